@@ -1,0 +1,327 @@
+#include "common/db/dataset.h"
+
+#include <QSqlRecord>
+
+#include "common/ui/db_error.h"
+
+namespace db {
+
+DataSet::DataSet(Db& db, const QString& name, QObject* parent) : QObject(parent), db_(&db) {
+    setObjectName(name);
+}
+
+DataSet::~DataSet() = default;
+
+void DataSet::setSql(const QString& sql, const Params& params) {
+    sql_ = sql;
+    params_ = params;
+}
+
+void DataSet::setFields(const QList<Field>& fields) {
+    fields_ = fields;
+    fixed_ = !fields.isEmpty();
+}
+
+QString DataSet::label(const QString& field) const {
+    for (const Field& f : fields_)
+        if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+            return f.label.isEmpty() ? f.name : f.label;
+    return field;
+}
+
+void DataSet::setTable(const QString& table, const QStringList& keyColumns) {
+    table_ = table;
+    keys_ = keyColumns;
+}
+
+void DataSet::open() {
+    QList<QVariantList> rows;
+    QStringList cols;
+    try {
+        QSqlQuery q = db_->exec(sql_, params_);
+        QSqlRecord rec = q.record();
+        QList<int> map;
+        if (fixed_) {
+            for (const Field& f : fields_) {
+                cols << f.name;
+                map << rec.indexOf(f.name);
+            }
+        } else {
+            for (int i = 0; i < rec.count(); ++i) {
+                cols << rec.fieldName(i);
+                map << i;
+            }
+        }
+        while (q.next()) {
+            QVariantList r;
+            r.reserve(map.size());
+            for (int i : map)
+                r.append(i >= 0 ? q.value(i) : QVariant());
+            rows.append(std::move(r));
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+    columns_ = cols;
+    rows_ = std::move(rows);
+    open_ = true;
+    cur_ = rows_.isEmpty() ? -1 : 0;
+    Q_EMIT reset();
+    Q_EMIT currentRowChanged(cur_);
+}
+
+bool DataSet::tryOpen() {
+    try {
+        open();
+        return true;
+    } catch (const DbError& e) {
+        ui::showDbError(e);
+        return false;
+    }
+}
+
+void DataSet::close() {
+    bool had = open_ || !rows_.isEmpty();
+    rows_.clear();
+    open_ = false;
+    cur_ = -1;
+    if (had) {
+        Q_EMIT reset();
+        Q_EMIT currentRowChanged(-1);
+    }
+}
+
+void DataSet::reopen(const QString& sql, const Params& params) {
+    setSql(sql, params);
+    open();
+}
+
+void DataSet::setCurrentRow(int row) {
+    if (row < -1 || row >= rowCount())
+        row = rowCount() > 0 ? rowCount() - 1 : -1;
+    if (row == cur_)
+        return;
+    cur_ = row;
+    Q_EMIT currentRowChanged(cur_);
+}
+
+bool DataSet::next() {
+    if (cur_ + 1 >= rowCount()) {
+        cur_ = rowCount(); // past the end, as Eof
+        return false;
+    }
+    setCurrentRow(cur_ + 1);
+    return true;
+}
+
+bool DataSet::locate(const QString& column, const QVariant& v) {
+    int c = columnIndex(column);
+    if (c < 0)
+        return false;
+    const QString want = v.toString().trimmed();
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i][c].toString().trimmed() == want) {
+            setCurrentRow(i);
+            return true;
+        }
+    return false;
+}
+
+int DataSet::columnIndex(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant DataSet::value(const QString& column) const { return value(cur_, column); }
+
+QVariant DataSet::value(int row, const QString& column) const {
+    if (row < 0 || row >= rows_.size())
+        return {};
+    int c = columnIndex(column);
+    return c < 0 ? QVariant() : rows_[row][c];
+}
+
+QVariantMap DataSet::rowMap(int row) const {
+    QVariantMap m;
+    if (row < 0 || row >= rows_.size())
+        return m;
+    for (int i = 0; i < columns_.size(); ++i)
+        m.insert(columns_[i], rows_[row][i]);
+    return m;
+}
+
+QString DataSet::keyWhere() const {
+    QStringList parts;
+    for (int i = 0; i < keys_.size(); ++i)
+        parts << keys_[i] + " = :k" + QString::number(i);
+    return parts.join(" AND ");
+}
+
+Params DataSet::keyOf(int row) const {
+    Params p;
+    for (int i = 0; i < keys_.size(); ++i)
+        p.insert("k" + QString::number(i), value(row, keys_[i]));
+    return p;
+}
+
+void DataSet::append(const QVariantMap& values) {
+    if (table_.isEmpty())
+        throw DbError("data set " + objectName() + " has no table to write");
+    QVariantMap v;
+    if (fixed_) {
+        // Only the fields of the fixed list can be written through the set.
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (columnIndex(it.key()) >= 0 || !open_)
+                v.insert(it.key(), it.value());
+    } else {
+        v = values;
+    }
+    db_->insert(table_, v);
+    // The new row joins the rows in memory, in the set's column order.
+    QVariantList r;
+    for (const QString& c : columns_) {
+        QVariant x;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.key().compare(c, Qt::CaseInsensitive) == 0)
+                x = it.value();
+        r.append(x);
+    }
+    if (columns_.isEmpty()) {
+        columns_ = v.keys();
+        r = v.values();
+    }
+    int at = rowCount();
+    if (model_)
+        model_->beginInsertAt(at);
+    rows_.append(r);
+    open_ = true;
+    if (model_)
+        model_->endInsert();
+    cur_ = at;
+    Q_EMIT currentRowChanged(cur_);
+}
+
+void DataSet::edit(const QVariantMap& values) {
+    if (table_.isEmpty() || keys_.isEmpty())
+        throw DbError("data set " + objectName() + " has no table key to write");
+    if (cur_ < 0 || cur_ >= rowCount())
+        throw DbError("no current record");
+    Params kp = keyOf(cur_);
+    int n = db_->update(table_, values, keyWhere(), kp);
+    if (n == 0)
+        throw DbError("记录已被其他人删除或修改，请刷新后重试");
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        int c = columnIndex(it.key());
+        if (c >= 0)
+            rows_[cur_][c] = it.value();
+    }
+    Q_EMIT rowChanged(cur_);
+}
+
+void DataSet::remove() {
+    if (table_.isEmpty() || keys_.isEmpty())
+        throw DbError("data set " + objectName() + " has no table key to delete");
+    if (cur_ < 0 || cur_ >= rowCount())
+        throw DbError("no current record");
+    db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_));
+    int at = cur_;
+    if (model_)
+        model_->beginRemoveAt(at);
+    rows_.removeAt(at);
+    if (model_)
+        model_->endRemove();
+    cur_ = rows_.isEmpty() ? -1 : std::min(at, rowCount() - 1);
+    Q_EMIT currentRowChanged(cur_);
+}
+
+DataSetModel* DataSet::model() {
+    if (!model_)
+        model_ = new DataSetModel(this);
+    return model_;
+}
+
+// ---- model
+
+DataSetModel::DataSetModel(DataSet* ds) : QAbstractTableModel(ds), ds_(ds) {
+    rebuild();
+    connect(ds, &DataSet::reset, this, [this] {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+    });
+    connect(ds, &DataSet::rowChanged, this, [this](int row) {
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+void DataSetModel::rebuild() {
+    if (own_)
+        return;
+    cols_.clear();
+    QStringList names = ds_->hasFixedFields() ? QStringList() : ds_->columnNames();
+    if (ds_->hasFixedFields())
+        for (const Field& f : ds_->fields())
+            names << f.name;
+    for (const QString& n : names) {
+        if (ds_->hiddenFields().contains(n, Qt::CaseInsensitive))
+            continue;
+        cols_.append({n, ds_->label(n)});
+    }
+}
+
+void DataSetModel::setColumns(const QList<Field>& columns) {
+    beginResetModel();
+    own_ = true;
+    cols_ = columns;
+    endResetModel();
+}
+
+void DataSetModel::setDisplay(const QString& column, std::function<QString(const QVariant&)> f) {
+    display_.insert(column.toLower(), std::move(f));
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ds_->rowCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(cols_.size());
+}
+
+QString DataSetModel::columnName(int section) const {
+    return section >= 0 && section < cols_.size() ? cols_[section].name : QString();
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const QString& name = cols_[index.column()].name;
+    QVariant v = ds_->value(index.row(), name);
+    auto it = display_.find(name.toLower());
+    if (it != display_.end())
+        return (*it)(v);
+    return displayText(v);
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (o == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= cols_.size())
+        return {};
+    return cols_[section].label.isEmpty() ? cols_[section].name : cols_[section].label;
+}
+
+QString displayText(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    return v.toString();
+}
+
+} // namespace db

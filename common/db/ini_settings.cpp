@@ -1,0 +1,16 @@
+#include "common/db/ini_settings.h"
+
+namespace db {
+ConnectionSettings readConnectionSettings(const IniFile& ini, bool* ok) {
+    ConnectionSettings s;
+    const QString sec = QStringLiteral("connect");
+    bool good = ConnectionSettings::parseProvider(ini.readString(sec, "Provider"), &s.engine);
+    if (ok)
+        *ok = good;
+    s.password = ini.readString(sec, "password");
+    s.user = ini.readString(sec, "User ID", "sa");
+    s.dataSource = ini.readString(sec, "Data Source");
+    s.workstation = ini.readString(sec, "Workstation ID");
+    return s;
+}
+} // namespace db

@@ -1,0 +1,10 @@
+#pragma once
+#include "common/config/ini_file.h"
+#include "common/db/settings.h"
+
+namespace db {
+// The connection keys of section "connect" (databaseconnection.ini, conn.ini):
+// Provider, Data Source, User ID (default "sa"), password, Workstation ID, each
+// trimmed. ok is false when Provider names an engine we do not know.
+ConnectionSettings readConnectionSettings(const IniFile& ini, bool* ok = nullptr);
+} // namespace db

@@ -1,0 +1,18 @@
+#include "common/ui/db_error.h"
+
+#include <QGuiApplication>
+
+#include "common/db/db.h"
+#include "common/ui/messages.h"
+
+namespace ui {
+void showDbError(const std::exception& e, QWidget* parent) {
+    QString text;
+    if (auto* d = dynamic_cast<const db::DbError*>(&e))
+        text = d->message();
+    else
+        text = QString::fromUtf8(e.what());
+    QString title = QGuiApplication::applicationDisplayName();
+    Messages::error(title.isEmpty() ? QStringLiteral("系统提示") : title, text, parent);
+}
+} // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the system goes through here, so tests can read what
+// was shown and answer questions from a script.
+namespace ui {
+
+enum class MsgKind { Error, Info, Warning, Question };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual Answer show(MsgKind kind, const QString& title, const QString& text, Buttons buttons,
+                        QWidget* parent) = 0;
+};
+
+namespace Messages {
+void error(const QString& title, const QString& text, QWidget* parent = nullptr);
+void info(const QString& title, const QString& text, QWidget* parent = nullptr);
+void warning(const QString& title, const QString& text, QWidget* parent = nullptr);
+Answer question(const QString& title, const QString& text, Buttons buttons = Buttons::YesNo,
+                QWidget* parent = nullptr);
+inline bool askYes(const QString& title, const QString& text, QWidget* parent = nullptr) {
+    return question(title, text, Buttons::YesNo, parent) == Answer::Yes;
+}
+// Installs s (not owned); nullptr goes back to real message boxes.
+void setService(MessageService* s);
+} // namespace Messages
+
+// The test double: records each box; questions take their answers from the
+// front of `answers` (Yes / Ok when it is empty).
+class RecordingMessages : public MessageService {
+public:
+    struct Shown {
+        MsgKind kind;
+        QString title;
+        QString text;
+    };
+    Answer show(MsgKind kind, const QString& title, const QString& text, Buttons buttons,
+                QWidget* parent) override;
+    QList<Shown> shown;
+    QList<Answer> answers;
+    QStringList texts() const;
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); }
+};
+
+} // namespace ui

@@ -1,0 +1,30 @@
+#include "common/ui/skin.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace ui {
+void applySkin(QApplication& app) {
+    QFont f = app.font();
+    f.setFamilies({"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Sans Serif"});
+    f.setPointSize(10);
+    app.setFont(f);
+    app.setStyleSheet(R"(
+QMainWindow, QDialog { background: #eef2f7; }
+QPushButton, QToolButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fdfdfd, stop:1 #dfe5ec);
+  border: 1px solid #9aa7b5; border-radius: 4px; padding: 3px 10px; }
+QPushButton:hover, QToolButton:hover { background: #e6eefa; }
+QPushButton:pressed, QToolButton:pressed { background: #cbd8ea; }
+QPushButton:disabled, QToolButton:disabled { color: #9a9a9a; }
+QLineEdit, QComboBox, QDateEdit, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextEdit {
+  background: white; border: 1px solid #9aa7b5; border-radius: 3px; padding: 1px 3px; }
+QTableView { background: white; alternate-background-color: #f3f7fb; gridline-color: #c8d0da;
+  selection-background-color: #eab38e; selection-color: black; }
+QHeaderView::section { background: #dfe5ec; border: 1px solid #b7c1cc; padding: 2px 4px; }
+QMenuBar { background: #dfe5ec; }
+QStatusBar { background: #dfe5ec; }
+QGroupBox { border: 1px solid #b7c1cc; border-radius: 4px; margin-top: 8px; }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; }
+)");
+}
+} // namespace ui

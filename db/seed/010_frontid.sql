@@ -1,0 +1,10 @@
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'kd', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'kd');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'ls', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'ls');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'fw', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'fw');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'cz', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'cz');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'tc', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'tc');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'dk', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'dk');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'GZ', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'GZ');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'gz', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'gz');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'yy', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'yy');
+INSERT INTO tbl_frontid (flag, hdate, basenum) SELECT 'bj', '2000-01-01 00:00:00', 1 WHERE NOT EXISTS (SELECT 1 FROM tbl_frontid WHERE flag = 'bj');

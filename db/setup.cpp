@@ -1,0 +1,197 @@
+#include "db/setup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include "common/platform/clock.h"
+#include "common/security/password.h"
+
+namespace salondb {
+namespace {
+
+QStringList splitStatements(const QString& text) {
+    QStringList out;
+    QString cur;
+    for (const QString& line : text.split('\n')) {
+        QString t = line.trimmed();
+        if (t.startsWith("--") || (t.isEmpty() && cur.trimmed().isEmpty()))
+            continue;
+        cur += line + '\n';
+        if (t.endsWith(';')) {
+            QString s = cur.trimmed();
+            s.chop(1);
+            out << s;
+            cur.clear();
+        }
+    }
+    if (!cur.trimmed().isEmpty())
+        out << cur.trimmed();
+    return out;
+}
+
+// Files of the portable folder and of the engine's own folder, merged by name.
+QStringList schemaFiles(db::Engine engine, const QString& folder) {
+    QMap<QString, QString> byName;
+    const QString engineDir = engine == db::Engine::SQLite ? "sqlite" : "postgresql";
+    for (const QString& dir : QStringList{":/db/" + folder, ":/db/" + folder + "/" + engineDir}) {
+        QDir d(dir);
+        for (const QString& f : d.entryList({"*.sql"}, QDir::Files, QDir::Name))
+            byName.insert(f + "|" + dir, d.filePath(f));
+    }
+    return byName.values();
+}
+
+QString readResource(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError("schema file missing: " + path);
+    return QString::fromUtf8(f.readAll());
+}
+
+QString substitute(QString s, db::Db& db) {
+    s.replace("@IDENTITY@", db.dialect().identityColumn());
+    return s;
+}
+
+// Splits the body of a CREATE TABLE into its top-level items.
+QStringList topLevelItems(const QString& body) {
+    QStringList items;
+    int depth = 0;
+    QString cur;
+    for (QChar c : body) {
+        if (c == '(')
+            ++depth;
+        if (c == ')')
+            --depth;
+        if (c == ',' && depth == 0) {
+            items << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty())
+        items << cur.trimmed();
+    return items;
+}
+
+// For an existing table: adds the columns the statement lists and the table lacks.
+void addMissingColumns(db::Db& db, const QString& stmt) {
+    static const QRegularExpression re(
+        R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*)\s*\((.*)\)\s*$)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    auto m = re.match(stmt);
+    if (!m.hasMatch())
+        return;
+    const QString table = m.captured(1);
+    db.forgetTableInfo();
+    QStringList have = db.columns(table);
+    if (have.isEmpty())
+        return;
+    static const QRegularExpression constraint(
+        "^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& item : topLevelItems(m.captured(2))) {
+        if (constraint.match(item).hasMatch())
+            continue;
+        QString col = item.section(QRegularExpression("\\s+"), 0, 0);
+        if (have.contains(col, Qt::CaseInsensitive))
+            continue;
+        QString def = item;
+        // An added column cannot be a key or required on rows that exist.
+        def.remove(QRegularExpression("\\bPRIMARY\\s+KEY\\b", QRegularExpression::CaseInsensitiveOption));
+        def.remove(QRegularExpression("\\bNOT\\s+NULL\\b", QRegularExpression::CaseInsensitiveOption));
+        def.remove(QRegularExpression("\\bUNIQUE\\b", QRegularExpression::CaseInsensitiveOption));
+        db.exec("ALTER TABLE " + table + " ADD COLUMN " + def.trimmed());
+    }
+    db.forgetTableInfo();
+}
+
+} // namespace
+
+QStringList schemaStatements(db::Engine engine) {
+    QStringList out;
+    for (const QString& f : schemaFiles(engine, "schema"))
+        out << splitStatements(readResource(f));
+    return out;
+}
+
+void applySchema(db::Db& db) {
+    db::Transaction tx(db);
+    for (QString stmt : schemaStatements(db.engine())) {
+        stmt = substitute(stmt, db);
+        db.exec(stmt);
+        if (stmt.startsWith("CREATE TABLE", Qt::CaseInsensitive))
+            addMissingColumns(db, stmt);
+    }
+    tx.commit();
+    db.forgetTableInfo();
+}
+
+void seed(db::Db& db) {
+    db::Transaction tx(db);
+    for (const QString& f : schemaFiles(db.engine(), "seed"))
+        for (const QString& stmt : splitStatements(readResource(f)))
+            db.exec(substitute(stmt, db));
+    tx.commit();
+}
+
+Administrator ensureAdministrator(db::Db& db, const QString& empid, const QString& password) {
+    Administrator a;
+    QVariant have = db.scalar("SELECT empid FROM tbl_employee WHERE empname = '管理员'");
+    if (have.isValid()) {
+        a.empid = have.toString().trimmed();
+        return a;
+    }
+    a.empid = empid.trimmed().isEmpty() ? QStringLiteral("0000") : empid.trimmed();
+    a.password = password.trimmed();
+    if (a.password.isEmpty()) {
+        static const char alphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";
+        for (int i = 0; i < 10; ++i)
+            a.password += QChar(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    }
+    QString now = platform::clock().now().toString("yyyy-MM-dd hh:mm:ss");
+    db.insert("tbl_employee", {{"empid", a.empid},
+                               {"empname", QStringLiteral("管理员")},
+                               {"zt", QStringLiteral("在职")},
+                               {"mm", security::hashPassword(a.password)},
+                               {"qx", QString(50, '1')},
+                               {"qx1", QString(100, '1')},
+                               {"jobtime", now},
+                               {"kqqx", QStringLiteral("是")}});
+    a.created = true;
+    return a;
+}
+
+QStringList tableNames(db::Db& db) {
+    QStringList out;
+    static const QRegularExpression re(R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*))",
+                                       QRegularExpression::CaseInsensitiveOption);
+    for (const QString& s : schemaStatements(db.engine())) {
+        auto m = re.match(s);
+        if (m.hasMatch() && !out.contains(m.captured(1)))
+            out << m.captured(1);
+    }
+    return out;
+}
+
+void truncateAndSeed(db::Db& db) {
+    QStringList tables = tableNames(db);
+    if (db.engine() == db::Engine::PostgreSQL) {
+        if (!tables.isEmpty())
+            db.exec("TRUNCATE " + tables.join(", ") + " RESTART IDENTITY CASCADE");
+    } else {
+        db::Transaction tx(db);
+        for (const QString& t : tables)
+            db.exec("DELETE FROM " + t);
+        if (db.exists("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+            db.exec("DELETE FROM sqlite_sequence");
+        tx.commit();
+    }
+    seed(db);
+}
+
+} // namespace salondb

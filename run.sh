@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# ./run.sh            the front desk on the demo SQLite database
+# ./run.sh stockroom  the back store on the same database
+set -euo pipefail
+source "$(dirname "$0")/tools/setup-machine.sh"
+install_packages
+build_all
+program="${1:-frontdesk}"
+case "$program" in frontdesk|stockroom) ;; *) echo "usage: $0 [frontdesk|stockroom]" >&2; exit 2 ;; esac
+bin="$build/bin"
+# First use: INI files and the demo database beside the programs; the
+# administrator's number and password are printed once, here.
+if [[ ! -f "$bin/salondb.sqlite3" ]]; then
+    "$bin/salondb-setup" --program-dir "$bin"
+fi
+exec "$bin/$program"

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "common/money/money.h"
+
+namespace {
+
+struct ParseCase {
+    const char* text;
+    bool ok;
+    int64_t units;
+};
+
+class MoneyParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(MoneyParse, ReadsDecimalText) {
+    bool ok = false;
+    Money m = Money::fromString(QString::fromUtf8(GetParam().text), &ok);
+    EXPECT_EQ(ok, GetParam().ok);
+    if (ok)
+        EXPECT_EQ(m.units(), GetParam().units);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyParse,
+                         ::testing::Values(ParseCase{"0", true, 0}, ParseCase{"12.3456", true, 123456},
+                                           ParseCase{" 7 ", true, 70000}, ParseCase{"-0.5", true, -5000},
+                                           ParseCase{"1.00005", true, 10001},
+                                           ParseCase{"66.67", true, 666700}, ParseCase{".5", true, 5000},
+                                           ParseCase{"", false, 0}, ParseCase{"abc", false, 0},
+                                           ParseCase{"1.2.3", false, 0}, ParseCase{"-", false, 0}));
+
+struct RoundCase {
+    const char* value;
+    int decimals;
+    const char* shown;
+};
+
+class MoneyRound : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(MoneyRound, ShowsRoundedHalfAwayFromZero) {
+    EXPECT_EQ(Money::fromString(GetParam().value).toString(GetParam().decimals),
+              QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyRound,
+                         ::testing::Values(RoundCase{"66.665", 2, "66.67"}, RoundCase{"66.664", 2, "66.66"},
+                                           RoundCase{"-66.665", 2, "-66.67"}, RoundCase{"0.05", 1, "0.1"},
+                                           RoundCase{"2.675", 2, "2.68"}, RoundCase{"100", 2, "100.00"},
+                                           RoundCase{"0.0049", 2, "0.00"}, RoundCase{"1234.5678", 4, "1234.5678"},
+                                           RoundCase{"9.5", 0, "10"}));
+
+TEST(Money, ArithmeticIsExact) {
+    Money a = Money::fromString("100.00");
+    EXPECT_EQ((a - Money::fromString("33.33")).toString(2), "66.67");
+    Money sum;
+    for (int i = 0; i < 10; ++i)
+        sum += Money::fromDouble(0.1);
+    EXPECT_EQ(sum, Money::fromString("1"));
+    EXPECT_EQ(Money::fromString("0.1") + Money::fromString("0.2"), Money::fromString("0.3"));
+}
+
+TEST(Money, TimesRoundsToFourDecimals) {
+    EXPECT_EQ(Money::fromString("10").times(0.3333333).toString(4), "3.3333");
+    EXPECT_EQ(Money::fromString("19.99").times(3).toString(2), "59.97");
+    EXPECT_EQ(Money::fromString("100").times(0.85).toString(2), "85.00");
+    EXPECT_EQ(Money::fromString("0.0001").times(0.5).units(), 1); // half away from zero
+}
+
+TEST(Money, FromDatabaseValues) {
+    EXPECT_EQ(Money::fromVariant(QVariant(QString("12.3400"))).units(), 123400);
+    EXPECT_EQ(Money::fromVariant(QVariant(66.67)).units(), 666700);
+    EXPECT_EQ(Money::fromVariant(QVariant(qlonglong(5))).units(), 50000);
+    EXPECT_TRUE(Money::fromVariant(QVariant()).isZero());
+}
+
+} // namespace

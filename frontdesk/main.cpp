@@ -1,1 +1,36 @@
-int main() { return 0; }
+// The front desk: one copy per session, a modal login, then the main window.
+#include <QApplication>
+
+#include "common/platform/single_instance.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/skin.h"
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/Tfrm_xtdl.h"
+#include "frontdesk/core/globals.h"
+#include "frontdesk/core/startup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::SingleInstance guard(QStringLiteral("前台收银系统"));
+    if (!guard.tryStart())
+        return 0; // the running copy shows the notice
+
+    app.setApplicationName(QStringLiteral("frontdesk"));
+    app.setApplicationDisplayName(QStringLiteral("Velatra美容美发信息综合管理系统前台[标准版]"));
+    app.setQuitOnLastWindowClosed(false);
+    ui::applySkin(app);
+
+    frontdesk::createStartObjects();
+    QObject::connect(&guard, &platform::SingleInstance::anotherStarted, frm_main,
+                     &Tfrm_main::showalreadyrunning);
+    frontdesk::createSecondLogin();
+
+    int rc = 0;
+    if (ui::execModal(*frm_xtdl) == QDialog::Accepted && frm_xtdl->loggedIn()) {
+        QObject::connect(frm_main, &QObject::destroyed, &app, &QCoreApplication::quit);
+        rc = app.exec();
+    }
+    // The main window's end sets the PC clock to the program clock.
+    frontdesk::destroyStartObjects();
+    return rc;
+}

@@ -114,8 +114,18 @@ QSqlQuery Db::exec(const QString& sql, const Params& params) {
     ensureOpen();
     countStatement(sql);
     QSqlQuery q(qdb());
-    prepareAndBind(q, sql, params);
-    if (!q.exec()) {
+    bool ok;
+    if (params.isEmpty()) {
+        // Without parameters the text runs as it is: statements such as DDL
+        // cannot be prepared on the server engine.
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ok = q.exec(sql);
+    } else {
+        prepareAndBind(q, sql, params);
+        ok = q.exec();
+    }
+    if (!ok) {
         QSqlError e = q.lastError();
         // A connection that died under us is reopened on the next use.
         if (!qdb().isValid() || e.type() == QSqlError::ConnectionError)
@@ -197,6 +207,14 @@ const QList<Db::ColumnInfo>& Db::tableInfo(const QString& table) {
     if (it != tableInfo_.end())
         return *it;
     QList<ColumnInfo> cols;
+    // Reading the catalogue is no statement of the caller's: the failure hook skips it.
+    const int failAfter = failAfter_;
+    failAfter_ = 0;
+    struct Restore {
+        int& slot;
+        int value;
+        ~Restore() { slot = value; }
+    } restore{failAfter_, failAfter};
     static const QRegularExpression widthRe(R"(^\s*(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\((\d+)\))",
                                             QRegularExpression::CaseInsensitiveOption);
     if (settings_.engine == Engine::SQLite) {

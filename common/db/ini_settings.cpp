@@ -11,6 +11,8 @@ ConnectionSettings readConnectionSettings(const IniFile& ini, bool* ok) {
     s.user = ini.readString(sec, "User ID", "sa");
     s.dataSource = ini.readString(sec, "Data Source");
     s.workstation = ini.readString(sec, "Workstation ID");
+    // The database on a server: salondb unless the file names another.
+    s.database = ini.readString(sec, "Initial Catalog", "salondb");
     return s;
 }
 } // namespace db

@@ -4,7 +4,7 @@
 
 namespace db {
 // The connection keys of section "connect" (databaseconnection.ini, conn.ini):
-// Provider, Data Source, User ID (default "sa"), password, Workstation ID, each
+// Provider, Data Source, User ID (default "sa"), password, Workstation ID, Initial Catalog (default "salondb"), each
 // trimmed. ok is false when Provider names an engine we do not know.
 ConnectionSettings readConnectionSettings(const IniFile& ini, bool* ok = nullptr);
 } // namespace db

@@ -126,7 +126,7 @@ void DbTest::writeIni(const QString& fileName, const QString& extraLines) {
     QString body = "[connect]\r\n";
     if (s.engine == db::Engine::PostgreSQL) {
         body += "Provider=PostgreSQL\r\nData Source=" + s.dataSource + "\r\nUser ID=" + s.user +
-                "\r\npassword=" + s.password + "\r\n";
+                "\r\npassword=" + s.password + "\r\nInitial Catalog=" + s.database + "\r\n";
     } else {
         body += "Provider=SQLite\r\nData Source=salondb.sqlite3\r\n";
     }

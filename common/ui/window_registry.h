@@ -1,0 +1,31 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// Window classes by the system's name ("Tfrm_member", "TFrmgoods"). The main
+// windows open what is registered here, so a subsystem adds a window by
+// registering its factory, and a command whose window is missing stays off.
+class WindowRegistry {
+public:
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+    void add(const QString& className, Factory f) { factories_.insert(className, std::move(f)); }
+    bool has(const QString& className) const { return factories_.contains(className); }
+    // A new instance, or nullptr when the class is not registered.
+    QWidget* create(const QString& className, QWidget* parent) const {
+        auto it = factories_.find(className);
+        return it == factories_.end() ? nullptr : (*it)(parent);
+    }
+    QStringList names() const { return factories_.keys(); }
+
+private:
+    QHash<QString, Factory> factories_;
+};
+
+} // namespace ui

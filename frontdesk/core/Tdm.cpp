@@ -1,0 +1,125 @@
+#include "frontdesk/core/Tdm.h"
+
+#include "frontdesk/core/dm_definitions.h"
+
+namespace {
+// A connection that is not open yet: data sets hold on to it, and its first
+// use opens it.
+db::ConnectionSettings unsetSettings() {
+    db::ConnectionSettings s;
+    s.engine = db::Engine::SQLite;
+    s.dataSource = QStringLiteral(":memory:");
+    return s;
+}
+} // namespace
+
+Tdm::Tdm(QObject* parent) : QObject(parent) {
+    setObjectName("dm");
+    ownCon_ = std::make_unique<db::Db>("ADOCon", unsetSettings(), QString());
+    con_ = ownCon_.get();
+    createSets();
+}
+
+Tdm::~Tdm() {
+    qDeleteAll(sets_);
+    sets_.clear();
+}
+
+void Tdm::createSets() {
+    for (const frontdesk::DataSetDefinition& d : frontdesk::dataSetDefinitions()) {
+        auto* ds = new db::DataSet(*con_, d.name);
+        ds->setSql(d.sql);
+        ds->setFields(d.fields);
+        if (!d.table.isEmpty())
+            ds->setTable(d.table, d.keys);
+        sets_.insert(d.name, ds);
+    }
+    // Grids never show passwords or rights strings.
+    set("ADOQ_employee")->setHiddenFields({"mm", "qx", "qx1", "sx"});
+    ado_member = set(QStringLiteral("ado_member"));
+    ADOQ_frontid = set(QStringLiteral("ADOQ_frontid"));
+    ADOQ_guestdraw = set(QStringLiteral("ADOQ_guestdraw"));
+    ADOQ_workdraw = set(QStringLiteral("ADOQ_workdraw"));
+    ADOQ_selldraw = set(QStringLiteral("ADOQ_selldraw"));
+    ADOQ_card = set(QStringLiteral("ADOQ_card"));
+    ADOQ_kind = set(QStringLiteral("ADOQ_kind"));
+    ADOQ_payment = set(QStringLiteral("ADOQ_payment"));
+    ADOQ_section = set(QStringLiteral("ADOQ_section"));
+    ADOQ_unit = set(QStringLiteral("ADOQ_unit"));
+    ADOQ_servername = set(QStringLiteral("ADOQ_servername"));
+    ADOQ_employee = set(QStringLiteral("ADOQ_employee"));
+    ADOQ_servergoods = set(QStringLiteral("ADOQ_servergoods"));
+    ADOQ_goods = set(QStringLiteral("ADOQ_goods"));
+    ADOQ_cardsergood = set(QStringLiteral("ADOQ_cardsergood"));
+    ADOQ_clearskin = set(QStringLiteral("ADOQ_clearskin"));
+    ADOQ_server = set(QStringLiteral("ADOQ_server"));
+    ADOQ_cardgrant = set(QStringLiteral("ADOQ_cardgrant"));
+    ADOQ_fillcard = set(QStringLiteral("ADOQ_fillcard"));
+    ADOQ_backcard = set(QStringLiteral("ADOQ_backcard"));
+    ADOQ_treatskin = set(QStringLiteral("ADOQ_treatskin"));
+    ADOQ_usestep = set(QStringLiteral("ADOQ_usestep"));
+    ADOQ_resultchange = set(QStringLiteral("ADOQ_resultchange"));
+    ADOQ_usegoods = set(QStringLiteral("ADOQ_usegoods"));
+    ADOQ_goodsys = set(QStringLiteral("ADOQ_goodsys"));
+    ADOQ_salevoumx = set(QStringLiteral("ADOQ_salevoumx"));
+    ADOQ_salevou = set(QStringLiteral("ADOQ_salevou"));
+    ADOQ_saleemployee = set(QStringLiteral("ADOQ_saleemployee"));
+    ADOQ_brand = set(QStringLiteral("ADOQ_brand"));
+    ADOQ_empdraw = set(QStringLiteral("ADOQ_empdraw"));
+    ADOQ_instore = set(QStringLiteral("ADOQ_instore"));
+    ADOQ_salemx = set(QStringLiteral("ADOQ_salemx"));
+    ADOQ_flag = set(QStringLiteral("ADOQ_flag"));
+    ADOQ_treatplace = set(QStringLiteral("ADOQ_treatplace"));
+    ADOQ_hpls = set(QStringLiteral("ADOQ_hpls"));
+    ADOQ_newgoods = set(QStringLiteral("ADOQ_newgoods"));
+    ADOQ_rb = set(QStringLiteral("ADOQ_rb"));
+    ADOQ_yzhpsyqk = set(QStringLiteral("ADOQ_yzhpsyqk"));
+    ADOQ_bespeak = set(QStringLiteral("ADOQ_bespeak"));
+    ADOQ_sydwzc = set(QStringLiteral("ADOQ_sydwzc"));
+    ADOQ_jfda = set(QStringLiteral("ADOQ_jfda"));
+    ADOQ_save = set(QStringLiteral("ADOQ_save"));
+    ADOQ_dctc = set(QStringLiteral("ADOQ_dctc"));
+    ADOQ_fkue = set(QStringLiteral("ADOQ_fkue"));
+    ADOQ_follow = set(QStringLiteral("ADOQ_follow"));
+    ADOQ_fyzcc = set(QStringLiteral("ADOQ_fyzcc"));
+    ADO1 = set(QStringLiteral("ADO1"));
+    ADOQ_sdmx = set(QStringLiteral("ADOQ_sdmx"));
+    ADOQ_cctc = set(QStringLiteral("ADOQ_cctc"));
+    ADOQ_rhf = set(QStringLiteral("ADOQ_rhf"));
+    ADOQ_ygwh = set(QStringLiteral("ADOQ_ygwh"));
+    ADOQ_cwgjg = set(QStringLiteral("ADOQ_cwgjg"));
+    ADOQ_cwgzy = set(QStringLiteral("ADOQ_cwgzy"));
+    ADOQ_xlxm = set(QStringLiteral("ADOQ_xlxm"));
+    ADOQ_xljh = set(QStringLiteral("ADOQ_xljh"));
+    adoq_djgk = set(QStringLiteral("adoq_djgk"));
+    ADOQ_xyxx = set(QStringLiteral("ADOQ_xyxx"));
+    adoq_sdmy = set(QStringLiteral("adoq_sdmy"));
+    adoq_sdmz = set(QStringLiteral("adoq_sdmz"));
+    adoq_srmm = set(QStringLiteral("adoq_srmm"));
+    adoq_empin = set(QStringLiteral("adoq_empin"));
+}
+
+bool Tdm::connectWith(const db::ConnectionSettings& settings, const QString& programDir) {
+    if (ownCon_)
+        ownCon_->close();
+    auto fresh = std::make_unique<db::Db>("ADOCon", settings, programDir);
+    ownCon_.reset(); // the old one releases the connection name first
+    ownCon_ = std::move(fresh);
+    con_ = ownCon_.get();
+    for (db::DataSet* ds : std::as_const(sets_)) {
+        ds->close();
+        ds->setDatabase(*con_);
+    }
+    return con_->open();
+}
+
+void Tdm::useConnection(db::Db& db) {
+    for (db::DataSet* ds : std::as_const(sets_)) {
+        ds->close();
+        ds->setDatabase(db);
+    }
+    ownCon_.reset();
+    con_ = &db;
+}
+
+db::DataSet* Tdm::set(const QString& name) const { return sets_.value(name, nullptr); }

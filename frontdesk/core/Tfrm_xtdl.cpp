@@ -1,0 +1,145 @@
+#include "frontdesk/core/Tfrm_xtdl.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/platform/program_dir.h"
+#include "common/security/password.h"
+#include "common/ui/db_error.h"
+#include "common/ui/messages.h"
+#include "frontdesk/core/Tdm.h"
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/connection_settings.h"
+#include "frontdesk/core/globals.h"
+#include "frontdesk/core/login.h"
+
+Tfrm_xtdl::Tfrm_xtdl(QWidget* parent) : QDialog(parent) {
+    setObjectName("frm_xtdl");
+    setWindowTitle(QStringLiteral("系统登录"));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    auto* title = new QLabel(QStringLiteral("Velatra美容美发管理系统"), this);
+    title->setObjectName("lbl_title");
+    title->setAlignment(Qt::AlignCenter);
+    QFont f = title->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    title->setFont(f);
+
+    edt_yhm = new QLineEdit(this);
+    edt_yhm->setObjectName("edt_yhm");
+    edt_mm = new QLineEdit(this);
+    edt_mm->setObjectName("edt_mm");
+    edt_mm->setEchoMode(QLineEdit::Password);
+    aa = new QPushButton(QStringLiteral("登录"), this);
+    aa->setObjectName("aa");
+    aa->setAutoDefault(false);
+    SpeedButton2 = new QPushButton(QStringLiteral("取消"), this);
+    SpeedButton2->setObjectName("SpeedButton2");
+    SpeedButton2->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("工    号  "), edt_yhm);
+    form->addRow(QStringLiteral("密    码  "), edt_mm);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(aa);
+    buttons->addWidget(SpeedButton2);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(30, 20, 30, 20);
+    lay->addWidget(title);
+    lay->addLayout(form);
+    lay->addLayout(buttons);
+    resize(380, 220);
+
+    connect(aa, &QPushButton::clicked, this, &Tfrm_xtdl::aaClick);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_xtdl::SpeedButton2Click);
+    edt_yhm->installEventFilter(this);
+    edt_mm->installEventFilter(this);
+
+    readSettingsAndConnect();
+}
+
+void Tfrm_xtdl::readSettingsAndConnect() {
+    frontdesk::FrontdeskSettings s = frontdesk::readFrontdeskSettings(platform::programDir());
+    shopcode = s.shopcode;
+    salewarehouse = s.salewarehouse;
+    salewarehouse1 = s.salewarehouse1;
+    if (!dm || !s.providerKnown || !dm->connectWith(s.connection, platform::programDir()))
+        ui::Messages::error(frontdesk::kTitleMgmtInfo, QStringLiteral("数据库连接不正确,请您重新设置！"),
+                            this);
+}
+
+bool Tfrm_xtdl::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == edt_yhm)
+                edt_mm->setFocus();
+            else if (o == edt_mm)
+                aa->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_xtdl::aaClick() {
+    const QString title = frontdesk::kTitleInfoSystem;
+    if (edt_yhm->text().isEmpty()) {
+        ui::Messages::error(title, QStringLiteral("用户名不能为空"), this);
+        return;
+    }
+    if (edt_mm->text().isEmpty()) {
+        ui::Messages::error(title, QStringLiteral("密码不能为空"), this);
+        return;
+    }
+    frontdesk::LoginResult r;
+    try {
+        r = frontdesk::checkLogin(*dm, edt_yhm->text(), edt_mm->text());
+    } catch (const std::exception& e) {
+        ui::showDbError(e, this);
+        return;
+    }
+    if (r.outcome == frontdesk::LoginOutcome::NoSuchUser) {
+        ui::Messages::error(title, QStringLiteral("此用户不存在,请核对！"), this);
+        edt_yhm->setFocus();
+        return;
+    }
+    if (r.outcome == frontdesk::LoginOutcome::WrongPassword) {
+        ui::Messages::error(title, QStringLiteral("密码错误,请核对！"), this);
+        edt_mm->setFocus();
+        return;
+    }
+    Tfrm_main* m = frm_main;
+    if (m) {
+        m->setPanelText(2, edt_yhm->text().trimmed());
+        m->setPanelText(3, r.empname);
+        const bool admin = frontdesk::isAdministrator(r.empname);
+        if (!admin)
+            m->N90->setVisible(false);
+        if (r.shop.found)
+            m->setPanelText(0, r.shop.company);
+        m->rights = r.rights;
+        m->N3->setEnabled(admin);
+        m->N3->menuAction()->setEnabled(admin);
+    }
+    shopphone = r.shop.telephone;
+    shopaddress = r.shop.address;
+    shopremark = r.shop.remark;
+    loggedIn_ = true;
+    if (m)
+        m->showMaximized();
+    accept();
+    hide();
+}
+
+void Tfrm_xtdl::SpeedButton2Click() {
+    reject();
+    if (frm_main)
+        frm_main->close();
+}

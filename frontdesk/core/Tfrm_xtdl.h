@@ -1,0 +1,37 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// The login window "系统登录": reads databaseconnection.ini and opens the
+// shared connection when it is created, then checks an operator's number and
+// password and opens the main window with his rights. It keeps the shop's
+// details for the whole run.
+class Tfrm_xtdl : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_xtdl(QWidget* parent = nullptr);
+
+    QString shopcode, salewarehouse, salewarehouse1;
+    QString shopphone, shopaddress, shopremark;
+
+    QLineEdit* edt_yhm = nullptr;
+    QLineEdit* edt_mm = nullptr;
+    QPushButton* aa = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+
+    // True once an operator has logged in.
+    bool loggedIn() const { return loggedIn_; }
+
+public Q_SLOTS:
+    void aaClick();
+    void SpeedButton2Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void readSettingsAndConnect();
+    bool loggedIn_ = false;
+};

@@ -1,0 +1,23 @@
+#include "frontdesk/core/connection_settings.h"
+
+#include <QDir>
+
+#include "common/config/ini_file.h"
+#include "common/db/ini_settings.h"
+
+namespace frontdesk {
+
+FrontdeskSettings readFrontdeskSettings(const QString& programDir) {
+    IniFile ini(QDir(programDir).filePath("databaseconnection.ini"));
+    FrontdeskSettings s;
+    const QString sec = QStringLiteral("connect");
+    s.shopcode = ini.readString(sec, "COMID");
+    s.salewarehouse = ini.readString(sec, "ck_name");
+    s.salewarehouse1 = ini.readString(sec, "ck_name1");
+    s.connection = db::readConnectionSettings(ini, &s.providerKnown);
+    if (s.shopcode.isEmpty())
+        s.shopcode = QStringLiteral("B");
+    return s;
+}
+
+} // namespace frontdesk

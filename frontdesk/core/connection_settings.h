@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+#include "common/db/settings.h"
+
+namespace frontdesk {
+
+// What databaseconnection.ini gives the front desk: the shop code and sale
+// warehouses, and where the database is.
+struct FrontdeskSettings {
+    QString shopcode; // "B" when empty
+    QString salewarehouse;
+    QString salewarehouse1;
+    db::ConnectionSettings connection;
+    bool providerKnown = true;
+};
+
+// Reads databaseconnection.ini of the program folder, each value trimmed; a
+// missing file gives the defaults.
+FrontdeskSettings readFrontdeskSettings(const QString& programDir);
+
+} // namespace frontdesk

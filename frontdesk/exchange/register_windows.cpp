@@ -1,0 +1,6 @@
+#include "frontdesk/core/globals.h"
+
+namespace frontdesk {
+// The windows of this subsystem that the main window opens by name.
+void registerExchangeWindows() {}
+} // namespace frontdesk

@@ -32,10 +32,11 @@ db::ConnectionSettings serverSettings(const QString& database) {
 // each test then empties and reseeds it. SQLite tests get a new file each.
 struct ServerDatabase {
     bool ready = false;
-    ServerDatabase() = default;
-    ~ServerDatabase() {
+    // Called by the test main before the application ends.
+    void drop() {
         if (!ready)
             return;
+        ready = false;
         db::Db admin("pg_admin_drop", serverSettings("postgres"), QString());
         if (admin.open()) {
             try {
@@ -68,6 +69,8 @@ ServerDatabase& serverDb() {
 }
 
 } // namespace
+
+void dropServerDatabase() { serverDb().drop(); }
 
 db::Engine testEngine() {
     return qEnvironmentVariable("SALON_TEST_DB").compare("postgresql", Qt::CaseInsensitive) == 0

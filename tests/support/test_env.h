@@ -20,6 +20,9 @@ db::Engine testEngine();
 // program's own database on the server.
 db::ConnectionSettings testSettings(const QString& dir);
 
+// Drops this test program's server database (end of the run).
+void dropServerDatabase();
+
 // A fresh database for every test: the whole schema and the seed rows, a
 // program folder of its own, a fixed clock, a message double and scripted
 // dialogs. `db()` is the test's connection ("test").

@@ -18,7 +18,18 @@ function(salon_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  salon_pch(${name})
+endfunction()
+
+# One precompiled header for the whole build, made by the common library and
+# reused by every other target: building it once per library cost more than
+# it saved.
+function(salon_pch name)
+  if(name STREQUAL "common")
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  else()
+    target_precompile_headers(${name} REUSE_FROM common)
+  endif()
 endfunction()
 
 set(SALON_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network Qt6::Charts)

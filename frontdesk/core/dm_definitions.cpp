@@ -59,7 +59,7 @@ const QList<DataSetDefinition>& dataSetDefinitions() {
         {QStringLiteral("ADOQ_cwgzy"), QStringLiteral("select * from tbl_cwgzy"), QStringLiteral("tbl_cwgzy"), {}, {}},
         {QStringLiteral("ADOQ_xlxm"), QStringLiteral("select * from tbl_xlxm"), QStringLiteral("tbl_xlxm"), {}, {}},
         {QStringLiteral("ADOQ_xljh"), QStringLiteral("select * from tbl_xljh"), QStringLiteral("tbl_xljh"), {}, {}},
-        {QStringLiteral("adoq_djgk"), QStringLiteral("select * from tbl_djgk"), QStringLiteral("tbl_djgk"), {}, {}},
+        {QStringLiteral("adoq_djgk"), QStringLiteral("select * from tbl_djgk"), QStringLiteral("tbl_djgk"), {QStringLiteral("bh")}, {}},
         {QStringLiteral("ADOQ_xyxx"), QStringLiteral("select * from tbl_student"), QStringLiteral("tbl_student"), {}, {}},
         {QStringLiteral("adoq_sdmy"), QStringLiteral(""), QStringLiteral(""), {}, {}},
         {QStringLiteral("adoq_sdmz"), QStringLiteral(""), QStringLiteral(""), {}, {}},

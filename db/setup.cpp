@@ -98,9 +98,6 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
         if (constraint.match(item).hasMatch())
             continue;
         QString col = item.section(QRegularExpression("\\s+"), 0, 0);
-        // A keyword used as a column name is written quoted ("by").
-        if (col.size() > 2 && col.startsWith(QLatin1Char('"')) && col.endsWith(QLatin1Char('"')))
-            col = col.mid(1, col.size() - 2);
         if (have.contains(col, Qt::CaseInsensitive))
             continue;
         QString def = item;

@@ -92,18 +92,23 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
     QStringList have = db.columns(table);
     if (have.isEmpty())
         return;
-    static const QRegularExpression constraint(
-        "^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression constraint("^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b",
+                                               QRegularExpression::CaseInsensitiveOption);
     for (const QString& item : topLevelItems(m.captured(2))) {
         if (constraint.match(item).hasMatch())
             continue;
         QString col = item.section(QRegularExpression("\\s+"), 0, 0);
+        // A keyword used as a column name is written quoted ("by").
+        if (col.size() > 2 && col.startsWith(QLatin1Char('"')) && col.endsWith(QLatin1Char('"')))
+            col = col.mid(1, col.size() - 2);
         if (have.contains(col, Qt::CaseInsensitive))
             continue;
         QString def = item;
         // An added column cannot be a key or required on rows that exist.
-        def.remove(QRegularExpression("\\bPRIMARY\\s+KEY\\b", QRegularExpression::CaseInsensitiveOption));
-        def.remove(QRegularExpression("\\bNOT\\s+NULL\\b", QRegularExpression::CaseInsensitiveOption));
+        def.remove(
+            QRegularExpression("\\bPRIMARY\\s+KEY\\b", QRegularExpression::CaseInsensitiveOption));
+        def.remove(
+            QRegularExpression("\\bNOT\\s+NULL\\b", QRegularExpression::CaseInsensitiveOption));
         def.remove(QRegularExpression("\\bUNIQUE\\b", QRegularExpression::CaseInsensitiveOption));
         db.exec("ALTER TABLE " + table + " ADD COLUMN " + def.trimmed());
     }
@@ -151,7 +156,8 @@ Administrator ensureAdministrator(db::Db& db, const QString& empid, const QStrin
     if (a.password.isEmpty()) {
         static const char alphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";
         for (int i = 0; i < 10; ++i)
-            a.password += QChar(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+            a.password +=
+                QChar(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
     }
     QString now = platform::clock().now().toString("yyyy-MM-dd hh:mm:ss");
     db.insert("tbl_employee", {{"empid", a.empid},
@@ -168,8 +174,9 @@ Administrator ensureAdministrator(db::Db& db, const QString& empid, const QStrin
 
 QStringList tableNames(db::Db& db) {
     QStringList out;
-    static const QRegularExpression re(R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*))",
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*))",
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString& s : schemaStatements(db.engine())) {
         auto m = re.match(s);
         if (m.hasMatch() && !out.contains(m.captured(1)))

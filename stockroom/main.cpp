@@ -1,1 +1,32 @@
-int main() { return 0; }
+// The back store: the login shows while the windows are created, then the
+// main window after a login. Several copies may run at once.
+#include <QApplication>
+
+#include "common/ui/hints.h"
+#include "common/ui/skin.h"
+#include "stockroom/core/globals.h"
+#include "stockroom/core/startup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("stockroom"));
+    app.setApplicationDisplayName(QStringLiteral("美容院管理系统[后库]"));
+    app.setQuitOnLastWindowClosed(false);
+    ui::applySkin(app);
+    ui::HintSettings hints;
+    hints.pauseMs = 0;
+    hints.shortPauseMs = 0;
+    hints.hidePauseMs = 9999;
+    hints.background = QColor(169, 228, 184);
+    hints.textColor = QColor(255, 0, 0);
+    hints.fontPointSize = 10;
+    ui::applyHintSettings(app, hints);
+
+    stockroom::setTerminateHandler([] { QCoreApplication::exit(0); });
+    int rc = 0;
+    // After a failed connection the program ends at once: no further window.
+    if (stockroom::createStartObjects(true) && !stockroom::terminateRequested())
+        rc = app.exec();
+    stockroom::destroyStartObjects();
+    return rc;
+}

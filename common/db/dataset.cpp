@@ -56,7 +56,7 @@ void DataSet::open() {
             QVariantList r;
             r.reserve(map.size());
             for (int i : map)
-                r.append(i >= 0 ? q.value(i) : QVariant());
+                r.append(i >= 0 ? db::columnValue(q, i) : QVariant());
             rows.append(std::move(r));
         }
     } catch (...) {
@@ -135,7 +135,9 @@ int DataSet::columnIndex(const QString& name) const {
     return -1;
 }
 
-QVariant DataSet::value(const QString& column) const { return value(cur_, column); }
+QVariant DataSet::value(const QString& column) const {
+    return value(cur_, column);
+}
 
 QVariant DataSet::value(int row, const QString& column) const {
     if (row < 0 || row >= rows_.size())
@@ -252,9 +254,8 @@ DataSetModel::DataSetModel(DataSet* ds) : QAbstractTableModel(ds), ds_(ds) {
         rebuild();
         endResetModel();
     });
-    connect(ds, &DataSet::rowChanged, this, [this](int row) {
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(ds, &DataSet::rowChanged, this,
+            [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
 void DataSetModel::rebuild() {

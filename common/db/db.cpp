@@ -22,7 +22,9 @@ Db::~Db() {
         QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlDatabase Db::qdb() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Db::qdb() const {
+    return QSqlDatabase::database(name_, false);
+}
 
 bool Db::open() {
     close();
@@ -51,9 +53,11 @@ bool Db::open() {
         d.setDatabaseName(settings_.database);
         d.setUserName(settings_.user);
         d.setPassword(settings_.password);
-        QString app = settings_.workstation.isEmpty() ? QStringLiteral("salon") : settings_.workstation;
+        QString app =
+            settings_.workstation.isEmpty() ? QStringLiteral("salon") : settings_.workstation;
         app.remove(QRegularExpression("[^A-Za-z0-9_.-]"));
-        d.setConnectOptions("connect_timeout=5;application_name=" + (app.isEmpty() ? "salon" : app));
+        d.setConnectOptions("connect_timeout=5;application_name=" +
+                            (app.isEmpty() ? "salon" : app));
     }
     if (!d.open()) {
         openError_ = d.lastError().text();
@@ -143,7 +147,7 @@ int Db::execAffected(const QString& sql, const Params& params) {
 QVariant Db::scalar(const QString& sql, const Params& params) {
     QSqlQuery q = exec(sql, params);
     if (q.next())
-        return q.value(0);
+        return columnValue(q, 0);
     return {};
 }
 
@@ -154,7 +158,7 @@ QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
     while (q.next()) {
         QVariantMap m;
         for (int i = 0; i < rec.count(); ++i)
-            m.insert(rec.fieldName(i), q.value(i));
+            m.insert(rec.fieldName(i), columnValue(q, i));
         rows.append(m);
     }
     return rows;
@@ -215,8 +219,9 @@ const QList<Db::ColumnInfo>& Db::tableInfo(const QString& table) {
         int value;
         ~Restore() { slot = value; }
     } restore{failAfter_, failAfter};
-    static const QRegularExpression widthRe(R"(^\s*(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\((\d+)\))",
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression widthRe(
+        R"(^\s*(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\((\d+)\))",
+        QRegularExpression::CaseInsensitiveOption);
     if (settings_.engine == Engine::SQLite) {
         // The table name comes from code, never from input; it is checked anyway.
         static const QRegularExpression ident("^[A-Za-z_][A-Za-z0-9_]*$");
@@ -233,7 +238,8 @@ const QList<Db::ColumnInfo>& Db::tableInfo(const QString& table) {
     } else {
         for (const QVariantMap& r :
              select("SELECT column_name, character_maximum_length FROM information_schema.columns "
-                    "WHERE table_schema = current_schema() AND table_name = :t ORDER BY ordinal_position",
+                    "WHERE table_schema = current_schema() AND table_name = :t ORDER BY "
+                    "ordinal_position",
                     {{"t", key}})) {
             ColumnInfo c;
             c.name = r.value("column_name").toString();
@@ -323,7 +329,9 @@ void Db::requireTransaction() const {
         throw DbError("internal error: a money or stock change ran outside a transaction");
 }
 
-Transaction::Transaction(Db& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Db& db) : db_(db) {
+    db_.begin();
+}
 
 Transaction::~Transaction() {
     if (!done_)

@@ -33,6 +33,14 @@ using Params = QVariantMap; // ":name" placeholders; keys without the colon
 // One connection, with the engine's dialect. It reopens itself on the next use
 // after it was lost or could not be opened. Every statement is fixed text with
 // bound parameters.
+// The value of column i of the current row. A NULL comes back as an empty
+// QVariant on every engine (drivers differ: some give a typed null whose text
+// is "0"), so a NULL always shows as empty text.
+inline QVariant columnValue(const QSqlQuery& q, int i) {
+    QVariant v = q.value(i);
+    return v.isNull() ? QVariant() : v;
+}
+
 class Db {
 public:
     Db(QString connectionName, ConnectionSettings settings, QString programDir);

@@ -17,6 +17,8 @@ public:
     using Factory = std::function<QWidget*(QWidget* parent)>;
     void add(const QString& className, Factory f) { factories_.insert(className, std::move(f)); }
     bool has(const QString& className) const { return factories_.contains(className); }
+    // Takes a class out again (tests that register stand-ins).
+    void remove(const QString& className) { factories_.remove(className); }
     // A new instance, or nullptr when the class is not registered.
     QWidget* create(const QString& className, QWidget* parent) const {
         auto it = factories_.find(className);

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "common/platform/clock.h"
+#include "common/platform/program_dir.h"
 #include "common/ui/messages.h"
+#include "frontdesk/core/commands.h"
 #include "frontdesk/core/globals.h"
 
 Tfrm_main::Tfrm_main(QWidget* parent) : QMainWindow(parent) {
@@ -16,7 +22,9 @@ Tfrm_main::Tfrm_main(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Velatra美容美发管理系统[前台]"));
     resize(1024, 768);
     buildMenus();
+    buildCentral();
     buildStatusBar();
+    refreshCommandStates();
 
     startnow = platform::clock().now();
     starttime = startnow.time();
@@ -26,6 +34,18 @@ Tfrm_main::Tfrm_main(QWidget* parent) : QMainWindow(parent) {
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &Tfrm_main::clocktick);
     Timer2->start();
+
+    // The alarm and the reminders run from the start, before the login.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(60'000);
+    connect(Timer1, &QTimer::timeout, this, &Tfrm_main::Timer1Timer);
+    Timer1->start();
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName("Timer4");
+    Timer4->setInterval(15'000);
+    connect(Timer4, &QTimer::timeout, this, &Tfrm_main::Timer4Timer);
+    Timer4->start();
 }
 
 Tfrm_main::~Tfrm_main() {
@@ -34,28 +54,79 @@ Tfrm_main::~Tfrm_main() {
         frm_main = nullptr;
 }
 
-void Tfrm_main::buildMenus() {
-    N3 = menuBar()->addMenu(QStringLiteral("［系统设置］"));
-    N3->setObjectName("N3");
-    N3->menuAction()->setObjectName("N3");
-    N90 = new QAction(QStringLiteral("挂帐管理"), this);
-    N90->setObjectName("N90");
-    menuBar()->addAction(N90);
-}
-
 void Tfrm_main::buildStatusBar() {
+    // Shop name, an empty spacer, operator number, operator name, date.
+    static const int widths[5] = {256, 1, 256, 256, 256};
+    statusBar()->setObjectName("sb_ztl");
     for (int i = 0; i < 5; ++i) {
         panels_[i] = new QLabel(this);
-        panels_[i]->setObjectName(QStringLiteral("StatusBar1_panel%1").arg(i));
-        panels_[i]->setMinimumWidth(i == 0 ? 260 : 120);
-        statusBar()->addWidget(panels_[i], i == 0 ? 2 : 1);
+        panels_[i]->setObjectName(QStringLiteral("sb_ztl_panel%1").arg(i));
+        panels_[i]->setAlignment(Qt::AlignCenter);
+        panels_[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(panels_[i], i == 1 ? 0 : 1);
     }
-    statusBar()->setObjectName("StatusBar1");
-    panels_[1]->setText(QStringLiteral("操作员："));
-    panels_[4]->setText(QStringLiteral("系统日期：") + startnow.date().toString("yyyy-MM-dd"));
-    if (!startnow.isValid())
-        panels_[4]->setText(QStringLiteral("系统日期：") +
-                            platform::clock().today().toString("yyyy-MM-dd"));
+}
+
+void Tfrm_main::buildCentral() {
+    auto* central = new QWidget(this);
+    central->setObjectName("central");
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    // The banner: banner.png of the program folder when present.
+    ff = new QLabel(central);
+    ff->setObjectName("ff");
+    ff->setAlignment(Qt::AlignCenter);
+    ff->hide();
+    lay->addWidget(ff);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(8, 6, 8, 6);
+    for (const frontdesk::Command& c : frontdesk::commands()) {
+        if (c.place != frontdesk::Place::Buttons)
+            continue;
+        auto* b = new QPushButton(QString::fromUtf8(c.caption), central);
+        b->setObjectName(QString::fromUtf8(c.name));
+        b->setMinimumHeight(40);
+        const QString name = b->objectName();
+        connect(b, &QPushButton::clicked, this, [this, name] { runCommand(name); });
+        buttons_.insert(name, b);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    lay->addLayout(row);
+
+    // The background picture fills the rest of the window.
+    Image1 = new QLabel(central);
+    Image1->setObjectName("Image1");
+    Image1->setScaledContents(true);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    lay->addWidget(Image1, 1);
+    setCentralWidget(central);
+}
+
+void Tfrm_main::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    panels_[4]->setText(QStringLiteral("系统日期：") +
+                        platform::clock().today().toString("yyyy-MM-dd"));
+    for (const char* f : {"background.jpg", "background.png"}) {
+        QPixmap pic(platform::programFile(QString::fromLatin1(f)));
+        if (!pic.isNull()) {
+            Image1->setPixmap(pic);
+            break;
+        }
+    }
+    Timer1->setInterval(60'000);
+    QPixmap banner(platform::programFile(QStringLiteral("banner.png")));
+    if (!banner.isNull()) {
+        ff->setPixmap(banner);
+        ff->show();
+    }
+    refreshCommandStates();
 }
 
 void Tfrm_main::setPanelText(int panel, const QString& text) {
@@ -80,7 +151,9 @@ void Tfrm_main::clocktick() {
     runseconds = qint32((platform::clock().monotonicMs() - startMono_) / 1000);
 }
 
-QDateTime Tfrm_main::programNow() const { return startnow.addSecs(runseconds); }
+QDateTime Tfrm_main::programNow() const {
+    return startnow.addSecs(runseconds);
+}
 
 void Tfrm_main::setpcclock() {
     if (clockSet_)

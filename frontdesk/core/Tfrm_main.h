@@ -1,6 +1,8 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTime>
 
 #include "frontdesk/core/rights.h"
@@ -14,6 +16,10 @@ class QTableView;
 class QLabel;
 class QMenu;
 class QTimer;
+class QPushButton;
+namespace frontdesk {
+struct Command;
+}
 
 // The front desk's main window: menus and buttons of every command behind the
 // rights gate, the status bar, the program clock, and the state the other
@@ -69,21 +75,66 @@ public:
     QTime starttime;
     qint32 runseconds = 0;
 
-    QMenu* N3 = nullptr;   // ［系统设置］
+    // State the other windows hand over through the main window.
+    int giftcourse = 0;  // 1: the course handed to the course visit window is a gift
+    int querymode = 0;   // shared query dialog: 1 employees, 2 issued cards
+    int consultmode = 0; // guest register: 1 consultation, 2 trial guests
+    QString curlsid;     // treatment record opened for change
+
+    QMenu* N3 = nullptr;    // ［系统设置］
     QAction* N90 = nullptr; // 挂帐管理
+
+    // The menu item or button of a command, by its object name.
+    QAction* commandAction(const QString& name) const;
+    QPushButton* commandButton(const QString& name) const;
+    // The appointment window the alarm opened, while it is open.
+    QWidget* alarmWindow() const { return alarmWindow_; }
+    // The reminder popups the start-up reminders made, in their order.
+    QList<QWidget*> reminderPopups() const;
 
 public Q_SLOTS:
     // A second copy of the program was started.
     void showalreadyrunning();
+    // Runs a command of the table by control or handler name ("N52",
+    // "N4Click", "ToolButton17Click"); a command whose window class is not
+    // registered does nothing.
+    void runCommand(const QString& name);
+    // Turns each command on when its window class is registered.
+    void refreshCommandStates();
+    // The appointment alarm, every minute (ten minutes after it fired).
+    void Timer1Timer();
+    // The start-up reminders, once, 15 s after the start.
+    void Timer4Timer();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildStatusBar();
     void buildMenus();
+    void buildCentral();
+    void dispatch(const frontdesk::Command& c);
+    QWidget* openWindow(const frontdesk::Command& c);
+    void afterOpen(const frontdesk::Command& c, QWidget* w);
+    bool depositFirst();
+    void depositMode(QWidget* w);
+    void startCalculator();
+    void openHelp();
+    void exitProgram();
+    void showReminder(db::DataSet* ds, const QString& label, const QString& caption);
     QLabel* panels_[5] = {};
+    QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
+    QTimer* Timer4 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* ff = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QPushButton*> buttons_;
+    QHash<QString, QPointer<QWidget>> kept_;
+    QList<QPointer<QWidget>> popups_;
+    QPointer<QWidget> alarmWindow_;
+    bool shownOnce_ = false;
     qint64 startMono_ = 0;
     bool clockSet_ = false;
 };

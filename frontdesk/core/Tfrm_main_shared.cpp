@@ -101,6 +101,8 @@ bool Tfrm_main::appendfromcontrols(db::DataSet* ds, QWidget* container, QTableVi
     if (fields.isEmpty() && !ds->table().isEmpty())
         fields = ds->database().columns(ds->table());
     QVariantMap values = frontdesk::valuesFromControls(container, fields);
+    if (!ds->isOpen() && !ds->tryOpen())
+        return false;
     try {
         ds->append(values);
     } catch (const std::exception&) {
@@ -111,7 +113,9 @@ bool Tfrm_main::appendfromcontrols(db::DataSet* ds, QWidget* container, QTableVi
     return true;
 }
 
-void Tfrm_main::clearinputs(QWidget* panel) { frontdesk::clearControls(panel); }
+void Tfrm_main::clearinputs(QWidget* panel) {
+    frontdesk::clearControls(panel);
+}
 
 void Tfrm_main::recordtocontrols(db::DataSet* ds, QWidget* container, QTableView* grid) {
     frontdesk::fillControls(container, ds->currentMap(), gridFields(ds, grid));

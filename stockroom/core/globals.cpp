@@ -1,5 +1,8 @@
 #include "stockroom/core/globals.h"
 
+TMainfrm* Mainfrm = nullptr;
+TFrmlogin* Frmlogin = nullptr;
+
 namespace stockroom {
 
 void registerCoreWindows();
@@ -17,6 +20,35 @@ void registerAllWindows() {
     done = true;
     registerCoreWindows();
     registerReportsWindows();
+}
+
+namespace {
+bool& terminateFlag() {
+    static bool f = false;
+    return f;
+}
+std::function<void()>& terminateHandler() {
+    static std::function<void()> h;
+    return h;
+}
+} // namespace
+
+void requestTerminate() {
+    terminateFlag() = true;
+    if (terminateHandler())
+        terminateHandler()();
+}
+
+bool terminateRequested() {
+    return terminateFlag();
+}
+
+void setTerminateHandler(std::function<void()> handler) {
+    terminateHandler() = std::move(handler);
+}
+
+void resetTerminate() {
+    terminateFlag() = false;
 }
 
 } // namespace stockroom

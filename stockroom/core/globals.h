@@ -1,5 +1,15 @@
 #pragma once
+#include <functional>
+
 #include "common/ui/window_registry.h"
+
+class TMainfrm;
+class TFrmlogin;
+
+// The back store's main window and login window (created at start, kept
+// until exit). The data module is DataFrm (TDataFrm.h).
+extern TMainfrm* Mainfrm;
+extern TFrmlogin* Frmlogin;
 
 namespace stockroom {
 
@@ -10,5 +20,19 @@ namespace stockroom {
 ui::WindowRegistry& windows();
 // Registers the windows of both folders (once).
 void registerAllWindows();
+
+// Asks the program to end (取消 on the login, 退出系统, a failed connection).
+// The program installs a handler that quits its event loop; the request is
+// remembered either way.
+void requestTerminate();
+bool terminateRequested();
+void setTerminateHandler(std::function<void()> handler);
+void resetTerminate(); // tests
+
+// Message titles and the administrator's name.
+inline constexpr const char* kTitleSystem = "Velatra美容院综合管理系统";
+inline constexpr const char* kTitleMgmt = "Velatra美容院管理系统";
+inline constexpr const char* kTitlePrompt = "系统提示：";
+inline constexpr const char* kAdministrator = "管理员";
 
 } // namespace stockroom

@@ -10,6 +10,7 @@
 #include "common/platform/clock.h"
 #include "common/platform/launcher.h"
 #include "common/ui/messages.h"
+#include "support/qt_printers.h"
 
 namespace testing_support {
 

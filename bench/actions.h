@@ -1,0 +1,45 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+#include "common/db/db.h"
+
+// The main actions of the programs as benchmark cases: each runs the action
+// the way the program does it (its rule functions, its data sets, its
+// windows) and, apart, the bare SQL the action needs, so that the ratio of
+// the two shows what the program adds. Both return the rows they got.
+namespace bench {
+
+// Sample keys from the data: a member code prefix, a card, a goods, a
+// warehouse holding stock, code prefixes of goods and services, a month of
+// card sales.
+struct Probe {
+    QString memcodePrefix;
+    QString cardid;
+    QString goodsId;
+    QString warehouse;
+    QString goodsCodePrefix;
+    QString serviceCodePrefix;
+    QString monthFrom, monthTo;
+};
+Probe findProbe(db::Db& db);
+
+struct Action {
+    QString name;
+    std::function<int()> run;  // the action as the program does it
+    std::function<int()> bare; // the bare SQL it needs
+    // Untimed: before the first run, after each run, after the last one.
+    std::function<void()> setup, after, teardown;
+};
+
+// The cases on this database. programDir holds a databaseconnection.ini that
+// reaches the same database and is the program folder (the front desk cases
+// start the front desk from it).
+QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The databaseconnection.ini text that reaches the database of settings.
+QString iniFor(const db::ConnectionSettings& settings);
+
+} // namespace bench

@@ -1,0 +1,1364 @@
+#include "bench/generator.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "common/money/money.h"
+#include "common/security/password.h"
+#include "common/text/numbers.h"
+#include "db/setup.h"
+#include "frontdesk/customers/card_rules.h"
+#include "frontdesk/customers/members.h"
+#include "stockroom/core/share_class.h"
+
+namespace bench {
+
+Size Size::scaled(double f) {
+    Size s;
+    auto sc = [f](int n) { return std::max(1, int(std::lround(n * f))); };
+    s.members = sc(s.members);
+    s.cards = sc(s.cards);
+    s.recharges = sc(s.recharges);
+    s.bills = sc(s.bills);
+    s.stockLines = sc(s.stockLines);
+    s.appointments = sc(s.appointments);
+    s.guests = sc(s.guests);
+    return s;
+}
+
+Size Size::tiny() {
+    Size s;
+    s.employees = 12;
+    s.services = 12;
+    s.goods = 12;
+    s.members = 20;
+    s.cards = 25;
+    s.recharges = 30;
+    s.bills = 50;
+    s.stockLines = 120;
+    s.appointments = 20;
+    s.guests = 10;
+    return s;
+}
+
+namespace {
+
+// splitmix64: the same sequence on every platform and library.
+class Rng {
+public:
+    explicit Rng(quint64 seed) : s_(seed) {}
+    quint64 next() {
+        quint64 z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 1 ? 0 : int(next() % quint64(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    double unit() { return double(next() >> 11) / double(1ull << 53); }
+    template <class T> const T& pick(const QList<T>& l) { return l[below(int(l.size()))]; }
+
+private:
+    quint64 s_;
+};
+
+// Writes rows of one table with multi-row INSERTs of a prepared statement,
+// reused for every batch. Only the columns the table has are written; a
+// table the schema lacks writes nothing.
+class TableWriter {
+public:
+    TableWriter(db::Db& db, const QString& table, const QStringList& known)
+        : db_(db), table_(table) {
+        QHash<QString, QString> have;
+        for (const QString& c : db.columns(table))
+            have.insert(c.toLower(), c);
+        for (const QString& k : known) {
+            if (have.contains(k.toLower())) {
+                keys_.append(k);
+                cols_.append(have.value(k.toLower()));
+            }
+        }
+        if (!cols_.isEmpty())
+            perStatement_ = std::max(1, std::min(100, 900 / int(cols_.size())));
+    }
+    ~TableWriter() = default;
+
+    bool enabled() const { return !cols_.isEmpty(); }
+    const QString& table() const { return table_; }
+    qint64 rows() const { return rows_; }
+
+    void add(const QVariantMap& row) {
+        if (!enabled())
+            return;
+        for (const QString& k : keys_)
+            pending_.append(row.value(k));
+        ++pendingRows_;
+        ++rows_;
+        if (pendingRows_ == perStatement_)
+            flush();
+    }
+
+    void flush() {
+        if (pendingRows_ == 0)
+            return;
+        QSqlQuery& q = statement(pendingRows_);
+        for (int i = 0; i < pending_.size(); ++i)
+            q.bindValue(i, pending_[i]);
+        if (!q.exec())
+            throw db::DbError(q.lastError().text(), q.lastQuery());
+        pending_.clear();
+        pendingRows_ = 0;
+    }
+
+private:
+    QSqlQuery& statement(int rows) {
+        const bool full = rows == perStatement_;
+        std::optional<QSqlQuery>& slot = full ? full_ : tail_;
+        if (slot && (full || tailRows_ == rows))
+            return *slot;
+        const QString one =
+            "(" + QStringList(QList<QString>(cols_.size(), QStringLiteral("?"))).join(", ") + ")";
+        const QString sql = "INSERT INTO " + table_ + " (" + cols_.join(", ") + ") VALUES " +
+                            QStringList(QList<QString>(rows, one)).join(", ");
+        slot.emplace(db_.qdb());
+        if (!slot->prepare(sql))
+            throw db::DbError(slot->lastError().text(), sql);
+        if (!full)
+            tailRows_ = rows;
+        return *slot;
+    }
+
+    db::Db& db_;
+    QString table_;
+    QStringList keys_, cols_;
+    int perStatement_ = 1;
+    QVariantList pending_;
+    int pendingRows_ = 0;
+    qint64 rows_ = 0;
+    std::optional<QSqlQuery> full_, tail_;
+    int tailRows_ = 0;
+};
+
+// ---- names and words ----
+
+struct Letter {
+    const char* ch;
+    char initial;
+};
+const Letter kSurnames[] = {{"王", 'W'}, {"李", 'L'}, {"张", 'Z'}, {"刘", 'L'}, {"陈", 'C'},
+                            {"杨", 'Y'}, {"黄", 'H'}, {"赵", 'Z'}, {"吴", 'W'}, {"周", 'Z'},
+                            {"徐", 'X'}, {"孙", 'S'}, {"马", 'M'}, {"朱", 'Z'}, {"胡", 'H'},
+                            {"郭", 'G'}, {"何", 'H'}, {"林", 'L'}, {"高", 'G'}, {"罗", 'L'},
+                            {"郑", 'Z'}, {"梁", 'L'}, {"谢", 'X'}, {"宋", 'S'}, {"唐", 'T'},
+                            {"许", 'X'}, {"韩", 'H'}, {"冯", 'F'}, {"邓", 'D'}, {"曹", 'C'}};
+const Letter kGiven[] = {{"丽", 'L'}, {"娟", 'J'}, {"敏", 'M'}, {"静", 'J'}, {"芳", 'F'},
+                         {"燕", 'Y'}, {"玲", 'L'}, {"婷", 'T'}, {"雪", 'X'}, {"慧", 'H'},
+                         {"颖", 'Y'}, {"琳", 'L'}, {"晶", 'J'}, {"红", 'H'}, {"霞", 'X'},
+                         {"梅", 'M'}, {"兰", 'L'}, {"萍", 'P'}, {"洁", 'J'}, {"倩", 'Q'},
+                         {"欣", 'X'}, {"悦", 'Y'}, {"佳", 'J'}, {"文", 'W'}, {"华", 'H'},
+                         {"明", 'M'}, {"强", 'Q'}, {"伟", 'W'}, {"刚", 'G'}, {"军", 'J'}};
+
+struct Person {
+    QString name, initials;
+};
+Person personName(Rng& r) {
+    const Letter& s = kSurnames[r.below(int(std::size(kSurnames)))];
+    Person p{QString::fromUtf8(s.ch), QString(QChar(s.initial))};
+    const int given = r.chance(70) ? 2 : 1;
+    for (int i = 0; i < given; ++i) {
+        const Letter& g = kGiven[r.below(int(std::size(kGiven)))];
+        p.name += QString::fromUtf8(g.ch);
+        p.initials += QChar(g.initial);
+    }
+    return p;
+}
+
+QString digits(Rng& r, int n) {
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar('0' + r.below(10));
+    return s;
+}
+QString phone(Rng& r) {
+    return "13" + digits(r, 9);
+}
+QString dateText(const QDate& d) {
+    return d.toString("yyyy-MM-dd");
+}
+QString stampText(const QDateTime& t) {
+    return t.toString("yyyy-MM-dd hh:mm:ss");
+}
+// Numbers of the front desk: shop code + prefix + yyyyMMddhhmmss + counter.
+QString frontNumber(const QString& shop, const QString& prefix, const QDateTime& t, int counter) {
+    return shop + prefix + t.toString("yyyyMMddhhmmss") + QString::number(counter);
+}
+Money yuan(int n) {
+    return Money::fromUnits(qint64(n) * Money::kScale);
+}
+
+const QStringList kSections = {"美容部", "美发部", "纤体部", "前台",
+                               "仓库",   "财务部", "管理部", "培训部"};
+const QStringList kUnits = {"瓶", "盒", "支", "套", "片", "袋", "罐", "个"};
+const QStringList kKinds = {"护肤品", "彩妆", "洗发水",   "护发素",
+                            "精油",   "面膜", "身体护理", "美发产品"};
+const QStringList kKindCodes = {"HF", "CZ", "XF", "HS", "JY", "MM", "ST", "MF"};
+const QStringList kBrands = {"雅诗", "兰芝", "欧莱", "资生", "植村", "薇姿", "理肤",
+                             "科颜", "倩碧", "娇韵", "悦诗", "珀莱", "自然", "百雀",
+                             "丸美", "佰草", "卡姿", "美宝", "巴黎", "露华"};
+const QStringList kProducts = {"洁面乳", "爽肤水", "精华液", "面霜",   "眼霜",
+                               "防晒霜", "按摩膏", "精油",   "面膜",   "洗发露",
+                               "护发素", "染发膏", "身体乳", "磨砂膏", "卸妆油"};
+const QStringList kPayments = {"现金", "银行卡", "支票", "转账"};
+const QStringList kPlaces = {"上海", "广州", "北京", "杭州", "深圳", "法国", "日本", "韩国"};
+const QStringList kWarehouses = {"主仓库", "前台仓库", "美容部仓库"};
+const QStringList kLearned = {"朋友介绍", "广告", "路过", "网络", "老顾客介绍"};
+const QStringList kJobs = {"美容师", "美容师", "美容师", "美发师",
+                           "助理",   "助理",   "收银员", "店长"};
+struct ServiceGroup {
+    const char *name, *code, *show;
+};
+const ServiceGroup kServiceGroups[] = {{"面部", "MB", "美容"},
+                                       {"身体", "ST", "美容"},
+                                       {"美发", "MF", "美发"},
+                                       {"纤体", "XT", "纤体"},
+                                       {"美甲", "MJ", "美容"}};
+const QStringList kServiceWords = {"补水护理", "美白护理", "深层清洁", "抗衰护理",
+                                   "按摩",     "排毒",     "修护",     "精油护理",
+                                   "造型",     "烫染",     "塑形",     "舒缓护理"};
+struct CardKind {
+    const char* name;
+    int money;
+    double discount;
+};
+const CardKind kCardKinds[] = {
+    {"金卡", 5000, 0.8},    {"银卡", 2000, 0.9},   {"钻石卡", 10000, 0.7}, {"VIP卡", 20000, 0.6},
+    {"美发卡", 1000, 0.85}, {"纤体卡", 3000, 0.8}, {"体验卡", 500, 0.95},  {"年卡", 8000, 0.75}};
+const int kCardKindCount = int(std::size(kCardKinds));
+
+struct Employee {
+    QString id, name, code, job;
+    QDate from, to;
+};
+struct Item {
+    bool goods = false;
+    QString id, code, name, kind, brand, unit, stand, place, show;
+    Money price, cost;
+};
+struct Member {
+    QString no, name, code;
+    QDate since;
+    QList<int> cards;
+};
+struct Card {
+    QString id;
+    int member = 0, kind = 0;
+    QDate granted;
+    Money balance, face;
+    bool valid = true;
+};
+
+// Batches of a goods in a warehouse: production date -> quantity.
+using BatchKey = QPair<int, int>; // goods, warehouse
+struct Stock {
+    QHash<BatchKey, QMap<QDate, qint64>> batches;
+    void add(int g, int w, const QDate& d, qint64 n) { batches[{g, w}][d] += n; }
+    // The oldest batch holding at least n; an invalid date when none.
+    QDate take(int g, int w, qint64 n) {
+        auto it = batches.find({g, w});
+        if (it == batches.end())
+            return {};
+        for (auto b = it->begin(); b != it->end(); ++b) {
+            if (b.value() >= n) {
+                b.value() -= n;
+                return b.key();
+            }
+        }
+        return {};
+    }
+};
+
+// A back-store counter of new_voucher, advanced in memory with the
+// programs' rule and stored back at the end.
+struct Counter {
+    QString current;
+    bool known = false;
+    QString take() {
+        const QString t = current;
+        const QString next = stockroom::followingNumber(current);
+        current = next.isEmpty() ? current + "1" : next;
+        return t;
+    }
+};
+
+class Generator {
+public:
+    Generator(db::Db& db, const Options& o) : db_(db), o_(o), r_(o.seed) {}
+    Report run();
+
+private:
+    void say(const QString& s) {
+        if (o_.progress)
+            o_.progress(s);
+    }
+    TableWriter& writer(const QString& table, const QStringList& cols) {
+        auto w = std::make_unique<TableWriter>(db_, table, cols);
+        if (!w->enabled() && !report_.skipped.contains(table))
+            report_.skipped.append(table);
+        writers_.push_back(std::move(w));
+        return *writers_.back();
+    }
+    void flushAll() {
+        for (auto& w : writers_)
+            w->flush();
+    }
+    // Commits what is written so far and starts the next transaction: a few
+    // hundred thousand rows a transaction keep the journal small.
+    void checkpoint() {
+        flushAll();
+        tx_->commit();
+        tx_.emplace(db_);
+    }
+
+    void staffAndCatalogues();
+    void membersAndCards();
+    void daily();
+    void counters();
+
+    QDateTime at(const QDate& d, int minuteOfDay, int second = 0) {
+        return QDateTime(d, QTime(0, 0).addSecs(minuteOfDay * 60 + second));
+    }
+    const Employee& activeEmployee(const QDate& d, const QString& job = {});
+    Counter& counter(int kind);
+    QString person(const Employee& per, const Employee& exam, const Employee& store);
+    void stockDocument(const QDate& d, int kind);
+    void bill(const QDate& d, int minute);
+    void stocktaking(const QDate& d, bool base);
+
+    db::Db& db_;
+    Options o_;
+    Rng r_;
+    Report report_;
+    std::vector<std::unique_ptr<TableWriter>> writers_;
+    std::optional<db::Transaction> tx_;
+    QDate first_;
+    QString hash_;
+    QList<Employee> staff_;
+    QList<Item> services_, goods_;
+    QStringList suppliers_;
+    QList<Member> members_;
+    QList<Card> cards_;
+    int joined_ = 0, granted_ = 0; // members / cards that exist on the current day
+    QHash<int, Counter> counters_;
+    QHash<QString, QString> persons_;
+    Stock stock_;
+    int kdCounter_ = 0, lsCounter_ = 0, czCounter_ = 0, yyCounter_ = 0;
+    QHash<int, QString> currentPresale_; // goods -> ysid of its current record
+    qint64 rowsSinceCommit_ = 0;
+    // Writers of the daily stage.
+    TableWriter *fill_ = nullptr, *vou_ = nullptr, *voumx_ = nullptr, *saleemp_ = nullptr,
+                *goodsLine_ = nullptr, *goodsys_ = nullptr, *bespeak_ = nullptr, *ygkq_ = nullptr,
+                *stalking_ = nullptr, *stalk_ = nullptr;
+    QHash<int, TableWriter*> headers_;
+    std::optional<QSqlQuery> closePresaleQ_;
+};
+
+const Employee& Generator::activeEmployee(const QDate& d, const QString& job) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const Employee& e = staff_[r_.below(int(staff_.size()))];
+        if (e.from <= d && d <= e.to && (job.isEmpty() || e.job == job))
+            return e;
+    }
+    for (const Employee& e : staff_)
+        if (e.from <= d && d <= e.to)
+            return e;
+    return staff_.last();
+}
+
+Counter& Generator::counter(int kind) {
+    auto it = counters_.find(kind);
+    if (it != counters_.end())
+        return *it;
+    Counter c;
+    QVariant v = db_.scalar("SELECT voucher_id FROM new_voucher WHERE voucher_kind = :k",
+                            {{"k", QString::number(kind)}});
+    if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) {
+        c.current = v.toString().trimmed();
+        c.known = true;
+    } else {
+        // No counter row: numbers of the same shape, two letters and the year.
+        c.current = (kind == 88 ? QStringLiteral("YJ") : QStringLiteral("DJ")) +
+                    QString::number(o_.lastDay.year()) + "1";
+    }
+    return *counters_.insert(kind, c);
+}
+
+QString Generator::person(const Employee& per, const Employee& exam, const Employee& store) {
+    const QString key = per.name + "|" + exam.name + "|" + store.name;
+    auto it = persons_.find(key);
+    if (it != persons_.end())
+        return *it;
+    // The back store's own rule makes (or finds) the person row.
+    const QString id =
+        stockroom::personid(db_, per.name, exam.name, store.name, QStringLiteral("管理员"));
+    persons_.insert(key, id);
+    return id;
+}
+
+Report Generator::run() {
+    QElapsedTimer timer;
+    timer.start();
+    first_ = o_.lastDay.addYears(-o_.years).addDays(1);
+    if (db_.engine() == db::Engine::SQLite)
+        db_.exec("PRAGMA synchronous=OFF");
+    tx_.emplace(db_);
+    staffAndCatalogues();
+    membersAndCards();
+    daily();
+    counters();
+    flushAll();
+    tx_->commit();
+    tx_.reset();
+    if (db_.engine() == db::Engine::SQLite)
+        db_.exec("PRAGMA synchronous=FULL");
+    say("analyze");
+    db_.exec("ANALYZE");
+    for (auto& w : writers_)
+        if (w->enabled())
+            report_.rows[w->table()] += w->rows();
+    report_.seconds = timer.elapsed() / 1000.0;
+    return report_;
+}
+
+void Generator::staffAndCatalogues() {
+    say("staff and catalogues");
+    salondb::ensureAdministrator(db_, kAdminId, kAdminPassword);
+    hash_ = security::hashPassword(QStringLiteral("1234"));
+    const QString cardHash = security::hashPassword(QString::fromLatin1(kCardPassword));
+
+    auto& section = writer("tbl_section", {"secid", "name", "secper", "mph", "sectel", "ynvolid"});
+    for (int i = 0; i < kSections.size(); ++i)
+        section.add({{"secid", QString("%1").arg(i + 1, 2, 10, QChar('0'))},
+                     {"name", kSections[i]},
+                     {"secper", personName(r_).name},
+                     {"mph", QString(QString::number(101 + i))},
+                     {"sectel", QString("0571" + digits(r_, 7))},
+                     {"ynvolid", "是"}});
+    auto& unit = writer("tbl_unit", {"unitname"});
+    for (const QString& u : kUnits)
+        unit.add({{"unitname", u}});
+    auto& kind = writer("tbl_kind", {"kindname"});
+    for (const QString& k : kKinds)
+        kind.add({{"kindname", k}});
+    auto& pay = writer("tbl_payment", {"payname"});
+    for (const QString& p : kPayments)
+        pay.add({{"payname", p}});
+    auto& house =
+        writer("tbl_houseware", {"houseid", "name", "tposition", "people", "nature", "defu"});
+    for (int i = 0; i < kWarehouses.size(); ++i) {
+        const QString id = QString("%1").arg(i + 1, 2, 10, QChar('0'));
+        if (db_.exists("SELECT 1 FROM tbl_houseware WHERE houseid = :id OR name = :n",
+                       {{"id", id}, {"n", kWarehouses[i]}}))
+            continue;
+        house.add({{"houseid", id},
+                   {"name", kWarehouses[i]},
+                   {"tposition", "一楼"},
+                   {"people", personName(r_).name},
+                   {"nature", "自有"},
+                   {"defu", ""}});
+    }
+    auto& guest =
+        writer("tbl_guest", {"guestid", "name", "nature", "prestige", "conper", "contel", "address",
+                             "comptel", "legalper", "bank", "bankaccount", "comppage", "flag"});
+    for (int i = 0; i < 30; ++i) {
+        const bool supplier = i < 20;
+        const QString name = kPlaces[i % kPlaces.size()] + kBrands[i % kBrands.size()] +
+                             (supplier ? "化妆品公司" : "美容院");
+        if (supplier)
+            suppliers_.append(name);
+        guest.add({{"guestid", QString("GS%1").arg(i + 1, 4, 10, QChar('0'))},
+                   {"name", name},
+                   {"nature", supplier ? "供应商" : "客户"},
+                   {"prestige", "良好"},
+                   {"conper", personName(r_).name},
+                   {"contel", phone(r_)},
+                   {"address", QString(kPlaces[i % kPlaces.size()] + "市中山路" +
+                                       QString::number(i + 1) + "号")},
+                   {"comptel", QString("021" + digits(r_, 8))},
+                   {"legalper", personName(r_).name},
+                   {"bank", "工商银行"},
+                   {"bankaccount", digits(r_, 19)},
+                   {"comppage", ""},
+                   {"flag", supplier ? "1" : "0"}});
+    }
+
+    // Staff: about a third in service at any time, the others left over the years.
+    auto& emp = writer("tbl_employee",
+                       {"empid",    "empname", "sex",       "birthday", "race",       "xl",
+                        "postname", "grade",   "section",   "jobpower", "peopleid",   "conway",
+                        "address",  "email",   "basewages", "jobtime",  "photoplace", "txtmeno",
+                        "zt",       "mm",      "qx",        "qx1",      "sx",         "kqqx"});
+    const int span = int(first_.daysTo(o_.lastDay));
+    const int n = o_.size.employees;
+    const int former = n * 2 / 3;
+    for (int i = 0; i < n; ++i) {
+        Employee e;
+        const Person p = personName(r_);
+        e.id = QString::number(1001 + i);
+        e.name = p.name;
+        e.code = p.initials + QString::number(i + 1);
+        e.job = i == 0 ? QStringLiteral("收银员") : kJobs[i % kJobs.size()];
+        if (i < former) {
+            e.from = first_.addDays(qint64(i) * (span - 400) / std::max(1, former));
+            e.to = std::min(o_.lastDay.addDays(-1), e.from.addDays(365 + r_.below(900)));
+        } else {
+            e.from = i == former ? first_ : first_.addDays(r_.below(span - 30));
+            e.to = o_.lastDay.addYears(50);
+        }
+        staff_.append(e);
+        const bool inService = e.to > o_.lastDay;
+        emp.add(
+            {{"empid", e.id},
+             {"empname", e.name},
+             {"sex", r_.chance(80) ? "女" : "男"},
+             {"birthday",
+              QString(dateText(QDate(1970 + r_.below(30), 1 + r_.below(12), 1 + r_.below(28))))},
+             {"race", "汉族"},
+             {"xl", r_.chance(50) ? "大专" : "中专"},
+             {"postname", e.job},
+             {"grade", QString(QString::number(1 + r_.below(5)) + "级")},
+             {"section", e.job == "美发师" ? "美发部" : (e.job == "收银员" ? "前台" : "美容部")},
+             {"jobpower", e.job},
+             {"peopleid", QString("330102" + digits(r_, 12))},
+             {"conway", phone(r_)},
+             {"address", QString("杭州市" + kSections[i % kSections.size()] + "宿舍")},
+             {"email", e.code},
+             {"basewages", yuan(1500 + 100 * r_.below(30)).toVariant()},
+             {"jobtime", dateText(e.from)},
+             {"photoplace", ""},
+             {"txtmeno", ""},
+             {"zt", inService ? "在职" : "离职"},
+             {"mm", hash_},
+             {"qx", ""},
+             {"qx1", ""},
+             {"sx", ""},
+             {"kqqx", ""}});
+    }
+
+    // Services and goods, and what each service uses.
+    auto& srv = writer("tbl_servername", {"serverid", "servername", "servercode", "servershow",
+                                          "servermoney", "ynvolid"});
+    for (int i = 0; i < o_.size.services; ++i) {
+        const ServiceGroup& g = kServiceGroups[i % std::size(kServiceGroups)];
+        Item it;
+        it.id = frontNumber(o_.shopcode, "fw", at(first_, 9 * 60, i % 60), i + 1);
+        it.code = QString::fromLatin1(g.code) + QString("%1").arg(i + 1, 3, 10, QChar('0'));
+        it.name = QString::fromUtf8(g.name) + kServiceWords[(i / 5) % kServiceWords.size()] +
+                  (i >= 60 ? QString::number(i / 60) : QString());
+        it.show = QString::fromUtf8(g.show);
+        it.kind = it.show;
+        it.price = yuan(50 + 10 * r_.below(120));
+        services_.append(it);
+        srv.add({{"serverid", it.id},
+                 {"servername", it.name},
+                 {"servercode", it.code},
+                 {"servershow", it.show},
+                 {"servermoney", it.price.toVariant()},
+                 {"ynvolid", r_.chance(95) ? "是" : "否"}});
+    }
+    auto& gd = writer("tbl_goods", {"goods_id", "goods_code", "goods_name", "goods_kind",
+                                    "goods_brand", "goods_unit", "goods_stand", "goods_price",
+                                    "goods_sale", "goods_place", "goods_limup", "goods_limdown"});
+    for (int i = 0; i < o_.size.goods; ++i) {
+        Item it;
+        it.goods = true;
+        const int k = i % kKinds.size();
+        it.id = QString("G%1").arg(i + 1, 5, 10, QChar('0'));
+        it.code = kKindCodes[k] + QString("%1").arg(i + 1, 3, 10, QChar('0'));
+        it.brand = kBrands[i % kBrands.size()];
+        it.name = it.brand + kProducts[i % kProducts.size()];
+        it.kind = kKinds[k];
+        it.unit = kUnits[i % kUnits.size()];
+        it.stand = QString::number(50 + 50 * r_.below(10)) + "ml";
+        it.place = kPlaces[i % kPlaces.size()];
+        it.cost = yuan(20 + 5 * r_.below(100));
+        it.price = it.cost.times(1.5 + r_.below(10) / 10.0).rounded(0);
+        it.show = "美容";
+        goods_.append(it);
+        gd.add({{"goods_id", it.id},
+                {"goods_code", it.code},
+                {"goods_name", it.name},
+                {"goods_kind", it.kind},
+                {"goods_brand", it.brand},
+                {"goods_unit", it.unit},
+                {"goods_stand", it.stand},
+                {"goods_price", it.cost.toVariant()},
+                {"goods_sale", it.price.toVariant()},
+                {"goods_place", it.place},
+                {"goods_limup", yuan(500).toVariant()},
+                {"goods_limdown", yuan(5).toVariant()}});
+    }
+    auto& sg =
+        writer("tbl_servergoods", {"serverid", "servercode", "goodsid", "servername", "goodsname"});
+    for (int i = 0; i < services_.size(); ++i) {
+        const int uses = 1 + r_.below(2);
+        QSet<int> taken;
+        for (int u = 0; u < uses; ++u) {
+            const int g = r_.below(int(goods_.size()));
+            if (taken.contains(g))
+                continue;
+            taken.insert(g);
+            sg.add({{"serverid", services_[i].id},
+                    {"servercode", services_[i].code},
+                    {"goodsid", goods_[g].id},
+                    {"servername", services_[i].name},
+                    {"goodsname", goods_[g].name}});
+        }
+    }
+
+    // Card kinds, their commissions and their price list.
+    auto& card = writer("tbl_card", {"cardkind", "cardname", "cardmoney", "limup", "limdown",
+                                     "discount", "mrzk", "ynvolid"});
+    auto& sell = writer("tbl_selldraw", {"cardname", "tnum", "flag"});
+    auto& brand = writer("tbl_brand", {"brandname", "cardname", "tnum", "flag", "prokind"});
+    auto& price = writer("tbl_cardsergood",
+                         {"cardname", "kind", "id", "nname", "ccode", "price", "mrstc", "zltc"});
+    for (const QString& b : kBrands)
+        brand.add({{"brandname", b}});
+    for (int k = 0; k < kCardKindCount; ++k) {
+        const CardKind& c = kCardKinds[k];
+        const QString name = QString::fromUtf8(c.name);
+        card.add({{"cardkind", "储值卡"},
+                  {"cardname", name},
+                  {"cardmoney", yuan(c.money).toVariant()},
+                  {"limup", yuan(50000).toVariant()},
+                  {"limdown", yuan(k == 6 ? 0 : 100).toVariant()},
+                  {"discount", c.discount},
+                  {"mrzk", c.discount},
+                  {"ynvolid", "是"}});
+        const double tnum = k % 2 ? 0.05 : 100.0;
+        sell.add({{"cardname", name}, {"tnum", tnum}, {"flag", cards::commissionFlag(tnum)}});
+        const double fill = k % 2 ? 0.03 : 50.0;
+        brand.add({{"brandname", QString("充卡提成" + QString::number(k))},
+                   {"cardname", name},
+                   {"tnum", fill},
+                   {"flag", cards::commissionFlag(fill) == "金额" ? "金额" : "提成率"},
+                   {"prokind", "是"}});
+        for (const QList<Item>* list : {&services_, &goods_}) {
+            for (const Item& it : *list) {
+                price.add({{"cardname", name},
+                           {"kind", it.goods ? "货品" : "服务"},
+                           {"id", it.id},
+                           {"nname", it.name},
+                           {"ccode", it.code},
+                           {"price", it.price.times(c.discount).toVariant()},
+                           {"mrstc", it.price.times(0.1).rounded(0).toVariant()},
+                           {"zltc", it.price.times(0.03).rounded(0).toVariant()}});
+            }
+        }
+    }
+    (void)cardHash;
+    hash_ = cardHash; // the cards' password hash from here on
+}
+
+void Generator::membersAndCards() {
+    say("members");
+    const int span = int(first_.daysTo(o_.lastDay));
+    // Join days grow over the years: more members join as the salon grows.
+    QList<int> days;
+    for (int i = 0; i < o_.size.members; ++i)
+        days.append(int(span * std::sqrt(r_.unit())));
+    std::sort(days.begin(), days.end());
+    auto& mem = writer("tbl_member",
+                       {"memno",      "memname",  "memcode", "birthday", "comdate",  "sex",
+                        "memage",     "peopleid", "address", "contel",   "mail",     "email",
+                        "sg",         "weight",   "blood",   "workunit", "workkind", "ynmarry",
+                        "photoplace", "rhhzby",   "enddate", "zkl",      "rhf",      "usemoney"});
+    const QStringList blood = {"A", "B", "O", "AB"};
+    const QStringList work = {"公司职员", "教师", "医生", "公务员", "自由职业", "学生"};
+    for (int i = 0; i < o_.size.members; ++i) {
+        Member m;
+        const Person p = personName(r_);
+        m.no = QString("HY%1").arg(i + 1, 6, 10, QChar('0'));
+        m.name = p.name;
+        m.code = p.initials + QString("%1").arg(i + 1, 5, 10, QChar('0'));
+        m.since = first_.addDays(days[i]);
+        const QDate birthday(1960 + r_.below(45), 1 + r_.below(12), 1 + r_.below(28));
+        members_.append(m);
+        mem.add(
+            {{"memno", m.no},
+             {"memname", m.name},
+             {"memcode", m.code},
+             {"birthday", dateText(birthday)},
+             {"comdate", dateText(m.since)},
+             {"sex", r_.chance(90) ? "女" : "男"},
+             {"memage", QString::number(members::memberAge(birthday, m.since))},
+             {"peopleid", QString("330102" + digits(r_, 12))},
+             {"address", QString("杭州市西湖区文三路" + QString::number(1 + r_.below(500)) + "号")},
+             {"contel", phone(r_)},
+             {"mail", QString("310" + digits(r_, 3))},
+             {"email", QString(m.code.toLower() + "@mail.cn")},
+             {"sg", QString(QString::number(150 + r_.below(30)))},
+             {"weight", QString(QString::number(42 + r_.below(30)))},
+             {"blood", blood[r_.below(4)]},
+             {"workunit", QString("杭州" + kBrands[r_.below(kBrands.size())] + "公司")},
+             {"workkind", work[r_.below(work.size())]},
+             {"ynmarry", r_.chance(60) ? "已婚" : "未婚"},
+             {"photoplace", ""},
+             {"rhhzby", kLearned[r_.below(kLearned.size())]},
+             {"enddate", dateText(m.since.addYears(3))},
+             {"zkl", 1.0},
+             {"rhf", 0.0},
+             {"usemoney", Money().toVariant()}});
+    }
+    // Cards: most members take one when they join, some a second one later.
+    // They are written with their final balance after the daily stage.
+    say("cards");
+    const int atJoin = std::min(o_.size.cards, int(members_.size()) * 9 / 10);
+    for (int i = 0; i < o_.size.cards; ++i) {
+        Card c;
+        if (i < atJoin) {
+            c.member = int(qint64(i) * members_.size() / std::max(1, atJoin));
+            c.granted = members_[c.member].since;
+        } else {
+            c.member = r_.below(int(members_.size()));
+            const Member& m = members_[c.member];
+            c.granted = m.since.addDays(r_.below(int(m.since.daysTo(o_.lastDay)) + 1));
+        }
+        c.kind = r_.below(kCardKindCount);
+        c.face = yuan(kCardKinds[c.kind].money);
+        c.balance = c.face;
+        c.valid = !r_.chance(3);
+        cards_.append(c);
+    }
+    std::stable_sort(cards_.begin(), cards_.end(),
+                     [](const Card& a, const Card& b) { return a.granted < b.granted; });
+    for (int i = 0; i < cards_.size(); ++i) {
+        cards_[i].id = QString("8%1").arg(i + 1, 7, 10, QChar('0'));
+        members_[cards_[i].member].cards.append(i);
+    }
+}
+
+void Generator::stockDocument(const QDate& d, int kind) {
+    const int main = 0, front = 1, beauty = 2;
+    const Employee& per = activeEmployee(d);
+    const Employee& exam = activeEmployee(d, "店长");
+    const Employee& store = activeEmployee(d);
+    const QString pid = person(per, exam, store);
+    const QString number = counter(kind).take();
+    const QString dt = dateText(d);
+    const QString supplier = suppliers_[r_.below(int(suppliers_.size()))];
+    const int lines = 1 + r_.below(19);
+    const int quarterBatch = (d.month() - 1) / 3;
+    const QDate batch = QDate(d.year(), quarterBatch * 3 + 1, 1).addDays(-60);
+    int warehouse = main, from = main;
+    switch (kind) {
+    case 7:
+    case 12:
+        warehouse = r_.chance(50) ? front : beauty;
+        break;
+    case 8:
+    case 9:
+        warehouse = beauty;
+        break;
+    case 10:
+        warehouse = r_.chance(50) ? front : beauty;
+        from = main;
+        break;
+    default:
+        break;
+    }
+    Money amount;
+    QSet<int> used;
+    int written = 0;
+    for (int l = 0; l < lines; ++l) {
+        const int g = r_.below(int(goods_.size()));
+        if (used.contains(g))
+            continue;
+        used.insert(g);
+        const Item& it = goods_[g];
+        qint64 qty = 0;
+        QDate bd = batch;
+        switch (kind) {
+        case 1:
+        case 2:
+        case 11:
+            qty = 10 + r_.below(50);
+            break;
+        case 3:
+            qty = 20 + r_.below(40);
+            stock_.add(g, main, batch, qty);
+            break;
+        case 6:
+        case 9:
+            qty = 1 + r_.below(3);
+            stock_.add(g, warehouse, batch, qty);
+            break;
+        case 10:
+            qty = 5 + r_.below(20);
+            bd = stock_.take(g, from, qty);
+            if (bd.isValid())
+                stock_.add(g, warehouse, bd, qty);
+            break;
+        default: // 4, 5, 7, 8, 12 take from stock
+            qty = 1 + r_.below(kind == 5 ? 10 : 3);
+            bd = stock_.take(g, warehouse, qty);
+            break;
+        }
+        if (!bd.isValid())
+            continue;
+        const Money share =
+            kind == 11 ? it.price : (kind == 7 ? it.cost : it.price.times(0.9).rounded(1));
+        const Money sale = kind == 11 ? it.price.times(1.05).rounded(0) : it.price;
+        amount += (kind == 4 || kind == 5 ? share : it.cost).times(double(qty));
+        goodsLine_->add({{"voucher_id", number},
+                         {"voucher_kind", QString::number(kind)},
+                         {"goods_id", it.id},
+                         {"goods_code", it.code},
+                         {"goods_name", it.name},
+                         {"goods_kind", it.kind},
+                         {"goods_brand", it.brand},
+                         {"goods_unit", it.unit},
+                         {"goods_stand", it.stand},
+                         {"goods_num", QString::number(qty)},
+                         {"goods_price", it.cost.toVariant()},
+                         {"goods_sale", sale.toVariant()},
+                         {"goods_share", share.toVariant()},
+                         {"goods_date", dateText(bd)},
+                         {"goods_yxdate", dateText(bd.addYears(3))},
+                         {"goods_place", it.place},
+                         {"warehouse", kWarehouses[warehouse]}});
+        if (kind == 8 && goodsys_->enabled()) {
+            // The goods goes into use: its current record closes, a new one opens.
+            const QString ysid = counter(88).take();
+            auto prev = currentPresale_.find(g);
+            if (prev != currentPresale_.end()) {
+                goodsys_->flush();
+                closePresaleQ_->bindValue(0, *prev);
+                if (!closePresaleQ_->exec())
+                    throw db::DbError(closePresaleQ_->lastError().text(),
+                                      closePresaleQ_->lastQuery());
+            }
+            currentPresale_[g] = ysid;
+            goodsys_->add({{"ysid", ysid},
+                           {"goodsid", it.id},
+                           {"goodsname", it.name},
+                           {"goodscode", it.code},
+                           {"goodsnum", QString::number(qty)},
+                           {"ysdate", dt},
+                           {"ynvolid", "是"}});
+        }
+        ++written;
+        ++rowsSinceCommit_;
+    }
+    if (written == 0 && kind != 1)
+        return; // nothing in stock to move: no document
+    TableWriter* h = headers_.value(kind);
+    if (!h)
+        return;
+    const QString inv = "FP" + digits(r_, 8);
+    const Money paid = amount.times(0.98).rounded(2);
+    const QString way = kPayments[r_.below(kPayments.size())];
+    const QString part = kSections[r_.below(3)];
+    switch (kind) {
+    case 1:
+        h->add({{"purchase_id", number},
+                {"purchase_gustomer", supplier},
+                {"purchase_date", dt},
+                {"purchase_ydate", dateText(d.addDays(7))},
+                {"purchase_yon", d.daysTo(o_.lastDay) < 20 ? "否" : "是"},
+                {"purchase_examdate", dateText(d.addDays(1))},
+                {"purchase_per", pid}});
+        break;
+    case 2:
+        h->add({{"reject_id", number},
+                {"purchase_id", ""},
+                {"reject_invoice", inv},
+                {"reject_date", dt},
+                {"reject_per", pid}});
+        break;
+    case 3:
+        h->add({{"instore_id", number},
+                {"purchase_id", ""},
+                {"instore_invoice", inv},
+                {"instore_way", way},
+                {"instore_gustomer", supplier},
+                {"instore_smoney", paid.toVariant()},
+                {"instore_date", dt},
+                {"instore_per", pid},
+                {"instore_kind", "采购入库"}});
+        break;
+    case 4:
+        h->add({{"sreject_id", number},
+                {"sreject_invoice", inv},
+                {"sreject_way", way},
+                {"sreject_gustomer", supplier},
+                {"sreject_smoney", paid.toVariant()},
+                {"sreject_date", dt},
+                {"sreject_reason", "质量问题"},
+                {"sreject_meno", ""},
+                {"sreject_per", pid}});
+        break;
+    case 5:
+        h->add({{"wholesale_id", number},
+                {"wholesale_invoice", inv},
+                {"wholesale_gustomer", "杭州美容院"},
+                {"wholesale_way", way},
+                {"wholesale_smoney", paid.toVariant()},
+                {"wholesale_date", dt},
+                {"wholesale_per", pid}});
+        break;
+    case 6:
+        h->add({{"preject_id", number},
+                {"preject_invoice", inv},
+                {"preject_way", way},
+                {"wholesale_id", ""},
+                {"preject_smoney", paid.toVariant()},
+                {"preject_date", dt},
+                {"preject_per", pid}});
+        break;
+    case 7:
+        h->add({{"damage_id", number},
+                {"damage_part", part},
+                {"damage_date", dt},
+                {"damage_reason", "破损"},
+                {"damage_meno", ""},
+                {"damage_yon", d.daysTo(o_.lastDay) < 20 ? "否" : "是"},
+                {"damage_per", pid}});
+        break;
+    case 8:
+        h->add({{"prepare_id", number},
+                {"prepare_part", part},
+                {"prepare_date", dt},
+                {"prepare_meno", ""},
+                {"prepare_per", pid}});
+        break;
+    case 9:
+        h->add({{"yreject_id", number},
+                {"yreject_part", part},
+                {"yreject_date", dt},
+                {"yreject_reason", "未用完"},
+                {"yreject_meno", ""},
+                {"yreject_per", pid}});
+        break;
+    case 10:
+        h->add({{"allcate_id", number},
+                {"allcate_instr", kWarehouses[warehouse]},
+                {"allcate_outstr", kWarehouses[from]},
+                {"allcate_date", dt},
+                {"allcate_meno", ""},
+                {"allcate_per", pid}});
+        break;
+    case 11:
+        h->add({{"adjust_id", number}, {"adjust_date", dt}, {"adjust_per", pid}});
+        break;
+    case 12:
+        h->add({{"get_id", number}, {"get_part", part}, {"get_date", dt}, {"get_per", pid}});
+        break;
+    default:
+        break;
+    }
+}
+
+void Generator::bill(const QDate& d, int minute) {
+    const QDateTime t = at(d, minute, r_.below(60));
+    const Member& m = members_[r_.below(std::max(1, joined_))];
+    int cardIdx = -1;
+    for (int c : m.cards) {
+        if (c < granted_ && cards_[c].valid) {
+            cardIdx = c;
+            break;
+        }
+    }
+    const bool byCard = cardIdx >= 0 && r_.chance(85);
+    const Employee& cashier = activeEmployee(d, "收银员");
+    const QString saleid = frontNumber(o_.shopcode, "kd", t, ++kdCounter_);
+    const bool voided = r_.chance(1);
+    const int lines = 1 + r_.below(std::max(1, (o_.size.linesPerBillX100 - 100) * 2 / 100 + 1));
+    Money total;
+    QString mrormf = "美容";
+    for (int l = 0; l < lines; ++l) {
+        const bool isGoods = r_.chance(25);
+        const int index = r_.below(int(isGoods ? goods_.size() : services_.size()));
+        const Item& it = isGoods ? goods_[index] : services_[index];
+        const QString lsid = frontNumber(o_.shopcode, "ls", t, ++lsCounter_);
+        const int num = isGoods ? 1 + r_.below(2) : 1;
+        QDate batch;
+        if (isGoods) {
+            batch = stock_.take(index, 1, num);
+            if (!batch.isValid())
+                continue; // out of stock at the front desk: the line is not sold
+        }
+        double factor = 1.0;
+        bool paidByCard = false;
+        if (byCard) {
+            factor = kCardKinds[cards_[cardIdx].kind].discount;
+            const Money worth = it.price.times(double(num)).times(factor);
+            if (cards_[cardIdx].balance >= worth) {
+                paidByCard = true;
+                if (!voided)
+                    cards_[cardIdx].balance -= worth;
+            } else {
+                factor = 1.0;
+            }
+        }
+        const Money worth = it.price.times(double(num)).times(factor);
+        total += worth;
+        mrormf = isGoods ? it.kind.left(2) : it.show;
+        const Employee& mrs = activeEmployee(d, isGoods ? QString() : QStringLiteral("美容师"));
+        const bool assistant = !isGoods && r_.chance(30);
+        const Employee& zl = assistant ? activeEmployee(d, "助理") : mrs;
+        voumx_->add(
+            {{"saleid", saleid},
+             {"lsid", lsid},
+             {"lcid", "无"},
+             {"prokind", isGoods ? "货品" : "服务"},
+             {"proid", it.id},
+             {"proname", it.name},
+             {"procode", it.code},
+             {"salemoney", it.price.toVariant()},
+             {"salenum", num},
+             {"cardname",
+              paidByCard ? QString::fromUtf8(kCardKinds[cards_[cardIdx].kind].name) : "无"},
+             {"cardid", paidByCard ? cards_[cardIdx].id : "无"},
+             {"kwdiscount", factor},
+             {"kw", factor == 1.0 ? QStringLiteral("1") : text::formatFloat("0.00", factor)},
+             {"ynsub", paidByCard ? "是" : "否"},
+             {"ynback", voided ? "是" : "否"},
+             {"backdate", voided ? dateText(d.addDays(1)) : ""},
+             {"ynsave", "是"},
+             {"guestnature", "会员"},
+             {"ynpoint", r_.chance(20) ? "是" : "否"},
+             {"mrsno", mrs.id},
+             {"mrsname", mrs.name},
+             {"zlno", assistant ? zl.id : ""},
+             {"zlname", assistant ? zl.name : ""}});
+        saleemp_->add({{"lsid", lsid},
+                       {"mrstc", it.price.times(0.1).rounded(0).toDouble()},
+                       {"mrsflag", "金额"},
+                       {"zltc", assistant ? it.price.times(0.03).rounded(0).toDouble() : 0.0},
+                       {"zlflag", "金额"}});
+        if (isGoods)
+            goodsLine_->add({{"voucher_kind", "24"},
+                             {"warehouse", kWarehouses[1]},
+                             {"goods_place", it.place},
+                             {"voucher_id", lsid},
+                             {"goods_id", it.id},
+                             {"goods_code", it.code},
+                             {"goods_name", it.name},
+                             {"goods_kind", it.kind},
+                             {"goods_unit", it.unit},
+                             {"goods_brand", it.brand},
+                             {"goods_stand", it.stand},
+                             {"goods_num", QString::number(num)},
+                             {"goods_price", it.cost.toVariant()},
+                             {"goods_sale", it.price.toVariant()},
+                             {"goods_date", dateText(batch)},
+                             {"goods_yxdate", dateText(batch.addYears(3))}});
+        rowsSinceCommit_ += isGoods ? 3 : 2;
+    }
+    vou_->add({{"saleid", saleid},
+               {"memno", m.no},
+               {"memname", m.name},
+               {"memcode", m.code},
+               {"saledate", dateText(d)},
+               {"operno", cashier.id},
+               {"opername", cashier.name},
+               {"ynback", voided ? "是" : "否"},
+               {"ynprint", d.daysTo(o_.lastDay) < 3 && r_.chance(30) ? "否" : "是"},
+               {"ssje", total.toVariant()},
+               {"mrormf", mrormf},
+               {"salemeno", ""}});
+    ++rowsSinceCommit_;
+}
+
+void Generator::stocktaking(const QDate& d, bool base) {
+    const QString id = "PD" + d.toString("yyyyMMdd");
+    const Employee& per = activeEmployee(d);
+    const QString pid = person(per, activeEmployee(d, "店长"), activeEmployee(d));
+    stalking_->add({{"stalk_id", id},
+                    {"stalk_date", dateText(d)},
+                    {"stalk_ky", "否"},
+                    {"stalk_per", pid},
+                    {"cg", base ? "*" : ""}});
+    for (auto it = stock_.batches.begin(); it != stock_.batches.end(); ++it) {
+        const Item& g = goods_[it.key().first];
+        for (auto b = it->begin(); b != it->end(); ++b) {
+            if (b.value() <= 0)
+                continue;
+            // Now and then a piece is missing at the count; the count is what stays.
+            const qint64 counted = b.value() - (r_.chance(5) ? 1 : 0);
+            stalk_->add({{"stalk_id", id},
+                         {"stalk_gid", g.id},
+                         {"stalk_code", g.code},
+                         {"stalk_name", g.name},
+                         {"stalk_kind", g.kind},
+                         {"stalk_brand", g.brand},
+                         {"stalk_stand", g.stand},
+                         {"stalk_unit", g.unit},
+                         {"stalk_num1", QString::number(b.value())},
+                         {"stalk_num2", QString::number(counted)},
+                         {"stalk_ky", counted == b.value() ? "否" : "是"},
+                         {"stalk_price", g.cost.toVariant()},
+                         {"stalk_sale", g.price.toVariant()},
+                         {"stalk_place", g.place},
+                         {"stalk_date", dateText(b.key())},
+                         {"stalk_yxdate", dateText(b.key().addYears(3))},
+                         {"stalk_warehouse", kWarehouses[it.key().second]}});
+            b.value() = counted;
+        }
+    }
+}
+
+void Generator::daily() {
+    const QStringList lineCols = {
+        "voucher_id",  "voucher_kind", "goods_id",     "goods_code",  "goods_name",  "goods_kind",
+        "goods_brand", "goods_unit",   "goods_stand",  "goods_num",   "goods_price", "goods_sale",
+        "goods_share", "goods_date",   "goods_yxdate", "goods_place", "warehouse",   "sx"};
+    goodsLine_ = &writer("new_goods", lineCols);
+    fill_ = &writer("tbl_fillcard",
+                    {"lsid", "memno", "memname", "memcode", "cardid", "cardname", "getmoney",
+                     "fillmoney", "filldate", "operno", "opername", "mrsname", "cktcmoney"});
+    vou_ = &writer("tbl_salevou", {"saleid", "memno", "memname", "memcode", "saledate", "operno",
+                                   "opername", "ynback", "ynprint", "ssje", "mrormf", "salemeno"});
+    voumx_ = &writer("tbl_salevoumx",
+                     {"saleid",  "lsid",      "lcid",    "prokind",  "proid",  "proname",
+                      "procode", "salemoney", "salenum", "cardname", "cardid", "kwdiscount",
+                      "kw",      "ynsub",     "ynback",  "backdate", "ynsave", "guestnature",
+                      "ynpoint", "mrsno",     "mrsname", "zlno",     "zlname"});
+    saleemp_ = &writer("tbl_saleemployee", {"lsid", "mrstc", "mrsflag", "zltc", "zlflag"});
+    goodsys_ = &writer("tbl_goodsys", {"ysid", "goodsid", "goodsname", "goodscode", "goodsnum",
+                                       "ysdate", "ynvolid"});
+    if (goodsys_->enabled()) {
+        closePresaleQ_.emplace(db_.qdb());
+        closePresaleQ_->prepare("UPDATE tbl_goodsys SET ynvolid = '否' WHERE ysid = ?");
+    }
+    bespeak_ = &writer("tbl_bespeak", {"lsid", "memname", "memcode", "proid", "proname", "bespeak",
+                                       "exectime", "zt", "meno", "mrsname", "mrscode"});
+    ygkq_ = &writer("tbl_ygkq", {"empid", "empname", "bc", "rq", "thetime", "zt", "bz", "jg"});
+    stalking_ = &writer("new_stalking", {"stalk_id", "stalk_date", "stalk_ky", "stalk_per", "cg"});
+    stalk_ =
+        &writer("new_stalk",
+                {"stalk_id", "stalk_gid", "stalk_code", "stalk_name", "stalk_kind", "stalk_brand",
+                 "stalk_stand", "stalk_unit", "stalk_num1", "stalk_num2", "stalk_ky", "stalk_price",
+                 "stalk_sale", "stalk_place", "stalk_date", "stalk_yxdate", "stalk_warehouse"});
+    const QHash<int, QPair<QString, QStringList>> heads = {
+        {1,
+         {"new_purchase",
+          {"purchase_id", "purchase_gustomer", "purchase_date", "purchase_ydate", "purchase_yon",
+           "purchase_examdate", "purchase_per"}}},
+        {2,
+         {"new_reject",
+          {"reject_id", "purchase_id", "reject_invoice", "reject_date", "reject_per"}}},
+        {3,
+         {"new_instore",
+          {"instore_id", "purchase_id", "instore_invoice", "instore_way", "instore_gustomer",
+           "instore_smoney", "instore_date", "instore_per", "instore_kind"}}},
+        {4,
+         {"new_sreject",
+          {"sreject_id", "sreject_invoice", "sreject_way", "sreject_gustomer", "sreject_smoney",
+           "sreject_date", "sreject_reason", "sreject_meno", "sreject_per"}}},
+        {5,
+         {"new_wholesale",
+          {"wholesale_id", "wholesale_invoice", "wholesale_gustomer", "wholesale_way",
+           "wholesale_smoney", "wholesale_date", "wholesale_per"}}},
+        {6,
+         {"new_preject",
+          {"preject_id", "preject_invoice", "preject_way", "wholesale_id", "preject_smoney",
+           "preject_date", "preject_per"}}},
+        {7,
+         {"new_damage",
+          {"damage_id", "damage_part", "damage_date", "damage_reason", "damage_meno", "damage_yon",
+           "damage_per"}}},
+        {8,
+         {"new_prepare",
+          {"prepare_id", "prepare_part", "prepare_date", "prepare_meno", "prepare_per"}}},
+        {9,
+         {"new_yreject",
+          {"yreject_id", "yreject_part", "yreject_date", "yreject_reason", "yreject_meno",
+           "yreject_per"}}},
+        {10,
+         {"new_allcate",
+          {"allcate_id", "allcate_instr", "allcate_outstr", "allcate_date", "allcate_meno",
+           "allcate_per"}}},
+        {11, {"new_adjust", {"adjust_id", "adjust_date", "adjust_per"}}},
+        {12, {"new_get", {"get_id", "get_part", "get_date", "get_per"}}},
+    };
+    for (int k = 1; k <= 12; ++k) {
+        TableWriter& w = writer(heads[k].first, heads[k].second);
+        headers_.insert(k, w.enabled() ? &w : nullptr);
+    }
+
+    // The kinds of stock documents in the proportions a salon writes them
+    // (receipts and requisitions most), each about ten lines.
+    const QList<int> kindMix = {3,  3,  3,  3, 3, 3, 1, 1, 1, 12, 12, 12, 12,
+                                10, 10, 10, 8, 8, 7, 5, 5, 2, 4,  6,  9,  11};
+    const int days = int(first_.daysTo(o_.lastDay)) + 1;
+    const double billsPerDay = double(o_.size.bills) / days;
+    const double fillsPerDay = double(o_.size.recharges) / days;
+    const double docsPerDay = double(o_.size.stockLines) / 10.0 / days;
+    const double bespeakPerDay = double(o_.size.appointments) / days;
+    const QStringList attendanceIn = {"正点上班", "正点上班", "正点上班", "正点上班", "迟到"};
+    const QStringList attendanceOut = {"正点下班", "正点下班", "正点下班", "正点下班", "早退"};
+    double billAcc = 0, fillAcc = 0, docAcc = 0, bespeakAcc = 0;
+    int lastYear = 0;
+    for (int day = 0; day < days; ++day) {
+        const QDate d = first_.addDays(day);
+        while (joined_ < members_.size() && members_[joined_].since <= d)
+            ++joined_;
+        while (granted_ < cards_.size() && cards_[granted_].granted <= d)
+            ++granted_;
+        if (d.year() != lastYear) {
+            if (lastYear != 0) {
+                say(QString::number(lastYear));
+                // A stocktaking opens every year; the latest is the stock base.
+                if (stalking_->enabled())
+                    stocktaking(d, d.year() == o_.lastDay.year());
+            }
+            lastYear = d.year();
+        }
+        kdCounter_ = lsCounter_ = czCounter_ = yyCounter_ = 0; // the first take of a day restarts
+        for (docAcc += docsPerDay; docAcc >= 1; docAcc -= 1)
+            stockDocument(d, r_.pick(kindMix));
+        if (granted_ > 0) {
+            for (fillAcc += fillsPerDay; fillAcc >= 1; fillAcc -= 1) {
+                const int ci = r_.below(granted_);
+                Card& c = cards_[ci];
+                const Member& m = members_[c.member];
+                const Money amount = yuan(100 * r_.between(5, 50));
+                c.balance += amount;
+                const Employee& op = activeEmployee(d, "收银员");
+                const QDateTime t = at(d, 9 * 60 + r_.below(12 * 60));
+                fill_->add({{"lsid", frontNumber(o_.shopcode, "cz", t, ++czCounter_)},
+                            {"memno", m.no},
+                            {"memname", m.name},
+                            {"memcode", m.code},
+                            {"cardid", c.id},
+                            {"cardname", QString::fromUtf8(kCardKinds[c.kind].name)},
+                            {"getmoney", amount.toVariant()},
+                            {"fillmoney", amount.toDouble()},
+                            {"filldate", dateText(d)},
+                            {"operno", op.id},
+                            {"opername", op.name},
+                            {"mrsname", activeEmployee(d).name},
+                            {"cktcmoney", amount.times(0.03).toDouble()}});
+                ++rowsSinceCommit_;
+            }
+        }
+        if (joined_ > 0) {
+            billAcc += billsPerDay;
+            const int n = int(billAcc);
+            billAcc -= n;
+            for (int b = 0; b < n; ++b)
+                bill(d, 9 * 60 + b * (12 * 60) / std::max(1, n));
+            for (bespeakAcc += bespeakPerDay; bespeakAcc >= 1; bespeakAcc -= 1) {
+                const Member& m = members_[r_.below(joined_)];
+                const Item& s = services_[r_.below(int(services_.size()))];
+                const Employee& e = activeEmployee(d, "美容师");
+                const QDateTime when = at(d.addDays(r_.below(14)), 10 * 60 + 30 * r_.below(20));
+                bespeak_->add({{"lsid", frontNumber(o_.shopcode, "yy", at(d, 9 * 60, r_.below(60)),
+                                                    ++yyCounter_)},
+                               {"memname", m.name},
+                               {"memcode", m.code.left(10)},
+                               {"proid", s.id},
+                               {"proname", s.name},
+                               {"bespeak", stampText(when)},
+                               {"exectime", stampText(when.addSecs(-1800))},
+                               {"zt", when.date() < o_.lastDay ? "完毕" : "等待"},
+                               {"meno", ""},
+                               {"mrsname", e.name},
+                               {"mrscode", e.code}});
+            }
+        }
+        if (o_.size.attendance && ygkq_->enabled()) {
+            for (const Employee& e : staff_) {
+                if (e.from > d || d > e.to || r_.chance(10))
+                    continue;
+                const int inIdx = r_.below(int(attendanceIn.size())),
+                          outIdx = r_.below(int(attendanceOut.size()));
+                ygkq_->add({{"empid", e.id},
+                            {"empname", e.name},
+                            {"bc", "一班"},
+                            {"rq", dateText(d)},
+                            {"thetime", stampText(at(d, 8 * 60 + 50 + (inIdx == 4 ? 20 : 0)))},
+                            {"zt", "上班"},
+                            {"bz", inIdx == 4 ? "迟到20分钟" : ""},
+                            {"jg", attendanceIn[inIdx]}});
+                ygkq_->add({{"empid", e.id},
+                            {"empname", e.name},
+                            {"bc", "一班"},
+                            {"rq", dateText(d)},
+                            {"thetime", stampText(at(d, 21 * 60 + 5 - (outIdx == 4 ? 30 : 0)))},
+                            {"zt", "下班"},
+                            {"bz", outIdx == 4 ? "早退30分钟" : ""},
+                            {"jg", attendanceOut[outIdx]}});
+                rowsSinceCommit_ += 2;
+            }
+        }
+        if (rowsSinceCommit_ > 200000) {
+            rowsSinceCommit_ = 0;
+            checkpoint();
+        }
+    }
+    say(QString::number(lastYear));
+
+    // The cards, with the balance their recharges and bills left.
+    auto& grant =
+        writer("tbl_cardgrant",
+               {"memno",     "memname",   "memcode",    "cardid",     "cardname", "password",
+                "surmoney",  "serverid",  "servername", "grantdate",  "voldate",  "cardyj",
+                "sellmoney", "cardmoney", "sellname",   "sellnameno", "operno",   "opername",
+                "ynvolid",   "zt",        "limdown",    "cardkind"});
+    for (const Card& c : cards_) {
+        const Member& m = members_[c.member];
+        const Employee& seller = activeEmployee(c.granted);
+        const Employee& op = activeEmployee(c.granted, "收银员");
+        grant.add({{"memno", m.no},
+                   {"memname", m.name},
+                   {"memcode", m.code},
+                   {"cardid", c.id},
+                   {"cardname", QString::fromUtf8(kCardKinds[c.kind].name)},
+                   {"password", hash_},
+                   {"surmoney", c.balance.toVariant()},
+                   {"serverid", ""},
+                   {"servername", ""},
+                   {"grantdate", dateText(c.granted)},
+                   {"voldate", dateText(c.granted.addYears(5))},
+                   {"cardyj", Money().toVariant()},
+                   {"sellmoney", c.face.toVariant()},
+                   {"cardmoney", c.face.toVariant()},
+                   {"sellname", seller.name},
+                   {"sellnameno", seller.id},
+                   {"operno", op.id},
+                   {"opername", op.name},
+                   {"ynvolid", c.valid ? "是" : "否"},
+                   {"zt", "正常"},
+                   {"limdown", yuan(c.kind == 6 ? 0 : 100).toVariant()},
+                   {"cardkind", "储值卡"}});
+    }
+}
+
+void Generator::counters() {
+    flushAll();
+    for (auto it = counters_.begin(); it != counters_.end(); ++it) {
+        if (it->known)
+            db_.exec("UPDATE new_voucher SET voucher_id = :v WHERE voucher_kind = :k",
+                     {{"v", it->current}, {"k", QString::number(it.key())}});
+    }
+}
+
+} // namespace
+
+Report generate(db::Db& db, const Options& options) {
+    Generator g(db, options);
+    return g.run();
+}
+
+} // namespace bench

@@ -1,0 +1,134 @@
+#include "common/print/recording_device.h"
+
+#include <QFont>
+#include <QPaintEngine>
+#include <QTextItem>
+
+#include <algorithm>
+
+namespace print {
+
+class RecordingEngine : public QPaintEngine {
+public:
+    explicit RecordingEngine(RecordingDevice* dev)
+        : QPaintEngine(QPaintEngine::AllFeatures), dev_(dev) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& s) override {
+        if (s.state() & QPaintEngine::DirtyTransform)
+            transform_ = s.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
+        const QPointF baseline = transform_.map(p);
+        const double scaleX = transform_.m11() == 0 ? 1.0 : transform_.m11();
+        const double scaleY = transform_.m22() == 0 ? 1.0 : transform_.m22();
+        const double endX = baseline.x() + ti.width() * scaleX;
+        // Qt hands one string over in pieces when its characters come from
+        // different fonts (Latin digits beside CJK text); a piece that goes on
+        // where the last one ended on the same baseline belongs to it.
+        if (!dev_->texts.isEmpty() && qAbs(baseline.y() - lastBaselineY_) < 0.01 &&
+            qAbs(baseline.x() - lastEndX_) < 0.5) {
+            dev_->texts.last().text += ti.text();
+            lastEndX_ = endX;
+            return;
+        }
+        lastBaselineY_ = baseline.y();
+        lastEndX_ = endX;
+        DrawnText t;
+        t.text = ti.text();
+        t.topLeft = QPointF(baseline.x(), baseline.y() - ti.ascent() * scaleY);
+        const QFont f = ti.font();
+        t.family = f.families().isEmpty() ? f.family() : f.families().first();
+        // The font's pixel size is in the painter's units; on paper that is
+        // pixels * scale / dpi inches.
+        const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * dev_->dpi() / 72.0;
+        t.pointSize = px * scaleY * 72.0 / dev_->dpi();
+        dev_->texts.append(t);
+    }
+    void drawLines(const QLineF* lines, int n) override {
+        for (int i = 0; i < n; ++i)
+            dev_->lines.append(transform_.map(lines[i]));
+    }
+    void drawLines(const QLine* lines, int n) override {
+        for (int i = 0; i < n; ++i)
+            dev_->lines.append(transform_.map(QLineF(lines[i])));
+    }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+
+private:
+    RecordingDevice* dev_;
+    QTransform transform_;
+    double lastBaselineY_ = 0;
+    double lastEndX_ = 0;
+};
+
+RecordingDevice::RecordingDevice(int dpi, QSize sizeInDots)
+    : dpi_(dpi), size_(sizeInDots), engine_(std::make_unique<RecordingEngine>(this)) {}
+
+RecordingDevice::~RecordingDevice() = default;
+
+QPaintEngine* RecordingDevice::paintEngine() const {
+    return engine_.get();
+}
+
+int RecordingDevice::metric(PaintDeviceMetric m) const {
+    switch (m) {
+    case PdmWidth:
+        return size_.width();
+    case PdmHeight:
+        return size_.height();
+    case PdmWidthMM:
+        return qRound(size_.width() * 25.4 / dpi_);
+    case PdmHeightMM:
+        return qRound(size_.height() * 25.4 / dpi_);
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return dpi_;
+    case PdmDepth:
+        return 32;
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+    default:
+        return 0;
+    }
+}
+
+const DrawnText* RecordingDevice::find(const QString& s) const {
+    for (const DrawnText& t : texts)
+        if (t.text == s)
+            return &t;
+    return nullptr;
+}
+
+const DrawnText* RecordingDevice::findStarting(const QString& s) const {
+    for (const DrawnText& t : texts)
+        if (t.text.startsWith(s))
+            return &t;
+    return nullptr;
+}
+
+QStringList RecordingDevice::row(int y) const {
+    QList<const DrawnText*> hits;
+    for (const DrawnText& t : texts)
+        if (qRound(t.topLeft.y()) == y)
+            hits.append(&t);
+    std::stable_sort(hits.begin(), hits.end(), [](const DrawnText* a, const DrawnText* b) {
+        return a->topLeft.x() < b->topLeft.x();
+    });
+    QStringList out;
+    for (const DrawnText* t : hits)
+        out << t->text;
+    return out;
+}
+
+} // namespace print

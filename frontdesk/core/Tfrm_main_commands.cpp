@@ -1,0 +1,267 @@
+// The main window's dispatch: gate, window, and the few things a command
+// does besides opening its window.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "common/db/dataset.h"
+#include "common/platform/launcher.h"
+#include "common/platform/program_dir.h"
+#include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/messages.h"
+#include "frontdesk/core/Tdm.h"
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/commands.h"
+#include "frontdesk/core/globals.h"
+
+using frontdesk::Command;
+using frontdesk::Kind;
+using frontdesk::Show;
+using frontdesk::Step;
+
+namespace {
+
+QLineEdit* edit(QWidget* w, const char* name) {
+    return w ? w->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void setReadOnly(QWidget* w, const char* name, bool ro) {
+    if (QLineEdit* e = edit(w, name))
+        e->setReadOnly(ro);
+}
+
+void hideChild(QWidget* w, const char* name) {
+    if (QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(name)))
+        c->hide();
+}
+
+void showWindow(QWidget* w, Show how) {
+    if (how == Show::Modal) {
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            ui::execModal(*d);
+            return;
+        }
+        w->setWindowModality(Qt::ApplicationModal);
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
+void Tfrm_main::runCommand(const QString& name) {
+    const Command* c = frontdesk::findCommand(name);
+    if (!c)
+        return;
+    if (c->kind != Kind::Action && !frontdesk::windows().has(QString::fromUtf8(c->window)))
+        return; // its window is not built yet: the command is off
+    try {
+        dispatch(*c);
+    } catch (const std::exception& e) {
+        ui::showDbError(e, this);
+    }
+}
+
+void Tfrm_main::dispatch(const Command& c) {
+    // What runs before the gate.
+    switch (c.step) {
+    case Step::ConsultMode1:
+        consultmode = 1;
+        break;
+    case Step::ConsultMode2:
+        consultmode = 2;
+        break;
+    case Step::Deposit:
+        // The number is taken before the gate, so a refused operator still
+        // restarts the day's "GZ" counter.
+        if (!depositFirst())
+            return;
+        break;
+    default:
+        break;
+    }
+    if (*c.gate && !setqx(QString::fromUtf8(c.gate)))
+        return;
+
+    switch (c.step) {
+    case Step::Calculator:
+        startCalculator();
+        return;
+    case Step::Help:
+        openHelp();
+        return;
+    case Step::Exit:
+        exitProgram();
+        return;
+    default:
+        break;
+    }
+
+    QWidget* w = openWindow(c);
+    if (!w)
+        return;
+    if (c.step == Step::Deposit)
+        depositMode(w);
+    afterOpen(c, w);
+    if (c.onTop)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool freeAfterModal = c.kind == Kind::New && c.show == Show::Modal && !c.global;
+    showWindow(w, c.show);
+    if (freeAfterModal && qobject_cast<QDialog*>(w))
+        delete w;
+}
+
+QWidget* Tfrm_main::openWindow(const Command& c) {
+    const QString cls = QString::fromUtf8(c.window);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case Kind::New:
+        w = frontdesk::windows().create(cls, this);
+        if (w && c.show == Show::Modeless)
+            w->setAttribute(Qt::WA_DeleteOnClose, true);
+        if (w && c.global)
+            frontdesk::setStartWindow(cls, w); // later users of the reference reach it
+        break;
+    case Kind::StartTime:
+        w = frontdesk::startWindow(cls);
+        if (!w) {
+            // Its creation at start failed or came after: make it now.
+            w = frontdesk::windows().create(cls, nullptr);
+            if (w)
+                frontdesk::setStartWindow(cls, w);
+        }
+        break;
+    case Kind::Kept:
+        w = kept_.value(cls);
+        if (!w) {
+            w = frontdesk::windows().create(cls, this);
+            kept_.insert(cls, w);
+        }
+        break;
+    case Kind::Action:
+        break;
+    }
+    return w;
+}
+
+void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
+    switch (c.step) {
+    case Step::BillFocusNumbers:
+        if (QLineEdit* e = edit(w, "cardid"))
+            e->setFocus();
+        [[fallthrough]];
+    case Step::BillNumbers:
+        newserialno(QStringLiteral("kd"), edit(w, "saleid"));
+        newserialno(QStringLiteral("ls"), edit(w, "lsid"));
+        break;
+    case Step::ServiceNumber:
+        newserialno(QStringLiteral("fw"), edit(w, "serverid"));
+        break;
+    case Step::BandNumber:
+        newserialno(QStringLiteral("dk"), edit(w, "tno"));
+        break;
+    case Step::CourseNumber:
+        newserialno(QStringLiteral("tc"), edit(w, "lsid"));
+        break;
+    case Step::RechargeNumber:
+        newserialno(QStringLiteral("cz"), edit(w, "lsid"));
+        break;
+    case Step::EmpReadOnly:
+        setReadOnly(w, "empno", true);
+        setReadOnly(w, "empname", true);
+        break;
+    case Step::OwnSkinRecords:
+        dm->ADOQ_jfda->setSql(QStringLiteral("select * from view_clearskin where prokind <> '纤体' "
+                                             "and prokind <> '光子治疗' and empno = :empno"),
+                              {{"empno", operatorNo()}});
+        dm->ADOQ_jfda->tryOpen();
+        break;
+    case Step::OwnSlimRecords:
+        dm->ADOQ_jfda->setSql(
+            QStringLiteral(
+                "select * from view_clearskin where prokind = '纤体' and empno = :empno"),
+            {{"empno", operatorNo()}});
+        dm->ADOQ_jfda->tryOpen();
+        break;
+    case Step::OwnCards:
+        hideChild(w, "Panel3");
+        hideChild(w, "p_mem");
+        dm->ADOQ_cardgrant->setSql(
+            QStringLiteral("select * from tbl_cardgrant where sellnameno = :no"),
+            {{"no", operatorNo()}});
+        dm->ADOQ_cardgrant->tryOpen();
+        break;
+    case Step::OwnSales:
+        for (const char* f : {"mrsno", "mrsname"}) {
+            if (QLineEdit* e = edit(w, f)) {
+                e->setText(qstrcmp(f, "mrsno") == 0 ? operatorNo() : operatorName());
+                e->setReadOnly(true);
+                QPalette p = e->palette();
+                p.setColor(QPalette::Base, palette().color(QPalette::Window));
+                e->setPalette(p);
+            }
+        }
+        hideChild(w, "SpeedButton3");
+        break;
+    case Step::SwipeEditable:
+        setReadOnly(w, "edt_empid", false);
+        break;
+    case Step::SwipeReadOnly:
+        setReadOnly(w, "edt_empid", true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Tfrm_main::depositFirst() {
+    QWidget* w = openWindow(*frontdesk::findCommand(QStringLiteral("N100")));
+    if (!w)
+        return false;
+    newserialno(QStringLiteral("GZ"), edit(w, "Edit1"));
+    return true;
+}
+
+void Tfrm_main::depositMode(QWidget* w) {
+    // The entry window reads its mode flag and attribute from these.
+    w->setProperty("flag", QStringLiteral("0"));
+    w->setProperty("sx", QStringLiteral("定金"));
+    for (const char* e : {"LabeledEdit3", "LabeledEdit5", "LabeledEdit2"})
+        if (QLineEdit* le = edit(w, e))
+            le->clear();
+    w->setWindowTitle(QStringLiteral("定金"));
+    if (auto* l = w->findChild<QWidget*>(QStringLiteral("Label5")))
+        l->setProperty("text", QStringLiteral("预交定金"));
+}
+
+void Tfrm_main::startCalculator() {
+    // The desktop's calculator; nothing is reported when there is none.
+    for (const char* p : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "xcalc"}) {
+        const QString path = platform::launcher().findProgram(QString::fromLatin1(p));
+        if (!path.isEmpty()) {
+            platform::launcher().startDetached(path, {});
+            return;
+        }
+    }
+}
+
+void Tfrm_main::openHelp() {
+    for (const char* f : {"help.chm", "help.html"}) {
+        const QString path = platform::programFile(QString::fromLatin1(f));
+        if (QFile::exists(path)) {
+            platform::launcher().openFile(path);
+            return;
+        }
+    }
+}
+
+void Tfrm_main::exitProgram() {
+    if (!ui::Messages::askYes(frontdesk::kTitleInfoSystem, QStringLiteral("您确实要退出本系统吗?"),
+                              this))
+        return;
+    close();
+}

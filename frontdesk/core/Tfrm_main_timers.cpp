@@ -1,0 +1,99 @@
+// The appointment alarm (Timer1) and the start-up reminders (Timer4).
+#include <QTimer>
+
+#include "common/db/dataset.h"
+#include "common/platform/clock.h"
+#include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/grid.h"
+#include "frontdesk/core/Tdm.h"
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/Twarning_frm.h"
+#include "frontdesk/core/globals.h"
+#include "frontdesk/core/reminders.h"
+
+void Tfrm_main::Timer1Timer() {
+    if (!dm)
+        return;
+    db::DataSet* sw = dm->ADOQ_frontid;
+    sw->setSql(QString::fromUtf8(frontdesk::kAlarmSwitchSql));
+    if (!sw->tryOpen() || sw->isEmpty() || !frontdesk::alarmSwitchOn(sw->value(0, "basenum")))
+        return;
+    db::DataSet* due = dm->ADOQ_bespeak;
+    due->setSql(QString::fromUtf8(frontdesk::kDueAppointmentsSql),
+                {{"now", platform::clock().now().toString("yyyy-MM-dd hh:mm:ss")}});
+    if (!due->tryOpen() || due->isEmpty())
+        return;
+    if (alarmWindow_) {
+        // The window the alarm opened is still open: bring it forward.
+        alarmWindow_->show();
+        alarmWindow_->raise();
+        alarmWindow_->activateWindow();
+    } else if (frontdesk::windows().has(QStringLiteral("Tfrm_bespeak"))) {
+        try {
+            QWidget* w = frontdesk::windows().create(QStringLiteral("Tfrm_bespeak"), this);
+            if (w) {
+                w->setAttribute(Qt::WA_DeleteOnClose, true);
+                alarmWindow_ = w;
+                w->show();
+            }
+        } catch (const std::exception& e) {
+            ui::showDbError(e, this);
+        }
+    }
+    Timer1->setInterval(600'000);
+}
+
+void Tfrm_main::Timer4Timer() {
+    Timer4->stop(); // the reminders run once
+    if (!dm)
+        return;
+    db::DataSet* srmm = dm->adoq_srmm;
+    srmm->setSql(QStringLiteral("select * from tbl_srmm"));
+    if (!srmm->tryOpen() || srmm->isEmpty())
+        return;
+    const QString months = srmm->value(0, "day_num1").toString().trimmed();
+    const QVariant money = srmm->value(0, "surmoney");
+    const QDate today = platform::clock().today();
+
+    auto* birthdays = new db::DataSet(dm->ADOCon(), QStringLiteral("birthdays"), this);
+    birthdays->setSql(QString::fromUtf8(frontdesk::kBirthdaySql),
+                      {{"md", frontdesk::birthdayKey(today)}});
+    if (!birthdays->tryOpen())
+        return;
+    if (!birthdays->isEmpty())
+        showReminder(birthdays, QStringLiteral("今天过生日的会员有：       "),
+                     QStringLiteral("今天过生日的会员有：         "));
+
+    bool ok = false;
+    const int n = months.toInt(&ok);
+    if (!ok || money.isNull())
+        return; // no threshold, no reminder
+    auto* absent = new db::DataSet(dm->ADOCon(), QStringLiteral("absent"), this);
+    absent->setSql(QString::fromUtf8(frontdesk::kAbsentLowBalanceSql),
+                   {{"before", frontdesk::absenceLimit(today, n).toString("yyyy-MM-dd")},
+                    {"money", money.toString()}});
+    if (!absent->tryOpen() || absent->isEmpty())
+        return;
+    const QString moneyText = frontdesk::thresholdText(money);
+    showReminder(absent, frontdesk::absenceLabel(months, moneyText),
+                 frontdesk::absenceCaption(months, moneyText));
+}
+
+void Tfrm_main::showReminder(db::DataSet* ds, const QString& label, const QString& caption) {
+    auto* popup = new Twarning_frm(this);
+    popups_.append(popup);
+    frontdesk::setStartWindow(QStringLiteral("Twarning_frm"), popup); // warning_frm
+    ui::bindGrid(popup->suiDBGrid1, ds);
+    popup->Label1->setText(label);
+    popup->setWindowTitle(caption);
+    ui::execModal(*popup);
+}
+
+QList<QWidget*> Tfrm_main::reminderPopups() const {
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& p : popups_)
+        if (p)
+            out << p;
+    return out;
+}

@@ -1,0 +1,141 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+#include "frontdesk/core/billing_lines.h"
+#include "frontdesk/core/billing_money.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QWidget;
+namespace db {
+class DataSet;
+}
+
+// 会员开单: the member bill (page 0: services, goods and courses line by line,
+// paid from a card or in cash, saved with its receipt), the two course-visit
+// pages and the card sale (page 3).
+class Tfrm_salevou : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_salevou(QWidget* parent = nullptr);
+    ~Tfrm_salevou() override;
+
+    QTabWidget* PageControl1 = nullptr;
+
+    // ---- page 0
+    QLineEdit *saleid = nullptr, *lsid = nullptr;
+    QLineEdit *cardid = nullptr, *password = nullptr, *cardname = nullptr, *memcode = nullptr;
+    QComboBox* prokind = nullptr;
+    QLineEdit *procode = nullptr, *salemoney = nullptr, *salenum = nullptr;
+    QComboBox *ynsub = nullptr, *ynpoint = nullptr;
+    QLineEdit *edt_kwje = nullptr, *edt_kwzk = nullptr;
+    QLineEdit *mrsname = nullptr, *mrstc = nullptr, *zlname = nullptr, *zltc = nullptr;
+    QLineEdit *knje = nullptr, *ysxj = nullptr, *edt_ssje = nullptr, *gzje = nullptr;
+    QTableView* DBGrid1 = nullptr;     // the bill's unsaved lines
+    QTableView* grid_member = nullptr; // members (bill without a card)
+    QTableView* grid_server = nullptr; // services
+    QTableView* grid_store = nullptr;  // stock rows
+    QTableView* grid_course = nullptr; // the member's courses
+    QTableView* grid_emp1 = nullptr;   // employee one
+    QTableView* grid_emp2 = nullptr;   // employee two
+    QPushButton *SpeedButton10 = nullptr, *SpeedButton12 = nullptr, *SpeedButton6 = nullptr,
+                *SpeedButton5 = nullptr, *SpeedButton8 = nullptr, *SpeedButton7 = nullptr,
+                *SpeedButton9 = nullptr, *SpeedButton13 = nullptr;
+
+    // ---- page 3, card sale
+    QLineEdit *Edit6 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
+              *mmqr = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    QLineEdit *surmoney = nullptr, *cardyj = nullptr, *sellmoney = nullptr, *sellname = nullptr,
+              *sellnameno = nullptr, *Edit7 = nullptr;
+    QComboBox* suiComboBox1 = nullptr;
+    QTableView* DBGrid_lookup = nullptr; // members, card kinds, sellers
+    QTableView* DBGrid2 = nullptr;       // the card just issued
+    QPushButton *SpeedButton18 = nullptr, *sb_xg = nullptr, *sb_xz = nullptr, *sb_gb = nullptr;
+
+    // ---- state between events
+    QString billmemno, kindword, courselsid = QStringLiteral("无"), itemcode, itemid;
+    std::optional<billing::StockPick> pickedstock;
+    QString emp1no, emp2no;
+    QString linetotal;
+    QString lastitemname;
+    QString onaccountbase;
+    billing::BillTotals totals;
+    QString salememno, salememcode, cardfacevalue;
+    int lookupmode = 0;
+
+    db::DataSet* linesSet() const;
+    db::DataSet* lookupSet() const { return lookup_; }
+
+public Q_SLOTS:
+    // Opening: totals "0", the bill's (empty) unsaved lines, the card-sale right.
+    void FormShow();
+    void cardidEnter();
+    void cardentry(); // Enter in the password field
+    void memcodeChange();
+    void memcodeEnter();
+    void grid_memberDblClick();
+    void mrsnameChange();
+    void zlnameChange();
+    void employeeEnter(int which);
+    void procodeChange();
+    void itempick(bool byEnter);
+    void salenumEnter();
+    void linecommit();        // Enter in the charged amount
+    void SpeedButton5Click(); // 单据撤消
+    void SpeedButton6Click(); // 信息清空
+    void SpeedButton7Click(); // 开单打印
+    void savenowprintlater();
+    void SpeedButton8Click();  // 代金卷
+    void SpeedButton9Click();  // 关闭
+    void SpeedButton10Click(); // 货品选取
+    void SpeedButton12Click(); // 消费明细
+    void SpeedButton13Click(); // 挂帐
+    void PageControl1Change(int index);
+    // card sale
+    void Edit6Change();
+    void Edit3Enter();
+    void sellnameChange();
+    void lookupTake();
+    void sb_xzClick();
+    void SpeedButton18Click();
+    void sb_xgClick();
+    void sb_gbClick();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildPage0(QWidget* page);
+    void buildCardSalePage(QWidget* page);
+    void hideItemLists();
+    QTableView* visibleItemList() const;
+    void showTotals();
+    void setYnsub(const QString& v);
+    void clearEntry();
+    void nextBill();
+    bool unsavedLinesExist() const;
+    void enablePage(int index);
+    void openLookup(int mode);
+    bool saveCommon(bool printLater);
+
+    db::DataSet* emp1_ = nullptr;
+    db::DataSet* emp2_ = nullptr;
+    db::DataSet* lookup_ = nullptr;
+    db::DataSet* sold_ = nullptr;
+    Money unitMrstc_, unitZltc_;
+    int appliedQty_ = 1;
+    bool filling_ = false;
+    bool shown_ = false;
+    bool changingPage_ = false;
+    int currentPage_ = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// The reminder popup: a heading, a list of the reminder's rows under the
+// query's own column titles, and 关闭. Closing hides it.
+class Twarning_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Twarning_frm(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QTableView* suiDBGrid1 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+public Q_SLOTS:
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

@@ -1,0 +1,115 @@
+#include "frontdesk/core/billing_cardsale.h"
+
+#include "common/security/password.h"
+
+namespace billing {
+namespace {
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+} // namespace
+
+QString cardSaleMessage(CardSaleVerdict v) {
+    switch (v) {
+    case CardSaleVerdict::CardIssued:
+        return QStringLiteral("此卡已发放完毕!");
+    case CardSaleVerdict::NumberMissing:
+        return QStringLiteral("此编号不存在,请立即维护!");
+    case CardSaleVerdict::NumberDoubled:
+        return QStringLiteral("此编号重复,请核对!");
+    default:
+        return {};
+    }
+}
+
+CardSaleResult sellCard(db::Db& db, const CardSaleRequest& q) {
+    CardSaleResult r;
+    db::Transaction tx(db);
+    const QString cardid = q.cardid.trimmed();
+    if (db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :c"),
+                  {{"c", cardid}})) {
+        r.verdict = CardSaleVerdict::CardIssued;
+        return r;
+    }
+    // The two counter rows, read under the write lock so two tills never
+    // draw the same numbers.
+    const QList<QVariantMap> kd =
+        db.select(QStringLiteral("SELECT basenum FROM tbl_frontid WHERE flag = :f") +
+                      db.dialect().forUpdate(),
+                  {{"f", QStringLiteral("kd")}});
+    const QList<QVariantMap> ls =
+        db.select(QStringLiteral("SELECT basenum FROM tbl_frontid WHERE flag = :f") +
+                      db.dialect().forUpdate(),
+                  {{"f", QStringLiteral("ls")}});
+    if (kd.isEmpty() || ls.isEmpty()) {
+        r.verdict = CardSaleVerdict::NumberMissing;
+        return r;
+    }
+    if (kd.size() > 1 || ls.size() > 1) {
+        r.verdict = CardSaleVerdict::NumberDoubled;
+        return r;
+    }
+    const QString stamp = q.now.toString("yyyyMMddhhmmss");
+    r.saleid = q.shopcode + QStringLiteral("KD") + stamp +
+               QString::number(kd.first().value("basenum").toInt());
+    r.lsid = q.shopcode + QStringLiteral("LS") + stamp +
+             QString::number(ls.first().value("basenum").toInt());
+    const QString today = q.now.date().toString("yyyy-MM-dd");
+
+    db.insert(QStringLiteral("tbl_cardgrant"), {{"limdown", q.limdown.toVariant()},
+                                                {"memno", q.memno.trimmed()},
+                                                {"memname", q.memname.trimmed()},
+                                                {"memcode", q.memcode.trimmed()},
+                                                {"cardname", q.cardname.trimmed()},
+                                                {"cardid", cardid},
+                                                {"password", security::hashPassword(q.password)},
+                                                {"surmoney", q.surmoney.toVariant()},
+                                                {"cardmoney", q.cardmoney.toVariant()},
+                                                {"sellmoney", q.sellmoney.toVariant()},
+                                                {"cardyj", q.cardyj.toVariant()},
+                                                {"sellnameno", q.sellnameno.trimmed()},
+                                                {"sellname", q.sellname.trimmed()},
+                                                {"operno", q.operno.trimmed()},
+                                                {"opername", q.opername.trimmed()},
+                                                {"voldate", q.voldate.toString("yyyy-MM-dd")},
+                                                {"grantdate", today},
+                                                {"ynvolid", kYes}});
+    db.insert(QStringLiteral("tbl_salevou"), {{"saleid", r.saleid},
+                                              {"memno", q.memno.trimmed()},
+                                              {"memname", q.memname.trimmed()},
+                                              {"memcode", q.memcode.trimmed()},
+                                              {"saledate", today},
+                                              {"operno", q.operno.trimmed()},
+                                              {"opername", q.opername.trimmed()},
+                                              {"ynback", kNo},
+                                              {"ynprint", kNo},
+                                              {"ssje", q.sellmoney.toVariant()},
+                                              {"mrormf", q.mrormf.trimmed()}});
+    db.insert(QStringLiteral("tbl_salevoumx"), {{"saleid", r.saleid},
+                                                {"lcid", QString()},
+                                                {"prokind", QStringLiteral("售卡")},
+                                                {"proid", cardid},
+                                                {"proname", q.cardname.trimmed()},
+                                                {"procode", QString()},
+                                                {"salemoney", q.sellmoney.toVariant()},
+                                                {"salenum", 1},
+                                                {"cardname", q.cardname.trimmed()},
+                                                {"cardid", cardid},
+                                                {"kwdiscount", 1.0},
+                                                {"ynsub", kNo},
+                                                {"ynback", kNo},
+                                                {"ynsave", kYes},
+                                                {"guestnature", QStringLiteral("会员")},
+                                                {"ynpoint", kNo},
+                                                {"mrsno", q.sellnameno.trimmed()},
+                                                {"mrsname", q.sellname.trimmed()},
+                                                {"lsid", r.lsid}});
+    db.insert(QStringLiteral("tbl_saleemployee"), {{"lsid", r.lsid}});
+    db.exec(QStringLiteral(
+                "UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = :kd OR flag = :ls"),
+            {{"kd", QStringLiteral("kd")}, {"ls", QStringLiteral("ls")}});
+    tx.commit();
+    r.verdict = CardSaleVerdict::Sold;
+    return r;
+}
+
+} // namespace billing

@@ -1,0 +1,44 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include "common/db/db.h"
+#include "common/money/money.h"
+
+// The sale of a new member card on the billing window: the issued card, a
+// one-line bill (header, "售卡" line, commission row) and both counters
+// stepped, in one transaction.
+namespace billing {
+
+struct CardSaleRequest {
+    QString memno, memname, memcode;
+    QString cardname, cardid, password;
+    QDate voldate;
+    Money surmoney;  // starting balance
+    Money cardmoney; // face value of the card kind
+    Money sellmoney; // what the member pays
+    Money cardyj;    // deposit
+    Money limdown;   // lower balance limit of the kind
+    QString sellnameno, sellname;
+    QString operno, opername;
+    QString mrormf; // "美容" / "美发"
+    QString shopcode;
+    QDateTime now;
+};
+
+enum class CardSaleVerdict { Sold, CardIssued, NumberMissing, NumberDoubled };
+
+struct CardSaleResult {
+    CardSaleVerdict verdict = CardSaleVerdict::Sold;
+    QString saleid, lsid;
+};
+
+// The card sale draws its numbers from the "kd" and "ls" counters itself:
+// shop code + "KD" / "LS" + now as yyyyMMddhhmmss + the counter. Throws
+// db::DbError (nothing written).
+CardSaleResult sellCard(db::Db& db, const CardSaleRequest& req);
+// "此卡已发放完毕!" and the numbering messages.
+QString cardSaleMessage(CardSaleVerdict v);
+
+} // namespace billing

@@ -1,0 +1,144 @@
+#include "frontdesk/core/billing_save.h"
+
+#include <QMap>
+
+#include "frontdesk/core/billing_lines.h"
+#include "frontdesk/core/numbering.h"
+
+namespace billing {
+namespace {
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+const QString kNone = QStringLiteral("无");
+
+bool noCard(const QString& cardid) {
+    const QString c = cardid.trimmed();
+    return c.isEmpty() || c == kNone;
+}
+
+std::optional<Money> validCardBalance(db::Db& db, const QString& cardid) {
+    const QList<QVariantMap> rows = db.select(
+        QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c AND ynvolid = :y") +
+            db.dialect().forUpdate(),
+        {{"c", cardid.trimmed()}, {"y", kYes}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Money::fromVariant(rows.first().value("surmoney"));
+}
+} // namespace
+
+QString saveMessage(SaveVerdict v) {
+    switch (v) {
+    case SaveVerdict::CardChanged:
+        return QStringLiteral("此卡在开单期间曾被硬性修改,请核对!");
+    case SaveVerdict::CardShort:
+        return QStringLiteral("此卡余额不够本次消费,请核对!");
+    default:
+        return {};
+    }
+}
+
+bool lowerCardBalance(db::Db& db, const QString& cardid, const Money& amount) {
+    db.requireTransaction();
+    const Money cents = amount.rounded(2);
+    return db.execAffected(
+               QStringLiteral(
+                   "UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - CAST(:v AS "
+                   "NUMERIC(19,4)), 2) "
+                   "WHERE cardid = :c AND ynvolid = :y AND surmoney >= CAST(:v AS NUMERIC(19,4))"),
+               {{"v", cents.toVariant()}, {"c", cardid.trimmed()}, {"y", kYes}}) == 1;
+}
+
+bool lineNumberUsed(db::Db& db, const QString& lsid) {
+    return db.exists(QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE lsid = :l"),
+                     {{"l", lsid.trimmed()}});
+}
+
+SaveResult saveBill(db::Db& db, const SaveRequest& req) {
+    SaveResult r;
+    db::Transaction tx(db);
+    const QString saleid = req.saleid.trimmed();
+    const QList<QVariantMap> lines = db.select(
+        QStringLiteral(
+            "SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ynsave = :n ORDER BY lsid") +
+            db.dialect().forUpdate(),
+        {{"s", saleid}, {"n", kNo}});
+
+    // The card-paid worth per card: normally the one card of the bill.
+    QMap<QString, Money> perCard;
+    for (const QVariantMap& l : lines)
+        if (l.value("ynsub").toString().trimmed() == kYes && !noCard(l.value("cardid").toString()))
+            perCard[l.value("cardid").toString().trimmed()] += storedLineWorth(l);
+    if (!noCard(req.cardid) && !perCard.contains(req.cardid.trimmed()))
+        perCard.insert(req.cardid.trimmed(), Money());
+    for (auto it = perCard.begin(); it != perCard.end(); ++it) {
+        it.value() = it.value().rounded(2);
+        r.cardPaid += it.value();
+        const std::optional<Money> bal = validCardBalance(db, it.key());
+        if (!bal) {
+            r.verdict = SaveVerdict::CardChanged;
+            return r;
+        }
+        if (*bal < it.value()) {
+            r.verdict = SaveVerdict::CardShort;
+            return r;
+        }
+    }
+    if (lines.isEmpty()) {
+        r.verdict = SaveVerdict::NoLines;
+        return r;
+    }
+
+    db.exec(
+        QStringLiteral("UPDATE tbl_salevoumx SET ynsave = :y WHERE saleid = :s AND ynsave = :n"),
+        {{"y", kYes}, {"s", saleid}, {"n", kNo}});
+
+    // The bill's member: the one chosen in the window, else the first of
+    // that name.
+    QList<QVariantMap> member;
+    if (!req.billmemno.trimmed().isEmpty())
+        member = db.select(QStringLiteral("SELECT memno, memcode FROM tbl_member WHERE memno = :m"),
+                           {{"m", req.billmemno.trimmed()}});
+    if (member.isEmpty())
+        member = db.select(
+            QStringLiteral(
+                "SELECT memno, memcode FROM tbl_member WHERE memname = :m ORDER BY memno LIMIT 1"),
+            {{"m", req.memname.trimmed()}});
+    if (!member.isEmpty()) {
+        r.memno = member.first().value("memno").toString();
+        r.memcode = member.first().value("memcode").toString();
+    }
+    db.insert(QStringLiteral("tbl_salevou"), {{"saleid", saleid},
+                                              {"memno", r.memno},
+                                              {"memcode", r.memcode},
+                                              {"memname", req.memname.trimmed()},
+                                              {"saledate", req.today.toString("yyyy-MM-dd")},
+                                              {"operno", req.operno},
+                                              {"opername", req.opername},
+                                              {"ynprint", kNo},
+                                              {"ynback", kNo},
+                                              {"ssje", req.received.toVariant()},
+                                              {"mrormf", req.kindword}});
+
+    for (auto it = perCard.begin(); it != perCard.end(); ++it) {
+        if (it.value().isZero())
+            continue;
+        if (!lowerCardBalance(db, it.key(), it.value())) {
+            // Another till spent the balance between the check and now.
+            r.verdict = SaveVerdict::CardShort;
+            return r;
+        }
+    }
+    if (!noCard(req.cardid))
+        r.balance = validCardBalance(db, req.cardid);
+    r.lines =
+        db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s ORDER BY lsid"),
+                  {{"s", saleid}});
+    // The bill number is used up with the bill.
+    frontdesk::stepSerialNumber(db, QStringLiteral("kd"));
+    tx.commit();
+    r.verdict = SaveVerdict::Saved;
+    return r;
+}
+
+} // namespace billing

@@ -1,0 +1,55 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "common/db/db.h"
+#include "common/money/money.h"
+
+// The save of a bill: its unsaved lines become saved, the header is appended
+// and the card-paid worth comes off each card, all in one transaction.
+namespace billing {
+
+struct SaveRequest {
+    QString saleid;
+    QString memname;   // the member field
+    QString billmemno; // the member chosen with the card or by name; may be empty
+    QString cardid;    // "无" without a card
+    QString kindword;  // business line of the last item picked
+    Money received;    // 实收金额
+    QString operno, opername;
+    QDate today;
+};
+
+enum class SaveVerdict { Saved, CardChanged, CardShort, NoLines };
+
+struct SaveResult {
+    SaveVerdict verdict = SaveVerdict::NoLines;
+    Money cardPaid; // worth of the card-paid lines taken off the cards
+    // The balance of the bill's card after the save (none without a card).
+    std::optional<Money> balance;
+    QList<QVariantMap> lines; // the bill's lines as saved, in line order
+    QString memno, memcode;
+};
+
+// Checks the bill's card again (still valid, balance covering the card-paid
+// lines), then writes. A balance spent meanwhile by another till is caught by
+// the checked update itself: the save then writes nothing. Balances are
+// written to the cent; the "kd" counter steps with the bill. Throws
+// db::DbError (nothing written).
+SaveResult saveBill(db::Db& db, const SaveRequest& req);
+
+// "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!"
+QString saveMessage(SaveVerdict v);
+
+// Lowers a card's balance by amount (rounded to the cent) when it still holds
+// that much, and writes the balance to the cent; false when it does not.
+bool lowerCardBalance(db::Db& db, const QString& cardid, const Money& amount);
+
+// True when a bill line already carries this number.
+bool lineNumberUsed(db::Db& db, const QString& lsid);
+
+} // namespace billing

@@ -1,0 +1,59 @@
+// The main window's menus: the eight menus of the command table, items in
+// table order (hidden ones kept), separators where the table puts them.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/commands.h"
+#include "frontdesk/core/globals.h"
+
+using frontdesk::Command;
+using frontdesk::Kind;
+
+void Tfrm_main::buildMenus() {
+    menuBar()->setObjectName("MainMenu1");
+    for (const frontdesk::MenuDef& m : frontdesk::menus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromUtf8(m.name));
+        menu->menuAction()->setObjectName(QString::fromUtf8(m.name));
+        if (m.place == frontdesk::Place::Settings)
+            N3 = menu;
+        for (const Command& c : frontdesk::commands()) {
+            if (c.place != m.place)
+                continue;
+            auto* a = new QAction(QString::fromUtf8(c.caption), menu);
+            a->setObjectName(QString::fromUtf8(c.name));
+            a->setVisible(!c.hidden);
+            menu->addAction(a);
+            const QString name = a->objectName();
+            connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
+            actions_.insert(name, a);
+            if (c.separatorAfter)
+                menu->addSeparator();
+        }
+    }
+    N90 = actions_.value(QStringLiteral("N90"));
+    refreshCommandStates();
+}
+
+QAction* Tfrm_main::commandAction(const QString& name) const {
+    return actions_.value(name);
+}
+
+QPushButton* Tfrm_main::commandButton(const QString& name) const {
+    return buttons_.value(name);
+}
+
+void Tfrm_main::refreshCommandStates() {
+    for (const Command& c : frontdesk::commands()) {
+        const bool on =
+            c.kind == Kind::Action || frontdesk::windows().has(QString::fromUtf8(c.window));
+        const QString name = QString::fromUtf8(c.name);
+        if (QAction* a = actions_.value(name))
+            a->setEnabled(on);
+        if (QPushButton* b = buttons_.value(name))
+            b->setEnabled(on);
+    }
+}

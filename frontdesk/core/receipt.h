@@ -1,0 +1,44 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QPaintDevice;
+
+// The front desk's bill receipt and card-sale ticket, drawn in receipt
+// printer dots (print::Canvas) on any paint device.
+namespace frontdesk {
+
+struct ReceiptLine {
+    QString prokind, proname, salenum, salemoney;
+    QString mrsname, zlname;
+};
+
+struct BillReceipt {
+    QString shopname;
+    QString saleid, memname;
+    QString cashTotal, cardTotal, received;
+    bool showBalance = false;
+    QString balance; // the card's balance after the bill, "0.00"
+    QString kindword;
+    QString emp1, emp2, operatorName;
+    QString factor;
+    QString cardname, cardid;
+    QDateTime when;
+    QList<ReceiptLine> lines;
+    QString phone, address, remark;
+};
+
+// The member bill receipt: title, the bill's fields, the boxed table of lines
+// with a staff row under each line that has an employee, and the shop's
+// telephone, address and remark.
+void drawBillReceipt(QPaintDevice& dev, const BillReceipt& r);
+
+struct CardSaleTicket {
+    QString memno, memname, cardid, cardname, sellmoney, surmoney, sellname;
+    QDateTime when;
+    QString phone, address, remark;
+};
+void drawCardSaleTicket(QPaintDevice& dev, const CardSaleTicket& t);
+
+} // namespace frontdesk

@@ -1,0 +1,49 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include "common/db/dataset.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace frontdesk {
+// The employee selection of the shared query dialog: jobtime within the two
+// dates, and each filled field: empid = number (trimmed), empname = name as
+// typed, email = code (trimmed), jobpower and conway (trimmed). The
+// administrator is not left out.
+struct EmployeeQuery {
+    QDate from, to;
+    QString empid, empname, email, jobpower, conway;
+};
+void loadEmployeeQuery(db::DataSet* ds, const EmployeeQuery& q);
+} // namespace frontdesk
+
+// The shared query dialog: its mode is the main window's querymode (1: the
+// employee window's list). With a mode it does not serve, 确定 only closes.
+class Tfrm_hykffcx : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_hykffcx(QWidget* parent = nullptr);
+
+    QDateEdit *DateTimePicker1, *DateTimePicker2;
+    QLabel *Label_memno, *Label_memname, *Label_memcode, *Label_ynvolid;
+    QLineEdit *memno, *memname, *memcode, *cardid;
+    QComboBox *cardname, *ynvolid, *section;
+    QPushButton *sb_qd, *sb_gb;
+
+public Q_SLOTS:
+    void FormShow();
+    void sb_qdClick(); // 确定
+    void sb_gbClick(); // 关闭
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool shownOnce_ = false;
+};

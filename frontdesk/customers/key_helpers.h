@@ -1,0 +1,41 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace customers {
+
+// Enter in a field moves the focus to the next field of its chain, or runs an
+// action. Installed on each field; owned by the window.
+class EnterChain : public QObject {
+public:
+    explicit EnterChain(QObject* owner) : QObject(owner) {}
+    void link(QWidget* from, QWidget* to);
+    void onEnter(QWidget* from, std::function<void()> action);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QHash<QObject*, std::function<void()>> actions_;
+};
+
+// Lets only digits, ".", Backspace and Enter through; any other key is dropped
+// with "键入信息非法,请核对！".
+class NumberKeys : public QObject {
+public:
+    explicit NumberKeys(QObject* owner) : QObject(owner) {}
+    void watch(QWidget* w);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+// True for a key that a number field accepts.
+bool isNumberFieldKey(int key, const QString& text);
+
+} // namespace customers

@@ -1,0 +1,17 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// 服务所需货品查询: filters the service-goods list; stays open.
+class Tfrm_fwsxhpcx : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_fwsxhpcx(QWidget* parent = nullptr);
+    QLineEdit *edt_fwbh, *edt_fwmc, *edt_fwdh;
+    QPushButton *sb_qd, *sb_gb;
+public Q_SLOTS:
+    void sb_qdClick();
+    void sb_gbClick();
+};

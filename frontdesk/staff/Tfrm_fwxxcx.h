@@ -1,0 +1,19 @@
+#pragma once
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// 服务信息查询: filters the service window's list; stays open.
+class Tfrm_fwxxcx : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_fwxxcx(QWidget* parent = nullptr);
+    QLineEdit *edt_fwbh, *edt_fwmc, *edt_fwdh;
+    QComboBox* cb_sfyx;
+    QPushButton *sb_qd, *sb_gb;
+public Q_SLOTS:
+    void sb_qdClick();
+    void sb_gbClick();
+};

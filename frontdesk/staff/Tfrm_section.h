@@ -1,0 +1,37 @@
+#pragma once
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// 部门信息设置: the salon's departments.
+class Tfrm_section : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_section(QWidget* parent = nullptr);
+
+    QPushButton *SpeedButton5, *SpeedButton6, *SpeedButton8, *SpeedButton9, *SpeedButton3,
+        *SpeedButton1;
+    QTableView* db_section;
+    QWidget* p_section;
+    QLineEdit *secid, *name, *secper, *mph, *sectel;
+    QComboBox* ynvolid;
+
+public Q_SLOTS:
+    void FormShow();
+    void SpeedButton5Click(); // 新增
+    void SpeedButton6Click(); // 刷新
+    void SpeedButton8Click(); // 启用
+    void SpeedButton9Click(); // 停用
+    void SpeedButton3Click(); // 删除
+    void SpeedButton1Click(); // 关闭
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void setValid(const QString& question, const QString& value);
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,80 @@
+#include "frontdesk/staff/Tfrm_unit.h"
+
+#include <QHBoxLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/db/dataset.h"
+#include "common/ui/grid.h"
+#include "frontdesk/core/Tdm.h"
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/globals.h"
+#include "frontdesk/staff/staff_widgets.h"
+
+using namespace staff;
+
+Tfrm_unit::Tfrm_unit(QWidget* parent) : QDialog(parent) {
+    setObjectName("frm_unit");
+    setWindowTitle(QStringLiteral("计量单位设置"));
+    auto* bar = new QHBoxLayout;
+    sb_sc = makeButton(this, "sb_sc", QStringLiteral("删除"));
+    SpeedButton1 = makeButton(this, "SpeedButton1", QStringLiteral("新增"));
+    SpeedButton2 = makeButton(this, "SpeedButton2", QStringLiteral("关闭"));
+    bar->addWidget(sb_sc);
+    bar->addWidget(SpeedButton1);
+    bar->addWidget(SpeedButton2);
+    bar->addStretch();
+
+    db_unit = new QTableView(this);
+    db_unit->setObjectName("db_unit");
+    ui::bindGrid(db_unit, dm->ADOQ_unit, {{"unitname", QStringLiteral("单位名称")}});
+
+    p_unit = new QWidget(this);
+    p_unit->setObjectName("p_unit");
+    auto* h = new QHBoxLayout(p_unit);
+    h->addWidget(makeLabel(p_unit, QStringLiteral("单位名称：")));
+    unitname = makeEdit(p_unit, "unitname");
+    h->addWidget(unitname);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(bar);
+    v->addWidget(db_unit, 1);
+    v->addWidget(p_unit);
+
+    connect(sb_sc, &QPushButton::clicked, this, &Tfrm_unit::sb_scClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_unit::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_unit::SpeedButton2Click);
+}
+
+void Tfrm_unit::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void Tfrm_unit::FormShow() {
+    if (!dm->ADOQ_unit->isOpen())
+        dm->ADOQ_unit->tryOpen();
+}
+
+void Tfrm_unit::sb_scClick() {
+    frm_main->confirmdelete(dm->ADOQ_unit);
+}
+
+void Tfrm_unit::SpeedButton1Click() {
+    if (unitname->text().trimmed().isEmpty()) {
+        frm_main->emptyinfo();
+        return;
+    }
+    if (!dm->ADOQ_unit->isOpen() && !dm->ADOQ_unit->tryOpen())
+        return;
+    frm_main->appendfromcontrols(dm->ADOQ_unit, p_unit, db_unit);
+    frm_main->clearinputs(p_unit);
+    unitname->setFocus();
+}
+
+void Tfrm_unit::SpeedButton2Click() {
+    close();
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// 计量单位设置: the units of measure of goods.
+class Tfrm_unit : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_unit(QWidget* parent = nullptr);
+
+    QPushButton *sb_sc, *SpeedButton1, *SpeedButton2;
+    QTableView* db_unit;
+    QWidget* p_unit;
+    QLineEdit* unitname;
+
+public Q_SLOTS:
+    void FormShow();
+    void sb_scClick();        // 删除
+    void SpeedButton1Click(); // 新增
+    void SpeedButton2Click(); // 关闭
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,78 @@
+#include "frontdesk/staff/key_filters.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "common/text/numbers.h"
+#include "common/ui/messages.h"
+#include "frontdesk/core/globals.h"
+
+namespace staff {
+
+EnterAsTab::EnterAsTab(QWidget* window) : QObject(window), window_(window) {}
+
+EnterAsTab* EnterAsTab::install(QWidget* window) {
+    auto* f = new EnterAsTab(window);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        w->installEventFilter(f);
+    return f;
+}
+
+void EnterAsTab::except(QWidget* w) {
+    except_ << w;
+}
+
+bool EnterAsTab::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    for (const auto& w : except_)
+        if (w == o)
+            return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !w->isEnabled())
+        return false;
+    // The line edit inside an editable combo box stands for the box.
+    if (w->parentWidget() && w->parentWidget()->focusProxy() == w)
+        w = w->parentWidget();
+    else if (auto* p = w->parentWidget(); p && p->inherits("QComboBox"))
+        w = p;
+    QWidget* n = w;
+    for (;;) {
+        n = n->nextInFocusChain();
+        if (n == w)
+            return true;
+        if (w->isAncestorOf(n) || !n->isVisibleTo(window_) || !n->isEnabled())
+            continue;
+        if (n->focusPolicy() & Qt::TabFocus)
+            break;
+    }
+    n->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void NumberKeys::install(QWidget* field) {
+    field->installEventFilter(new NumberKeys(field));
+}
+
+bool NumberKeys::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    // Moving and editing keys that type nothing stay usable.
+    if (k->text().isEmpty() && k->key() != Qt::Key_Backspace)
+        return false;
+    if (text::isNumberKey(
+            k->key() == Qt::Key_Backspace
+                ? '\b'
+                : (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? '\r' : k->key()),
+            k->text()))
+        return false;
+    ui::Messages::error(frontdesk::kTitleInfoSystem, QStringLiteral("键入信息非法,请核对！"),
+                        qobject_cast<QWidget*>(o));
+    return true;
+}
+
+} // namespace staff

@@ -1,0 +1,371 @@
+#include "stockroom/core/TFrmStoreInf.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "common/money/money.h"
+#include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
+#include "stockroom/core/TDataFrm.h"
+#include "stockroom/core/globals.h"
+#include "stockroom/core/share_class.h"
+#include "stockroom/core/stock_documents.h"
+
+using namespace stockroom;
+
+namespace {
+struct Column {
+    const char* stock;
+    const char* catalogue;
+    const char* stockTitle;
+    const char* catalogueTitle;
+    int width;
+};
+const Column kColumns[] = {
+    {"store_id", "goods_id", "货品编码", "货品编码", 70},
+    {"store_code", "goods_code", "货品代码", "货品代码", 60},
+    {"store_name", "goods_name", "货品名称", "货品名称", 100},
+    {"store_kind", "goods_kind", "种类", "种类", 70},
+    {"store_brand", "goods_brand", "品牌", "品牌", 70},
+    {"store_unit", "goods_unit", "单位", "单位", 30},
+    {"store_stand", "goods_stand", "规格", "规格", 50},
+    {"store_num", "goods_price", "数量", "进价", 70},
+    {"store_sale", "goods_sale", "售价", "售价", 70},
+    {"store_date", "goods_place", "生产日期", "产地", 70},
+    {"store_yxdate", nullptr, "有效期至", nullptr, 70},
+    {"store_place", nullptr, "产地", nullptr, 70},
+    {"store_warehouse", nullptr, "仓位", nullptr, 70},
+    {"store_price", nullptr, "", nullptr, 70},
+};
+
+bool isNumberColumn(const QString& c) {
+    return c == "store_num" || c == "store_sale" || c == "store_price" || c == "goods_price" ||
+           c == "goods_sale";
+}
+
+QString textOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+} // namespace
+
+TFrmStoreInf::TFrmStoreInf(QWidget* parent) : QDialog(parent) {
+    setObjectName("FrmStoreInf");
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    setModal(false);
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto field = [&](const QString& name, const QString& caption) {
+        bar->addWidget(new QLabel(caption, this));
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        bar->addWidget(e);
+        return e;
+    };
+    T_id = field("T_id", QStringLiteral("货品编码："));
+    T_code = field("T_code", QStringLiteral("货品代码："));
+    t_name = field("t_name", QStringLiteral("货品名称："));
+    auto* SpeedButton3 = new QPushButton(QStringLiteral("货品信息"), this);
+    SpeedButton3->setObjectName("SpeedButton3");
+    auto* SpeedButton2 = new QPushButton(QStringLiteral("刷新"), this);
+    SpeedButton2->setObjectName("SpeedButton2");
+    auto* SpeedButton1 = new QPushButton(QStringLiteral("关闭"), this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    bar->addWidget(SpeedButton3);
+    bar->addStretch();
+    bar->addWidget(SpeedButton2);
+    bar->addSpacing(10);
+    bar->addWidget(SpeedButton1);
+    root->addLayout(bar);
+    for (QPushButton* b : {SpeedButton1, SpeedButton2, SpeedButton3})
+        b->setAutoDefault(false);
+
+    auto* body = new QHBoxLayout;
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName("TreeView1");
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    body->addWidget(TreeView1, 1);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setToolTip(QStringLiteral("双击选择"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setStyleSheet(
+        "QTableView { gridline-color: green; alternate-background-color: rgb(230,241,209);"
+        " background: rgb(216,237,254); selection-background-color: rgb(234,179,142);"
+        " selection-color: blue; }");
+    DBGrid1->setAlternatingRowColors(true);
+    model_ = new QStandardItemModel(this);
+    DBGrid1->setModel(model_);
+    body->addWidget(DBGrid1, 4);
+    root->addLayout(body, 1);
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFrmStoreInf::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFrmStoreInf::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &TFrmStoreInf::SpeedButton3Click);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmStoreInf::DBGrid1DblClick);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &TFrmStoreInf::TreeView1Click);
+    connect(T_id, &QLineEdit::textChanged, this, [this](const QString& t) { filterBy("id", t); });
+    connect(T_code, &QLineEdit::textChanged, this,
+            [this](const QString& t) { filterBy("code", t); });
+    connect(t_name, &QLineEdit::textChanged, this,
+            [this](const QString& t) { filterBy("name", t); });
+    connect(model_, &QStandardItemModel::itemChanged, this, &TFrmStoreInf::onItemChanged);
+
+    // A strip along the bottom of the screen, as wide as the screen.
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        setGeometry(g.left(), g.bottom() - 270, g.width(), 250);
+    }
+}
+
+QString TFrmStoreInf::col(const QString& name) const {
+    return (catalogue_ ? QStringLiteral("goods_") : QStringLiteral("store_")) + name;
+}
+
+void TFrmStoreInf::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    build();
+}
+
+void TFrmStoreInf::closeEvent(QCloseEvent* e) {
+    rows_.clear();
+    QDialog::closeEvent(e);
+}
+
+void TFrmStoreInf::build() {
+    const int kind = DataFrm ? DataFrm->curkind : 0;
+    catalogue_ = picksFromCatalogue(kind);
+    setWindowTitle(catalogue_ ? QStringLiteral("货品信息") : QStringLiteral("库存信息"));
+    TreeView1->clear();
+    if (!DataFrm)
+        return;
+    const QString source = catalogue_ ? "tbl_goods" : "store";
+    try {
+        db::Db& db = DataFrm->ADOConnection1();
+        const auto all =
+            db.select("SELECT " + col("kind") + " AS k, " + col("name") + " AS n FROM " + source +
+                      (catalogue_ ? " ORDER BY goods_id" : ""));
+        const auto kinds =
+            db.select("SELECT DISTINCT " + col("kind") + " AS k FROM " + source + " ORDER BY 1");
+        for (const QVariantMap& k : kinds) {
+            auto* top = new QTreeWidgetItem(TreeView1, {textOf(k.value("k"))});
+            top->setData(0, Qt::UserRole, QStringLiteral("kind"));
+            top->setData(0, Qt::UserRole + 1, k.value("k"));
+            for (const QVariantMap& r : all) {
+                if (r.value("k") != k.value("k"))
+                    continue;
+                auto* leaf = new QTreeWidgetItem(top, {textOf(r.value("n"))});
+                leaf->setData(0, Qt::UserRole, QStringLiteral("name"));
+                leaf->setData(0, Qt::UserRole + 1, k.value("k"));
+                leaf->setData(0, Qt::UserRole + 2, r.value("n"));
+            }
+        }
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+    list({}, {}, col("id"));
+}
+
+void TFrmStoreInf::list(const QString& where, const db::Params& params, const QString& orderBy) {
+    rows_.clear();
+    columns_.clear();
+    for (const Column& c : kColumns) {
+        const char* n = catalogue_ ? c.catalogue : c.stock;
+        if (n)
+            columns_ << QString::fromLatin1(n);
+    }
+    if (DataFrm) {
+        const QString source = catalogue_ ? "tbl_goods" : "store";
+        QString sql = "SELECT * FROM " + source;
+        if (!where.isEmpty())
+            sql += " WHERE " + where;
+        sql += " ORDER BY " + orderBy;
+        try {
+            for (const QVariantMap& r : DataFrm->ADOConnection1().select(sql, params)) {
+                QVariantMap lower;
+                for (auto it = r.begin(); it != r.end(); ++it)
+                    lower.insert(it.key().toLower(), it.value());
+                rows_ << lower;
+            }
+        } catch (const db::DbError& err) {
+            ui::showDbError(err, this);
+        }
+    }
+    filling_ = true;
+    model_->clear();
+    model_->setColumnCount(int(columns_.size()));
+    for (int i = 0; i < columns_.size(); ++i) {
+        const Column& c = kColumns[i];
+        model_->setHeaderData(i, Qt::Horizontal,
+                              QString::fromUtf8(catalogue_ ? c.catalogueTitle : c.stockTitle));
+    }
+    for (const QVariantMap& r : rows_) {
+        QList<QStandardItem*> items;
+        for (const QString& c : columns_) {
+            const QVariant v = r.value(c);
+            QString t = v.isNull() ? QString() : v.toString();
+            if (isNumberColumn(c) && !v.isNull())
+                t = totalText(Money::fromVariant(v));
+            auto* item = new QStandardItem(t);
+            Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (catalogue_ && c == "goods_price")
+                f |= Qt::ItemIsEditable;
+            item->setFlags(f);
+            items << item;
+        }
+        model_->appendRow(items);
+    }
+    filling_ = false;
+    for (int i = 0; i < columns_.size(); ++i) {
+        DBGrid1->setColumnWidth(i, kColumns[i].width);
+        DBGrid1->setColumnHidden(i, columns_[i] == "store_price");
+    }
+    if (!rows_.isEmpty())
+        DBGrid1->setCurrentIndex(model_->index(0, 0));
+}
+
+void TFrmStoreInf::filterBy(const QString& which, const QString& text) {
+    const QString t = text.trimmed();
+    const QString c = col(which);
+    if (t.isEmpty()) {
+        list({}, {}, c);
+        return;
+    }
+    db::Params p;
+    p.insert("p", QString(t + "%"));
+    list(c + " LIKE :p", p, c);
+}
+
+void TFrmStoreInf::TreeView1Click(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const QString what = item->data(0, Qt::UserRole).toString();
+    const QVariant kind = item->data(0, Qt::UserRole + 1);
+    const QString kindCond =
+        kind.isNull() ? QString(col("kind") + " IS NULL") : QString(col("kind") + " = :k");
+    db::Params p;
+    if (!kind.isNull())
+        p.insert("k", kind);
+    if (what == "kind") {
+        list(kindCond, p, col("id"));
+    } else {
+        p.insert("n", item->data(0, Qt::UserRole + 2));
+        list(col("name") + " = :n AND " + kindCond, p, col("id"));
+    }
+}
+
+void TFrmStoreInf::onItemChanged(QStandardItem* item) {
+    // The cost price typed in the catalogue is the price of the picked line
+    // and goes back to the catalogue row.
+    if (filling_ || !catalogue_ || !DataFrm)
+        return;
+    const int row = item->row();
+    if (row < 0 || row >= rows_.size() || columns_.value(item->column()) != "goods_price")
+        return;
+    const QString t = item->text().trimmed();
+    try {
+        bool ok = false;
+        Money m = Money::fromString(t, &ok);
+        if (!t.isEmpty() && !ok)
+            throw db::DbError(QStringLiteral("tbl_goods.goods_price 不是有效的数字：") + t);
+        const QVariant v = t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : m.toVariant();
+        DataFrm->ADOConnection1().update("tbl_goods", {{"goods_price", v}}, "goods_id = :g",
+                                         {{"g", rows_[row].value("goods_id")}});
+        rows_[row].insert("goods_price", v);
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+        filling_ = true;
+        const QVariant old = rows_[row].value("goods_price");
+        item->setText(old.isNull() ? QString() : totalText(Money::fromVariant(old)));
+        filling_ = false;
+    }
+}
+
+void TFrmStoreInf::DBGrid1DblClick() {
+    if (!DataFrm || rows_.isEmpty())
+        return;
+    int row = DBGrid1->currentIndex().row();
+    if (row < 0 || row >= rows_.size())
+        return;
+    if (DataFrm->curvouid.isEmpty() || DataFrm->curvouid == "0") {
+        showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
+        return;
+    }
+    const QVariantMap& r = rows_[row];
+    const int kind = DataFrm->curkind;
+    Tgoods g;
+    g.voucher_id = DataFrm->curvouid;
+    g.voucher_kind = QString::number(kind);
+    auto s = [&](const QString& c) {
+        return r.value(c).isNull() ? QString() : r.value(c).toString();
+    };
+    if (catalogue_) {
+        g.goods_id = s("goods_id");
+        g.goods_code = s("goods_code");
+        g.goods_name = s("goods_name");
+        g.goods_kind = s("goods_kind");
+        g.goods_brand = s("goods_brand");
+        g.goods_unit = s("goods_unit");
+        g.goods_stand = s("goods_stand");
+        g.goods_place = s("goods_place");
+        g.goods_price = model_->item(row, int(columns_.indexOf("goods_price")))->text();
+        if (kind == 9)
+            g.goods_sale = s("goods_sale").trimmed();
+        g.goods_date = QDate(2004, 1, 1);
+        g.goods_yxdate = QDate(2008, 1, 1);
+        g.warehouse = QStringLiteral("主仓库");
+    } else {
+        g.goods_id = s("store_id");
+        g.goods_code = s("store_code");
+        g.goods_name = s("store_name");
+        g.goods_kind = s("store_kind");
+        g.goods_brand = s("store_brand");
+        g.goods_unit = s("store_unit");
+        g.goods_stand = s("store_stand");
+        g.goods_place = s("store_place");
+        g.goods_num = QStringLiteral("1");
+        g.goods_price = s("store_price").trimmed();
+        if (kind == 8)
+            g.goods_sale = s("store_price").trimmed();
+        if (kind == 4 || kind == 7)
+            g.goods_share = s("store_price").trimmed();
+        else if (kind == 5)
+            g.goods_share = s("store_sale").trimmed();
+        g.goods_date = parseDate(s("store_date"));
+        g.goods_yxdate = parseDate(s("store_yxdate"));
+        g.warehouse = s("store_warehouse");
+    }
+    if (g.save(DataFrm->ADOConnection1()) == "1") {
+        Q_EMIT linePicked();
+        return;
+    }
+    // A refused line (the goods already stand in the document) is said, not dropped silently.
+    ui::showDbError(db::DbError(g.lastError()), this);
+}
+
+void TFrmStoreInf::SpeedButton1Click() {
+    close();
+}
+
+void TFrmStoreInf::SpeedButton2Click() {
+    build();
+}
+
+void TFrmStoreInf::SpeedButton3Click() {
+    if (QWidget* w = windows().create(QStringLiteral("TFrmgoods"), this)) {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            ui::execModal(*d);
+        w->deleteLater();
+    }
+    build();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include "common/db/db.h"
+
+class QLineEdit;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The line picker: a strip along the bottom of the screen listing the goods
+// catalogue (kinds 1, 3, 9) or the current stock (the other kinds), with a
+// tree of kinds and names and three search fields. A double click writes the
+// row as a new line of the document being entered (DataFrm->curvouid).
+class TFrmStoreInf : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmStoreInf(QWidget* parent = nullptr);
+
+    bool catalogueMode() const { return catalogue_; }
+    const QList<QVariantMap>& rows() const { return rows_; }
+
+Q_SIGNALS:
+    // A line was stored: the entry window re-reads its lines.
+    void linePicked();
+
+public Q_SLOTS:
+    void SpeedButton1Click(); // 关闭
+    void SpeedButton2Click(); // 刷新
+    void SpeedButton3Click(); // 货品信息
+    void DBGrid1DblClick();
+    void TreeView1Click(QTreeWidgetItem* item);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    // Lists the rows of the source under the given condition and order.
+    void list(const QString& where, const db::Params& params, const QString& orderBy);
+    void filterBy(const QString& column, const QString& text);
+    void onItemChanged(QStandardItem* item);
+    QString col(const QString& name) const; // store_x or goods_x by mode
+
+    bool catalogue_ = false;
+    bool filling_ = false;
+    QLineEdit* T_id = nullptr;
+    QLineEdit* T_code = nullptr;
+    QLineEdit* t_name = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QStandardItemModel* model_ = nullptr;
+    QList<QVariantMap> rows_;
+    QStringList columns_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The back-store login "系统登录". Its creation opens the program's connection
+// from conn.ini (a failure ends the program); 确定 logs an operator in with
+// his back-store rights and shows the main window. 注销用户 shows it again,
+// modally, to log in anew.
+class TFrmlogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmlogin(QWidget* parent = nullptr);
+
+    // False after the connection failure at creation.
+    bool connected() const { return connected_; }
+    // Shows the entry fields and buttons (the start does it once every
+    // window exists) and puts the focus on l_id.
+    void showControls();
+    // 注销用户: empties both fields and shows the window modally; true when
+    // somebody logged in.
+    bool relogin();
+    bool loggedIn() const { return loggedIn_; }
+
+    QLineEdit* l_id = nullptr;
+    QLineEdit* l_mm = nullptr;
+    QPushButton* BITBTN1 = nullptr; // 确定
+    QPushButton* BITBTN2 = nullptr; // 取消
+
+public Q_SLOTS:
+    void FormCreate();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void l_idKeyPress();
+    void l_mmKeyPress();
+
+private:
+    QLabel* lb_id_ = nullptr;
+    QLabel* lb_mm_ = nullptr;
+    bool connected_ = false;
+    bool loggedIn_ = false;
+};

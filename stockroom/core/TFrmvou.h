@@ -1,0 +1,99 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include "common/db/db.h"
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+class TFrmStoreInf;
+
+// The entry window of the stock documents of kinds 1, 3, 4, 5, 7, 8, 9, 12
+// and 13. It lays itself out for DataFrm->curkind each time it is shown,
+// takes the number of the new document, writes each line to new_goods as it
+// is picked, and saves the header (with the pre-sale records of kind 8) in
+// one transaction.
+class TFrmvou : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmvou(QWidget* parent = nullptr);
+
+    // The panel of a kind (nullptr for a kind the window does not enter).
+    QFrame* panelOf(int kind) const;
+    // The line picker beside the window (created on first use).
+    TFrmStoreInf* picker();
+    // Rows of the lines grid as last read.
+    const QList<QVariantMap>& lines() const { return lines_; }
+
+public Q_SLOTS:
+    void B_saveClick();
+    void B_printClick();
+    void B_closeClick();
+    void B_addClick();
+    void B_delClick();
+    void B_clearClick();
+    void B_refClick();
+    void tttClick();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Panel {
+        QFrame* frame = nullptr;
+        QLabel* number = nullptr;
+        QString caption;
+        QString amountLabel;
+    };
+    void buildPanels(QWidget* host);
+    QFrame* addPanel(int kind, const QString& name, const QString& heading,
+                     const QString& numberName, const QString& numberHint, const QString& caption,
+                     const QString& amountLabel);
+    QComboBox* combo(QFrame* p, const QString& name, const QString& caption,
+                     const QStringList& items = {});
+    QLineEdit* edit(QFrame* p, const QString& name, const QString& caption);
+    QDateEdit* date(QFrame* p, const QString& name, const QString& caption);
+    void placeField(QFrame* p, const QString& caption, QWidget* w);
+
+    void openDocument();
+    void refillLists(int kind);
+    void fillEmployees(const QStringList& names);
+    void fillDepartments(const QStringList& names);
+    void reloadLines();
+    void layoutGrid();
+    void onItemChanged(QStandardItem* item);
+    bool confirmClose();
+    QString text(const QString& name) const;
+    QDate dateOf(const QString& name) const;
+    QString saveHeaderRecord(db::Db& db, QString* error);
+
+    int kind_ = 0;
+    QHash<int, Panel> panels_;
+    QHash<QFrame*, int> nextCell_;
+    QLabel* amountCaption_ = nullptr;
+    QLineEdit* L_KIND = nullptr;
+    QLineEdit* L_NUM = nullptr;
+    QLineEdit* L_price = nullptr;
+    QPushButton* B_add = nullptr;
+    QPushButton* B_del = nullptr;
+    QPushButton* B_clear = nullptr;
+    QPushButton* B_ref = nullptr;
+    QTableView* grid_ok = nullptr;
+    QStandardItemModel* model_ = nullptr;
+    QStringList columns_;
+    QList<QVariantMap> lines_;
+    bool filling_ = false;
+    TFrmStoreInf* picker_ = nullptr;
+};

@@ -1,0 +1,57 @@
+#include "stockroom/core/stock_alarm.h"
+
+#include <QTimer>
+
+#include "common/db/dataset.h"
+#include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
+#include "stockroom/core/TDataFrm.h"
+#include "stockroom/core/Twarning_frm.h"
+
+namespace stockroom {
+
+QString overLimitSql() {
+    return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
+                          "store_num>=goods_limup");
+}
+
+QString underLimitSql() {
+    return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
+                          "store_num<=goods_limdown");
+}
+
+namespace {
+// Opens one list on the shared connection; with rows, shows it in a new list
+// window. False when the query failed (its error has been shown).
+bool showList(QWidget* owner, const QString& sql, const QString& heading) {
+    auto* ds = new db::DataSet(DataFrm->ADOConnection1(), QStringLiteral("alarm_ado"), owner);
+    try {
+        ds->reopen(sql);
+    } catch (const db::DbError& e) {
+        delete ds;
+        ui::showDbError(e, owner);
+        return false;
+    }
+    if (ds->isEmpty()) {
+        delete ds;
+        return true;
+    }
+    auto* w = new Twarning_frm(owner);
+    ds->setParent(w);
+    w->setList(ds, heading);
+    ui::execModal(*w);
+    return true;
+}
+} // namespace
+
+void stockAlarm(QWidget* owner, QTimer* timer) {
+    if (timer)
+        timer->stop();
+    if (!DataFrm)
+        return;
+    if (!showList(owner, overLimitSql(), QStringLiteral("超过库存上限的货品有：")))
+        return;
+    showList(owner, underLimitSql(), QStringLiteral("低于库存下限的货品有："));
+}
+
+} // namespace stockroom

@@ -1,0 +1,95 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+#include "common/db/db.h"
+#include "common/money/money.h"
+
+// The rules of the document entry: the lines of one document, their totals
+// and checks, the edits of a line, the copy of a purchase order into a
+// receipt, the pre-sale records and the save of a document in one
+// transaction. They take the connection and values, and know no widgets.
+namespace stockroom {
+
+// Kinds entered line by line in the entry window.
+bool isEntryKind(int kind);
+// Kinds whose lines are picked from the catalogue (1, 3, 9); the others pick
+// from stock.
+bool picksFromCatalogue(int kind);
+
+// The lines of one document in grid order (the columns of vougridsql).
+QList<QVariantMap> documentLines(db::Db& db, int kind, const QString& number);
+bool documentHasLines(db::Db& db, int kind, const QString& number);
+
+struct Totals {
+    int lines = 0;
+    Money quantity; // exact, four decimals
+    Money amount;
+};
+// Number of lines, their quantity and the kind's amount: quantity times the
+// cost price (1, 3, 8, 9, 12, 13) or times the deal price (4, 5, 7).
+Totals documentTotals(int kind, const QList<QVariantMap>& lines);
+// A total as the window shows it: the shortest decimal text.
+QString totalText(const Money& m);
+
+// The title of the quantity column of the kind ("采购数量", ...).
+QString quantityTitle(int kind);
+// The grid columns a user may edit for the kind.
+QStringList editableColumns(int kind);
+
+// One failed test of the line check: the row, the message kind of showmsg
+// and its text.
+struct CheckIssue {
+    int row = -1;
+    int msgkind = 2;
+    QString text;
+};
+struct CheckResult {
+    bool passed = true;
+    int endRow = -1;          // the line where the check ended
+    QList<CheckIssue> issues; // in the order they are to be shown
+};
+// The check before a save.
+CheckResult checkLines(int kind, const QList<QVariantMap>& lines);
+
+// Stores one edited cell of a line (column among editableColumns). Numbers
+// and dates are checked; a value that is none, or that the database refuses,
+// throws db::DbError and leaves the line as it was.
+void updateLine(db::Db& db, int kind, const QString& number, const QString& goodsId,
+                const QString& column, const QString& text);
+void deleteLine(db::Db& db, int kind, const QString& number, const QString& goodsId);
+// Deletes every line of a document that has no header (lines of a saved
+// document stay).
+void clearLines(db::Db& db, int kind, const QString& number);
+
+// The supplier of an approved or unapproved order not received yet; an
+// empty text when there is no such order.
+QString openOrderSupplier(db::Db& db, const QString& orderNumber);
+// Copies the lines of an order not received yet into the receipt `number`
+// (kind "3"); goods the receipt holds already are left out. Returns the
+// number of lines copied; throws db::DbError when a line is refused.
+int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number);
+
+// Writes the pre-sale records of a saved pre-sale: for each line the goods'
+// current record is closed ("否") and a new current one appended, numbered
+// from counter "88". Runs inside the caller's transaction; throws db::DbError.
+void writePresaleRecords(db::Db& db, const QString& number, const QDate& date);
+
+struct SaveOutcome {
+    bool saved = false;
+    QString nextNumber; // the number taken for the next document
+    QString error;      // the database's text when it refused (empty when a message was shown)
+};
+// Saves the document under `number` in one transaction: the header (written
+// by writeHeader, which returns "1" or "0" and the database's text), the
+// pre-sale records of kind 8, and the number taken for the next document.
+// On any failure all of it is rolled back.
+SaveOutcome saveDocument(db::Db& db, int kind, const QString& number, const QDate& presaleDate,
+                         const std::function<QString(db::Db&, QString* error)>& writeHeader);
+
+} // namespace stockroom

@@ -1,0 +1,564 @@
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+#include "billing_fixture.h"
+#include "common/db/dataset.h"
+#include "frontdesk/core/billing_cardsale.h"
+#include "frontdesk/core/billing_lines.h"
+#include "frontdesk/core/billing_money.h"
+#include "frontdesk/core/billing_save.h"
+#include "support/test_env.h"
+
+using namespace billing;
+using namespace billing_fixture;
+using testing_support::DbTest;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+class BillingRules : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addMember(db(), "M001", QStringLiteral("张三"), "zs");
+        addCard(db(), Card{});
+        addService(db(), "S1", QStringLiteral("面部护理"), "mbhl");
+        addPrice(db(), QStringLiteral("金卡"), "S1", "50");
+        addPrice(db(), QStringLiteral("无"), "S1", "60");
+        start_ = balance(db(), "C001");
+    }
+
+    BillLine serviceLine(const QString& saleid, const QString& lsid, const QString& price,
+                         const QString& charged, bool cardPaid, int qty = 1) {
+        BillLine l;
+        l.saleid = saleid;
+        l.lsid = lsid;
+        l.prokind = QStringLiteral("服务");
+        l.proid = "S1";
+        l.proname = QStringLiteral("面部护理");
+        l.procode = "mbhl";
+        l.salemoney = Money::fromString(price);
+        l.salenum = qty;
+        const LineFactor f = lineFactor(price, charged, qty);
+        l.kwdiscount = f.kwdiscount;
+        l.kw = f.kw;
+        l.cardname = cardPaid ? QStringLiteral("金卡") : QStringLiteral("无");
+        l.cardid = cardPaid ? "C001" : QStringLiteral("无");
+        l.ynsub = cardPaid ? kYes : kNo;
+        l.ynpoint = kNo;
+        l.mrsno = "E1";
+        l.mrsname = QStringLiteral("李美");
+        l.mrstc = "5";
+        l.zltc = "0";
+        return l;
+    }
+
+    SaveRequest request(const QString& saleid, const QString& cardid, const QString& received) {
+        SaveRequest r;
+        r.saleid = saleid;
+        r.memname = QStringLiteral("张三");
+        r.billmemno = "M001";
+        r.cardid = cardid;
+        r.kindword = QStringLiteral("美容");
+        r.received = Money::fromString(received);
+        r.operno = "9999";
+        r.opername = QStringLiteral("管理员");
+        r.today = QDate(2026, 12, 15);
+        return r;
+    }
+
+    int counter(const char* flag) {
+        return db()
+            .scalar("SELECT basenum FROM tbl_frontid WHERE flag = :f", {{"f", flag}})
+            .toInt();
+    }
+
+    // Starting balance, plus recharges, less the worth of the card's saved,
+    // unvoided card-paid lines.
+    void expectBalanceAccountsForLines(const QString& cardid = "C001") {
+        Money spent;
+        for (const QVariantMap& l : db().select(
+                 "SELECT * FROM tbl_salevoumx WHERE cardid = :c AND ynsub = :y AND ynsave = :y "
+                 "AND ynback = :n",
+                 {{"c", cardid}, {"y", kYes}, {"n", kNo}}))
+            spent += storedLineWorth(l);
+        const Money recharged = Money::fromVariant(
+            db().scalar("SELECT COALESCE(SUM(getmoney), 0) FROM tbl_fillcard WHERE cardid = :c",
+                        {{"c", cardid}}));
+        EXPECT_EQ(balance(db(), cardid).toString(4),
+                  (start_ + recharged - spent).rounded(2).toString(4));
+        EXPECT_GE(balance(db(), cardid), Money());
+    }
+
+    Money start_;
+};
+
+// ---------------------------------------------------------------- price list
+
+TEST_F(BillingRules, PriceListNeedsExactlyOneRowForTheCardKind) {
+    addService(db(), "S2", QStringLiteral("头部按摩"), "tbam");
+    EXPECT_EQ(lookupPrice(db(), "S2", QStringLiteral("金卡")).verdict, PriceVerdict::None);
+    const PriceRow one = lookupPrice(db(), "S1", QStringLiteral("金卡"));
+    ASSERT_EQ(one.verdict, PriceVerdict::Found);
+    EXPECT_EQ(Money::fromVariant(one.row.value("price")).toString(2), "50.00");
+    // Without a card the rows of "无" give the price.
+    EXPECT_EQ(Money::fromVariant(lookupPrice(db(), "S1", QStringLiteral(" 无 ")).row.value("price"))
+                  .toString(2),
+              "60.00");
+    EXPECT_EQ(priceMessage(PriceVerdict::None), QStringLiteral("此项目对应此卡尚未定价,请核对!"));
+    EXPECT_EQ(priceMessage(PriceVerdict::Several),
+              QStringLiteral("此项目对应此卡定价超出,请核对!"));
+}
+
+TEST_F(BillingRules, TwoPriceRowsAreRefused) {
+    // The schema keys the price list by kind and item; a list filled before
+    // the key could still hold two rows. A temporary copy without the key
+    // stands in for it on this connection.
+    db().exec("CREATE TEMP TABLE tbl_cardsergood AS SELECT * FROM tbl_cardsergood");
+    db().exec("INSERT INTO tbl_cardsergood (cardname, id, price) VALUES (:c, 'S1', 55)",
+              {{"c", QStringLiteral("金卡")}});
+    EXPECT_EQ(lookupPrice(db(), "S1", QStringLiteral("金卡")).verdict, PriceVerdict::Several);
+    db().exec(db().engine() == db::Engine::SQLite ? "DROP TABLE temp.tbl_cardsergood"
+                                                  : "DROP TABLE pg_temp.tbl_cardsergood");
+    EXPECT_EQ(lookupPrice(db(), "S1", QStringLiteral("金卡")).verdict, PriceVerdict::Found);
+}
+
+// ---------------------------------------------------------------- lists
+
+TEST_F(BillingRules, ItemListsMatchCodesByTheirBeginning) {
+    db::DataSet ds(db(), "t");
+    addService(db(), "S9", QStringLiteral("停用项目"), "mbx");
+    db().exec("UPDATE tbl_servername SET ynvolid = :n WHERE serverid = 'S9'", {{"n", kNo}});
+    loadServiceList(&ds, "mb");
+    ASSERT_EQ(ds.rowCount(), 1);
+    EXPECT_EQ(ds.value(0, "serverid").toString(), "S1");
+    loadServiceList(&ds, "b");
+    EXPECT_EQ(ds.rowCount(), 0);
+
+    addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 5, QStringLiteral("总仓"));
+    addStock(db(), "G2", QStringLiteral("洗面奶"), "xmn", 5, QStringLiteral("二仓"));
+    addStock(db(), "G3", QStringLiteral("香皂"), "xz", 0, QStringLiteral("总仓"));
+    loadStockList(&ds, "x", "", "");
+    EXPECT_EQ(ds.rowCount(), 2); // none left of G3
+    loadStockList(&ds, "x", QStringLiteral("总仓"), "");
+    ASSERT_EQ(ds.rowCount(), 1);
+    EXPECT_EQ(ds.value(0, "store_id").toString(), "G1");
+    loadStockList(&ds, "x", QStringLiteral("三仓"), QStringLiteral("二仓"));
+    ASSERT_EQ(ds.rowCount(), 1);
+    EXPECT_EQ(ds.value(0, "store_id").toString(), "G2");
+
+    addCourse(db(), "T1", QStringLiteral("张三"), "S1", "mbhl", 10, 9);
+    addCourse(db(), "T2", QStringLiteral("李四"), "S1", "mbhl", 10, 0);
+    loadCourseList(&ds, "mb", QStringLiteral("张三"));
+    ASSERT_EQ(ds.rowCount(), 1);
+    EXPECT_EQ(ds.value(0, "lsid").toString(), "T1");
+}
+
+TEST(CourseFull, TenVisitsTakeNoEleventh) {
+    EXPECT_FALSE(courseFull(10, 9));
+    EXPECT_TRUE(courseFull(10, 10));
+    EXPECT_FALSE(courseFull(10, QVariant()));
+    EXPECT_FALSE(courseFull(10, QString("")));
+}
+
+// ---------------------------------------------------------------- commit and withdraw
+
+TEST_F(BillingRules, GoodsLineWritesStockRowLineAndCommissionTogether) {
+    addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 10);
+    BillLine l = serviceLine("Bkd1", "Bls1", "35", "70", true, 2);
+    l.prokind = QStringLiteral("货品");
+    l.proid = "G1";
+    l.proname = QStringLiteral("洗发水");
+    l.procode = "xfs";
+    l.zlname = QStringLiteral("王助");
+    l.zltc = "3";
+    StockPick s;
+    s.warehouse = QStringLiteral("总仓");
+    s.price = Money::fromString("20");
+    s.kind = QStringLiteral("美发");
+    s.date = "2026-01-01";
+    s.yxdate = "2028-01-01";
+    l.stock = s;
+    const int ls = counter("ls");
+    ASSERT_EQ(commitLine(db(), l), CommitVerdict::Committed);
+    const auto g = db().select("SELECT * FROM new_goods WHERE voucher_kind = '24'");
+    ASSERT_EQ(g.size(), 1);
+    EXPECT_EQ(g[0].value("voucher_id").toString(), "Bls1");
+    EXPECT_EQ(g[0].value("goods_id").toString(), "G1");
+    EXPECT_EQ(Money::fromVariant(g[0].value("goods_num")).toString(0), "2");
+    EXPECT_EQ(Money::fromVariant(g[0].value("goods_price")).toString(2), "20.00");
+    EXPECT_EQ(Money::fromVariant(g[0].value("goods_sale")).toString(2), "35.00");
+    EXPECT_EQ(g[0].value("warehouse").toString(), QStringLiteral("总仓"));
+    const auto line = db().select("SELECT * FROM tbl_salevoumx WHERE lsid = 'Bls1'");
+    ASSERT_EQ(line.size(), 1);
+    EXPECT_EQ(line[0].value("ynsave").toString(), kNo);
+    EXPECT_EQ(line[0].value("guestnature").toString(), QStringLiteral("会员"));
+    EXPECT_EQ(line[0].value("kw").toString(), "1.00");
+    const auto emp = db().select("SELECT * FROM tbl_saleemployee WHERE lsid = 'Bls1'");
+    ASSERT_EQ(emp.size(), 1);
+    EXPECT_EQ(Money::fromVariant(emp[0].value("mrstc")).toString(2), "5.00");
+    EXPECT_EQ(Money::fromVariant(emp[0].value("zltc")).toString(2), "3.00");
+    EXPECT_EQ(emp[0].value("mrsflag").toString(), QStringLiteral("金额"));
+    EXPECT_EQ(counter("ls"), ls + 1);
+    // Unsaved goods do not leave the stock yet; saved ones do.
+    EXPECT_EQ(storeNum(db(), "G1").toString(0), "10");
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "70")).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(storeNum(db(), "G1").toString(0), "8");
+}
+
+TEST_F(BillingRules, FailureHalfwayThroughACommitWritesNothing) {
+    BillLine l = serviceLine("Bkd1", "Bls1", "50", "50", true);
+    const int ls = counter("ls");
+    // The count of the course check is skipped (service without a course):
+    // the line insert runs, the commission insert fails.
+    db().failAfterStatements(2);
+    EXPECT_THROW(commitLine(db(), l), db::DbError);
+    db().failAfterStatements(0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_saleemployee"), 0);
+    EXPECT_EQ(counter("ls"), ls);
+}
+
+TEST_F(BillingRules, ServiceLineOfADeletedCourseIsRefused) {
+    BillLine l = serviceLine("Bkd1", "Bls1", "50", "50", true);
+    l.lcid = "T404";
+    EXPECT_EQ(commitLine(db(), l), CommitVerdict::CourseDeleted);
+    EXPECT_EQ(commitMessage(CommitVerdict::CourseDeleted),
+              QStringLiteral("此疗程在操作过程中已被非法删除,请核对!"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 0);
+}
+
+TEST_F(BillingRules, WithdrawTakesTheLineWithEverythingRaisedForIt) {
+    addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 10);
+    addCourse(db(), "T1", QStringLiteral("张三"), "S1", "mbhl", 10, 4);
+    BillLine goods = serviceLine("Bkd1", "Bls1", "35", "35", true);
+    goods.prokind = QStringLiteral("货品");
+    goods.proid = "G1";
+    goods.stock = StockPick{};
+    ASSERT_EQ(commitLine(db(), goods), CommitVerdict::Committed);
+    BillLine visit = serviceLine("Bkd1", "Bls2", "50", "100", false, 2);
+    visit.lcid = "T1";
+    ASSERT_EQ(commitLine(db(), visit), CommitVerdict::Committed);
+
+    Withdrawn w = withdrawLine(db(), "Bls1");
+    EXPECT_TRUE(w.found);
+    EXPECT_TRUE(w.cardPaid);
+    EXPECT_EQ(w.worth.toString(2), "35.00");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '24'"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_saleemployee WHERE lsid = 'Bls1'"), 0);
+
+    w = withdrawLine(db(), "Bls2");
+    EXPECT_FALSE(w.cardPaid);
+    EXPECT_EQ(w.worth.toString(2), "100.00");
+    EXPECT_EQ(db().scalar("SELECT exectime FROM tbl_empdraw WHERE lsid = 'T1'").toInt(), 2);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 0);
+    EXPECT_FALSE(withdrawLine(db(), "Bls2").found);
+}
+
+TEST_F(BillingRules, FailedWithdrawLeavesTheLineAndItsRows) {
+    BillLine l = serviceLine("Bkd1", "Bls1", "50", "50", true);
+    ASSERT_EQ(commitLine(db(), l), CommitVerdict::Committed);
+    db().failAfterStatements(3); // after the commission row went, the line delete fails
+    EXPECT_THROW(withdrawLine(db(), "Bls1"), db::DbError);
+    db().failAfterStatements(0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_saleemployee"), 1);
+}
+
+TEST_F(BillingRules, SavedLinesCannotBeWithdrawn) {
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "50", true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "50")).verdict, SaveVerdict::Saved);
+    EXPECT_FALSE(withdrawLine(db(), "Bls1").found);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 1);
+}
+
+// ---------------------------------------------------------------- save
+
+TEST_F(BillingRules, SaveWithCardMarksLinesWritesHeaderAndLowersTheBalance) {
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "20", true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls2", "50", "30", true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls3", "60", "20", false)),
+              CommitVerdict::Committed);
+    const int kd = counter("kd");
+    const SaveResult r = saveBill(db(), request("Bkd1", "C001", "70"));
+    ASSERT_EQ(r.verdict, SaveVerdict::Saved);
+    EXPECT_EQ(r.cardPaid.toString(2), "50.00");
+    ASSERT_TRUE(r.balance.has_value());
+    EXPECT_EQ(r.balance->toString(2), "50.00");
+    EXPECT_EQ(r.lines.size(), 3);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}}), 0);
+    const auto h = db().select("SELECT * FROM tbl_salevou");
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0].value("saleid").toString(), "Bkd1");
+    EXPECT_EQ(h[0].value("memno").toString(), "M001");
+    EXPECT_EQ(h[0].value("memcode").toString(), "zs");
+    EXPECT_EQ(h[0].value("saledate").toString(), "2026-12-15");
+    EXPECT_EQ(h[0].value("ynprint").toString(), kNo);
+    EXPECT_EQ(h[0].value("ynback").toString(), kNo);
+    EXPECT_EQ(h[0].value("mrormf").toString(), QStringLiteral("美容"));
+    EXPECT_EQ(Money::fromVariant(h[0].value("ssje")).toString(2), "70.00");
+    EXPECT_EQ(counter("kd"), kd + 1);
+    expectBalanceAccountsForLines();
+}
+
+TEST_F(BillingRules, CashBillLeavesEveryCardAlone) {
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "60", "60", false)),
+              CommitVerdict::Committed);
+    // The card is not part of this bill even when it is stopped meanwhile.
+    db().exec("UPDATE tbl_cardgrant SET ynvolid = :n", {{"n", kNo}});
+    SaveRequest rq = request("Bkd1", QStringLiteral("无"), "60");
+    const SaveResult r = saveBill(db(), rq);
+    ASSERT_EQ(r.verdict, SaveVerdict::Saved);
+    EXPECT_FALSE(r.balance.has_value());
+    EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2), "60.00");
+}
+
+struct BalanceCase {
+    const char* name;
+    const char* start;
+    const char* charged;
+    const char* after;
+};
+
+class BalanceToTheCent : public BillingRules, public ::testing::WithParamInterface<BalanceCase> {};
+
+TEST_P(BalanceToTheCent, CardEndsWithTwoDecimals) {
+    const BalanceCase& c = GetParam();
+    db().exec("UPDATE tbl_cardgrant SET surmoney = :s", {{"s", c.start}});
+    start_ = balance(db(), "C001");
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "100", c.charged, true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", c.charged)).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(balance(db(), "C001").toString(4), QString::fromLatin1(c.after));
+    expectBalanceAccountsForLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(Billing, BalanceToTheCent,
+                         ::testing::Values(BalanceCase{"ThirdOfHundred", "100.00", "33.33",
+                                                       "66.6700"},
+                                           BalanceCase{"WholeBalance", "33.33", "33.33", "0.0000"},
+                                           BalanceCase{"Cents", "0.10", "0.07", "0.0300"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BillingRules, SaveRefusalsWriteNothing) {
+    // No lines at all.
+    EXPECT_EQ(saveBill(db(), request("Bkd1", "C001", "0")).verdict, SaveVerdict::NoLines);
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "100", "100", true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls2", "100", "20", true)),
+              CommitVerdict::Committed);
+    // Balance 100 does not cover 120.
+    SaveResult r = saveBill(db(), request("Bkd1", "C001", "120"));
+    EXPECT_EQ(r.verdict, SaveVerdict::CardShort);
+    EXPECT_EQ(saveMessage(r.verdict), QStringLiteral("此卡余额不够本次消费,请核对!"));
+    // A card stopped meanwhile.
+    ASSERT_NE(withdrawLine(db(), "Bls2").found, false);
+    db().exec("UPDATE tbl_cardgrant SET ynvolid = :n", {{"n", kNo}});
+    r = saveBill(db(), request("Bkd1", "C001", "100"));
+    EXPECT_EQ(r.verdict, SaveVerdict::CardChanged);
+    EXPECT_EQ(saveMessage(r.verdict), QStringLiteral("此卡在开单期间曾被硬性修改,请核对!"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}}), 1);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+}
+
+TEST_F(BillingRules, FailureInjectedHalfwayThroughTheSaveWritesNothing) {
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "100", "40", true)),
+              CommitVerdict::Committed);
+    const int kd = counter("kd");
+    // The save's statements: lines, card check, lines marked, member, header,
+    // balance, balance read, lines read, counter: each failing one leaves all.
+    for (int n = 3; n <= 9; ++n) {
+        db().failAfterStatements(n);
+        EXPECT_THROW(saveBill(db(), request("Bkd1", "C001", "40")), db::DbError) << n;
+        db().failAfterStatements(0);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0) << n;
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}}),
+                  1)
+            << n;
+        EXPECT_EQ(balance(db(), "C001").toString(2), "100.00") << n;
+        EXPECT_EQ(counter("kd"), kd) << n;
+    }
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "40")).verdict, SaveVerdict::Saved);
+    expectBalanceAccountsForLines();
+}
+
+TEST_F(BillingRules, MemberSharedByNameTakesTheOneChosen) {
+    addMember(db(), "M000", QStringLiteral("张三"), "zs0");
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "60", "60", false)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("Bkd1", QStringLiteral("无"), "60")).verdict,
+              SaveVerdict::Saved);
+    EXPECT_EQ(db().scalar("SELECT memno FROM tbl_salevou").toString(), "M001");
+    // Without a chosen member the first of that name is taken.
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd2", "Bls2", "60", "60", false)),
+              CommitVerdict::Committed);
+    SaveRequest rq = request("Bkd2", QStringLiteral("无"), "60");
+    rq.billmemno.clear();
+    ASSERT_EQ(saveBill(db(), rq).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(db().scalar("SELECT memno FROM tbl_salevou WHERE saleid = 'Bkd2'").toString(),
+              "M000");
+}
+
+TEST_F(BillingRules, BalanceSpentMeanwhileByAnotherTill) {
+    // Both tills accepted the card at 100; the other one saves 70 first.
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "100", "60", true)),
+              CommitVerdict::Committed);
+    auto other = secondConnection();
+    ASSERT_EQ(commitLine(*other, serviceLine("Bkd2", "Bls2", "100", "70", true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(*other, request("Bkd2", "C001", "70")).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(saveBill(db(), request("Bkd1", "C001", "60")).verdict, SaveVerdict::CardShort);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "30.00");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
+    expectBalanceAccountsForLines();
+}
+
+TEST_F(BillingRules, TwoTillsSavingAtOnceNeverSpendTheBalanceTwice) {
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "100", "60", true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd2", "Bls2", "100", "60", true)),
+              CommitVerdict::Committed);
+    const db::ConnectionSettings settings = testing_support::testSettings(programDir());
+    const QString dir = programDir();
+    std::atomic<int> ready{0};
+    SaveVerdict verdicts[2] = {SaveVerdict::NoLines, SaveVerdict::NoLines};
+    std::string errors[2];
+    auto till = [&](int i) {
+        try {
+            db::Db conn(QStringLiteral("till%1").arg(i), settings, dir);
+            if (!conn.open()) {
+                errors[i] = conn.lastOpenError().toStdString();
+                return;
+            }
+            ++ready;
+            while (ready < 2)
+                std::this_thread::yield();
+            verdicts[i] = saveBill(conn, request(i == 0 ? "Bkd1" : "Bkd2", "C001", "60")).verdict;
+        } catch (const db::DbError& e) {
+            errors[i] = e.message().toStdString();
+        }
+    };
+    std::thread a(till, 0), b(till, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], "");
+    const int saved = (verdicts[0] == SaveVerdict::Saved) + (verdicts[1] == SaveVerdict::Saved);
+    const int short_ =
+        (verdicts[0] == SaveVerdict::CardShort) + (verdicts[1] == SaveVerdict::CardShort);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(short_, 1);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "40.00");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
+    expectBalanceAccountsForLines();
+}
+
+TEST_F(BillingRules, CheckedBalanceUpdateNeverGoesBelowZero) {
+    db::Transaction tx(db());
+    EXPECT_FALSE(lowerCardBalance(db(), "C001", Money::fromString("100.01")));
+    EXPECT_TRUE(lowerCardBalance(db(), "C001", Money::fromString("100")));
+    EXPECT_FALSE(lowerCardBalance(db(), "C001", Money::fromString("0.01")));
+    tx.commit();
+    EXPECT_EQ(balance(db(), "C001").toString(2), "0.00");
+}
+
+// ---------------------------------------------------------------- card sale
+
+CardSaleRequest saleRequest() {
+    CardSaleRequest q;
+    q.memno = "M001";
+    q.memname = QStringLiteral("张三");
+    q.memcode = "zs";
+    q.cardname = QStringLiteral("金卡");
+    q.cardid = "C777";
+    q.password = "888";
+    q.voldate = QDate(2027, 12, 31);
+    q.surmoney = Money::fromString("500");
+    q.cardmoney = Money::fromString("500");
+    q.sellmoney = Money::fromString("450");
+    q.cardyj = Money::fromString("10");
+    q.limdown = Money::fromString("5");
+    q.sellnameno = "E1";
+    q.sellname = QStringLiteral("李美");
+    q.operno = "9999";
+    q.opername = QStringLiteral("管理员");
+    q.mrormf = QStringLiteral("美发");
+    q.shopcode = "B";
+    q.now = QDateTime(QDate(2006, 3, 1), QTime(10, 20, 30));
+    return q;
+}
+
+TEST_F(BillingRules, CardSaleNumbersFromBothCountersSteppedTogether) {
+    db().exec("UPDATE tbl_frontid SET basenum = 17 WHERE flag = 'kd' OR flag = 'ls'");
+    const CardSaleResult r = sellCard(db(), saleRequest());
+    ASSERT_EQ(r.verdict, CardSaleVerdict::Sold);
+    EXPECT_EQ(r.saleid, "BKD2006030110203017");
+    EXPECT_EQ(r.lsid, "BLS2006030110203017");
+    EXPECT_EQ(counter("kd"), 18);
+    EXPECT_EQ(counter("ls"), 18);
+
+    const auto card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C777'");
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_TRUE(security::verifyPassword("888", card[0].value("password").toString()));
+    EXPECT_NE(card[0].value("password").toString(), "888");
+    EXPECT_EQ(card[0].value("voldate").toString(), "2027-12-31");
+    EXPECT_EQ(card[0].value("grantdate").toString(), "2006-03-01");
+    EXPECT_EQ(Money::fromVariant(card[0].value("surmoney")).toString(2), "500.00");
+    EXPECT_EQ(Money::fromVariant(card[0].value("limdown")).toString(2), "5.00");
+    EXPECT_EQ(card[0].value("ynvolid").toString(), kYes);
+
+    const auto h = db().select("SELECT * FROM tbl_salevou");
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0].value("saleid").toString(), r.saleid);
+    EXPECT_EQ(Money::fromVariant(h[0].value("ssje")).toString(2), "450.00");
+    EXPECT_EQ(h[0].value("mrormf").toString(), QStringLiteral("美发"));
+    EXPECT_EQ(h[0].value("ynprint").toString(), kNo);
+    const auto l = db().select("SELECT * FROM tbl_salevoumx");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].value("lsid").toString(), r.lsid);
+    EXPECT_EQ(l[0].value("prokind").toString(), QStringLiteral("售卡"));
+    EXPECT_EQ(l[0].value("lcid").toString(), "");
+    EXPECT_EQ(l[0].value("procode").toString(), "");
+    EXPECT_EQ(l[0].value("ynsub").toString(), kNo);
+    EXPECT_EQ(l[0].value("ynsave").toString(), kYes);
+    EXPECT_DOUBLE_EQ(l[0].value("kwdiscount").toDouble(), 1.0);
+    EXPECT_EQ(storedLineWorth(l[0]).toString(2), "450.00");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_saleemployee WHERE lsid = :l", {{"l", r.lsid}}),
+              1);
+}
+
+TEST_F(BillingRules, CardSaleOfAnIssuedCardOrWithoutCountersWritesNothing) {
+    CardSaleRequest q = saleRequest();
+    q.cardid = "C001"; // already issued
+    EXPECT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::CardIssued);
+    EXPECT_EQ(cardSaleMessage(CardSaleVerdict::CardIssued), QStringLiteral("此卡已发放完毕!"));
+    db().exec("UPDATE tbl_cardgrant SET ynvolid = :n", {{"n", kNo}});
+    EXPECT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::CardIssued);
+    db().exec("DELETE FROM tbl_frontid WHERE flag = 'ls'");
+    EXPECT_EQ(sellCard(db(), saleRequest()).verdict, CardSaleVerdict::NumberMissing);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cardgrant"), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+}
+
+TEST_F(BillingRules, CardSaleFailingHalfwayLeavesNoCard) {
+    const int kd = counter("kd");
+    db().failAfterStatements(6); // the line insert
+    EXPECT_THROW(sellCard(db(), saleRequest()), db::DbError);
+    db().failAfterStatements(0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'C777'"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_EQ(counter("kd"), kd);
+}
+
+} // namespace

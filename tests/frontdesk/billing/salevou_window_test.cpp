@@ -1,0 +1,621 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "billing_fixture.h"
+#include "common/db/dataset.h"
+#include "common/print/printer.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/core/TFrmsrmm.h"
+#include "frontdesk/core/Tdm.h"
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/Tfrm_salevou.h"
+#include "frontdesk/core/Tfrm_xtdl.h"
+#include "frontdesk/core/globals.h"
+#include "support/frontdesk_env.h"
+
+using namespace billing_fixture;
+using testing_support::FrontdeskTest;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+const QString kTitle = QStringLiteral("Velatra美容院信息综合管理系统");
+
+class BillingWindow : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        clock_.setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
+        ASSERT_TRUE(loginAdmin());
+        print::setService(&printer_);
+        frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
+        frm_main->runseconds = 0;
+        frm_main->setPanelText(0, QStringLiteral("丽人坊"));
+        frm_xtdl->shopphone = "0731-1234567";
+        frm_xtdl->salewarehouse.clear();
+        frm_xtdl->salewarehouse1.clear();
+        addEmployee("E1", QStringLiteral("李美"), "x");
+        addEmployee("E2", QStringLiteral("王助"), "x");
+        db().exec("UPDATE tbl_employee SET email = 'lm' WHERE empid = 'E1'");
+        db().exec("UPDATE tbl_employee SET email = 'wz' WHERE empid = 'E2'");
+        addMember(db(), "M001", QStringLiteral("张三"), "zs");
+        addMember(db(), "M002", QStringLiteral("李四"), "ls");
+        addCard(db(), Card{});
+        addService(db(), "S1", QStringLiteral("面部护理"), "mbhl");
+        addService(db(), "S2", QStringLiteral("头部按摩"), "tbam");
+        addPrice(db(), QStringLiteral("金卡"), "S1", "50", "5", "2");
+        addPrice(db(), QStringLiteral("无"), "S1", "60", "6", "");
+        messages_.clear();
+        frm_main->runCommand("N34");
+        w = frm_main->findChild<Tfrm_salevou*>();
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override {
+        print::setService(nullptr);
+        FrontdeskTest::TearDown();
+    }
+
+    void type(QWidget* field, const QString& text) {
+        field->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            e->clear();
+        QTest::keyClicks(field, text);
+    }
+    void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+
+    void swipeCard(const QString& card = "C001", const QString& pw = "123") {
+        type(w->cardid, card);
+        enter(w->cardid);
+        type(w->password, pw);
+        enter(w->password);
+    }
+    // One line by keyboard: employee, item code, card or cash, quantity, charged.
+    void billLine(const QString& code, const QString& qty, const QString& charged,
+                  bool card = true) {
+        type(w->mrsname, "lm");
+        enter(w->mrsname);
+        enter(w->zlname);
+        enter(w->prokind);
+        type(w->procode, code);
+        enter(w->procode);
+        w->ynsub->setCurrentText(card ? kYes : kNo);
+        enter(w->ynsub);
+        enter(w->ynpoint);
+        type(w->salenum, qty);
+        enter(w->salenum);
+        w->edt_kwje->setText(charged);
+        enter(w->edt_kwje);
+    }
+    int unsaved() {
+        return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}});
+    }
+
+    print::RecordingPrinter printer_;
+    Tfrm_salevou* w = nullptr;
+};
+
+TEST_F(BillingWindow, OpensWithBillAndLineNumbersAndEmptyTotals) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("会员开单"));
+    EXPECT_TRUE(w->saleid->text().startsWith("Bkd20261215")) << w->saleid->text().toStdString();
+    EXPECT_TRUE(w->lsid->text().startsWith("Bls20261215")) << w->lsid->text().toStdString();
+    EXPECT_EQ(w->knje->text(), "0");
+    EXPECT_EQ(w->edt_ssje->text(), "0");
+    EXPECT_EQ(w->PageControl1->tabText(0), QStringLiteral("服务||货品开单"));
+    EXPECT_EQ(w->PageControl1->tabText(3), QStringLiteral("售卡开单"));
+    EXPECT_TRUE(
+        w->sb_xz->isEnabledTo(w->PageControl1->widget(3))); // the administrator may sell cards
+    EXPECT_NE(frontdesk::windows().create("TFrmsrmm", nullptr), nullptr);
+}
+
+struct CardCase {
+    const char* name;
+    const char* cardid;
+    const char* password;
+    const char* surmoney;
+    const char* limdown;
+    const char* voldate;
+    const char* ynvolid;
+    const char* message; // empty: accepted
+};
+
+class CardEntry : public BillingWindow, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(CardEntry, ChecksInTheirOrder) {
+    const CardCase& c = GetParam();
+    Card k;
+    k.cardid = "C009";
+    k.password = "777";
+    k.surmoney = c.surmoney;
+    k.limdown = c.limdown;
+    k.voldate = c.voldate;
+    k.ynvolid = QString::fromUtf8(c.ynvolid);
+    addCard(db(), k);
+    messages_.clear();
+    swipeCard(c.cardid, c.password);
+    if (QString::fromUtf8(c.message).isEmpty()) {
+        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+        EXPECT_EQ(w->cardname->text(), QStringLiteral("金卡"));
+        EXPECT_EQ(w->memcode->text(), QStringLiteral("张三"));
+        EXPECT_TRUE(w->memcode->isReadOnly());
+        EXPECT_EQ(w->ynsub->currentText(), kYes);
+        EXPECT_EQ(w->billmemno, "M001");
+    } else {
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(messages_.shown[0].title, kTitle);
+        EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
+        EXPECT_TRUE(w->cardname->text().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Billing, CardEntry,
+    ::testing::Values(
+        CardCase{"Accepted", "C009", "777", "100", "0", "2030-01-01", "是", ""},
+        CardCase{"BlanksAroundPassword", " C009 ", " 777 ", "100", "0", "2030-01-01", "是", ""},
+        CardCase{"BalanceEqualsLowerLimit", "C009", "777", "20.00", "20", "2030-01-01", "是", ""},
+        CardCase{"NoPassword", "C009", "", "100", "0", "2030-01-01", "是", "请先输入密码再确认!"},
+        CardCase{"Unknown", "C404", "777", "100", "0", "2030-01-01", "是", "此卡无效,请核对!"},
+        CardCase{"Stopped", "C009", "777", "100", "0", "2030-01-01", "否", "此卡无效,请核对!"},
+        // Below the limit is told before expiry and the password.
+        CardCase{"CentBelowLowerLimit", "C009", "bad", "19.99", "20", "2020-01-01", "是",
+                 "此卡余额超过余额下限,请核对!"},
+        CardCase{"ExpiredBeforePassword", "C009", "bad", "100", "0", "2026-12-14", "是",
+                 "对不起,此卡已过期,请核对!"},
+        CardCase{"ExpiresTodayAtMidnight", "C009", "777", "100", "0", "2026-12-15", "是",
+                 "对不起,此卡已过期,请核对!"},
+        CardCase{"WrongPassword", "C009", "778", "100", "0", "2030-01-01", "是",
+                 "密码不正确,请核对!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BillingWindow, WithoutACardTheMemberIsChosenByName) {
+    type(w->cardid, "");
+    enter(w->cardid);
+    enter(w->password);
+    EXPECT_EQ(w->cardid->text(), QStringLiteral("无"));
+    EXPECT_EQ(w->cardname->text(), QStringLiteral("无"));
+    EXPECT_EQ(w->ynsub->currentText(), kNo);
+    EXPECT_FALSE(w->memcode->isReadOnly());
+    type(w->memcode, "l");
+    EXPECT_TRUE(w->grid_member->isVisible());
+    enter(w->memcode);
+    EXPECT_EQ(w->memcode->text(), QStringLiteral("李四"));
+    EXPECT_EQ(w->billmemno, "M002");
+    EXPECT_FALSE(w->grid_member->isVisible());
+    // The price list row of "无": 60.
+    billLine("mb", "1", "60", false);
+    ASSERT_EQ(unsaved(), 1);
+    EXPECT_EQ(w->ysxj->text(), "60.00");
+    EXPECT_EQ(w->knje->text(), "0.00");
+    EXPECT_EQ(db().scalar("SELECT cardid FROM tbl_salevoumx").toString(), QStringLiteral("无"));
+}
+
+TEST_F(BillingWindow, ItemPickNeedsExactlyOnePriceRow) {
+    swipeCard();
+    type(w->mrsname, "lm");
+    enter(w->mrsname);
+    enter(w->zlname);
+    // No price-list row for 头部按摩 on 金卡.
+    type(w->procode, "tb");
+    EXPECT_TRUE(w->grid_server->isVisible());
+    messages_.clear();
+    enter(w->procode);
+    EXPECT_EQ(messages_.last(), QStringLiteral("此项目对应此卡尚未定价,请核对!"));
+    EXPECT_FALSE(w->grid_server->isVisible());
+    EXPECT_TRUE(w->salemoney->text().isEmpty());
+    // One row: price and commissions from it; commission two only with an employee two.
+    type(w->procode, "mb");
+    enter(w->procode);
+    EXPECT_EQ(w->procode->text(), QStringLiteral("面部护理"));
+    EXPECT_EQ(w->salemoney->text(), "50");
+    EXPECT_EQ(w->mrstc->text(), "5");
+    EXPECT_EQ(w->zltc->text(), "0");
+    EXPECT_EQ(w->kindword, QStringLiteral("美容"));
+    EXPECT_EQ(w->courselsid, QStringLiteral("无"));
+    EXPECT_EQ(w->focusWidget(), w->ynsub);
+    // An unknown code: no list, the field is cleared.
+    type(w->procode, "zz");
+    enter(w->procode);
+    EXPECT_TRUE(w->procode->text().isEmpty());
+}
+
+TEST_F(BillingWindow, EmployeeTwoAndQuantityCommissions) {
+    swipeCard();
+    type(w->mrsname, "lm");
+    enter(w->mrsname);
+    type(w->zlname, "wz");
+    enter(w->zlname);
+    EXPECT_EQ(w->emp1no, "E1");
+    EXPECT_EQ(w->emp2no, "E2");
+    enter(w->prokind);
+    type(w->procode, "mb");
+    enter(w->procode);
+    EXPECT_EQ(w->zltc->text(), "2");
+    type(w->salenum, "3");
+    enter(w->salenum);
+    enter(w->salenum); // a second Enter does not multiply again
+    EXPECT_EQ(w->mrstc->text(), "15");
+    EXPECT_EQ(w->zltc->text(), "6");
+    EXPECT_EQ(w->edt_kwje->text(), "150");
+    w->edt_kwje->setText("120");
+    enter(w->edt_kwje);
+    const auto l = db().select("SELECT * FROM tbl_salevoumx");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].value("mrsno").toString(), "E1");
+    EXPECT_EQ(l[0].value("zlno").toString(), "E2");
+    EXPECT_EQ(l[0].value("zlname").toString(), QStringLiteral("王助"));
+    EXPECT_EQ(l[0].value("kw").toString(), "0.80");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT zltc FROM tbl_saleemployee")).toString(2),
+              "6.00");
+    EXPECT_EQ(w->knje->text(), "120.00");
+    // After the commit the names stay, the numbers go, and a new line number is drawn.
+    EXPECT_EQ(w->mrsname->text(), QStringLiteral("李美"));
+    EXPECT_TRUE(w->emp1no.isEmpty());
+    EXPECT_NE(w->lsid->text(), l[0].value("lsid").toString());
+    EXPECT_EQ(w->mrstc->text(), "0");
+    EXPECT_EQ(w->focusWidget(), w->mrsname);
+}
+
+TEST_F(BillingWindow, KeyFilterAndQuantityMessages) {
+    swipeCard();
+    messages_.clear();
+    w->salenum->setFocus();
+    QTest::keyClick(w->salenum, Qt::Key_A);
+    EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
+    EXPECT_TRUE(w->salenum->text().isEmpty());
+    QTest::keyClicks(w->salenum, "2.5");
+    EXPECT_EQ(w->salenum->text(), "2.5");
+    messages_.clear();
+    enter(w->salenum);
+    EXPECT_EQ(messages_.last(), QStringLiteral("请填入数量"));
+    w->salenum->clear();
+    enter(w->salenum);
+    EXPECT_EQ(messages_.last(), QStringLiteral("请填入数量"));
+    // A commit with fields missing.
+    messages_.clear();
+    enter(w->edt_kwje);
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(unsaved(), 0);
+}
+
+TEST_F(BillingWindow, WithdrawingACardLineAdjustsTheTotals) {
+    addService(db(), "S3", QStringLiteral("肩颈"), "jj");
+    addPrice(db(), QStringLiteral("金卡"), "S3", "30");
+    swipeCard();
+    billLine("mb", "1", "20");
+    billLine("jj", "1", "30");
+    billLine("mb", "1", "20", false);
+    ASSERT_EQ(unsaved(), 3);
+    EXPECT_EQ(w->knje->text(), "50.00");
+    EXPECT_EQ(w->ysxj->text(), "20.00");
+    EXPECT_EQ(w->edt_ssje->text(), "70.00");
+    db::DataSet* lines = w->linesSet();
+    ASSERT_TRUE(lines->locate("proid", "S3"));
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton5->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("您确实想删除此记录吗?"));
+    EXPECT_EQ(unsaved(), 3);
+    ASSERT_TRUE(lines->locate("proid", "S3"));
+    w->SpeedButton5->click();
+    EXPECT_EQ(unsaved(), 2);
+    EXPECT_EQ(w->knje->text(), "20.00");
+    EXPECT_EQ(w->ysxj->text(), "20.00");
+    EXPECT_EQ(w->edt_ssje->text(), "40.00");
+    EXPECT_EQ(lines->rowCount(), 2);
+}
+
+TEST_F(BillingWindow, WithdrawOnAnEmptyBill) {
+    w->SpeedButton5->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("记录为空,无需删除!"));
+}
+
+TEST_F(BillingWindow, SaveWithReceiptPrintsAfterTheWrites) {
+    swipeCard();
+    billLine("mb", "1", "33.33");
+    const QString bill = w->saleid->text();
+    messages_.clear();
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    EXPECT_EQ(balance(db(), "C001").toString(4), "66.6700");
+    EXPECT_EQ(unsaved(), 0);
+    EXPECT_EQ(
+        db().scalar("SELECT ynprint FROM tbl_salevou WHERE saleid = :s", {{"s", bill}}).toString(),
+        kNo);
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    const print::RecordingDevice* d = printer_.last();
+    EXPECT_EQ(d->row(70), (QStringList{QStringLiteral("开 单 号："), bill}));
+    EXPECT_EQ(d->row(96), (QStringList{QStringLiteral("减卡总额："), "33.33",
+                                       QStringLiteral("卡中余额："), "66.67"}));
+    EXPECT_NE(d->find(QStringLiteral("《丽人坊会员开单票据》")), nullptr);
+    EXPECT_NE(d->find(QStringLiteral("面部护理[1][50.00]")), nullptr);
+    EXPECT_NE(d->find(QStringLiteral("电    话:0731-1234567")), nullptr);
+    // The window is ready for the next bill.
+    EXPECT_NE(w->saleid->text(), bill);
+    EXPECT_TRUE(w->cardid->text().isEmpty());
+    EXPECT_EQ(w->knje->text(), "0");
+    EXPECT_EQ(w->linesSet()->rowCount(), 0);
+}
+
+TEST_F(BillingWindow, AnswerNoSavesWithoutPrinting) {
+    swipeCard();
+    billLine("mb", "2", "100");
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_TRUE(printer_.jobs.isEmpty());
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "0.00");
+}
+
+TEST_F(BillingWindow, UnprintableReceiptLeavesTheBillSavedAndSaysSo) {
+    printer_.fail = true;
+    swipeCard();
+    billLine("mb", "1", "50");
+    messages_.clear();
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("单据已保存,但票据未能打印,请用单据补发重新打印!"));
+    EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Warning);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou WHERE ynprint = :n", {{"n", kNo}}), 1);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "50.00");
+}
+
+TEST_F(BillingWindow, BalanceSpentElsewhereStopsTheSave) {
+    swipeCard();
+    billLine("mb", "1", "80");
+    // Another till takes 30 of the 100 meanwhile.
+    auto other = secondConnection();
+    other->exec("UPDATE tbl_cardgrant SET surmoney = 70 WHERE cardid = 'C001'");
+    messages_.clear();
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡余额不够本次消费,请核对!"));
+    EXPECT_TRUE(printer_.jobs.isEmpty());
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_EQ(unsaved(), 1);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+}
+
+TEST_F(BillingWindow, SaveRefusesMissingFieldsAndEmptyBills) {
+    messages_.clear();
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    swipeCard();
+    w->mrsname->setText(QStringLiteral("李美"));
+    messages_.clear();
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("空信息,无需保存打印!"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+}
+
+TEST_F(BillingWindow, SaveNowPrintLaterWritesToTheCentAndKeepsTheBillForReissue) {
+    swipeCard();
+    billLine("mb", "1", "33.33");
+    const QString bill = w->saleid->text();
+    messages_.clear();
+    messages_.answers = {ui::Answer::Yes};
+    w->savenowprintlater();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想先保存以后再打印单据吗?")});
+    EXPECT_TRUE(printer_.jobs.isEmpty());
+    const auto h = db().select("SELECT * FROM tbl_salevou");
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0].value("saleid").toString(), bill);
+    EXPECT_EQ(h[0].value("ynprint").toString(), kNo);
+    EXPECT_EQ(h[0].value("saledate").toString(), "2026-12-15");
+    EXPECT_EQ(h[0].value("memno").toString(), "M001");
+    EXPECT_EQ(balance(db(), "C001").toString(4), "66.6700");
+    EXPECT_NE(w->saleid->text(), bill);
+    // Nothing left: said so; No stops silently.
+    messages_.clear();
+    messages_.answers = {ui::Answer::Yes};
+    w->savenowprintlater();
+    EXPECT_EQ(messages_.last(), QStringLiteral("空信息,无需保存!"));
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->savenowprintlater();
+    EXPECT_EQ(messages_.shown.size(), 1);
+}
+
+TEST_F(BillingWindow, CloseAndTabChangeRefusedWhileLinesAreUnsaved) {
+    swipeCard();
+    billLine("mb", "1", "50");
+    const QString bill = w->saleid->text();
+    messages_.clear();
+    w->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("你已经进行开单操作了，如果你不想开单请先删除记录！"));
+    EXPECT_EQ(w->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(w->saleid->text(), bill);
+    messages_.clear();
+    w->SpeedButton9->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("请先清除收银记录在关闭窗体！"));
+    EXPECT_TRUE(w->isVisible());
+    w->linesSet()->first();
+    w->SpeedButton5->click();
+    w->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(w->PageControl1->currentIndex(), 3);
+    EXPECT_TRUE(w->PageControl1->widget(3)->isEnabled());
+    EXPECT_FALSE(w->PageControl1->widget(0)->isEnabled());
+}
+
+TEST_F(BillingWindow, CourseThatIsFullCannotBePicked) {
+    addCourse(db(), "T1", QStringLiteral("张三"), "S1", "mbhl", 10, 10);
+    swipeCard();
+    w->prokind->setCurrentText(QStringLiteral("疗程"));
+    type(w->procode, "mb");
+    ASSERT_TRUE(w->grid_course->isVisible());
+    messages_.clear();
+    enter(w->procode);
+    EXPECT_EQ(messages_.last(), QStringLiteral("疗程已满,请核对!"));
+    db().exec("UPDATE tbl_empdraw SET exectime = 9");
+    type(w->procode, "mb");
+    messages_.clear();
+    enter(w->procode);
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_EQ(w->courselsid, "T1");
+}
+
+TEST_F(BillingWindow, GoodsSoldLeaveTheStockOnceSaved) {
+    addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 10);
+    addPrice(db(), QStringLiteral("金卡"), "G1", "30");
+    swipeCard();
+    w->prokind->setCurrentText(QStringLiteral("货品"));
+    type(w->mrsname, "lm");
+    enter(w->mrsname);
+    enter(w->zlname);
+    type(w->procode, "xf");
+    ASSERT_TRUE(w->grid_store->isVisible());
+    enter(w->procode);
+    EXPECT_EQ(w->salemoney->text(), "30"); // Enter: the price list's price
+    type(w->salenum, "2");
+    enter(w->salenum);
+    enter(w->edt_kwje);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '24'"), 1);
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(storeNum(db(), "G1").toString(0), "8");
+    EXPECT_EQ(balance(db(), "C001").toString(2), "40.00");
+}
+
+TEST_F(BillingWindow, SellACardFromTheCardSaleTab) {
+    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
+                             {"cardmoney", "300"},
+                             {"limup", "1000"},
+                             {"limdown", "10"},
+                             {"ynvolid", kYes}});
+    db().insert(
+        "tbl_selldraw",
+        {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+    db().exec("UPDATE tbl_frontid SET basenum = 17 WHERE flag = 'kd' OR flag = 'ls'");
+    w->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(w->focusWidget(), w->Edit6);
+    type(w->Edit6, "l");
+    ASSERT_TRUE(w->DBGrid_lookup->isVisible());
+    enter(w->Edit6);
+    EXPECT_EQ(w->Edit6->text(), QStringLiteral("李四"));
+    EXPECT_EQ(w->salememno, "M002");
+    EXPECT_EQ(w->lookupmode, 2);
+    enter(w->Edit3);
+    EXPECT_EQ(w->Edit3->text(), QStringLiteral("银卡"));
+    EXPECT_EQ(w->sellmoney->text(), "300");
+    EXPECT_EQ(w->focusWidget(), w->Edit4);
+    type(w->Edit4, "C900");
+    w->Edit5->setText("1");
+    w->mmqr->setText("2");
+    w->surmoney->setText("300");
+    w->cardyj->setText("0");
+    type(w->sellname, "lm");
+    enter(w->sellname);
+    EXPECT_EQ(w->sellnameno->text(), "E1");
+    messages_.clear();
+    w->sb_xz->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("两次输入密码不相等,请重新输入!"));
+    EXPECT_EQ(messages_.shown.last().title, QStringLiteral("Velatra美容院信息管理系统"));
+    EXPECT_TRUE(w->Edit5->text().isEmpty());
+    w->Edit5->setText("9");
+    w->mmqr->setText("9");
+    messages_.clear();
+    w->SpeedButton18->click(); // the ticket, from the fields as they are
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("卡编号:C900")), nullptr);
+    w->sb_xz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    const auto card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C900'");
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_EQ(card[0].value("memno").toString(), "M002");
+    EXPECT_EQ(Money::fromVariant(card[0].value("limdown")).toString(2), "10.00");
+    EXPECT_EQ(Money::fromVariant(card[0].value("cardmoney")).toString(2), "300.00");
+    const QString saleid = db().scalar("SELECT saleid FROM tbl_salevou").toString();
+    EXPECT_TRUE(saleid.startsWith("BKD20261215")) << saleid.toStdString();
+    EXPECT_TRUE(saleid.endsWith("17"));
+    EXPECT_TRUE(db().scalar("SELECT lsid FROM tbl_salevoumx").toString().startsWith("BLS20261215"));
+    EXPECT_TRUE(w->Edit4->text().isEmpty());
+    EXPECT_EQ(w->DBGrid2->model()->rowCount(), 1);
+    // The same card again.
+    w->Edit6->setText(QStringLiteral("李四"));
+    w->Edit3->setText(QStringLiteral("银卡"));
+    w->Edit4->setText("C900");
+    for (QLineEdit* e : {w->Edit5, w->mmqr})
+        e->setText("1");
+    w->surmoney->setText("1");
+    w->sellmoney->setText("1");
+    w->cardyj->setText("1");
+    w->sellname->setText(QStringLiteral("李美"));
+    messages_.clear();
+    w->sb_xz->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡已发放完毕!"));
+    // An empty sale amount stops without a word.
+    w->sellmoney->clear();
+    messages_.clear();
+    w->sb_xz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty());
+}
+
+TEST_F(BillingWindow, CardKindWithoutSaleCommissionCannotBePicked) {
+    db().insert("tbl_card",
+                {{"cardname", QStringLiteral("铜卡")}, {"cardmoney", "100"}, {"ynvolid", kYes}});
+    w->PageControl1->setCurrentIndex(3);
+    w->Edit3Enter();
+    ASSERT_TRUE(w->DBGrid_lookup->isVisible());
+    messages_.clear();
+    enter(w->Edit3);
+    EXPECT_EQ(messages_.last(), QStringLiteral("提成未设置"));
+    EXPECT_EQ(messages_.shown.last().title, QString());
+    EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Info);
+}
+
+class CardSaleRight : public FrontdeskTest {};
+
+TEST_F(CardSaleRight, NewCardNeedsRight55) {
+    QString qx(65, QLatin1Char('1'));
+    qx[54] = QLatin1Char('0'); // right 55
+    addEmployee("E9", QStringLiteral("收银"), "pw", QStringLiteral("在职"), qx);
+    ASSERT_TRUE(loginAs("E9", "pw"));
+    Tfrm_salevou win(frm_main);
+    win.show();
+    EXPECT_FALSE(win.sb_xz->isEnabledTo(win.PageControl1->widget(3)));
+    win.close();
+}
+
+// ---------------------------------------------------------------- password prompt
+
+TEST_F(BillingWindow, PasswordPrompt) {
+    TFrmsrmm p;
+    p.expectedpassword = security::hashPassword("246");
+    auto answer = [&](const QString& typed) {
+        ui::pushDialogScript([typed](QDialog& d) {
+            auto* f = d.findChild<QLineEdit*>("Edit1");
+            QTest::keyClicks(f, typed);
+            QTest::keyClick(f, Qt::Key_Return);
+            if (d.isVisible())
+                d.findChild<QPushButton*>("Button2")->click();
+        });
+        ui::execModal(p);
+    };
+    messages_.clear();
+    answer("");
+    EXPECT_EQ(p.passwordok, 0);
+    EXPECT_EQ(messages_.last(), QStringLiteral("对不起，密码不能为空！"));
+    EXPECT_EQ(messages_.shown.last().title, QStringLiteral("提示"));
+    EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Info);
+    answer("245");
+    EXPECT_EQ(p.passwordok, 0);
+    EXPECT_EQ(messages_.last(), QStringLiteral("对不起，密码不正确！"));
+    answer(" 246 ");
+    EXPECT_EQ(p.passwordok, 1);
+    // Closed without typing after an accepted showing: not accepted.
+    ui::pushDialogScript([](QDialog& d) { d.findChild<QPushButton*>("Button2")->click(); });
+    ui::execModal(p);
+    EXPECT_EQ(p.passwordok, 0);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include <QDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "common/money/money.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/core/Tdm.h"
+#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/globals.h"
+#include "frontdesk/staff/Tfrm_cardsergoodsbegin.h"
+#include "frontdesk/staff/Tfrm_djcx.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+
+namespace {
+
+class CommissionWindow : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().insert("tbl_card", {{"cardname", QStringLiteral("金卡")},
+                                 {"ynvolid", QStringLiteral("是")},
+                                 {"mrzk", 0.8},
+                                 {"discount", 0.9}});
+        db().insert("tbl_servername", {{"serverid", "S1"},
+                                       {"servername", QStringLiteral("面部护理")},
+                                       {"servercode", "mbhl"},
+                                       {"servershow", QStringLiteral("美容")},
+                                       {"servermoney", "200"},
+                                       {"ynvolid", QStringLiteral("是")}});
+        db().insert("tbl_goods", {{"goods_id", "G1"},
+                                  {"goods_name", QStringLiteral("面霜")},
+                                  {"goods_code", "ms"},
+                                  {"goods_kind", QStringLiteral("美容")},
+                                  {"goods_sale", "100"}});
+        w = new Tfrm_cardsergoodsbegin(frm_main);
+        w->show();
+        messages_.clear();
+    }
+    void TearDown() override {
+        delete w;
+        FrontdeskTest::TearDown();
+    }
+    void settings(const QStringList& v) {
+        QList<QLineEdit*> e = {w->mrfw, w->mrsg, w->mfdg, w->mfxg, w->mrhp, w->mfhp};
+        for (int i = 0; i < e.size(); ++i)
+            e[i]->setText(v.value(i));
+    }
+    int rows() { return db().scalar("SELECT COUNT(*) FROM tbl_cardsergood").toInt(); }
+    Tfrm_cardsergoodsbegin* w = nullptr;
+};
+
+TEST_F(CommissionWindow, GenerateFillsTheListAndEndsTheBarAtZero) {
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(dm->ADOQ_cardsergood->rowCount(), 2);
+    EXPECT_EQ(w->pb_jd->value(), 0);
+    auto* m = w->DBGrid1->model();
+    QStringList headers;
+    for (int c = 0; c < m->columnCount(); ++c)
+        headers << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("卡 名 称"), QStringLiteral("项目种类"),
+                                    QStringLiteral("项目编号"), QStringLiteral("项目名称"),
+                                    QStringLiteral("项目代号"), QStringLiteral("价 格"),
+                                    QStringLiteral("提成一"), QStringLiteral("提成二")}));
+}
+
+TEST_F(CommissionWindow, SettingMessages) {
+    settings({"0.1", "5", "", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("提成百分比不能为空！")});
+    db().exec("DELETE FROM tbl_goods");
+    messages_.clear();
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("无货品信息,请维护!")});
+    EXPECT_EQ(messages_.shown[0].title, QStringLiteral("Velatra美容院信息综合管理系统"));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(CommissionWindow, ClearAsksFirst) {
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    messages_.answers = {ui::Answer::No};
+    w->sb_sc->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("请注意:如果选择是,所有信息即将全部删除,您确信吗?"));
+    EXPECT_EQ(rows(), 2);
+    messages_.answers = {ui::Answer::Yes};
+    w->sb_sc->click();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(dm->ADOQ_cardsergood->isEmpty());
+}
+
+TEST_F(CommissionWindow, CorrectionIsSavedWhenTheCursorLeavesTheRow) {
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    auto* m = w->DBGrid1->model();
+    // Rows are ordered by card, kind, id: S1 (美容服务) after G1 (美容货品).
+    const int g1 = dm->ADOQ_cardsergood->value(0, "id").toString() == "G1" ? 0 : 1;
+    EXPECT_FALSE(m->flags(m->index(g1, 0)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(m->flags(m->index(g1, 5)) & Qt::ItemIsEditable);
+    w->DBGrid1->setCurrentIndex(m->index(g1, 5));
+    EXPECT_FALSE(m->setData(m->index(g1, 5), "abc", Qt::EditRole));
+    EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
+    ASSERT_TRUE(m->setData(m->index(g1, 5), "88.5", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(g1, 3), QStringLiteral(" 晚霜 "), Qt::EditRole));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT price FROM tbl_cardsergood WHERE id = 'G1'"))
+                  .toString(2),
+              "90.00");
+    w->DBGrid1->setCurrentIndex(m->index(1 - g1, 5));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT price FROM tbl_cardsergood WHERE id = 'G1'"))
+                  .toString(2),
+              "88.50");
+    EXPECT_EQ(db().scalar("SELECT nname FROM tbl_cardsergood WHERE id = 'G1'").toString(),
+              QStringLiteral("晚霜"));
+}
+
+TEST_F(CommissionWindow, QueryDialogFiltersByFilledFields) {
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    struct Q {
+        const char *card, *kind, *id, *code;
+        int rows;
+    };
+    for (const Q& q : {Q{"", "", "", "", 2}, Q{"金卡", "美容货品", "", "", 1},
+                       Q{"", "", " S1 ", "", 1}, Q{"", "", "", "mb", 1}, Q{"", "", "", "b", 0}}) {
+        QStringList cards;
+        ui::pushDialogScript([&](QDialog& d) {
+            auto& f = static_cast<Tfrm_djcx&>(d);
+            for (int i = 0; i < f.cb_kmc->count(); ++i)
+                cards << f.cb_kmc->itemText(i);
+            f.cb_kmc->setEditText(QString::fromUtf8(q.card));
+            f.cb_xmlb->setEditText(QString::fromUtf8(q.kind));
+            f.edt_xmbh->setText(q.id);
+            f.edt_xmdh->setText(q.code);
+            f.sb_qd->click();
+            f.sb_gb->click();
+        });
+        w->sb_cx->click();
+        EXPECT_EQ(cards, QStringList{QStringLiteral("金卡")});
+        EXPECT_EQ(dm->ADOQ_cardsergood->rowCount(), q.rows) << q.kind << q.id << q.code;
+    }
+}
+
+TEST_F(CommissionWindow, EnterWalksTheSettingsInOrder) {
+    w->mrfw->setFocus();
+    QList<QLineEdit*> order = {w->mrfw, w->mrsg, w->mfdg, w->mfxg, w->mrhp, w->mfhp};
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QTest::keyClick(order[i], Qt::Key_Return);
+        EXPECT_EQ(w->focusWidget(), order[i + 1]) << i;
+    }
+    QTest::keyClick(w->mfhp, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), w->mfhp);
+    EXPECT_TRUE(w->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "support/stockroom_env.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "db/setup.h"
+#include "stockroom/core/TDataFrm.h"
+#include "stockroom/core/TFrmlogin.h"
+#include "stockroom/core/globals.h"
+#include "stockroom/core/startup.h"
+
+namespace testing_support {
+
+void StockroomTest::SetUp() {
+    DbTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    writeIni("conn.ini", iniExtra());
+    stockroom::resetTerminate();
+    started_ = stockroom::createStartObjects();
+}
+
+void StockroomTest::TearDown() {
+    stockroom::destroyStartObjects();
+    stockroom::resetTerminate();
+    DbTest::TearDown();
+}
+
+bool StockroomTest::loginAs(const QString& empid, const QString& password) {
+    if (!Frmlogin)
+        return false;
+    Frmlogin->l_id->setText(empid);
+    Frmlogin->l_mm->setText(password);
+    Frmlogin->BITBTN1->click();
+    return Frmlogin->loggedIn();
+}
+
+bool StockroomTest::loginAdmin() {
+    salondb::ensureAdministrator(db(), "9999", "admin");
+    return loginAs("9999", "admin");
+}
+
+bool StockroomTest::loginOperator(const QString& empid, const QString& name, const QString& qx) {
+    addEmployee(empid, name, "1", QStringLiteral("在职"), {}, qx);
+    return loginAs(empid, "1");
+}
+
+} // namespace testing_support

@@ -15,7 +15,10 @@
 #include "common/platform/program_dir.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/core/Tfrm_salevou.h"
 #include "frontdesk/core/Tfrm_xtdl.h"
+#include "frontdesk/core/billing_lines.h"
+#include "frontdesk/core/billing_save.h"
 #include "frontdesk/core/globals.h"
 #include "frontdesk/core/numbering.h"
 #include "frontdesk/core/startup.h"
@@ -57,10 +60,8 @@ QString text(db::Db& db, const QString& sql) {
     return v.isValid() ? v.toString().trimmed() : QString();
 }
 
-const QString kStoreByCode = QStringLiteral(
-    "SELECT * FROM store WHERE store_code LIKE :p AND store_num > 0 ORDER BY store_code");
 const QString kStoreByCodeBare = QStringLiteral(
-    "SELECT * FROM store WHERE store_code LIKE ? AND store_num > 0 ORDER BY store_code");
+    "SELECT * FROM store WHERE store_num > 0 AND store_code LIKE ? ORDER BY store_code");
 const QString kCardSql = QStringLiteral("SELECT memno, memname, memcode, cardid, cardname, "
                                         "password, limdown, ROUND(surmoney, 1) AS surmoney, "
                                         "serverid, servername, grantdate, voldate, cardyj, "
@@ -78,6 +79,187 @@ struct Frontdesk {
         frontdesk::createSecondLogin();
     }
     void stop() { frontdesk::destroyStartObjects(); }
+};
+
+// Logs the administrator in through the login window.
+bool loginAdmin() {
+    frm_xtdl->edt_yhm->setText(QString::fromLatin1(kAdminId));
+    frm_xtdl->edt_mm->setText(QString::fromLatin1(kAdminPassword));
+    frm_xtdl->aa->click();
+    return frm_xtdl->loggedIn();
+}
+
+// Runs statements in one transaction, each prepared, bound and its rows
+// read, as the bare form of an action that writes.
+int bareTransaction(db::Db& db, const QList<std::pair<QString, QVariantList>>& statements) {
+    QSqlDatabase c = db.qdb();
+    if (!c.transaction())
+        throw db::DbError(c.lastError().text());
+    int rows = 0;
+    try {
+        for (const auto& [sql, params] : statements)
+            rows += bareRows(db, sql, params);
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+    if (!c.commit())
+        throw db::DbError(c.lastError().text());
+    return rows;
+}
+
+// Bills of the benchmark: numbers of their own ("Bkdbench…", "Blsbench…"),
+// written by the programs' rule functions and removed at the end.
+class BillBench {
+public:
+    BillBench(db::Db& db, const Probe& p) : db_(db), probe_(p) {}
+
+    void prepareGoods() {
+        const QList<QVariantMap> r =
+            db_.select("SELECT * FROM store WHERE store_id = :g AND store_num > 0 LIMIT 1",
+                       {{"g", probe_.goodsId}});
+        if (r.isEmpty())
+            throw db::DbError(QStringLiteral("no stock of ") + probe_.goodsId);
+        stock_ = r.first();
+        loadCard();
+    }
+    bool commitGoodsLine() {
+        return billing::commitLine(db_, goodsLine(saleid(0), nextLsid())) ==
+               billing::CommitVerdict::Committed;
+    }
+    int bareCommit() {
+        const QString lsid = nextLsid();
+        const QString kd = saleid(0);
+        bareTransaction(
+            db_,
+            {{"INSERT INTO new_goods (voucher_kind, warehouse, voucher_id, goods_id, goods_code, "
+              "goods_name, goods_num, goods_price, goods_sale, goods_date, goods_yxdate) VALUES "
+              "('24', ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
+              {stock_.value("store_warehouse"), lsid, probe_.goodsId, stock_.value("store_code"),
+               stock_.value("store_name"), stock_.value("store_price"), stock_.value("store_sale"),
+               stock_.value("store_date"), stock_.value("store_yxdate")}},
+             {"INSERT INTO tbl_salevoumx (saleid, lsid, lcid, prokind, proid, proname, salemoney, "
+              "salenum, cardname, cardid, kwdiscount, ynsub, ynsave) VALUES (?, ?, '无', '货品', "
+              "?, ?, ?, 1, ?, ?, 1, '是', '否')",
+              {kd, lsid, probe_.goodsId, stock_.value("store_name"), stock_.value("store_sale"),
+               cardname_, probe_.cardid}},
+             {"INSERT INTO tbl_saleemployee (lsid, mrstc, mrsflag, zltc, zlflag) VALUES (?, 0, "
+              "'金额', 0, '金额')",
+              {lsid}},
+             {"UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = 'ls'", {}}});
+        return 1; // the line written
+    }
+
+    void prepareSave() {
+        prepareGoods();
+        billFor(nextBill_); // the first bill the action saves
+    }
+    bool saveNext() {
+        billing::SaveRequest r;
+        r.saleid = saleid(nextBill_);
+        r.memname = memname_;
+        r.billmemno = memno_;
+        r.cardid = probe_.cardid;
+        r.kindword = QStringLiteral("美容");
+        r.received = Money();
+        r.operno = QString::fromLatin1(kAdminId);
+        r.opername = QStringLiteral("管理员");
+        r.today = platform::clock().today();
+        return billing::saveBill(db_, r).verdict == billing::SaveVerdict::Saved;
+    }
+    // Untimed: the next bill of the action and of the bare form, and the
+    // card topped up so it never runs short.
+    void afterSave() {
+        db_.exec("UPDATE tbl_cardgrant SET surmoney = 100000 WHERE cardid = :c",
+                 {{"c", probe_.cardid}});
+        bareBill_ = ++nextBill_;
+        billFor(bareBill_);
+        billFor(++nextBill_);
+    }
+    int bareSave() {
+        const QString kd = saleid(bareBill_);
+        const QString worth = stock_.value("store_sale").toString();
+        return bareTransaction(
+            db_,
+            {{"SELECT * FROM tbl_salevoumx WHERE saleid = ? AND ynsave = '否' ORDER BY lsid", {kd}},
+             {"SELECT surmoney FROM tbl_cardgrant WHERE cardid = ? AND ynvolid = '是'",
+              {probe_.cardid}},
+             {"UPDATE tbl_salevoumx SET ynsave = '是' WHERE saleid = ? AND ynsave = '否'", {kd}},
+             {"SELECT memno, memcode FROM tbl_member WHERE memno = ?", {memno_}},
+             {"INSERT INTO tbl_salevou (saleid, memno, memname, saledate, ynprint, ynback, "
+              "ssje) VALUES (?, ?, ?, ?, '否', '否', 0)",
+              {kd, memno_, memname_, platform::clock().today().toString("yyyy-MM-dd")}},
+             {"UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - ?, 2) WHERE cardid = ? "
+              "AND surmoney >= ?",
+              {worth, probe_.cardid, worth}},
+             {"SELECT * FROM tbl_salevoumx WHERE saleid = ? ORDER BY lsid", {kd}},
+             {"UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = 'kd'", {}}});
+    }
+
+    void cleanUp() {
+        db::Transaction tx(db_);
+        db_.exec("DELETE FROM new_goods WHERE voucher_kind = '24' AND voucher_id LIKE 'Blsbench%'");
+        db_.exec("DELETE FROM tbl_saleemployee WHERE lsid LIKE 'Blsbench%'");
+        db_.exec("DELETE FROM tbl_salevoumx WHERE lsid LIKE 'Blsbench%'");
+        db_.exec("DELETE FROM tbl_salevou WHERE saleid LIKE 'Bkdbench%'");
+        tx.commit();
+    }
+
+private:
+    QString saleid(int n) const { return QStringLiteral("Bkdbench%1").arg(n); }
+    QString nextLsid() { return QStringLiteral("Blsbench%1").arg(++lines_); }
+    void loadCard() {
+        const QList<QVariantMap> c =
+            db_.select("SELECT g.memno, g.cardname, m.memname FROM tbl_cardgrant g LEFT JOIN "
+                       "tbl_member m ON m.memno = g.memno WHERE g.cardid = :c",
+                       {{"c", probe_.cardid}});
+        if (c.isEmpty())
+            throw db::DbError(QStringLiteral("no card ") + probe_.cardid);
+        memno_ = c.first().value("memno").toString().trimmed();
+        cardname_ = c.first().value("cardname").toString().trimmed();
+        memname_ = c.first().value("memname").toString().trimmed();
+    }
+    billing::BillLine goodsLine(const QString& kd, const QString& lsid) const {
+        billing::BillLine l;
+        l.saleid = kd;
+        l.lsid = lsid;
+        l.prokind = QStringLiteral("货品");
+        l.proid = probe_.goodsId;
+        l.proname = stock_.value("store_name").toString();
+        l.procode = stock_.value("store_code").toString();
+        l.salemoney = Money::fromVariant(stock_.value("store_sale"));
+        l.salenum = 1;
+        l.cardname = cardname_;
+        l.cardid = probe_.cardid;
+        l.kwdiscount = 1;
+        l.kw = QStringLiteral("1.00");
+        l.ynsub = QStringLiteral("是");
+        l.ynpoint = QStringLiteral("否");
+        l.mrsno = QString::fromLatin1(kAdminId);
+        l.mrsname = QStringLiteral("管理员");
+        l.mrstc = QStringLiteral("0");
+        l.zltc = QStringLiteral("0");
+        billing::StockPick s;
+        s.kind = stock_.value("store_kind").toString();
+        s.brand = stock_.value("store_brand").toString();
+        s.unit = stock_.value("store_unit").toString();
+        s.stand = stock_.value("store_stand").toString();
+        s.date = stock_.value("store_date").toString();
+        s.yxdate = stock_.value("store_yxdate").toString();
+        s.warehouse = stock_.value("store_warehouse").toString();
+        s.place = stock_.value("store_place").toString();
+        s.price = Money::fromVariant(stock_.value("store_price"));
+        l.stock = s;
+        return l;
+    }
+    // One unsaved goods line on bill n, untimed.
+    void billFor(int n) { billing::commitLine(db_, goodsLine(saleid(n), nextLsid())); }
+
+    db::Db& db_;
+    Probe probe_;
+    QVariantMap stock_;
+    QString memno_, memname_, cardname_;
+    int lines_ = 0, nextBill_ = 1, bareBill_ = 0;
 };
 
 } // namespace
@@ -153,12 +335,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     // Login through the login window; the bare SQL is the employee row and
     // the shop row (the password hash check is what the action adds).
     list.append({"login",
-                 [] {
-                     frm_xtdl->edt_yhm->setText(QString::fromLatin1(kAdminId));
-                     frm_xtdl->edt_mm->setText(QString::fromLatin1(kAdminPassword));
-                     frm_xtdl->aa->click();
-                     return frm_xtdl->loggedIn() ? 1 : 0;
-                 },
+                 [] { return loginAdmin() ? 1 : 0; },
                  [&db] {
                      return bareRows(db, "SELECT * FROM tbl_employee WHERE empid = ?",
                                      {QString::fromLatin1(kAdminId)}) +
@@ -168,26 +345,16 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
                  {},
                  [fd] { fd->stop(); }});
 
-    // PLACEHOLDER(billing): opening the billing window. Until the window
-    // Tfrm_salevou is registered this measures what exists of its path: the
-    // bill number ("kd") and the line number ("ls") taken as the window takes
-    // them. The billing work replaces this body with the main window's
-    // command that opens the window.
+    // Opening the billing window from its command: the window takes the bill
+    // number ("kd") and the line number ("ls") and loads its lists. Bare: the
+    // two counter rows.
     list.append({"open billing window (kd + ls numbers)",
-                 [&db] {
-                     int got = 0;
-                     QWidget* w = nullptr;
-                     if (frontdesk::windows().has("Tfrm_salevou"))
-                         w = frontdesk::windows().create("Tfrm_salevou", frm_main);
-                     const QDateTime now = platform::clock().now();
-                     for (const char* prefix : {"kd", "ls"}) {
-                         const frontdesk::SerialNumber n = frontdesk::takeSerialNumber(
-                             db, frm_xtdl->shopcode, QString::fromLatin1(prefix), now);
-                         got +=
-                             n.error == frontdesk::NumberError::None && !n.number.isEmpty() ? 1 : 0;
-                     }
+                 [] {
+                     frm_main->runCommand(QStringLiteral("N34"));
+                     Tfrm_salevou* w = frm_main->findChild<Tfrm_salevou*>();
+                     const int got = w && !w->saleid->text().isEmpty() ? 1 : 0;
                      delete w;
-                     return got - 1;
+                     return got;
                  },
                  [&db] {
                      return bareRows(db, "SELECT * FROM tbl_frontid WHERE flag = ?",
@@ -196,7 +363,10 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
                                      {QStringLiteral("ls")}) -
                             1;
                  },
-                 [fd] { fd->start(); },
+                 [fd] {
+                     fd->start();
+                     loginAdmin();
+                 },
                  {},
                  [fd] { fd->stop(); }});
 
@@ -241,13 +411,26 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(
         {"item search: goods in stock by code prefix",
          [hpls, p] {
-             hpls->reopen(kStoreByCode, {{"p", QString(p.goodsCodePrefix + "%")}});
+             billing::loadStockList(hpls.get(), p.goodsCodePrefix, QString(), QString());
              return hpls->rowCount();
          },
          [&db, p] { return bareRows(db, kStoreByCodeBare, {QString(p.goodsCodePrefix + "%")}); },
          {},
          {},
          {}});
+
+    // Committing a goods line of a bill (its kind-24 stock row, the line, its
+    // commission row, the line counter) and saving a bill paid by card.
+    auto bill = std::make_shared<BillBench>(db, p);
+    list.append({"commit a goods line",
+                 [bill] { return bill->commitGoodsLine() ? 1 : 0; },
+                 [bill] { return bill->bareCommit(); },
+                 [bill] { bill->prepareGoods(); },
+                 {},
+                 [bill] { bill->cleanUp(); }});
+    list.append({"save a bill with a card", [bill] { return bill->saveNext() ? 1 : 0; },
+                 [bill] { return bill->bareSave(); }, [bill] { bill->prepareSave(); },
+                 [bill] { bill->afterSave(); }, [bill] { bill->cleanUp(); }});
 
     // The stock view: all of it, one goods, one warehouse.
     auto store = dataSet(db, "store_ado");

@@ -4,8 +4,26 @@
 -- without a base it adds all movements, the opening-stock lines included.
 -- Lines move stock only while their document header (bill, gift) exists.
 -- What each kind does is written down in db/schema/STOCK.md.
+--
+-- Each kind's movements are read from its headers dated from the base on
+-- (a header without a date always counts), so with a recent base only the
+-- documents since it are read; the header date indexes serve that.
+CREATE INDEX IF NOT EXISTS ix_instore_date ON new_instore (instore_date);
+CREATE INDEX IF NOT EXISTS ix_sreject_date ON new_sreject (sreject_date);
+CREATE INDEX IF NOT EXISTS ix_wholesale_date ON new_wholesale (wholesale_date);
+CREATE INDEX IF NOT EXISTS ix_preject_date ON new_preject (preject_date);
+CREATE INDEX IF NOT EXISTS ix_damage_date ON new_damage (damage_date);
+CREATE INDEX IF NOT EXISTS ix_prepare_date ON new_prepare (prepare_date);
+CREATE INDEX IF NOT EXISTS ix_yreject_date ON new_yreject (yreject_date);
+CREATE INDEX IF NOT EXISTS ix_allcate_date ON new_allcate (allcate_date);
+CREATE INDEX IF NOT EXISTS ix_get_date ON new_get (get_date);
+CREATE INDEX IF NOT EXISTS ix_give_date ON new_give (goods_date);
 DROP VIEW IF EXISTS store;
 CREATE VIEW store AS
+WITH base AS (
+    -- The base date, or '' (before every date) without a base.
+    SELECT COALESCE(MIN(stalk_date), '') AS d FROM new_stalking WHERE TRIM(cg) = '*'
+)
 SELECT s.goods_id AS store_id,
        COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = s.goods_id LIMIT 1)) AS store_code,
        COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = s.goods_id LIMIT 1)) AS store_name,
@@ -31,80 +49,68 @@ FROM (
     FROM (
         SELECT l.stalk_gid AS goods_id, l.stalk_date AS goods_date, l.stalk_yxdate AS goods_yxdate,
                l.stalk_warehouse AS warehouse, l.stalk_num2 AS qty, l.stalk_price AS price,
-               l.stalk_sale AS sale, 1 AS is_base, NULL AS mdate
+               l.stalk_sale AS sale
         FROM new_stalk l JOIN new_stalking h ON h.stalk_id = l.stalk_id
         WHERE TRIM(h.cg) = '*'
         UNION ALL
+        -- The opening stock counts only while no stocktaking is the base.
         SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
-               m.goods_sale, 0, '0000-00-00'
+               m.goods_sale
         FROM new_goods m
         WHERE m.voucher_id = '期初' AND COALESCE(m.voucher_kind, '') = ''
+          AND (SELECT d FROM base) = ''
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.instore_date
-        FROM new_goods m JOIN new_instore h ON h.instore_id = m.voucher_id
-        WHERE m.voucher_kind = '3'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
+        FROM new_instore h JOIN new_goods m ON m.voucher_kind = '3' AND m.voucher_id = h.instore_id
+        WHERE h.instore_date >= (SELECT d FROM base) OR h.instore_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.sreject_date
-        FROM new_goods m JOIN new_sreject h ON h.sreject_id = m.voucher_id
-        WHERE m.voucher_kind = '4'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
+        FROM new_sreject h JOIN new_goods m ON m.voucher_kind = '4' AND m.voucher_id = h.sreject_id
+        WHERE h.sreject_date >= (SELECT d FROM base) OR h.sreject_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.wholesale_date
-        FROM new_goods m JOIN new_wholesale h ON h.wholesale_id = m.voucher_id
-        WHERE m.voucher_kind = '5'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
+        FROM new_wholesale h JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
+        WHERE h.wholesale_date >= (SELECT d FROM base) OR h.wholesale_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.preject_date
-        FROM new_goods m JOIN new_preject h ON h.preject_id = m.voucher_id
-        WHERE m.voucher_kind = '6'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
+        FROM new_preject h JOIN new_goods m ON m.voucher_kind = '6' AND m.voucher_id = h.preject_id
+        WHERE h.preject_date >= (SELECT d FROM base) OR h.preject_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.damage_date
-        FROM new_goods m JOIN new_damage h ON h.damage_id = m.voucher_id
-        WHERE m.voucher_kind = '7'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
+        FROM new_damage h JOIN new_goods m ON m.voucher_kind = '7' AND m.voucher_id = h.damage_id
+        WHERE h.damage_date >= (SELECT d FROM base) OR h.damage_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.prepare_date
-        FROM new_goods m JOIN new_prepare h ON h.prepare_id = m.voucher_id
-        WHERE m.voucher_kind = '8'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
+        FROM new_prepare h JOIN new_goods m ON m.voucher_kind = '8' AND m.voucher_id = h.prepare_id
+        WHERE h.prepare_date >= (SELECT d FROM base) OR h.prepare_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.yreject_date
-        FROM new_goods m JOIN new_yreject h ON h.yreject_id = m.voucher_id
-        WHERE m.voucher_kind = '9'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
+        FROM new_yreject h JOIN new_goods m ON m.voucher_kind = '9' AND m.voucher_id = h.yreject_id
+        WHERE h.yreject_date >= (SELECT d FROM base) OR h.yreject_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.allcate_date
-        FROM new_goods m JOIN new_allcate h ON h.allcate_id = m.voucher_id
-        WHERE m.voucher_kind = '10'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
+        FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
+        WHERE h.allcate_date >= (SELECT d FROM base) OR h.allcate_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, h.allcate_outstr, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.allcate_date
-        FROM new_goods m JOIN new_allcate h ON h.allcate_id = m.voucher_id
-        WHERE m.voucher_kind = '10'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, h.allcate_outstr, -m.goods_num, m.goods_price, m.goods_sale
+        FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
+        WHERE h.allcate_date >= (SELECT d FROM base) OR h.allcate_date IS NULL
         UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.get_date
-        FROM new_goods m JOIN new_get h ON h.get_id = m.voucher_id
-        WHERE m.voucher_kind = '12'
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
+        FROM new_get h JOIN new_goods m ON m.voucher_kind = '12' AND m.voucher_id = h.get_id
+        WHERE h.get_date >= (SELECT d FROM base) OR h.get_date IS NULL
+        UNION ALL
+        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
+        FROM new_give h JOIN new_goods m ON m.voucher_kind = '14' AND m.voucher_id = h.give_id
+        WHERE h.goods_date >= (SELECT d FROM base) OR h.goods_date IS NULL
         UNION ALL
         SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, h.goods_date
-        FROM new_goods m JOIN new_give h ON h.give_id = m.voucher_id
-        WHERE m.voucher_kind = '14'
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale, 0, substr(CAST(v.saledate AS VARCHAR(19)), 1, 10)
-        FROM new_goods m
-        JOIN tbl_salevoumx x ON x.lsid = m.voucher_id
-        JOIN tbl_salevou v ON v.saleid = x.saleid
-        WHERE m.voucher_kind = '24'
+               m.goods_sale
+        -- Read from the bills (CROSS JOIN keeps SQLite to that order).
+        FROM tbl_salevou v CROSS JOIN tbl_salevoumx x CROSS JOIN new_goods m
+        WHERE x.saleid = v.saleid AND m.voucher_kind = '24' AND m.voucher_id = x.lsid
+          AND (v.saledate >= (SELECT d FROM base) OR v.saledate IS NULL)
     ) m
-    CROSS JOIN (SELECT MIN(stalk_date) AS base_date FROM new_stalking WHERE TRIM(cg) = '*') b
-    WHERE m.is_base = 1 OR b.base_date IS NULL
-       OR (m.mdate <> '0000-00-00' AND COALESCE(m.mdate, '9999-12-31') >= b.base_date)
     GROUP BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse
 ) s
 LEFT JOIN tbl_goods g ON g.goods_id = s.goods_id;

@@ -120,10 +120,14 @@ TEST_F(StoreTest, TheStockBaseReplacesEverythingBeforeItsDate) {
                               {"stalk_date", "2026-01-01"},
                               {"stalk_yxdate", "2028-01-01"},
                               {"stalk_warehouse", "主仓库"}});
-    EXPECT_DOUBLE_EQ(stock("G1"), 6 - 1 + 5);
+    sell("LS1", "2", true, "2026-01-25"); // a bill before the count: already in it
+    sell("LS2", "1", true, "2026-02-05"); // after
+    addLine(7, "BS1", "G1", "1", "10");
+    db().insert("new_damage", {{"damage_id", "BS1"}}); // no date: always counts
+    EXPECT_DOUBLE_EQ(stock("G1"), 6 - 1 + 5 - 1 - 1);
     // A stocktaking that is not the base changes nothing.
     db().exec("UPDATE new_stalking SET cg = '' WHERE stalk_id = 'PD1'");
-    EXPECT_DOUBLE_EQ(stock("G1"), 10 - 3 - 1 + 5);
+    EXPECT_DOUBLE_EQ(stock("G1"), 10 - 3 - 1 + 5 - 2 - 1 - 1);
 }
 
 TEST_F(StoreTest, OpeningLinesCountUntilTheOpeningStocktakingIsTheBase) {

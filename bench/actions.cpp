@@ -239,17 +239,7 @@ private:
         l.mrsname = QStringLiteral("管理员");
         l.mrstc = QStringLiteral("0");
         l.zltc = QStringLiteral("0");
-        billing::StockPick s;
-        s.kind = stock_.value("store_kind").toString();
-        s.brand = stock_.value("store_brand").toString();
-        s.unit = stock_.value("store_unit").toString();
-        s.stand = stock_.value("store_stand").toString();
-        s.date = stock_.value("store_date").toString();
-        s.yxdate = stock_.value("store_yxdate").toString();
-        s.warehouse = stock_.value("store_warehouse").toString();
-        s.place = stock_.value("store_place").toString();
-        s.price = Money::fromVariant(stock_.value("store_price"));
-        l.stock = s;
+        l.stock = billing::stockPickOf(stock_);
         return l;
     }
     // One unsaved goods line on bill n, untimed.

@@ -810,17 +810,7 @@ void Tfrm_salevou::itempick(bool byEnter) {
         name = item.value("store_name").toString().trimmed();
         salemoney->setText(
             amountText(byEnter ? price.row.value("price") : item.value("store_sale")));
-        billing::StockPick s;
-        s.kind = item.value("store_kind").toString();
-        s.brand = item.value("store_brand").toString();
-        s.unit = item.value("store_unit").toString();
-        s.stand = item.value("store_stand").toString();
-        s.price = Money::fromVariant(item.value("store_price"));
-        s.date = item.value("store_date").toString();
-        s.yxdate = item.value("store_yxdate").toString();
-        s.warehouse = item.value("store_warehouse").toString();
-        s.place = item.value("store_place").toString();
-        pickedstock = s;
+        pickedstock = billing::stockPickOf(item);
     }
     filling_ = true;
     procode->setText(name);

@@ -115,6 +115,20 @@ QString commitMessage(CommitVerdict v) {
     }
 }
 
+StockPick stockPickOf(const QVariantMap& r) {
+    StockPick s;
+    s.kind = r.value("store_kind").toString();
+    s.brand = r.value("store_brand").toString();
+    s.unit = r.value("store_unit").toString();
+    s.stand = r.value("store_stand").toString();
+    s.price = Money::fromVariant(r.value("store_price"));
+    s.date = r.value("store_date").toString();
+    s.yxdate = r.value("store_yxdate").toString();
+    s.warehouse = r.value("store_warehouse").toString();
+    s.place = r.value("store_place").toString();
+    return s;
+}
+
 CommitVerdict commitLine(db::Db& db, const BillLine& l) {
     db::Transaction tx(db);
     if (l.prokind == QStringLiteral("服务") && l.lcid.trimmed() != kNone) {

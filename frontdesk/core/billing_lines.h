@@ -54,6 +54,8 @@ struct StockPick {
     QString kind, brand, unit, stand, date, yxdate, warehouse, place;
     Money price; // store_price (cost)
 };
+// The pick of one row of the stock view.
+StockPick stockPickOf(const QVariantMap& storeRow);
 
 struct BillLine {
     QString saleid, lsid;

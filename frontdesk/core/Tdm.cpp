@@ -2,37 +2,19 @@
 
 #include "frontdesk/core/dm_definitions.h"
 
-namespace {
-// A connection that is not open yet: data sets hold on to it, and its first
-// use opens it.
-db::ConnectionSettings unsetSettings() {
-    db::ConnectionSettings s;
-    s.engine = db::Engine::SQLite;
-    s.dataSource = QStringLiteral(":memory:");
-    return s;
-}
-} // namespace
-
-Tdm::Tdm(QObject* parent) : QObject(parent) {
+Tdm::Tdm(QObject* parent) : QObject(parent), db::DataModule(QStringLiteral("ADOCon")) {
     setObjectName("dm");
-    ownCon_ = std::make_unique<db::Db>("ADOCon", unsetSettings(), QString());
-    con_ = ownCon_.get();
     createSets();
 }
 
-Tdm::~Tdm() {
-    qDeleteAll(sets_);
-    sets_.clear();
-}
+Tdm::~Tdm() = default;
 
 void Tdm::createSets() {
     for (const frontdesk::DataSetDefinition& d : frontdesk::dataSetDefinitions()) {
-        auto* ds = new db::DataSet(*con_, d.name);
-        ds->setSql(d.sql);
+        db::DataSet* ds = addSet(d.name, d.sql);
         ds->setFields(d.fields);
         if (!d.table.isEmpty())
             ds->setTable(d.table, d.keys);
-        sets_.insert(d.name, ds);
     }
     // Grids never show passwords or rights strings.
     set("ADOQ_employee")->setHiddenFields({"mm", "qx", "qx1", "sx"});
@@ -98,28 +80,3 @@ void Tdm::createSets() {
     adoq_srmm = set(QStringLiteral("adoq_srmm"));
     adoq_empin = set(QStringLiteral("adoq_empin"));
 }
-
-bool Tdm::connectWith(const db::ConnectionSettings& settings, const QString& programDir) {
-    if (ownCon_)
-        ownCon_->close();
-    auto fresh = std::make_unique<db::Db>("ADOCon", settings, programDir);
-    ownCon_.reset(); // the old one releases the connection name first
-    ownCon_ = std::move(fresh);
-    con_ = ownCon_.get();
-    for (db::DataSet* ds : std::as_const(sets_)) {
-        ds->close();
-        ds->setDatabase(*con_);
-    }
-    return con_->open();
-}
-
-void Tdm::useConnection(db::Db& db) {
-    for (db::DataSet* ds : std::as_const(sets_)) {
-        ds->close();
-        ds->setDatabase(db);
-    }
-    ownCon_.reset();
-    con_ = &db;
-}
-
-db::DataSet* Tdm::set(const QString& name) const { return sets_.value(name, nullptr); }

@@ -4,13 +4,12 @@
 
 #include <memory>
 
-#include "common/db/dataset.h"
-#include "common/db/db.h"
+#include "common/db/data_module.h"
 
 // The front desk's data module: the one shared connection ADOCon and the
 // named data sets every window of the front desk shares. A window that uses
 // one gives it new SQL and reopens it; it keeps that query afterwards.
-class Tdm : public QObject {
+class Tdm : public QObject, public db::DataModule {
     Q_OBJECT
 public:
     explicit Tdm(QObject* parent = nullptr);
@@ -18,16 +17,7 @@ public:
 
     // The shared connection. Its settings come from the login window's
     // reading of databaseconnection.ini (connectWith).
-    db::Db& ADOCon() { return *con_; }
-    bool hasConnection() const { return con_ != nullptr; }
-    // Closes the connection, takes the new settings and opens it; false when
-    // it cannot be opened (every later use tries again).
-    bool connectWith(const db::ConnectionSettings& settings, const QString& programDir);
-    // Uses an existing connection (tests, tools); not owned.
-    void useConnection(db::Db& db);
-
-    // A shared data set by name; nullptr for an unknown name.
-    db::DataSet* set(const QString& name) const;
+    db::Db& ADOCon() { return connection(); }
 
     db::DataSet* ado_member = nullptr;
     db::DataSet* ADOQ_frontid = nullptr;
@@ -93,7 +83,4 @@ public:
 
 private:
     void createSets();
-    std::unique_ptr<db::Db> ownCon_;
-    db::Db* con_ = nullptr;
-    QHash<QString, db::DataSet*> sets_;
 };

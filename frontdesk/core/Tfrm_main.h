@@ -41,6 +41,11 @@ public:
     bool confirmdelete(db::DataSet* ds);
     // "信息为空,无法继续进行!"; the caller then stops.
     void emptyinfo();
+    // Enables (valid) or stops the current record of ds after asking the
+    // question under the title: ynvolid becomes "是" or "否". Without a
+    // current record it says emptyinfo instead.
+    void confirmvalid(db::DataSet* ds, const QString& title, const QString& question, bool valid,
+                      QWidget* parent);
     // Puts the prefix's next number into target; false (target unchanged)
     // when the prefix row is missing or doubled or the database fails.
     bool newserialno(const QString& prefix, QLineEdit* target);

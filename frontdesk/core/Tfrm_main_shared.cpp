@@ -38,6 +38,21 @@ void Tfrm_main::emptyinfo() {
     ui::Messages::error(kTitleInfoSystem, QStringLiteral("信息为空,无法继续进行!"), this);
 }
 
+void Tfrm_main::confirmvalid(db::DataSet* ds, const QString& title, const QString& question,
+                             bool valid, QWidget* parent) {
+    if (!ds || !ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
+        emptyinfo();
+        return;
+    }
+    if (!ui::Messages::askYes(title, question, parent))
+        return;
+    try {
+        ds->edit({{"ynvolid", valid ? QStringLiteral("是") : QStringLiteral("否")}});
+    } catch (const std::exception& e) {
+        ui::showDbError(e, parent);
+    }
+}
+
 QString Tfrm_main::nextSerialNumber(const QString& prefix) {
     const QString shop = frm_xtdl ? frm_xtdl->shopcode : QStringLiteral("B");
     frontdesk::SerialNumber n;

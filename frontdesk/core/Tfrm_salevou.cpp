@@ -24,6 +24,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/widgets.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
 #include "frontdesk/core/Tfrm_xtdl.h"
@@ -72,12 +73,6 @@ QTableView* grid(QWidget* parent, const char* name) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setFocusPolicy(Qt::NoFocus);
     return g;
-}
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 db::DataSet* setOf(QTableView* g) {
     auto* m = g ? qobject_cast<db::DataSetModel*>(g->model()) : nullptr;
@@ -274,14 +269,14 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
 
     auto* bar = new QHBoxLayout;
     v->addLayout(bar);
-    SpeedButton10 = button(page, "SpeedButton10", QStringLiteral("货品选取"));
-    SpeedButton12 = button(page, "SpeedButton12", QStringLiteral("消费明细"));
-    SpeedButton6 = button(page, "SpeedButton6", QStringLiteral("信息清空"));
-    SpeedButton5 = button(page, "SpeedButton5", QStringLiteral("单据撤消"));
-    SpeedButton8 = button(page, "SpeedButton8", QStringLiteral("代金卷"));
-    SpeedButton7 = button(page, "SpeedButton7", QStringLiteral("开单打印"));
-    SpeedButton13 = button(page, "SpeedButton13", QStringLiteral("挂    帐"));
-    SpeedButton9 = button(page, "SpeedButton9", QStringLiteral("关   闭"));
+    SpeedButton10 = ui::namedButton(page, "SpeedButton10", QStringLiteral("货品选取"));
+    SpeedButton12 = ui::namedButton(page, "SpeedButton12", QStringLiteral("消费明细"));
+    SpeedButton6 = ui::namedButton(page, "SpeedButton6", QStringLiteral("信息清空"));
+    SpeedButton5 = ui::namedButton(page, "SpeedButton5", QStringLiteral("单据撤消"));
+    SpeedButton8 = ui::namedButton(page, "SpeedButton8", QStringLiteral("代金卷"));
+    SpeedButton7 = ui::namedButton(page, "SpeedButton7", QStringLiteral("开单打印"));
+    SpeedButton13 = ui::namedButton(page, "SpeedButton13", QStringLiteral("挂    帐"));
+    SpeedButton9 = ui::namedButton(page, "SpeedButton9", QStringLiteral("关   闭"));
     for (QPushButton* b : {SpeedButton10, SpeedButton12, SpeedButton6, SpeedButton5, SpeedButton8,
                            SpeedButton7, SpeedButton13, SpeedButton9})
         bar->addWidget(b);
@@ -379,10 +374,10 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
     v->addWidget(DBGrid2, 1);
     auto* bar = new QHBoxLayout;
     v->addLayout(bar);
-    SpeedButton18 = button(page, "SpeedButton18", QStringLiteral("打印"));
-    sb_xg = button(page, "sb_xg", QStringLiteral("挂帐"));
-    sb_xz = button(page, "sb_xz", QStringLiteral("新增"));
-    sb_gb = button(page, "sb_gb", QStringLiteral("关闭"));
+    SpeedButton18 = ui::namedButton(page, "SpeedButton18", QStringLiteral("打印"));
+    sb_xg = ui::namedButton(page, "sb_xg", QStringLiteral("挂帐"));
+    sb_xz = ui::namedButton(page, "sb_xz", QStringLiteral("新增"));
+    sb_gb = ui::namedButton(page, "sb_gb", QStringLiteral("关闭"));
     for (QPushButton* b : {SpeedButton18, sb_xg, sb_xz, sb_gb})
         bar->addWidget(b);
     connect(SpeedButton18, &QPushButton::clicked, this, &Tfrm_salevou::SpeedButton18Click);
@@ -650,37 +645,29 @@ void Tfrm_salevou::grid_memberDblClick() {
 }
 
 void Tfrm_salevou::mrsnameChange() {
-    if (filling_)
-        return;
-    const QString t = mrsname->text().trimmed();
-    if (t.isEmpty()) {
-        grid_emp1->hide();
-        return;
-    }
-    try {
-        billing::loadEmployeeList(emp1_, t);
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-        return;
-    }
-    grid_emp1->show();
+    employeeTyped(mrsname, emp1_, grid_emp1);
 }
 
 void Tfrm_salevou::zlnameChange() {
+    employeeTyped(zlname, emp2_, grid_emp2);
+}
+
+// The employees whose code begins with the typed text, shown under the field.
+void Tfrm_salevou::employeeTyped(QLineEdit* field, db::DataSet* ds, QTableView* list) {
     if (filling_)
         return;
-    const QString t = zlname->text().trimmed();
+    const QString t = field->text().trimmed();
     if (t.isEmpty()) {
-        grid_emp2->hide();
+        list->hide();
         return;
     }
     try {
-        billing::loadEmployeeList(emp2_, t);
+        billing::loadEmployeeList(ds, t);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
     }
-    grid_emp2->show();
+    list->show();
 }
 
 void Tfrm_salevou::employeeEnter(int which) {

@@ -84,6 +84,7 @@ public Q_SLOTS:
     void grid_memberDblClick();
     void mrsnameChange();
     void zlnameChange();
+    void employeeTyped(QLineEdit* field, db::DataSet* ds, QTableView* list);
     void employeeEnter(int which);
     void procodeChange();
     void itempick(bool byEnter);

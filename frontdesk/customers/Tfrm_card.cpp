@@ -14,6 +14,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/widgets.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
 #include "frontdesk/core/globals.h"
@@ -87,9 +88,7 @@ void Tfrm_card::build() {
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
     auto button = [this, buttons](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        QPushButton* b = ui::namedButton(this, name, text);
         buttons->addWidget(b);
         return b;
     };
@@ -198,28 +197,13 @@ void Tfrm_card::sb_sxClick() {
     dm->ADOQ_card->tryOpen();
 }
 
-void Tfrm_card::setValid(bool valid) {
-    db::DataSet* ds = dm->ADOQ_card;
-    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
-        frm_main->emptyinfo();
-        return;
-    }
-    const QString q =
-        valid ? QStringLiteral("您确实要启用此卡吗?") : QStringLiteral("您确实要停用此卡吗?");
-    if (!ui::Messages::askYes(kTitleInfoSystem, q, this))
-        return;
-    try {
-        ds->edit({{"ynvolid", valid ? QStringLiteral("是") : QStringLiteral("否")}});
-    } catch (const std::exception& e) {
-        ui::showDbError(e, this);
-    }
-}
-
 void Tfrm_card::sb_tyClick() {
-    setValid(false);
+    frm_main->confirmvalid(dm->ADOQ_card, kTitleInfoSystem, QStringLiteral("您确实要停用此卡吗?"),
+                           false, this);
 }
 void Tfrm_card::sb_qyClick() {
-    setValid(true);
+    frm_main->confirmvalid(dm->ADOQ_card, kTitleInfoSystem, QStringLiteral("您确实要启用此卡吗?"),
+                           true, this);
 }
 
 void Tfrm_card::sb_scClick() {

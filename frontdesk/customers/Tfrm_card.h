@@ -38,7 +38,6 @@ public Q_SLOTS:
 
 private:
     void build();
-    void setValid(bool valid);
     customers::EnterChain* enter_ = nullptr;
     customers::NumberKeys* numbers_ = nullptr;
 };

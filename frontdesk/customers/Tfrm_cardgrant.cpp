@@ -16,6 +16,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/widgets.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
 #include "frontdesk/core/globals.h"
@@ -143,9 +144,7 @@ void Tfrm_cardgrant::build() {
     auto* buttons = new QHBoxLayout(Panel3);
     root->addWidget(Panel3);
     auto button = [this, buttons](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, Panel3);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        QPushButton* b = ui::namedButton(Panel3, name, text);
         buttons->addWidget(b);
         return b;
     };
@@ -231,28 +230,13 @@ void Tfrm_cardgrant::sb_sxClick() {
     dm->ADOQ_cardgrant->tryOpen();
 }
 
-void Tfrm_cardgrant::setValid(bool valid) {
-    db::DataSet* ds = dm->ADOQ_cardgrant;
-    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
-        frm_main->emptyinfo();
-        return;
-    }
-    const QString q =
-        valid ? QStringLiteral("您确实要启用此卡吗?") : QStringLiteral("您确实要停用此卡吗?");
-    if (!ui::Messages::askYes(kTitleInfoSystem, q, this))
-        return;
-    try {
-        ds->edit({{"ynvolid", valid ? QStringLiteral("是") : QStringLiteral("否")}});
-    } catch (const std::exception& e) {
-        ui::showDbError(e, this);
-    }
-}
-
 void Tfrm_cardgrant::sb_tyClick() {
-    setValid(false);
+    frm_main->confirmvalid(dm->ADOQ_cardgrant, kTitleInfoSystem,
+                           QStringLiteral("您确实要停用此卡吗?"), false, this);
 }
 void Tfrm_cardgrant::sb_qyClick() {
-    setValid(true);
+    frm_main->confirmvalid(dm->ADOQ_cardgrant, kTitleInfoSystem,
+                           QStringLiteral("您确实要启用此卡吗?"), true, this);
 }
 void Tfrm_cardgrant::sb_gbClick() {
     close();

@@ -45,5 +45,4 @@ protected:
 
 private:
     void build();
-    void setValid(bool valid);
 };

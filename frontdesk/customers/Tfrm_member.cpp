@@ -22,6 +22,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/widgets.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
 #include "frontdesk/core/globals.h"
@@ -166,9 +167,7 @@ void Tfrm_member::buildUi() {
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
     auto button = [this, buttons](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        QPushButton* b = ui::namedButton(this, name, text);
         buttons->addWidget(b);
         return b;
     };

@@ -155,12 +155,12 @@ Tfrm_cardsergoodsbegin::Tfrm_cardsergoodsbegin(QWidget* parent) : QDialog(parent
     }
 
     auto* bar = new QHBoxLayout;
-    sb_gb = makeButton(this, "sb_gb", QStringLiteral("关闭"));
-    sb_sc = makeButton(this, "sb_sc", QStringLiteral("清空"));
-    sb_cx = makeButton(this, "sb_cx", QStringLiteral("查询"));
-    sb_xz = makeButton(this, "sb_xz", QStringLiteral("确定"));
-    SpeedButton2 = makeButton(this, "SpeedButton2", QStringLiteral("刷新"));
-    SpeedButton1 = makeButton(this, "SpeedButton1", QStringLiteral("删除"));
+    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
+    sb_sc = ui::namedButton(this, "sb_sc", QStringLiteral("清空"));
+    sb_cx = ui::namedButton(this, "sb_cx", QStringLiteral("查询"));
+    sb_xz = ui::namedButton(this, "sb_xz", QStringLiteral("确定"));
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("刷新"));
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("删除"));
     for (QPushButton* b : {sb_gb, sb_sc, sb_cx, sb_xz, SpeedButton2, SpeedButton1})
         bar->addWidget(b);
     pb_jd = new QProgressBar(this);

@@ -32,8 +32,8 @@ Tfrm_djcx::Tfrm_djcx(QWidget* parent) : QDialog(parent) {
         g->addWidget(makeLabel(this, rows[i].first), i, 0);
         g->addWidget(rows[i].second, i, 1);
     }
-    sb_qd = makeButton(this, "sb_qd", QStringLiteral("确定"));
-    sb_gb = makeButton(this, "sb_gb", QStringLiteral("关闭"));
+    sb_qd = ui::namedButton(this, "sb_qd", QStringLiteral("确定"));
+    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
     auto* bar = new QHBoxLayout;
     bar->addStretch();
     bar->addWidget(sb_qd);

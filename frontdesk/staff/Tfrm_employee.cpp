@@ -20,6 +20,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/widgets.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
 #include "frontdesk/core/globals.h"
@@ -56,13 +57,6 @@ QDateEdit* datePicker(QWidget* parent, const char* name) {
     return d;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString reservedNameText() {
     return QStringLiteral("\"管理员\"为系统保留名称,请重新输入!");
 }
@@ -74,14 +68,14 @@ Tfrm_employee::Tfrm_employee(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("员工信息设置"));
 
     auto* bar = new QHBoxLayout;
-    sb_xz = button(this, "sb_xz", QStringLiteral("新增"));
-    sb_sc = button(this, "sb_sc", QStringLiteral("删除"));
-    sb_gb = button(this, "sb_gb", QStringLiteral("关闭"));
-    SpeedButton1 = button(this, "SpeedButton1", QStringLiteral("照片"));
-    SpeedButton2 = button(this, "SpeedButton2", QStringLiteral("刷新"));
-    SpeedButton3 = button(this, "SpeedButton3", QStringLiteral("换照"));
-    SpeedButton4 = button(this, "SpeedButton4", QStringLiteral("修改"));
-    SpeedButton5 = button(this, "SpeedButton5", QStringLiteral("查询"));
+    sb_xz = ui::namedButton(this, "sb_xz", QStringLiteral("新增"));
+    sb_sc = ui::namedButton(this, "sb_sc", QStringLiteral("删除"));
+    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("照片"));
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("刷新"));
+    SpeedButton3 = ui::namedButton(this, "SpeedButton3", QStringLiteral("换照"));
+    SpeedButton4 = ui::namedButton(this, "SpeedButton4", QStringLiteral("修改"));
+    SpeedButton5 = ui::namedButton(this, "SpeedButton5", QStringLiteral("查询"));
     for (QPushButton* b : {sb_xz, sb_sc, sb_gb, SpeedButton1, SpeedButton2, SpeedButton3,
                            SpeedButton4, SpeedButton5})
         bar->addWidget(b);

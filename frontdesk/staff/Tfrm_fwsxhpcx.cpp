@@ -25,8 +25,8 @@ Tfrm_fwsxhpcx::Tfrm_fwsxhpcx(QWidget* parent) : QDialog(parent) {
     g->addWidget(edt_fwmc, 1, 1);
     g->addWidget(makeLabel(this, QStringLiteral("服务代号：")), 2, 0);
     g->addWidget(edt_fwdh, 2, 1);
-    sb_qd = makeButton(this, "sb_qd", QStringLiteral("确定"));
-    sb_gb = makeButton(this, "sb_gb", QStringLiteral("关闭"));
+    sb_qd = ui::namedButton(this, "sb_qd", QStringLiteral("确定"));
+    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
     auto* bar = new QHBoxLayout;
     bar->addStretch();
     bar->addWidget(sb_qd);

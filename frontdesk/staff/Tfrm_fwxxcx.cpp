@@ -28,8 +28,8 @@ Tfrm_fwxxcx::Tfrm_fwxxcx(QWidget* parent) : QDialog(parent) {
     g->addWidget(edt_fwdh, 2, 1);
     g->addWidget(makeLabel(this, QStringLiteral("是否有效：")), 3, 0);
     g->addWidget(cb_sfyx, 3, 1);
-    sb_qd = makeButton(this, "sb_qd", QStringLiteral("确定"));
-    sb_gb = makeButton(this, "sb_gb", QStringLiteral("关闭"));
+    sb_qd = ui::namedButton(this, "sb_qd", QStringLiteral("确定"));
+    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
     auto* bar = new QHBoxLayout;
     bar->addStretch();
     bar->addWidget(sb_qd);

@@ -21,12 +21,12 @@ Tfrm_section::Tfrm_section(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_section");
     setWindowTitle(QStringLiteral("部门信息设置"));
     auto* bar = new QHBoxLayout;
-    SpeedButton5 = makeButton(this, "SpeedButton5", QStringLiteral("新增"));
-    SpeedButton6 = makeButton(this, "SpeedButton6", QStringLiteral("刷新"));
-    SpeedButton8 = makeButton(this, "SpeedButton8", QStringLiteral("启用"));
-    SpeedButton9 = makeButton(this, "SpeedButton9", QStringLiteral("停用"));
-    SpeedButton3 = makeButton(this, "SpeedButton3", QStringLiteral("删除"));
-    SpeedButton1 = makeButton(this, "SpeedButton1", QStringLiteral("关闭"));
+    SpeedButton5 = ui::namedButton(this, "SpeedButton5", QStringLiteral("新增"));
+    SpeedButton6 = ui::namedButton(this, "SpeedButton6", QStringLiteral("刷新"));
+    SpeedButton8 = ui::namedButton(this, "SpeedButton8", QStringLiteral("启用"));
+    SpeedButton9 = ui::namedButton(this, "SpeedButton9", QStringLiteral("停用"));
+    SpeedButton3 = ui::namedButton(this, "SpeedButton3", QStringLiteral("删除"));
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("关闭"));
     for (QPushButton* b :
          {SpeedButton5, SpeedButton6, SpeedButton8, SpeedButton9, SpeedButton3, SpeedButton1})
         bar->addWidget(b);
@@ -106,26 +106,14 @@ void Tfrm_section::SpeedButton6Click() {
     dm->ADOQ_section->tryOpen();
 }
 
-void Tfrm_section::setValid(const QString& question, const QString& value) {
-    if (dm->ADOQ_section->isEmpty()) {
-        frm_main->emptyinfo();
-        return;
-    }
-    if (!ui::Messages::askYes(frontdesk::kTitleMgmtInfo, question, this))
-        return;
-    try {
-        dm->ADOQ_section->edit({{"ynvolid", value}});
-    } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
-    }
-}
-
 void Tfrm_section::SpeedButton8Click() {
-    setValid(QStringLiteral("您确实要启用此部门吗?"), QStringLiteral("是"));
+    frm_main->confirmvalid(dm->ADOQ_section, frontdesk::kTitleMgmtInfo,
+                           QStringLiteral("您确实要启用此部门吗?"), true, this);
 }
 
 void Tfrm_section::SpeedButton9Click() {
-    setValid(QStringLiteral("您确实要停用此部门吗?"), QStringLiteral("否"));
+    frm_main->confirmvalid(dm->ADOQ_section, frontdesk::kTitleMgmtInfo,
+                           QStringLiteral("您确实要停用此部门吗?"), false, this);
 }
 
 void Tfrm_section::SpeedButton3Click() {

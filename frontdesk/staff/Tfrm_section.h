@@ -32,6 +32,5 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void setValid(const QString& question, const QString& value);
     bool shownOnce_ = false;
 };

@@ -34,11 +34,11 @@ Tfrm_servergoods::Tfrm_servergoods(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_servergoods");
     setWindowTitle(QStringLiteral("服务所需货品设置"));
     auto* bar = new QHBoxLayout;
-    SpeedButton2 = makeButton(this, "SpeedButton2", QStringLiteral("删除"));
-    SpeedButton3 = makeButton(this, "SpeedButton3", QStringLiteral("查询"));
-    SpeedButton4 = makeButton(this, "SpeedButton4", QStringLiteral("新增"));
-    SpeedButton6 = makeButton(this, "SpeedButton6", QStringLiteral("刷新"));
-    SpeedButton5 = makeButton(this, "SpeedButton5", QStringLiteral("关闭"));
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("删除"));
+    SpeedButton3 = ui::namedButton(this, "SpeedButton3", QStringLiteral("查询"));
+    SpeedButton4 = ui::namedButton(this, "SpeedButton4", QStringLiteral("新增"));
+    SpeedButton6 = ui::namedButton(this, "SpeedButton6", QStringLiteral("刷新"));
+    SpeedButton5 = ui::namedButton(this, "SpeedButton5", QStringLiteral("关闭"));
     for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton6, SpeedButton5})
         bar->addWidget(b);
     bar->addStretch();

@@ -32,14 +32,14 @@ Tfrm_servername::Tfrm_servername(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_servername");
     setWindowTitle(QStringLiteral("服务信息设置"));
     auto* bar = new QHBoxLayout;
-    SpeedButton2 = makeButton(this, "SpeedButton2", QStringLiteral("修改"));
-    SpeedButton3 = makeButton(this, "SpeedButton3", QStringLiteral("删除"));
-    SpeedButton4 = makeButton(this, "SpeedButton4", QStringLiteral("查询"));
-    SpeedButton5 = makeButton(this, "SpeedButton5", QStringLiteral("新增"));
-    SpeedButton6 = makeButton(this, "SpeedButton6", QStringLiteral("刷新"));
-    SpeedButton7 = makeButton(this, "SpeedButton7", QStringLiteral("关闭"));
-    SpeedButton8 = makeButton(this, "SpeedButton8", QStringLiteral("启用"));
-    SpeedButton9 = makeButton(this, "SpeedButton9", QStringLiteral("停用"));
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("修改"));
+    SpeedButton3 = ui::namedButton(this, "SpeedButton3", QStringLiteral("删除"));
+    SpeedButton4 = ui::namedButton(this, "SpeedButton4", QStringLiteral("查询"));
+    SpeedButton5 = ui::namedButton(this, "SpeedButton5", QStringLiteral("新增"));
+    SpeedButton6 = ui::namedButton(this, "SpeedButton6", QStringLiteral("刷新"));
+    SpeedButton7 = ui::namedButton(this, "SpeedButton7", QStringLiteral("关闭"));
+    SpeedButton8 = ui::namedButton(this, "SpeedButton8", QStringLiteral("启用"));
+    SpeedButton9 = ui::namedButton(this, "SpeedButton9", QStringLiteral("停用"));
     for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6,
                            SpeedButton7, SpeedButton8, SpeedButton9})
         bar->addWidget(b);
@@ -204,26 +204,14 @@ void Tfrm_servername::db_servernameDblClick() {
     ynvolid->setCurrentText(ds->text("ynvolid"));
 }
 
-void Tfrm_servername::setValid(const QString& question, const QString& value) {
-    if (dm->ADOQ_servername->isEmpty()) {
-        frm_main->emptyinfo();
-        return;
-    }
-    if (!ui::Messages::askYes(frontdesk::kTitleMgmtInfo, question, this))
-        return;
-    try {
-        dm->ADOQ_servername->edit({{"ynvolid", value}});
-    } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
-    }
-}
-
 void Tfrm_servername::SpeedButton8Click() {
-    setValid(QStringLiteral("您确实要启用此服务信息吗?"), QStringLiteral("是"));
+    frm_main->confirmvalid(dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
+                           QStringLiteral("您确实要启用此服务信息吗?"), true, this);
 }
 
 void Tfrm_servername::SpeedButton9Click() {
-    setValid(QStringLiteral("您确实要停用此服务信息吗?"), QStringLiteral("否"));
+    frm_main->confirmvalid(dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
+                           QStringLiteral("您确实要停用此服务信息吗?"), false, this);
 }
 
 void Tfrm_servername::SpeedButton3Click() {

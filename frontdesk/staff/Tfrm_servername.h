@@ -37,6 +37,5 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void setValid(const QString& question, const QString& value);
     bool shownOnce_ = false;
 };

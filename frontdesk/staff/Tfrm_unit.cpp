@@ -17,9 +17,9 @@ Tfrm_unit::Tfrm_unit(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_unit");
     setWindowTitle(QStringLiteral("计量单位设置"));
     auto* bar = new QHBoxLayout;
-    sb_sc = makeButton(this, "sb_sc", QStringLiteral("删除"));
-    SpeedButton1 = makeButton(this, "SpeedButton1", QStringLiteral("新增"));
-    SpeedButton2 = makeButton(this, "SpeedButton2", QStringLiteral("关闭"));
+    sb_sc = ui::namedButton(this, "sb_sc", QStringLiteral("删除"));
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("新增"));
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("关闭"));
     bar->addWidget(sb_sc);
     bar->addWidget(SpeedButton1);
     bar->addWidget(SpeedButton2);

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "common/ui/widgets.h"
+
 // Small builders for the controls of this subsystem's windows: each control
 // carries its system name as object name.
 namespace staff {
@@ -26,13 +28,6 @@ inline QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList
     if (editable)
         c->setEditText(QString());
     return c;
-}
-
-inline QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 inline QLabel* makeLabel(QWidget* parent, const QString& text) {

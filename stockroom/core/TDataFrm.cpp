@@ -7,15 +7,6 @@
 TDataFrm* DataFrm = nullptr;
 
 namespace {
-// A connection that is not open yet: data sets hold on to it until the login
-// window connects.
-db::ConnectionSettings unsetSettings() {
-    db::ConnectionSettings s;
-    s.engine = db::Engine::SQLite;
-    s.dataSource = QStringLiteral(":memory:");
-    return s;
-}
-
 struct SetDefinition {
     const char* name;
     const char* sql;
@@ -44,23 +35,17 @@ const SetDefinition kSets[] = {
 };
 } // namespace
 
-TDataFrm::TDataFrm(QObject* parent) : QObject(parent) {
+TDataFrm::TDataFrm(QObject* parent)
+    : QObject(parent), db::DataModule(QStringLiteral("ADOConnection1")) {
     setObjectName("DataFrm");
-    ownCon_ = std::make_unique<db::Db>("ADOConnection1", unsetSettings(), QString());
-    con_ = ownCon_.get();
     createSets();
 }
 
-TDataFrm::~TDataFrm() {
-    qDeleteAll(sets_);
-    sets_.clear();
-}
+TDataFrm::~TDataFrm() = default;
 
 void TDataFrm::createSets() {
     for (const SetDefinition& d : kSets) {
-        auto* ds = new db::DataSet(*con_, QString::fromUtf8(d.name));
-        ds->setSql(QString::fromUtf8(d.sql));
-        sets_.insert(ds->objectName(), ds);
+        addSet(QString::fromUtf8(d.name), QString::fromUtf8(d.sql));
     }
     share_ado = set("share_ado");
     share_adomx = set("share_adomx");
@@ -76,20 +61,6 @@ void TDataFrm::createSets() {
     store_ado = set("store_ado");
 }
 
-bool TDataFrm::connectWith(const db::ConnectionSettings& settings, const QString& programDir) {
-    if (ownCon_)
-        ownCon_->close();
-    auto fresh = std::make_unique<db::Db>("ADOConnection1", settings, programDir);
-    ownCon_.reset(); // the old one releases the connection name first
-    ownCon_ = std::move(fresh);
-    con_ = ownCon_.get();
-    for (db::DataSet* ds : std::as_const(sets_)) {
-        ds->close();
-        ds->setDatabase(*con_);
-    }
-    return con_->open();
-}
-
 bool TDataFrm::connectFromIni() {
     bool known = true;
     db::ConnectionSettings s =
@@ -97,19 +68,6 @@ bool TDataFrm::connectFromIni() {
     if (!known)
         return false;
     return connectWith(s, platform::programDir());
-}
-
-void TDataFrm::useConnection(db::Db& db) {
-    for (db::DataSet* ds : std::as_const(sets_)) {
-        ds->close();
-        ds->setDatabase(db);
-    }
-    ownCon_.reset();
-    con_ = &db;
-}
-
-db::DataSet* TDataFrm::set(const QString& name) const {
-    return sets_.value(name, nullptr);
 }
 
 void TDataFrm::clearOperator() {

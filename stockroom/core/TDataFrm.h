@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include "common/db/dataset.h"
-#include "common/db/db.h"
+#include "common/db/data_module.h"
 #include "stockroom/core/rights.h"
 
 // The back store's data module: the program's one connection ADOConnection1,
@@ -14,7 +13,7 @@
 // windows pass to each other (current document kind and number, report
 // settings, the logged-in operator and the rights flags). Created once at
 // start, after the main window and before the login window.
-class TDataFrm : public QObject {
+class TDataFrm : public QObject, public db::DataModule {
     Q_OBJECT
 public:
     explicit TDataFrm(QObject* parent = nullptr);
@@ -22,17 +21,9 @@ public:
 
     // The shared connection. The login window's creation opens it from
     // conn.ini (connectFromIni).
-    db::Db& ADOConnection1() { return *con_; }
-    // Closes the connection, takes the new settings and opens it; false when
-    // it cannot be opened.
-    bool connectWith(const db::ConnectionSettings& settings, const QString& programDir);
+    db::Db& ADOConnection1() { return connection(); }
     // Reads section [connect] of conn.ini in the program folder and connects.
     bool connectFromIni();
-    // Uses an existing connection (tests, tools); not owned.
-    void useConnection(db::Db& db);
-
-    // A shared data set by name; nullptr for an unknown name.
-    db::DataSet* set(const QString& name) const;
 
     // Shared data sets (each window gives them its own SQL and reopens them).
     db::DataSet* share_ado = nullptr;   // document saves, numbers, pick lists
@@ -75,9 +66,6 @@ public:
 
 private:
     void createSets();
-    std::unique_ptr<db::Db> ownCon_;
-    db::Db* con_ = nullptr;
-    QHash<QString, db::DataSet*> sets_;
 };
 
 // The data module of the running back store.

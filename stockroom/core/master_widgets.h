@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ui/widgets.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,10 +28,8 @@ inline QComboBox* combo(QWidget* parent, const char* name) {
 
 // A flat picture-style button with its caption as hint; Enter never presses it.
 inline QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = ui::namedButton(parent, name, text);
     b->setToolTip(text.trimmed());
-    b->setAutoDefault(false);
     return b;
 }
 

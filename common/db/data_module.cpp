@@ -1,0 +1,59 @@
+#include "common/db/data_module.h"
+
+namespace db {
+
+namespace {
+ConnectionSettings unsetSettings() {
+    ConnectionSettings s;
+    s.engine = Engine::SQLite;
+    s.dataSource = QStringLiteral(":memory:");
+    return s;
+}
+} // namespace
+
+DataModule::DataModule(const QString& connectionName)
+    : name_(connectionName),
+      ownCon_(std::make_unique<Db>(connectionName, unsetSettings(), QString())),
+      con_(ownCon_.get()) {}
+
+DataModule::~DataModule() {
+    qDeleteAll(sets_);
+    sets_.clear();
+}
+
+bool DataModule::connectWith(const ConnectionSettings& settings, const QString& programDir) {
+    if (ownCon_)
+        ownCon_->close();
+    auto fresh = std::make_unique<Db>(name_, settings, programDir);
+    ownCon_.reset(); // the old one releases the connection name first
+    ownCon_ = std::move(fresh);
+    con_ = ownCon_.get();
+    moveSetsTo(*con_);
+    return con_->open();
+}
+
+void DataModule::useConnection(Db& db) {
+    moveSetsTo(db);
+    ownCon_.reset();
+    con_ = &db;
+}
+
+DataSet* DataModule::set(const QString& name) const {
+    return sets_.value(name, nullptr);
+}
+
+DataSet* DataModule::addSet(const QString& name, const QString& sql) {
+    auto* ds = new DataSet(*con_, name);
+    ds->setSql(sql);
+    sets_.insert(name, ds);
+    return ds;
+}
+
+void DataModule::moveSetsTo(Db& db) {
+    for (DataSet* ds : std::as_const(sets_)) {
+        ds->close();
+        ds->setDatabase(db);
+    }
+}
+
+} // namespace db

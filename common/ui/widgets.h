@@ -1,0 +1,16 @@
+#pragma once
+#include <QPushButton>
+#include <QString>
+
+namespace ui {
+
+// A push button carrying its system name as object name. It is never the
+// dialog's default button, so Enter in a field moves on instead of pressing it.
+inline QPushButton* namedButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace ui

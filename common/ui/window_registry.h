@@ -25,6 +25,11 @@ public:
         return it == factories_.end() ? nullptr : (*it)(parent);
     }
     QStringList names() const { return factories_.keys(); }
+    // Creates each registered class of the list, hidden and without parent,
+    // and hands it to keep. A creation that fails is reported and the rest
+    // are still created (the programs' start-time windows).
+    void createHidden(const QStringList& classes,
+                      const std::function<void(const QString&, QWidget*)>& keep) const;
 
 private:
     QHash<QString, Factory> factories_;

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "common/ui/db_error.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
 #include "frontdesk/core/Tfrm_xtdl.h"
@@ -24,21 +23,10 @@ void createStartObjects() {
     owned().append(dm);
     frm_xtdl = new Tfrm_xtdl; // reads the INI file and opens the connection
     owned().append(frm_xtdl);
-    for (const QString& cls : startTimeWindowClasses()) {
-        if (!windows().has(cls))
-            continue;
-        // A creation that fails is reported and the start goes on.
-        try {
-            QWidget* w = windows().create(cls, nullptr);
-            if (!w)
-                continue;
-            w->hide();
-            setStartWindow(cls, w);
-            owned().append(w);
-        } catch (const std::exception& e) {
-            ui::showDbError(e);
-        }
-    }
+    windows().createHidden(startTimeWindowClasses(), [](const QString& cls, QWidget* w) {
+        setStartWindow(cls, w);
+        owned().append(w);
+    });
 }
 
 void createSecondLogin() {

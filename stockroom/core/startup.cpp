@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QPointer>
 
-#include "common/ui/db_error.h"
 #include "stockroom/core/TDataFrm.h"
 #include "stockroom/core/TFrmlogin.h"
 #include "stockroom/core/TMainfrm.h"
@@ -37,21 +36,10 @@ const QStringList& lateClasses() {
 }
 
 void createWindows(const QStringList& classes) {
-    for (const QString& cls : classes) {
-        if (!windows().has(cls))
-            continue;
-        // A creation that fails is reported and the start goes on.
-        try {
-            QWidget* w = windows().create(cls, nullptr);
-            if (!w)
-                continue;
-            w->hide();
-            instances().insert(cls, w);
-            owned().append(w);
-        } catch (const std::exception& e) {
-            ui::showDbError(e);
-        }
-    }
+    windows().createHidden(classes, [](const QString& cls, QWidget* w) {
+        instances().insert(cls, w);
+        owned().append(w);
+    });
 }
 } // namespace
 

@@ -1,0 +1,26 @@
+#include "common/ui/window_registry.h"
+
+#include <QWidget>
+
+#include <exception>
+
+#include "common/ui/db_error.h"
+
+namespace ui {
+
+void WindowRegistry::createHidden(const QStringList& classes,
+                                  const std::function<void(const QString&, QWidget*)>& keep) const {
+    for (const QString& cls : classes) {
+        try {
+            QWidget* w = create(cls, nullptr);
+            if (!w)
+                continue;
+            w->hide();
+            keep(cls, w);
+        } catch (const std::exception& e) {
+            showDbError(e);
+        }
+    }
+}
+
+} // namespace ui

@@ -9,8 +9,8 @@
 
 namespace db {
 
-DbError::DbError(const QString& message, const QString& sql)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
+DbError::DbError(const QString& message, const QString& sql, Kind kind)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind) {}
 
 Db::Db(QString connectionName, ConnectionSettings settings, QString programDir)
     : name_(std::move(connectionName)), settings_(std::move(settings)),

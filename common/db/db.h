@@ -19,13 +19,21 @@ namespace db {
 // it with ui::showDbError and stay usable.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message, const QString& sql = {});
+    // What went wrong, from the engine's native code: a unit of work retries
+    // Busy and Deadlock, a window shows its own message for Duplicate and the
+    // database's reason for the rest.
+    enum class Kind { Other, Duplicate, Busy, Deadlock, ConnectionLost };
+
+    explicit DbError(const QString& message, const QString& sql = {}, Kind kind = Kind::Other);
     QString message() const { return message_; }
     QString sql() const { return sql_; }
+    Kind kind() const { return kind_; }
+    bool retryable() const { return kind_ == Kind::Busy || kind_ == Kind::Deadlock; }
 
 private:
     QString message_;
     QString sql_;
+    Kind kind_ = Kind::Other;
 };
 
 using Params = QVariantMap; // ":name" placeholders; keys without the colon

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <optional>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/security/password.h"
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 #include "db/setup.h"
-#include "frontdesk/customers/card_rules.h"
+#include "frontdesk/cards/card_rules.h"
 #include "frontdesk/customers/members.h"
-#include "stockroom/core/share_class.h"
+#include "stockroom/documents/share_class.h"
 
 namespace bench {
 

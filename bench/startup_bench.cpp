@@ -10,7 +10,7 @@
 #include "common/platform/program_dir.h"
 #include "common/ui/messages.h"
 #include "db/setup.h"
-#include "frontdesk/core/startup.h"
+#include "frontdesk/app/startup_ui.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <cstdio>
 
-#include "common/config/ini_file.h"
+#include "common/base/ini_file.h"
 #include "common/db/db.h"
 #include "common/db/ini_settings.h"
 #include "db/setup.h"

@@ -3,11 +3,12 @@
 
 #include "common/platform/single_instance.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/db_error.h"
 #include "common/ui/skin.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/Tfrm_xtdl.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/core/startup.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/Tfrm_xtdl.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/startup_ui.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     app.setApplicationDisplayName(QStringLiteral("Velatra美容美发信息综合管理系统前台[标准版]"));
     app.setQuitOnLastWindowClosed(false);
     ui::applySkin(app);
+    ui::installDbErrorReporter();
 
     frontdesk::createStartObjects();
     QObject::connect(&guard, &platform::SingleInstance::anotherStarted, frm_main,

@@ -3,9 +3,10 @@
 #include <QApplication>
 
 #include "common/ui/hints.h"
+#include "common/ui/db_error.h"
 #include "common/ui/skin.h"
-#include "stockroom/core/globals.h"
-#include "stockroom/core/startup.h"
+#include "stockroom/app/globals_ui.h"
+#include "stockroom/app/startup_ui.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     app.setApplicationDisplayName(QStringLiteral("美容院管理系统[后库]"));
     app.setQuitOnLastWindowClosed(false);
     ui::applySkin(app);
+    ui::installDbErrorReporter();
     ui::HintSettings hints;
     hints.pauseMs = 0;
     hints.shortPauseMs = 0;

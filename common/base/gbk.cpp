@@ -1,4 +1,4 @@
-#include "common/text/gbk.h"
+#include "common/base/gbk.h"
 
 #include <iconv.h>
 

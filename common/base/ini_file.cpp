@@ -1,6 +1,6 @@
-#include "common/config/ini_file.h"
+#include "common/base/ini_file.h"
 
-#include "common/text/gbk.h"
+#include "common/base/gbk.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 
 #include <QLocale>
 

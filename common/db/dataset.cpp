@@ -2,7 +2,6 @@
 
 #include <QSqlRecord>
 
-#include "common/ui/db_error.h"
 
 namespace db {
 
@@ -71,12 +70,24 @@ void DataSet::open() {
     Q_EMIT currentRowChanged(cur_);
 }
 
+namespace {
+DataSet::ErrorReporter& errorReporter() {
+    static DataSet::ErrorReporter r;
+    return r;
+}
+} // namespace
+
+void DataSet::setErrorReporter(ErrorReporter r) { errorReporter() = std::move(r); }
+
 bool DataSet::tryOpen() {
     try {
         open();
         return true;
     } catch (const DbError& e) {
-        ui::showDbError(e);
+        if (errorReporter())
+            errorReporter()(e);
+        else
+            qWarning("%s", qPrintable(e.message()));
         return false;
     }
 }

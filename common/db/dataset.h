@@ -57,8 +57,12 @@ public:
 
     // Runs the SQL; throws DbError and leaves the set closed and empty.
     void open();
-    // Runs the SQL; on failure shows the data layer's error box and returns false.
+    // Runs the SQL; on failure hands the error to the error reporter (the
+    // user interface installs one that shows the data layer's error box) and
+    // returns false.
     bool tryOpen();
+    using ErrorReporter = std::function<void(const DbError&)>;
+    static void setErrorReporter(ErrorReporter r);
     void close();
     bool isOpen() const { return open_; }
     // setSql + open in one step.

@@ -5,7 +5,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-#include "common/text/gbk.h"
+#include "common/base/gbk.h"
 
 namespace db {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/config/ini_file.h"
+#include "common/base/ini_file.h"
 #include "common/db/settings.h"
 
 namespace db {

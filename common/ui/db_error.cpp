@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "common/db/dataset.h"
 #include "common/db/db.h"
 #include "common/ui/messages.h"
 
@@ -14,5 +15,9 @@ void showDbError(const std::exception& e, QWidget* parent) {
         text = QString::fromUtf8(e.what());
     QString title = QGuiApplication::applicationDisplayName();
     Messages::error(title.isEmpty() ? QStringLiteral("系统提示") : title, text, parent);
+}
+
+void installDbErrorReporter() {
+    db::DataSet::setErrorReporter([](const db::DbError& e) { showDbError(e); });
 }
 } // namespace ui

@@ -1,6 +1,6 @@
-#include "frontdesk/core/Tdm.h"
+#include "frontdesk/app/Tdm.h"
 
-#include "frontdesk/core/dm_definitions.h"
+#include "frontdesk/app/dm_definitions.h"
 
 Tdm::Tdm(QObject* parent) : QObject(parent), db::DataModule(QStringLiteral("ADOCon")) {
     setObjectName("dm");

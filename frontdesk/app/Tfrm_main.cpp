@@ -1,4 +1,4 @@
-#include "frontdesk/core/Tfrm_main.h"
+#include "frontdesk/app/Tfrm_main.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,10 +14,13 @@
 #include "common/platform/clock.h"
 #include "common/platform/program_dir.h"
 #include "common/ui/messages.h"
-#include "frontdesk/core/commands.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/commands.h"
+#include "frontdesk/app/globals_ui.h"
 
-Tfrm_main::Tfrm_main(QWidget* parent) : QMainWindow(parent) {
+Tfrm_main::Tfrm_main(frontdesk::Session& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), rights(session.op.rights),
+      giftcourse(session.handover.giftcourse), querymode(session.handover.querymode),
+      consultmode(session.handover.consultmode), curlsid(session.handover.curlsid) {
     setObjectName("frm_main");
     setWindowTitle(QStringLiteral("Velatra美容美发管理系统[前台]"));
     resize(1024, 768);
@@ -29,6 +32,7 @@ Tfrm_main::Tfrm_main(QWidget* parent) : QMainWindow(parent) {
     startnow = platform::clock().now();
     starttime = startnow.time();
     startMono_ = platform::clock().monotonicMs();
+    session_.setClock([this] { return programNow(); });
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(1000);

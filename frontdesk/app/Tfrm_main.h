@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QTime>
 
-#include "frontdesk/core/rights.h"
+#include "frontdesk/app/rights.h"
+#include "frontdesk/app/session.h"
 
 namespace db {
 class DataSet;
@@ -26,8 +27,10 @@ struct Command;
 // windows hand over through it.
 class Tfrm_main : public QMainWindow {
     Q_OBJECT
+    frontdesk::Session& session_;
+
 public:
-    explicit Tfrm_main(QWidget* parent = nullptr);
+    explicit Tfrm_main(frontdesk::Session& session, QWidget* parent = nullptr);
     ~Tfrm_main() override;
 
     // The rights gate: false (after "对不起，你没有此权限！") when the key
@@ -66,25 +69,29 @@ public:
     // Status bar: 0 shop name, 2 operator number, 3 operator name, 4 date.
     void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
-    QString operatorNo() const { return panelText(2).trimmed(); }
-    QString operatorName() const { return panelText(3).trimmed(); }
+    QString operatorNo() const { return session_.op.no; }
+    QString operatorName() const { return session_.op.name; }
+
+    // The program's session: the connection, the operator, the shop, the clock.
+    frontdesk::Session& session() const { return session_; }
 
     // The program clock: startnow + runseconds.
     QDateTime programNow() const;
     void clocktick();
     void setpcclock();
 
-    frontdesk::Rights rights{};
+    frontdesk::Rights& rights; // the operator's, kept in the session
 
     QDateTime startnow;
     QTime starttime;
     qint32 runseconds = 0;
 
-    // State the other windows hand over through the main window.
-    int giftcourse = 0;  // 1: the course handed to the course visit window is a gift
-    int querymode = 0;   // shared query dialog: 1 employees, 2 issued cards
-    int consultmode = 0; // guest register: 1 consultation, 2 trial guests
-    QString curlsid;     // treatment record opened for change
+    // State the other windows hand over through the main window (kept in
+    // the session, where the windows read it).
+    int& giftcourse;
+    int& querymode;
+    int& consultmode;
+    QString& curlsid;
 
     QMenu* N3 = nullptr;    // ［系统设置］
     QAction* N90 = nullptr; // 挂帐管理

@@ -12,10 +12,10 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/commands.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/commands.h"
+#include "frontdesk/app/globals_ui.h"
 
 using frontdesk::Command;
 using frontdesk::Kind;
@@ -175,25 +175,25 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         setReadOnly(w, "empname", true);
         break;
     case Step::OwnSkinRecords:
-        dm->ADOQ_jfda->setSql(QStringLiteral("select * from view_clearskin where prokind <> '纤体' "
+        session_.dm->ADOQ_jfda->setSql(QStringLiteral("select * from view_clearskin where prokind <> '纤体' "
                                              "and prokind <> '光子治疗' and empno = :empno"),
                               {{"empno", operatorNo()}});
-        dm->ADOQ_jfda->tryOpen();
+        session_.dm->ADOQ_jfda->tryOpen();
         break;
     case Step::OwnSlimRecords:
-        dm->ADOQ_jfda->setSql(
+        session_.dm->ADOQ_jfda->setSql(
             QStringLiteral(
                 "select * from view_clearskin where prokind = '纤体' and empno = :empno"),
             {{"empno", operatorNo()}});
-        dm->ADOQ_jfda->tryOpen();
+        session_.dm->ADOQ_jfda->tryOpen();
         break;
     case Step::OwnCards:
         hideChild(w, "Panel3");
         hideChild(w, "p_mem");
-        dm->ADOQ_cardgrant->setSql(
+        session_.dm->ADOQ_cardgrant->setSql(
             QStringLiteral("select * from tbl_cardgrant where sellnameno = :no"),
             {{"no", operatorNo()}});
-        dm->ADOQ_cardgrant->tryOpen();
+        session_.dm->ADOQ_cardgrant->tryOpen();
         break;
     case Step::OwnSales:
         for (const char* f : {"mrsno", "mrsname"}) {

@@ -5,9 +5,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/commands.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/commands.h"
+#include "frontdesk/app/globals_ui.h"
 
 using frontdesk::Command;
 using frontdesk::Kind;

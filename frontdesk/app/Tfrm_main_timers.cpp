@@ -6,20 +6,20 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/Twarning_frm.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/core/reminders.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/Twarning_frm.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/reminders.h"
 
 void Tfrm_main::Timer1Timer() {
-    if (!dm)
+    if (!session_.dm)
         return;
-    db::DataSet* sw = dm->ADOQ_frontid;
+    db::DataSet* sw = session_.dm->ADOQ_frontid;
     sw->setSql(QString::fromUtf8(frontdesk::kAlarmSwitchSql));
     if (!sw->tryOpen() || sw->isEmpty() || !frontdesk::alarmSwitchOn(sw->value(0, "basenum")))
         return;
-    db::DataSet* due = dm->ADOQ_bespeak;
+    db::DataSet* due = session_.dm->ADOQ_bespeak;
     due->setSql(QString::fromUtf8(frontdesk::kDueAppointmentsSql),
                 {{"now", platform::clock().now().toString("yyyy-MM-dd hh:mm:ss")}});
     if (!due->tryOpen() || due->isEmpty())
@@ -46,9 +46,9 @@ void Tfrm_main::Timer1Timer() {
 
 void Tfrm_main::Timer4Timer() {
     Timer4->stop(); // the reminders run once
-    if (!dm)
+    if (!session_.dm)
         return;
-    db::DataSet* srmm = dm->adoq_srmm;
+    db::DataSet* srmm = session_.dm->adoq_srmm;
     srmm->setSql(QStringLiteral("select * from tbl_srmm"));
     if (!srmm->tryOpen() || srmm->isEmpty())
         return;
@@ -56,7 +56,7 @@ void Tfrm_main::Timer4Timer() {
     const QVariant money = srmm->value(0, "surmoney");
     const QDate today = platform::clock().today();
 
-    auto* birthdays = new db::DataSet(dm->ADOCon(), QStringLiteral("birthdays"), this);
+    auto* birthdays = new db::DataSet(session_.dm->ADOCon(), QStringLiteral("birthdays"), this);
     birthdays->setSql(QString::fromUtf8(frontdesk::kBirthdaySql),
                       {{"md", frontdesk::birthdayKey(today)}});
     if (!birthdays->tryOpen())
@@ -69,7 +69,7 @@ void Tfrm_main::Timer4Timer() {
     const int n = months.toInt(&ok);
     if (!ok || money.isNull())
         return; // no threshold, no reminder
-    auto* absent = new db::DataSet(dm->ADOCon(), QStringLiteral("absent"), this);
+    auto* absent = new db::DataSet(session_.dm->ADOCon(), QStringLiteral("absent"), this);
     absent->setSql(QString::fromUtf8(frontdesk::kAbsentLowBalanceSql),
                    {{"before", frontdesk::absenceLimit(today, n).toString("yyyy-MM-dd")},
                     {"money", money.toString()}});
@@ -81,7 +81,7 @@ void Tfrm_main::Timer4Timer() {
 }
 
 void Tfrm_main::showReminder(db::DataSet* ds, const QString& label, const QString& caption) {
-    auto* popup = new Twarning_frm(this);
+    auto* popup = new Twarning_frm(session_, this);
     popups_.append(popup);
     frontdesk::setStartWindow(QStringLiteral("Twarning_frm"), popup); // warning_frm
     ui::bindGrid(popup->suiDBGrid1, ds);

@@ -1,4 +1,4 @@
-#include "frontdesk/core/Tfrm_xtdl.h"
+#include "frontdesk/app/Tfrm_xtdl.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,13 +12,14 @@
 #include "common/security/password.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/connection_settings.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/core/login.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/connection_settings.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/login.h"
 
-Tfrm_xtdl::Tfrm_xtdl(QWidget* parent) : QDialog(parent) {
+Tfrm_xtdl::Tfrm_xtdl(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_xtdl");
     setWindowTitle(QStringLiteral("系统登录"));
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -66,9 +67,10 @@ Tfrm_xtdl::Tfrm_xtdl(QWidget* parent) : QDialog(parent) {
 
 void Tfrm_xtdl::readSettingsAndConnect() {
     frontdesk::FrontdeskSettings s = frontdesk::readFrontdeskSettings(platform::programDir());
-    shopcode = s.shopcode;
-    salewarehouse = s.salewarehouse;
-    salewarehouse1 = s.salewarehouse1;
+    session_.shop.shopcode = s.shopcode;
+    session_.shop.salewarehouse = s.salewarehouse;
+    session_.shop.salewarehouse1 = s.salewarehouse1;
+    Tdm* dm = session_.dm;
     if (!dm || !s.providerKnown || !dm->connectWith(s.connection, platform::programDir()))
         ui::Messages::error(frontdesk::kTitleMgmtInfo, QStringLiteral("数据库连接不正确,请您重新设置！"),
                             this);
@@ -100,7 +102,7 @@ void Tfrm_xtdl::aaClick() {
     }
     frontdesk::LoginResult r;
     try {
-        r = frontdesk::checkLogin(*dm, edt_yhm->text(), edt_mm->text());
+        r = frontdesk::checkLogin(*session_.dm, edt_yhm->text(), edt_mm->text());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
         return;
@@ -115,6 +117,11 @@ void Tfrm_xtdl::aaClick() {
         edt_mm->setFocus();
         return;
     }
+    session_.op.no = edt_yhm->text().trimmed();
+    session_.op.name = r.empname;
+    session_.op.rights = r.rights;
+    if (r.shop.found)
+        session_.shop.company = r.shop.company;
     Tfrm_main* m = frm_main;
     if (m) {
         m->setPanelText(2, edt_yhm->text().trimmed());
@@ -124,13 +131,12 @@ void Tfrm_xtdl::aaClick() {
             m->N90->setVisible(false);
         if (r.shop.found)
             m->setPanelText(0, r.shop.company);
-        m->rights = r.rights;
         m->N3->setEnabled(admin);
         m->N3->menuAction()->setEnabled(admin);
     }
-    shopphone = r.shop.telephone;
-    shopaddress = r.shop.address;
-    shopremark = r.shop.remark;
+    session_.shop.shopphone = r.shop.telephone;
+    session_.shop.shopaddress = r.shop.address;
+    session_.shop.shopremark = r.shop.remark;
     loggedIn_ = true;
     if (m)
         m->showMaximized();

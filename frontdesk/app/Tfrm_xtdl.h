@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "frontdesk/app/session.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -10,11 +12,11 @@ class QPushButton;
 // details for the whole run.
 class Tfrm_xtdl : public QDialog {
     Q_OBJECT
-public:
-    explicit Tfrm_xtdl(QWidget* parent = nullptr);
+    frontdesk::Session& session_;
 
-    QString shopcode, salewarehouse, salewarehouse1;
-    QString shopphone, shopaddress, shopremark;
+public:
+    explicit Tfrm_xtdl(frontdesk::Session& session, QWidget* parent = nullptr);
+
 
     QLineEdit* edt_yhm = nullptr;
     QLineEdit* edt_mm = nullptr;

@@ -1,4 +1,4 @@
-#include "frontdesk/core/Twarning_frm.h"
+#include "frontdesk/app/Twarning_frm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,7 +7,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-Twarning_frm::Twarning_frm(QWidget* parent) : QDialog(parent) {
+Twarning_frm::Twarning_frm(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("warning_frm");
     setWindowTitle(QStringLiteral("提醒"));
     Label1 = new QLabel(this);

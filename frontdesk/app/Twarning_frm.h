@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QLabel;
@@ -9,8 +10,9 @@ class QTableView;
 // query's own column titles, and 关闭. Closing hides it.
 class Twarning_frm : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Twarning_frm(QWidget* parent = nullptr);
+    explicit Twarning_frm(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QTableView* suiDBGrid1 = nullptr;

@@ -1,7 +1,7 @@
 // The main window's command table: every menu item and button, the gate it
 // asks, the window it opens and how. A later window turns its command on by
 // registering its class (frontdesk::windows()).
-#include "frontdesk/core/commands.h"
+#include "frontdesk/app/commands.h"
 
 namespace frontdesk {
 namespace {

@@ -1,8 +1,8 @@
-#include "frontdesk/core/connection_settings.h"
+#include "frontdesk/app/connection_settings.h"
 
 #include <QDir>
 
-#include "common/config/ini_file.h"
+#include "common/base/ini_file.h"
 #include "common/db/ini_settings.h"
 
 namespace frontdesk {

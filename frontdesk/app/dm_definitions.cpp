@@ -1,4 +1,4 @@
-#include "frontdesk/core/dm_definitions.h"
+#include "frontdesk/app/dm_definitions.h"
 
 namespace frontdesk {
 

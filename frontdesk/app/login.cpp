@@ -1,7 +1,7 @@
-#include "frontdesk/core/login.h"
+#include "frontdesk/app/login.h"
 
 #include "common/security/password.h"
-#include "frontdesk/core/Tdm.h"
+#include "frontdesk/app/Tdm.h"
 
 namespace frontdesk {
 

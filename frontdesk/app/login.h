@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "frontdesk/core/rights.h"
+#include "frontdesk/app/rights.h"
 
 class Tdm;
 

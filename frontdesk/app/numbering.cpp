@@ -1,4 +1,4 @@
-#include "frontdesk/core/numbering.h"
+#include "frontdesk/app/numbering.h"
 
 namespace frontdesk {
 

@@ -1,6 +1,6 @@
-#include "frontdesk/core/reminders.h"
+#include "frontdesk/app/reminders.h"
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 namespace frontdesk {
 

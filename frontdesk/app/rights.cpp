@@ -1,4 +1,4 @@
-#include "frontdesk/core/rights.h"
+#include "frontdesk/app/rights.h"
 
 #include <QHash>
 

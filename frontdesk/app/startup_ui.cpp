@@ -1,11 +1,13 @@
-#include "frontdesk/core/startup.h"
+#include "frontdesk/app/startup_ui.h"
 
 #include <QPointer>
 
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/Tfrm_xtdl.h"
-#include "frontdesk/core/globals.h"
+#include <memory>
+
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/Tfrm_xtdl.h"
+#include "frontdesk/app/globals_ui.h"
 
 namespace frontdesk {
 namespace {
@@ -13,15 +15,22 @@ QList<QPointer<QObject>>& owned() {
     static QList<QPointer<QObject>> o;
     return o;
 }
+std::unique_ptr<Session>& theSession() {
+    static std::unique_ptr<Session> s;
+    return s;
+}
 } // namespace
 
 void createStartObjects() {
-    registerAllWindows();
-    frm_main = new Tfrm_main;
+    theSession() = std::make_unique<Session>();
+    Session& s = *theSession();
+    registerAllWindows(s);
+    frm_main = new Tfrm_main(s);
     owned().append(frm_main);
     dm = new Tdm;
+    s.dm = dm;
     owned().append(dm);
-    frm_xtdl = new Tfrm_xtdl; // reads the INI file and opens the connection
+    frm_xtdl = new Tfrm_xtdl(s); // reads the INI file and opens the connection
     owned().append(frm_xtdl);
     windows().createHidden(startTimeWindowClasses(), [](const QString& cls, QWidget* w) {
         setStartWindow(cls, w);
@@ -30,7 +39,7 @@ void createStartObjects() {
 }
 
 void createSecondLogin() {
-    frm_xtdl = new Tfrm_xtdl;
+    frm_xtdl = new Tfrm_xtdl(*theSession());
     owned().append(frm_xtdl);
 }
 
@@ -47,6 +56,9 @@ void destroyStartObjects() {
     delete dm;
     dm = nullptr;
     frm_xtdl = nullptr;
+    frm_main = nullptr;
+    clearStartWindows();
+    theSession().reset();
 }
 
 } // namespace frontdesk

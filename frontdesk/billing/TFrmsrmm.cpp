@@ -1,4 +1,4 @@
-#include "frontdesk/core/TFrmsrmm.h"
+#include "frontdesk/billing/TFrmsrmm.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,7 +10,8 @@
 #include "common/security/password.h"
 #include "common/ui/messages.h"
 
-TFrmsrmm::TFrmsrmm(QWidget* parent) : QDialog(parent) {
+TFrmsrmm::TFrmsrmm(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("Frmsrmm");
     setWindowTitle(QStringLiteral("密码"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

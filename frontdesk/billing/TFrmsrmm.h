@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 #include <QString>
 
@@ -10,8 +11,9 @@ class QPushButton;
 // modally and reads passwordok afterwards (1 accepted, 0 refused or closed).
 class TFrmsrmm : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit TFrmsrmm(QWidget* parent = nullptr);
+    explicit TFrmsrmm(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QString expectedpassword;
     int passwordok = 0;

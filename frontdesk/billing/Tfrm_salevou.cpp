@@ -1,4 +1,4 @@
-#include "frontdesk/core/Tfrm_salevou.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,22 +18,20 @@
 
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
-#include "common/print/printer.h"
-#include "common/text/numbers.h"
+#include "common/print/printer_ui.h"
+#include "common/base/numbers.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/Tfrm_xtdl.h"
-#include "frontdesk/core/billing_cardsale.h"
-#include "frontdesk/core/billing_save.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/core/receipt.h"
-#include "frontdesk/core/rights.h"
-#include "frontdesk/customers/card_rules.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/billing/billing_cardsale.h"
+#include "frontdesk/billing/billing_save.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/billing/receipt.h"
+#include "frontdesk/app/rights.h"
+#include "frontdesk/cards/card_rules.h"
 
 using namespace frontdesk;
 
@@ -95,14 +93,15 @@ QList<db::Field> fields(std::initializer_list<std::pair<const char*, const char*
 }
 } // namespace
 
-Tfrm_salevou::Tfrm_salevou(QWidget* parent) : QDialog(parent) {
+Tfrm_salevou::Tfrm_salevou(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_salevou");
     setWindowTitle(QStringLiteral("会员开单"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    emp1_ = new db::DataSet(dm->ADOCon(), "emp1", this);
-    emp2_ = new db::DataSet(dm->ADOCon(), "emp2", this);
-    lookup_ = new db::DataSet(dm->ADOCon(), "lookup", this);
-    sold_ = new db::DataSet(dm->ADOCon(), "cardsold", this);
+    emp1_ = new db::DataSet(session_.dm->ADOCon(), "emp1", this);
+    emp2_ = new db::DataSet(session_.dm->ADOCon(), "emp2", this);
+    lookup_ = new db::DataSet(session_.dm->ADOCon(), "lookup", this);
+    sold_ = new db::DataSet(session_.dm->ADOCon(), "cardsold", this);
 
     auto* lay = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -137,7 +136,7 @@ Tfrm_salevou::~Tfrm_salevou() {
 }
 
 db::DataSet* Tfrm_salevou::linesSet() const {
-    return dm->ADOQ_salevoumx;
+    return session_.dm->ADOQ_salevoumx;
 }
 
 void Tfrm_salevou::buildPage0(QWidget* page) {
@@ -204,15 +203,15 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
         lists->addWidget(g);
         g->hide();
     }
-    ui::bindGrid(grid_member, dm->ado_member,
+    ui::bindGrid(grid_member, session_.dm->ado_member,
                  fields({{"memno", "会员编号"}, {"memname", "memname"}, {"memcode", "memcode"}}));
-    ui::bindGrid(grid_server, dm->ADOQ_servername,
+    ui::bindGrid(grid_server, session_.dm->ADOQ_servername,
                  fields({{"serverid", "服务编号"},
                          {"servername", "服务名称"},
                          {"servercode", "服务代号"},
                          {"servershow", "服务说明"},
                          {"servermoney", "金额"}}));
-    ui::bindGrid(grid_store, dm->ADOQ_hpls,
+    ui::bindGrid(grid_store, session_.dm->ADOQ_hpls,
                  fields({{"store_id", "货品编号"},
                          {"store_name", "货品名称"},
                          {"store_code", "货品代号"},
@@ -222,7 +221,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
                          {"store_sale", "货品金额"},
                          {"store_yxdate", "有效日期"},
                          {"store_warehouse", "仓库"}}));
-    ui::bindGrid(grid_course, dm->ADOQ_empdraw,
+    ui::bindGrid(grid_course, session_.dm->ADOQ_empdraw,
                  fields({{"lsid", "lsid"},
                          {"prokind", "prokind"},
                          {"memno", "memno"},
@@ -243,7 +242,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     DBGrid1 = grid(page, "DBGrid1");
     v->addWidget(DBGrid1, 1);
     ui::bindGrid(
-        DBGrid1, dm->ADOQ_salevoumx,
+        DBGrid1, session_.dm->ADOQ_salevoumx,
         fields({{"saleid", "开单号"},      {"prokind", "项目种类"},   {"lcid", "疗程编号"},
                 {"proid", "项目编号"},     {"proname", "项目名称"},   {"procode", "项目代号"},
                 {"salemoney", "金  额"},   {"salenum", "数  量"},     {"cardid", "卡编号"},
@@ -421,8 +420,8 @@ void Tfrm_salevou::FormShow() {
         ui::showDbError(ex, this);
     }
     // The card sale needs right 55 (the administrator has every right).
-    const bool admin = frm_main && isAdministrator(frm_main->operatorName());
-    sb_xz->setEnabled(admin || (frm_main && frm_main->rights[kRightCardSale] == 1));
+    const bool admin = isAdministrator(session_.op.name);
+    sb_xz->setEnabled(admin || session_.op.rights[kRightCardSale] == 1);
 }
 
 void Tfrm_salevou::enablePage(int index) {
@@ -447,8 +446,8 @@ void Tfrm_salevou::PageControl1Change(int index) {
         return;
     }
     enablePage(index);
-    frm_main->newserialno(QStringLiteral("kd"), saleid);
-    frm_main->newserialno(QStringLiteral("ls"), lsid);
+    frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
+    frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
     if (index == 3) {
         DBGrid_lookup->hide();
         Edit6->setFocus();
@@ -583,8 +582,8 @@ void Tfrm_salevou::cardentry() {
     SpeedButton13->setEnabled(false);
     cards::CardCheck check;
     try {
-        check = cards::checkCard(dm->ADOCon(), cards::CardUse::Billing,
-                                 {card, password->text(), QString(), frm_main->programNow()});
+        check = cards::checkCard(session_.dm->ADOCon(), cards::CardUse::Billing,
+                                 {card, password->text(), QString(), session_.now()});
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -614,7 +613,7 @@ void Tfrm_salevou::memcodeChange() {
         return;
     }
     try {
-        billing::loadMemberList(dm->ado_member, t);
+        billing::loadMemberList(session_.dm->ado_member, t);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -623,23 +622,23 @@ void Tfrm_salevou::memcodeChange() {
 }
 
 void Tfrm_salevou::memcodeEnter() {
-    if (!grid_member->isVisible() || dm->ado_member->isEmpty() || dm->ado_member->atEnd())
+    if (!grid_member->isVisible() || session_.dm->ado_member->isEmpty() || session_.dm->ado_member->atEnd())
         return;
     filling_ = true;
-    memcode->setText(dm->ado_member->text("memname"));
+    memcode->setText(session_.dm->ado_member->text("memname"));
     filling_ = false;
-    billmemno = dm->ado_member->text("memno");
+    billmemno = session_.dm->ado_member->text("memno");
     grid_member->hide();
     mrsname->setFocus();
 }
 
 void Tfrm_salevou::grid_memberDblClick() {
-    if (dm->ado_member->isEmpty() || dm->ado_member->atEnd())
+    if (session_.dm->ado_member->isEmpty() || session_.dm->ado_member->atEnd())
         return;
     filling_ = true;
-    memcode->setText(dm->ado_member->text("memname"));
+    memcode->setText(session_.dm->ado_member->text("memname"));
     filling_ = false;
-    billmemno = dm->ado_member->text("memno");
+    billmemno = session_.dm->ado_member->text("memno");
     grid_member->hide();
     prokind->setFocus();
 }
@@ -723,15 +722,15 @@ void Tfrm_salevou::procodeChange() {
     try {
         QTableView* list = nullptr;
         if (kind == QStringLiteral("服务")) {
-            billing::loadServiceList(dm->ADOQ_servername, code);
+            billing::loadServiceList(session_.dm->ADOQ_servername, code);
             list = grid_server;
         } else if (kind == QStringLiteral("货品")) {
-            billing::loadStockList(dm->ADOQ_hpls, code,
-                                   frm_xtdl ? frm_xtdl->salewarehouse : QString(),
-                                   frm_xtdl ? frm_xtdl->salewarehouse1 : QString());
+            billing::loadStockList(session_.dm->ADOQ_hpls, code,
+                                   session_.shop.salewarehouse,
+                                   session_.shop.salewarehouse1);
             list = grid_store;
         } else if (kind == QStringLiteral("疗程")) {
-            billing::loadCourseList(dm->ADOQ_empdraw, code, memcode->text());
+            billing::loadCourseList(session_.dm->ADOQ_empdraw, code, memcode->text());
             list = grid_course;
         }
         if (list && !setOf(list)->isEmpty())
@@ -765,7 +764,7 @@ void Tfrm_salevou::itempick(bool byEnter) {
         (list == grid_store ? item.value("store_id") : item.value("serverid")).toString().trimmed();
     billing::PriceRow price;
     try {
-        price = billing::lookupPrice(dm->ADOCon(), id, cardname->text());
+        price = billing::lookupPrice(session_.dm->ADOCon(), id, cardname->text());
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -850,12 +849,12 @@ void Tfrm_salevou::linecommit() {
                       salemoney->text(), salenum->text(), ynsub->currentText(), cardid->text(),
                       cardname->text()}) {
         if (t.trimmed().isEmpty()) {
-            frm_main->emptyinfo();
+            frontdesk::emptyinfo(this);
             return;
         }
     }
     if (itemid.isEmpty()) {
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         return;
     }
     const int q = billing::parseQuantity(salenum->text());
@@ -896,7 +895,7 @@ void Tfrm_salevou::linecommit() {
         l.stock = pickedstock;
     billing::CommitVerdict v;
     try {
-        v = billing::commitLine(dm->ADOCon(), l);
+        v = billing::commitLine(session_.dm->ADOCon(), l);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -926,7 +925,7 @@ void Tfrm_salevou::linecommit() {
     emp2no.clear();
     itemid.clear();
     pickedstock.reset();
-    frm_main->newserialno(QStringLiteral("ls"), lsid);
+    frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
     mrsname->setFocus();
     SpeedButton13->setEnabled(true);
 }
@@ -943,7 +942,7 @@ void Tfrm_salevou::SpeedButton5Click() {
         return;
     billing::Withdrawn w;
     try {
-        w = billing::withdrawLine(dm->ADOCon(), ds->text("lsid"));
+        w = billing::withdrawLine(session_.dm->ADOCon(), ds->text("lsid"));
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -990,7 +989,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     bool printYes = false;
     if (printLater) {
         try {
-            if (billing::lineNumberUsed(dm->ADOCon(), lsid->text()))
+            if (billing::lineNumberUsed(session_.dm->ADOCon(), lsid->text()))
                 lsid->setText(lsid->text() + QStringLiteral("11"));
         } catch (const db::DbError& ex) {
             ui::showDbError(ex, this);
@@ -999,7 +998,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         if (!ui::Messages::askYes(title(), QStringLiteral("您确实想先保存以后再打印单据吗?"), this))
             return false;
         if (saleid->text().trimmed().isEmpty()) {
-            frm_main->emptyinfo();
+            frontdesk::emptyinfo(this);
             return false;
         }
     } else {
@@ -1007,7 +1006,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         for (QString t : {saleid->text(), memcode->text(), mrsname->text(), ynpoint->currentText(),
                           knje->text(), ysxj->text()}) {
             if (t.trimmed().isEmpty()) {
-                frm_main->emptyinfo();
+                frontdesk::emptyinfo(this);
                 return false;
             }
         }
@@ -1027,12 +1026,12 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     req.cardid = cardid->text().trimmed().isEmpty() ? kNone : cardid->text();
     req.kindword = kindword;
     req.received = received;
-    req.operno = frm_main->operatorNo();
-    req.opername = frm_main->operatorName();
-    req.today = frm_main->programNow().date();
+    req.operno = session_.op.no;
+    req.opername = session_.op.name;
+    req.today = session_.now().date();
     billing::SaveResult res;
     try {
-        res = billing::saveBill(dm->ADOCon(), req);
+        res = billing::saveBill(session_.dm->ADOCon(), req);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return false;
@@ -1050,7 +1049,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
 
     // The receipt, drawn from the bill as it was saved.
     BillReceipt r;
-    r.shopname = frm_main->panelText(0).trimmed();
+    r.shopname = session_.shop.company;
     r.saleid = saleid->text().trimmed();
     r.memname = memcode->text().trimmed();
     r.cashTotal = ysxj->text().trimmed();
@@ -1062,22 +1061,20 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     r.kindword = kindword;
     r.emp1 = mrsname->text().trimmed();
     r.emp2 = zlname->text().trimmed();
-    r.operatorName = frm_main->operatorName();
+    r.operatorName = session_.op.name;
     r.factor = edt_kwzk->text().trimmed();
     r.cardname = cardname->text().trimmed();
     r.cardid = cardid->text().trimmed();
-    r.when = frm_main->programNow();
+    r.when = session_.now();
     for (const QVariantMap& l : res.lines)
         r.lines.append(
             {l.value("prokind").toString().trimmed(), l.value("proname").toString().trimmed(),
              QString::number(l.value("salenum").toInt()),
              Money::fromVariant(l.value("salemoney")).toString(2),
              l.value("mrsname").toString().trimmed(), l.value("zlname").toString().trimmed()});
-    if (frm_xtdl) {
-        r.phone = frm_xtdl->shopphone;
-        r.address = frm_xtdl->shopaddress;
-        r.remark = frm_xtdl->shopremark;
-    }
+    r.phone = session_.shop.shopphone;
+    r.address = session_.shop.shopaddress;
+    r.remark = session_.shop.shopremark;
 
     try {
         billing::loadUnsavedLines(linesSet(), saleid->text());
@@ -1096,7 +1093,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     knje->setText("0");
     ysxj->setText("0");
     edt_ssje->setText("0");
-    frm_main->newserialno(QStringLiteral("kd"), saleid);
+    frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
     cardid->setFocus();
 
     if (printYes) {
@@ -1158,7 +1155,7 @@ void Tfrm_salevou::SpeedButton12Click() {
         return;
     }
     try {
-        dm->ADOQ_salemx->reopen(
+        session_.dm->ADOQ_salemx->reopen(
             QStringLiteral(
                 "SELECT * FROM tbl_salevou h JOIN tbl_salevoumx l ON h.saleid = l.saleid "
                 "WHERE h.ynback = :n AND l.ynback = :n AND l.ynsave = :y AND h.memno = :m "
@@ -1292,7 +1289,7 @@ void Tfrm_salevou::sb_xzClick() {
         return;
     for (QLineEdit* e : {Edit6, Edit3, Edit4, Edit5, mmqr, surmoney, sellmoney, cardyj, sellname}) {
         if (e->text().trimmed().isEmpty()) {
-            frm_main->emptyinfo();
+            frontdesk::emptyinfo(this);
             return;
         }
     }
@@ -1320,14 +1317,14 @@ void Tfrm_salevou::sb_xzClick() {
     q.limdown = Money::fromString(Edit7->text());
     q.sellnameno = sellnameno->text();
     q.sellname = sellname->text();
-    q.operno = frm_main->operatorNo();
-    q.opername = frm_main->operatorName();
+    q.operno = session_.op.no;
+    q.opername = session_.op.name;
     q.mrormf = suiComboBox1->currentText();
-    q.shopcode = frm_xtdl ? frm_xtdl->shopcode : QStringLiteral("B");
-    q.now = frm_main->programNow();
+    q.shopcode = session_.shop.shopcode;
+    q.now = session_.now();
     billing::CardSaleResult r;
     try {
-        r = billing::sellCard(dm->ADOCon(), q);
+        r = billing::sellCard(session_.dm->ADOCon(), q);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -1360,12 +1357,10 @@ void Tfrm_salevou::SpeedButton18Click() {
     t.sellmoney = sellmoney->text().trimmed();
     t.surmoney = surmoney->text().trimmed();
     t.sellname = sellname->text().trimmed();
-    t.when = frm_main->programNow();
-    if (frm_xtdl) {
-        t.phone = frm_xtdl->shopphone;
-        t.address = frm_xtdl->shopaddress;
-        t.remark = frm_xtdl->shopremark;
-    }
+    t.when = session_.now();
+    t.phone = session_.shop.shopphone;
+    t.address = session_.shop.shopaddress;
+    t.remark = session_.shop.shopremark;
     if (!print::printOnDefault(QStringLiteral("销售卡开单票据"),
                                [&t](QPaintDevice& d) { drawCardSaleTicket(d, t); }))
         ui::Messages::warning(title(), QStringLiteral("票据未能打印,请检查打印机!"), this);

@@ -1,11 +1,12 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 #include <QString>
 
 #include <optional>
 
-#include "frontdesk/core/billing_lines.h"
-#include "frontdesk/core/billing_money.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_money.h"
 
 class QComboBox;
 class QDateEdit;
@@ -23,8 +24,9 @@ class DataSet;
 // pages and the card sale (page 3).
 class Tfrm_salevou : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_salevou(QWidget* parent = nullptr);
+    explicit Tfrm_salevou(frontdesk::Session& session, QWidget* parent = nullptr);
     ~Tfrm_salevou() override;
 
     QTabWidget* PageControl1 = nullptr;

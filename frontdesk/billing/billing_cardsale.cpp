@@ -1,4 +1,4 @@
-#include "frontdesk/core/billing_cardsale.h"
+#include "frontdesk/billing/billing_cardsale.h"
 
 #include "common/security/password.h"
 

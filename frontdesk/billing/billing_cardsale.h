@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "common/db/db.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 // The sale of a new member card on the billing window: the issued card, a
 // one-line bill (header, "售卡" line, commission row) and both counters

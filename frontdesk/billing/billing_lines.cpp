@@ -1,8 +1,8 @@
-#include "frontdesk/core/billing_lines.h"
+#include "frontdesk/billing/billing_lines.h"
 
 #include "common/db/dataset.h"
-#include "frontdesk/core/billing_money.h"
-#include "frontdesk/core/numbering.h"
+#include "frontdesk/billing/billing_money.h"
+#include "frontdesk/app/numbering.h"
 
 namespace billing {
 namespace {

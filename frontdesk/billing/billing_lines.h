@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/db/db.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 namespace db {
 class DataSet;

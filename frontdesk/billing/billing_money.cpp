@@ -1,6 +1,6 @@
-#include "frontdesk/core/billing_money.h"
+#include "frontdesk/billing/billing_money.h"
 
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 
 namespace billing {
 

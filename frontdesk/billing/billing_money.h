@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 // The money rules of a bill line and of the bill's totals.
 namespace billing {

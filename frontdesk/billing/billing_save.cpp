@@ -1,9 +1,9 @@
-#include "frontdesk/core/billing_save.h"
+#include "frontdesk/billing/billing_save.h"
 
 #include <QMap>
 
-#include "frontdesk/core/billing_lines.h"
-#include "frontdesk/core/numbering.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/app/numbering.h"
 
 namespace billing {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "common/db/db.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 // The save of a bill: its unsaved lines become saved, the header is appended
 // and the card-paid worth comes off each card, all in one transaction.

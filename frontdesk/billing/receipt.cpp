@@ -1,4 +1,4 @@
-#include "frontdesk/core/receipt.h"
+#include "frontdesk/billing/receipt.h"
 
 #include "common/print/canvas.h"
 

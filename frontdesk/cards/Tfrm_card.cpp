@@ -1,4 +1,4 @@
-#include "frontdesk/customers/Tfrm_card.h"
+#include "frontdesk/cards/Tfrm_card.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,11 +15,10 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/customers/card_kinds.h"
-#include "frontdesk/customers/key_helpers.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/cards/card_kinds.h"
+#include "frontdesk/customers/key_helpers_ui.h"
 
 using frontdesk::kTitleInfoSystem;
 
@@ -28,7 +27,8 @@ const QStringList kFactors{"0.5", "0.55", "0.6", "0.65", "0.7", "0.75",
                            "0.8", "0.85", "0.9", "0.95", "1"};
 }
 
-Tfrm_card::Tfrm_card(QWidget* parent) : QDialog(parent) {
+Tfrm_card::Tfrm_card(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_card");
     setWindowTitle(QStringLiteral("会员卡设置"));
     build();
@@ -107,7 +107,7 @@ void Tfrm_card::build() {
 
     db_card = new QTableView(this);
     db_card->setObjectName("db_card");
-    ui::bindGrid(db_card, dm->ADOQ_card,
+    ui::bindGrid(db_card, session_.dm->ADOQ_card,
                  {{"cardkind", QStringLiteral("卡类型")},
                   {"cardname", QStringLiteral("卡名称")},
                   {"cardmoney", QStringLiteral("卡金额")},
@@ -166,14 +166,14 @@ void Tfrm_card::sb_xzClick() {
     in.fillcard = fillcard->text();
     cardkinds::AddResult r;
     try {
-        r = cardkinds::addKind(dm->ADOCon(), in);
+        r = cardkinds::addKind(session_.dm->ADOCon(), in);
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
         return;
     }
     switch (r) {
     case cardkinds::AddResult::Empty:
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         return;
     case cardkinds::AddResult::Exists:
         ui::Messages::error(QStringLiteral("Velatra美容院综合信息管理系统"),
@@ -185,7 +185,7 @@ void Tfrm_card::sb_xzClick() {
     case cardkinds::AddResult::Added:
         break;
     }
-    frm_main->clearinputs(p_card);
+    frontdesk::clearinputs(p_card);
     cardkind->setFocus();
     ynvolid->setCurrentText(QStringLiteral("是"));
     ynvolid->setCurrentIndex(0);
@@ -193,21 +193,21 @@ void Tfrm_card::sb_xzClick() {
 }
 
 void Tfrm_card::sb_sxClick() {
-    dm->ADOQ_card->setSql(cardkinds::kindListSql());
-    dm->ADOQ_card->tryOpen();
+    session_.dm->ADOQ_card->setSql(cardkinds::kindListSql());
+    session_.dm->ADOQ_card->tryOpen();
 }
 
 void Tfrm_card::sb_tyClick() {
-    frm_main->confirmvalid(dm->ADOQ_card, kTitleInfoSystem, QStringLiteral("您确实要停用此卡吗?"),
+    frontdesk::confirmvalid(session_.dm->ADOQ_card, kTitleInfoSystem, QStringLiteral("您确实要停用此卡吗?"),
                            false, this);
 }
 void Tfrm_card::sb_qyClick() {
-    frm_main->confirmvalid(dm->ADOQ_card, kTitleInfoSystem, QStringLiteral("您确实要启用此卡吗?"),
+    frontdesk::confirmvalid(session_.dm->ADOQ_card, kTitleInfoSystem, QStringLiteral("您确实要启用此卡吗?"),
                            true, this);
 }
 
 void Tfrm_card::sb_scClick() {
-    db::DataSet* ds = dm->ADOQ_card;
+    db::DataSet* ds = session_.dm->ADOQ_card;
     if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("信息为空,无需删除!"), this);
         return;
@@ -217,10 +217,10 @@ void Tfrm_card::sb_scClick() {
     const QString name = ds->text("cardname");
     try {
         // The issued cards of the kind, as the check sees them.
-        dm->ADOQ_cardgrant->setSql(
+        session_.dm->ADOQ_cardgrant->setSql(
             QStringLiteral("select * from tbl_cardgrant where cardname = :n"), {{"n", name}});
-        dm->ADOQ_cardgrant->open();
-        if (cardkinds::deleteKind(dm->ADOCon(), name) == cardkinds::DeleteResult::InUse) {
+        session_.dm->ADOQ_cardgrant->open();
+        if (cardkinds::deleteKind(session_.dm->ADOCon(), name) == cardkinds::DeleteResult::InUse) {
             ui::Messages::error(kTitleInfoSystem,
                                 QStringLiteral("对不起,此卡已被会员使用,无需删除,停用即可!"), this);
             return;

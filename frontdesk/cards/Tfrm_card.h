@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -16,8 +17,9 @@ class NumberKeys;
 // commissions; kinds are stopped, enabled, and deleted while no card uses them.
 class Tfrm_card : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_card(QWidget* parent = nullptr);
+    explicit Tfrm_card(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QFrame* p_card = nullptr;
     QComboBox *cardkind = nullptr, *discount = nullptr, *mrzk = nullptr, *ynvolid = nullptr;

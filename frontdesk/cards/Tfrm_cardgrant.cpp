@@ -1,4 +1,4 @@
-#include "frontdesk/customers/Tfrm_cardgrant.h"
+#include "frontdesk/cards/Tfrm_cardgrant.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,9 +17,8 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 
 using frontdesk::kTitleInfoSystem;
 
@@ -40,17 +39,16 @@ bool moveInList(db::DataSet* ds, int key) {
 }
 } // namespace
 
-Tfrm_cardgrant::Tfrm_cardgrant(QWidget* parent) : QDialog(parent) {
+Tfrm_cardgrant::Tfrm_cardgrant(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_cardgrant");
     setWindowTitle(QStringLiteral("会员卡查询"));
     build();
-    if (frm_main) {
-        operno = frm_main->operatorNo();
-        opername = frm_main->operatorName();
-    }
+    operno = session_.op.no;
+    opername = session_.op.name;
     try {
         for (const QVariantMap& r :
-             dm->ADOCon().select(QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
+             session_.dm->ADOCon().select(QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
             cardname->addItem(r.value("cardname").toString().trimmed());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
@@ -108,7 +106,7 @@ void Tfrm_cardgrant::build() {
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
-    ui::bindGrid(DBGrid2, dm->ado_member,
+    ui::bindGrid(DBGrid2, session_.dm->ado_member,
                  {{"memno", QStringLiteral("会员编号")},
                   {"memname", QStringLiteral("会员姓名")},
                   {"memcode", QStringLiteral("会员代号")},
@@ -132,7 +130,7 @@ void Tfrm_cardgrant::build() {
 
     DBGrid3 = new QTableView(this);
     DBGrid3->setObjectName("DBGrid3");
-    ui::bindGrid(DBGrid3, dm->ADOQ_employee,
+    ui::bindGrid(DBGrid3, session_.dm->ADOQ_employee,
                  {{"empid", QStringLiteral("员工编号")},
                   {"empname", QStringLiteral("员工姓名")},
                   {"jobpower", QStringLiteral("职    权")}});
@@ -166,7 +164,7 @@ void Tfrm_cardgrant::build() {
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    ui::bindGrid(DBGrid1, dm->ADOQ_cardgrant,
+    ui::bindGrid(DBGrid1, session_.dm->ADOQ_cardgrant,
                  {{"memno", QStringLiteral("会员编号")},
                   {"memname", QStringLiteral("会员姓名")},
                   {"memcode", QStringLiteral("会员代号")},
@@ -215,27 +213,27 @@ void Tfrm_cardgrant::sb_cxClick() {
     equal("cardid", cardid->text());
     equal("sellname", sellname->text());
     equal("sellnameno", sellnameno->text());
-    dm->ADOQ_cardgrant->setSql(sql, p);
-    dm->ADOQ_cardgrant->tryOpen();
+    session_.dm->ADOQ_cardgrant->setSql(sql, p);
+    session_.dm->ADOQ_cardgrant->tryOpen();
 }
 
 void Tfrm_cardgrant::sb_qkClick() {
-    frm_main->clearinputs(p_mem);
+    frontdesk::clearinputs(p_mem);
     DBGrid2->hide();
     DBGrid3->hide();
 }
 
 void Tfrm_cardgrant::sb_sxClick() {
-    dm->ADOQ_cardgrant->setSql(QStringLiteral("select * from tbl_cardgrant"));
-    dm->ADOQ_cardgrant->tryOpen();
+    session_.dm->ADOQ_cardgrant->setSql(QStringLiteral("select * from tbl_cardgrant"));
+    session_.dm->ADOQ_cardgrant->tryOpen();
 }
 
 void Tfrm_cardgrant::sb_tyClick() {
-    frm_main->confirmvalid(dm->ADOQ_cardgrant, kTitleInfoSystem,
+    frontdesk::confirmvalid(session_.dm->ADOQ_cardgrant, kTitleInfoSystem,
                            QStringLiteral("您确实要停用此卡吗?"), false, this);
 }
 void Tfrm_cardgrant::sb_qyClick() {
-    frm_main->confirmvalid(dm->ADOQ_cardgrant, kTitleInfoSystem,
+    frontdesk::confirmvalid(session_.dm->ADOQ_cardgrant, kTitleInfoSystem,
                            QStringLiteral("您确实要启用此卡吗?"), true, this);
 }
 void Tfrm_cardgrant::sb_gbClick() {
@@ -248,15 +246,15 @@ void Tfrm_cardgrant::memcodeChange() {
         DBGrid2->hide();
         return;
     }
-    dm->ado_member->setSql(QStringLiteral("select * from tbl_member where memcode like :p"),
+    session_.dm->ado_member->setSql(QStringLiteral("select * from tbl_member where memcode like :p"),
                            {{"p", QString(t + "%")}});
-    if (!dm->ado_member->tryOpen())
+    if (!session_.dm->ado_member->tryOpen())
         return;
-    DBGrid2->setVisible(!dm->ado_member->isEmpty());
+    DBGrid2->setVisible(!session_.dm->ado_member->isEmpty());
 }
 
 void Tfrm_cardgrant::takeMember() {
-    db::DataSet* ds = dm->ado_member;
+    db::DataSet* ds = session_.dm->ado_member;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     memno->setText(ds->text("memno"));
@@ -271,15 +269,15 @@ void Tfrm_cardgrant::sellnameChange() {
         DBGrid3->hide();
         return;
     }
-    dm->ADOQ_employee->setSql(
+    session_.dm->ADOQ_employee->setSql(
         QStringLiteral("select * from tbl_employee where zt = :zt and email like :p"),
         {{"zt", QStringLiteral("在职")}, {"p", QString(t + "%")}});
-    if (dm->ADOQ_employee->tryOpen())
+    if (session_.dm->ADOQ_employee->tryOpen())
         DBGrid3->show();
 }
 
 void Tfrm_cardgrant::takeEmployee() {
-    db::DataSet* ds = dm->ADOQ_employee;
+    db::DataSet* ds = session_.dm->ADOQ_employee;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     sellnameno->setText(ds->text("empid"));
@@ -293,7 +291,7 @@ bool Tfrm_cardgrant::eventFilter(QObject* o, QEvent* e) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (o == memcode) {
-        if (!DBGrid2->isHidden() && moveInList(dm->ado_member, key))
+        if (!DBGrid2->isHidden() && moveInList(session_.dm->ado_member, key))
             return true;
         if (enter) {
             if (DBGrid2->isHidden())
@@ -303,7 +301,7 @@ bool Tfrm_cardgrant::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     } else if (o == sellname) {
-        if (!DBGrid3->isHidden() && moveInList(dm->ADOQ_employee, key))
+        if (!DBGrid3->isHidden() && moveInList(session_.dm->ADOQ_employee, key))
             return true;
         if (enter) {
             if (!DBGrid3->isHidden())

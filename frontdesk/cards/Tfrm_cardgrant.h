@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -12,8 +13,9 @@ class QTableView;
 // single cards stopped or enabled.
 class Tfrm_cardgrant : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_cardgrant(QWidget* parent = nullptr);
+    explicit Tfrm_cardgrant(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QFrame* p_mem = nullptr;  // filter panel
     QFrame* Panel3 = nullptr; // button row

@@ -1,7 +1,7 @@
-#include "frontdesk/customers/card_kinds.h"
+#include "frontdesk/cards/card_kinds.h"
 
 #include "common/db/db.h"
-#include "frontdesk/customers/card_rules.h"
+#include "frontdesk/cards/card_rules.h"
 
 namespace cardkinds {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontdesk/customers/card_rules.h"
+#include "frontdesk/cards/card_rules.h"
 
 #include <QDate>
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 namespace db {
 class Db;

@@ -18,27 +18,27 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/customers/Tfrm_gkxxcx.h"
-#include "frontdesk/customers/key_helpers.h"
+#include "frontdesk/customers/key_helpers_ui.h"
 
 using frontdesk::kTitleMgmtInfo;
 
-Tfrm_djgk::Tfrm_djgk(QWidget* parent)
-    : Tfrm_djgk(frm_main && frm_main->consultmode == 2 ? guests::Mode::Trial
-                                                       : guests::Mode::Consultation,
+Tfrm_djgk::Tfrm_djgk(frontdesk::Session& session, QWidget* parent)
+    : Tfrm_djgk(session,
+                session.handover.consultmode == 2 ? guests::Mode::Trial : guests::Mode::Consultation,
                 parent) {}
 
-Tfrm_djgk::Tfrm_djgk(guests::Mode mode, QWidget* parent) : QDialog(parent), mode_(mode) {
+Tfrm_djgk::Tfrm_djgk(frontdesk::Session& session, guests::Mode mode, QWidget* parent)
+    : QDialog(parent), session_(session), mode_(mode) {
     setObjectName("frm_djgk");
     setWindowTitle(QStringLiteral("咨询顾客"));
     build();
 
     DateTimePicker1->setDate(platform::clock().today());
-    dm->adoq_djgk->setSql(guests::guestListSql(true), {{"kind", guests::kindText(mode_)}});
-    dm->adoq_djgk->tryOpen();
+    session_.dm->adoq_djgk->setSql(guests::guestListSql(true), {{"kind", guests::kindText(mode_)}});
+    session_.dm->adoq_djgk->tryOpen();
     if (mode_ == guests::Mode::Consultation) {
         gkxm->setFocus();
         proposeNumber();
@@ -111,7 +111,7 @@ void Tfrm_djgk::build() {
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
-    ui::bindGrid(DBGrid2, dm->ADOQ_employee,
+    ui::bindGrid(DBGrid2, session_.dm->ADOQ_employee,
                  {{"empid", QStringLiteral("员工编号")}, {"empname", QStringLiteral("员工姓名")}});
     DBGrid2->hide();
     root->addWidget(DBGrid2);
@@ -138,7 +138,7 @@ void Tfrm_djgk::build() {
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    ui::bindGrid(DBGrid1, dm->adoq_djgk,
+    ui::bindGrid(DBGrid1, session_.dm->adoq_djgk,
                  {{"bh", QStringLiteral("编号")},
                   {"gkxm", QStringLiteral("顾客姓名")},
                   {"nl", QStringLiteral("年龄")},
@@ -175,7 +175,7 @@ void Tfrm_djgk::build() {
 }
 
 void Tfrm_djgk::proposeNumber() {
-    bh->setText(guests::nextGuestNumber(*dm->adoq_djgk));
+    bh->setText(guests::nextGuestNumber(*session_.dm->adoq_djgk));
 }
 
 void Tfrm_djgk::emptyOtherFields() {
@@ -191,7 +191,7 @@ void Tfrm_djgk::sb_xzClick() {
         {"by", by->text()},     {"lxdh", lxdh->text()},       {"hf", hf->currentText()}};
     guests::SaveResult r;
     try {
-        r = guests::saveGuest(dm->ADOCon(), mode_, fields, takenBh_, platform::clock().now());
+        r = guests::saveGuest(session_.dm->ADOCon(), mode_, fields, takenBh_, platform::clock().now());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
         return;
@@ -206,16 +206,16 @@ void Tfrm_djgk::sb_xzClick() {
     }
     takenBh_.clear();
     gkxm->setFocus();
-    dm->adoq_djgk->setSql(QStringLiteral("SELECT * FROM tbl_djgk WHERE bh = :bh"),
+    session_.dm->adoq_djgk->setSql(QStringLiteral("SELECT * FROM tbl_djgk WHERE bh = :bh"),
                           {{"bh", bh->text().trimmed().toLongLong()}});
-    dm->adoq_djgk->tryOpen();
+    session_.dm->adoq_djgk->tryOpen();
     proposeNumber();
     emptyOtherFields();
 }
 
 void Tfrm_djgk::sb_sxClick() {
-    dm->adoq_djgk->setSql(guests::guestListSql(false));
-    dm->adoq_djgk->tryOpen();
+    session_.dm->adoq_djgk->setSql(guests::guestListSql(false));
+    session_.dm->adoq_djgk->tryOpen();
 }
 
 void Tfrm_djgk::sb_cxClick() {
@@ -224,19 +224,19 @@ void Tfrm_djgk::sb_cxClick() {
         ui::execModal(*q);
         return;
     }
-    Tfrm_gkxxcx own(this);
+    Tfrm_gkxxcx own(session_, this);
     ui::execModal(own);
 }
 
 void Tfrm_djgk::sb_scClick() {
-    if (!frm_main->confirmdelete(dm->adoq_djgk))
+    if (!frontdesk::confirmdelete(session_.dm->adoq_djgk, this))
         return;
     proposeNumber();
 }
 
 void Tfrm_djgk::sb_qkClick() {
     proposeNumber();
-    dm->adoq_djgk->first();
+    session_.dm->adoq_djgk->first();
     emptyOtherFields();
     gkxm->setFocus();
 }
@@ -248,7 +248,7 @@ void Tfrm_djgk::sb_gbClick() {
 void Tfrm_djgk::DBGrid1DblClick() {
     if (mode_ != guests::Mode::Trial)
         return;
-    db::DataSet* ds = dm->adoq_djgk;
+    db::DataSet* ds = session_.dm->adoq_djgk;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     bh->setText(ds->text("bh"));
@@ -273,18 +273,18 @@ void Tfrm_djgk::mrsnameChange() {
         DBGrid2->hide();
         return;
     }
-    dm->ADOQ_employee->setSql(
+    session_.dm->ADOQ_employee->setSql(
         QStringLiteral("SELECT * FROM tbl_employee WHERE email LIKE :p AND zt "
                        "= :zt AND empname <> :admin"),
         {{"p", QString(t + "%")},
          {"zt", QStringLiteral("在职")},
          {"admin", QStringLiteral("管理员")}});
-    if (dm->ADOQ_employee->tryOpen())
+    if (session_.dm->ADOQ_employee->tryOpen())
         DBGrid2->show();
 }
 
 void Tfrm_djgk::takeEmployee() {
-    db::DataSet* ds = dm->ADOQ_employee;
+    db::DataSet* ds = session_.dm->ADOQ_employee;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     ygid->setText(ds->text("empid"));
@@ -297,7 +297,7 @@ bool Tfrm_djgk::eventFilter(QObject* o, QEvent* e) {
     if (o == mrsname && e->type() == QEvent::KeyPress && !mrsname->text().trimmed().isEmpty() &&
         !DBGrid2->isHidden()) {
         auto* k = static_cast<QKeyEvent*>(e);
-        db::DataSet* ds = dm->ADOQ_employee;
+        db::DataSet* ds = session_.dm->ADOQ_employee;
         switch (k->key()) {
         case Qt::Key_Up:
             if (ds->currentRow() > 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 #include "frontdesk/customers/guests.h"
@@ -18,9 +19,10 @@ class EnterChain;
 // ("尝试顾客"), by the main window's consultmode when the window is made.
 class Tfrm_djgk : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_djgk(QWidget* parent = nullptr);
-    Tfrm_djgk(guests::Mode mode, QWidget* parent);
+    explicit Tfrm_djgk(frontdesk::Session& session, QWidget* parent = nullptr);
+    Tfrm_djgk(frontdesk::Session& session, guests::Mode mode, QWidget* parent);
 
     guests::Mode mode() const { return mode_; }
 

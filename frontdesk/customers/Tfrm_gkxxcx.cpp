@@ -8,10 +8,11 @@
 
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 
-Tfrm_gkxxcx::Tfrm_gkxxcx(QWidget* parent) : QDialog(parent) {
+Tfrm_gkxxcx::Tfrm_gkxxcx(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_gkxxcx");
     setWindowTitle(QStringLiteral("顾客信息查询"));
     auto* g = new QGridLayout(this);
@@ -69,8 +70,8 @@ void Tfrm_gkxxcx::SpeedButton1Click() {
         sql += QStringLiteral(" AND gkxm = :gkxm");
         p.insert("gkxm", Edit2->text().trimmed());
     }
-    dm->adoq_djgk->setSql(sql, p);
-    if (dm->adoq_djgk->tryOpen())
+    session_.dm->adoq_djgk->setSql(sql, p);
+    if (session_.dm->adoq_djgk->tryOpen())
         accept();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QDateEdit;
@@ -9,8 +10,9 @@ class QPushButton;
 // name. Created once at start and shown modally each time.
 class Tfrm_gkxxcx : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_gkxxcx(QWidget* parent = nullptr);
+    explicit Tfrm_gkxxcx(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr; // 顾客编号
     QLineEdit* Edit2 = nullptr; // 顾客姓名

@@ -10,9 +10,8 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 
 namespace frontdesk {
 
@@ -70,7 +69,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
 }
 } // namespace
 
-Tfrm_hykffcx::Tfrm_hykffcx(QWidget* parent) : QDialog(parent) {
+Tfrm_hykffcx::Tfrm_hykffcx(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_hykffcx");
     setWindowTitle(QStringLiteral("会员卡补发查询"));
     auto* heading = label(this, "Label_heading", QStringLiteral("会员卡查询"));
@@ -144,7 +144,7 @@ void Tfrm_hykffcx::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_hykffcx::FormShow() {
-    if (!frm_main || frm_main->querymode != 1)
+    if (session_.handover.querymode != 1)
         return;
     Label_memno->setText(QStringLiteral("员工编号"));
     Label_memname->setText(QStringLiteral("员工姓名"));
@@ -153,7 +153,7 @@ void Tfrm_hykffcx::FormShow() {
     try {
         cardname->clear();
         for (const QVariantMap& r :
-             dm->ADOCon().select(QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
+             session_.dm->ADOCon().select(QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
             cardname->addItem(r.value("cardname").toString().trimmed());
         cardname->setCurrentIndex(-1);
         cardname->setEditText(QString());
@@ -163,7 +163,7 @@ void Tfrm_hykffcx::FormShow() {
 }
 
 void Tfrm_hykffcx::sb_qdClick() {
-    if (frm_main && frm_main->querymode == 1) {
+    if (session_.handover.querymode == 1) {
         frontdesk::EmployeeQuery q;
         q.from = DateTimePicker1->date();
         q.to = DateTimePicker2->date();
@@ -173,7 +173,7 @@ void Tfrm_hykffcx::sb_qdClick() {
         q.jobpower = cardname->currentText();
         q.conway = cardid->text();
         try {
-            frontdesk::loadEmployeeQuery(dm->ADOQ_employee, q);
+            frontdesk::loadEmployeeQuery(session_.dm->ADOQ_employee, q);
         } catch (const db::DbError& e) {
             ui::showDbError(e, this);
             return;

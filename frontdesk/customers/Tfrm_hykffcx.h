@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -27,8 +28,9 @@ void loadEmployeeQuery(db::DataSet* ds, const EmployeeQuery& q);
 // employee window's list). With a mode it does not serve, 确定 only closes.
 class Tfrm_hykffcx : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_hykffcx(QWidget* parent = nullptr);
+    explicit Tfrm_hykffcx(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QDateEdit *DateTimePicker1, *DateTimePicker2;
     QLabel *Label_memno, *Label_memname, *Label_memcode, *Label_ynvolid;

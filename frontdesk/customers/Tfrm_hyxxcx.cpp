@@ -13,13 +13,13 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/customers/Tfrm_member.h"
 #include "frontdesk/customers/guests.h"
 
-Tfrm_hyxxcx::Tfrm_hyxxcx(Tfrm_member* member, QWidget* parent)
-    : QDialog(parent ? parent : member), member_(member) {
+Tfrm_hyxxcx::Tfrm_hyxxcx(frontdesk::Session& session, Tfrm_member* member, QWidget* parent)
+    : QDialog(parent ? parent : member), session_(session), member_(member) {
     setObjectName("frm_hyxxcx");
     setWindowTitle(QStringLiteral("会员信息查询"));
     auto* root = new QVBoxLayout(this);
@@ -67,7 +67,7 @@ Tfrm_hyxxcx::Tfrm_hyxxcx(Tfrm_member* member, QWidget* parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    ui::bindGrid(DBGrid1, dm->adoq_djgk,
+    ui::bindGrid(DBGrid1, session_.dm->adoq_djgk,
                  {{"gkxm", QStringLiteral("顾客姓名")},
                   {"nl", QStringLiteral("年  龄")},
                   {"xb", QStringLiteral("性别")},
@@ -117,8 +117,8 @@ void Tfrm_hyxxcx::SpeedButton1Click() {
         sql += QStringLiteral(" and rhf = :rhf");
         p.insert("rhf", Edit4->text().trimmed().toDouble());
     }
-    dm->ado_member->setSql(sql, p);
-    if (dm->ado_member->tryOpen())
+    session_.dm->ado_member->setSql(sql, p);
+    if (session_.dm->ado_member->tryOpen())
         accept();
 }
 
@@ -130,13 +130,13 @@ void Tfrm_hyxxcx::ComboBox1Change() {
     const QString kind = ComboBox1->currentText();
     if (kind != QStringLiteral("咨询顾客") && kind != QStringLiteral("尝试顾客"))
         return;
-    dm->adoq_djgk->setSql(guests::guestListSql(true), {{"kind", kind}});
-    if (dm->adoq_djgk->tryOpen())
+    session_.dm->adoq_djgk->setSql(guests::guestListSql(true), {{"kind", kind}});
+    if (session_.dm->adoq_djgk->tryOpen())
         DBGrid1->show();
 }
 
 void Tfrm_hyxxcx::DBGrid1DblClick() {
-    db::DataSet* ds = dm->adoq_djgk;
+    db::DataSet* ds = session_.dm->adoq_djgk;
     if (!member_ || ds->isEmpty() || ds->currentRow() < 0)
         return;
     member_->memname->setText(ds->text("gkxm"));

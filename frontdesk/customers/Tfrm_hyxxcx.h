@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -12,8 +13,9 @@ class Tfrm_member;
 // copies a registered guest into the member window as a new member's start.
 class Tfrm_hyxxcx : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_hyxxcx(Tfrm_member* member, QWidget* parent = nullptr);
+    explicit Tfrm_hyxxcx(frontdesk::Session& session, Tfrm_member* member, QWidget* parent = nullptr);
 
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
     QLineEdit* Edit1 = nullptr;     // 会员编号

@@ -23,12 +23,11 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/core/panel_fill.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/customers/Tfrm_hyxxcx.h"
-#include "frontdesk/customers/key_helpers.h"
+#include "frontdesk/customers/key_helpers_ui.h"
 #include "frontdesk/customers/members.h"
 #include "frontdesk/records/Tfrm_zp.h"
 
@@ -38,7 +37,8 @@ namespace {
 const char* kBadPhoto = "此照片位置存放错误!";
 }
 
-Tfrm_member::Tfrm_member(QWidget* parent) : QDialog(parent) {
+Tfrm_member::Tfrm_member(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_member");
     setWindowTitle(QStringLiteral("会员信息维护"));
     buildUi();
@@ -47,8 +47,8 @@ Tfrm_member::Tfrm_member(QWidget* parent) : QDialog(parent) {
     // today, the how-learned list loaded, focus to the number.
     photoClickable_ = false;
     hidePhoto();
-    if (!dm->ado_member->isOpen())
-        dm->ado_member->tryOpen();
+    if (!session_.dm->ado_member->isOpen())
+        session_.dm->ado_member->tryOpen();
     comdate->setDate(platform::clock().today());
     try {
         loadHowLearned();
@@ -215,7 +215,7 @@ void Tfrm_member::buildUi() {
                                 {"ynmarry", QStringLiteral("婚    否")},
                                 {"photoplace", QStringLiteral("照片位置")},
                                 {"usemoney", {}}};
-    ui::bindGrid(db_hysz, dm->ado_member, cols);
+    ui::bindGrid(db_hysz, session_.dm->ado_member, cols);
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].label.isEmpty())
             db_hysz->setColumnHidden(i, true);
@@ -237,7 +237,7 @@ void Tfrm_member::buildUi() {
 
 void Tfrm_member::loadHowLearned() {
     const QString keep = rhhzby->currentText();
-    const QStringList items = members::howLearnedList(dm->ADOCon());
+    const QStringList items = members::howLearnedList(session_.dm->ADOCon());
     rhhzby->blockSignals(true);
     rhhzby->clear();
     rhhzby->addItems(items);
@@ -275,15 +275,15 @@ bool Tfrm_member::showPhoto(const QString& file) {
 void Tfrm_member::sb_xzClick() {
     if (memno->text().trimmed().isEmpty() || memname->text().trimmed().isEmpty() ||
         memcode->text().trimmed().isEmpty()) {
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         return;
     }
     try {
-        if (members::memberExists(dm->ADOCon(), memno->text())) {
+        if (members::memberExists(session_.dm->ADOCon(), memno->text())) {
             ui::Messages::error(kTitleMgmtInfo,
                                 QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"), this);
         } else {
-            dm->ado_member->append(panelValues(true));
+            session_.dm->ado_member->append(panelValues(true));
         }
     } catch (const std::exception& e) {
         // Not written (a text too long, the connection lost): the panel keeps
@@ -292,7 +292,7 @@ void Tfrm_member::sb_xzClick() {
         return;
     }
     hidePhoto();
-    frm_main->clearinputs(P_panel);
+    frontdesk::clearinputs(P_panel);
     try {
         loadHowLearned();
     } catch (const std::exception& e) {
@@ -302,20 +302,20 @@ void Tfrm_member::sb_xzClick() {
 }
 
 void Tfrm_member::sb_sxClick() {
-    dm->ado_member->setSql(QStringLiteral("select * from tbl_member"));
-    dm->ado_member->tryOpen();
+    session_.dm->ado_member->setSql(QStringLiteral("select * from tbl_member"));
+    session_.dm->ado_member->tryOpen();
 }
 
 void Tfrm_member::sb_cxClick() {
-    Tfrm_hyxxcx q(this);
+    Tfrm_hyxxcx q(session_, this);
     ui::execModal(q);
 }
 
 void Tfrm_member::sb_scClick() {
-    db::DataSet* ds = dm->ado_member;
+    db::DataSet* ds = session_.dm->ado_member;
     if (!ds->isEmpty() && ds->currentRow() >= 0) {
         try {
-            if (members::memberInUse(dm->ADOCon(), ds->text("memno"))) {
+            if (members::memberInUse(session_.dm->ADOCon(), ds->text("memno"))) {
                 ui::Messages::error(kTitleMgmtInfo, QString::fromUtf8(members::kMsgMemberInUse),
                                     this);
                 return;
@@ -325,13 +325,13 @@ void Tfrm_member::sb_scClick() {
             return;
         }
     }
-    frm_main->confirmdelete(ds);
+    frontdesk::confirmdelete(ds, this);
     hidePhoto();
 }
 
 void Tfrm_member::sb_xgClick() {
     sb_xz->setEnabled(true);
-    db::DataSet* ds = dm->ado_member;
+    db::DataSet* ds = session_.dm->ado_member;
     try {
         ds->reopen(QStringLiteral("select * from tbl_member where memno = :m"),
                    {{"m", memno->text().trimmed()}});
@@ -352,7 +352,7 @@ void Tfrm_member::sb_xgClick() {
 void Tfrm_member::sb_qkClick() {
     memname->setFocus();
     sb_xz->setEnabled(true);
-    frm_main->clearinputs(P_panel);
+    frontdesk::clearinputs(P_panel);
 }
 
 void Tfrm_member::sb_tpClick() {
@@ -381,7 +381,7 @@ void Tfrm_member::Image1Click() {
 void Tfrm_member::photoplaceClick() {
     if (!photoShown_)
         return;
-    Tfrm_zp zoom(this);
+    Tfrm_zp zoom(session_, this);
     if (!zoom.loadPicture(photoplace->text().trimmed())) {
         ui::Messages::error(kTitleMgmtInfo, QString::fromUtf8(kBadPhoto), this);
         return;
@@ -391,7 +391,7 @@ void Tfrm_member::photoplaceClick() {
 
 void Tfrm_member::db_hyszDblClick() {
     sb_xz->setEnabled(false);
-    db::DataSet* ds = dm->ado_member;
+    db::DataSet* ds = session_.dm->ado_member;
     if (!ds->isEmpty() && ds->currentRow() >= 0) {
         loading_ = true;
         frontdesk::fillControls(P_panel, ds->currentMap(), members::memberColumns());

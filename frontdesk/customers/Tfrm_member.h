@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -17,8 +18,9 @@ class EnterChain;
 // listed and given a photo. The list is the shared member data set.
 class Tfrm_member : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_member(QWidget* parent = nullptr);
+    explicit Tfrm_member(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QFrame* P_panel = nullptr;
     QLineEdit *memno = nullptr, *memname = nullptr, *memcode = nullptr, *memage = nullptr;

@@ -1,4 +1,4 @@
-#include "frontdesk/customers/key_helpers.h"
+#include "frontdesk/customers/key_helpers_ui.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "common/ui/messages.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/shell/shell.h"
 
 namespace customers {
 

@@ -1,6 +1,4 @@
-#include "frontdesk/core/globals.h"
-#include "frontdesk/customers/Tfrm_card.h"
-#include "frontdesk/customers/Tfrm_cardgrant.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/customers/Tfrm_djgk.h"
 #include "frontdesk/customers/Tfrm_gkxxcx.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
@@ -8,12 +6,10 @@
 
 namespace frontdesk {
 // The windows of this subsystem that the main window opens by name.
-void registerCustomersWindows() {
-    windows().add("Tfrm_djgk", [](QWidget* p) { return new Tfrm_djgk(p); });
-    windows().add("Tfrm_gkxxcx", [](QWidget* p) { return new Tfrm_gkxxcx(p); });
-    windows().add("Tfrm_member", [](QWidget* p) { return new Tfrm_member(p); });
-    windows().add("Tfrm_card", [](QWidget* p) { return new Tfrm_card(p); });
-    windows().add("Tfrm_cardgrant", [](QWidget* p) { return new Tfrm_cardgrant(p); });
-    windows().add("Tfrm_hykffcx", [](QWidget* p) { return new Tfrm_hykffcx(p); });
+void registerCustomersWindows(Session& s) {
+    windows().add("Tfrm_djgk", [&s](QWidget* p) { return new Tfrm_djgk(s, p); });
+    windows().add("Tfrm_gkxxcx", [&s](QWidget* p) { return new Tfrm_gkxxcx(s, p); });
+    windows().add("Tfrm_member", [&s](QWidget* p) { return new Tfrm_member(s, p); });
+    windows().add("Tfrm_hykffcx", [&s](QWidget* p) { return new Tfrm_hykffcx(s, p); });
 }
 } // namespace frontdesk

@@ -1,6 +1,6 @@
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/shell/shell.h"
 
 namespace frontdesk {
 // The windows of this subsystem that the main window opens by name.
-void registerExchangeWindows() {}
+void registerExchangeWindows(Session& s) {}
 } // namespace frontdesk

@@ -8,7 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-Tfrm_zp::Tfrm_zp(QWidget* parent) : QDialog(parent) {
+Tfrm_zp::Tfrm_zp(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_zp");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);

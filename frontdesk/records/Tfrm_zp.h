@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QLabel;
@@ -9,8 +10,9 @@ class QLabel;
 // when that succeeds, shows it with ui::execModal.
 class Tfrm_zp : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_zp(QWidget* parent = nullptr);
+    explicit Tfrm_zp(frontdesk::Session& session, QWidget* parent = nullptr);
 
     // Loads the picture file into Image1; false (picture left empty) when the
     // file is missing or is not a picture.

@@ -1,6 +1,6 @@
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/shell/shell.h"
 
 namespace frontdesk {
 // The windows of this subsystem that the main window opens by name.
-void registerReportsWindows() {}
+void registerReportsWindows(Session& s) {}
 } // namespace frontdesk

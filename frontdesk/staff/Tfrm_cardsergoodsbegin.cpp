@@ -13,13 +13,12 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tfrm_djcx.h"
 #include "frontdesk/staff/price_list.h"
 #include "frontdesk/staff/staff_widgets.h"
@@ -33,8 +32,8 @@ namespace staff {
 // over; the typed values of one row wait until the cursor leaves it.
 class PriceListEditModel : public QIdentityProxyModel {
 public:
-    PriceListEditModel(db::DataSetModel* source, QWidget* owner)
-        : QIdentityProxyModel(owner), source_(source), owner_(owner) {
+    PriceListEditModel(db::DataSetModel* source, db::DataSet* rows, QWidget* owner)
+        : QIdentityProxyModel(owner), source_(source), rows_(rows), owner_(owner) {
         setSourceModel(source);
         connect(source, &QAbstractItemModel::modelReset, this, [this] { drop(); });
     }
@@ -82,7 +81,7 @@ public:
             value = QVariant();
         }
         if (row_ != i.row())
-            post(dm->ADOQ_cardsergood);
+            post(rows_);
         row_ = i.row();
         pending_.insert(c, value);
         Q_EMIT dataChanged(i, i);
@@ -124,6 +123,7 @@ public:
 
 private:
     db::DataSetModel* source_;
+    db::DataSet* rows_; // the price-list rows the grid shows
     QWidget* owner_;
     int row_ = -1;
     QVariantMap pending_;
@@ -131,7 +131,8 @@ private:
 
 } // namespace staff
 
-Tfrm_cardsergoodsbegin::Tfrm_cardsergoodsbegin(QWidget* parent) : QDialog(parent) {
+Tfrm_cardsergoodsbegin::Tfrm_cardsergoodsbegin(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_cardsergoodsbegin");
     setWindowTitle(QStringLiteral("员工提成设置"));
 
@@ -171,7 +172,7 @@ Tfrm_cardsergoodsbegin::Tfrm_cardsergoodsbegin(QWidget* parent) : QDialog(parent
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    db::DataSet* ds = dm->ADOQ_cardsergood;
+    db::DataSet* ds = session_.dm->ADOQ_cardsergood;
     auto* source = new db::DataSetModel(ds);
     source->setColumns({{"cardname", QStringLiteral("卡 名 称")},
                         {"kind", QStringLiteral("项目种类")},
@@ -182,7 +183,7 @@ Tfrm_cardsergoodsbegin::Tfrm_cardsergoodsbegin(QWidget* parent) : QDialog(parent
                         {"mrstc", QStringLiteral("提成一")},
                         {"zltc", QStringLiteral("提成二")}});
     source->setParent(this);
-    edits_ = new PriceListEditModel(source, this);
+    edits_ = new PriceListEditModel(source, session_.dm->ADOQ_cardsergood, this);
     DBGrid1->setModel(edits_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -243,7 +244,7 @@ bool Tfrm_cardsergoodsbegin::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Tfrm_cardsergoodsbegin::postEdits() {
-    edits_->post(dm->ADOQ_cardsergood);
+    edits_->post(session_.dm->ADOQ_cardsergood);
 }
 
 void Tfrm_cardsergoodsbegin::FormShow() {
@@ -257,7 +258,7 @@ void Tfrm_cardsergoodsbegin::sb_xzClick() {
                                mfxg->text(), mrhp->text(), mfhp->text()};
     PriceListResult r;
     try {
-        r = generatePriceList(dm->ADOCon(), s, [this](int v) { pb_jd->setValue(v); });
+        r = generatePriceList(session_.dm->ADOCon(), s, [this](int v) { pb_jd->setValue(v); });
     } catch (const db::DbError& e) {
         pb_jd->setValue(0);
         ui::showDbError(e, this);
@@ -307,7 +308,7 @@ void Tfrm_cardsergoodsbegin::sb_scClick() {
         return;
     edits_->drop();
     try {
-        clearPriceList(dm->ADOCon());
+        clearPriceList(session_.dm->ADOCon());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -316,7 +317,7 @@ void Tfrm_cardsergoodsbegin::sb_scClick() {
 
 void Tfrm_cardsergoodsbegin::sb_cxClick() {
     postEdits();
-    Tfrm_djcx dlg(this);
+    Tfrm_djcx dlg(session_, this);
     ui::execModal(dlg);
 }
 
@@ -327,7 +328,7 @@ void Tfrm_cardsergoodsbegin::sb_gbClick() {
 void Tfrm_cardsergoodsbegin::SpeedButton2Click() {
     postEdits();
     try {
-        loadPriceList(dm->ADOQ_cardsergood);
+        loadPriceList(session_.dm->ADOQ_cardsergood);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -335,5 +336,5 @@ void Tfrm_cardsergoodsbegin::SpeedButton2Click() {
 
 void Tfrm_cardsergoodsbegin::SpeedButton1Click() {
     postEdits();
-    frm_main->confirmdelete(dm->ADOQ_cardsergood);
+    frontdesk::confirmdelete(session_.dm->ADOQ_cardsergood, this);
 }

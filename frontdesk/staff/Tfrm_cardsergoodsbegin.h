@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 #include <QVariantMap>
 
@@ -17,8 +18,9 @@ class PriceListEditModel;
 // commissions of every card kind and item) and lets single rows be corrected.
 class Tfrm_cardsergoodsbegin : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_cardsergoodsbegin(QWidget* parent = nullptr);
+    explicit Tfrm_cardsergoodsbegin(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QLineEdit *mrfw, *mrsg, *mfdg, *mfxg, *mrhp, *mfhp;
     QPushButton *sb_gb, *sb_sc, *sb_cx, *sb_xz, *SpeedButton2, *SpeedButton1;

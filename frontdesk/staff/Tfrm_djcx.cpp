@@ -5,14 +5,15 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/price_list.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
 
-Tfrm_djcx::Tfrm_djcx(QWidget* parent) : QDialog(parent) {
+Tfrm_djcx::Tfrm_djcx(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_djcx");
     setWindowTitle(QStringLiteral("员工提成查询"));
     auto* g = new QGridLayout;
@@ -56,7 +57,7 @@ void Tfrm_djcx::showEvent(QShowEvent* e) {
 void Tfrm_djcx::FormShow() {
     try {
         cb_kmc->clear();
-        for (const QVariantMap& r : dm->ADOCon().select(
+        for (const QVariantMap& r : session_.dm->ADOCon().select(
                  QStringLiteral(
                      "SELECT cardname FROM tbl_card WHERE ynvolid = :yes ORDER BY cardname"),
                  {{"yes", QStringLiteral("是")}}))
@@ -70,7 +71,7 @@ void Tfrm_djcx::FormShow() {
 
 void Tfrm_djcx::sb_qdClick() {
     try {
-        loadPriceListQuery(dm->ADOQ_cardsergood,
+        loadPriceListQuery(session_.dm->ADOQ_cardsergood,
                            {cb_kmc->currentText(), cb_xmlb->currentText(), edt_xmbh->text(),
                             edt_xmmc->text(), edt_xmdh->text()});
     } catch (const db::DbError& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -8,8 +9,9 @@ class QPushButton;
 // 员工提成查询: filters the price list shown by the commission settings; stays open.
 class Tfrm_djcx : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_djcx(QWidget* parent = nullptr);
+    explicit Tfrm_djcx(frontdesk::Session& session, QWidget* parent = nullptr);
     QComboBox *cb_kmc, *cb_xmlb;
     QLineEdit *edt_xmbh, *edt_xmmc, *edt_xmdh;
     QPushButton *sb_qd, *sb_gb;

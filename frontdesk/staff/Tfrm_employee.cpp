@@ -14,20 +14,19 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "frontdesk/records/Tfrm_zp.h"
 #include "frontdesk/staff/employee_rules.h"
-#include "frontdesk/staff/key_filters.h"
+#include "frontdesk/staff/key_filters_ui.h"
 
 using frontdesk::kTitleInfoSystem;
 
@@ -63,7 +62,8 @@ QString reservedNameText() {
 
 } // namespace
 
-Tfrm_employee::Tfrm_employee(QWidget* parent) : QDialog(parent) {
+Tfrm_employee::Tfrm_employee(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_employee");
     setWindowTitle(QStringLiteral("员工信息设置"));
 
@@ -144,7 +144,7 @@ Tfrm_employee::Tfrm_employee(QWidget* parent) : QDialog(parent) {
     db_employee = new QTableView(this);
     db_employee->setObjectName("db_employee");
     ui::bindGrid(
-        db_employee, dm->ADOQ_employee,
+        db_employee, session_.dm->ADOQ_employee,
         {{"empid", QStringLiteral("员工编号")},    {"empname", QStringLiteral("员工姓名")},
          {"sex", QStringLiteral("性别")},          {"email", QStringLiteral("员工代码")},
          {"birthday", QStringLiteral("出生日期")}, {"race", QStringLiteral("民族")},
@@ -203,7 +203,7 @@ bool Tfrm_employee::eventFilter(QObject* o, QEvent* e) {
 bool Tfrm_employee::requiredFilled() {
     if (empid->text().trimmed().isEmpty() || empname->text().trimmed().isEmpty() ||
         basewages->text().trimmed().isEmpty()) {
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         return false;
     }
     bool ok = false;
@@ -225,10 +225,10 @@ void Tfrm_employee::sb_xzClick() {
         empname->setFocus();
         return;
     }
-    if (!dm->ADOQ_employee->isOpen() && !dm->ADOQ_employee->tryOpen())
+    if (!session_.dm->ADOQ_employee->isOpen() && !session_.dm->ADOQ_employee->tryOpen())
         return;
-    frm_main->appendfromcontrols(dm->ADOQ_employee, p_employee, db_employee);
-    frm_main->clearinputs(p_employee);
+    frontdesk::appendfromcontrols(session_.dm->ADOQ_employee, p_employee, db_employee, this);
+    frontdesk::clearinputs(p_employee);
     empid->setFocus();
     Image2->hide();
 }
@@ -236,11 +236,11 @@ void Tfrm_employee::sb_xzClick() {
 void Tfrm_employee::sb_scClick() {
     // After a query the list may hold the administrator: removing him would
     // leave both programs without anyone holding every right.
-    if (!dm->ADOQ_employee->isEmpty() && staff::isAdminName(dm->ADOQ_employee->text("empname"))) {
+    if (!session_.dm->ADOQ_employee->isEmpty() && staff::isAdminName(session_.dm->ADOQ_employee->text("empname"))) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("管理员不能删除!"), this);
         return;
     }
-    if (!frm_main->confirmdelete(dm->ADOQ_employee))
+    if (!frontdesk::confirmdelete(session_.dm->ADOQ_employee, this))
         return;
     Image2->hide();
 }
@@ -255,7 +255,7 @@ void Tfrm_employee::SpeedButton1Click() {
 
 void Tfrm_employee::SpeedButton2Click() {
     try {
-        staff::loadEmployeeList(dm->ADOQ_employee);
+        staff::loadEmployeeList(session_.dm->ADOQ_employee);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -263,10 +263,10 @@ void Tfrm_employee::SpeedButton2Click() {
 
 void Tfrm_employee::SpeedButton3Click() {
     const QString path = photoplace->text().trimmed();
-    if (path.isEmpty() || dm->ADOQ_employee->isEmpty())
+    if (path.isEmpty() || session_.dm->ADOQ_employee->isEmpty())
         return;
     try {
-        dm->ADOQ_employee->edit({{"photoplace", path}});
+        session_.dm->ADOQ_employee->edit({{"photoplace", path}});
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         return;
@@ -279,7 +279,7 @@ void Tfrm_employee::SpeedButton4Click() {
         return;
     if (loadedkey.isEmpty())
         loadedkey = empid->text().trimmed();
-    db::Db& con = dm->ADOCon();
+    db::Db& con = session_.dm->ADOCon();
     try {
         if (!staff::nameAllowed(con, loadedkey, empname->text())) {
             ui::Messages::error(kTitleInfoSystem, reservedNameText(), this);
@@ -317,13 +317,13 @@ void Tfrm_employee::SpeedButton4Click() {
         ui::Messages::info(QStringLiteral("系统提示"), QStringLiteral("顾客编号不能重复"), this);
     }
     SpeedButton2Click();
-    frm_main->clearinputs(p_employee);
+    frontdesk::clearinputs(p_employee);
     sb_xz->setEnabled(true);
 }
 
 void Tfrm_employee::SpeedButton5Click() {
-    frm_main->querymode = 1;
-    Tfrm_hykffcx dlg(this);
+    session_.handover.querymode = 1;
+    Tfrm_hykffcx dlg(session_, this);
     ui::execModal(dlg);
 }
 
@@ -339,7 +339,7 @@ bool Tfrm_employee::loadPhoto(const QString& path) {
 
 void Tfrm_employee::db_employeeDblClick() {
     sb_xz->setEnabled(false);
-    db::DataSet* ds = dm->ADOQ_employee;
+    db::DataSet* ds = session_.dm->ADOQ_employee;
     if (ds->isEmpty() || ds->currentRow() < 0) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("信息为空,无需查看!"), this);
         return;
@@ -352,7 +352,7 @@ void Tfrm_employee::db_employeeDblClick() {
     } else {
         Image2->hide();
     }
-    frm_main->recordtocontrols(ds, p_employee, nullptr);
+    frontdesk::recordtocontrols(ds, p_employee, nullptr);
     if (!ds->value("basewages").isNull())
         basewages->setText(Money::fromVariant(ds->value("basewages")).toString(2));
     loadedkey = ds->text("empid");
@@ -374,7 +374,7 @@ void Tfrm_employee::Image2DblClick() {
 void Tfrm_employee::photoplaceClick() {
     if (Image2->isHidden())
         return;
-    Tfrm_zp zp(this);
+    Tfrm_zp zp(session_, this);
     if (!zp.loadPicture(photoplace->text().trimmed())) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("此照片存放位置错误!"), this);
         return;

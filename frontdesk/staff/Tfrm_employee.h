@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -13,8 +14,9 @@ class QWidget;
 // Passwords and rights strings are set elsewhere and never shown here.
 class Tfrm_employee : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_employee(QWidget* parent = nullptr);
+    explicit Tfrm_employee(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QString loadedkey; // empid of the row last loaded by a double-click
 

@@ -5,14 +5,15 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/service_rules.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
 
-Tfrm_fwsxhpcx::Tfrm_fwsxhpcx(QWidget* parent) : QDialog(parent) {
+Tfrm_fwsxhpcx::Tfrm_fwsxhpcx(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_fwsxhpcx");
     setWindowTitle(QStringLiteral("服务所需货品查询"));
     auto* g = new QGridLayout;
@@ -41,7 +42,7 @@ Tfrm_fwsxhpcx::Tfrm_fwsxhpcx(QWidget* parent) : QDialog(parent) {
 
 void Tfrm_fwsxhpcx::sb_qdClick() {
     try {
-        loadServiceGoodsQuery(dm->ADOQ_servergoods,
+        loadServiceGoodsQuery(session_.dm->ADOQ_servergoods,
                               {edt_fwbh->text(), edt_fwmc->text(), edt_fwdh->text(), QString()});
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);

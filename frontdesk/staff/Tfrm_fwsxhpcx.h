@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -7,8 +8,9 @@ class QPushButton;
 // 服务所需货品查询: filters the service-goods list; stays open.
 class Tfrm_fwsxhpcx : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_fwsxhpcx(QWidget* parent = nullptr);
+    explicit Tfrm_fwsxhpcx(frontdesk::Session& session, QWidget* parent = nullptr);
     QLineEdit *edt_fwbh, *edt_fwmc, *edt_fwdh;
     QPushButton *sb_qd, *sb_gb;
 public Q_SLOTS:

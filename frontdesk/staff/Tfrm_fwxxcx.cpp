@@ -5,14 +5,15 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/service_rules.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
 
-Tfrm_fwxxcx::Tfrm_fwxxcx(QWidget* parent) : QDialog(parent) {
+Tfrm_fwxxcx::Tfrm_fwxxcx(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_fwxxcx");
     setWindowTitle(QStringLiteral("服务信息查询"));
     auto* g = new QGridLayout;
@@ -44,7 +45,7 @@ Tfrm_fwxxcx::Tfrm_fwxxcx(QWidget* parent) : QDialog(parent) {
 
 void Tfrm_fwxxcx::sb_qdClick() {
     try {
-        loadServiceQuery(dm->ADOQ_servername, {edt_fwbh->text(), edt_fwmc->text(), edt_fwdh->text(),
+        loadServiceQuery(session_.dm->ADOQ_servername, {edt_fwbh->text(), edt_fwmc->text(), edt_fwdh->text(),
                                                cb_sfyx->currentText()});
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);

@@ -9,15 +9,15 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/staff/key_filters.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/staff/key_filters_ui.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
 
-Tfrm_section::Tfrm_section(QWidget* parent) : QDialog(parent) {
+Tfrm_section::Tfrm_section(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_section");
     setWindowTitle(QStringLiteral("部门信息设置"));
     auto* bar = new QHBoxLayout;
@@ -34,7 +34,7 @@ Tfrm_section::Tfrm_section(QWidget* parent) : QDialog(parent) {
 
     db_section = new QTableView(this);
     db_section->setObjectName("db_section");
-    ui::bindGrid(db_section, dm->ADOQ_section,
+    ui::bindGrid(db_section, session_.dm->ADOQ_section,
                  {{"secid", QStringLiteral("部门编号")},
                   {"name", QStringLiteral("部门名称")},
                   {"secper", QStringLiteral("负 责 人")},
@@ -84,40 +84,40 @@ void Tfrm_section::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_section::FormShow() {
-    if (!dm->ADOQ_section->isOpen())
-        dm->ADOQ_section->tryOpen();
+    if (!session_.dm->ADOQ_section->isOpen())
+        session_.dm->ADOQ_section->tryOpen();
 }
 
 void Tfrm_section::SpeedButton5Click() {
     if (secid->text().trimmed().isEmpty() || name->text().trimmed().isEmpty()) {
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         return;
     }
-    if (!dm->ADOQ_section->isOpen() && !dm->ADOQ_section->tryOpen())
+    if (!session_.dm->ADOQ_section->isOpen() && !session_.dm->ADOQ_section->tryOpen())
         return;
-    frm_main->appendfromcontrols(dm->ADOQ_section, p_section, db_section);
-    frm_main->clearinputs(p_section);
+    frontdesk::appendfromcontrols(session_.dm->ADOQ_section, p_section, db_section, this);
+    frontdesk::clearinputs(p_section);
     secid->setFocus();
     ynvolid->setCurrentText(QStringLiteral("是"));
 }
 
 void Tfrm_section::SpeedButton6Click() {
-    dm->ADOQ_section->setSql(QStringLiteral("SELECT * FROM tbl_section ORDER BY secid"));
-    dm->ADOQ_section->tryOpen();
+    session_.dm->ADOQ_section->setSql(QStringLiteral("SELECT * FROM tbl_section ORDER BY secid"));
+    session_.dm->ADOQ_section->tryOpen();
 }
 
 void Tfrm_section::SpeedButton8Click() {
-    frm_main->confirmvalid(dm->ADOQ_section, frontdesk::kTitleMgmtInfo,
+    frontdesk::confirmvalid(session_.dm->ADOQ_section, frontdesk::kTitleMgmtInfo,
                            QStringLiteral("您确实要启用此部门吗?"), true, this);
 }
 
 void Tfrm_section::SpeedButton9Click() {
-    frm_main->confirmvalid(dm->ADOQ_section, frontdesk::kTitleMgmtInfo,
+    frontdesk::confirmvalid(session_.dm->ADOQ_section, frontdesk::kTitleMgmtInfo,
                            QStringLiteral("您确实要停用此部门吗?"), false, this);
 }
 
 void Tfrm_section::SpeedButton3Click() {
-    frm_main->confirmdelete(dm->ADOQ_section);
+    frontdesk::confirmdelete(session_.dm->ADOQ_section, this);
 }
 
 void Tfrm_section::SpeedButton1Click() {

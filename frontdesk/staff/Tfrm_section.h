@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -9,8 +10,9 @@ class QTableView;
 // 部门信息设置: the salon's departments.
 class Tfrm_section : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_section(QWidget* parent = nullptr);
+    explicit Tfrm_section(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QPushButton *SpeedButton5, *SpeedButton6, *SpeedButton8, *SpeedButton9, *SpeedButton3,
         *SpeedButton1;

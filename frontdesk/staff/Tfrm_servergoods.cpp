@@ -11,9 +11,8 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tfrm_fwsxhpcx.h"
 #include "frontdesk/staff/service_rules.h"
 #include "frontdesk/staff/staff_widgets.h"
@@ -30,7 +29,8 @@ void stepRow(db::DataSet* ds, int step) {
 }
 } // namespace
 
-Tfrm_servergoods::Tfrm_servergoods(QWidget* parent) : QDialog(parent) {
+Tfrm_servergoods::Tfrm_servergoods(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_servergoods");
     setWindowTitle(QStringLiteral("服务所需货品设置"));
     auto* bar = new QHBoxLayout;
@@ -45,7 +45,7 @@ Tfrm_servergoods::Tfrm_servergoods(QWidget* parent) : QDialog(parent) {
 
     db_servergoods = new QTableView(this);
     db_servergoods->setObjectName("db_servergoods");
-    ui::bindGrid(db_servergoods, dm->ADOQ_servergoods,
+    ui::bindGrid(db_servergoods, session_.dm->ADOQ_servergoods,
                  {{"serverid", QStringLiteral("服务编号")},
                   {"servername", QStringLiteral("服务名称")},
                   {"goodsid", QStringLiteral("货品编号")},
@@ -71,7 +71,7 @@ Tfrm_servergoods::Tfrm_servergoods(QWidget* parent) : QDialog(parent) {
 
     db_servername = new QTableView(this);
     db_servername->setObjectName("db_servername");
-    ui::bindGrid(db_servername, dm->ADOQ_servername,
+    ui::bindGrid(db_servername, session_.dm->ADOQ_servername,
                  {{"serverid", QStringLiteral("服务编号")},
                   {"servername", QStringLiteral("服务名称")},
                   {"servercode", QStringLiteral("服务代号")},
@@ -81,7 +81,7 @@ Tfrm_servergoods::Tfrm_servergoods(QWidget* parent) : QDialog(parent) {
     db_servername->hide();
     db_goods = new QTableView(this);
     db_goods->setObjectName("db_goods");
-    ui::bindGrid(db_goods, dm->ADOQ_goods,
+    ui::bindGrid(db_goods, session_.dm->ADOQ_goods,
                  {{"goods_id", QStringLiteral("货品编号")},
                   {"goods_name", QStringLiteral("货品名称")},
                   {"goods_code", QStringLiteral("货品代号")},
@@ -121,7 +121,7 @@ void Tfrm_servergoods::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_servergoods::FormShow() {
-    for (db::DataSet* ds : {dm->ADOQ_servergoods, dm->ADOQ_servername, dm->ADOQ_goods})
+    for (db::DataSet* ds : {session_.dm->ADOQ_servergoods, session_.dm->ADOQ_servername, session_.dm->ADOQ_goods})
         if (!ds->isOpen())
             ds->tryOpen();
     servername->setFocus();
@@ -132,7 +132,7 @@ bool Tfrm_servergoods::eventFilter(QObject* o, QEvent* e) {
         return QDialog::eventFilter(o, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     const bool isService = o == servername;
-    db::DataSet* ds = isService ? dm->ADOQ_servername : dm->ADOQ_goods;
+    db::DataSet* ds = isService ? session_.dm->ADOQ_servername : session_.dm->ADOQ_goods;
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         stepRow(ds, key == Qt::Key_Up ? -1 : 1);
         return true;
@@ -161,14 +161,14 @@ void Tfrm_servergoods::servernameChange() {
         return;
     }
     try {
-        loadServicePicks(dm->ADOQ_servername, t);
+        loadServicePicks(session_.dm->ADOQ_servername, t);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         db_servername->hide();
         return;
     }
-    dm->ADOQ_servername->first();
-    db_servername->setVisible(!dm->ADOQ_servername->isEmpty());
+    session_.dm->ADOQ_servername->first();
+    db_servername->setVisible(!session_.dm->ADOQ_servername->isEmpty());
 }
 
 void Tfrm_servergoods::goodsnameChange() {
@@ -178,18 +178,18 @@ void Tfrm_servergoods::goodsnameChange() {
         return;
     }
     try {
-        loadGoodsPicks(dm->ADOQ_goods, t);
+        loadGoodsPicks(session_.dm->ADOQ_goods, t);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         db_goods->hide();
         return;
     }
-    dm->ADOQ_goods->first();
-    db_goods->setVisible(!dm->ADOQ_goods->isEmpty());
+    session_.dm->ADOQ_goods->first();
+    db_goods->setVisible(!session_.dm->ADOQ_goods->isEmpty());
 }
 
 void Tfrm_servergoods::takeService() {
-    db::DataSet* ds = dm->ADOQ_servername;
+    db::DataSet* ds = session_.dm->ADOQ_servername;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     const QString id = ds->text("serverid");
@@ -204,7 +204,7 @@ void Tfrm_servergoods::takeService() {
 }
 
 void Tfrm_servergoods::takeGoods() {
-    db::DataSet* ds = dm->ADOQ_goods;
+    db::DataSet* ds = session_.dm->ADOQ_goods;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     goodsid->setText(ds->text("goods_id"));
@@ -225,15 +225,15 @@ void Tfrm_servergoods::db_goodsDblClick() {
 void Tfrm_servergoods::SpeedButton4Click() {
     if (serverid->text().trimmed().isEmpty() || servername->text().trimmed().isEmpty() ||
         goodsid->text().trimmed().isEmpty() || goodsname->text().trimmed().isEmpty()) {
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         return;
     }
-    if (!dm->ADOQ_servergoods->isOpen() && !dm->ADOQ_servergoods->tryOpen())
+    if (!session_.dm->ADOQ_servergoods->isOpen() && !session_.dm->ADOQ_servergoods->tryOpen())
         return;
-    frm_main->appendfromcontrols(dm->ADOQ_servergoods, p_servergoods, db_servergoods);
+    frontdesk::appendfromcontrols(session_.dm->ADOQ_servergoods, p_servergoods, db_servergoods, this);
     for (QLineEdit* e : {servername, goodsname})
         e->blockSignals(true);
-    frm_main->clearinputs(p_servergoods);
+    frontdesk::clearinputs(p_servergoods);
     for (QLineEdit* e : {servername, goodsname})
         e->blockSignals(false);
     db_servername->hide();
@@ -241,17 +241,17 @@ void Tfrm_servergoods::SpeedButton4Click() {
 }
 
 void Tfrm_servergoods::SpeedButton2Click() {
-    frm_main->confirmdelete(dm->ADOQ_servergoods);
+    frontdesk::confirmdelete(session_.dm->ADOQ_servergoods, this);
 }
 
 void Tfrm_servergoods::SpeedButton3Click() {
-    Tfrm_fwsxhpcx dlg(this);
+    Tfrm_fwsxhpcx dlg(session_, this);
     ui::execModal(dlg);
 }
 
 void Tfrm_servergoods::SpeedButton6Click() {
     try {
-        loadServiceGoods(dm->ADOQ_servergoods);
+        loadServiceGoods(session_.dm->ADOQ_servergoods);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -9,8 +10,9 @@ class QTableView;
 // picked by type-ahead on their codes.
 class Tfrm_servergoods : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_servergoods(QWidget* parent = nullptr);
+    explicit Tfrm_servergoods(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QPushButton *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton6, *SpeedButton5;
     QTableView *db_servergoods, *db_servername, *db_goods;

@@ -8,16 +8,15 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tfrm_fwxxcx.h"
-#include "frontdesk/staff/key_filters.h"
+#include "frontdesk/staff/key_filters_ui.h"
 #include "frontdesk/staff/service_rules.h"
 #include "frontdesk/staff/staff_widgets.h"
 
@@ -28,7 +27,8 @@ namespace {
 const QString kFw = QStringLiteral("fw");
 }
 
-Tfrm_servername::Tfrm_servername(QWidget* parent) : QDialog(parent) {
+Tfrm_servername::Tfrm_servername(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_servername");
     setWindowTitle(QStringLiteral("服务信息设置"));
     auto* bar = new QHBoxLayout;
@@ -47,7 +47,7 @@ Tfrm_servername::Tfrm_servername(QWidget* parent) : QDialog(parent) {
 
     db_servername = new QTableView(this);
     db_servername->setObjectName("db_servername");
-    ui::bindGrid(db_servername, dm->ADOQ_servername,
+    ui::bindGrid(db_servername, session_.dm->ADOQ_servername,
                  {{"serverid", QStringLiteral("服务编号")},
                   {"servername", QStringLiteral("服务名称")},
                   {"servercode", QStringLiteral("服务代号")},
@@ -108,8 +108,8 @@ void Tfrm_servername::showEvent(QShowEvent* e) {
 
 void Tfrm_servername::FormShow() {
     servername->setFocus();
-    if (!dm->ADOQ_servername->isOpen())
-        dm->ADOQ_servername->tryOpen();
+    if (!session_.dm->ADOQ_servername->isOpen())
+        session_.dm->ADOQ_servername->tryOpen();
 }
 
 bool Tfrm_servername::eventFilter(QObject* o, QEvent* e) {
@@ -138,14 +138,14 @@ void Tfrm_servername::SpeedButton5Click() {
         servermoney->setFocus();
         return;
     }
-    if (!dm->ADOQ_servername->isOpen() && !dm->ADOQ_servername->tryOpen())
+    if (!session_.dm->ADOQ_servername->isOpen() && !session_.dm->ADOQ_servername->tryOpen())
         return;
-    frm_main->appendfromcontrols(dm->ADOQ_servername, p_servername, db_servername);
-    frm_main->clearinputs(p_servername);
+    frontdesk::appendfromcontrols(session_.dm->ADOQ_servername, p_servername, db_servername, this);
+    frontdesk::clearinputs(p_servername);
     servername->setFocus();
     // The number counts as taken even when the row was refused.
-    frm_main->stepserialno(kFw);
-    frm_main->newserialno(kFw, serverid);
+    frontdesk::stepserialno(session_, kFw, this);
+    frontdesk::newserialno(session_, kFw, serverid, this);
     ynvolid->setCurrentText(QStringLiteral("是"));
 }
 
@@ -153,7 +153,7 @@ void Tfrm_servername::SpeedButton2Click() {
     SpeedButton5->setEnabled(true);
     if (servername->text().trimmed().isEmpty() || servercode->text().trimmed().isEmpty() ||
         servermoney->text().trimmed().isEmpty()) {
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         servername->setFocus();
         return;
     }
@@ -164,7 +164,7 @@ void Tfrm_servername::SpeedButton2Click() {
         servermoney->setFocus();
         return;
     }
-    db::DataSet* ds = dm->ADOQ_servername;
+    db::DataSet* ds = session_.dm->ADOQ_servername;
     try {
         loadService(ds, serverid->text());
         if (ds->isEmpty()) {
@@ -183,15 +183,15 @@ void Tfrm_servername::SpeedButton2Click() {
         ui::showDbError(e, this);
         return;
     }
-    frm_main->clearinputs(p_servername);
+    frontdesk::clearinputs(p_servername);
     servername->setFocus();
-    frm_main->newserialno(kFw, serverid);
+    frontdesk::newserialno(session_, kFw, serverid, this);
     ynvolid->setCurrentText(QStringLiteral("是"));
 }
 
 void Tfrm_servername::db_servernameDblClick() {
     SpeedButton5->setEnabled(false);
-    db::DataSet* ds = dm->ADOQ_servername;
+    db::DataSet* ds = session_.dm->ADOQ_servername;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     serverid->setText(ds->text("serverid"));
@@ -205,27 +205,27 @@ void Tfrm_servername::db_servernameDblClick() {
 }
 
 void Tfrm_servername::SpeedButton8Click() {
-    frm_main->confirmvalid(dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
+    frontdesk::confirmvalid(session_.dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
                            QStringLiteral("您确实要启用此服务信息吗?"), true, this);
 }
 
 void Tfrm_servername::SpeedButton9Click() {
-    frm_main->confirmvalid(dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
+    frontdesk::confirmvalid(session_.dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
                            QStringLiteral("您确实要停用此服务信息吗?"), false, this);
 }
 
 void Tfrm_servername::SpeedButton3Click() {
-    frm_main->confirmdelete(dm->ADOQ_servername);
+    frontdesk::confirmdelete(session_.dm->ADOQ_servername, this);
 }
 
 void Tfrm_servername::SpeedButton4Click() {
-    Tfrm_fwxxcx dlg(this);
+    Tfrm_fwxxcx dlg(session_, this);
     ui::execModal(dlg);
 }
 
 void Tfrm_servername::SpeedButton6Click() {
     try {
-        loadServices(dm->ADOQ_servername);
+        loadServices(session_.dm->ADOQ_servername);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -10,8 +11,9 @@ class QTableView;
 // while no row is loaded (the main window fills it at opening).
 class Tfrm_servername : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_servername(QWidget* parent = nullptr);
+    explicit Tfrm_servername(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QPushButton *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
         *SpeedButton7, *SpeedButton8, *SpeedButton9;

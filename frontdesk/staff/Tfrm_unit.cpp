@@ -6,14 +6,14 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/grid.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
 
-Tfrm_unit::Tfrm_unit(QWidget* parent) : QDialog(parent) {
+Tfrm_unit::Tfrm_unit(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("frm_unit");
     setWindowTitle(QStringLiteral("计量单位设置"));
     auto* bar = new QHBoxLayout;
@@ -27,7 +27,7 @@ Tfrm_unit::Tfrm_unit(QWidget* parent) : QDialog(parent) {
 
     db_unit = new QTableView(this);
     db_unit->setObjectName("db_unit");
-    ui::bindGrid(db_unit, dm->ADOQ_unit, {{"unitname", QStringLiteral("单位名称")}});
+    ui::bindGrid(db_unit, session_.dm->ADOQ_unit, {{"unitname", QStringLiteral("单位名称")}});
 
     p_unit = new QWidget(this);
     p_unit->setObjectName("p_unit");
@@ -55,23 +55,23 @@ void Tfrm_unit::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_unit::FormShow() {
-    if (!dm->ADOQ_unit->isOpen())
-        dm->ADOQ_unit->tryOpen();
+    if (!session_.dm->ADOQ_unit->isOpen())
+        session_.dm->ADOQ_unit->tryOpen();
 }
 
 void Tfrm_unit::sb_scClick() {
-    frm_main->confirmdelete(dm->ADOQ_unit);
+    frontdesk::confirmdelete(session_.dm->ADOQ_unit, this);
 }
 
 void Tfrm_unit::SpeedButton1Click() {
     if (unitname->text().trimmed().isEmpty()) {
-        frm_main->emptyinfo();
+        frontdesk::emptyinfo(this);
         return;
     }
-    if (!dm->ADOQ_unit->isOpen() && !dm->ADOQ_unit->tryOpen())
+    if (!session_.dm->ADOQ_unit->isOpen() && !session_.dm->ADOQ_unit->tryOpen())
         return;
-    frm_main->appendfromcontrols(dm->ADOQ_unit, p_unit, db_unit);
-    frm_main->clearinputs(p_unit);
+    frontdesk::appendfromcontrols(session_.dm->ADOQ_unit, p_unit, db_unit, this);
+    frontdesk::clearinputs(p_unit);
     unitname->setFocus();
 }
 

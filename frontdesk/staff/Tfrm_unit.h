@@ -1,4 +1,5 @@
 #pragma once
+#include "frontdesk/app/session.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -8,8 +9,9 @@ class QTableView;
 // 计量单位设置: the units of measure of goods.
 class Tfrm_unit : public QDialog {
     Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
 public:
-    explicit Tfrm_unit(QWidget* parent = nullptr);
+    explicit Tfrm_unit(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QPushButton *sb_sc, *SpeedButton1, *SpeedButton2;
     QTableView* db_unit;

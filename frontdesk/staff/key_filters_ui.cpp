@@ -1,11 +1,11 @@
-#include "frontdesk/staff/key_filters.h"
+#include "frontdesk/staff/key_filters_ui.h"
 
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 #include "common/ui/messages.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/shell/shell.h"
 
 namespace staff {
 

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 
 namespace staff {
 

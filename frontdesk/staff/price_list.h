@@ -7,7 +7,7 @@
 
 #include "common/db/dataset.h"
 #include "common/db/db.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 namespace staff {
 

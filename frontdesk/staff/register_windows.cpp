@@ -1,4 +1,4 @@
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tfrm_cardsergoodsbegin.h"
 #include "frontdesk/staff/Tfrm_employee.h"
 #include "frontdesk/staff/Tfrm_section.h"
@@ -8,13 +8,13 @@
 
 namespace frontdesk {
 // The windows of this subsystem that the main window opens by name.
-void registerStaffWindows() {
-    windows().add("Tfrm_employee", [](QWidget* p) { return new Tfrm_employee(p); });
-    windows().add("Tfrm_section", [](QWidget* p) { return new Tfrm_section(p); });
-    windows().add("Tfrm_unit", [](QWidget* p) { return new Tfrm_unit(p); });
-    windows().add("Tfrm_servername", [](QWidget* p) { return new Tfrm_servername(p); });
-    windows().add("Tfrm_servergoods", [](QWidget* p) { return new Tfrm_servergoods(p); });
+void registerStaffWindows(Session& s) {
+    windows().add("Tfrm_employee", [&s](QWidget* p) { return new Tfrm_employee(s, p); });
+    windows().add("Tfrm_section", [&s](QWidget* p) { return new Tfrm_section(s, p); });
+    windows().add("Tfrm_unit", [&s](QWidget* p) { return new Tfrm_unit(s, p); });
+    windows().add("Tfrm_servername", [&s](QWidget* p) { return new Tfrm_servername(s, p); });
+    windows().add("Tfrm_servergoods", [&s](QWidget* p) { return new Tfrm_servergoods(s, p); });
     windows().add("Tfrm_cardsergoodsbegin",
-                  [](QWidget* p) { return new Tfrm_cardsergoodsbegin(p); });
+                  [&s](QWidget* p) { return new Tfrm_cardsergoodsbegin(s, p); });
 }
 } // namespace frontdesk

@@ -1,6 +1,6 @@
-#include "stockroom/core/TDataFrm.h"
+#include "stockroom/app/TDataFrm.h"
 
-#include "common/config/ini_file.h"
+#include "common/base/ini_file.h"
 #include "common/db/ini_settings.h"
 #include "common/platform/program_dir.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/db/data_module.h"
-#include "stockroom/core/rights.h"
+#include "stockroom/app/rights.h"
 
 // The back store's data module: the program's one connection ADOConnection1,
 // the data sets that several windows share, and the program-wide state the

@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmabout.h"
+#include "stockroom/app/TFrmabout.h"
 
 #include <QEvent>
 #include <QFrame>

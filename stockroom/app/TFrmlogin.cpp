@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmlogin.h"
+#include "stockroom/app/TFrmlogin.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -8,10 +8,10 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/TMainfrm.h"
-#include "stockroom/core/globals.h"
-#include "stockroom/core/login.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/TMainfrm.h"
+#include "stockroom/app/globals_ui.h"
+#include "stockroom/app/login.h"
 
 using namespace stockroom;
 

@@ -1,5 +1,5 @@
-#include "stockroom/core/TMainfrm.h"
-#include "stockroom/core/stock_alarm.h"
+#include "stockroom/app/TMainfrm.h"
+#include "stockroom/app/stock_alarm_ui.h"
 
 #include <QAction>
 #include <QDialog>
@@ -20,11 +20,11 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/TFrmlogin.h"
-#include "stockroom/core/globals.h"
-#include "stockroom/core/rights.h"
-#include "stockroom/core/startup.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/TFrmlogin.h"
+#include "stockroom/app/globals_ui.h"
+#include "stockroom/app/rights.h"
+#include "stockroom/app/startup_ui.h"
 
 using namespace stockroom;
 

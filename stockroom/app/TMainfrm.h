@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QMainWindow>
 
-#include "stockroom/core/commands.h"
+#include "stockroom/app/commands.h"
 
 class QAction;
 class QLabel;

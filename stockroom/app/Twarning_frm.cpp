@@ -1,4 +1,4 @@
-#include "stockroom/core/Twarning_frm.h"
+#include "stockroom/app/Twarning_frm.h"
 
 #include <QHeaderView>
 #include <QLabel>

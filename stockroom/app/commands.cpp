@@ -1,4 +1,4 @@
-#include "stockroom/core/commands.h"
+#include "stockroom/app/commands.h"
 
 #include <QHash>
 

@@ -1,7 +1,6 @@
+// The back store's start objects and the registration of every folder's windows.
 #pragma once
-#include <functional>
-
-#include "common/ui/window_registry.h"
+#include "stockroom/app/shell/shell.h"
 
 class TMainfrm;
 class TFrmlogin;
@@ -12,27 +11,6 @@ extern TMainfrm* Mainfrm;
 extern TFrmlogin* Frmlogin;
 
 namespace stockroom {
-
-// The back store's window classes by name ("TFrmvou", "TFrmgoods"). Each part
-// of the back store registers its windows (register_windows.cpp of its
-// folder); the main window's command table opens them by name and keeps a
-// command off while its window is not registered.
-ui::WindowRegistry& windows();
-// Registers the windows of both folders (once).
+// Registers the windows of every folder (once).
 void registerAllWindows();
-
-// Asks the program to end (取消 on the login, 退出系统, a failed connection).
-// The program installs a handler that quits its event loop; the request is
-// remembered either way.
-void requestTerminate();
-bool terminateRequested();
-void setTerminateHandler(std::function<void()> handler);
-void resetTerminate(); // tests
-
-// Message titles and the administrator's name.
-inline constexpr const char* kTitleSystem = "Velatra美容院综合管理系统";
-inline constexpr const char* kTitleMgmt = "Velatra美容院管理系统";
-inline constexpr const char* kTitlePrompt = "系统提示：";
-inline constexpr const char* kAdministrator = "管理员";
-
 } // namespace stockroom

@@ -1,4 +1,4 @@
-#include "stockroom/core/login.h"
+#include "stockroom/app/login.h"
 
 #include "common/security/password.h"
 

@@ -2,7 +2,7 @@
 #include <QString>
 
 #include "common/db/db.h"
-#include "stockroom/core/rights.h"
+#include "stockroom/app/rights.h"
 
 namespace stockroom {
 

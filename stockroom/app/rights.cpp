@@ -1,9 +1,9 @@
-#include "stockroom/core/rights.h"
+#include "stockroom/app/rights.h"
 
 #include <QByteArray>
 #include <QHash>
 
-#include "common/text/gbk.h"
+#include "common/base/gbk.h"
 
 namespace stockroom {
 

@@ -1,12 +1,12 @@
-#include "stockroom/core/startup.h"
+#include "stockroom/app/startup_ui.h"
 
 #include <QHash>
 #include <QPointer>
 
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/TFrmlogin.h"
-#include "stockroom/core/TMainfrm.h"
-#include "stockroom/core/globals.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/TFrmlogin.h"
+#include "stockroom/app/TMainfrm.h"
+#include "stockroom/app/globals_ui.h"
 
 namespace stockroom {
 namespace {

@@ -1,12 +1,12 @@
-#include "stockroom/core/stock_alarm.h"
+#include "stockroom/app/stock_alarm_ui.h"
 
 #include <QTimer>
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/Twarning_frm.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/Twarning_frm.h"
 
 namespace stockroom {
 

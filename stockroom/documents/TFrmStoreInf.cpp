@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmStoreInf.h"
+#include "stockroom/documents/TFrmStoreInf.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -13,13 +13,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/globals.h"
-#include "stockroom/core/share_class.h"
-#include "stockroom/core/stock_documents.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/shell/shell.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
 
 using namespace stockroom;
 

@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmvou.h"
+#include "stockroom/documents/TFrmvou.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,10 +20,10 @@
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/TFrmStoreInf.h"
-#include "stockroom/core/share_class.h"
-#include "stockroom/core/stock_documents.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/documents/TFrmStoreInf.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
 
 using namespace stockroom;
 

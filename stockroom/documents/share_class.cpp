@@ -1,4 +1,4 @@
-#include "stockroom/core/share_class.h"
+#include "stockroom/documents/share_class.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -6,11 +6,11 @@
 #include <QLocale>
 #include <QWidget>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/platform/clock.h"
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 #include "common/ui/messages.h"
-#include "stockroom/core/TDataFrm.h"
+#include "stockroom/app/TDataFrm.h"
 
 namespace stockroom {
 

@@ -1,7 +1,7 @@
-#include "stockroom/core/stock_documents.h"
+#include "stockroom/documents/stock_documents.h"
 
-#include "common/text/numbers.h"
-#include "stockroom/core/share_class.h"
+#include "common/base/numbers.h"
+#include "stockroom/documents/share_class.h"
 
 namespace stockroom {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "common/db/db.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 // The rules of the document entry: the lines of one document, their totals
 // and checks, the edits of a line, the copy of a purchase order into a

@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmgoods.h"
+#include "stockroom/master/TFrmgoods.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,15 +17,15 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/goods_master.h"
-#include "stockroom/core/grid_print.h"
-#include "stockroom/core/master_widgets.h"
-#include "stockroom/core/rights.h"
-#include "stockroom/core/share_class.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/master/goods_master.h"
+#include "common/print/grid_print_ui.h"
+#include "stockroom/master/master_widgets.h"
+#include "stockroom/app/rights.h"
+#include "stockroom/documents/share_class.h"
 
 using namespace stockroom;
 

@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmhouse.h"
+#include "stockroom/master/TFrmhouse.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,10 +8,10 @@
 
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/master_lists.h"
-#include "stockroom/core/master_widgets.h"
-#include "stockroom/core/share_class.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/master/master_lists.h"
+#include "stockroom/master/master_widgets.h"
+#include "stockroom/documents/share_class.h"
 
 using namespace stockroom;
 

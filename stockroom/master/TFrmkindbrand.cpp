@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmkindbrand.h"
+#include "stockroom/master/TFrmkindbrand.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -12,10 +12,10 @@
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/master_lists.h"
-#include "stockroom/core/master_widgets.h"
-#include "stockroom/core/share_class.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/master/master_lists.h"
+#include "stockroom/master/master_widgets.h"
+#include "stockroom/documents/share_class.h"
 
 using namespace stockroom;
 

@@ -1,4 +1,4 @@
-#include "stockroom/core/TFrmuse.h"
+#include "stockroom/master/TFrmuse.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,11 +14,11 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/master_widgets.h"
-#include "stockroom/core/rights.h"
-#include "stockroom/core/share_class.h"
-#include "stockroom/core/user_rights.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/master/master_widgets.h"
+#include "stockroom/app/rights.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/master/user_rights.h"
 
 using namespace stockroom;
 

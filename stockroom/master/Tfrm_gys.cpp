@@ -1,4 +1,4 @@
-#include "stockroom/core/Tfrm_gys.h"
+#include "stockroom/master/Tfrm_gys.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,11 +17,11 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/globals.h"
-#include "stockroom/core/grid_print.h"
-#include "stockroom/core/master_widgets.h"
-#include "stockroom/core/partners.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/shell/shell.h"
+#include "common/print/grid_print_ui.h"
+#include "stockroom/master/master_widgets.h"
+#include "stockroom/master/partners.h"
 
 using namespace stockroom;
 

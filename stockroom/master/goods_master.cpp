@@ -1,8 +1,8 @@
-#include "stockroom/core/goods_master.h"
+#include "stockroom/master/goods_master.h"
 
-#include "common/money/money.h"
-#include "common/text/numbers.h"
-#include "stockroom/core/master_lists.h"
+#include "common/base/money.h"
+#include "common/base/numbers.h"
+#include "stockroom/master/master_lists.h"
 
 namespace stockroom {
 namespace {

@@ -1,7 +1,7 @@
-#include "stockroom/core/master_lists.h"
+#include "stockroom/master/master_lists.h"
 
 #include "common/security/password.h"
-#include "common/text/numbers.h"
+#include "common/base/numbers.h"
 
 namespace stockroom {
 namespace {

@@ -1,6 +1,6 @@
-#include "stockroom/core/partners.h"
+#include "stockroom/master/partners.h"
 
-#include "stockroom/core/master_lists.h"
+#include "stockroom/master/master_lists.h"
 
 namespace stockroom {
 namespace {

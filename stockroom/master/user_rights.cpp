@@ -1,6 +1,6 @@
-#include "stockroom/core/user_rights.h"
+#include "stockroom/master/user_rights.h"
 
-#include "common/config/ini_file.h"
+#include "common/base/ini_file.h"
 #include "common/platform/program_dir.h"
 #include "common/security/password.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/db/db.h"
-#include "stockroom/core/rights.h"
+#include "stockroom/app/rights.h"
 
 // The rights window's rules: the 69 front-desk boxes (tbl_employee.qx1,
 // character j is box j), the rights strings built from the boxes and read

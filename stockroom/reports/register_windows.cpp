@@ -1,4 +1,4 @@
-#include "stockroom/core/globals.h"
+#include "stockroom/app/shell/shell.h"
 
 namespace stockroom {
 // The windows of this folder that the main window opens by name.

@@ -4,14 +4,14 @@
 #include <QPushButton>
 
 #include "db/setup.h"
-#include "frontdesk/core/Tfrm_xtdl.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/core/startup.h"
+#include "frontdesk/app/Tfrm_xtdl.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/startup_ui.h"
 
 namespace testing_support {
 
 void FrontdeskTest::SetUp() {
-    DbTest::SetUp();
+    UiTest::SetUp();
     if (HasFatalFailure())
         return;
     writeIni("databaseconnection.ini", iniExtra());
@@ -20,7 +20,7 @@ void FrontdeskTest::SetUp() {
 
 void FrontdeskTest::TearDown() {
     frontdesk::destroyStartObjects();
-    DbTest::TearDown();
+    UiTest::TearDown();
 }
 
 bool FrontdeskTest::loginAs(const QString& empid, const QString& password) {

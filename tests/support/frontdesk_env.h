@@ -1,12 +1,12 @@
 #pragma once
-#include "support/test_env.h"
+#include "support/ui_env.h"
 
 namespace testing_support {
 
 // The front desk as the program starts it, on the test database: the INI
 // file, the main window, the data module and the login windows (nothing is
 // shown). loginAs() logs an operator in through the login window.
-class FrontdeskTest : public DbTest {
+class FrontdeskTest : public UiTest {
 protected:
     void SetUp() override;
     void TearDown() override;

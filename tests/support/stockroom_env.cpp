@@ -4,15 +4,15 @@
 #include <QPushButton>
 
 #include "db/setup.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/TFrmlogin.h"
-#include "stockroom/core/globals.h"
-#include "stockroom/core/startup.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/TFrmlogin.h"
+#include "stockroom/app/globals_ui.h"
+#include "stockroom/app/startup_ui.h"
 
 namespace testing_support {
 
 void StockroomTest::SetUp() {
-    DbTest::SetUp();
+    UiTest::SetUp();
     if (HasFatalFailure())
         return;
     writeIni("conn.ini", iniExtra());
@@ -23,7 +23,7 @@ void StockroomTest::SetUp() {
 void StockroomTest::TearDown() {
     stockroom::destroyStartObjects();
     stockroom::resetTerminate();
-    DbTest::TearDown();
+    UiTest::TearDown();
 }
 
 bool StockroomTest::loginAs(const QString& empid, const QString& password) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "support/test_env.h"
+#include "support/ui_env.h"
 
 namespace testing_support {
 
@@ -8,7 +8,7 @@ namespace testing_support {
 // conn.ini by the login window's creation), the login window Frmlogin and
 // every registered start-time window (nothing is shown). loginAs() logs an
 // operator in through the login window.
-class StockroomTest : public DbTest {
+class StockroomTest : public UiTest {
 protected:
     void SetUp() override;
     void TearDown() override;

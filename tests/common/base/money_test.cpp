@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/config/ini_file.h"
+#include "common/base/ini_file.h"
 #include "common/security/password.h"
-#include "common/text/gbk.h"
-#include "common/text/numbers.h"
+#include "common/base/gbk.h"
+#include "common/base/numbers.h"
 
 namespace {
 

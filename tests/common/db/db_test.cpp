@@ -1,9 +1,6 @@
-#include <QTableView>
-
 #include "common/db/dataset.h"
-#include "common/money/money.h"
-#include "common/ui/grid.h"
-#include "support/test_env.h"
+#include "common/base/money.h"
+#include "support/core/test_env.h"
 
 using testing_support::DbTest;
 
@@ -61,51 +58,6 @@ TEST_F(DbLayer, RepeatedNamedParameterAndExactMoney) {
 TEST_F(DbLayer, ReconnectsOnNextUseAfterClose) {
     db().close();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_frontid WHERE flag = 'kd'").toInt(), 1);
-}
-
-TEST_F(DbLayer, DataSetAppendEditDeleteFollowedByGrid) {
-    db::DataSet ds(db(), "ADOQ_employee");
-    ds.setFields({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"mm", ""}});
-    ds.setHiddenFields({"mm"});
-    ds.setTable("tbl_employee", {"empid"});
-    ds.reopen("SELECT * FROM tbl_employee WHERE empname <> :a ORDER BY empid", {{"a", "管理员"}});
-    QTableView grid;
-    ui::bindGrid(&grid, &ds);
-    EXPECT_EQ(grid.model()->columnCount(), 2);
-    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "员工姓名");
-
-    ds.append({{"empid", "01"}, {"empname", "张三"}});
-    ds.append({{"empid", "02"}, {"empname", "李四"}});
-    EXPECT_EQ(grid.model()->rowCount(), 2);
-    EXPECT_EQ(ds.currentRow(), 1);
-    EXPECT_THROW(ds.append({{"empid", "02"}, {"empname", "dup"}}), db::DbError);
-    EXPECT_EQ(ds.rowCount(), 2);
-
-    ds.setCurrentRow(0);
-    ds.edit({{"empname", "王五"}});
-    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "王五");
-    EXPECT_EQ(db().scalar("SELECT empname FROM tbl_employee WHERE empid = '01'").toString(), "王五");
-
-    grid.selectRow(1);
-    EXPECT_EQ(ds.currentRow(), 1);
-    ds.remove();
-    EXPECT_EQ(grid.model()->rowCount(), 1);
-    EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_employee WHERE empid = '02'"));
-
-    // A reopen with other SQL: every bound grid shows the new rows.
-    ds.reopen("SELECT * FROM tbl_employee WHERE empid = :id", {{"id", "nobody"}});
-    EXPECT_EQ(grid.model()->rowCount(), 0);
-    EXPECT_EQ(ds.currentRow(), -1);
-    EXPECT_TRUE(ds.value("empid").isNull());
-}
-
-TEST_F(DbLayer, FailedOpenShowsTheDataLayerBox) {
-    db::DataSet ds(db(), "x");
-    ds.setSql("SELECT * FROM no_such_table");
-    EXPECT_FALSE(ds.tryOpen());
-    ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
-    EXPECT_FALSE(ds.isOpen());
 }
 
 } // namespace

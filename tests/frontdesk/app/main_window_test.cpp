@@ -10,12 +10,12 @@
 #include <QTimer>
 
 #include "common/ui/dialogs.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/Twarning_frm.h"
-#include "frontdesk/core/commands.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/core/reminders.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/Twarning_frm.h"
+#include "frontdesk/app/commands.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/reminders.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;

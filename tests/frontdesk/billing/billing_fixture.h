@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "common/db/db.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/security/password.h"
 
 // Rows the billing tests start from: members, cards, services, the price

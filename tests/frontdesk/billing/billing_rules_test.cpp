@@ -5,11 +5,11 @@
 
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
-#include "frontdesk/core/billing_cardsale.h"
-#include "frontdesk/core/billing_lines.h"
-#include "frontdesk/core/billing_money.h"
-#include "frontdesk/core/billing_save.h"
-#include "support/test_env.h"
+#include "frontdesk/billing/billing_cardsale.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_money.h"
+#include "frontdesk/billing/billing_save.h"
+#include "support/core/test_env.h"
 
 using namespace billing;
 using namespace billing_fixture;

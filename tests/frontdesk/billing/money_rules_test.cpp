@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontdesk/core/billing_money.h"
+#include "frontdesk/billing/billing_money.h"
 
 using namespace billing;
 

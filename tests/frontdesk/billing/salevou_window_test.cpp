@@ -9,14 +9,14 @@
 
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
-#include "common/print/printer.h"
+#include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
-#include "frontdesk/core/TFrmsrmm.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/Tfrm_salevou.h"
-#include "frontdesk/core/Tfrm_xtdl.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/billing/TFrmsrmm.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
+#include "frontdesk/app/Tfrm_xtdl.h"
+#include "frontdesk/app/globals_ui.h"
 #include "support/frontdesk_env.h"
 
 using namespace billing_fixture;
@@ -40,9 +40,10 @@ protected:
         frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
         frm_main->runseconds = 0;
         frm_main->setPanelText(0, QStringLiteral("丽人坊"));
-        frm_xtdl->shopphone = "0731-1234567";
-        frm_xtdl->salewarehouse.clear();
-        frm_xtdl->salewarehouse1.clear();
+        frm_main->session().shop.company = QStringLiteral("丽人坊");
+        frm_main->session().shop.shopphone = "0731-1234567";
+        frm_main->session().shop.salewarehouse.clear();
+        frm_main->session().shop.salewarehouse1.clear();
         addEmployee("E1", QStringLiteral("李美"), "x");
         addEmployee("E2", QStringLiteral("王助"), "x");
         db().exec("UPDATE tbl_employee SET email = 'lm' WHERE empid = 'E1'");
@@ -580,7 +581,7 @@ TEST_F(CardSaleRight, NewCardNeedsRight55) {
     qx[54] = QLatin1Char('0'); // right 55
     addEmployee("E9", QStringLiteral("收银"), "pw", QStringLiteral("在职"), qx);
     ASSERT_TRUE(loginAs("E9", "pw"));
-    Tfrm_salevou win(frm_main);
+    Tfrm_salevou win(frm_main->session(), frm_main);
     win.show();
     EXPECT_FALSE(win.sb_xz->isEnabledTo(win.PageControl1->widget(3)));
     win.close();
@@ -589,7 +590,7 @@ TEST_F(CardSaleRight, NewCardNeedsRight55) {
 // ---------------------------------------------------------------- password prompt
 
 TEST_F(BillingWindow, PasswordPrompt) {
-    TFrmsrmm p;
+    TFrmsrmm p(frm_main->session());
     p.expectedpassword = security::hashPassword("246");
     auto answer = [&](const QString& typed) {
         ui::pushDialogScript([typed](QDialog& d) {

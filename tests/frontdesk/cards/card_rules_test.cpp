@@ -1,8 +1,8 @@
 #include "common/db/db.h"
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/security/password.h"
-#include "frontdesk/customers/card_rules.h"
-#include "support/test_env.h"
+#include "frontdesk/cards/card_rules.h"
+#include "support/core/test_env.h"
 
 using cards::CardUse;
 using testing_support::DbTest;

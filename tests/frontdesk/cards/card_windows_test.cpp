@@ -7,13 +7,13 @@
 
 #include "common/db/dataset.h"
 #include "common/security/password.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
-#include "frontdesk/customers/Tfrm_card.h"
-#include "frontdesk/customers/Tfrm_cardgrant.h"
-#include "frontdesk/customers/card_kinds.h"
-#include "frontdesk/customers/card_rules.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/cards/Tfrm_card.h"
+#include "frontdesk/cards/Tfrm_cardgrant.h"
+#include "frontdesk/cards/card_kinds.h"
+#include "frontdesk/cards/card_rules.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -30,7 +30,7 @@ protected:
             return;
         ASSERT_TRUE(loginAdmin());
         messages_.clear();
-        w = std::make_unique<Tfrm_card>(frm_main);
+        w = std::make_unique<Tfrm_card>(frm_main->session(), frm_main);
     }
     void fill(const QString& kind, const QString& name, const QString& money, const QString& sale,
               const QString& fill) {
@@ -239,7 +239,7 @@ protected:
         addCard("C3", "M1", QStringLiteral("王芳"), "wf01", QStringLiteral("银卡"), "2009-01-01",
                 "E1");
         messages_.clear();
-        w = std::make_unique<Tfrm_cardgrant>(frm_main);
+        w = std::make_unique<Tfrm_cardgrant>(frm_main->session(), frm_main);
     }
     void addCard(const QString& id, const QString& memno, const QString& name, const QString& code,
                  const QString& kind, const QString& date, const QString& seller) {
@@ -266,7 +266,7 @@ protected:
 TEST_F(IssuedCardWindow, QueryByFilters) {
     db().insert("tbl_card", {{"cardname", QStringLiteral("金卡")}});
     db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")}});
-    Tfrm_cardgrant w2(frm_main);
+    Tfrm_cardgrant w2(frm_main->session(), frm_main);
     EXPECT_EQ(w2.cardname->count(), 2);
     w2.sb_cx->click();
     EXPECT_EQ(dm->ADOQ_cardgrant->rowCount(), 2); // 2006-01-01 .. 2008-01-01

@@ -5,11 +5,11 @@
 #include <QTableView>
 #include <QTest>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "common/ui/dialogs.h"
-#include "frontdesk/core/Tdm.h"
-#include "frontdesk/core/Tfrm_main.h"
-#include "frontdesk/core/globals.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
 #include "frontdesk/staff/Tfrm_cardsergoodsbegin.h"
 #include "frontdesk/staff/Tfrm_djcx.h"
 #include "support/frontdesk_env.h"
@@ -39,7 +39,7 @@ protected:
                                   {"goods_code", "ms"},
                                   {"goods_kind", QStringLiteral("美容")},
                                   {"goods_sale", "100"}});
-        w = new Tfrm_cardsergoodsbegin(frm_main);
+        w = new Tfrm_cardsergoodsbegin(frm_main->session(), frm_main);
         w->show();
         messages_.clear();
     }

@@ -1,5 +1,5 @@
 #include "frontdesk/staff/price_list.h"
-#include "support/test_env.h"
+#include "support/core/test_env.h"
 
 using staff::CommissionSettings;
 using staff::PriceListStop;

@@ -2,7 +2,7 @@
 // numbering of rights shared with the rights window.
 #include <gtest/gtest.h>
 
-#include "stockroom/core/rights.h"
+#include "stockroom/app/rights.h"
 
 using namespace stockroom;
 

@@ -1,12 +1,12 @@
 #include "documents_env.h"
 
-#include "common/money/money.h"
-#include "stockroom/core/share_class.h"
+#include "common/base/money.h"
+#include "stockroom/documents/share_class.h"
 
 namespace testing_support {
 
 void DocumentsTest::SetUp() {
-    DbTest::SetUp();
+    UiTest::SetUp();
     frm_ = std::make_unique<TDataFrm>();
     frm_->useConnection(db());
     frm_->curuser = QStringLiteral("操作员甲");
@@ -16,7 +16,7 @@ void DocumentsTest::SetUp() {
 void DocumentsTest::TearDown() {
     DataFrm = nullptr;
     frm_.reset();
-    DbTest::TearDown();
+    UiTest::TearDown();
 }
 
 void DocumentsTest::addGoods(const QString& id, const QString& name, const QString& price,

@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "stockroom/core/TDataFrm.h"
-#include "support/test_env.h"
+#include "stockroom/app/TDataFrm.h"
+#include "support/ui_env.h"
 
 namespace testing_support {
 
 // A test database with the back store's data module on it (DataFrm), the
 // operator "操作员甲", and helpers that put goods, documents and bills in place.
-class DocumentsTest : public DbTest {
+class DocumentsTest : public UiTest {
 protected:
     void SetUp() override;
     void TearDown() override;

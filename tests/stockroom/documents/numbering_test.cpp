@@ -1,7 +1,7 @@
 // Document numbers: the counting rule, the counters of every kind, and the
 // number a window takes for a new document.
 #include "documents_env.h"
-#include "stockroom/core/share_class.h"
+#include "stockroom/documents/share_class.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;

@@ -1,8 +1,8 @@
 // The stock view: what each kind of document does to the quantity on hand,
 // from the stock base on, and only for documents whose header exists.
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "documents_env.h"
-#include "stockroom/core/share_class.h"
+#include "stockroom/documents/share_class.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;

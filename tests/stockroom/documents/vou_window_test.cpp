@@ -10,11 +10,11 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "common/money/money.h"
+#include "common/base/money.h"
 #include "documents_env.h"
-#include "stockroom/core/TFrmStoreInf.h"
-#include "stockroom/core/TFrmvou.h"
-#include "stockroom/core/share_class.h"
+#include "stockroom/documents/TFrmStoreInf.h"
+#include "stockroom/documents/TFrmvou.h"
+#include "stockroom/documents/share_class.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;

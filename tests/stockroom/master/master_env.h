@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "common/ui/dialogs.h"
-#include "stockroom/core/TDataFrm.h"
-#include "stockroom/core/TMainfrm.h"
-#include "stockroom/core/globals.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/TMainfrm.h"
+#include "stockroom/app/globals_ui.h"
 #include "support/stockroom_env.h"
 
 namespace testing_support {

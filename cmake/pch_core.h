@@ -1,0 +1,3 @@
+// Precompiled header of the rules libraries: the Qt headers they nearly all use.
+#pragma once
+#include <QtCore>

@@ -1,0 +1,114 @@
+#include <QLabel>
+#include <QTimer>
+
+#include "stockroom/master/master_env.h"
+#include "stockroom/app/Twarning_frm.h"
+#include "stockroom/app/stock_alarm_ui.h"
+
+using namespace testing_support;
+
+namespace {
+
+class AlarmTest : public MasterTest {
+protected:
+    bool logInAdmin() const override { return false; } // the alarm does not wait for a login
+
+    void goods(const QString& id, const QVariant& up, const QVariant& down) {
+        db().insert("tbl_goods", {{"goods_id", id},
+                                  {"goods_name", QString("品" + id)},
+                                  {"goods_limup", up},
+                                  {"goods_limdown", down}});
+    }
+    // Stock of a goods item in a warehouse, through a purchase receipt.
+    void stock(const QString& id, const QString& warehouse, const QString& qty) {
+        const QString doc = QString("RK" + id + warehouse);
+        db().insert("new_instore", {{"instore_id", doc}, {"instore_date", "2026-06-01"}});
+        db().insert("new_goods", {{"voucher_id", doc},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", id},
+                                  {"goods_name", QString("品" + id)},
+                                  {"goods_num", qty},
+                                  {"warehouse", warehouse}});
+    }
+
+    struct Shown {
+        QString heading;
+        QStringList names;
+    };
+    // Runs the alarm as the main window's timer does; each list window is
+    // read and closed.
+    QList<Shown> runAlarm() {
+        QList<Shown> shown;
+        for (int i = 0; i < 2; ++i)
+            ui::pushDialogScript([&shown](QDialog& d) {
+                auto* w = qobject_cast<stockroom::Twarning_frm*>(&d);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(w->windowTitle(), w->Label1->text());
+                EXPECT_EQ(w->focusWidget(), w->Button1);
+                Shown s{w->Label1->text(), {}};
+                auto* m = w->DBGrid1->model();
+                EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "货品名称");
+                EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "货品数量");
+                for (int r = 0; r < m->rowCount(); ++r)
+                    s.names << m->index(r, 0).data().toString();
+                s.names.sort();
+                shown << s;
+                w->Button1->click();
+            });
+        Mainfrm->Timer2->start();
+        stockroom::stockAlarm(Mainfrm, Mainfrm->Timer2);
+        EXPECT_FALSE(Mainfrm->Timer2->isActive());
+        // Scripts for windows that did not come are dropped.
+        ui::setDialogScripting(false);
+        ui::setDialogScripting(true);
+        return shown;
+    }
+};
+
+TEST_F(AlarmTest, ListsStockAtOrBeyondItsLimitsOncePerWarehouse) {
+    goods("UP", 10, 1);                    // at its upper limit
+    goods("LOW", 10, 3);                   // at its lower limit
+    goods("MID", 10, 3);                   // between
+    goods("ZERO", 0, QVariant());          // upper limit 0: listed with stock 0
+    goods("NONE", QVariant(), QVariant()); // no limits: in neither list
+    goods("TWO", 5, 0);                    // over in two warehouses
+    stock("UP", "主仓库", "10");
+    stock("LOW", "主仓库", "3");
+    stock("MID", "主仓库", "5");
+    stock("ZERO", "主仓库", "0");
+    stock("NONE", "主仓库", "1000");
+    stock("TWO", "主仓库", "6");
+    stock("TWO", "二号库", "7");
+    const QList<Shown> shown = runAlarm();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].heading, "超过库存上限的货品有：");
+    EXPECT_EQ(shown[0].names, QStringList({"品TWO", "品TWO", "品UP", "品ZERO"}));
+    EXPECT_EQ(shown[1].heading, "低于库存下限的货品有：");
+    EXPECT_EQ(shown[1].names, QStringList({"品LOW"}));
+}
+
+TEST_F(AlarmTest, OnlyTheUnderLimitListWhenNothingIsOver) {
+    goods("LOW", 10, 3);
+    stock("LOW", "主仓库", "2");
+    const QList<Shown> shown = runAlarm();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].heading, "低于库存下限的货品有：");
+}
+
+TEST_F(AlarmTest, NoRowsNoWindow) {
+    goods("MID", 10, 3);
+    stock("MID", "主仓库", "5");
+    EXPECT_TRUE(runAlarm().isEmpty());
+    EXPECT_TRUE(messages_.shown.isEmpty());
+}
+
+TEST_F(AlarmTest, AFailingQueryShowsItsErrorOnceAndTheTimerStaysOff) {
+    db().exec("DROP VIEW store");
+    Mainfrm->Timer2->start();
+    stockroom::stockAlarm(Mainfrm, Mainfrm->Timer2);
+    EXPECT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown.first().kind, ui::MsgKind::Error);
+    EXPECT_FALSE(Mainfrm->Timer2->isActive());
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// The main of the window test programs: an (offscreen) widget application.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "common/ui/db_error.h"
+#include "support/core/test_env.h"
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::installDbErrorReporter();
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    testing_support::dropServerDatabase();
+    return rc;
+}

@@ -127,14 +127,18 @@ while IFS='=' read -r key dir; do
     [[ -d "$dir" ]] || continue
     dir="$(cd "$dir" && pwd)"
     inside_tree "$dir" && continue
+    # A folder a find module found (OPENGL_INCLUDE_DIR=/usr/include) has no config file: then the
+    # folder itself must come with one of the packages that own it.
     file="$dir"
+    what="CMake folder ${name}_DIR"
     for f in "$dir/${name}Config.cmake" "$dir/${name,,}-config.cmake"; do
         if [[ -f "$f" ]]; then
             file="$f"
+            what="CMake package ${name}_DIR"
             break
         fi
     done
-    printf '%s\t%s\n' "$file" "CMake package ${name}_DIR" >>"$tmp/files"
+    printf '%s\t%s\n' "$file" "$what" >>"$tmp/files"
 done < <(grep -E '^[A-Za-z0-9_.+-]+_DIR:PATH=' "$cache")
 
 # Finds lib<name>.so, else lib<name>.a (or the file of -l:<file>) in the given folders, in order,
@@ -152,13 +156,13 @@ find_lib() {
     done
     return 0
 }
-compiler_info="$(ls "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -n 1)"
+# The compiler CMake found last (a CMake upgrade leaves the older version's folder behind).
+compiler_info="$(ls -t "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -n 1)"
+[[ -n "$compiler_info" ]] || { echo "check-packages: $build has no CMakeCXXCompiler.cmake" >&2; exit 2; }
 implicit_dirs=()
 implicit_libs=()
-if [[ -n "$compiler_info" ]]; then
-    IFS=';' read -r -a implicit_dirs < <(sed -n 's/^set(CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "\(.*\)")$/\1/p' "$compiler_info")
-    IFS=';' read -r -a implicit_libs < <(sed -n 's/^set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "\(.*\)")$/\1/p' "$compiler_info")
-fi
+IFS=';' read -r -a implicit_dirs < <(sed -n 's/^set(CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "\(.*\)")$/\1/p' "$compiler_info")
+IFS=';' read -r -a implicit_libs < <(sed -n 's/^set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "\(.*\)")$/\1/p' "$compiler_info")
 
 # Link lines: per linked target its LINK_LIBRARIES and LINK_PATH, as "target<TAB>token" lines.
 awk '
@@ -267,8 +271,16 @@ while IFS=$'\t' read -r file what; do
         [[ -n "${covered[$p]:-}" ]] && ok=1
     done
     if ((!ok)); then
-        echo "check-packages: $file ($what) comes from package $(echo $pkgs | sed 's/ / or /g')," \
-            "which is neither in $(basename "$list") nor pulled in by a Depends of a package in it" >&2
+        read -r -a named <<<"$pkgs"
+        if ((${#named[@]} == 1)); then
+            owned="comes from package ${named[0]}, which is neither in $(basename "$list") nor"
+        else
+            shown="${named[*]:0:3}"
+            owned="comes from packages ${shown// /, }"
+            ((${#named[@]} > 3)) && owned+=" (and $((${#named[@]} - 3)) more)"
+            owned+=", none of which is in $(basename "$list") or"
+        fi
+        echo "check-packages: $file ($what) $owned pulled in by a Depends of a package in it" >&2
         failures=$((failures + 1))
     fi
 done <"$tmp/files"

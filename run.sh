@@ -4,7 +4,10 @@
 set -euo pipefail
 source "$(dirname "$0")/tools/setup-machine.sh"
 install_packages
-build_all
+# The programs and the setup tool only: the tests and benchmarks (and GoogleTest, Google
+# Benchmark) are not needed to run the system.
+configure -DSALON_TESTS=OFF
+build_targets frontdesk stockroom salondb-setup
 program="${1:-frontdesk}"
 case "$program" in frontdesk|stockroom) ;; *) echo "usage: $0 [frontdesk|stockroom]" >&2; exit 2 ;; esac
 bin="$build/bin"

@@ -4,7 +4,14 @@
 set -euo pipefail
 source "$(dirname "$0")/tools/setup-machine.sh"
 install_packages
-build_all
+configure -DSALON_TESTS=ON
+# Before compiling: every package the build uses must come with packages.txt, or a fresh
+# machine would stop where this one does not.
+if ! "$top/tools/check-packages.sh" "$build"; then
+    echo "test.sh: packages.txt misses a package the build needs (see above); no tests run" >&2
+    exit 1
+fi
+build_targets
 
 pgbin=/usr/lib/postgresql/15/bin
 pgdir="$build/pgtest"

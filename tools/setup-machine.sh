@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of packages.txt that are missing, and builds.
+# Installs the Debian packages of packages.txt that are missing, configures and builds.
 # Sourced by run.sh and test.sh.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,7 +20,16 @@ install_packages() {
     fi
 }
 
-build_all() {
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" --parallel "$(nproc)"
+# configure [CMAKE_ARGS...]: run.sh and test.sh share the build folder. They differ only in
+# SALON_TESTS, which adds or drops the test and benchmark targets: switching it reconfigures in a
+# few seconds and leaves the programs' build steps as they are, so nothing is compiled twice.
+configure() {
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# build_targets [TARGETS...]: every target when none is named.
+build_targets() {
+    local targets=()
+    (($#)) && targets=(--target "$@")
+    cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -92,6 +92,7 @@ void DbTest::SetUp() {
     platform::setClock(&clock_);
     platform::setLauncher(&launcher_);
     ui::Messages::setService(&messages_);
+    ui::Messages::takeRefusals();
     ui::setDialogScripting(true);
     dir_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
@@ -109,6 +110,9 @@ void DbTest::SetUp() {
 }
 
 void DbTest::TearDown() {
+    const QStringList refused = ui::Messages::takeRefusals();
+    EXPECT_TRUE(refused.isEmpty()) << "message boxes asked for inside an open transaction: "
+                                   << refused.join(" | ").toStdString();
     db_.reset();
     ui::setDialogScripting(false);
     ui::Messages::setService(nullptr);

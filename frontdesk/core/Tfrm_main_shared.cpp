@@ -120,9 +120,11 @@ bool Tfrm_main::appendfromcontrols(db::DataSet* ds, QWidget* container, QTableVi
         return false;
     try {
         ds->append(values);
-    } catch (const std::exception&) {
-        ui::Messages::error(kTitleMgmtInfo,
-                            QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"), this);
+    } catch (const std::exception& e) {
+        // Only a key that is there already is "信息重复"; anything else (a
+        // text too long, the connection gone) shows the database's reason.
+        ui::showDbError(e, kTitleMgmtInfo,
+                        QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"), this);
         return false;
     }
     return true;

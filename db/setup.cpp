@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "common/db/unit_of_work.h"
 #include "common/platform/clock.h"
 #include "common/security/password.h"
 
@@ -125,23 +126,26 @@ QStringList schemaStatements(db::Engine engine) {
 }
 
 void applySchema(db::Db& db) {
-    db::Transaction tx(db);
-    for (QString stmt : schemaStatements(db.engine())) {
-        stmt = substitute(stmt, db);
-        db.exec(stmt);
-        if (stmt.startsWith("CREATE TABLE", Qt::CaseInsensitive))
-            addMissingColumns(db, stmt);
-    }
-    tx.commit();
+    const QStringList statements = schemaStatements(db.engine());
+    db::unitOfWork(db, [&] {
+        // A retried run must not trust the columns a rolled-back one saw.
+        db.forgetTableInfo();
+        for (QString stmt : statements) {
+            stmt = substitute(stmt, db);
+            db.exec(stmt);
+            if (stmt.startsWith("CREATE TABLE", Qt::CaseInsensitive))
+                addMissingColumns(db, stmt);
+        }
+    });
     db.forgetTableInfo();
 }
 
 void seed(db::Db& db) {
-    db::Transaction tx(db);
-    for (const QString& f : schemaFiles(db.engine(), "seed"))
-        for (const QString& stmt : splitStatements(readResource(f)))
-            db.exec(substitute(stmt, db));
-    tx.commit();
+    db::unitOfWork(db, [&] {
+        for (const QString& f : schemaFiles(db.engine(), "seed"))
+            for (const QString& stmt : splitStatements(readResource(f)))
+                db.exec(substitute(stmt, db));
+    });
 }
 
 Administrator ensureAdministrator(db::Db& db, const QString& empid, const QString& password) {
@@ -191,12 +195,12 @@ void truncateAndSeed(db::Db& db) {
         if (!tables.isEmpty())
             db.exec("TRUNCATE " + tables.join(", ") + " RESTART IDENTITY CASCADE");
     } else {
-        db::Transaction tx(db);
-        for (const QString& t : tables)
-            db.exec("DELETE FROM " + t);
-        if (db.exists("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"))
-            db.exec("DELETE FROM sqlite_sequence");
-        tx.commit();
+        db::unitOfWork(db, [&] {
+            for (const QString& t : tables)
+                db.exec("DELETE FROM " + t);
+            if (db.exists("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+                db.exec("DELETE FROM sqlite_sequence");
+        });
     }
     seed(db);
 }

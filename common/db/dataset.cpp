@@ -225,7 +225,7 @@ void DataSet::edit(const QVariantMap& values) {
     Params kp = keyOf(cur_);
     int n = db_->update(table_, values, keyWhere(), kp);
     if (n == 0)
-        throw DbError("记录已被其他人删除或修改，请刷新后重试");
+        throw DbError(rowGoneText());
     for (auto it = values.begin(); it != values.end(); ++it) {
         int c = columnIndex(it.key());
         if (c >= 0)
@@ -239,7 +239,10 @@ void DataSet::remove() {
         throw DbError("data set " + objectName() + " has no table key to delete");
     if (cur_ < 0 || cur_ >= rowCount())
         throw DbError("no current record");
-    db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_));
+    // No row by the key: another workstation removed or renumbered it, and
+    // the window must not report a delete that did not happen.
+    if (db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
+        throw DbError(rowGoneText());
     int at = cur_;
     if (model_)
         model_->beginRemoveAt(at);

@@ -93,9 +93,11 @@ public:
 
     // Inserts a row into table() and makes it current. Throws DbError.
     void append(const QVariantMap& values);
-    // Updates the current row's columns in table(), by its key. Throws DbError.
+    // Updates the current row's columns in table(), by its key. Throws DbError,
+    // with rowGoneText() when no row has the key any more.
     void edit(const QVariantMap& values);
-    // Deletes the current row from table(), by its key. Throws DbError.
+    // Deletes the current row from table(), by its key. Throws DbError, with
+    // rowGoneText() (the row stays in the set) when no row had the key.
     void remove();
 
     DataSetModel* model();

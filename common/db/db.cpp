@@ -1,5 +1,7 @@
 #include "common/db/db.h"
 
+#include "common/db/unit_of_work.h"
+
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -7,17 +9,93 @@
 
 #include "common/base/gbk.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace db {
+
+namespace {
+
+std::atomic<int> g_openTransactions{0};
+thread_local int t_openTransactions = 0;
+
+const QString kLostText = QStringLiteral("与数据库的连接已断开，本次操作没有保存，请重试");
+
+RetryPause& retryPause() {
+    static RetryPause p;
+    return p;
+}
+
+} // namespace
+
+int openTransactions() {
+    return g_openTransactions.load();
+}
+
+int openTransactionsOnThisThread() {
+    return t_openTransactions;
+}
+
+void setRetryPause(RetryPause pause) {
+    retryPause() = std::move(pause);
+}
+
+void pauseBeforeRetry(int attempt, const DbError& e) {
+    if (retryPause()) {
+        retryPause()(attempt, e);
+        return;
+    }
+    // A little longer each time, and never the same for two workstations, so
+    // that two units that deadlocked do not meet again at once.
+    const int ms =
+        20 * attempt + int(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 DbError::DbError(const QString& message, const QString& sql, Kind kind)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind) {}
+
+DbError::Kind DbError::kindOf(Engine engine, const QString& code) {
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return Kind::Other;
+    if (engine == Engine::SQLite) {
+        bool ok = false;
+        const int n = c.toInt(&ok);
+        if (!ok)
+            return Kind::Other;
+        // SQLITE_CONSTRAINT_PRIMARYKEY and _UNIQUE; a bare SQLITE_CONSTRAINT
+        // (19) may be NOT NULL or CHECK as well, so it is no duplicate.
+        if (n == 1555 || n == 2067)
+            return Kind::Duplicate;
+        // SQLITE_BUSY, SQLITE_LOCKED and their extended codes.
+        if ((n & 0xff) == 5 || (n & 0xff) == 6)
+            return Kind::Busy;
+        return Kind::Other;
+    }
+    if (c == QLatin1String("23505"))
+        return Kind::Duplicate;
+    if (c == QLatin1String("40P01") || c == QLatin1String("40001"))
+        return Kind::Deadlock;
+    if (c == QLatin1String("55P03")) // lock_not_available: lock_timeout or NOWAIT
+        return Kind::Busy;
+    // Class 08 (connection exception); 57P01..57P03: the server shut the
+    // connection down, is shutting down, or cannot take it yet.
+    if (c.startsWith(QLatin1String("08")) || c == QLatin1String("57P01") ||
+        c == QLatin1String("57P02") || c == QLatin1String("57P03"))
+        return Kind::ConnectionLost;
+    return Kind::Other;
+}
 
 Db::Db(QString connectionName, ConnectionSettings settings, QString programDir)
     : name_(std::move(connectionName)), settings_(std::move(settings)),
       programDir_(std::move(programDir)), dialect_(Dialect::create(settings_.engine)) {}
 
 Db::~Db() {
-    close();
+    if (depth_ > 0)
+        endTransaction();
+    closeHandle();
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
 }
@@ -27,7 +105,14 @@ QSqlDatabase Db::qdb() const {
 }
 
 bool Db::open() {
-    close();
+    if (depth_ > 0) {
+        // The transaction ran on the connection this would replace.
+        closeHandle();
+        lost_ = true;
+        openError_ = kLostText;
+        return false;
+    }
+    closeHandle();
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
     QSqlDatabase d = QSqlDatabase::addDatabase(dialect_->driver(), name_);
@@ -73,17 +158,38 @@ bool Db::open() {
     } else {
         q.exec("SET client_min_messages TO warning");
     }
-    depth_ = 0;
+    applyLockTimeout();
     return true;
 }
 
-void Db::close() {
+void Db::closeHandle() {
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase d = QSqlDatabase::database(name_, false);
         if (d.isOpen())
             d.close();
     }
-    depth_ = 0;
+}
+
+void Db::close() {
+    closeHandle();
+    if (depth_ > 0)
+        lost_ = true;
+}
+
+void Db::setLockTimeout(int milliseconds) {
+    lockTimeout_ = milliseconds;
+    if (isOpen())
+        applyLockTimeout();
+}
+
+void Db::applyLockTimeout() {
+    if (lockTimeout_ < 0)
+        return;
+    QSqlQuery q(qdb());
+    if (settings_.engine == Engine::SQLite)
+        q.exec("PRAGMA busy_timeout = " + QString::number(lockTimeout_));
+    else
+        q.exec("SET lock_timeout = " + QString::number(lockTimeout_));
 }
 
 bool Db::isOpen() const {
@@ -91,22 +197,57 @@ bool Db::isOpen() const {
 }
 
 void Db::ensureOpen() {
+    if (lost_)
+        throw DbError(kLostText, {}, DbError::Kind::ConnectionLost);
     if (isOpen())
         return;
+    if (depth_ > 0) {
+        // Reopening here would run the rest of the transaction in autocommit.
+        lost_ = true;
+        throw DbError(kLostText, {}, DbError::Kind::ConnectionLost);
+    }
     if (!open())
-        throw DbError(openError_.isEmpty() ? QStringLiteral("数据库连接失败") : openError_);
+        throw DbError(openError_.isEmpty() ? QStringLiteral("数据库连接失败") : openError_, {},
+                      DbError::Kind::ConnectionLost);
 }
 
 void Db::countStatement(const QString& sql) {
-    if (failAfter_ > 0 && --failAfter_ == 0)
-        throw DbError("injected failure", sql);
+    if (failAfter_ > 0 && --failAfter_ == 0) {
+        // As the real failure of that kind leaves the connection.
+        if (failKind_ == DbError::Kind::ConnectionLost) {
+            closeHandle();
+            if (depth_ > 0)
+                lost_ = true;
+        } else if (depth_ > 0) {
+            statementFailed_ = true;
+        }
+        throw DbError("injected failure", sql, failKind_);
+    }
+}
+
+DbError Db::failure(const QSqlError& e, const QString& sql) {
+    DbError::Kind kind = DbError::kindOf(settings_.engine, e.nativeErrorCode());
+    // A driver that lost its connection closes itself, whatever code it gave.
+    if (!isOpen())
+        kind = DbError::Kind::ConnectionLost;
+    if (kind == DbError::Kind::ConnectionLost) {
+        closeHandle(); // reopened on the next use outside a transaction
+        if (depth_ > 0)
+            lost_ = true;
+    } else if (depth_ > 0) {
+        statementFailed_ = true;
+    }
+    QString text = e.text().trimmed();
+    if (text.isEmpty())
+        text = kind == DbError::Kind::ConnectionLost ? kLostText : QStringLiteral("数据库操作失败");
+    return DbError(text, sql, kind);
 }
 
 void Db::prepareAndBind(QSqlQuery& q, const QString& sql, const Params& params) {
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), sql);
+        throw failure(q.lastError(), sql);
     for (auto it = params.begin(); it != params.end(); ++it) {
         const QString ph = ':' + it.key();
         if (sql.contains(ph))
@@ -129,13 +270,8 @@ QSqlQuery Db::exec(const QString& sql, const Params& params) {
         prepareAndBind(q, sql, params);
         ok = q.exec();
     }
-    if (!ok) {
-        QSqlError e = q.lastError();
-        // A connection that died under us is reopened on the next use.
-        if (!qdb().isValid() || e.type() == QSqlError::ConnectionError)
-            close();
-        throw DbError(e.text(), sql);
-    }
+    if (!ok)
+        throw failure(q.lastError(), sql);
     return q;
 }
 
@@ -286,11 +422,36 @@ void Db::begin() {
     if (depth_ == 0) {
         ensureOpen();
         QSqlQuery q(qdb());
-        if (!q.exec(dialect_->beginWrite()))
-            throw DbError(q.lastError().text(), dialect_->beginWrite());
+        if (!q.exec(dialect_->beginWrite())) {
+            DbError e = failure(q.lastError(), dialect_->beginWrite());
+            // A connection that died while idle (a server restart) is replaced
+            // once: nothing of the transaction has run yet.
+            if (e.kind() != DbError::Kind::ConnectionLost || !open())
+                throw e;
+            QSqlQuery again(qdb());
+            if (!again.exec(dialect_->beginWrite()))
+                throw failure(again.lastError(), dialect_->beginWrite());
+        }
         rollbackOnly_ = false;
+        lost_ = false;
+        statementFailed_ = false;
+        savepoints_.clear();
+        ++g_openTransactions;
+        ++t_openTransactions;
     }
     ++depth_;
+}
+
+void Db::endTransaction() {
+    depth_ = 0;
+    --g_openTransactions;
+    --t_openTransactions;
+    if (lost_)
+        closeHandle();
+    lost_ = false;
+    rollbackOnly_ = false;
+    statementFailed_ = false;
+    savepoints_.clear();
 }
 
 void Db::commit() {
@@ -298,16 +459,38 @@ void Db::commit() {
         return;
     if (--depth_ > 0)
         return;
-    QSqlQuery q(qdb());
+    ++depth_; // still inside until the outcome is known
+    struct Leave {
+        Db* db;
+        ~Leave() { db->endTransaction(); }
+    } leave{this};
+    if (lost_)
+        throw DbError(kLostText, "COMMIT", DbError::Kind::ConnectionLost);
+    auto rollbackQuietly = [this] {
+        if (isOpen()) {
+            QSqlQuery r(qdb());
+            r.exec("ROLLBACK");
+        }
+    };
     if (rollbackOnly_) {
-        q.exec("ROLLBACK");
+        rollbackQuietly();
         throw DbError("transaction rolled back by an inner failure");
     }
+    if (statementFailed_) {
+        rollbackQuietly();
+        throw DbError("transaction rolled back: a statement inside it failed", "COMMIT");
+    }
+    if (failCommits_ > 0) {
+        --failCommits_;
+        rollbackQuietly();
+        throw DbError("injected commit failure", "COMMIT", failCommitKind_);
+    }
+    QSqlQuery q(qdb());
     if (!q.exec("COMMIT")) {
-        QString err = q.lastError().text();
-        QSqlQuery r(qdb());
-        r.exec("ROLLBACK");
-        throw DbError(err, "COMMIT");
+        DbError e = failure(q.lastError(), "COMMIT");
+        if (e.kind() != DbError::Kind::ConnectionLost)
+            rollbackQuietly();
+        throw e;
     }
 }
 
@@ -318,15 +501,57 @@ void Db::rollback() {
         rollbackOnly_ = true;
         return;
     }
-    if (isOpen()) {
+    if (!lost_ && isOpen()) {
         QSqlQuery q(qdb());
         q.exec("ROLLBACK");
     }
+    ++depth_;
+    endTransaction();
 }
 
 void Db::requireTransaction() const {
     if (depth_ <= 0)
         throw DbError("internal error: a money or stock change ran outside a transaction");
+}
+
+namespace {
+QString checkedSavepoint(const QString& name) {
+    static const QRegularExpression ident("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (!ident.match(name).hasMatch())
+        throw DbError("internal error: bad savepoint name " + name);
+    return name;
+}
+} // namespace
+
+void Db::savepoint(const QString& name) {
+    requireTransaction();
+    exec("SAVEPOINT " + checkedSavepoint(name));
+    savepoints_.append({name, statementFailed_});
+}
+
+void Db::rollbackToSavepoint(const QString& name) {
+    requireTransaction();
+    exec("ROLLBACK TO SAVEPOINT " + checkedSavepoint(name));
+    // Everything after the savepoint is undone, failures included; the ones
+    // that came before it still count. Later savepoints are gone.
+    for (qsizetype i = savepoints_.size() - 1; i >= 0; --i) {
+        if (savepoints_[i].first == name) {
+            statementFailed_ = savepoints_[i].second;
+            savepoints_.resize(i + 1);
+            break;
+        }
+    }
+}
+
+void Db::releaseSavepoint(const QString& name) {
+    requireTransaction();
+    exec("RELEASE SAVEPOINT " + checkedSavepoint(name));
+    for (qsizetype i = savepoints_.size() - 1; i >= 0; --i) {
+        if (savepoints_[i].first == name) {
+            savepoints_.resize(i);
+            break;
+        }
+    }
 }
 
 Transaction::Transaction(Db& db) : db_(db) {

@@ -30,6 +30,10 @@ public:
     Kind kind() const { return kind_; }
     bool retryable() const { return kind_ == Kind::Busy || kind_ == Kind::Deadlock; }
 
+    // The kind a driver's native error code stands for: SQLite's (extended)
+    // result code, PostgreSQL's SQLSTATE. An unknown or empty code is Other.
+    static Kind kindOf(Engine engine, const QString& nativeCode);
+
 private:
     QString message_;
     QString sql_;
@@ -38,9 +42,18 @@ private:
 
 using Params = QVariantMap; // ":name" placeholders; keys without the colon
 
-// One connection, with the engine's dialect. It reopens itself on the next use
-// after it was lost or could not be opened. Every statement is fixed text with
-// bound parameters.
+// What a window says when an update or a delete by key found no row: another
+// workstation deleted or changed it in the meantime.
+inline QString rowGoneText() {
+    return QStringLiteral("记录已被其他人删除或修改，请刷新后重试");
+}
+
+// Transactions open right now (outermost ones), in the whole process and on
+// the calling thread. Nothing may wait for a person while one is open: the
+// message service checks the calling thread's count.
+int openTransactions();
+int openTransactionsOnThisThread();
+
 // The value of column i of the current row. A NULL comes back as an empty
 // QVariant on every engine (drivers differ: some give a typed null whose text
 // is "0"), so a NULL always shows as empty text.
@@ -49,6 +62,12 @@ inline QVariant columnValue(const QSqlQuery& q, int i) {
     return v.isNull() ? QVariant() : v;
 }
 
+// One connection, with the engine's dialect. Outside a transaction it reopens
+// itself on the next use after it was lost or could not be opened. Inside one
+// it never does: a transaction whose connection was lost fails whole (every
+// further statement and its commit throw ConnectionLost), and the connection
+// reopens once the transaction has been left. Every statement is fixed text
+// with bound parameters.
 class Db {
 public:
     Db(QString connectionName, ConnectionSettings settings, QString programDir);
@@ -57,11 +76,14 @@ public:
     Db& operator=(const Db&) = delete;
 
     // Opens (or reopens) the connection; false with lastOpenError() set.
+    // Refused while a transaction is open: that transaction is lost then.
     bool open();
+    // Closes the connection; inside a transaction, that transaction is lost.
     void close();
     bool isOpen() const;
     QString lastOpenError() const { return openError_; }
-    // Opens the connection when it is not open; throws DbError when it cannot.
+    // Opens the connection when it is not open; throws DbError (ConnectionLost)
+    // when it cannot, or when a transaction is open on the lost connection.
     void ensureOpen();
 
     const Dialect& dialect() const { return *dialect_; }
@@ -97,7 +119,12 @@ public:
     QStringList columns(const QString& table);
     void forgetTableInfo() { tableInfo_.clear(); }
 
-    // Transactions: use db::Transaction, not these.
+    // Transactions: use db::unitOfWork or db::Transaction, not these. The
+    // outermost commit throws DbError when it fails, when the connection was
+    // lost, and when a statement inside failed and was not undone to a
+    // savepoint (PostgreSQL would turn such a COMMIT into a silent rollback,
+    // SQLite would keep the half that worked); the transaction is rolled
+    // back then.
     void begin();
     void commit();
     void rollback();
@@ -106,8 +133,28 @@ public:
     // Rules that change money or stock call this first.
     void requireTransaction() const;
 
-    // Test hook: the n-th statement from now fails as a refusal would (0 = off).
-    void failAfterStatements(int n) { failAfter_ = n; }
+    // Savepoints inside a transaction (names from code): a failed statement
+    // undone with rollbackToSavepoint no longer fails the commit.
+    void savepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+
+    // How long a statement waits for a lock that another connection holds:
+    // SQLite's busy timeout (10 s unless set), PostgreSQL's lock_timeout (no
+    // limit unless set). Applies now and at every reopen.
+    void setLockTimeout(int milliseconds);
+
+    // Test hooks: the n-th statement from now fails as a refusal of that
+    // kind would (0 = off); the next n outermost commits fail with that
+    // kind, after rolling back.
+    void failAfterStatements(int n, DbError::Kind kind = DbError::Kind::Other) {
+        failAfter_ = n;
+        failKind_ = kind;
+    }
+    void failCommits(int n, DbError::Kind kind = DbError::Kind::Other) {
+        failCommits_ = n;
+        failCommitKind_ = kind;
+    }
 
 private:
     friend class Transaction;
@@ -118,6 +165,14 @@ private:
     const QList<ColumnInfo>& tableInfo(const QString& table);
     void prepareAndBind(QSqlQuery& q, const QString& sql, const Params& params);
     void countStatement(const QString& sql);
+    // The error of a failed statement, with its kind; marks the connection
+    // lost (and the transaction failed) as the failure says.
+    DbError failure(const QSqlError& e, const QString& sql);
+    void applyLockTimeout();
+    void closeHandle();
+    // Leaves the outermost transaction: the counts, the flags, and a lost
+    // connection closed so that the next use reopens it.
+    void endTransaction();
 
     QString name_;
     ConnectionSettings settings_;
@@ -126,7 +181,14 @@ private:
     QString openError_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    bool lost_ = false;                      // the open transaction's connection is gone
+    bool statementFailed_ = false;           // a statement inside failed, not undone
+    QList<QPair<QString, bool>> savepoints_; // name, statementFailed_ before it
+    int lockTimeout_ = -1;
     int failAfter_ = 0;
+    DbError::Kind failKind_ = DbError::Kind::Other;
+    int failCommits_ = 0;
+    DbError::Kind failCommitKind_ = DbError::Kind::Other;
     QHash<QString, QList<ColumnInfo>> tableInfo_;
 };
 

@@ -1,5 +1,6 @@
 // The unit of work: writes that belong together, committed whole or not at all.
 #pragma once
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -10,12 +11,21 @@ namespace db {
 // How often a unit is tried when the database is busy or a deadlock hit it.
 inline constexpr int kUnitAttempts = 4;
 
+// What a unit does between a failed attempt (numbered from 1) and the next:
+// by default it waits a little, a bit longer each time. Tests put their own
+// step here (release a lock, count the attempts); an empty one restores the
+// default wait.
+using RetryPause = std::function<void(int attempt, const DbError& error)>;
+void setRetryPause(RetryPause pause);
+void pauseBeforeRetry(int attempt, const DbError& error);
+
 // Runs fn() inside one transaction and commits it; returns what fn returns.
-// A busy database or a deadlock rolls everything back and runs fn again from
-// the start (fn must therefore only read and write the database, never show
-// anything); any other failure, and the last retry's, is thrown as DbError
-// with nothing written. Inside an outer unit it joins that unit and leaves the
-// retry to it.
+// A busy database or a deadlock (in a statement or at the commit) rolls
+// everything back and runs fn again from the start, so fn must only read and
+// write the database and build its result afresh each time, never show
+// anything. Any other failure (a duplicate key, a lost connection, ...), and
+// the last attempt's, is thrown as DbError with nothing written. Inside an
+// outer unit it joins that unit and leaves the retry to it.
 template <class Fn> auto unitOfWork(Db& db, Fn&& fn) -> std::invoke_result_t<Fn&> {
     using Result = std::invoke_result_t<Fn&>;
     const bool outermost = !db.inTransaction();
@@ -34,6 +44,7 @@ template <class Fn> auto unitOfWork(Db& db, Fn&& fn) -> std::invoke_result_t<Fn&
         } catch (const DbError& e) {
             if (!outermost || !e.retryable() || attempt >= kUnitAttempts)
                 throw;
+            pauseBeforeRetry(attempt, e);
         }
     }
 }

@@ -20,4 +20,25 @@ void showDbError(const std::exception& e, QWidget* parent) {
 void installDbErrorReporter() {
     db::DataSet::setErrorReporter([](const db::DbError& e) { showDbError(e); });
 }
+
+bool isDuplicateKey(const std::exception& e) {
+    auto* d = dynamic_cast<const db::DbError*>(&e);
+    return d && d->kind() == db::DbError::Kind::Duplicate;
+}
+
+void showDbError(const std::exception& e, const QString& duplicateTitle,
+                 const QString& duplicateText, QWidget* parent) {
+    if (isDuplicateKey(e))
+        Messages::error(duplicateTitle, duplicateText, parent);
+    else
+        showDbError(e, parent);
+}
+
+void DbErrorOnce::failed(const std::exception& e, QWidget* parent) {
+    if (shown_)
+        return;
+    // Set before the box: a tick that comes while it is open stays silent.
+    shown_ = true;
+    showDbError(e, parent);
+}
 } // namespace ui

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <exception>
 
 class QWidget;
@@ -10,4 +12,26 @@ void showDbError(const std::exception& e, QWidget* parent = nullptr);
 // Makes DataSet::tryOpen show its failures through showDbError. Each program
 // (and the test main) calls it once at start.
 void installDbErrorReporter();
+
+// Whether e is the database refusing a key that is there already.
+bool isDuplicateKey(const std::exception& e);
+
+// For a write that may meet a key that is there: a duplicate key shows the
+// window's own text under its title, any other failure the database's
+// reason (as above).
+void showDbError(const std::exception& e, const QString& duplicateTitle,
+                 const QString& duplicateText, QWidget* parent = nullptr);
+
+// A query that a timer repeats: its failure is shown once, and the later
+// ones stay silent until a run gets through again (while the server is
+// away, one box rather than one per tick).
+class DbErrorOnce {
+public:
+    void failed(const std::exception& e, QWidget* parent = nullptr);
+    void succeeded() { shown_ = false; }
+    bool shown() const { return shown_; }
+
+private:
+    bool shown_ = false;
+};
 } // namespace ui

@@ -1,6 +1,10 @@
 #include "common/ui/messages.h"
 
 #include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include "common/db/db.h"
 
 namespace ui {
 namespace {
@@ -34,28 +38,69 @@ public:
 };
 
 MessageService* g_service = nullptr;
+#ifdef NDEBUG
+bool g_strict = false;
+#else
+bool g_strict = true;
+#endif
+QMutex g_refusedLock;
+QStringList g_refused;
 
 MessageService& service() {
     static BoxService boxes;
     return g_service ? *g_service : boxes;
 }
 
+// The answer that lets nothing go on.
+Answer refusedAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+Answer show(MsgKind kind, const QString& title, const QString& text, Buttons buttons,
+            QWidget* parent) {
+    if (g_strict && db::openTransactionsOnThisThread() > 0) {
+        qCritical("message box inside an open transaction, not shown: %s / %s",
+                  qUtf8Printable(title), qUtf8Printable(text));
+        QMutexLocker lock(&g_refusedLock);
+        g_refused.append(text);
+        return refusedAnswer(buttons);
+    }
+    return service().show(kind, title, text, buttons, parent);
+}
+
 } // namespace
 
 namespace Messages {
 void error(const QString& title, const QString& text, QWidget* parent) {
-    service().show(MsgKind::Error, title, text, Buttons::Ok, parent);
+    show(MsgKind::Error, title, text, Buttons::Ok, parent);
 }
 void info(const QString& title, const QString& text, QWidget* parent) {
-    service().show(MsgKind::Info, title, text, Buttons::Ok, parent);
+    show(MsgKind::Info, title, text, Buttons::Ok, parent);
 }
 void warning(const QString& title, const QString& text, QWidget* parent) {
-    service().show(MsgKind::Warning, title, text, Buttons::Ok, parent);
+    show(MsgKind::Warning, title, text, Buttons::Ok, parent);
 }
 Answer question(const QString& title, const QString& text, Buttons buttons, QWidget* parent) {
-    return service().show(MsgKind::Question, title, text, buttons, parent);
+    return show(MsgKind::Question, title, text, buttons, parent);
 }
 void setService(MessageService* s) { g_service = s; }
+void setStrictUnits(bool on) {
+    g_strict = on;
+}
+bool strictUnits() {
+    return g_strict;
+}
+QStringList takeRefusals() {
+    QMutexLocker lock(&g_refusedLock);
+    return std::exchange(g_refused, {});
+}
 } // namespace Messages
 
 Answer RecordingMessages::show(MsgKind kind, const QString& title, const QString& text,

@@ -30,6 +30,17 @@ inline bool askYes(const QString& title, const QString& text, QWidget* parent = 
 }
 // Installs s (not owned); nullptr goes back to real message boxes.
 void setService(MessageService* s);
+
+// No box may wait for a person while the calling thread has a transaction
+// open: it would hold the database's locks (on SQLite every other
+// workstation's writes) for as long as the box stays. While strict (debug
+// builds, and every test program), such a box is refused: it is not shown,
+// it is logged and kept for takeRefusals(), and a question answers No (or
+// Cancel) so that nothing goes on. Release builds show it.
+void setStrictUnits(bool on);
+bool strictUnits();
+// The texts of the boxes refused since the last call.
+QStringList takeRefusals();
 } // namespace Messages
 
 // The test double: records each box; questions take their answers from the

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTime>
 
+#include "common/ui/db_error.h"
 #include "frontdesk/app/rights.h"
 #include "frontdesk/app/session.h"
 
@@ -57,9 +58,10 @@ public:
     // Advances the prefix's counter; false after a reported failure.
     bool stepserialno(const QString& prefix);
     // Appends a record to ds from the container's same-named controls, for
-    // the fields the grid shows (all fields without a grid). On a refusal it
-    // shows "信息重复,系统将自动清除此记录,请重新输入!", keeps nothing, and
-    // returns false: the caller must not step a counter or report success.
+    // the fields the grid shows (all fields without a grid). On a duplicate
+    // key it shows "信息重复,系统将自动清除此记录,请重新输入!", on any other
+    // failure the database's reason; it keeps nothing then and returns
+    // false: the caller must not step a counter or report success.
     bool appendfromcontrols(db::DataSet* ds, QWidget* container, QTableView* grid);
     void clearinputs(QWidget* panel);
     void recordtocontrols(db::DataSet* ds, QWidget* container, QTableView* grid);
@@ -146,6 +148,7 @@ private:
     QHash<QString, QPointer<QWidget>> kept_;
     QList<QPointer<QWidget>> popups_;
     QPointer<QWidget> alarmWindow_;
+    ui::DbErrorOnce alarmError_; // one box while the alarm's queries keep failing
     bool shownOnce_ = false;
     qint64 startMono_ = 0;
     bool clockSet_ = false;

@@ -16,14 +16,27 @@ void Tfrm_main::Timer1Timer() {
     if (!session_.dm)
         return;
     db::DataSet* sw = session_.dm->ADOQ_frontid;
-    sw->setSql(QString::fromUtf8(frontdesk::kAlarmSwitchSql));
-    if (!sw->tryOpen() || sw->isEmpty() || !frontdesk::alarmSwitchOn(sw->value(0, "basenum")))
-        return;
     db::DataSet* due = session_.dm->ADOQ_bespeak;
-    due->setSql(QString::fromUtf8(frontdesk::kDueAppointmentsSql),
-                {{"now", platform::clock().now().toString("yyyy-MM-dd hh:mm:ss")}});
-    if (!due->tryOpen() || due->isEmpty())
+    try {
+        sw->setSql(QString::fromUtf8(frontdesk::kAlarmSwitchSql));
+        sw->open();
+        if (sw->isEmpty() || !frontdesk::alarmSwitchOn(sw->value(0, "basenum"))) {
+            alarmError_.succeeded();
+            return;
+        }
+        due->setSql(QString::fromUtf8(frontdesk::kDueAppointmentsSql),
+                    {{"now", platform::clock().now().toString("yyyy-MM-dd hh:mm:ss")}});
+        due->open();
+    } catch (const std::exception& e) {
+        // The alarm runs every minute: while the server is away it says so
+        // once, not once per minute.
+        alarmError_.failed(e, this);
         return;
+    }
+    if (due->isEmpty()) {
+        alarmError_.succeeded();
+        return;
+    }
     if (alarmWindow_) {
         // The window the alarm opened is still open: bring it forward.
         alarmWindow_->show();
@@ -38,9 +51,12 @@ void Tfrm_main::Timer1Timer() {
                 w->show();
             }
         } catch (const std::exception& e) {
-            ui::showDbError(e, this);
+            alarmError_.failed(e, this);
+            Timer1->setInterval(600'000);
+            return;
         }
     }
+    alarmError_.succeeded();
     Timer1->setInterval(600'000);
 }
 

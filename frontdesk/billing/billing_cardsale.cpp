@@ -1,5 +1,6 @@
 #include "frontdesk/billing/billing_cardsale.h"
 
+#include "common/db/unit_of_work.h"
 #include "common/security/password.h"
 
 namespace billing {
@@ -21,9 +22,11 @@ QString cardSaleMessage(CardSaleVerdict v) {
     }
 }
 
-CardSaleResult sellCard(db::Db& db, const CardSaleRequest& q) {
+namespace {
+// The sale itself, inside the caller's unit: a verdict other than Sold
+// writes nothing, so the unit commits an empty transaction then.
+CardSaleResult sellCardInUnit(db::Db& db, const CardSaleRequest& q) {
     CardSaleResult r;
-    db::Transaction tx(db);
     const QString cardid = q.cardid.trimmed();
     if (db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :c"),
                   {{"c", cardid}})) {
@@ -107,9 +110,25 @@ CardSaleResult sellCard(db::Db& db, const CardSaleRequest& q) {
     db.exec(QStringLiteral(
                 "UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = :kd OR flag = :ls"),
             {{"kd", QStringLiteral("kd")}, {"ls", QStringLiteral("ls")}});
-    tx.commit();
     r.verdict = CardSaleVerdict::Sold;
     return r;
+}
+} // namespace
+
+CardSaleResult sellCard(db::Db& db, const CardSaleRequest& q) {
+    try {
+        return db::unitOfWork(db, [&] { return sellCardInUnit(db, q); });
+    } catch (const db::DbError& e) {
+        // Another till issued the same card between the check and the write.
+        if (e.kind() == db::DbError::Kind::Duplicate &&
+            db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :c"),
+                      {{"c", q.cardid.trimmed()}})) {
+            CardSaleResult r;
+            r.verdict = CardSaleVerdict::CardIssued;
+            return r;
+        }
+        throw;
+    }
 }
 
 } // namespace billing

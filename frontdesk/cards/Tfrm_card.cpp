@@ -220,10 +220,16 @@ void Tfrm_card::sb_scClick() {
         session_.dm->ADOQ_cardgrant->setSql(
             QStringLiteral("select * from tbl_cardgrant where cardname = :n"), {{"n", name}});
         session_.dm->ADOQ_cardgrant->open();
-        if (cardkinds::deleteKind(session_.dm->ADOCon(), name) == cardkinds::DeleteResult::InUse) {
+        switch (cardkinds::deleteKind(session_.dm->ADOCon(), name)) {
+        case cardkinds::DeleteResult::InUse:
             ui::Messages::error(kTitleInfoSystem,
                                 QStringLiteral("对不起,此卡已被会员使用,无需删除,停用即可!"), this);
             return;
+        case cardkinds::DeleteResult::Gone:
+            ui::Messages::error(kTitleInfoSystem, db::rowGoneText(), this);
+            break; // the list is read again: the kind is no longer there
+        case cardkinds::DeleteResult::Deleted:
+            break;
         }
     } catch (const std::exception& e) {
         ui::showDbError(e, this);

@@ -1,6 +1,7 @@
 #include "frontdesk/cards/card_kinds.h"
 
 #include "common/db/db.h"
+#include "common/db/unit_of_work.h"
 #include "frontdesk/cards/card_rules.h"
 
 namespace cardkinds {
@@ -58,37 +59,50 @@ AddResult addKind(db::Db& db, const KindInput& in) {
     if (!ok || !saleOk || !fillOk)
         return AddResult::BadNumber;
 
-    db::Transaction tx(db);
-    db.insert(QStringLiteral("tbl_card"), {{"cardkind", in.cardkind.trimmed()},
-                                           {"cardname", name},
-                                           {"cardmoney", cardmoney},
-                                           {"ynvolid", in.ynvolid.trimmed()},
-                                           {"limup", limup},
-                                           {"limdown", limdown},
-                                           {"discount", discount},
-                                           {"mrzk", mrzk}});
-    db.insert(
-        QStringLiteral("tbl_selldraw"),
-        {{"cardname", name}, {"tnum", saleValue}, {"flag", cards::commissionFlag(saleValue)}});
-    db.insert(QStringLiteral("tbl_brand"), {{"brandname", nextRuleName(db)},
-                                            {"cardname", name},
-                                            {"tnum", fillValue},
-                                            {"flag", cards::commissionFlag(fillValue)},
-                                            {"prokind", QStringLiteral("是")}});
-    tx.commit();
+    auto exists = [&] {
+        return db.exists(QStringLiteral("SELECT 1 FROM tbl_card WHERE cardname = :n"),
+                         {{"n", name}});
+    };
+    try {
+        db::unitOfWork(db, [&] {
+            db.insert(QStringLiteral("tbl_card"), {{"cardkind", in.cardkind.trimmed()},
+                                                   {"cardname", name},
+                                                   {"cardmoney", cardmoney},
+                                                   {"ynvolid", in.ynvolid.trimmed()},
+                                                   {"limup", limup},
+                                                   {"limdown", limdown},
+                                                   {"discount", discount},
+                                                   {"mrzk", mrzk}});
+            db.insert(QStringLiteral("tbl_selldraw"), {{"cardname", name},
+                                                       {"tnum", saleValue},
+                                                       {"flag", cards::commissionFlag(saleValue)}});
+            db.insert(QStringLiteral("tbl_brand"), {{"brandname", nextRuleName(db)},
+                                                    {"cardname", name},
+                                                    {"tnum", fillValue},
+                                                    {"flag", cards::commissionFlag(fillValue)},
+                                                    {"prokind", QStringLiteral("是")}});
+        });
+    } catch (const db::DbError& e) {
+        // Another workstation added the same name between the check and the
+        // write: that is the name that exists, not a database fault.
+        if (e.kind() == db::DbError::Kind::Duplicate && exists())
+            return AddResult::Exists;
+        throw;
+    }
     return AddResult::Added;
 }
 
 DeleteResult deleteKind(db::Db& db, const QString& cardname) {
     const db::Params p{{"n", cardname.trimmed()}};
-    db::Transaction tx(db);
-    if (db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardname = :n"), p))
-        return DeleteResult::InUse;
-    db.exec(QStringLiteral("DELETE FROM tbl_card WHERE cardname = :n"), p);
-    db.exec(QStringLiteral("DELETE FROM tbl_brand WHERE cardname = :n"), p);
-    db.exec(QStringLiteral("DELETE FROM tbl_selldraw WHERE cardname = :n"), p);
-    tx.commit();
-    return DeleteResult::Deleted;
+    return db::unitOfWork(db, [&] {
+        if (db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardname = :n"), p))
+            return DeleteResult::InUse;
+        if (db.execAffected(QStringLiteral("DELETE FROM tbl_card WHERE cardname = :n"), p) == 0)
+            return DeleteResult::Gone; // nothing else is deleted either
+        db.exec(QStringLiteral("DELETE FROM tbl_brand WHERE cardname = :n"), p);
+        db.exec(QStringLiteral("DELETE FROM tbl_selldraw WHERE cardname = :n"), p);
+        return DeleteResult::Deleted;
+    });
 }
 
 bool setKindValid(db::Db& db, const QString& cardname, bool valid) {

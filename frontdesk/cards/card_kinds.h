@@ -17,17 +17,19 @@ struct KindInput {
 
 enum class AddResult { Added, Empty, Exists, BadNumber };
 
-// Adds the kind and its two commission rows in one transaction. The recharge
+// Adds the kind and its two commission rows in one unit of work. The recharge
 // row gets a brandname of its own: "充卡提成" and the next free running number.
-// Throws db::DbError.
+// A name that another workstation added meanwhile is Exists too. Throws
+// db::DbError.
 AddResult addKind(db::Db& db, const KindInput& in);
 
 // The brandname the next recharge commission row gets.
 QString nextRuleName(db::Db& db);
 
-enum class DeleteResult { Deleted, InUse };
+enum class DeleteResult { Deleted, InUse, Gone };
 // Deletes the kind with every commission row of its name, unless an issued
-// card is of that kind. Throws db::DbError.
+// card is of that kind; Gone (nothing deleted) when there is no such kind
+// any more. Throws db::DbError.
 DeleteResult deleteKind(db::Db& db, const QString& cardname);
 
 // Stops ("否") or enables ("是") a kind; false when there is no such kind.

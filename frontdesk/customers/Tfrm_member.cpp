@@ -278,18 +278,22 @@ void Tfrm_member::sb_xzClick() {
         frontdesk::emptyinfo(this);
         return;
     }
+    const QString duplicate = QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!");
     try {
-        if (members::memberExists(session_.dm->ADOCon(), memno->text())) {
-            ui::Messages::error(kTitleMgmtInfo,
-                                QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"), this);
-        } else {
+        if (members::memberExists(session_.dm->ADOCon(), memno->text()))
+            ui::Messages::error(kTitleMgmtInfo, duplicate, this);
+        else
             session_.dm->ado_member->append(panelValues(true));
-        }
     } catch (const std::exception& e) {
-        // Not written (a text too long, the connection lost): the panel keeps
-        // what was typed.
-        ui::showDbError(e, this);
-        return;
+        if (ui::isDuplicateKey(e)) {
+            // Another workstation took the number since the check: as above.
+            ui::Messages::error(kTitleMgmtInfo, duplicate, this);
+        } else {
+            // Not written (a text too long, the connection lost): the panel
+            // keeps what was typed.
+            ui::showDbError(e, this);
+            return;
+        }
     }
     hidePhoto();
     frontdesk::clearinputs(P_panel);

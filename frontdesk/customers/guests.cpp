@@ -2,6 +2,7 @@
 
 #include "common/db/dataset.h"
 #include "common/db/db.h"
+#include "common/db/unit_of_work.h"
 
 namespace guests {
 
@@ -31,15 +32,6 @@ SaveResult saveGuest(db::Db& db, Mode mode, const QVariantMap& fields, const QSt
     if (!ok)
         return SaveResult::Empty;
 
-    db::Transaction tx(db);
-    const bool exists =
-        db.exists(QStringLiteral("SELECT 1 FROM tbl_djgk WHERE bh = :bh"), {{"bh", bh}});
-    if (exists) {
-        if (mode == Mode::Trial && takenBh.trimmed() == bhText)
-            db.exec(QStringLiteral("DELETE FROM tbl_djgk WHERE bh = :bh"), {{"bh", bh}});
-        else
-            return SaveResult::Duplicate;
-    }
     const QString djrq = mode == Mode::Consultation ? now.toString("yyyy-MM-dd hh:mm:ss")
                                                     : now.date().toString("yyyy-MM-dd");
     // The insert is written out because of the quoted column; the texts are
@@ -56,12 +48,30 @@ SaveResult saveGuest(db::Db& db, Mode mode, const QVariantMap& fields, const QSt
     QVariantMap widths = checked;
     widths.insert("by", f("by"));
     db.checkWidths(QStringLiteral("tbl_djgk"), widths);
-    db.exec(QStringLiteral("INSERT INTO tbl_djgk (bh, gkxm, xb, nl, zy, gzdw, ygid, mrsname, bz, "
-                           "\"by\", lxdh, hf, djrq, guestkind) VALUES (:bh, :gkxm, :xb, :nl, :zy, "
-                           ":gzdw, :ygid, :mrsname, :bz, :byv, :lxdh, :hf, :djrq, :kind)"),
-            p);
-    tx.commit();
-    return SaveResult::Saved;
+    try {
+        return db::unitOfWork(db, [&] {
+            const bool exists =
+                db.exists(QStringLiteral("SELECT 1 FROM tbl_djgk WHERE bh = :bh"), {{"bh", bh}});
+            if (exists) {
+                if (mode == Mode::Trial && takenBh.trimmed() == bhText)
+                    db.exec(QStringLiteral("DELETE FROM tbl_djgk WHERE bh = :bh"), {{"bh", bh}});
+                else
+                    return SaveResult::Duplicate;
+            }
+            db.exec(
+                QStringLiteral("INSERT INTO tbl_djgk (bh, gkxm, xb, nl, zy, gzdw, ygid, mrsname, "
+                               "bz, \"by\", lxdh, hf, djrq, guestkind) VALUES (:bh, :gkxm, :xb, "
+                               ":nl, :zy, :gzdw, :ygid, :mrsname, :bz, :byv, :lxdh, :hf, :djrq, "
+                               ":kind)"),
+                p);
+            return SaveResult::Saved;
+        });
+    } catch (const db::DbError& e) {
+        // The number was taken by another workstation after the check.
+        if (e.kind() == db::DbError::Kind::Duplicate)
+            return SaveResult::Duplicate;
+        throw;
+    }
 }
 
 QString guestListSql(bool byKind) {

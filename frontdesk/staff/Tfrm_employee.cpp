@@ -312,8 +312,18 @@ void Tfrm_employee::SpeedButton4Click() {
         {"photoplace", photoplace->text()},
     };
     try {
-        staff::updateEmployee(con, loadedkey, values);
-    } catch (const db::DbError&) {
+        if (staff::updateEmployee(con, loadedkey, values) == 0) {
+            // The employee was deleted or renumbered elsewhere: nothing changed.
+            ui::Messages::error(kTitleInfoSystem, db::rowGoneText(), this);
+            SpeedButton2Click();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Duplicate) {
+            // Not written: the panel keeps what was typed.
+            ui::showDbError(e, this);
+            return;
+        }
         ui::Messages::info(QStringLiteral("系统提示"), QStringLiteral("顾客编号不能重复"), this);
     }
     SpeedButton2Click();

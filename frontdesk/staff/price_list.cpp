@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "common/db/unit_of_work.h"
 #include "common/base/numbers.h"
 
 namespace staff {
@@ -45,8 +46,10 @@ QString pairKey(const QString& card, const QString& id) {
     return card + QChar(0x1f) + id;
 }
 
-// Writes one row unless its pair is there already; a refusal is recorded and
-// undone alone, so the rows before and after it stay.
+// Writes one row unless its pair is there already; a refusal of the row is
+// recorded and undone alone, so the rows before and after it stay. A busy
+// database, a deadlock or a lost connection is no refusal of the row: it
+// ends the whole unit (which then runs again or fails whole).
 void addRow(db::Db& db, QSet<QString>& have, const QVariantMap& row, PriceListResult& res) {
     const QString card = row.value("cardname").toString();
     const QString id = row.value("id").toString();
@@ -55,17 +58,32 @@ void addRow(db::Db& db, QSet<QString>& have, const QVariantMap& row, PriceListRe
         ++res.existing;
         return;
     }
-    db.exec(QStringLiteral("SAVEPOINT price_row"));
+    db.savepoint(QStringLiteral("price_row"));
     try {
         db.insert(QStringLiteral("tbl_cardsergood"), row);
-        db.exec(QStringLiteral("RELEASE SAVEPOINT price_row"));
+        db.releaseSavepoint(QStringLiteral("price_row"));
         have.insert(key);
         ++res.added;
     } catch (const db::DbError& e) {
-        db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT price_row"));
-        db.exec(QStringLiteral("RELEASE SAVEPOINT price_row"));
+        if (e.retryable() || e.kind() == db::DbError::Kind::ConnectionLost)
+            throw;
+        db.rollbackToSavepoint(QStringLiteral("price_row"));
+        db.releaseSavepoint(QStringLiteral("price_row"));
         res.refused.append({card, id, row.value("nname").toString(), e.message()});
     }
+}
+
+// Runs one part (the services or the goods) as one unit of work. A unit that
+// runs again starts from the counts and the pairs it started with.
+void writePart(db::Db& db, QSet<QString>& have, PriceListResult& res,
+               const std::function<void()>& write) {
+    const QSet<QString> haveBefore = have;
+    const PriceListResult resBefore = res;
+    db::unitOfWork(db, [&] {
+        have = haveBefore;
+        res = resBefore;
+        write();
+    });
 }
 
 } // namespace
@@ -130,8 +148,7 @@ PriceListResult generatePriceList(db::Db& db, const CommissionSettings& st,
         res.stop = PriceListStop::NoServices;
         return res;
     }
-    {
-        db::Transaction tx(db);
+    writePart(db, have, res, [&] {
         for (const QVariantMap& s : services) {
             const Money list = Money::fromVariant(s.value("servermoney"));
             const QString line = s.value("servershow").toString().trimmed();
@@ -155,8 +172,7 @@ PriceListResult generatePriceList(db::Db& db, const CommissionSettings& st,
             }
             bar(80);
         }
-        tx.commit();
-    }
+    });
     bar(100);
     bar(0);
     bar(10);
@@ -178,8 +194,7 @@ PriceListResult generatePriceList(db::Db& db, const CommissionSettings& st,
         return res;
     }
     bar(50);
-    {
-        db::Transaction tx(db);
+    writePart(db, have, res, [&] {
         for (const QVariantMap& g : goods) {
             const Money list = Money::fromVariant(g.value("goods_sale"));
             const QString kind = g.value("goods_kind").toString().trimmed();
@@ -201,8 +216,7 @@ PriceListResult generatePriceList(db::Db& db, const CommissionSettings& st,
             }
             bar(80);
         }
-        tx.commit();
-    }
+    });
     bar(100);
     bar(0);
     return res;

@@ -56,7 +56,7 @@ struct PriceListResult {
 // the card's discount (mrzk for services, discount for goods) and the two
 // commissions by the settings. Existing rows, hand corrections included,
 // are never changed. The service rows and the goods rows are each written
-// in one transaction. progress gets the bar's value (0..100) as the run goes.
+// in one unit of work. progress gets the bar's value (0..100) as the run goes.
 // Throws db::DbError when a table cannot be read.
 PriceListResult generatePriceList(db::Db& db, const CommissionSettings& settings,
                                   const std::function<void(int)>& progress = {});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ui/db_error.h"
+#include "common/ui/messages.h"
 #include "support/core/test_env.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::installDbErrorReporter();
+    // Every window test enforces it: a box asked for inside an open
+    // transaction is refused, and the fixture fails the test that asked.
+    ui::Messages::setStrictUnits(true);
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     testing_support::dropServerDatabase();

@@ -140,9 +140,11 @@ bool appendfromcontrols(db::DataSet* ds, QWidget* container, QTableView* grid, Q
         return false;
     try {
         ds->append(values);
-    } catch (const std::exception&) {
-        ui::Messages::error(kTitleMgmtInfo,
-                            QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"), parent);
+    } catch (const std::exception& e) {
+        // Only a key that is there already is "信息重复"; anything else (a
+        // text too long, the connection gone) shows the database's reason.
+        ui::showDbError(e, kTitleMgmtInfo,
+                        QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"), parent);
         return false;
     }
     return true;

@@ -1,5 +1,13 @@
-#include "common/db/dataset.h"
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "common/base/money.h"
+#include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
@@ -58,6 +66,428 @@ TEST_F(DbLayer, RepeatedNamedParameterAndExactMoney) {
 TEST_F(DbLayer, ReconnectsOnNextUseAfterClose) {
     db().close();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_frontid WHERE flag = 'kd'").toInt(), 1);
+}
+
+// ---- units of work
+
+using Kind = db::DbError::Kind;
+
+const char* kindName(Kind k) {
+    switch (k) {
+    case Kind::Other:
+        return "Other";
+    case Kind::Duplicate:
+        return "Duplicate";
+    case Kind::Busy:
+        return "Busy";
+    case Kind::Deadlock:
+        return "Deadlock";
+    case Kind::ConnectionLost:
+        return "ConnectionLost";
+    }
+    return "?";
+}
+
+// The unit's wait between attempts, replaced for one test.
+struct RetryPauseFor {
+    explicit RetryPauseFor(db::RetryPause p) { db::setRetryPause(std::move(p)); }
+    ~RetryPauseFor() { db::setRetryPause({}); }
+};
+
+class Units : public DbTest {
+protected:
+    int employees() { return db().scalar("SELECT COUNT(*) FROM tbl_employee").toInt(); }
+    void addTwo(db::Db& d) {
+        d.insert("tbl_employee", {{"empid", "A"}, {"empname", "a"}});
+        d.insert("tbl_employee", {{"empid", "B"}, {"empname", "b"}});
+    }
+};
+
+struct NativeCode {
+    db::Engine engine;
+    const char* code;
+    Kind kind;
+};
+
+TEST(ErrorKinds, FromEachDriversNativeCode) {
+    using db::Engine;
+    const NativeCode cases[] = {
+        {Engine::SQLite, "1555", Kind::Duplicate},           // primary key
+        {Engine::SQLite, "2067", Kind::Duplicate},           // unique index
+        {Engine::SQLite, "19", Kind::Other},                 // some constraint: not said which
+        {Engine::SQLite, "1299", Kind::Other},               // NOT NULL
+        {Engine::SQLite, "5", Kind::Busy},                   // SQLITE_BUSY
+        {Engine::SQLite, "517", Kind::Busy},                 // SQLITE_BUSY_SNAPSHOT
+        {Engine::SQLite, "6", Kind::Busy},                   // SQLITE_LOCKED
+        {Engine::SQLite, "262", Kind::Busy},                 // SQLITE_LOCKED_SHAREDCACHE
+        {Engine::SQLite, "1", Kind::Other},                  // SQLITE_ERROR
+        {Engine::SQLite, "", Kind::Other},                   //
+        {Engine::PostgreSQL, "23505", Kind::Duplicate},      // unique_violation
+        {Engine::PostgreSQL, "23502", Kind::Other},          // not_null_violation
+        {Engine::PostgreSQL, "40P01", Kind::Deadlock},       // deadlock_detected
+        {Engine::PostgreSQL, "40001", Kind::Deadlock},       // serialization_failure
+        {Engine::PostgreSQL, "55P03", Kind::Busy},           // lock_not_available
+        {Engine::PostgreSQL, "08006", Kind::ConnectionLost}, // connection_failure
+        {Engine::PostgreSQL, "08003", Kind::ConnectionLost}, // connection_does_not_exist
+        {Engine::PostgreSQL, "57P01", Kind::ConnectionLost}, // admin_shutdown
+        {Engine::PostgreSQL, "57P02", Kind::ConnectionLost}, // crash_shutdown
+        {Engine::PostgreSQL, "57P03", Kind::ConnectionLost}, // cannot_connect_now
+        {Engine::PostgreSQL, "57014", Kind::Other},          // query_canceled
+        {Engine::PostgreSQL, "25P02", Kind::Other},          // in_failed_sql_transaction
+        {Engine::PostgreSQL, "", Kind::Other},
+    };
+    for (const NativeCode& c : cases)
+        EXPECT_STREQ(kindName(db::DbError::kindOf(c.engine, QString::fromLatin1(c.code))),
+                     kindName(c.kind))
+            << (c.engine == Engine::SQLite ? "sqlite " : "postgresql ") << c.code;
+}
+
+TEST_F(Units, DuplicateKeyHasItsKindOnThisEngine) {
+    db().insert("tbl_employee", {{"empid", "1"}});
+    db().insert("tbl_brand", {{"brandname", "b"}});
+    struct Case {
+        const char* name;
+        const char* table;
+        QVariantMap values;
+        Kind kind;
+    } cases[] = {
+        {"primary key", "tbl_employee", {{"empid", "1"}}, Kind::Duplicate},
+        {"unique index", "tbl_brand", {{"brandname", "b"}}, Kind::Duplicate},
+        {"not null", "tbl_employee", {{"empid", QVariant()}}, Kind::Other},
+    };
+    for (const Case& c : cases) {
+        try {
+            db().insert(QString::fromLatin1(c.table), c.values);
+            ADD_FAILURE() << c.name << ": not refused";
+        } catch (const db::DbError& e) {
+            EXPECT_STREQ(kindName(e.kind()), kindName(c.kind)) << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(Units, FailedCommitLeavesNothingAndTheNextUnitWorks) {
+    db().failCommits(1);
+    {
+        db::Transaction tx(db());
+        db().insert("tbl_employee", {{"empid", "1"}});
+        EXPECT_THROW(tx.commit(), db::DbError);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db::openTransactionsOnThisThread(), 0);
+    EXPECT_EQ(employees(), 0);
+    db::unitOfWork(db(), [&] { db().insert("tbl_employee", {{"empid", "2"}}); });
+    EXPECT_EQ(employees(), 1);
+}
+
+// One failure of the given kind in the unit's second statement or at its
+// commit, on the first attempt only: a busy database and a deadlock run the
+// unit again, anything else ends it with nothing written.
+struct OneFailure {
+    const char* name;
+    Kind kind;
+    bool atCommit;
+    bool retried;
+};
+
+class UnitFailsOnce : public Units, public ::testing::WithParamInterface<OneFailure> {};
+
+TEST_P(UnitFailsOnce, RetriedOrReported) {
+    const OneFailure& c = GetParam();
+    std::vector<Kind> pauses;
+    RetryPauseFor pause([&](int, const db::DbError& e) { pauses.push_back(e.kind()); });
+    if (c.atCommit)
+        db().failCommits(1, c.kind);
+    else
+        db().failAfterStatements(2, c.kind);
+    int runs = 0;
+    auto unit = [&] {
+        return db::unitOfWork(db(), [&] {
+            ++runs;
+            addTwo(db());
+            return runs;
+        });
+    };
+    if (c.retried) {
+        EXPECT_EQ(unit(), 2);
+        EXPECT_EQ(employees(), 2); // the second run's rows, once
+        ASSERT_EQ(pauses.size(), 1u);
+        EXPECT_STREQ(kindName(pauses[0]), kindName(c.kind));
+    } else {
+        try {
+            unit();
+            ADD_FAILURE() << "no failure";
+        } catch (const db::DbError& e) {
+            EXPECT_STREQ(kindName(e.kind()), kindName(c.kind));
+        }
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(employees(), 0);
+    }
+    EXPECT_FALSE(db().inTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnitFailsOnce,
+    ::testing::Values(OneFailure{"busy_statement", Kind::Busy, false, true},
+                      OneFailure{"deadlock_statement", Kind::Deadlock, false, true},
+                      OneFailure{"busy_commit", Kind::Busy, true, true},
+                      OneFailure{"deadlock_commit", Kind::Deadlock, true, true},
+                      OneFailure{"duplicate_statement", Kind::Duplicate, false, false},
+                      OneFailure{"lost_statement", Kind::ConnectionLost, false, false},
+                      OneFailure{"other_commit", Kind::Other, true, false},
+                      OneFailure{"lost_commit", Kind::ConnectionLost, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Units, BusyOnEveryAttemptIsReportedAsBusy) {
+    int pauses = 0;
+    RetryPauseFor pause([&](int, const db::DbError&) { ++pauses; });
+    db().failCommits(db::kUnitAttempts, Kind::Busy);
+    try {
+        db::unitOfWork(db(), [&] { addTwo(db()); });
+        ADD_FAILURE() << "no failure";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::Busy);
+    }
+    EXPECT_EQ(pauses, db::kUnitAttempts - 1);
+    EXPECT_EQ(employees(), 0);
+}
+
+TEST_F(Units, AnInnerUnitJoinsAndLeavesTheRetryToTheOuter) {
+    RetryPauseFor pause([](int, const db::DbError&) {});
+    int outerRuns = 0, innerRuns = 0;
+    db().failAfterStatements(2, Kind::Deadlock); // inside the inner unit, first time only
+    db::unitOfWork(db(), [&] {
+        ++outerRuns;
+        db().insert("tbl_employee", {{"empid", "A"}});
+        db::unitOfWork(db(), [&] {
+            ++innerRuns;
+            db().insert("tbl_employee", {{"empid", "B"}});
+        });
+    });
+    EXPECT_EQ(outerRuns, 2);
+    EXPECT_EQ(innerRuns, 2);
+    EXPECT_EQ(employees(), 2);
+}
+
+TEST_F(Units, SwallowedFailureFailsTheCommitUnlessUndoneToASavepoint) {
+    // Caught and gone on: PostgreSQL would answer the COMMIT with a silent
+    // rollback, SQLite would keep half the unit. The commit says so instead.
+    {
+        db::Transaction tx(db());
+        db().insert("tbl_employee", {{"empid", "1"}});
+        EXPECT_THROW(db().insert("tbl_employee", {{"empid", "1"}}), db::DbError);
+        EXPECT_THROW(tx.commit(), db::DbError);
+    }
+    EXPECT_EQ(employees(), 0);
+    // Undone to a savepoint: the rest stands.
+    db::unitOfWork(db(), [&] {
+        db().insert("tbl_employee", {{"empid", "1"}});
+        db().savepoint("row");
+        try {
+            db().insert("tbl_employee", {{"empid", "1"}});
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), Kind::Duplicate);
+            db().rollbackToSavepoint("row");
+        }
+        db().releaseSavepoint("row");
+        db().insert("tbl_employee", {{"empid", "2"}});
+    });
+    EXPECT_EQ(employees(), 2);
+}
+
+TEST_F(Units, ConnectionClosedInsideAUnitFailsItWhole) {
+    // The connection goes between two statements of one unit (here closed
+    // under it, as a dead driver closes itself): the second statement must
+    // not reopen it and run on in autocommit.
+    try {
+        db::unitOfWork(db(), [&] {
+            db().insert("tbl_employee", {{"empid", "1"}});
+            db().close();
+            db().insert("tbl_employee", {{"empid", "2"}});
+        });
+        ADD_FAILURE() << "no failure";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::ConnectionLost);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db::openTransactionsOnThisThread(), 0);
+    EXPECT_EQ(employees(), 0); // reopened now that no transaction is open
+
+    // Lost just before the commit: the commit reports it.
+    {
+        db::Transaction tx(db());
+        db().insert("tbl_employee", {{"empid", "1"}});
+        db().close();
+        EXPECT_FALSE(db().open()); // no reopening inside the transaction
+        try {
+            tx.commit();
+            ADD_FAILURE() << "commit reported success";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), Kind::ConnectionLost);
+        }
+    }
+    EXPECT_EQ(employees(), 0);
+}
+
+// The server ends the session: SQLite has no server and no connection to
+// lose (a file handle stays until closed; that case is covered above), so
+// this runs on PostgreSQL.
+class ServerEndsTheSession : public Units, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ServerEndsTheSession, TheUnitFailsAndItsCommitReportsIt) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server that could end the connection";
+    const bool beforeCommit = GetParam();
+    auto admin = secondConnection();
+    auto terminate = [&] {
+        const QVariant pid = db().scalar("SELECT pg_backend_pid()");
+        // Waits (up to 5 s) until the backend is gone.
+        ASSERT_TRUE(
+            admin->scalar("SELECT pg_terminate_backend(CAST(:p AS integer), 5000)", {{"p", pid}})
+                .toBool());
+    };
+    try {
+        db::unitOfWork(db(), [&] {
+            db().insert("tbl_employee", {{"empid", "1"}});
+            terminate();
+            if (!beforeCommit)
+                db().insert("tbl_employee", {{"empid", "2"}});
+        });
+        ADD_FAILURE() << "no failure";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::ConnectionLost) << e.what();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM tbl_employee").toInt(), 0);
+    EXPECT_EQ(employees(), 0); // the next use outside a unit reopens
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerEndsTheSession, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "at_the_commit" : "at_a_statement");
+});
+
+TEST_F(Units, AConnectionTheServerEndedWhileIdleIsReplacedAtTheNextUnit) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server that could end the connection";
+    auto admin = secondConnection();
+    const QVariant pid = db().scalar("SELECT pg_backend_pid()");
+    ASSERT_TRUE(
+        admin->scalar("SELECT pg_terminate_backend(CAST(:p AS integer), 5000)", {{"p", pid}})
+            .toBool());
+    // Nothing of the unit had run on the dead connection: it starts on a new one.
+    db::unitOfWork(db(), [&] { db().insert("tbl_employee", {{"empid", "1"}}); });
+    EXPECT_EQ(employees(), 1);
+}
+
+// Another workstation holds the lock the unit needs: on SQLite the write
+// lock (BEGIN IMMEDIATE), on PostgreSQL the row. The unit's connection waits
+// only briefly, so each attempt fails Busy at once.
+class LockHeldElsewhere : public Units {
+protected:
+    void SetUp() override {
+        Units::SetUp();
+        if (HasFatalFailure())
+            return;
+        addTwo(db());
+        other = secondConnection();
+        other->begin();
+        other->exec("UPDATE tbl_employee SET empname = 'other' WHERE empid = 'A'");
+        db().setLockTimeout(50);
+    }
+    void TearDown() override {
+        if (other && other->inTransaction())
+            other->rollback();
+        other.reset();
+        Units::TearDown();
+    }
+    void unit() {
+        db::unitOfWork(
+            db(), [&] { db().exec("UPDATE tbl_employee SET empname = 'unit' WHERE empid = 'A'"); });
+    }
+    QString nameOfA() {
+        return db().scalar("SELECT empname FROM tbl_employee WHERE empid = 'A'").toString();
+    }
+    std::unique_ptr<db::Db> other;
+};
+
+TEST_F(LockHeldElsewhere, TheUnitIsTriedAgainAndThenReportsBusy) {
+    int pauses = 0;
+    RetryPauseFor pause([&](int, const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::Busy);
+        ++pauses;
+    });
+    try {
+        unit();
+        ADD_FAILURE() << "no failure";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::Busy) << e.what();
+    }
+    EXPECT_EQ(pauses, db::kUnitAttempts - 1);
+    other->rollback();
+    EXPECT_EQ(nameOfA(), "a");
+}
+
+TEST_F(LockHeldElsewhere, TheUnitSucceedsOnceTheLockGoes) {
+    RetryPauseFor pause([&](int, const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::Busy);
+        if (other->inTransaction())
+            other->rollback(); // the other workstation finishes
+    });
+    unit();
+    EXPECT_EQ(nameOfA(), "unit");
+}
+
+// Two workstations lock two rows in opposite order: the server ends one of
+// them with a deadlock, its unit runs again and both get through. SQLite
+// cannot deadlock: BEGIN IMMEDIATE lets one writer in at a time.
+TEST_F(Units, DeadlockOnTheServerIsRetriedAndBothUnitsSucceed) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite takes the write lock whole at BEGIN IMMEDIATE";
+    addTwo(db());
+    std::mutex m;
+    std::condition_variable cv;
+    int holding = 0;
+    std::atomic<int> deadlocks{0};
+    RetryPauseFor pause([&](int, const db::DbError& e) {
+        if (e.kind() == Kind::Deadlock)
+            ++deadlocks;
+    });
+    auto workstation = [&](const QString& name, const QString& first, const QString& second) {
+        db::Db d(name, testing_support::testSettings(programDir()), programDir());
+        if (!d.open())
+            return QString("open: " + d.lastOpenError());
+        try {
+            // Found within a tenth of a second; nothing waits longer than 10 s.
+            d.exec("SET deadlock_timeout = '100ms'");
+            d.exec("SET statement_timeout = '10s'");
+            int runs = 0;
+            db::unitOfWork(d, [&] {
+                ++runs;
+                d.exec("UPDATE tbl_employee SET empname = empname || '+' WHERE empid = :id",
+                       {{"id", first}});
+                if (runs == 1) {
+                    // Both hold their first row before either asks for its second.
+                    std::unique_lock lock(m);
+                    ++holding;
+                    cv.notify_all();
+                    cv.wait_for(lock, std::chrono::seconds(10), [&] { return holding == 2; });
+                }
+                d.exec("UPDATE tbl_employee SET empname = empname || '+' WHERE empid = :id",
+                       {{"id", second}});
+            });
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    auto one =
+        std::async(std::launch::async, workstation, QString("ws1"), QString("A"), QString("B"));
+    auto two =
+        std::async(std::launch::async, workstation, QString("ws2"), QString("B"), QString("A"));
+    EXPECT_EQ(one.get(), QString());
+    EXPECT_EQ(two.get(), QString());
+    EXPECT_GE(deadlocks.load(), 1);
+    EXPECT_EQ(db().scalar("SELECT empname FROM tbl_employee WHERE empid = 'A'").toString(), "a++");
+    EXPECT_EQ(db().scalar("SELECT empname FROM tbl_employee WHERE empid = 'B'").toString(), "b++");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "support/ui_env.h"
@@ -63,6 +64,24 @@ TEST_F(DataSetWindow, FailedOpenShowsTheDataLayerBox) {
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
     EXPECT_FALSE(ds.isOpen());
+}
+
+TEST_F(DataSetWindow, NoMessageBoxWhileAUnitIsOpen) {
+    ASSERT_TRUE(ui::Messages::strictUnits()); // the test main turns it on for every test
+    ui::Answer answer = ui::Answer::Yes;
+    db::unitOfWork(db(), [&] {
+        EXPECT_EQ(db::openTransactionsOnThisThread(), 1);
+        EXPECT_GE(db::openTransactions(), 1);
+        db().insert("tbl_employee", {{"empid", "1"}});
+        ui::Messages::error("t", "inside");
+        answer = ui::Messages::question("t", "go on?");
+    });
+    EXPECT_TRUE(messages_.shown.isEmpty()); // nothing reached the screen
+    EXPECT_EQ(answer, ui::Answer::No);      // and nothing went on because of it
+    EXPECT_EQ(ui::Messages::takeRefusals(), (QStringList{"inside", "go on?"}));
+    EXPECT_EQ(db::openTransactionsOnThisThread(), 0);
+    ui::Messages::info("t", "after");
+    EXPECT_EQ(messages_.texts(), QStringList{"after"});
 }
 
 } // namespace

@@ -335,6 +335,25 @@ INSTANTIATE_TEST_SUITE_P(
                       AlarmCase{"done", "1", "2026-06-15 09:00:00", "完毕"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Alarm, WhileTheServerIsAwayOneMessageUntilItIsBack) {
+    setSwitch("1");
+    auto tick = [&](bool serverAway) {
+        dm->ADOCon().failAfterStatements(serverAway ? 1 : 0, db::DbError::Kind::ConnectionLost);
+        frm_main->Timer1Timer();
+    };
+    tick(true);
+    tick(true);
+    tick(true);
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("injected failure")});
+    tick(false); // back: nothing due, nothing said
+    EXPECT_EQ(messages_.shown.size(), 1);
+    tick(true); // away again: said again, once
+    tick(true);
+    EXPECT_EQ(messages_.texts(), (QStringList{QStringLiteral("injected failure"),
+                                              QStringLiteral("injected failure")}));
+    EXPECT_EQ(frm_main->alarmWindow(), nullptr);
+}
+
 TEST_F(Alarm, NoSwitchRowMeansOff) {
     db().exec("DELETE FROM tbl_frontid WHERE flag = 'bj'");
     addAppointment("yy1", "2026-06-15 09:00:00", QStringLiteral("等待"));

@@ -145,6 +145,52 @@ TEST_F(SharedMethods, AppendWithDuplicateKeyDropsTheRowAndTellsTheCaller) {
     EXPECT_EQ(grid.model()->rowCount(), 1);
 }
 
+// Only a key that is there already is "信息重复": any other refusal shows
+// the database's own reason, and nothing is kept.
+struct AppendFailure {
+    const char* name;
+    const char* memname;
+    db::DbError::Kind injected; // Other: no injected failure
+    const char* reasonStart;
+};
+
+class AppendFails : public SharedMethods, public ::testing::WithParamInterface<AppendFailure> {};
+
+TEST_P(AppendFails, WithTheDatabasesReason) {
+    const AppendFailure& c = GetParam();
+    ds->reopen("select * from tbl_bespeak");
+    Panel p;
+    p.lsid->setText("yy5");
+    p.memname->setText(QString::fromUtf8(c.memname));
+    if (c.injected != db::DbError::Kind::Other)
+        dm->ADOCon().failAfterStatements(1, c.injected);
+    EXPECT_FALSE(frm_main->appendfromcontrols(ds, &p.panel, nullptr));
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_TRUE(messages_.shown[0].text.startsWith(QString::fromUtf8(c.reasonStart)))
+        << messages_.shown[0].text.toStdString();
+    EXPECT_EQ(appointments(), 0);
+    EXPECT_EQ(ds->rowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppendFails,
+    ::testing::Values(AppendFailure{"text_too_long", "一二三四五六", db::DbError::Kind::Other,
+                                    "字段 tbl_bespeak.memname 的值过长"},
+                      AppendFailure{"connection_lost", "李四", db::DbError::Kind::ConnectionLost,
+                                    "injected failure"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SharedMethods, ConfirmDeleteOfARowGoneElsewhereSaysSo) {
+    addAppointment("yy1", QStringLiteral("张三"));
+    ds->reopen("select * from tbl_bespeak");
+    // Another workstation deletes it after this one read the list.
+    db().exec("DELETE FROM tbl_bespeak WHERE lsid = 'yy1'");
+    EXPECT_FALSE(frm_main->confirmdelete(ds));
+    ASSERT_EQ(messages_.shown.size(), 2);
+    EXPECT_EQ(messages_.shown[1].text, db::rowGoneText());
+    EXPECT_EQ(ds->rowCount(), 1); // the window's list is not changed behind the message
+}
+
 TEST_F(SharedMethods, AppendOpensAClosedSet) {
     ds->close();
     Panel p;

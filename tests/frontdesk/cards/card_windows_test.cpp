@@ -223,6 +223,23 @@ TEST_F(CardKindWindow, StopEnableAndDelete) {
     EXPECT_EQ(dm->ADOQ_card->rowCount(), 1);
 }
 
+TEST_F(CardKindWindow, DeleteOfAKindGoneElsewhereSaysSo) {
+    fill(QStringLiteral("金额卡"), QStringLiteral("金卡"), "1000", "2", "0.1");
+    w->sb_xz->click();
+    ASSERT_TRUE(dm->ADOQ_card->locate("cardname", QStringLiteral("金卡")));
+    // Another workstation deletes the kind (its rules stay) after the list was read.
+    db().exec("DELETE FROM tbl_card");
+    messages_.clear();
+    w->sb_sc->click();
+    EXPECT_EQ(messages_.texts(),
+              (QStringList{QStringLiteral("您确实要删除此卡吗?"), db::rowGoneText()}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_brand WHERE cardname = :n",
+                          {{"n", QStringLiteral("金卡")}})
+                  .toInt(),
+              1);                            // nothing was deleted
+    EXPECT_EQ(dm->ADOQ_card->rowCount(), 0); // the list read again
+}
+
 // ---- issued cards
 
 class IssuedCardWindow : public FrontdeskTest {

@@ -88,6 +88,16 @@ TEST_F(GuestWindow, EmptyNameAndDoubleNumber) {
     EXPECT_EQ(guestRows()[0].value("gkxm").toString(), QStringLiteral("周丹"));
 }
 
+TEST_F(GuestWindow, NumberTakenBetweenTheCheckAndTheInsertIsADoubleNumber) {
+    Tfrm_djgk w(frm_main->session(), Mode::Consultation, frm_main);
+    w.gkxm->setText(QStringLiteral("孙丽"));
+    dm->ADOCon().failAfterStatements(2, db::DbError::Kind::Duplicate); // the check, the insert
+    w.sb_xz->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("编号重复!!!")});
+    EXPECT_TRUE(guestRows().isEmpty());
+    EXPECT_EQ(w.gkxm->text(), QStringLiteral("孙丽"));
+}
+
 TEST_F(GuestWindow, TrialGuestTakenFromTheListIsReplaced) {
     clock_.setNow(QDateTime(QDate(2026, 6, 15), QTime(15, 20, 0)));
     addGuest(7, QStringLiteral("赵敏"), QStringLiteral("尝试顾客"));

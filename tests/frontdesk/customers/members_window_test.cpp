@@ -125,6 +125,36 @@ TEST_F(MemberWindow, AddRefusals) {
     EXPECT_TRUE(w->memno->text().isEmpty()); // the panel cleared
 }
 
+// The insert after the number check fails: a key that another workstation
+// took meanwhile is "信息重复" and clears the panel as above; anything else
+// shows the database's reason and keeps what was typed.
+struct AddFailure {
+    const char* name;
+    db::DbError::Kind kind;
+    const char* message;
+    bool panelCleared;
+};
+
+class MemberAddFails : public MemberWindow, public ::testing::WithParamInterface<AddFailure> {};
+
+TEST_P(MemberAddFails, AtTheInsert) {
+    auto w = open();
+    fill(*w, "1001", QStringLiteral("李娜"), "ln");
+    dm->ADOCon().failAfterStatements(2, GetParam().kind); // the check, then the insert
+    w->sb_xz->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(GetParam().message)});
+    EXPECT_EQ(members(), 0);
+    EXPECT_EQ(w->memno->text().isEmpty(), GetParam().panelCleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemberAddFails,
+    ::testing::Values(AddFailure{"duplicate_key", db::DbError::Kind::Duplicate,
+                                 "信息重复,系统将自动清除此记录,请重新输入!", true},
+                      AddFailure{"connection_lost", db::DbError::Kind::ConnectionLost,
+                                 "injected failure", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MemberWindow, HowLearnedListLeavesOutNullsAndZero) {
     addMember("1", "A", "a", QStringLiteral("朋友介绍"));
     addMember("2", "B", "b", QStringLiteral("朋友介绍"));

@@ -187,10 +187,11 @@ TEST_F(EmployeeWindow, LoadThenModifyChangesTheLoadedRowOnly) {
     EXPECT_TRUE(w->empid->text().isEmpty());
     EXPECT_EQ(listed(), QStringList{"E07"});
 
-    // A second change without a new load looks for the old number: nothing changes.
+    // A second change without a new load looks for the old number: nothing
+    // changes, and the window says so rather than passing it over.
     fill("E07", QStringLiteral("又改"), "1");
     w->SpeedButton4->click();
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_EQ(messages_.texts(), QStringList{db::rowGoneText()});
     EXPECT_EQ(employee("E07")["empname"].toString(), QStringLiteral("李丽丽"));
 }
 
@@ -198,10 +199,11 @@ TEST_F(EmployeeWindow, ModifyWithoutLoadUsesTheTypedNumber) {
     fill("E01", QStringLiteral("新名"), "10");
     w->SpeedButton4->click();
     EXPECT_EQ(employee("E01")["empname"].toString(), QStringLiteral("新名"));
+    EXPECT_TRUE(messages_.shown.isEmpty());
     w->loadedkey.clear();
     fill("NOPE", QStringLiteral("谁"), "10");
     w->SpeedButton4->click();
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_EQ(messages_.texts(), QStringList{db::rowGoneText()});
     EXPECT_TRUE(employee("NOPE").isEmpty());
 }
 
@@ -216,6 +218,18 @@ TEST_F(EmployeeWindow, ModifyToAnotherEmployeesNumberIsRefused) {
     EXPECT_EQ(messages_.last(), QStringLiteral("顾客编号不能重复"));
     EXPECT_EQ(messages_.shown[0].title, QStringLiteral("系统提示"));
     EXPECT_EQ(employee("E02")["empname"].toString(), QStringLiteral("王芳"));
+}
+
+TEST_F(EmployeeWindow, ModifyRefusedForAnotherReasonShowsThatReason) {
+    w->SpeedButton2->click();
+    loadRow("E01");
+    w->empname->setText(QStringLiteral("一二三四五六")); // 12 bytes, the column holds 10
+    w->SpeedButton4->click();
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("字段 tbl_employee.empname 的值过长")))
+        << messages_.last().toStdString();
+    EXPECT_EQ(employee("E01")["empname"].toString(), QStringLiteral("李丽"));
+    EXPECT_EQ(w->empname->text(), QStringLiteral("一二三四五六")); // kept to correct
 }
 
 TEST_F(EmployeeWindow, DeleteAsksAndRemoves) {

@@ -1,3 +1,4 @@
+#include "common/db/unit_of_work.h"
 #include "frontdesk/staff/price_list.h"
 #include "support/core/test_env.h"
 
@@ -155,6 +156,33 @@ TEST_F(PriceList, RefusedRowsAreReportedAndTheOthersSaved) {
     EXPECT_EQ(r.refused[0].nname, QStringLiteral("精油"));
     EXPECT_EQ(r.added, 12);
     EXPECT_EQ(rows(), 12);
+}
+
+TEST_F(PriceList, APartThatHitADeadlockRunsAgainAndCountsOnce) {
+    card("金卡", "是", 0.8, 0.9);
+    service("Bfw1", "面部护理", "mbhl", "美容", "200");
+    goods("G0", "精油", "jy", "abcdefghijklmnopqrst", "10"); // refused: the kind is too long
+    goods("G1", "面霜", "ms", "美容", "100");
+    int retries = 0;
+    db::setRetryPause([&](int, const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Deadlock);
+        ++retries;
+    });
+    int eighty = 0;
+    // After the first goods item (the refused one), the goods unit's next
+    // statement meets a deadlock, once.
+    auto r = staff::generatePriceList(db(), standardSettings(), [&](int v) {
+        if (v == 80 && ++eighty == 2)
+            db().failAfterStatements(1, db::DbError::Kind::Deadlock);
+    });
+    db::setRetryPause({});
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(r.stop, PriceListStop::None);
+    EXPECT_EQ(r.added, 2);
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_EQ(r.refused[0].id, "G0");
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(row("金卡", "G1"), QStringLiteral("90.00|18.00|0.00|美容货品|面霜|ms"));
 }
 
 struct StopCase {

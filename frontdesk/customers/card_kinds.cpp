@@ -1,6 +1,7 @@
 #include "frontdesk/customers/card_kinds.h"
 
 #include "common/db/db.h"
+#include "common/money/money.h"
 #include "frontdesk/customers/card_rules.h"
 
 namespace cardkinds {
@@ -18,6 +19,18 @@ QVariant numberOrNull(const QString& s, bool* ok) {
     if (!good)
         *ok = false;
     return t;
+}
+
+// An amount field's text: empty gives null, otherwise the exact amount; ok
+// false when it is no plain decimal that fits.
+QVariant moneyOrNull(const QString& s, bool* ok) {
+    if (s.trimmed().isEmpty())
+        return {};
+    bool good = false;
+    const Money m = Money::fromString(s, &good);
+    if (!good)
+        *ok = false;
+    return m.toVariant();
 }
 
 } // namespace
@@ -43,9 +56,9 @@ AddResult addKind(db::Db& db, const KindInput& in) {
         return AddResult::Exists;
 
     bool ok = true;
-    const QVariant cardmoney = numberOrNull(in.cardmoney, &ok);
-    const QVariant limup = numberOrNull(in.limup, &ok);
-    const QVariant limdown = numberOrNull(in.limdown, &ok);
+    const QVariant cardmoney = moneyOrNull(in.cardmoney, &ok);
+    const QVariant limup = moneyOrNull(in.limup, &ok);
+    const QVariant limdown = moneyOrNull(in.limdown, &ok);
     const QVariant discount = numberOrNull(in.discount, &ok);
     const QVariant mrzk = numberOrNull(in.mrzk, &ok);
     const QString sale =

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
-#include "common/text/numbers.h"
+#include "common/money/money.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/core/TDataFrm.h"
@@ -439,7 +439,7 @@ void TFrmgoods::BitBtn3Click() {
     if (ds->isEmpty() || priceId_.isEmpty() || LabeledEdit1->text().trimmed().isEmpty())
         return;
     bool ok = false;
-    text::strToFloat(LabeledEdit2->text(), &ok);
+    Money::fromString(LabeledEdit2->text(), &ok);
     if (!ok) {
         showmsg(2, QStringLiteral("进价非法"));
         return;

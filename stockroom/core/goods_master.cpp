@@ -1,24 +1,22 @@
 #include "stockroom/core/goods_master.h"
 
 #include "common/money/money.h"
-#include "common/text/numbers.h"
 #include "stockroom/core/master_lists.h"
 
 namespace stockroom {
 namespace {
+// Prices and stock limits are plain decimals of four places that fit: no
+// exponent, nothing beyond the range.
 bool readsAsNumber(const QString& s) {
     bool ok = false;
-    text::strToFloat(s, &ok);
+    Money::fromString(s, &ok);
     return ok;
 }
 
-// A number field as stored: exact to four decimals.
+// A number field as stored: exact to four decimals (checked before by
+// goodsNumberProblem).
 QVariant numberValue(const QString& s) {
-    bool ok = false;
-    Money m = Money::fromString(s.trimmed(), &ok);
-    if (!ok)
-        m = Money::fromDouble(text::strToFloat(s, &ok));
-    return m.toVariant();
+    return Money::fromString(s).toVariant();
 }
 
 // Inserts a name into a one-column list unless it is there; a refusal

@@ -12,12 +12,12 @@ namespace stockroom {
 
 QString overLimitSql() {
     return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
-                          "store_num>=goods_limup");
+                          "round(store_num,4)>=round(goods_limup,4)");
 }
 
 QString underLimitSql() {
     return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
-                          "store_num<=goods_limdown");
+                          "round(store_num,4)<=round(goods_limdown,4)");
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "frontdesk/core/billing_save.h"
 #include "frontdesk/core/reminders.h"
 #include "frontdesk/customers/card_rules.h"
+#include "stockroom/core/stock_alarm.h"
 #include "stockroom/core/stock_documents.h"
 #include "support/test_env.h"
 
@@ -152,6 +153,25 @@ TEST_F(DbTest, LowBalanceReminderComparesTheSummedBalanceExactly) {
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT surmoney FROM v_member WHERE memno = 'M1'"))
                   .toString(4),
               "0.8000");
+}
+
+// Quantities follow the same rules: three receipts of 0.1 are a stock of
+// 0.3, at both limits of 0.3.
+TEST_F(DbTest, StockAlarmMeetsAFractionalLimitExactly) {
+    db().insert("tbl_goods", {{"goods_id", "D1"},
+                              {"goods_name", QStringLiteral("试用装")},
+                              {"goods_limup", Money::fromString("0.3").toVariant()},
+                              {"goods_limdown", Money::fromString("0.3").toVariant()}});
+    for (const char* doc : {"RK1", "RK2", "RK3"}) {
+        db().insert("new_instore", {{"instore_id", doc}, {"instore_date", "2026-06-01"}});
+        db().insert("new_goods", {{"voucher_id", doc},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", "D1"},
+                                  {"goods_num", Money::fromString("0.1").toVariant()},
+                                  {"warehouse", QStringLiteral("主仓库")}});
+    }
+    EXPECT_EQ(db().select(stockroom::overLimitSql()).size(), 1);
+    EXPECT_EQ(db().select(stockroom::underLimitSql()).size(), 1);
 }
 
 // A database made before recharge amounts were NUMERIC: the set-up brings

@@ -178,7 +178,7 @@ public:
     }
     int bareSave() {
         const QString kd = saleid(bareBill_);
-        const QString worth = stock_.value("store_sale").toString();
+        const QVariant worth = Money::fromVariant(stock_.value("store_sale")).toVariant();
         return bareTransaction(
             db_,
             {{"SELECT * FROM tbl_salevoumx WHERE saleid = ? AND ynsave = '否' ORDER BY lsid", {kd}},
@@ -190,7 +190,7 @@ public:
               "ssje) VALUES (?, ?, ?, ?, '否', '否', 0)",
               {kd, memno_, memname_, platform::clock().today().toString("yyyy-MM-dd")}},
              {"UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - ?, 2) WHERE cardid = ? "
-              "AND surmoney >= ?",
+              "AND ROUND(surmoney, 4) >= ROUND(?, 4)",
               {worth, probe_.cardid, worth}},
              {"SELECT * FROM tbl_salevoumx WHERE saleid = ? ORDER BY lsid", {kd}},
              {"UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = 'kd'", {}}});

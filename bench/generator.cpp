@@ -1040,11 +1040,12 @@ void Generator::bill(const QDate& d, int minute) {
              {"mrsname", mrs.name},
              {"zlno", assistant ? zl.id : ""},
              {"zlname", assistant ? zl.name : ""}});
-        saleemp_->add({{"lsid", lsid},
-                       {"mrstc", it.price.times(0.1).rounded(0).toDouble()},
-                       {"mrsflag", "金额"},
-                       {"zltc", assistant ? it.price.times(0.03).rounded(0).toDouble() : 0.0},
-                       {"zlflag", "金额"}});
+        saleemp_->add(
+            {{"lsid", lsid},
+             {"mrstc", it.price.times(0.1).rounded(0).toVariant()},
+             {"mrsflag", "金额"},
+             {"zltc", (assistant ? it.price.times(0.03).rounded(0) : Money()).toVariant()},
+             {"zlflag", "金额"}});
         if (isGoods)
             goodsLine_->add({{"voucher_kind", "24"},
                              {"warehouse", kWarehouses[1]},
@@ -1243,12 +1244,12 @@ void Generator::daily() {
                             {"cardid", c.id},
                             {"cardname", QString::fromUtf8(kCardKinds[c.kind].name)},
                             {"getmoney", amount.toVariant()},
-                            {"fillmoney", amount.toDouble()},
+                            {"fillmoney", amount.toVariant()},
                             {"filldate", dateText(d)},
                             {"operno", op.id},
                             {"opername", op.name},
                             {"mrsname", activeEmployee(d).name},
-                            {"cktcmoney", amount.times(0.03).toDouble()}});
+                            {"cktcmoney", amount.times(0.03).toVariant()}});
                 ++rowsSinceCommit_;
             }
         }

@@ -80,6 +80,32 @@ QStringList topLevelItems(const QString& body) {
     return items;
 }
 
+// PostgreSQL: the columns of a table that it holds as floating point.
+QStringList floatingColumns(db::Db& db, const QString& table) {
+    QStringList out;
+    if (db.engine() != db::Engine::PostgreSQL)
+        return out;
+    for (const QVariantMap& r : db.select(
+             "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+             "current_schema() AND table_name = :t AND data_type IN ('double precision', 'real')",
+             {{"t", table.toLower()}}))
+        out << r.value("column_name").toString();
+    return out;
+}
+
+// A column that the statement declares NUMERIC and an older PostgreSQL
+// database holds as floating point (money once declared DOUBLE) is changed in
+// place. SQLite cannot change a column's type and needs no change (README.md).
+void numericInPlace(db::Db& db, const QString& table, const QString& col, const QString& item,
+                    const QStringList& floating) {
+    if (!floating.contains(col, Qt::CaseInsensitive))
+        return;
+    const QString type = item.section(QRegularExpression("\\s+"), 1, 1);
+    if (!type.startsWith(QLatin1String("NUMERIC"), Qt::CaseInsensitive))
+        return;
+    db.exec("ALTER TABLE " + table + " ALTER COLUMN \"" + col.toLower() + "\" TYPE " + type);
+}
+
 // For an existing table: adds the columns the statement lists and the table lacks.
 void addMissingColumns(db::Db& db, const QString& stmt) {
     static const QRegularExpression re(
@@ -93,6 +119,7 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
     QStringList have = db.columns(table);
     if (have.isEmpty())
         return;
+    const QStringList floating = floatingColumns(db, table);
     static const QRegularExpression constraint("^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b",
                                                QRegularExpression::CaseInsensitiveOption);
     for (const QString& item : topLevelItems(m.captured(2))) {
@@ -102,8 +129,10 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
         // A keyword used as a column name is written quoted ("by").
         if (col.size() > 2 && col.startsWith(QLatin1Char('"')) && col.endsWith(QLatin1Char('"')))
             col = col.mid(1, col.size() - 2);
-        if (have.contains(col, Qt::CaseInsensitive))
+        if (have.contains(col, Qt::CaseInsensitive)) {
+            numericInPlace(db, table, col, item, floating);
             continue;
+        }
         QString def = item;
         // An added column cannot be a key or required on rows that exist.
         def.remove(

@@ -1,6 +1,7 @@
 #include "common/base/money.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -21,49 +22,55 @@ int64_t roundDiv(int64_t v, int64_t d) {
 
 } // namespace
 
-Money Money::fromDouble(double v) {
-    // Through the shortest decimal text, so 0.1 stays 0.1000 and 2.675 (stored
-    // as 2.67499999...) stays 2.6750 before any later rounding to cents.
-    bool ok = false;
-    Money m = fromString(QString::number(v, 'g', 15), &ok);
-    return ok ? m : Money();
-}
-
-Money Money::fromString(const QString& s, bool* ok) {
-    QString t = s.trimmed();
+Money Money::fromDouble(double v, bool* ok) {
     if (ok)
         *ok = false;
-    if (t.isEmpty())
+    if (!std::isfinite(v))
         return {};
-    if (t.contains('e', Qt::CaseInsensitive)) {
-        bool good = false;
-        double d = t.toDouble(&good);
-        if (!good)
+    // Through the shortest decimal text, so 0.1 stays 0.1000 and 2.675 (stored
+    // as 2.67499999...) stays 2.6750 before any later rounding to cents.
+    const QString t = QString::number(v, 'g', 15);
+    if (t.contains(QLatin1Char('e'))) {
+        // The exponent form is used below 0.0001, which rounds to zero or one
+        // unit, and from 1e15 on, which is beyond the range.
+        if (std::abs(v) >= 1)
             return {};
         if (ok)
             *ok = true;
-        return fromUnits(std::llround(d * kScale));
+        return fromUnits(std::llround(v * kScale));
     }
+    return fromString(t, ok);
+}
+
+Money Money::fromString(const QString& s, bool* ok) {
+    if (ok)
+        *ok = false;
+    const QString t = s.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
     bool neg = false;
-    int i = 0;
-    if (t[0] == '-' || t[0] == '+') {
-        neg = t[0] == '-';
-        i = 1;
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        neg = t[i] == QLatin1Char('-');
+        ++i;
     }
+    constexpr int64_t maxWhole = kMaxUnits / kScale;
     int64_t ip = 0, fp = 0;
     int fdigits = 0;
     bool seenDot = false, seenDigit = false, roundUp = false;
-    for (; i < t.size(); ++i) {
-        QChar c = t[i];
-        if (c == '.' && !seenDot) {
+    for (; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && !seenDot) {
             seenDot = true;
             continue;
         }
-        if (!c.isDigit())
+        // ASCII digits only: no exponent, no grouping, no other scripts' digits.
+        if (c < u'0' || c > u'9')
             return {};
         seenDigit = true;
-        int d = c.digitValue();
+        const int d = c - u'0';
         if (!seenDot) {
+            if (ip > (maxWhole - d) / 10)
+                return {};
             ip = ip * 10 + d;
         } else if (fdigits < 4) {
             fp = fp * 10 + d;
@@ -79,29 +86,60 @@ Money Money::fromString(const QString& s, bool* ok) {
         fp *= 10;
         ++fdigits;
     }
-    int64_t u = ip * kScale + fp + (roundUp ? 1 : 0);
+    const int64_t whole = ip * kScale; // ip <= maxWhole: no overflow
+    const int64_t rest = fp + (roundUp ? 1 : 0);
+    if (whole > kMaxUnits - rest)
+        return {};
     if (ok)
         *ok = true;
-    return fromUnits(neg ? -u : u);
+    return fromUnits(neg ? -(whole + rest) : whole + rest);
 }
 
-Money Money::fromVariant(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromUnits(v.toLongLong() * kScale);
-    default:
-        if (v.canConvert<Money>() && v.typeId() == qMetaTypeId<Money>())
-            return v.value<Money>();
-        return fromString(v.toString());
+Money Money::fromVariant(const QVariant& v, bool* ok) {
+    bool good = true;
+    Money m;
+    if (v.isValid() && !v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            m = fromDouble(v.toDouble(), &good);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            const qlonglong i = v.toLongLong();
+            good = i >= -(kMaxUnits / kScale) && i <= kMaxUnits / kScale;
+            if (good)
+                m = fromUnits(i * kScale);
+            break;
+        }
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: {
+            const qulonglong i = v.toULongLong();
+            good = i <= qulonglong(kMaxUnits / kScale);
+            if (good)
+                m = fromUnits(int64_t(i) * kScale);
+            break;
+        }
+        default:
+            if (v.typeId() == qMetaTypeId<Money>()) {
+                m = v.value<Money>();
+            } else {
+                // Blank text is no value, as a null is.
+                const QString t = v.toString();
+                if (!t.trimmed().isEmpty())
+                    m = fromString(t, &good);
+            }
+        }
     }
+    if (!good) {
+        if (!ok)
+            throw std::range_error("not an amount of four decimals in range: " +
+                                   v.toString().left(40).toStdString());
+        m = Money();
+    }
+    if (ok)
+        *ok = good;
+    return m;
 }
 
 Money Money::rounded(int decimals) const {

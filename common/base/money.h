@@ -18,12 +18,23 @@ public:
         m.units_ = units;
         return m;
     }
-    static Money fromDouble(double v);
-    // "12.3456", "-0.5", "  7 ", "1e3"; ok false on anything else.
+    // The largest amount: 922337203685477.5807 (the range of the units).
+    static constexpr int64_t kMaxUnits = INT64_MAX;
+    // A double through its shortest decimal text (15 digits), rounded to four
+    // decimals; ok false (and zero) for NaN, infinity and values out of range.
+    static Money fromDouble(double v, bool* ok = nullptr);
+    // A plain decimal: blanks around, an optional sign, digits with an
+    // optional point and digits ("12.3456", "-0.5", "  7 ", ".5", "+3.");
+    // further decimals are rounded half away from zero. Anything else (an
+    // exponent, a grouping comma, junk, a value beyond the range) gives zero
+    // with ok false.
     static Money fromString(const QString& s, bool* ok = nullptr);
     // A database value: exact text (numeric read with high precision), an
-    // integer, or a double of the SQLite engine, rounded to four decimals.
-    static Money fromVariant(const QVariant& v);
+    // integer, or a double of the SQLite engine, rounded to four decimals. A
+    // null and blank text are zero. A value that is no decimal or does not fit
+    // gives zero with ok false; a caller that passes no ok gets a
+    // std::range_error instead, so no rule goes on with a wrong amount.
+    static Money fromVariant(const QVariant& v, bool* ok = nullptr);
 
     int64_t units() const { return units_; }
     double toDouble() const { return double(units_) / kScale; }

@@ -22,7 +22,7 @@ CREATE TABLE IF NOT EXISTS tbl_member (
     rhhzby VARCHAR(40),
     enddate VARCHAR(19),
     zkl DOUBLE PRECISION,
-    rhf DOUBLE PRECISION,
+    rhf NUMERIC(19,4),
     usemoney NUMERIC(19,4)
 );
 CREATE INDEX IF NOT EXISTS ix_member_memcode ON tbl_member (memcode);

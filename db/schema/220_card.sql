@@ -57,12 +57,12 @@ CREATE TABLE IF NOT EXISTS tbl_fillcard (
     cardid VARCHAR(12),
     cardname VARCHAR(20),
     getmoney NUMERIC(19,4),
-    fillmoney DOUBLE PRECISION,
+    fillmoney NUMERIC(19,4),
     filldate VARCHAR(19),
     operno VARCHAR(12),
     opername VARCHAR(10),
     mrsname VARCHAR(10),
-    cktcmoney DOUBLE PRECISION
+    cktcmoney NUMERIC(19,4)
 );
 CREATE INDEX IF NOT EXISTS ix_fillcard_cardid ON tbl_fillcard (cardid);
 CREATE INDEX IF NOT EXISTS ix_fillcard_filldate ON tbl_fillcard (filldate);

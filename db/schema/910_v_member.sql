@@ -6,7 +6,8 @@ DROP VIEW IF EXISTS v_member;
 CREATE VIEW v_member AS
 SELECT m.memno, m.memname, MAX(v.visitdate) AS saledate, b.surmoney
 FROM tbl_member m
-JOIN (SELECT memno, SUM(surmoney) AS surmoney FROM tbl_cardgrant GROUP BY memno) b ON b.memno = m.memno
+JOIN (SELECT memno, ROUND(SUM(surmoney), 4) AS surmoney FROM tbl_cardgrant GROUP BY memno) b
+  ON b.memno = m.memno
 JOIN (SELECT memno, comdate AS visitdate FROM tbl_member
       UNION ALL SELECT memno, grantdate FROM tbl_cardgrant
       UNION ALL SELECT memno, filldate FROM tbl_fillcard

@@ -42,7 +42,7 @@ SELECT s.goods_id AS store_id,
        g.goods_limdown
 FROM (
     SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse,
-           SUM(m.qty) AS store_num,
+           ROUND(SUM(m.qty), 4) AS store_num,
            MAX(CASE WHEN m.qty > 0 THEN m.price END) AS in_price,
            MAX(m.price) AS any_price,
            MAX(m.sale) AS any_sale

@@ -11,8 +11,8 @@ SELECT h.purchase_id, h.purchase_gustomer, h.purchase_date, h.purchase_ydate,
        p.person_storeper AS purchase_storeper
 FROM new_purchase h
 LEFT JOIN new_person p ON p.person_id = h.purchase_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_price) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '1' GROUP BY voucher_id) t ON t.voucher_id = h.purchase_id;
 DROP VIEW IF EXISTS reject;
 CREATE VIEW reject AS
@@ -24,8 +24,8 @@ SELECT h.reject_id, o.purchase_gustomer AS reject_gustomer, h.purchase_id, h.rej
 FROM new_reject h
 LEFT JOIN new_purchase o ON o.purchase_id = h.purchase_id
 LEFT JOIN new_person p ON p.person_id = h.reject_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_price) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '2' GROUP BY voucher_id) t ON t.voucher_id = h.reject_id;
 DROP VIEW IF EXISTS instore;
 CREATE VIEW instore AS
@@ -37,8 +37,8 @@ SELECT h.instore_id, h.instore_gustomer, h.purchase_id, h.instore_invoice, h.ins
        p.person_storeper AS instore_storeper, h.instore_kind, p.person_operator AS instore_operator
 FROM new_instore h
 LEFT JOIN new_person p ON p.person_id = h.instore_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_price) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '3' GROUP BY voucher_id) t ON t.voucher_id = h.instore_id;
 DROP VIEW IF EXISTS sreject;
 CREATE VIEW sreject AS
@@ -51,8 +51,8 @@ SELECT h.sreject_id, h.sreject_gustomer, h.sreject_invoice, h.sreject_way,
        p.person_operator AS sreject_operator
 FROM new_sreject h
 LEFT JOIN new_person p ON p.person_id = h.sreject_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_share) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '4' GROUP BY voucher_id) t ON t.voucher_id = h.sreject_id;
 DROP VIEW IF EXISTS wholesale;
 CREATE VIEW wholesale AS
@@ -64,8 +64,8 @@ SELECT h.wholesale_id, h.wholesale_gustomer, h.wholesale_invoice, h.wholesale_wa
        p.person_storeper AS wholesale_storeper, p.person_operator AS wholesale_operator
 FROM new_wholesale h
 LEFT JOIN new_person p ON p.person_id = h.wholesale_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_share) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '5' GROUP BY voucher_id) t ON t.voucher_id = h.wholesale_id;
 DROP VIEW IF EXISTS preject;
 CREATE VIEW preject AS
@@ -79,8 +79,8 @@ SELECT h.preject_id, w.wholesale_gustomer AS preject_gustomer, h.wholesale_id, h
 FROM new_preject h
 LEFT JOIN new_wholesale w ON w.wholesale_id = h.wholesale_id
 LEFT JOIN new_person p ON p.person_id = h.preject_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_share) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '6' GROUP BY voucher_id) t ON t.voucher_id = h.preject_id;
 DROP VIEW IF EXISTS damage;
 CREATE VIEW damage AS
@@ -92,8 +92,8 @@ SELECT h.damage_id, h.damage_part, COALESCE(t.kindnum, 0) AS damage_kindnum,
        p.person_operator AS damage_operator
 FROM new_damage h
 LEFT JOIN new_person p ON p.person_id = h.damage_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_share) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '7' GROUP BY voucher_id) t ON t.voucher_id = h.damage_id;
 DROP VIEW IF EXISTS prepare;
 CREATE VIEW prepare AS
@@ -103,8 +103,8 @@ SELECT h.prepare_id, h.prepare_part, COALESCE(t.kindnum, 0) AS prepare_kindnum,
        p.person_storeper AS prepare_storeper, h.prepare_meno, p.person_operator AS prepare_operator
 FROM new_prepare h
 LEFT JOIN new_person p ON p.person_id = h.prepare_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_price) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '8' GROUP BY voucher_id) t ON t.voucher_id = h.prepare_id;
 DROP VIEW IF EXISTS yreject;
 CREATE VIEW yreject AS
@@ -115,8 +115,8 @@ SELECT h.yreject_id, h.yreject_part, COALESCE(t.kindnum, 0) AS yreject_kindnum,
        p.person_operator AS yreject_operator
 FROM new_yreject h
 LEFT JOIN new_person p ON p.person_id = h.yreject_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_price) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '9' GROUP BY voucher_id) t ON t.voucher_id = h.yreject_id;
 DROP VIEW IF EXISTS allcate;
 CREATE VIEW allcate AS
@@ -126,21 +126,21 @@ SELECT h.allcate_id, h.allcate_instr, h.allcate_outstr, h.allcate_date,
        p.person_examper AS allcate_examper, p.person_operator AS allcate_operator
 FROM new_allcate h
 LEFT JOIN new_person p ON p.person_id = h.allcate_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_sale) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_sale, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '10' GROUP BY voucher_id) t ON t.voucher_id = h.allcate_id;
 DROP VIEW IF EXISTS adjust;
 CREATE VIEW adjust AS
 SELECT h.adjust_id, COALESCE(t.kindnum, 0) AS adjust_kindnum, COALESCE(t.sumnum, 0) AS adjust_sumnum,
        COALESCE(t.qmoney, 0) AS adjust_qmoney, COALESCE(t.hmoney, 0) AS adjust_hmoney,
-       COALESCE(t.qmoney, 0) - COALESCE(t.hmoney, 0) AS adjust_cymoney, h.adjust_date,
+       ROUND(COALESCE(t.qmoney, 0) - COALESCE(t.hmoney, 0), 4) AS adjust_cymoney, h.adjust_date,
        p.person_examper AS adjust_examper, p.person_operator AS adjust_operator,
        p.person_per AS adjust_per
 FROM new_adjust h
 LEFT JOIN new_person p ON p.person_id = h.adjust_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_share) AS qmoney,
-                  SUM(goods_num * goods_sale) AS hmoney
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) AS qmoney,
+                  ROUND(SUM(ROUND(goods_num * goods_sale, 4)), 4) AS hmoney
            FROM new_goods WHERE voucher_kind = '11' GROUP BY voucher_id) t ON t.voucher_id = h.adjust_id;
 DROP VIEW IF EXISTS nget;
 CREATE VIEW nget AS
@@ -149,8 +149,8 @@ SELECT h.get_id, h.get_part, h.get_date, COALESCE(t.kindnum, 0) AS get_kindnum,
        p.person_per AS get_per, p.person_storeper AS get_storeper, p.person_operator AS get_operator
 FROM new_get h
 LEFT JOIN new_person p ON p.person_id = h.get_per
-LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, SUM(goods_num) AS sumnum,
-                  SUM(goods_num * goods_price) AS money1
+LEFT JOIN (SELECT voucher_id, COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) AS sumnum,
+                  ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS money1
            FROM new_goods WHERE voucher_kind = '12' GROUP BY voucher_id) t ON t.voucher_id = h.get_id;
 -- The approval lists: orders and damage reports not approved yet.
 CREATE VIEW W_purchase AS

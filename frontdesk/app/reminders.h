@@ -26,7 +26,7 @@ QString birthdayKey(const QDate& today);
 inline constexpr const char* kAbsentLowBalanceSql =
     "select m.memname as \"会员姓名\", v.surmoney as \"剩余金额\", v.saledate as \"光临时间\" "
     "from tbl_member m join (select memname, surmoney, max(saledate) as saledate from v_member "
-    "where saledate < :before and surmoney < cast(:money as numeric) "
+    "where saledate < :before and round(surmoney, 4) < round(:money, 4) "
     "group by memname, surmoney) v on v.memname = m.memname order by m.memname";
 // The first day whose visits are too recent: a visit on day d is old enough
 // when d plus `months` months is at or before today (month ends clamp, so

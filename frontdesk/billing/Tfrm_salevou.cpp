@@ -50,6 +50,20 @@ void showMessage(const QString& text, QWidget* parent) {
 void error(const QString& text, QWidget* parent) {
     ui::Messages::error(title(), text, parent);
 }
+// A commission field holds an amount or nothing. Anything else is refused with
+// the number fields' message, and the field takes the focus.
+bool commissionsReadable(std::initializer_list<QLineEdit*> fields, QWidget* parent) {
+    for (QLineEdit* e : fields) {
+        bool ok = false;
+        Money::fromString(e->text(), &ok);
+        if (!ok && !e->text().trimmed().isEmpty()) {
+            error(QStringLiteral("键入信息非法,请核对！"), parent);
+            e->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
 
 QLineEdit* edit(QWidget* parent, const char* name, bool readOnly = false) {
     auto* e = new QLineEdit(parent);
@@ -826,6 +840,8 @@ void Tfrm_salevou::salenumEnter() {
         showMessage(QStringLiteral("请填入数量"), this);
         return;
     }
+    if (!commissionsReadable({mrstc, zltc}, this))
+        return;
     // The unit commissions of the pick times the quantity, however often
     // Enter is pressed.
     mrstc->setText(text::floatToStr(unitMrstc_.times(q).toDouble()));
@@ -862,6 +878,8 @@ void Tfrm_salevou::linecommit() {
         showMessage(QStringLiteral("请填入数量"), this);
         return;
     }
+    if (!commissionsReadable({mrstc, zltc}, this))
+        return;
     if (cardid->text().trimmed() == kNone)
         setYnsub(kNo);
     edt_kwzk->clear();

@@ -42,10 +42,9 @@ bool lowerCardBalance(db::Db& db, const QString& cardid, const Money& amount) {
     db.requireTransaction();
     const Money cents = amount.rounded(2);
     return db.execAffected(
-               QStringLiteral(
-                   "UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - CAST(:v AS "
-                   "NUMERIC(19,4)), 2) "
-                   "WHERE cardid = :c AND ynvolid = :y AND surmoney >= CAST(:v AS NUMERIC(19,4))"),
+               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - :v, 2) "
+                              "WHERE cardid = :c AND ynvolid = :y "
+                              "AND ROUND(surmoney, 4) >= ROUND(:v, 4)"),
                {{"v", cents.toVariant()}, {"c", cardid.trimmed()}, {"y", kYes}}) == 1;
 }
 

@@ -3,6 +3,7 @@
 #include "common/db/db.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/cards/card_rules.h"
+#include "common/base/money.h"
 
 namespace cardkinds {
 namespace {
@@ -19,6 +20,18 @@ QVariant numberOrNull(const QString& s, bool* ok) {
     if (!good)
         *ok = false;
     return t;
+}
+
+// An amount field's text: empty gives null, otherwise the exact amount; ok
+// false when it is no plain decimal that fits.
+QVariant moneyOrNull(const QString& s, bool* ok) {
+    if (s.trimmed().isEmpty())
+        return {};
+    bool good = false;
+    const Money m = Money::fromString(s, &good);
+    if (!good)
+        *ok = false;
+    return m.toVariant();
 }
 
 } // namespace
@@ -44,9 +57,9 @@ AddResult addKind(db::Db& db, const KindInput& in) {
         return AddResult::Exists;
 
     bool ok = true;
-    const QVariant cardmoney = numberOrNull(in.cardmoney, &ok);
-    const QVariant limup = numberOrNull(in.limup, &ok);
-    const QVariant limdown = numberOrNull(in.limdown, &ok);
+    const QVariant cardmoney = moneyOrNull(in.cardmoney, &ok);
+    const QVariant limup = moneyOrNull(in.limup, &ok);
+    const QVariant limdown = moneyOrNull(in.limdown, &ok);
     const QVariant discount = numberOrNull(in.discount, &ok);
     const QVariant mrzk = numberOrNull(in.mrzk, &ok);
     const QString sale =

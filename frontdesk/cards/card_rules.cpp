@@ -188,25 +188,24 @@ QString commissionFlag(double value) {
 
 bool spend(db::Db& db, const QString& cardid, const Money& amount) {
     return db.execAffected(
-               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = surmoney - CAST(:v AS "
-                              "NUMERIC(19,4)) WHERE cardid = :id AND ynvolid = :yes "
-                              "AND surmoney >= CAST(:v AS NUMERIC(19,4))"),
+               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - :v, 4) "
+                              "WHERE cardid = :id AND ynvolid = :yes "
+                              "AND ROUND(surmoney, 4) >= ROUND(:v, 4)"),
                {{"v", amount.toVariant()}, {"id", cardid.trimmed()}, {"yes", kYes}}) == 1;
 }
 
 bool credit(db::Db& db, const QString& cardid, const Money& amount) {
     return db.execAffected(
-               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = COALESCE(surmoney, 0) "
-                              "+ CAST(:v AS NUMERIC(19,4)) WHERE cardid = :id"),
+               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(COALESCE(surmoney, 0) "
+                              "+ :v, 4) WHERE cardid = :id"),
                {{"v", amount.toVariant()}, {"id", cardid.trimmed()}}) == 1;
 }
 
 bool withdrawRecharge(db::Db& db, const QString& cardid, const QString& memno,
                       const Money& amount) {
     return db.execAffected(
-               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = COALESCE(surmoney, 0) "
-                              "- CAST(:v AS NUMERIC(19,4)) WHERE cardid = :id AND memno "
-                              "= :m"),
+               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(COALESCE(surmoney, 0) "
+                              "- :v, 4) WHERE cardid = :id AND memno = :m"),
                {{"v", amount.toVariant()}, {"id", cardid.trimmed()}, {"m", memno.trimmed()}}) == 1;
 }
 

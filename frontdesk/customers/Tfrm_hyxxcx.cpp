@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/base/money.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "frontdesk/app/Tdm.h"
@@ -114,8 +115,11 @@ void Tfrm_hyxxcx::SpeedButton1Click() {
         p.insert("memcode", QString(Edit3->text().trimmed() + "%"));
     }
     if (!Edit4->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and rhf = :rhf");
-        p.insert("rhf", Edit4->text().trimmed().toDouble());
+        // An entrance fee that is no amount matches no member.
+        bool ok = false;
+        const Money fee = Money::fromString(Edit4->text(), &ok);
+        sql += QStringLiteral(" and round(rhf, 4) = round(:rhf, 4)");
+        p.insert("rhf", ok ? fee.toVariant() : QVariant());
     }
     session_.dm->ado_member->setSql(sql, p);
     if (session_.dm->ado_member->tryOpen())

@@ -1,6 +1,7 @@
 #include "frontdesk/customers/members.h"
 
 #include "common/db/db.h"
+#include "common/base/money.h"
 
 namespace members {
 
@@ -44,6 +45,14 @@ QVariantMap rowForWrite(const QVariantMap& panelValues) {
     for (const QString& c : nullable)
         if (v.contains(c) && v.value(c).toString().trimmed().isEmpty())
             v.insert(c, QVariant());
+    // The two amounts as exact decimals. Both fields are hidden: their texts
+    // come from the fixed choices and from the stored row.
+    for (const QString& c : {QStringLiteral("rhf"), QStringLiteral("usemoney")}) {
+        bool ok = false;
+        const Money m = Money::fromString(v.value(c).toString(), &ok);
+        if (ok)
+            v.insert(c, m.toVariant());
+    }
     return v;
 }
 

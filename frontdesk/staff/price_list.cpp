@@ -88,20 +88,22 @@ void writePart(db::Db& db, QSet<QString>& have, PriceListResult& res,
 
 } // namespace
 
+// A setting is an amount or a rate, written as a plain decimal either way.
 bool settingValid(const QString& setting) {
     bool ok = false;
-    double v = text::strToFloat(setting, &ok);
-    return ok && v >= 0;
+    const Money v = Money::fromString(setting, &ok);
+    return ok && v >= Money();
 }
 
 std::optional<Money> commission(const QString& setting, Money listPrice,
                                 std::optional<double> discount) {
     bool ok = false;
-    const double s = text::strToFloat(setting, &ok);
+    const Money amount = Money::fromString(setting, &ok);
     if (!ok)
         return std::nullopt;
+    const double s = text::strToFloat(setting, &ok);
     if (s >= 1)
-        return Money::fromString(setting.trimmed());
+        return amount;
     if (!discount)
         return std::nullopt;
     return listPrice.times(s * *discount);

@@ -27,7 +27,7 @@ struct CommissionSettings {
 // gives no commission. The setting must be a valid number (settingValid).
 std::optional<Money> commission(const QString& setting, Money listPrice,
                                 std::optional<double> discount);
-// A setting is a number of 0 or more.
+// A setting is a plain decimal of 0 or more that fits an amount.
 bool settingValid(const QString& setting);
 
 enum class PriceListStop {

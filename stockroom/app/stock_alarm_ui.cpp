@@ -1,3 +1,4 @@
+// The stock alarm's list windows, once per run.
 #include "stockroom/app/stock_alarm_ui.h"
 
 #include <QTimer>
@@ -9,16 +10,6 @@
 #include "stockroom/app/Twarning_frm.h"
 
 namespace stockroom {
-
-QString overLimitSql() {
-    return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
-                          "store_num>=goods_limup");
-}
-
-QString underLimitSql() {
-    return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
-                          "store_num<=goods_limdown");
-}
 
 namespace {
 // Opens one list on the shared connection; with rows, shows it in a new list

@@ -1,5 +1,6 @@
+// The stock alarm's list windows.
 #pragma once
-#include <QString>
+#include "stockroom/app/stock_alarm.h"
 
 class QTimer;
 class QWidget;
@@ -9,10 +10,6 @@ class QWidget;
 // modal window (the second after the first is closed). A list without rows
 // shows nothing.
 namespace stockroom {
-
-// The two lists (goods name 货品名称 and quantity 货品数量 per stock row).
-QString overLimitSql();
-QString underLimitSql();
 
 // Runs the alarm. The timer that started it is stopped first, so a failing
 // query shows its error once. The list windows and their queries are owned

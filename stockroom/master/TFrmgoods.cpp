@@ -18,6 +18,7 @@
 
 #include "common/db/dataset.h"
 #include "common/base/numbers.h"
+#include "common/base/money.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
@@ -439,7 +440,7 @@ void TFrmgoods::BitBtn3Click() {
     if (ds->isEmpty() || priceId_.isEmpty() || LabeledEdit1->text().trimmed().isEmpty())
         return;
     bool ok = false;
-    text::strToFloat(LabeledEdit2->text(), &ok);
+    Money::fromString(LabeledEdit2->text(), &ok);
     if (!ok) {
         showmsg(2, QStringLiteral("进价非法"));
         return;

@@ -6,19 +6,18 @@
 
 namespace stockroom {
 namespace {
+// Prices and stock limits are plain decimals of four places that fit: no
+// exponent, nothing beyond the range.
 bool readsAsNumber(const QString& s) {
     bool ok = false;
-    text::strToFloat(s, &ok);
+    Money::fromString(s, &ok);
     return ok;
 }
 
-// A number field as stored: exact to four decimals.
+// A number field as stored: exact to four decimals (checked before by
+// goodsNumberProblem).
 QVariant numberValue(const QString& s) {
-    bool ok = false;
-    Money m = Money::fromString(s.trimmed(), &ok);
-    if (!ok)
-        m = Money::fromDouble(text::strToFloat(s, &ok));
-    return m.toVariant();
+    return Money::fromString(s).toVariant();
 }
 
 // Inserts a name into a one-column list unless it is there; a refusal

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 #include "common/base/money.h"
 
 namespace {
@@ -27,6 +30,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoneyParse,
                                            ParseCase{"66.67", true, 666700}, ParseCase{".5", true, 5000},
                                            ParseCase{"", false, 0}, ParseCase{"abc", false, 0},
                                            ParseCase{"1.2.3", false, 0}, ParseCase{"-", false, 0}));
+
+// What a plain decimal is, and where the range ends.
+INSTANTIATE_TEST_SUITE_P(
+    PlainDecimalsInRange, MoneyParse,
+    ::testing::Values(
+        ParseCase{"99999999999999999999", false, 0},                  // too big
+        ParseCase{"922337203685477.5807", true, Money::kMaxUnits},    // the largest that fits
+        ParseCase{"-922337203685477.5807", true, -Money::kMaxUnits},
+        ParseCase{"922337203685477.58074", true, Money::kMaxUnits},   // rounds down into range
+        ParseCase{"922337203685477.58075", false, 0},                 // rounds up out of it
+        ParseCase{"922337203685477.5808", false, 0},
+        ParseCase{"922337203685478", false, 0},
+        ParseCase{"1e300", false, 0}, ParseCase{"1e3", false, 0},     // exponents
+        ParseCase{"1E-2", false, 0}, ParseCase{"inf", false, 0}, ParseCase{"nan", false, 0},
+        ParseCase{"12abc", false, 0}, ParseCase{"1,000", false, 0},   // junk, grouping
+        ParseCase{"1 000", false, 0}, ParseCase{"0x10", false, 0}, ParseCase{"--1", false, 0},
+        ParseCase{"+", false, 0}, ParseCase{".", false, 0}, ParseCase{"- 5", false, 0},
+        ParseCase{"\xef\xbc\x91\xef\xbc\x92", false, 0},                       // full-width digits
+        ParseCase{" \t 7.5 \n", true, 75000},                           // blanks around
+        ParseCase{"+3.", true, 30000}, ParseCase{"-12.34", true, -123400},
+        ParseCase{"-0.00005", true, -1},                              // half away from zero
+        ParseCase{"0001.10", true, 11000}));
 
 struct RoundCase {
     const char* value;
@@ -70,6 +95,31 @@ TEST(Money, FromDatabaseValues) {
     EXPECT_EQ(Money::fromVariant(QVariant(66.67)).units(), 666700);
     EXPECT_EQ(Money::fromVariant(QVariant(qlonglong(5))).units(), 50000);
     EXPECT_TRUE(Money::fromVariant(QVariant()).isZero());
+}
+
+TEST(Money, DatabaseValuesThatAreNoAmountAreRefused) {
+    const QVariant refused[] = {QVariant(1e300), QVariant(std::nan("")),
+                                QVariant(QString("1e300")), QVariant(QString("abc")),
+                                QVariant(qlonglong(1) << 62), QVariant(qulonglong(1) << 63),
+                                QVariant(1e15)};
+    for (const QVariant& v : refused) {
+        bool ok = true;
+        EXPECT_TRUE(Money::fromVariant(v, &ok).isZero()) << v.toString().toStdString();
+        EXPECT_FALSE(ok) << v.toString().toStdString();
+        EXPECT_THROW(Money::fromVariant(v), std::range_error) << v.toString().toStdString();
+    }
+    // No value is zero, not a refusal.
+    for (const QVariant& v : {QVariant(), QVariant(QString("  ")), QVariant(QString())}) {
+        bool ok = false;
+        EXPECT_TRUE(Money::fromVariant(v, &ok).isZero());
+        EXPECT_TRUE(ok);
+    }
+    // SQLite's doubles: tiny ones round to zero or one unit, large ones that fit stay exact.
+    EXPECT_EQ(Money::fromVariant(QVariant(0.00004)).units(), 0);
+    EXPECT_EQ(Money::fromVariant(QVariant(0.00005)).units(), 1);
+    EXPECT_EQ(Money::fromVariant(QVariant(-0.00005)).units(), -1);
+    EXPECT_EQ(Money::fromVariant(QVariant(12345678901.2345)).toString(4), "12345678901.2345");
+    EXPECT_EQ(Money::fromVariant(QVariant(0.1 + 0.2)).toString(4), "0.3000");
 }
 
 } // namespace

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommissionSetting, NumbersOfZeroOrMoreOnly) {
     for (const char* ok : {"0", "0.5", "1", "12.25", " 3 "})
         EXPECT_TRUE(staff::settingValid(QString::fromUtf8(ok))) << ok;
-    for (const char* bad : {"", "abc", "1,5", "-0.1", "5%"})
+    for (const char* bad : {"", "abc", "1,5", "-0.1", "5%", "1e3", "99999999999999999999"})
         EXPECT_FALSE(staff::settingValid(QString::fromUtf8(bad))) << bad;
 }
 

@@ -8,11 +8,11 @@
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
+#include "db/numbering.h"
 #include "frontdesk/core/Tdm.h"
 #include "frontdesk/core/Tfrm_main.h"
 #include "frontdesk/core/Tfrm_xtdl.h"
 #include "frontdesk/core/globals.h"
-#include "frontdesk/core/numbering.h"
 #include "frontdesk/core/panel_fill.h"
 
 using frontdesk::kTitleInfoSystem;
@@ -55,18 +55,18 @@ void Tfrm_main::confirmvalid(db::DataSet* ds, const QString& title, const QStrin
 
 QString Tfrm_main::nextSerialNumber(const QString& prefix) {
     const QString shop = frm_xtdl ? frm_xtdl->shopcode : QStringLiteral("B");
-    frontdesk::SerialNumber n;
+    numbering::Reserved n;
     try {
-        n = frontdesk::takeSerialNumber(dm->ADOCon(), shop, prefix, platform::clock().now());
+        n = numbering::reserve(dm->ADOCon(), shop, prefix, platform::clock().now());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
         return {};
     }
-    if (n.error == frontdesk::NumberError::Missing) {
+    if (n.error == numbering::Error::Missing) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("此编号不存在,请立即维护!"), this);
         return {};
     }
-    if (n.error == frontdesk::NumberError::Doubled) {
+    if (n.error == numbering::Error::Doubled) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("此编号重复,请核对!"), this);
         return {};
     }
@@ -80,16 +80,6 @@ bool Tfrm_main::newserialno(const QString& prefix, QLineEdit* target) {
     if (target)
         target->setText(n);
     return true;
-}
-
-bool Tfrm_main::stepserialno(const QString& prefix) {
-    try {
-        frontdesk::stepSerialNumber(dm->ADOCon(), prefix);
-        return true;
-    } catch (const std::exception& e) {
-        ui::showDbError(e, this);
-        return false;
-    }
 }
 
 QStringList Tfrm_main::gridFields(db::DataSet* ds, QTableView* grid) {

@@ -447,6 +447,8 @@ void Tfrm_salevou::PageControl1Change(int index) {
         return;
     }
     enablePage(index);
+    // A new bill: lines committed under the old number are not its lines.
+    committedLsids.clear();
     frm_main->newserialno(QStringLiteral("kd"), saleid);
     frm_main->newserialno(QStringLiteral("ls"), lsid);
     if (index == 3) {
@@ -905,6 +907,7 @@ void Tfrm_salevou::linecommit() {
         error(billing::commitMessage(v), this);
         return;
     }
+    committedLsids << l.lsid;
     totals.addLine(billing::lineWorth(q, l.salemoney, f.kwdiscount), l.ynsub == kYes);
     showTotals();
     try {
@@ -942,13 +945,15 @@ void Tfrm_salevou::SpeedButton5Click() {
     if (!ui::Messages::askYes(title(), QStringLiteral("您确实想删除此记录吗?"), this))
         return;
     billing::Withdrawn w;
+    const QString line = ds->text("lsid").trimmed();
     try {
-        w = billing::withdrawLine(dm->ADOCon(), ds->text("lsid"));
+        w = billing::withdrawLine(dm->ADOCon(), line);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
     }
     if (w.found) {
+        committedLsids.removeAll(line);
         totals.removeLine(w.worth, w.cardPaid);
         showTotals();
     }
@@ -1022,6 +1027,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
 
     billing::SaveRequest req;
     req.saleid = saleid->text();
+    req.lsids = committedLsids;
     req.memname = memcode->text();
     req.billmemno = billmemno;
     req.cardid = cardid->text().trimmed().isEmpty() ? kNone : cardid->text();
@@ -1047,6 +1053,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         error(billing::saveMessage(res.verdict), this);
         return false;
     }
+    committedLsids.clear();
 
     // The receipt, drawn from the bill as it was saved.
     BillReceipt r;

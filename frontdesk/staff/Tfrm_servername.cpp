@@ -143,8 +143,8 @@ void Tfrm_servername::SpeedButton5Click() {
     frm_main->appendfromcontrols(dm->ADOQ_servername, p_servername, db_servername);
     frm_main->clearinputs(p_servername);
     servername->setFocus();
-    // The number counts as taken even when the row was refused.
-    frm_main->stepserialno(kFw);
+    // The number shown was reserved when it was taken: the next entry takes
+    // a new one, whether or not the row was accepted.
     frm_main->newserialno(kFw, serverid);
     ynvolid->setCurrentText(QStringLiteral("是"));
 }

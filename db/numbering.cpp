@@ -67,8 +67,13 @@ QString followingVoucher(const QString& current) {
 std::optional<VoucherStep> stepVoucher(db::Db& db, const QString& voucherKind) {
     return db::unitOfWork(db, [&]() -> std::optional<VoucherStep> {
         for (int attempt = 0; attempt < kSwapAttempts; ++attempt) {
+            // Read under the row lock (SQLite: the write lock of the unit),
+            // so the swap below wins at once instead of racing the other
+            // workstation's next step; the check stays for a writer that
+            // does not lock.
             const QVariant v = db.scalar(
-                QStringLiteral("SELECT voucher_id FROM new_voucher WHERE voucher_kind = :k"),
+                QStringLiteral("SELECT voucher_id FROM new_voucher WHERE voucher_kind = :k") +
+                    db.dialect().forUpdate(),
                 {{"k", voucherKind}});
             if (!v.isValid() || v.isNull())
                 return std::nullopt;

@@ -39,10 +39,11 @@ struct VoucherStep {
     QString taken; // the counter's number before the step
     QString next;  // the number it holds now
 };
-// Moves the counter row `voucherKind` to its following number by a
+// Moves the counter row `voucherKind` to its following number, in a unit of
+// work (joining an open one): the row is read under its lock and changed by a
 // compare-and-swap on the number read, so no other workstation gets the same
 // step. None without a row or when its number cannot be counted up (nothing
-// changed). Throws db::DbError, also when other workstations keep winning.
+// changed). Throws db::DbError, also when other writers keep winning.
 std::optional<VoucherStep> stepVoucher(db::Db& db, const QString& voucherKind);
 
 } // namespace numbering

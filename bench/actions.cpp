@@ -1,6 +1,7 @@
 #include "bench/actions.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -20,7 +21,6 @@
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/app/globals_ui.h"
-#include "frontdesk/app/numbering.h"
 #include "frontdesk/app/startup_ui.h"
 #include "frontdesk/cards/card_rules.h"
 
@@ -145,8 +145,7 @@ public:
                cardname_, probe_.cardid}},
              {"INSERT INTO tbl_saleemployee (lsid, mrstc, mrsflag, zltc, zlflag) VALUES (?, 0, "
               "'金额', 0, '金额')",
-              {lsid}},
-             {"UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = 'ls'", {}}});
+              {lsid}}});
         return 1; // the line written
     }
 
@@ -157,6 +156,7 @@ public:
     bool saveNext() {
         billing::SaveRequest r;
         r.saleid = saleid(nextBill_);
+        r.lsids = lsids_.value(nextBill_);
         r.memname = memname_;
         r.billmemno = memno_;
         r.cardid = probe_.cardid;
@@ -178,22 +178,26 @@ public:
     }
     int bareSave() {
         const QString kd = saleid(bareBill_);
+        const QString ls = lsids_.value(bareBill_).value(0);
         const QVariant worth = Money::fromVariant(stock_.value("store_sale")).toVariant();
         return bareTransaction(
-            db_,
-            {{"SELECT * FROM tbl_salevoumx WHERE saleid = ? AND ynsave = '否' ORDER BY lsid", {kd}},
-             {"SELECT surmoney FROM tbl_cardgrant WHERE cardid = ? AND ynvolid = '是'",
-              {probe_.cardid}},
-             {"UPDATE tbl_salevoumx SET ynsave = '是' WHERE saleid = ? AND ynsave = '否'", {kd}},
-             {"SELECT memno, memcode FROM tbl_member WHERE memno = ?", {memno_}},
-             {"INSERT INTO tbl_salevou (saleid, memno, memname, saledate, ynprint, ynback, "
-              "ssje) VALUES (?, ?, ?, ?, '否', '否', 0)",
-              {kd, memno_, memname_, platform::clock().today().toString("yyyy-MM-dd")}},
-             {"UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - ?, 2) WHERE cardid = ? "
-              "AND ROUND(surmoney, 4) >= ROUND(?, 4)",
-              {worth, probe_.cardid, worth}},
-             {"SELECT * FROM tbl_salevoumx WHERE saleid = ? ORDER BY lsid", {kd}},
-             {"UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = 'kd'", {}}});
+            db_, {{"SELECT * FROM tbl_salevoumx WHERE saleid = ? AND ynsave = '否' AND lsid IN (?) "
+                   "ORDER BY lsid",
+                   {kd, ls}},
+                  {"SELECT surmoney FROM tbl_cardgrant WHERE cardid = ? AND ynvolid = '是'",
+                   {probe_.cardid}},
+                  {"UPDATE tbl_salevoumx SET ynsave = '是' WHERE saleid = ? AND ynsave = '否' AND "
+                   "lsid IN (?)",
+                   {kd, ls}},
+                  {"SELECT memno, memcode FROM tbl_member WHERE memno = ?", {memno_}},
+                  {"INSERT INTO tbl_salevou (saleid, memno, memname, saledate, ynprint, ynback, "
+                   "ssje) VALUES (?, ?, ?, ?, '否', '否', 0)",
+                   {kd, memno_, memname_, platform::clock().today().toString("yyyy-MM-dd")}},
+                  {"UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - ?, 2) WHERE cardid = ? "
+                   "AND ROUND(surmoney, 4) >= ROUND(?, 4)",
+                   {worth, probe_.cardid, worth}},
+                  {"SELECT * FROM tbl_salevoumx WHERE saleid = ? AND lsid IN (?) ORDER BY lsid",
+                   {kd, ls}}});
     }
 
     void cleanUp() {
@@ -242,14 +246,19 @@ private:
         l.stock = billing::stockPickOf(stock_);
         return l;
     }
-    // One unsaved goods line on bill n, untimed.
-    void billFor(int n) { billing::commitLine(db_, goodsLine(saleid(n), nextLsid())); }
+    // One unsaved goods line on bill n, untimed; the save takes it by its number.
+    void billFor(int n) {
+        const QString lsid = nextLsid();
+        billing::commitLine(db_, goodsLine(saleid(n), lsid));
+        lsids_[n] << lsid;
+    }
 
     db::Db& db_;
     Probe probe_;
     QVariantMap stock_;
     QString memno_, memname_, cardname_;
     int lines_ = 0, nextBill_ = 1, bareBill_ = 0;
+    QHash<int, QStringList> lsids_; // the lines committed to each bill
 };
 
 } // namespace
@@ -335,9 +344,9 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
                  {},
                  [fd] { fd->stop(); }});
 
-    // Opening the billing window from its command: the window takes the bill
-    // number ("kd") and the line number ("ls") and loads its lists. Bare: the
-    // two counter rows.
+    // Opening the billing window from its command: the window reserves the
+    // bill number ("kd") and the line number ("ls") and loads its lists.
+    // Bare: the two counter steps.
     list.append({"open billing window (kd + ls numbers)",
                  [] {
                      frm_main->runCommand(QStringLiteral("N34"));
@@ -347,11 +356,11 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
                      return got;
                  },
                  [&db] {
-                     return bareRows(db, "SELECT * FROM tbl_frontid WHERE flag = ?",
-                                     {QStringLiteral("kd")}) +
-                            bareRows(db, "SELECT * FROM tbl_frontid WHERE flag = ?",
-                                     {QStringLiteral("ls")}) -
-                            1;
+                     const QString step = QStringLiteral(
+                         "UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = ? "
+                         "RETURNING basenum - 1");
+                     return bareRows(db, step, {QStringLiteral("kd")}) +
+                            bareRows(db, step, {QStringLiteral("ls")}) - 1;
                  },
                  [fd] {
                      fd->start();

@@ -50,13 +50,13 @@ public:
     // current record it says emptyinfo instead.
     void confirmvalid(db::DataSet* ds, const QString& title, const QString& question, bool valid,
                       QWidget* parent);
-    // Puts the prefix's next number into target; false (target unchanged)
-    // when the prefix row is missing or doubled or the database fails.
+    // Reserves the prefix's next number and puts it into target; false
+    // (target unchanged) when the prefix row is missing or doubled or the
+    // database fails. The counter is stepped by the take itself: a number
+    // shown is never given out again, and nothing is stepped at the save.
     bool newserialno(const QString& prefix, QLineEdit* target);
-    // The number itself, or empty on failure (reported as above).
+    // The reserved number itself, or empty on failure (reported as above).
     QString nextSerialNumber(const QString& prefix);
-    // Advances the prefix's counter; false after a reported failure.
-    bool stepserialno(const QString& prefix);
     // Appends a record to ds from the container's same-named controls, for
     // the fields the grid shows (all fields without a grid). On a duplicate
     // key it shows "信息重复,系统将自动清除此记录,请重新输入!", on any other

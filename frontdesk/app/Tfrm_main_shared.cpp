@@ -24,10 +24,6 @@ bool Tfrm_main::newserialno(const QString& prefix, QLineEdit* target) {
     return frontdesk::newserialno(session_, prefix, target, this);
 }
 
-bool Tfrm_main::stepserialno(const QString& prefix) {
-    return frontdesk::stepserialno(session_, prefix, this);
-}
-
 QStringList Tfrm_main::gridFields(db::DataSet* ds, QTableView* grid) {
     return frontdesk::gridFields(ds, grid);
 }

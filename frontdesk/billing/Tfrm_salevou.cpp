@@ -460,6 +460,8 @@ void Tfrm_salevou::PageControl1Change(int index) {
         return;
     }
     enablePage(index);
+    // A new bill: lines committed under the old number are not its lines.
+    committedLsids.clear();
     frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
     if (index == 3) {
@@ -922,6 +924,7 @@ void Tfrm_salevou::linecommit() {
         error(billing::commitMessage(v), this);
         return;
     }
+    committedLsids << l.lsid;
     totals.addLine(billing::lineWorth(q, l.salemoney, f.kwdiscount), l.ynsub == kYes);
     showTotals();
     try {
@@ -959,13 +962,15 @@ void Tfrm_salevou::SpeedButton5Click() {
     if (!ui::Messages::askYes(title(), QStringLiteral("您确实想删除此记录吗?"), this))
         return;
     billing::Withdrawn w;
+    const QString line = ds->text("lsid").trimmed();
     try {
-        w = billing::withdrawLine(session_.dm->ADOCon(), ds->text("lsid"));
+        w = billing::withdrawLine(session_.dm->ADOCon(), line);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
     }
     if (w.found) {
+        committedLsids.removeAll(line);
         totals.removeLine(w.worth, w.cardPaid);
         showTotals();
     }
@@ -1039,6 +1044,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
 
     billing::SaveRequest req;
     req.saleid = saleid->text();
+    req.lsids = committedLsids;
     req.memname = memcode->text();
     req.billmemno = billmemno;
     req.cardid = cardid->text().trimmed().isEmpty() ? kNone : cardid->text();
@@ -1064,6 +1070,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         error(billing::saveMessage(res.verdict), this);
         return false;
     }
+    committedLsids.clear();
 
     // The receipt, drawn from the bill as it was saved.
     BillReceipt r;

@@ -2,6 +2,7 @@
 #include "frontdesk/app/session.h"
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -72,6 +73,9 @@ public:
     billing::BillTotals totals;
     QString salememno, salememcode, cardfacevalue;
     int lookupmode = 0;
+    // The lines this window committed to the bill in saleid and has not
+    // saved or withdrawn: the save takes exactly these.
+    QStringList committedLsids;
 
     db::DataSet* linesSet() const;
     db::DataSet* lookupSet() const { return lookup_; }

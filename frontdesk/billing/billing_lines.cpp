@@ -1,8 +1,8 @@
 #include "frontdesk/billing/billing_lines.h"
 
 #include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
 #include "frontdesk/billing/billing_money.h"
-#include "frontdesk/app/numbering.h"
 
 namespace billing {
 namespace {
@@ -129,8 +129,10 @@ StockPick stockPickOf(const QVariantMap& r) {
     return s;
 }
 
-CommitVerdict commitLine(db::Db& db, const BillLine& l) {
-    db::Transaction tx(db);
+namespace {
+// The writes of one committed line; the line number was reserved when the
+// window took it, so no counter is stepped here.
+CommitVerdict writeLine(db::Db& db, const BillLine& l) {
     if (l.prokind == QStringLiteral("服务") && l.lcid.trimmed() != kNone) {
         const int n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_empdraw WHERE lsid = :l"),
                                 {{"l", l.lcid.trimmed()}})
@@ -188,10 +190,12 @@ CommitVerdict commitLine(db::Db& db, const BillLine& l) {
                {"mrsflag", kAmount},
                {"zltc", l.zlname.trimmed().isEmpty() ? Money().toVariant() : moneyOrZero(l.zltc)},
                {"zlflag", kAmount}});
-    // The line number is used up with the line itself.
-    frontdesk::stepSerialNumber(db, QStringLiteral("ls"));
-    tx.commit();
     return CommitVerdict::Committed;
+}
+} // namespace
+
+CommitVerdict commitLine(db::Db& db, const BillLine& l) {
+    return db::unitOfWork(db, [&] { return writeLine(db, l); });
 }
 
 Money storedLineWorth(const QVariantMap& line) {

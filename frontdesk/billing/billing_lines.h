@@ -73,9 +73,10 @@ struct BillLine {
 };
 
 enum class CommitVerdict { Committed, CourseDeleted, CourseChanged };
-// Checks the course of a service line and writes, in one transaction, the
+// Checks the course of a service line and writes, in one unit of work, the
 // kind-24 stock row of a goods line, the line (unsaved) and its commission
-// row, and steps the "ls" counter. Throws db::DbError (nothing written).
+// row. The line number is the one the window reserved: no counter is stepped.
+// Throws db::DbError (nothing written).
 CommitVerdict commitLine(db::Db& db, const BillLine& line);
 // "此疗程在操作过程中已被非法删除,请核对!" / "此疗程在操作过程中已被非法修改,请核对!"
 QString commitMessage(CommitVerdict v);

@@ -2,8 +2,8 @@
 
 #include <QMap>
 
+#include "common/db/unit_of_work.h"
 #include "frontdesk/billing/billing_lines.h"
-#include "frontdesk/app/numbering.h"
 
 namespace billing {
 namespace {
@@ -33,6 +33,8 @@ QString saveMessage(SaveVerdict v) {
         return QStringLiteral("此卡在开单期间曾被硬性修改,请核对!");
     case SaveVerdict::CardShort:
         return QStringLiteral("此卡余额不够本次消费,请核对!");
+    case SaveVerdict::LinesChanged:
+        return QStringLiteral("此单明细在开单期间已被修改,请核对!");
     default:
         return {};
     }
@@ -53,15 +55,35 @@ bool lineNumberUsed(db::Db& db, const QString& lsid) {
                      {{"l", lsid.trimmed()}});
 }
 
-SaveResult saveBill(db::Db& db, const SaveRequest& req) {
+namespace {
+// A refusal found after the first write: thrown out of the unit of work so
+// that everything rolls back, then returned as the save's verdict.
+struct Refusal {
+    SaveVerdict verdict;
+};
+
+// "lsid IN (:l0, :l1, ...)" over the listed line numbers: the placeholders
+// are made here, the numbers go in as bound values.
+QString lineFilter(const QStringList& lsids, db::Params& p) {
+    QStringList phs;
+    for (int i = 0; i < lsids.size(); ++i) {
+        phs << QStringLiteral(":l%1").arg(i);
+        p.insert(QStringLiteral("l%1").arg(i), lsids[i]);
+    }
+    return QStringLiteral("lsid IN (") + phs.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& saleid,
+                           const QStringList& lsids) {
     SaveResult r;
-    db::Transaction tx(db);
-    const QString saleid = req.saleid.trimmed();
-    const QList<QVariantMap> lines = db.select(
-        QStringLiteral(
-            "SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ynsave = :n ORDER BY lsid") +
-            db.dialect().forUpdate(),
-        {{"s", saleid}, {"n", kNo}});
+    db::Params lp{{"s", saleid}, {"n", kNo}};
+    const QString filter = lsids.isEmpty() ? QString() : lineFilter(lsids, lp);
+    QList<QVariantMap> lines;
+    if (!lsids.isEmpty())
+        lines = db.select(
+            QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ynsave = :n AND ") +
+                filter + QStringLiteral(" ORDER BY lsid") + db.dialect().forUpdate(),
+            lp);
 
     // The card-paid worth per card: normally the one card of the bill.
     QMap<QString, Money> perCard;
@@ -83,14 +105,24 @@ SaveResult saveBill(db::Db& db, const SaveRequest& req) {
             return r;
         }
     }
-    if (lines.isEmpty()) {
+    if (lsids.isEmpty()) {
         r.verdict = SaveVerdict::NoLines;
         return r;
     }
+    // Every listed line must still be an unsaved line of this bill.
+    if (lines.size() != lsids.size()) {
+        r.verdict = SaveVerdict::LinesChanged;
+        return r;
+    }
 
-    db.exec(
-        QStringLiteral("UPDATE tbl_salevoumx SET ynsave = :y WHERE saleid = :s AND ynsave = :n"),
-        {{"y", kYes}, {"s", saleid}, {"n", kNo}});
+    // Exactly the rows read become saved: any other count undoes the save.
+    db::Params mark = lp;
+    mark.insert("y", kYes);
+    if (db.execAffected(QStringLiteral("UPDATE tbl_salevoumx SET ynsave = :y WHERE saleid = :s "
+                                       "AND ynsave = :n AND ") +
+                            filter,
+                        mark) != lines.size())
+        throw Refusal{SaveVerdict::LinesChanged};
 
     // The bill's member: the one chosen in the window, else the first of
     // that name.
@@ -122,22 +154,34 @@ SaveResult saveBill(db::Db& db, const SaveRequest& req) {
     for (auto it = perCard.begin(); it != perCard.end(); ++it) {
         if (it.value().isZero())
             continue;
-        if (!lowerCardBalance(db, it.key(), it.value())) {
-            // Another till spent the balance between the check and now.
-            r.verdict = SaveVerdict::CardShort;
-            return r;
-        }
+        // Another till spent the balance between the check and now.
+        if (!lowerCardBalance(db, it.key(), it.value()))
+            throw Refusal{SaveVerdict::CardShort};
     }
     if (!noCard(req.cardid))
         r.balance = validCardBalance(db, req.cardid);
-    r.lines =
-        db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s ORDER BY lsid"),
-                  {{"s", saleid}});
-    // The bill number is used up with the bill.
-    frontdesk::stepSerialNumber(db, QStringLiteral("kd"));
-    tx.commit();
+    r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +
+                            filter + QStringLiteral(" ORDER BY lsid"),
+                        lp);
     r.verdict = SaveVerdict::Saved;
     return r;
+}
+} // namespace
+
+SaveResult saveBill(db::Db& db, const SaveRequest& req) {
+    const QString saleid = req.saleid.trimmed();
+    QStringList lsids;
+    for (const QString& l : req.lsids)
+        if (!l.trimmed().isEmpty())
+            lsids << l.trimmed();
+    lsids.removeDuplicates();
+    try {
+        return db::unitOfWork(db, [&] { return saveListedLines(db, req, saleid, lsids); });
+    } catch (const Refusal& f) {
+        SaveResult r;
+        r.verdict = f.verdict;
+        return r;
+    }
 }
 
 } // namespace billing

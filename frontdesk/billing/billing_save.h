@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -15,6 +16,9 @@ namespace billing {
 
 struct SaveRequest {
     QString saleid;
+    // The lines this window committed to the bill: the save takes these and
+    // no other, even if another row carries the same bill number.
+    QStringList lsids;
     QString memname;   // the member field
     QString billmemno; // the member chosen with the card or by name; may be empty
     QString cardid;    // "无" without a card
@@ -24,7 +28,9 @@ struct SaveRequest {
     QDate today;
 };
 
-enum class SaveVerdict { Saved, CardChanged, CardShort, NoLines };
+// LinesChanged: a line of the list is no longer an unsaved line of this bill
+// (withdrawn or saved elsewhere), or the rows marked were not the rows read.
+enum class SaveVerdict { Saved, CardChanged, CardShort, NoLines, LinesChanged };
 
 struct SaveResult {
     SaveVerdict verdict = SaveVerdict::NoLines;
@@ -35,14 +41,16 @@ struct SaveResult {
     QString memno, memcode;
 };
 
-// Checks the bill's card again (still valid, balance covering the card-paid
-// lines), then writes. A balance spent meanwhile by another till is caught by
-// the checked update itself: the save then writes nothing. Balances are
-// written to the cent; the "kd" counter steps with the bill. Throws
-// db::DbError (nothing written).
+// Reads the listed lines (unsaved, of this bill), checks the bill's card
+// again (still valid, balance covering the card-paid lines), then writes, as
+// one unit of work. A balance spent meanwhile by another till is caught by
+// the checked update itself; any refusal writes nothing. Balances are written
+// to the cent. The bill number was reserved when it was taken: nothing is
+// stepped here. Throws db::DbError (nothing written).
 SaveResult saveBill(db::Db& db, const SaveRequest& req);
 
-// "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!"
+// "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!" /
+// "此单明细在开单期间已被修改,请核对!"
 QString saveMessage(SaveVerdict v);
 
 // Lowers a card's balance by amount (rounded to the cent) when it still holds

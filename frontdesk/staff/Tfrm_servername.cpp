@@ -143,8 +143,8 @@ void Tfrm_servername::SpeedButton5Click() {
     frontdesk::appendfromcontrols(session_.dm->ADOQ_servername, p_servername, db_servername, this);
     frontdesk::clearinputs(p_servername);
     servername->setFocus();
-    // The number counts as taken even when the row was refused.
-    frontdesk::stepserialno(session_, kFw, this);
+    // The number shown was reserved when it was taken: the next entry takes
+    // a new one, whether or not the row was accepted.
     frontdesk::newserialno(session_, kFw, serverid, this);
     ynvolid->setCurrentText(QStringLiteral("是"));
 }

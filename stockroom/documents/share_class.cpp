@@ -10,6 +10,7 @@
 #include "common/platform/clock.h"
 #include "common/base/numbers.h"
 #include "common/ui/messages.h"
+#include "db/numbering.h"
 #include "stockroom/app/TDataFrm.h"
 
 namespace stockroom {
@@ -199,17 +200,8 @@ QString peekvouid(db::Db& db, int kind) {
 }
 
 QString nextvouid(db::Db& db, int kind) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        QVariant v = counterValue(db, kind);
-        if (!v.isValid() || v.isNull())
-            return QStringLiteral("0");
-        const QString next = followingNumber(v.toString());
-        if (next.isEmpty())
-            return QStringLiteral("0");
-        if (advanceFrom(db, kind, v, next))
-            return next;
-    }
-    throw db::DbError(QStringLiteral("单据编号正被其他工作站使用，请重试！"));
+    const std::optional<numbering::VoucherStep> s = numbering::stepVoucher(db, counterKind(kind));
+    return s ? s->next : QStringLiteral("0");
 }
 
 QString takevouid(db::Db& db, int kind) {

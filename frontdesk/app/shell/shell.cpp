@@ -11,7 +11,7 @@
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
-#include "frontdesk/app/numbering.h"
+#include "db/numbering.h"
 #include "frontdesk/app/shell/panel_fill.h"
 
 namespace frontdesk {
@@ -74,19 +74,19 @@ void confirmvalid(db::DataSet* ds, const QString& title, const QString& question
 }
 
 QString nextSerialNumber(Session& s, const QString& prefix, QWidget* parent) {
-    SerialNumber n;
+    numbering::Reserved n;
     try {
         // Numbers carry the time of day of the machine, not the program clock.
-        n = takeSerialNumber(s.db(), s.shop.shopcode, prefix, platform::clock().now());
+        n = numbering::reserve(s.db(), s.shop.shopcode, prefix, platform::clock().now());
     } catch (const std::exception& e) {
         ui::showDbError(e, parent);
         return {};
     }
-    if (n.error == NumberError::Missing) {
+    if (n.error == numbering::Error::Missing) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("此编号不存在,请立即维护!"), parent);
         return {};
     }
-    if (n.error == NumberError::Doubled) {
+    if (n.error == numbering::Error::Doubled) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("此编号重复,请核对!"), parent);
         return {};
     }
@@ -100,16 +100,6 @@ bool newserialno(Session& s, const QString& prefix, QLineEdit* target, QWidget* 
     if (target)
         target->setText(n);
     return true;
-}
-
-bool stepserialno(Session& s, const QString& prefix, QWidget* parent) {
-    try {
-        stepSerialNumber(s.db(), prefix);
-        return true;
-    } catch (const std::exception& e) {
-        ui::showDbError(e, parent);
-        return false;
-    }
 }
 
 QStringList gridFields(db::DataSet* ds, QTableView* grid) {

@@ -36,14 +36,14 @@ void emptyinfo(QWidget* parent);
 // says emptyinfo instead.
 void confirmvalid(db::DataSet* ds, const QString& title, const QString& question, bool valid,
                   QWidget* parent);
-// The prefix's next number, reserved; empty after a reported failure (the
-// prefix row missing or doubled, or the database failing).
+// The prefix's next number, reserved: the take steps the counter, so a number
+// shown is never given out again and nothing is stepped at the save. Empty
+// after a reported failure (the prefix row missing or doubled, or the
+// database failing).
 QString nextSerialNumber(Session& s, const QString& prefix, QWidget* parent);
-// Puts the prefix's next number into target; false (target unchanged) on a
-// reported failure.
+// Reserves the prefix's next number and puts it into target; false (target
+// unchanged) on a reported failure.
 bool newserialno(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent);
-// Advances the prefix's counter; false after a reported failure.
-bool stepserialno(Session& s, const QString& prefix, QWidget* parent);
 // Appends a record to ds from the container's same-named controls, for the
 // fields the grid shows (all fields without a grid). On a refusal it shows
 // "信息重复,系统将自动清除此记录,请重新输入!", keeps nothing, and returns

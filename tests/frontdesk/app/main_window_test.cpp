@@ -146,8 +146,9 @@ TEST_F(FrontdeskTest, BillingOpensWithBothNumbers) {
     EXPECT_EQ(lines[0]->text(), "Bls202606151000001");
     EXPECT_TRUE(bills[0]->window()->isVisible());
     EXPECT_FALSE(bills[0]->window()->isModal());
-    // Taking is not stepping: the counters stay for the bill's save.
-    EXPECT_EQ(db().scalar("SELECT basenum FROM tbl_frontid WHERE flag = 'kd'").toInt(), 1);
+    // The numbers shown are reserved: no other till gets them.
+    EXPECT_EQ(db().scalar("SELECT basenum FROM tbl_frontid WHERE flag = 'kd'").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT basenum FROM tbl_frontid WHERE flag = 'ls'").toInt(), 2);
     bills[0]->window()->close();
 }
 

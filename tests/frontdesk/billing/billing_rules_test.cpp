@@ -1,19 +1,19 @@
-#include <QThread>
-
-#include <atomic>
-#include <thread>
+#include <QSet>
 
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
+#include "db/numbering.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/billing_save.h"
+#include "support/concurrent.h"
 #include "support/core/test_env.h"
 
 using namespace billing;
 using namespace billing_fixture;
 using testing_support::DbTest;
+using testing_support::runOnConnections;
 
 namespace {
 
@@ -59,9 +59,11 @@ protected:
         return l;
     }
 
-    SaveRequest request(const QString& saleid, const QString& cardid, const QString& received) {
+    SaveRequest request(const QString& saleid, const QString& cardid, const QString& received,
+                        const QStringList& lsids) {
         SaveRequest r;
         r.saleid = saleid;
+        r.lsids = lsids;
         r.memname = QStringLiteral("张三");
         r.billmemno = "M001";
         r.cardid = cardid;
@@ -205,10 +207,11 @@ TEST_F(BillingRules, GoodsLineWritesStockRowLineAndCommissionTogether) {
     EXPECT_EQ(Money::fromVariant(emp[0].value("mrstc")).toString(2), "5.00");
     EXPECT_EQ(Money::fromVariant(emp[0].value("zltc")).toString(2), "3.00");
     EXPECT_EQ(emp[0].value("mrsflag").toString(), QStringLiteral("金额"));
-    EXPECT_EQ(counter("ls"), ls + 1);
+    // The line number was reserved when it was taken: the commit steps nothing.
+    EXPECT_EQ(counter("ls"), ls);
     // Unsaved goods do not leave the stock yet; saved ones do.
     EXPECT_EQ(storeNum(db(), "G1").toString(0), "10");
-    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "70")).verdict, SaveVerdict::Saved);
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "70", {"Bls1"})).verdict, SaveVerdict::Saved);
     EXPECT_EQ(storeNum(db(), "G1").toString(0), "8");
 }
 
@@ -274,7 +277,7 @@ TEST_F(BillingRules, FailedWithdrawLeavesTheLineAndItsRows) {
 TEST_F(BillingRules, SavedLinesCannotBeWithdrawn) {
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "50", true)),
               CommitVerdict::Committed);
-    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "50")).verdict, SaveVerdict::Saved);
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "50", {"Bls1"})).verdict, SaveVerdict::Saved);
     EXPECT_FALSE(withdrawLine(db(), "Bls1").found);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 1);
 }
@@ -289,7 +292,7 @@ TEST_F(BillingRules, SaveWithCardMarksLinesWritesHeaderAndLowersTheBalance) {
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls3", "60", "20", false)),
               CommitVerdict::Committed);
     const int kd = counter("kd");
-    const SaveResult r = saveBill(db(), request("Bkd1", "C001", "70"));
+    const SaveResult r = saveBill(db(), request("Bkd1", "C001", "70", {"Bls1", "Bls2", "Bls3"}));
     ASSERT_EQ(r.verdict, SaveVerdict::Saved);
     EXPECT_EQ(r.cardPaid.toString(2), "50.00");
     ASSERT_TRUE(r.balance.has_value());
@@ -306,7 +309,8 @@ TEST_F(BillingRules, SaveWithCardMarksLinesWritesHeaderAndLowersTheBalance) {
     EXPECT_EQ(h[0].value("ynback").toString(), kNo);
     EXPECT_EQ(h[0].value("mrormf").toString(), QStringLiteral("美容"));
     EXPECT_EQ(Money::fromVariant(h[0].value("ssje")).toString(2), "70.00");
-    EXPECT_EQ(counter("kd"), kd + 1);
+    // The bill number was reserved when it was taken: the save steps nothing.
+    EXPECT_EQ(counter("kd"), kd);
     expectBalanceAccountsForLines();
 }
 
@@ -315,7 +319,7 @@ TEST_F(BillingRules, CashBillLeavesEveryCardAlone) {
               CommitVerdict::Committed);
     // The card is not part of this bill even when it is stopped meanwhile.
     db().exec("UPDATE tbl_cardgrant SET ynvolid = :n", {{"n", kNo}});
-    SaveRequest rq = request("Bkd1", QStringLiteral("无"), "60");
+    SaveRequest rq = request("Bkd1", QStringLiteral("无"), "60", {"Bls1"});
     const SaveResult r = saveBill(db(), rq);
     ASSERT_EQ(r.verdict, SaveVerdict::Saved);
     EXPECT_FALSE(r.balance.has_value());
@@ -338,7 +342,8 @@ TEST_P(BalanceToTheCent, CardEndsWithTwoDecimals) {
     start_ = balance(db(), "C001");
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "100", c.charged, true)),
               CommitVerdict::Committed);
-    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", c.charged)).verdict, SaveVerdict::Saved);
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", c.charged, {"Bls1"})).verdict,
+              SaveVerdict::Saved);
     EXPECT_EQ(balance(db(), "C001").toString(4), QString::fromLatin1(c.after));
     expectBalanceAccountsForLines();
 }
@@ -352,19 +357,19 @@ INSTANTIATE_TEST_SUITE_P(Billing, BalanceToTheCent,
 
 TEST_F(BillingRules, SaveRefusalsWriteNothing) {
     // No lines at all.
-    EXPECT_EQ(saveBill(db(), request("Bkd1", "C001", "0")).verdict, SaveVerdict::NoLines);
+    EXPECT_EQ(saveBill(db(), request("Bkd1", "C001", "0", {})).verdict, SaveVerdict::NoLines);
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "100", "100", true)),
               CommitVerdict::Committed);
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls2", "100", "20", true)),
               CommitVerdict::Committed);
     // Balance 100 does not cover 120.
-    SaveResult r = saveBill(db(), request("Bkd1", "C001", "120"));
+    SaveResult r = saveBill(db(), request("Bkd1", "C001", "120", {"Bls1", "Bls2"}));
     EXPECT_EQ(r.verdict, SaveVerdict::CardShort);
     EXPECT_EQ(saveMessage(r.verdict), QStringLiteral("此卡余额不够本次消费,请核对!"));
     // A card stopped meanwhile.
     ASSERT_NE(withdrawLine(db(), "Bls2").found, false);
     db().exec("UPDATE tbl_cardgrant SET ynvolid = :n", {{"n", kNo}});
-    r = saveBill(db(), request("Bkd1", "C001", "100"));
+    r = saveBill(db(), request("Bkd1", "C001", "100", {"Bls1"}));
     EXPECT_EQ(r.verdict, SaveVerdict::CardChanged);
     EXPECT_EQ(saveMessage(r.verdict), QStringLiteral("此卡在开单期间曾被硬性修改,请核对!"));
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
@@ -377,10 +382,10 @@ TEST_F(BillingRules, FailureInjectedHalfwayThroughTheSaveWritesNothing) {
               CommitVerdict::Committed);
     const int kd = counter("kd");
     // The save's statements: lines, card check, lines marked, member, header,
-    // balance, balance read, lines read, counter: each failing one leaves all.
-    for (int n = 3; n <= 9; ++n) {
+    // balance, balance read, lines read: each failing one leaves all.
+    for (int n = 3; n <= 8; ++n) {
         db().failAfterStatements(n);
-        EXPECT_THROW(saveBill(db(), request("Bkd1", "C001", "40")), db::DbError) << n;
+        EXPECT_THROW(saveBill(db(), request("Bkd1", "C001", "40", {"Bls1"})), db::DbError) << n;
         db().failAfterStatements(0);
         EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0) << n;
         EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}}),
@@ -389,7 +394,7 @@ TEST_F(BillingRules, FailureInjectedHalfwayThroughTheSaveWritesNothing) {
         EXPECT_EQ(balance(db(), "C001").toString(2), "100.00") << n;
         EXPECT_EQ(counter("kd"), kd) << n;
     }
-    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "40")).verdict, SaveVerdict::Saved);
+    ASSERT_EQ(saveBill(db(), request("Bkd1", "C001", "40", {"Bls1"})).verdict, SaveVerdict::Saved);
     expectBalanceAccountsForLines();
 }
 
@@ -397,13 +402,13 @@ TEST_F(BillingRules, MemberSharedByNameTakesTheOneChosen) {
     addMember(db(), "M000", QStringLiteral("张三"), "zs0");
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "60", "60", false)),
               CommitVerdict::Committed);
-    ASSERT_EQ(saveBill(db(), request("Bkd1", QStringLiteral("无"), "60")).verdict,
+    ASSERT_EQ(saveBill(db(), request("Bkd1", QStringLiteral("无"), "60", {"Bls1"})).verdict,
               SaveVerdict::Saved);
     EXPECT_EQ(db().scalar("SELECT memno FROM tbl_salevou").toString(), "M001");
     // Without a chosen member the first of that name is taken.
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd2", "Bls2", "60", "60", false)),
               CommitVerdict::Committed);
-    SaveRequest rq = request("Bkd2", QStringLiteral("无"), "60");
+    SaveRequest rq = request("Bkd2", QStringLiteral("无"), "60", {"Bls2"});
     rq.billmemno.clear();
     ASSERT_EQ(saveBill(db(), rq).verdict, SaveVerdict::Saved);
     EXPECT_EQ(db().scalar("SELECT memno FROM tbl_salevou WHERE saleid = 'Bkd2'").toString(),
@@ -417,8 +422,10 @@ TEST_F(BillingRules, BalanceSpentMeanwhileByAnotherTill) {
     auto other = secondConnection();
     ASSERT_EQ(commitLine(*other, serviceLine("Bkd2", "Bls2", "100", "70", true)),
               CommitVerdict::Committed);
-    ASSERT_EQ(saveBill(*other, request("Bkd2", "C001", "70")).verdict, SaveVerdict::Saved);
-    EXPECT_EQ(saveBill(db(), request("Bkd1", "C001", "60")).verdict, SaveVerdict::CardShort);
+    ASSERT_EQ(saveBill(*other, request("Bkd2", "C001", "70", {"Bls2"})).verdict,
+              SaveVerdict::Saved);
+    EXPECT_EQ(saveBill(db(), request("Bkd1", "C001", "60", {"Bls1"})).verdict,
+              SaveVerdict::CardShort);
     EXPECT_EQ(balance(db(), "C001").toString(2), "30.00");
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
     expectBalanceAccountsForLines();
@@ -429,31 +436,13 @@ TEST_F(BillingRules, TwoTillsSavingAtOnceNeverSpendTheBalanceTwice) {
               CommitVerdict::Committed);
     ASSERT_EQ(commitLine(db(), serviceLine("Bkd2", "Bls2", "100", "60", true)),
               CommitVerdict::Committed);
-    const db::ConnectionSettings settings = testing_support::testSettings(programDir());
-    const QString dir = programDir();
-    std::atomic<int> ready{0};
     SaveVerdict verdicts[2] = {SaveVerdict::NoLines, SaveVerdict::NoLines};
-    std::string errors[2];
-    auto till = [&](int i) {
-        try {
-            db::Db conn(QStringLiteral("till%1").arg(i), settings, dir);
-            if (!conn.open()) {
-                errors[i] = conn.lastOpenError().toStdString();
-                return;
-            }
-            ++ready;
-            while (ready < 2)
-                std::this_thread::yield();
-            verdicts[i] = saveBill(conn, request(i == 0 ? "Bkd1" : "Bkd2", "C001", "60")).verdict;
-        } catch (const db::DbError& e) {
-            errors[i] = e.message().toStdString();
-        }
-    };
-    std::thread a(till, 0), b(till, 1);
-    a.join();
-    b.join();
-    EXPECT_EQ(errors[0], "");
-    EXPECT_EQ(errors[1], "");
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        verdicts[i] = saveBill(conn, request(i == 0 ? "Bkd1" : "Bkd2", "C001", "60",
+                                             {i == 0 ? "Bls1" : "Bls2"}))
+                          .verdict;
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     const int saved = (verdicts[0] == SaveVerdict::Saved) + (verdicts[1] == SaveVerdict::Saved);
     const int short_ =
         (verdicts[0] == SaveVerdict::CardShort) + (verdicts[1] == SaveVerdict::CardShort);
@@ -463,6 +452,118 @@ TEST_F(BillingRules, TwoTillsSavingAtOnceNeverSpendTheBalanceTwice) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
     expectBalanceAccountsForLines();
 }
+
+TEST_F(BillingRules, TwoTillsBillingAtOnceKeepTheirOwnLinesAndCards) {
+    // Each till bills its own member's card, taking its numbers as the window
+    // does, on one clock: every number falls in the same second.
+    Card second;
+    second.cardid = "C002";
+    addCard(db(), second);
+    constexpr int kBills = 8, kLines = 3;
+    const QDateTime now(QDate(2026, 12, 15), QTime(11, 0, 0));
+    struct Bill {
+        QString saleid;
+        QStringList lsids;
+        SaveVerdict verdict = SaveVerdict::NoLines;
+    };
+    std::vector<std::vector<Bill>> bills(2);
+    const QString cards[2] = {"C001", "C002"};
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        for (int b = 0; b < kBills; ++b) {
+            Bill bill;
+            bill.saleid = numbering::reserve(conn, "B", "kd", now).number;
+            for (int n = 0; n < kLines; ++n) {
+                const QString lsid = numbering::reserve(conn, "B", "ls", now).number;
+                BillLine l = serviceLine(bill.saleid, lsid, "1", "1", true);
+                l.cardid = cards[i];
+                if (commitLine(conn, l) == CommitVerdict::Committed)
+                    bill.lsids << lsid;
+            }
+            bill.verdict = saveBill(conn, request(bill.saleid, cards[i], "0", bill.lsids)).verdict;
+            bills[i].push_back(bill);
+        }
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+    QSet<QString> saleids;
+    for (int i = 0; i < 2; ++i) {
+        for (const Bill& bill : bills[i]) {
+            saleids.insert(bill.saleid);
+            EXPECT_EQ(bill.verdict, SaveVerdict::Saved) << bill.saleid.toStdString();
+            EXPECT_EQ(bill.lsids.size(), kLines) << bill.saleid.toStdString();
+            QStringList stored;
+            for (const QVariantMap& l :
+                 db().select("SELECT lsid, cardid, ynsave FROM tbl_salevoumx WHERE saleid = :s "
+                             "ORDER BY lsid",
+                             {{"s", bill.saleid}})) {
+                stored << l.value("lsid").toString();
+                EXPECT_EQ(l.value("cardid").toString(), cards[i]);
+                EXPECT_EQ(l.value("ynsave").toString(), kYes);
+            }
+            QStringList mine = bill.lsids;
+            mine.sort();
+            EXPECT_EQ(stored, mine) << bill.saleid.toStdString();
+        }
+    }
+    EXPECT_EQ(saleids.size(), 2 * kBills);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 2 * kBills);
+    // Each card paid for its own till's lines only.
+    const QString left = (start_ - Money::fromString("1").times(kBills * kLines)).toString(2);
+    EXPECT_EQ(balance(db(), "C001").toString(2), left);
+    EXPECT_EQ(balance(db(), "C002").toString(2), left);
+    expectBalanceAccountsForLines("C001");
+    expectBalanceAccountsForLines("C002");
+}
+
+TEST_F(BillingRules, SaveTakesOnlyTheListedLinesOfTheBill) {
+    // Another till's line under the same bill number (as two tills taking a
+    // number in one second once could): it is not this bill's.
+    Card other;
+    other.cardid = "C002";
+    addCard(db(), other);
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "50", true)),
+              CommitVerdict::Committed);
+    BillLine foreign = serviceLine("Bkd1", "Bls9", "50", "30", true);
+    foreign.cardid = "C002";
+    ASSERT_EQ(commitLine(*secondConnection(), foreign), CommitVerdict::Committed);
+    const SaveResult r = saveBill(db(), request("Bkd1", "C001", "50", {"Bls1"}));
+    ASSERT_EQ(r.verdict, SaveVerdict::Saved);
+    ASSERT_EQ(r.lines.size(), 1);
+    EXPECT_EQ(r.lines[0].value("lsid").toString(), "Bls1");
+    EXPECT_EQ(r.cardPaid.toString(2), "50.00");
+    EXPECT_EQ(balance(db(), "C001").toString(2), "50.00");
+    EXPECT_EQ(balance(db(), "C002").toString(2), "100.00");
+    EXPECT_EQ(db().scalar("SELECT ynsave FROM tbl_salevoumx WHERE lsid = 'Bls9'").toString(), kNo);
+}
+
+struct GoneCase {
+    const char* name;
+    const char* sql; // what happens to Bls2 before the save
+};
+
+class ListedLineGone : public BillingRules, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(ListedLineGone, RefusesTheWholeSave) {
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "50", true)),
+              CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls2", "50", "20", true)),
+              CommitVerdict::Committed);
+    secondConnection()->exec(QString::fromUtf8(GetParam().sql), {{"y", kYes}});
+    const SaveResult r = saveBill(db(), request("Bkd1", "C001", "70", {"Bls1", "Bls2"}));
+    EXPECT_EQ(r.verdict, SaveVerdict::LinesChanged);
+    EXPECT_EQ(saveMessage(r.verdict), QStringLiteral("此单明细在开单期间已被修改,请核对!"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_EQ(db().scalar("SELECT ynsave FROM tbl_salevoumx WHERE lsid = 'Bls1'").toString(), kNo);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Billing, ListedLineGone,
+    ::testing::Values(
+        GoneCase{"Withdrawn", "DELETE FROM tbl_salevoumx WHERE lsid = 'Bls2' AND ynsave <> :y"},
+        GoneCase{"SavedElsewhere", "UPDATE tbl_salevoumx SET ynsave = :y WHERE lsid = 'Bls2'"},
+        GoneCase{"MovedToAnotherBill",
+                 "UPDATE tbl_salevoumx SET saleid = 'Bkd2' WHERE lsid = 'Bls2' AND ynsave <> :y"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BillingRules, CheckedBalanceUpdateNeverGoesBelowZero) {
     db::Transaction tx(db());

@@ -386,6 +386,43 @@ TEST_F(BillingWindow, BalanceSpentElsewhereStopsTheSave) {
     EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
 }
 
+TEST_F(BillingWindow, SaveTakesOnlyTheLinesThisWindowCommitted) {
+    swipeCard();
+    billLine("mb", "1", "20");
+    billLine("mb", "1", "30");
+    ASSERT_EQ(w->committedLsids.size(), 2);
+    // The second line is withdrawn again: the save must not miss it.
+    ASSERT_TRUE(w->linesSet()->locate("lsid", w->committedLsids.last()));
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton5->click();
+    ASSERT_EQ(w->committedLsids.size(), 1);
+    // Another till's line under this window's bill number, on another card.
+    Card other;
+    other.cardid = "C002";
+    addCard(db(), other);
+    billing::BillLine foreign;
+    foreign.saleid = w->saleid->text();
+    foreign.lsid = "Bls-other";
+    foreign.prokind = QStringLiteral("服务");
+    foreign.proid = "S1";
+    foreign.salemoney = Money::fromString("50");
+    foreign.kwdiscount = 1;
+    foreign.cardname = QStringLiteral("金卡");
+    foreign.cardid = "C002";
+    foreign.ynsub = kYes;
+    ASSERT_EQ(billing::commitLine(*secondConnection(), foreign), billing::CommitVerdict::Committed);
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "80.00");
+    EXPECT_EQ(balance(db(), "C002").toString(2), "100.00");
+    EXPECT_EQ(db().scalar("SELECT ynsave FROM tbl_salevoumx WHERE lsid = 'Bls-other'").toString(),
+              kNo);
+    EXPECT_TRUE(w->committedLsids.isEmpty());
+}
+
 TEST_F(BillingWindow, SaveRefusesMissingFieldsAndEmptyBills) {
     messages_.clear();
     w->SpeedButton7->click();
@@ -496,8 +533,9 @@ TEST_F(BillingWindow, SellACardFromTheCardSaleTab) {
     db().insert(
         "tbl_selldraw",
         {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
-    db().exec("UPDATE tbl_frontid SET basenum = 17 WHERE flag = 'kd' OR flag = 'ls'");
     w->PageControl1->setCurrentIndex(3);
+    // After the tab's own numbers were reserved: the sale draws from the counters.
+    db().exec("UPDATE tbl_frontid SET basenum = 17 WHERE flag = 'kd' OR flag = 'ls'");
     EXPECT_EQ(w->focusWidget(), w->Edit6);
     type(w->Edit6, "l");
     ASSERT_TRUE(w->DBGrid_lookup->isVisible());

@@ -78,8 +78,9 @@ protected:
     Tfrm_servername* w = nullptr;
 };
 
-TEST_F(ServiceWindow, AddTakesTheNumberAndStepsTheCounter) {
+TEST_F(ServiceWindow, AddSavesTheReservedNumberAndTakesTheNext) {
     EXPECT_EQ(w->serverid->text(), "Bfw202603091020301");
+    EXPECT_EQ(counter(), 2); // reserved at opening
     fill("面部护理", "mbhl", "美容", "128.5");
     w->SpeedButton5->click();
     EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
@@ -88,7 +89,7 @@ TEST_F(ServiceWindow, AddTakesTheNumberAndStepsTheCounter) {
     EXPECT_EQ(r["servername"].toString(), QStringLiteral("面部护理"));
     EXPECT_EQ(Money::fromVariant(r["servermoney"]).toString(2), "128.50");
     EXPECT_EQ(r["ynvolid"].toString(), QStringLiteral("是"));
-    EXPECT_EQ(counter(), 2);
+    EXPECT_EQ(counter(), 3);
     EXPECT_EQ(w->serverid->text(), "Bfw202603091020302");
     EXPECT_TRUE(w->servername->text().isEmpty());
     EXPECT_EQ(w->ynvolid->currentText(), QStringLiteral("是"));
@@ -98,7 +99,7 @@ TEST_F(ServiceWindow, AddTakesTheNumberAndStepsTheCounter) {
     w->serverid->setText("Bfw202603091020301");
     QTest::keyClick(w->ynvolid, Qt::Key_Return);
     EXPECT_EQ(messages_.last(), QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"));
-    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(counter(), 4);
     EXPECT_EQ(w->serverid->text(), "Bfw202603091020303");
 }
 
@@ -119,7 +120,7 @@ TEST_P(ServiceAddRefused, WithTheLineMessage) {
     EXPECT_EQ(messages_.last(), QStringLiteral("信息为空或者服务类别选择有误"));
     EXPECT_EQ(messages_.shown[0].title, QStringLiteral("Velatra美容美发综合信息管理系统"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_servername").toInt(), 0);
-    EXPECT_EQ(counter(), 1);
+    EXPECT_EQ(counter(), 2); // only the number reserved at opening
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServiceAddRefused,
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServiceAddRefused,
                                            BadAdd{"no_price", "纤体", "xt", "美容", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ServiceWindow, ModifyAcceptsAnyLineAndKeepsTheCounter) {
+TEST_F(ServiceWindow, ModifyAcceptsAnyLineAndTakesAFreshNumber) {
     service("S1", "面部护理", "mbhl");
     w->SpeedButton6->click();
     ASSERT_TRUE(dm->ADOQ_servername->locate("serverid", "S1"));
@@ -144,8 +145,10 @@ TEST_F(ServiceWindow, ModifyAcceptsAnyLineAndKeepsTheCounter) {
     EXPECT_TRUE(w->SpeedButton5->isEnabled());
     EXPECT_EQ(row("S1")["servershow"].toString(), QStringLiteral("纤体"));
     EXPECT_EQ(Money::fromVariant(row("S1")["servermoney"]).toString(2), "90.00");
-    EXPECT_EQ(counter(), 1);
-    EXPECT_EQ(w->serverid->text(), "Bfw202603091020301");
+    // The number shown before the pick gave way to the row's: a new one is
+    // reserved for the next entry.
+    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(w->serverid->text(), "Bfw202603091020302");
     EXPECT_EQ(ids(dm->ADOQ_servername, "serverid"), QStringList{"S1"});
 
     fill("x", "x", "美容", "1");

@@ -1,0 +1,93 @@
+// The number service: front-desk counters reserved by UPDATE ... RETURNING,
+// back-store counters stepped by compare-and-swap.
+#include "db/numbering.h"
+
+#include "common/db/unit_of_work.h"
+
+namespace numbering {
+
+namespace {
+// Attempts of the compare-and-swap before it gives up; each failed attempt
+// means another workstation stepped the counter in between.
+constexpr int kSwapAttempts = 20;
+} // namespace
+
+Reserved reserve(db::Db& db, const QString& shopcode, const QString& prefix, const QDateTime& now) {
+    const QString today = now.toString("yyyy-MM-dd");
+    // basenum holds the counter of the next number: the statement hands out
+    // the old value and stores the one after it. SET reads the row as it was,
+    // so both columns see the same day test. The row count guard leaves a
+    // doubled prefix untouched; on the server engine a waiting update re-reads
+    // the row another workstation just stepped, so the day test and the step
+    // apply to the latest counter.
+    static const QString kReserve = QStringLiteral(
+        "UPDATE tbl_frontid SET "
+        "basenum = CASE WHEN substr(COALESCE(hdate, ''), 1, 10) = :d "
+        "THEN COALESCE(basenum, 0) + 1 ELSE 2 END, "
+        "hdate = CASE WHEN substr(COALESCE(hdate, ''), 1, 10) = :d2 THEN hdate ELSE :h END "
+        "WHERE flag = :f AND (SELECT COUNT(*) FROM tbl_frontid WHERE flag = :f2) = 1 "
+        "RETURNING basenum - 1");
+    return db::unitOfWork(db, [&] {
+        Reserved r;
+        QSqlQuery q = db.exec(kReserve, {{"d", today},
+                                         {"d2", today},
+                                         {"h", now.toString("yyyy-MM-dd hh:mm:ss")},
+                                         {"f", prefix},
+                                         {"f2", prefix}});
+        bool got = false;
+        while (q.next()) {
+            r.counter = q.value(0).toInt();
+            got = true;
+        }
+        // A statement still open would keep SQLite from committing.
+        q.finish();
+        if (!got) {
+            const int rows =
+                db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_frontid WHERE flag = :f"),
+                          {{"f", prefix}})
+                    .toInt();
+            r.error = rows == 0 ? Error::Missing : Error::Doubled;
+            return r;
+        }
+        r.number = shopcode + prefix + now.toString("yyyyMMddhhmmss") + QString::number(r.counter);
+        return r;
+    });
+}
+
+QString followingVoucher(const QString& current) {
+    const QString t = current.trimmed();
+    const QString rest = t.mid(6);
+    bool ok = false;
+    const qlonglong n = rest.toLongLong(&ok);
+    if (!ok || rest.isEmpty() || n < 0)
+        return {};
+    return t.left(6) + QString::number(n + 1);
+}
+
+std::optional<VoucherStep> stepVoucher(db::Db& db, const QString& voucherKind) {
+    return db::unitOfWork(db, [&]() -> std::optional<VoucherStep> {
+        for (int attempt = 0; attempt < kSwapAttempts; ++attempt) {
+            // Read under the row lock (SQLite: the write lock of the unit),
+            // so the swap below wins at once instead of racing the other
+            // workstation's next step; the check stays for a writer that
+            // does not lock.
+            const QVariant v = db.scalar(
+                QStringLiteral("SELECT voucher_id FROM new_voucher WHERE voucher_kind = :k") +
+                    db.dialect().forUpdate(),
+                {{"k", voucherKind}});
+            if (!v.isValid() || v.isNull())
+                return std::nullopt;
+            const QString next = followingVoucher(v.toString());
+            if (next.isEmpty())
+                return std::nullopt;
+            // Compared with the number exactly as read, blanks included.
+            if (db.execAffected(QStringLiteral("UPDATE new_voucher SET voucher_id = :to WHERE "
+                                               "voucher_kind = :k AND voucher_id = :from"),
+                                {{"to", next}, {"k", voucherKind}, {"from", v}}) == 1)
+                return VoucherStep{v.toString().trimmed(), next};
+        }
+        throw db::DbError(QStringLiteral("单据编号正被其他工作站使用，请重试！"));
+    });
+}
+
+} // namespace numbering

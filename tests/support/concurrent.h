@@ -1,0 +1,52 @@
+// Workstations at the same moment: threads that each open their own
+// connection to the test database and start their work together.
+#pragma once
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/db/db.h"
+#include "support/core/test_env.h"
+
+namespace testing_support {
+
+// Runs work(connection, i) for i = 0 .. count-1, each on a thread of its own
+// with its own connection to the database of the program folder dir; all
+// start once every connection is open. Returns what went wrong on each
+// thread (empty text: nothing). GoogleTest assertions are thread-safe, but a
+// thrown DbError is caught here and reported.
+inline std::vector<std::string> runOnConnections(int count, const QString& dir,
+                                                 const std::function<void(db::Db&, int)>& work) {
+    const db::ConnectionSettings settings = testSettings(dir);
+    std::atomic<int> ready{0};
+    std::vector<std::string> errors(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                db::Db conn(QStringLiteral("workstation%1").arg(i), settings, dir);
+                const bool opened = conn.open();
+                ++ready;
+                if (!opened) {
+                    errors[i] = conn.lastOpenError().toStdString();
+                    return;
+                }
+                while (ready.load() < count)
+                    std::this_thread::yield();
+                work(conn, i);
+            } catch (const db::DbError& e) {
+                errors[i] = e.message().toStdString();
+            } catch (const std::exception& e) {
+                errors[i] = e.what();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    return errors;
+}
+
+} // namespace testing_support

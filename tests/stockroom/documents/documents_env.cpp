@@ -1,6 +1,8 @@
+// The back-store documents fixture: data module, goods, lines, headers and counters.
 #include "documents_env.h"
 
 #include "common/money/money.h"
+#include "stockroom/core/document_kinds.h"
 #include "stockroom/core/share_class.h"
 
 namespace testing_support {
@@ -54,12 +56,12 @@ void DocumentsTest::addLine(int kind, const QString& number, const QString& good
 
 void DocumentsTest::addHeader(int kind, const QString& number, const QString& date,
                               const QString& outWarehouse) {
-    const stockroom::KindTables t = stockroom::kindTables(kind);
-    const QString dateColumn = t.idColumn.left(t.idColumn.size() - 3) + "_date";
-    QVariantMap v{{t.idColumn, number}, {dateColumn, date}};
+    const stockroom::DocumentKind& k = *stockroom::documentKind(kind);
+    const QString dateColumn = k.idColumn.left(k.idColumn.size() - 3) + "_date";
+    QVariantMap v{{k.idColumn, number}, {dateColumn, date}};
     if (kind == 10)
         v.insert("allcate_outstr", outWarehouse);
-    db().insert(t.table, v);
+    db().insert(k.table, v);
 }
 
 QString DocumentsTest::counter(const QString& kind) {

@@ -1,3 +1,4 @@
+// The back-store documents fixture: data module, goods, lines, headers and counters.
 #pragma once
 #include <QDate>
 

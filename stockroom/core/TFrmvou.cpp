@@ -329,7 +329,8 @@ void TFrmvou::takeNumber() {
         held = QStringLiteral("0");
         ui::showDbError(err, this);
     }
-    panels_[kind_].number->setText(held);
+    if (QLabel* l = panels_.value(kind_).number)
+        l->setText(held);
     DataFrm->curvouid = held;
 }
 

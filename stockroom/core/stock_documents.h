@@ -9,10 +9,9 @@
 #include "common/db/db.h"
 #include "common/money/money.h"
 
-// The rules of the document entry: the lines of one document, their totals
-// and checks, the edits of a line, the copy of a purchase order into a
-// receipt, the pre-sale records, and the check, save and removal of a
-// document through the table of document kinds. They take the connection and
+// Besides: the edits of a line, the copy of a purchase order into a receipt
+// and the pre-sale records. What differs by kind comes from the table of
+// document kinds (document_kinds.h). The rules take the connection and
 // values, and know no widgets.
 namespace stockroom {
 
@@ -58,10 +57,11 @@ struct CheckResult {
 CheckResult checkLines(int kind, const QList<QVariantMap>& lines);
 
 // Stores one edited cell of a line (column among editableColumns). Numbers
-// and dates are checked; a value that is none, or that the database refuses,
-// throws db::DbError and leaves the line as it was.
+// and dates are checked; a value that is none, a line that is gone, or a
+// value the database refuses throws db::DbError and leaves the line as it was.
 void updateLine(db::Db& db, int kind, const QString& number, const QString& goodsId,
                 const QString& column, const QString& text);
+// Deletes one line; throws db::DbError when it is gone already.
 void deleteLine(db::Db& db, int kind, const QString& number, const QString& goodsId);
 // Deletes every line of a document that has no header (lines of a saved
 // document stay).
@@ -93,7 +93,8 @@ struct DocumentHeader {
 
 // The check of a header before anything is written: the message to show for
 // the first required field left empty ("对不起，【供应商名称】不能为空！") or for
-// an amount or a date that is none; empty when the header may be saved.
+// an amount or a date that is none, or when the document has no number;
+// empty when the header may be saved.
 QString validateHeader(const DocumentHeader& header);
 
 struct SaveOutcome {

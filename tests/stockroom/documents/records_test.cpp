@@ -1,5 +1,4 @@
-// Document headers through the table of kinds: save and remove of every
-// kind, the required fields, the line record and the person rows.
+// Tests of document headers, the line record, person rows, message boxes and the list SQL.
 #include <functional>
 
 #include "common/money/money.h"

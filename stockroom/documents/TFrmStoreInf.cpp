@@ -19,6 +19,7 @@
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
 #include "stockroom/documents/stock_documents.h"
 
 using namespace stockroom;

@@ -1,3 +1,4 @@
+// Window "Velatra美容院管理系统-【采 购 单】" (and one caption per kind): enters a stock document.
 #include "stockroom/documents/TFrmvou.h"
 
 #include <QApplication>
@@ -17,13 +18,17 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
 #include "stockroom/documents/stock_documents.h"
+#include "stockroom/documents/document_kinds.h"
 
 using namespace stockroom;
 
@@ -195,139 +200,66 @@ QDateEdit* TFrmvou::date(QFrame* p, const QString& name, const QString& caption)
     return d;
 }
 
-QFrame* TFrmvou::addPanel(int kind, const QString& name, const QString& heading,
-                          const QString& numberName, const QString& numberHint,
-                          const QString& caption, const QString& amountLabel) {
+QFrame* TFrmvou::addPanel(const DocumentKind& kind) {
     auto* p = new QFrame;
-    p->setObjectName(name);
+    p->setObjectName(kind.panel);
     p->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(p);
-    auto* h = new QLabel(heading, p);
+    auto* h = new QLabel(kind.heading, p);
     QFont f = h->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
     h->setFont(f);
     h->setAlignment(Qt::AlignCenter);
     g->addWidget(h, 0, 0, 1, 6);
-    auto* num = new QLabel(QStringLiteral("123456"), p);
-    num->setObjectName(numberName);
-    num->setToolTip(numberHint);
-    g->addWidget(new QLabel(numberHint + QStringLiteral("："), p), 1, 0);
-    g->addWidget(num, 1, 1);
-    panels_.insert(kind, {p, num, caption, amountLabel});
+    QLabel* num = nullptr;
+    if (const HeaderField* n = kind.numberField()) {
+        num = new QLabel(QStringLiteral("123456"), p);
+        num->setObjectName(n->widget);
+        num->setToolTip(n->caption);
+        g->addWidget(new QLabel(n->caption + QStringLiteral("："), p), 1, 0);
+        g->addWidget(num, 1, 1);
+    }
+    panels_.insert(kind.kind, {p, num});
     return p;
 }
 
 void TFrmvou::buildPanels(QWidget* host) {
-    const QString t = QStringLiteral("Velatra美容院管理系统-【%1】");
-    const QStringList cashOwe{QStringLiteral("现金"), QStringLiteral("欠款")};
-    const QStringList oweCash{QStringLiteral("欠款"), QStringLiteral("现金")};
-
-    QFrame* p = addPanel(1, "P_purchase", "采  购  单  建  立", "T_id", "采购单号",
-                         t.arg("采 购 单"), "采购金额");
-    combo(p, "t_gustomer", "供 应 商：");
-    date(p, "t_date", "采 购  日 期：");
-    date(p, "T_ydate", "预计交货日期：");
-    combo(p, "T_per", "经 办 人：");
-
-    p = addPanel(3, "P_linstore", "零 散 货 品 入 库", "T_ins_id", "入库单号",
-                 t.arg("零 散 入 库 单"), "入库金额");
-    combo(p, "t_ins_gustomer", "供 应 商：");
-    date(p, "t_ins_date", "入库日期：");
-    combo(p, "t_ins_per", "经 手 人：");
-    combo(p, "t_ins_examper", "审 核 人：");
-    combo(p, "t_ins_storeper", "仓 管 员：");
-    combo(p, "t_ins_way", "付款方式：", cashOwe);
-    edit(p, "t_ins_invoice", "发 票 号：");
-    edit(p, "t_ins_smoney", "实付金额：");
-    edit(p, "t_ins_discount", "折 扣 率：");
-
-    p = addPanel(4, "P_sreject", "货  品  返  商  单", "T_sre_id", "返商单号",
-                 t.arg("货 品 返 商 单"), "返商金额");
-    combo(p, "T_sre_gustomer", "客户名称：");
-    date(p, "T_sre_date", "返商日期：");
-    combo(p, "T_sre_per", "经 办 人：");
-    combo(p, "t_sre_examper", "审 批 人：");
-    combo(p, "T_sre_storeper", "仓 管 员：");
-    combo(p, "t_sre_way", "付款方式：", oweCash);
-    edit(p, "T_sre_inv", "发 票 号：");
-    edit(p, "t_sre_money", "实收金额：");
-    edit(p, "T_sre_dis", "折 扣 率：");
-    edit(p, "T_sre_reson", "返商原因：");
-    edit(p, "T_sre_meno", "备    注：");
-
-    p = addPanel(5, "P_wholesale", "批      发      单", "T_whs_id", "批发单号",
-                 t.arg("货 品 批 发 单"), "批发金额");
-    combo(p, "t_whs_gustomer", "客户名称：");
-    date(p, "t_whs_date", "批发日期：");
-    combo(p, "t_whs_per", "经 办 人：");
-    combo(p, "t_whs_examper", "审 批 人：");
-    combo(p, "t_whs_storeper", "仓 管 员：");
-    combo(p, "t_whs_way", "付款方式：", oweCash);
-    edit(p, "t_whs_inv", "发 票 号：");
-    edit(p, "t_whs_money", "实收金额：");
-    edit(p, "t_whs_dis", "折 扣 率：");
-
-    p = addPanel(7, "P_damage", "预  设  报  损  单", "T_dam_id", "报损单号", t.arg("报 损 单"),
-                 "报损金额");
-    combo(p, "t_dam_part", "报损部门：");
-    date(p, "t_dam_date", "报损日期：");
-    combo(p, "t_dam_per", "经 办 人：");
-    combo(p, "t_dam_storeper", "仓管员：");
-    edit(p, "t_dam_reason", "报损原因：");
-    edit(p, "t_dam_meno", "备    注：");
-
-    p = addPanel(8, "P_prepare", "预      售      单", "t_pre_id", "预售单号", t.arg("预 售 单"),
-                 "预售金额");
-    combo(p, "T_pre_part", "预售部门：", {QStringLiteral("美容部"), QStringLiteral("美发部")});
-    date(p, "t_pre_date", "预售日期：");
-    combo(p, "t_pre_per", "经 办 人：");
-    combo(p, "t_pre_examper", "审 核 人：");
-    combo(p, "t_pre_storeper", "仓 管 员：");
-    edit(p, "t_pre_meno", "备    注：");
-    // A click on the panel's background saves, as 保存 does.
-    p->installEventFilter(this);
-
-    p = addPanel(9, "P_yreject", "预  售  返  库  单", "T_yre_id", "返库单号",
-                 t.arg("预 售 返 库 单"), "返库金额");
-    combo(p, "t_yre_part", " 部  门：");
-    date(p, "t_yre_date", "返库日期：");
-    combo(p, "t_yre_per", "经办人：");
-    combo(p, "t_yre_examper", "审核人：");
-    combo(p, "t_yre_storeper", "仓管员：");
-    edit(p, "t_yre_reason", "返库原因：");
-    edit(p, "t_yre_meno", "备    注：");
-
-    p = addPanel(12, "P_get", "内 耗 品 请 领 单", "t_get_id", "内耗品请领单号",
-                 t.arg("内 耗 品 请 领 单"), "金额");
-    combo(p, "t_get_part", "请领部门：");
-    date(p, "t_get_date", "请领日期：");
-    combo(p, "t_get_per", "请 领 人：");
-    combo(p, "t_get_storeper", "仓 管 员：");
-    edit(p, "t_get_meno", "备注：");
-
-    p = addPanel(13, "P_cinstore", "采 购 货 品 入 库", "t_cin_id", "入库单号",
-                 t.arg("采 购 入 库 单"), "入库金额");
-    edit(p, "t_cin_cgid", "采购单号：");
-    auto* ttt = new QPushButton(QStringLiteral("..."), p);
-    ttt->setObjectName("ttt");
-    ttt->setToolTip(QStringLiteral("请选择采购单号"));
-    ttt->setAutoDefault(false);
-    static_cast<QGridLayout*>(p->layout())->addWidget(ttt, 1, 3);
-    connect(ttt, &QPushButton::clicked, this, &TFrmvou::tttClick);
-    combo(p, "t_cin_gustomer", "客户名称：");
-    date(p, "t_cin_date", "入库日期：");
-    combo(p, "t_cin_per", "经 手 人：");
-    combo(p, "t_cin_examper", "审 核 人：");
-    combo(p, "t_cin_storeper", "仓 管 员：");
-    combo(p, "t_cin_way", "付款方式：");
-    edit(p, "t_cin_invoice", "发 票 号：");
-    edit(p, "t_cin_smoney", "实付金额：");
-    edit(p, "t_cin_dis", "折 扣 率：");
-
-    for (int k : {1, 3, 4, 5, 7, 8, 9, 12, 13}) {
-        host->layout()->addWidget(panels_[k].frame);
-        panels_[k].frame->hide();
+    for (const DocumentKind& k : documentKinds()) {
+        if (!k.entry())
+            continue;
+        QFrame* p = addPanel(k);
+        for (const HeaderField& f : k.fields) {
+            switch (f.control) {
+            case Control::Combo:
+                combo(p, f.widget, f.caption, f.items);
+                break;
+            case Control::Edit:
+                edit(p, f.widget, f.caption);
+                break;
+            case Control::Date:
+                date(p, f.widget, f.caption);
+                break;
+            case Control::OrderEdit: {
+                edit(p, f.widget, f.caption);
+                auto* ttt = new QPushButton(QStringLiteral("..."), p);
+                ttt->setObjectName("ttt");
+                ttt->setToolTip(QStringLiteral("请选择采购单号"));
+                ttt->setAutoDefault(false);
+                static_cast<QGridLayout*>(p->layout())->addWidget(ttt, 1, 3);
+                connect(ttt, &QPushButton::clicked, this, &TFrmvou::tttClick);
+                break;
+            }
+            case Control::None:
+            case Control::Label:
+                break;
+            }
+        }
+        // A click on the panel's background saves, as 保存 does.
+        if (k.panelClickSaves)
+            p->installEventFilter(this);
+        host->layout()->addWidget(p);
+        p->hide();
     }
 }
 
@@ -366,8 +298,9 @@ void TFrmvou::openDocument() {
     }
     for (const Panel& p : panels_)
         p.frame->hide();
+    const DocumentKind* k = documentKind(kind_);
     for (QPushButton* b : {B_add, B_del, B_clear})
-        b->setEnabled(kind_ != 13);
+        b->setEnabled(!(k && k->fromOrder));
     auto it = panels_.find(kind_);
     if (it == panels_.end() || !DataFrm) {
         lines_.clear();
@@ -376,59 +309,65 @@ void TFrmvou::openDocument() {
     }
     it->frame->show();
     it->frame->raise();
-    setWindowTitle(it->caption);
-    amountCaption_->setText(it->amountLabel + QStringLiteral("："));
-    QString number = QStringLiteral("0");
+    setWindowTitle(kShowmsgTitle + QStringLiteral("-【") + k->caption + QStringLiteral("】"));
+    amountCaption_->setText(k->amountLabel + QStringLiteral("："));
+    takeNumber();
     try {
-        // The number is taken now, so that no other workstation writes its
-        // lines under it; a document given up leaves a gap.
-        number = takevouid(DataFrm->ADOConnection1(), kind_);
         refillLists(kind_);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
-    it->number->setText(number);
-    DataFrm->curvouid = number;
     reloadLines();
 }
 
-void TFrmvou::fillEmployees(const QStringList& names) {
-    for (const char* n : {"T_sre_per", "t_sre_examper", "T_sre_storeper", "t_whs_per",
-                          "t_whs_examper", "t_whs_storeper", "t_dam_per", "t_dam_storeper"}) {
-        if (auto* c = findChild<QComboBox*>(n)) {
-            const QString typed = c->currentText();
-            c->clear();
-            c->addItems(names);
-            c->setEditText(typed);
-        }
+void TFrmvou::takeNumber() {
+    QString& held = reserved_[counterKind(kind_)];
+    try {
+        // Reserved when taken, so that no other workstation writes its lines
+        // under it; a document given up keeps it for the next one.
+        held = documentNumber(DataFrm->ADOConnection1(), kind_, held);
+    } catch (const db::DbError& err) {
+        held = QStringLiteral("0");
+        ui::showDbError(err, this);
     }
-}
-
-void TFrmvou::fillDepartments(const QStringList& names) {
-    for (const char* n : {"t_dam_part", "t_get_part"}) {
-        if (auto* c = findChild<QComboBox*>(n)) {
-            c->clear();
-            c->addItems(names);
-            c->setEditText(QString());
-        }
-    }
+    if (QLabel* l = panels_.value(kind_).number)
+        l->setText(held);
+    DataFrm->curvouid = held;
 }
 
 void TFrmvou::refillLists(int kind) {
+    const DocumentKind* k = documentKind(kind);
+    if (!k)
+        return;
     db::Db& db = DataFrm->ADOConnection1();
-    if (kind == 4 || kind == 5 || kind == 7) {
-        QStringList names;
-        for (const QVariantMap& r :
-             db.select(QStringLiteral("SELECT empname FROM tbl_employee ORDER BY empid")))
-            names << r.value("empname").toString().trimmed();
-        fillEmployees(names);
-    }
-    if (kind == 7 || kind == 12) {
-        QStringList names;
-        for (const QVariantMap& r :
-             db.select(QStringLiteral("SELECT name FROM tbl_section ORDER BY secid")))
-            names << r.value("name").toString();
-        fillDepartments(names);
+    std::optional<QStringList> employees, departments;
+    for (const HeaderField& f : k->fields) {
+        auto* c = f.list == PickList::None ? nullptr : findChild<QComboBox*>(f.widget);
+        if (!c)
+            continue;
+        if (f.list == PickList::Employees) {
+            if (!employees) {
+                employees.emplace();
+                for (const QVariantMap& r :
+                     db.select(QStringLiteral("SELECT empname FROM tbl_employee ORDER BY empid")))
+                    *employees << r.value("empname").toString().trimmed();
+            }
+            // A name typed before stays.
+            const QString typed = c->currentText();
+            c->clear();
+            c->addItems(*employees);
+            c->setEditText(typed);
+        } else {
+            if (!departments) {
+                departments.emplace();
+                for (const QVariantMap& r :
+                     db.select(QStringLiteral("SELECT name FROM tbl_section ORDER BY secid")))
+                    *departments << r.value("name").toString();
+            }
+            c->clear();
+            c->addItems(*departments);
+            c->setEditText(QString());
+        }
     }
 }
 
@@ -483,69 +422,22 @@ void TFrmvou::reloadLines() {
 }
 
 void TFrmvou::layoutGrid() {
-    QHash<int, QString> titles{{0, "货品编号"}, {1, "货品名称"}, {2, "货品类别"},
-                               {3, "货品品牌"}, {4, "单位"},     {5, "规格"}};
-    const QString q = quantityTitle(kind_);
-    switch (kind_) {
-    case 1:
-        titles.insert(6, q);
-        titles.insert(7, "采购价格");
-        titles.insert(8, "采购金额");
-        titles.insert(9, "产地");
-        titles.insert(10, "预入仓库");
-        break;
-    case 3:
-        titles.insert(6, q);
-        titles.insert(7, "进价");
-        titles.insert(9, "生产日期");
-        titles.insert(10, "有效期至");
-        titles.insert(11, "产地");
-        titles.insert(12, "仓库");
-        break;
-    case 4:
-    case 5:
-    case 7: {
-        const QString w = kind_ == 4 ? "返商" : kind_ == 5 ? "批发" : "报损";
-        titles.insert(6, q);
-        titles.insert(9, w + "价格");
-        titles.insert(10, w + "金额");
-        titles.insert(11, "生产日期");
-        titles.insert(12, "有效期至");
-        titles.insert(13, "产地");
-        titles.insert(14, "仓库");
-        break;
-    }
-    case 8:
-    case 9:
-        titles.insert(6, q);
-        titles.insert(11, "生产日期");
-        titles.insert(12, "有效期至");
-        titles.insert(13, "产地");
-        titles.insert(14, "仓库");
-        break;
-    case 12:
-    case 13:
-        titles.insert(6, q);
-        titles.insert(9, "生产日期");
-        titles.insert(10, "有效期至");
-        titles.insert(11, "产地");
-        titles.insert(12, "仓库");
-        break;
-    default:
-        break;
+    const DocumentKind* k = documentKind(kind_);
+    QHash<QString, QString> titles{{"goods_id", "货品编号"},   {"goods_name", "货品名称"},
+                                   {"goods_kind", "货品类别"}, {"goods_brand", "货品品牌"},
+                                   {"goods_unit", "单位"},     {"goods_stand", "规格"}};
+    if (k && k->entry()) {
+        titles.insert("goods_num", k->quantityTitle);
+        titles.insert(k->gridTitles);
     }
     const int n = int(columns_.size());
     for (int i = 0; i < n; ++i) {
-        model_->setHeaderData(i, Qt::Horizontal, titles.value(i, columns_[i]));
-        bool hide = i >= n - 3;
-        if ((i == 7 || i == 8) && kind_ != 1 && kind_ != 3)
-            hide = true;
-        if ((kind_ == 8 || kind_ == 9) && (columns_[i] == "goods_sale" || columns_[i] == "je2"))
-            hide = true;
-        grid_ok->setColumnHidden(i, hide);
+        const QString& c = columns_[i];
+        model_->setHeaderData(i, Qt::Horizontal, titles.value(c, c));
+        grid_ok->setColumnHidden(i, i >= n - 3 || (k && k->gridHidden.contains(c)));
         grid_ok->setColumnWidth(i, i == 1 ? 100 : i == 4 ? 30 : i == 5 ? 50 : 70);
         grid_ok->setItemDelegateForColumn(i, nullptr);
-        if (columns_[i] == "warehouse" && editableColumns(kind_).contains("warehouse"))
+        if (c == "warehouse" && k && k->editable.contains("warehouse"))
             grid_ok->setItemDelegateForColumn(i, new WarehouseDelegate(grid_ok));
     }
 }
@@ -621,7 +513,8 @@ void TFrmvou::B_clearClick() {
 }
 
 void TFrmvou::tttClick() {
-    if (!DataFrm || kind_ != 13)
+    const DocumentKind* k = documentKind(kind_);
+    if (!DataFrm || !k || !k->fromOrder)
         return;
     const QString order = text("t_cin_cgid");
     if (order.isEmpty())
@@ -658,109 +551,24 @@ QDate TFrmvou::dateOf(const QString& name) const {
     return d ? d->date() : QDate();
 }
 
-QString TFrmvou::saveHeaderRecord(db::Db& db, QString* error) {
-    const QString id = DataFrm->curvouid;
-    auto run = [&](auto& rec) {
-        QString r = rec.save(db);
-        *error = rec.lastError();
-        return r;
-    };
-    auto per = [&](const QString& a, const QString& b, const QString& c) {
-        return personid(db, text(a), b.isEmpty() ? QString() : text(b),
-                        c.isEmpty() ? QString() : text(c));
-    };
-    switch (kind_) {
-    case 1: {
-        tpurchase r;
-        r.purchase_id = id;
-        r.purchase_gustomer = text("t_gustomer");
-        r.purchase_date = dateOf("t_date");
-        r.purchase_ydate = dateOf("T_ydate");
-        r.purchase_yon = QStringLiteral("否");
-        r.purchase_per = per("T_per", {}, {});
-        return run(r);
+DocumentHeader TFrmvou::readHeader() const {
+    DocumentHeader h;
+    h.kind = kind_;
+    h.number = DataFrm->curvouid;
+    h.operatorName = DataFrm->curuser;
+    const DocumentKind* k = documentKind(kind_);
+    for (const HeaderField& f : k->fields) {
+        if (f.widget.isEmpty() || f.value == Value::Number || f.value == Value::Shown)
+            continue;
+        // Texts as typed: the rules trim what they store trimmed.
+        if (auto* d = findChild<QDateEdit*>(f.widget))
+            h.values.insert(f.column, d->date());
+        else if (auto* c = findChild<QComboBox*>(f.widget))
+            h.values.insert(f.column, c->currentText());
+        else if (auto* e = findChild<QLineEdit*>(f.widget))
+            h.values.insert(f.column, e->text());
     }
-    case 3:
-    case 13: {
-        const bool order = kind_ == 13;
-        Tinstore r;
-        r.instore_id = id;
-        r.purchase_id = order ? text("t_cin_cgid") : QString();
-        r.instore_invoice = text(order ? "t_cin_invoice" : "t_ins_invoice");
-        r.instore_way = text(order ? "t_cin_way" : "t_ins_way");
-        r.instore_gustomer = text(order ? "t_cin_gustomer" : "t_ins_gustomer");
-        r.instore_smoney = text(order ? "t_cin_smoney" : "t_ins_smoney");
-        r.instore_date = dateOf(order ? "t_cin_date" : "t_ins_date");
-        r.instore_per = order ? per("t_cin_per", "t_cin_examper", "t_cin_storeper")
-                              : per("t_ins_per", "t_ins_examper", "t_ins_storeper");
-        r.instore_kind = order ? QStringLiteral("采购入库") : QStringLiteral("零散入库");
-        return run(r);
-    }
-    case 4: {
-        Tsreject r;
-        r.sreject_id = id;
-        r.sreject_invoice = text("T_sre_inv");
-        r.sreject_way = text("t_sre_way");
-        r.sreject_gustomer = text("T_sre_gustomer");
-        r.sreject_smoney = text("t_sre_money");
-        r.sreject_date = dateOf("T_sre_date");
-        r.sreject_reason = text("T_sre_reson");
-        r.sreject_meno = findChild<QLineEdit*>("T_sre_meno")->text();
-        r.sreject_per = per("T_sre_per", "t_sre_examper", "T_sre_storeper");
-        return run(r);
-    }
-    case 5: {
-        Twholesale r;
-        r.wholesale_id = id;
-        r.wholesale_invoice = text("t_whs_inv");
-        r.wholesale_gustomer = text("t_whs_gustomer");
-        r.wholesale_way = text("t_whs_way");
-        r.wholesale_smoney = L_price->text().trimmed();
-        r.wholesale_date = dateOf("t_whs_date");
-        r.wholesale_per = per("t_whs_per", "t_whs_examper", "t_whs_storeper");
-        return run(r);
-    }
-    case 7: {
-        Tdamage r;
-        r.damage_id = id;
-        r.damage_part = text("t_dam_part");
-        r.damage_date = dateOf("t_dam_date");
-        r.damage_reason = text("t_dam_reason");
-        r.damage_meno = text("t_dam_meno");
-        r.damage_yon = QStringLiteral("否");
-        r.damage_per = per("t_dam_per", {}, "t_dam_storeper");
-        return run(r);
-    }
-    case 8: {
-        Tprepare r;
-        r.prepare_id = id;
-        r.prepare_part = findChild<QComboBox*>("T_pre_part")->currentText();
-        r.prepare_date = dateOf("t_pre_date");
-        r.prepare_meno = text("t_pre_meno");
-        r.prepare_per = per("t_pre_per", "t_pre_examper", "t_pre_storeper");
-        return run(r);
-    }
-    case 9: {
-        Tyreject r;
-        r.yreject_id = id;
-        r.yreject_part = text("t_yre_part");
-        r.yreject_date = dateOf("t_yre_date");
-        r.yreject_reason = text("t_yre_reason");
-        r.yreject_meno = text("t_yre_meno");
-        r.yreject_per = per("t_yre_per", "t_yre_examper", "t_yre_storeper");
-        return run(r);
-    }
-    case 12: {
-        Tget r;
-        r.get_id = id;
-        r.get_part = text("t_get_part");
-        r.get_date = dateOf("t_get_date");
-        r.get_per = per("t_get_per", {}, "t_get_storeper");
-        return run(r);
-    }
-    default:
-        return QStringLiteral("0");
-    }
+    return h;
 }
 
 void TFrmvou::B_saveClick() {
@@ -779,17 +587,20 @@ void TFrmvou::B_saveClick() {
         showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
         return;
     }
-    const QDate presale = dateOf("t_pre_date");
-    const SaveOutcome out =
-        saveDocument(DataFrm->ADOConnection1(), kind_, DataFrm->curvouid, presale,
-                     [this](db::Db& db, QString* error) { return saveHeaderRecord(db, error); });
-    if (!out.saved) {
-        if (!out.error.isEmpty())
-            ui::showDbError(db::DbError(QStringLiteral("单据没有保存：") + out.error), this);
+    // Every message is shown before the unit of work begins, none inside it.
+    const DocumentHeader header = readHeader();
+    const QString problem = validateHeader(header);
+    if (!problem.isEmpty()) {
+        showmsg(3, problem);
         return;
     }
-    DataFrm->curvouid = out.nextNumber;
-    panels_[kind_].number->setText(out.nextNumber);
+    const SaveOutcome out = saveDocument(DataFrm->ADOConnection1(), header);
+    if (!out.saved) {
+        ui::showDbError(db::DbError(QStringLiteral("单据没有保存：") + out.error), this);
+        return;
+    }
+    // The window goes on with the kind's next document.
+    takeNumber();
     clearform(this);
     reloadLines();
 }
@@ -832,7 +643,8 @@ void TFrmvou::reject() {
 }
 
 bool TFrmvou::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonPress && o == panelOf(8)) {
+    const DocumentKind* k = documentKind(kind_);
+    if (e->type() == QEvent::MouseButtonPress && k && k->panelClickSaves && o == panelOf(kind_)) {
         B_saveClick();
         return true;
     }

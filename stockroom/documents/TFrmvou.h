@@ -1,3 +1,4 @@
+// Window "Velatra美容院管理系统-【采 购 单】" (and one caption per kind): enters a stock document.
 #pragma once
 #include <QDialog>
 #include <QHash>
@@ -17,12 +18,18 @@ class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class TFrmStoreInf;
+namespace stockroom {
+struct DocumentHeader;
+struct DocumentKind;
+} // namespace stockroom
 
 // The entry window of the stock documents of kinds 1, 3, 4, 5, 7, 8, 9, 12
-// and 13. It lays itself out for DataFrm->curkind each time it is shown,
-// takes the number of the new document, writes each line to new_goods as it
-// is picked, and saves the header (with the pre-sale records of kind 8) in
-// one transaction.
+// and 13, laid out from the table of document kinds. It shows the panel of
+// DataFrm->curkind each time it is shown, with the number it reserved for
+// the kind's next document (kept from one showing to the next until a
+// document is saved under it), writes each line to new_goods as it is
+// picked, checks the header and then saves it (with the pre-sale records of
+// kind 8) in one unit of work.
 class TFrmvou : public QDialog {
     Q_OBJECT
 public:
@@ -54,13 +61,9 @@ private:
     struct Panel {
         QFrame* frame = nullptr;
         QLabel* number = nullptr;
-        QString caption;
-        QString amountLabel;
     };
     void buildPanels(QWidget* host);
-    QFrame* addPanel(int kind, const QString& name, const QString& heading,
-                     const QString& numberName, const QString& numberHint, const QString& caption,
-                     const QString& amountLabel);
+    QFrame* addPanel(const stockroom::DocumentKind& kind);
     QComboBox* combo(QFrame* p, const QString& name, const QString& caption,
                      const QStringList& items = {});
     QLineEdit* edit(QFrame* p, const QString& name, const QString& caption);
@@ -69,18 +72,22 @@ private:
 
     void openDocument();
     void refillLists(int kind);
-    void fillEmployees(const QStringList& names);
-    void fillDepartments(const QStringList& names);
     void reloadLines();
     void layoutGrid();
     void onItemChanged(QStandardItem* item);
     bool confirmClose();
     QString text(const QString& name) const;
     QDate dateOf(const QString& name) const;
-    QString saveHeaderRecord(db::Db& db, QString* error);
+    // The header of the shown document as its fields hold it.
+    stockroom::DocumentHeader readHeader() const;
+    // Shows the number of the kind's next document (reserved when the window
+    // holds none that is still free).
+    void takeNumber();
 
     int kind_ = 0;
     QHash<int, Panel> panels_;
+    // The number reserved for the next document, by counter row.
+    QHash<QString, QString> reserved_;
     QHash<QFrame*, int> nextCell_;
     QLabel* amountCaption_ = nullptr;
     QLineEdit* L_KIND = nullptr;

@@ -1,43 +1,23 @@
+// Shared back-store routines: dates, person ids, document numbers, the SQL of grids and lists.
 #pragma once
 #include <QDate>
 #include <QString>
 
 #include "common/db/db.h"
 
-class QWidget;
 
-// What every back-store document window shares: one record class per header
-// table and one for a document line, each appending itself to its table
-// (save) and, for headers, deleting itself (remove); the message box, the
-// form clearer, the number and date checks, the person reference, the
-// document numbers and the SQL of the document grids and lists.
+// What every back-store document window shares (its boxes, the form clearer
+// and the checks that show a box are in share_class_ui.h): the person reference, the document
+// numbers, the SQL of the document grids and lists (each kind's from the
+// table of document kinds), the removal of a document and the record of one
+// document line. Headers are checked and saved through the table of kinds
+// (stock_documents.h).
 //
-// Results are the texts "1" (done) and "0" (not done). A record whose save
-// or remove the database refused returns "0" and keeps the database's text
-// in lastError() for the window to show; a required field left empty
-// returns "0" after its message, with lastError() empty.
+// Results are the texts "1" (done) and "0" (not done); a refusal keeps the
+// database's text for the window to show.
 
 namespace stockroom {
 
-// The title of every box of showmsg.
-inline const QString kShowmsgTitle = QStringLiteral("Velatra美容院管理系统");
-
-// Shows the box of DataFrm->msgkind with DataFrm->msgtext: 1 information,
-// 2 warning, 3 error, 4 the delete question, 5 the empty-field message.
-// Returns 1 when the delete question is answered Yes, else 0.
-int showmsg();
-// Sets msgkind and msgtext (when the data module exists) and shows them.
-int showmsg(int kind, const QString& text);
-
-// Empties every line edit and editable combo text of the window and sets its
-// date pickers to today; list entries stay.
-void clearform(QWidget* form);
-
-// True when the text reads as a number; otherwise shows msgtext as a
-// warning and returns false. The empty text is not a number.
-bool isnumber(const QString& text);
-// The same for a date: 'yyyy-mm-dd', or the desktop's short date format.
-bool isdate(const QString& text);
 // A date as the fields and grid cells accept it; invalid when it is none.
 QDate parseDate(const QString& text);
 // A date as stored: 'yyyy-mm-dd', or a null value when the date is unset.
@@ -80,151 +60,26 @@ QString vouitemsql(int kind);
 // conditions (an AND clause).
 QString kinditemsql(int kind);
 
-// Deletes one document of kind 1..13 (13 as 3), header and lines, through
-// its record's remove. "1" done, "0" refused (lastError gets the text),
-// other kinds do nothing and give "0".
+// Deletes one document of kind 1..13 (13 as 3), header and lines
+// (removeDocument). "1" done, "0" refused or no such header (lastError gets
+// the text); other kinds do nothing and give "0".
 QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastError = nullptr);
 
-// The header table, number column and line kind of a document kind.
-struct KindTables {
-    QString table;
-    QString idColumn;
-    QString lineKind;
-};
-// Empty table for a kind without a header table.
-KindTables kindTables(int kind);
-
 } // namespace stockroom
-
-// The record classes. A caller fills a record for one save (or sets only its
-// number for a remove); unset fields are empty, unset dates stored as NULL.
-class RecordBase {
-public:
-    QString lastError() const { return lastError_; }
-
-protected:
-    QString lastError_;
-};
-
-class tpurchase : public RecordBase {
-public:
-    QString purchase_id, purchase_gustomer;
-    QDate purchase_date, purchase_ydate;
-    QString purchase_yon;
-    QDate purchase_examdate;
-    QString purchase_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Treject : public RecordBase {
-public:
-    QString reject_id, purchase_id, reject_invoice;
-    QDate reject_date;
-    QString reject_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tinstore : public RecordBase {
-public:
-    QString instore_id, purchase_id, instore_invoice, instore_way, instore_gustomer, instore_smoney;
-    QDate instore_date;
-    QString instore_per, instore_kind;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tsreject : public RecordBase {
-public:
-    QString sreject_id, sreject_invoice, sreject_way, sreject_gustomer, sreject_smoney;
-    QDate sreject_date;
-    QString sreject_reason, sreject_meno, sreject_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Twholesale : public RecordBase {
-public:
-    QString wholesale_id, wholesale_invoice, wholesale_gustomer, wholesale_way, wholesale_smoney;
-    QDate wholesale_date;
-    QString wholesale_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tpreject : public RecordBase {
-public:
-    QString preject_id, preject_invoice, preject_way, wholesale_id, preject_smoney;
-    QDate preject_date;
-    QString preject_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tdamage : public RecordBase {
-public:
-    QString damage_id, damage_part;
-    QDate damage_date;
-    QString damage_reason, damage_meno, damage_yon, damage_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tprepare : public RecordBase {
-public:
-    QString prepare_id, prepare_part;
-    QDate prepare_date;
-    QString prepare_meno, prepare_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tyreject : public RecordBase {
-public:
-    QString yreject_id, yreject_part;
-    QDate yreject_date;
-    QString yreject_reason, yreject_meno, yreject_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tallcate : public RecordBase {
-public:
-    QString allcate_id, allcate_instr, allcate_outstr;
-    QDate allcate_date;
-    QString allcate_meno, allcate_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tadjust : public RecordBase {
-public:
-    QString adjust_id;
-    QDate adjust_date;
-    QString adjust_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
-
-class Tget : public RecordBase {
-public:
-    QString get_id, get_part;
-    QDate get_date;
-    QString get_per;
-    QString save(db::Db& db);
-    QString remove(db::Db& db);
-};
 
 // One document line of new_goods. Texts are written as held; goods_num,
 // goods_sale, warehouse and goods_share only when not empty. Quantities and
 // prices must read as numbers. "0" also when the document already holds a
 // line of the same goods.
-class Tgoods : public RecordBase {
+class Tgoods {
 public:
     QString voucher_id, goods_code, goods_id, goods_name, goods_kind, goods_brand, goods_unit,
         goods_stand, goods_num, goods_price, goods_sale;
     QDate goods_date, goods_yxdate;
     QString goods_place, warehouse, voucher_kind, goods_share;
     QString save(db::Db& db);
+    QString lastError() const { return lastError_; }
+
+private:
+    QString lastError_;
 };

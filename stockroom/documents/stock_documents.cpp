@@ -1,29 +1,23 @@
+// The rules of stock document entry, on the table of document kinds.
 #include "stockroom/documents/stock_documents.h"
 
+#include <algorithm>
+
 #include "common/base/numbers.h"
+#include "common/db/unit_of_work.h"
+#include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/share_class.h"
 
 namespace stockroom {
 
 bool isEntryKind(int kind) {
-    switch (kind) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 12:
-    case 13:
-        return true;
-    default:
-        return false;
-    }
+    const DocumentKind* k = documentKind(kind);
+    return k && k->entry();
 }
 
 bool picksFromCatalogue(int kind) {
-    return kind == 1 || kind == 3 || kind == 9;
+    const DocumentKind* k = documentKind(kind);
+    return k && k->picksFromCatalogue;
 }
 
 QList<QVariantMap> documentLines(db::Db& db, int kind, const QString& number) {
@@ -44,12 +38,13 @@ Money moneyOf(const QVariant& v) {
 
 Totals documentTotals(int kind, const QList<QVariantMap>& lines) {
     Totals t;
-    const bool byShare = kind == 4 || kind == 5 || kind == 7;
+    const DocumentKind* k = documentKind(kind);
+    const QString priceColumn = k ? k->amountPrice : QStringLiteral("goods_price");
     for (const QVariantMap& l : lines) {
         ++t.lines;
         const Money q = moneyOf(l.value("goods_num"));
         t.quantity += q;
-        const Money price = moneyOf(l.value(byShare ? "goods_share" : "goods_price"));
+        const Money price = moneyOf(l.value(priceColumn));
         t.amount += price.times(q.toDouble());
     }
     return t;
@@ -60,48 +55,13 @@ QString totalText(const Money& m) {
 }
 
 QString quantityTitle(int kind) {
-    switch (kind) {
-    case 1:
-    case 13:
-        return QStringLiteral("采购数量");
-    case 3:
-        return QStringLiteral("入库数量");
-    case 4:
-        return QStringLiteral("返商数量");
-    case 5:
-        return QStringLiteral("批发数量");
-    case 7:
-        return QStringLiteral("报损数量");
-    case 8:
-        return QStringLiteral("预售数量");
-    case 9:
-        return QStringLiteral("返库数量");
-    case 12:
-        return QStringLiteral("请领数量");
-    default:
-        return QStringLiteral("数量");
-    }
+    const DocumentKind* k = documentKind(kind);
+    return k ? k->quantityTitle : QStringLiteral("数量");
 }
 
 QStringList editableColumns(int kind) {
-    switch (kind) {
-    case 1:
-        return {"goods_num", "warehouse"};
-    case 3:
-    case 9:
-        return {"goods_num", "goods_date", "goods_yxdate", "warehouse"};
-    case 4:
-    case 5:
-    case 7:
-        return {"goods_num", "goods_share"};
-    case 13:
-        return {"goods_num", "goods_yxdate"};
-    case 8:
-    case 12:
-        return {"goods_num"};
-    default:
-        return {};
-    }
+    const DocumentKind* k = documentKind(kind);
+    return k ? k->editable : QStringList();
 }
 
 namespace {
@@ -123,6 +83,7 @@ CheckResult checkLines(int kind, const QList<QVariantMap>& lines) {
         return r;
     }
     const QString noWarehouse = QStringLiteral("对不起，[仓库名称]不能为空！");
+    const DocumentKind* k = documentKind(kind);
     for (int i = 0; i < lines.size(); ++i) {
         const QVariantMap& l = lines[i];
         r.endRow = i;
@@ -135,16 +96,9 @@ CheckResult checkLines(int kind, const QList<QVariantMap>& lines) {
                  QStringLiteral("对不起,[") + quantityTitle(kind) + QStringLiteral("]输入非法！"));
             return r;
         }
-        switch (kind) {
-        case 1:
-            if (textOf(l.value("warehouse")).isEmpty()) {
-                stop(1, noWarehouse);
-                return r;
-            }
-            break;
-        case 3:
-        case 9:
-        case 13:
+        if (!k)
+            continue;
+        if (k->lineDates) {
             if (!parseDate(textOf(l.value("goods_date"))).isValid()) {
                 stop(2, QStringLiteral("对不起，[生产日期]非法！"));
                 return r;
@@ -153,26 +107,17 @@ CheckResult checkLines(int kind, const QList<QVariantMap>& lines) {
                 stop(2, QStringLiteral("对不起，[有效日期]非法！"));
                 return r;
             }
-            if (textOf(l.value("warehouse")).isEmpty()) {
-                stop(1, noWarehouse);
-                return r;
-            }
-            break;
-        case 4:
-        case 5:
-        case 7:
-            // A bad price is reported and the check goes on with the next line.
-            if (!readsAsNumber(l.value("goods_share"))) {
-                const QString title = kind == 4   ? QStringLiteral("返商价格")
-                                      : kind == 5 ? QStringLiteral("批发价格")
-                                                  : QStringLiteral("报损价格");
-                r.passed = false;
-                r.issues.append(
-                    {i, 2, QStringLiteral("对不起，[") + title + QStringLiteral("]非法！")});
-            }
-            break;
-        default:
-            break;
+        }
+        if (k->lineWarehouse && textOf(l.value("warehouse")).isEmpty()) {
+            stop(1, noWarehouse);
+            return r;
+        }
+        // A bad price is reported and the check goes on with the next line.
+        if (!k->sharePriceTitle.isEmpty() && !readsAsNumber(l.value("goods_share"))) {
+            r.passed = false;
+            r.issues.append(
+                {i, 2,
+                 QStringLiteral("对不起，[") + k->sharePriceTitle + QStringLiteral("]非法！")});
         }
     }
     return r;
@@ -206,23 +151,24 @@ void updateLine(db::Db& db, int kind, const QString& number, const QString& good
     } else {
         value = t;
     }
-    db.update("new_goods", {{column, value}},
-              "voucher_kind = :k AND voucher_id = :vid AND goods_id = :g",
-              {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}});
+    // A line another window deleted meanwhile is said, not silently passed over.
+    if (db.update("new_goods", {{column, value}},
+                  "voucher_kind = :k AND voucher_id = :vid AND goods_id = :g",
+                  {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}}) != 1)
+        throw db::DbError(QStringLiteral("此明细已不存在，请刷新！"));
 }
 
 void deleteLine(db::Db& db, int kind, const QString& number, const QString& goodsId) {
-    db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :vid "
+    if (db.execAffected(
+            QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :vid "
                            "AND goods_id = :g"),
-            {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}});
+            {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}}) != 1)
+        throw db::DbError(QStringLiteral("此明细已不存在，请刷新！"));
 }
 
 void clearLines(db::Db& db, int kind, const QString& number) {
-    const KindTables t = kindTables(kind);
     // The lines of a document whose header exists belong to that document.
-    if (!t.table.isEmpty() &&
-        db.exists("SELECT 1 FROM " + t.table + " WHERE " + t.idColumn + " = :vid",
-                  {{"vid", number}}))
+    if (documentExists(db, kind, number))
         return;
     db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :vid"),
             {{"k", counterKind(kind)}, {"vid", number}});
@@ -297,31 +243,166 @@ void writePresaleRecords(db::Db& db, const QString& number, const QDate& date) {
     }
 }
 
-SaveOutcome saveDocument(db::Db& db, int kind, const QString& number, const QDate& presaleDate,
-                         const std::function<QString(db::Db&, QString* error)>& writeHeader) {
+namespace {
+
+// What the empty-field and format messages call a field.
+QString nameOf(const HeaderField& f) {
+    if (!f.required.isEmpty())
+        return f.required;
+    QString c = f.caption;
+    c.remove(QLatin1Char(' ')).remove(QStringLiteral("："));
+    return c.isEmpty() ? f.column : c;
+}
+
+// The value of a field as the caller gave it, as text (a date as 'yyyy-mm-dd').
+QString rawText(const DocumentHeader& h, const HeaderField& f) {
+    if (f.value == Value::Number)
+        return h.number;
+    const QVariant v = h.values.value(f.column);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDate dateOf(const DocumentHeader& h, const QString& column) {
+    const QVariant v = h.values.value(column);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return parseDate(v.toString());
+}
+
+QVariant nullText() {
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// The header row of a checked header: every stored field of the kind, the
+// number and the person reference (made here, inside the caller's unit).
+QVariantMap headerRow(db::Db& db, const DocumentKind& k, const DocumentHeader& h) {
+    QVariantMap row;
+    QString names[3];
+    for (const HeaderField& f : k.fields) {
+        const QString text = rawText(h, f);
+        switch (f.value) {
+        case Value::Number:
+        case Value::Text:
+            row.insert(f.column, text.trimmed());
+            break;
+        case Value::AsTyped:
+            row.insert(f.column, text);
+            break;
+        case Value::Date:
+            row.insert(f.column, dateValue(dateOf(h, f.column)));
+            break;
+        case Value::Money:
+            row.insert(f.column, text.trimmed().isEmpty()
+                                     ? nullText()
+                                     : Money::fromString(text.trimmed()).toVariant());
+            break;
+        case Value::Handler:
+            names[0] = text;
+            break;
+        case Value::Approver:
+            names[1] = text;
+            break;
+        case Value::Storekeeper:
+            names[2] = text;
+            break;
+        case Value::Fixed:
+            row.insert(f.column, f.fixed);
+            break;
+        case Value::Shown:
+            break;
+        }
+    }
+    row.insert(k.personColumn, personid(db, names[0], names[1], names[2], h.operatorName));
+    return row;
+}
+
+} // namespace
+
+QString validateHeader(const DocumentHeader& header) {
+    const DocumentKind* k = documentKind(header.kind);
+    if (!k)
+        return QStringLiteral("没有此单据种类：") + QString::number(header.kind);
+    QList<const HeaderField*> required;
+    for (const HeaderField& f : k->fields)
+        if (!f.required.isEmpty())
+            required << &f;
+    std::stable_sort(
+        required.begin(), required.end(),
+        [](const HeaderField* a, const HeaderField* b) { return a->check < b->check; });
+    for (const HeaderField* f : required) {
+        const QString t = rawText(header, *f);
+        if (f->requiredAsTyped ? t.isEmpty() : t.trimmed().isEmpty())
+            return QStringLiteral("对不起，【") + f->required + QStringLiteral("】不能为空！");
+    }
+    for (const HeaderField& f : k->fields) {
+        const QString t = rawText(header, f).trimmed();
+        if (t.isEmpty())
+            continue;
+        if (f.value == Value::Money) {
+            bool ok = false;
+            Money::fromString(t, &ok);
+            if (!ok)
+                return QStringLiteral("【%1】不是有效的金额：%2").arg(nameOf(f), t);
+        } else if (f.value == Value::Date && !parseDate(t).isValid()) {
+            return QStringLiteral("【%1】不是有效的日期：%2").arg(nameOf(f), t);
+        }
+    }
+    const QString number = header.number.trimmed();
+    if (number.isEmpty() || number == QStringLiteral("0"))
+        return QStringLiteral("单据编号无法生成，请在【单据编号】中设置！");
+    return {};
+}
+
+SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header) {
     SaveOutcome out;
+    out.error = validateHeader(header);
+    if (!out.error.isEmpty())
+        return out;
+    const DocumentKind& k = *documentKind(header.kind);
     try {
-        db::Transaction tx(db);
-        QString error;
-        if (writeHeader(db, &error) != "1") {
-            out.error = error;
-            return out; // rolled back by the guard
-        }
-        if (kind == 8)
-            writePresaleRecords(db, number, presaleDate);
-        const QString next = takevouid(db, kind);
-        if (next == "0") {
-            out.error = QStringLiteral("单据编号无法生成，请在【单据编号】中设置！");
-            return out;
-        }
-        tx.commit();
+        db::unitOfWork(db, [&] {
+            db.insert(k.table, headerRow(db, k, header));
+            if (!k.presaleDateColumn.isEmpty())
+                writePresaleRecords(db, header.number.trimmed(),
+                                    dateOf(header, k.presaleDateColumn));
+        });
         out.saved = true;
-        out.nextNumber = next;
     } catch (const db::DbError& e) {
-        out.saved = false;
         out.error = e.message();
     }
     return out;
+}
+
+void removeDocument(db::Db& db, int kind, const QString& number) {
+    const DocumentKind* k = documentKind(kind);
+    if (!k)
+        throw db::DbError(QStringLiteral("没有此单据种类：") + QString::number(kind));
+    const QString n = number.trimmed();
+    // The header and the lines of one document go together.
+    db::unitOfWork(db, [&] {
+        if (db.execAffected("DELETE FROM " + k->table + " WHERE " + k->idColumn + " = :id",
+                            {{"id", n}}) != 1)
+            throw db::DbError(QStringLiteral("单据【%1】不存在，没有删除！").arg(n));
+        db.exec(
+            QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :id"),
+            {{"k", k->lineKind}, {"id", n}});
+    });
+}
+
+bool documentExists(db::Db& db, int kind, const QString& number) {
+    const DocumentKind* k = documentKind(kind);
+    return k && db.exists("SELECT 1 FROM " + k->table + " WHERE " + k->idColumn + " = :vid",
+                          {{"vid", number.trimmed()}});
+}
+
+QString documentNumber(db::Db& db, int kind, const QString& held) {
+    // A number stays the window's until a header carries it: opening and
+    // closing the window spends none.
+    if (!held.isEmpty() && held != QStringLiteral("0") && !documentExists(db, kind, held))
+        return held;
+    return takevouid(db, kind);
 }
 
 } // namespace stockroom

@@ -1,3 +1,4 @@
+// The rules of stock document entry: lines, totals, checks, save and removal of a document.
 #pragma once
 #include <QDate>
 #include <QList>
@@ -5,15 +6,13 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <functional>
-
 #include "common/db/db.h"
 #include "common/base/money.h"
 
-// The rules of the document entry: the lines of one document, their totals
-// and checks, the edits of a line, the copy of a purchase order into a
-// receipt, the pre-sale records and the save of a document in one
-// transaction. They take the connection and values, and know no widgets.
+// Besides: the edits of a line, the copy of a purchase order into a receipt
+// and the pre-sale records. What differs by kind comes from the table of
+// document kinds (document_kinds.h). The rules take the connection and
+// values, and know no widgets.
 namespace stockroom {
 
 // Kinds entered line by line in the entry window.
@@ -58,10 +57,11 @@ struct CheckResult {
 CheckResult checkLines(int kind, const QList<QVariantMap>& lines);
 
 // Stores one edited cell of a line (column among editableColumns). Numbers
-// and dates are checked; a value that is none, or that the database refuses,
-// throws db::DbError and leaves the line as it was.
+// and dates are checked; a value that is none, a line that is gone, or a
+// value the database refuses throws db::DbError and leaves the line as it was.
 void updateLine(db::Db& db, int kind, const QString& number, const QString& goodsId,
                 const QString& column, const QString& text);
+// Deletes one line; throws db::DbError when it is gone already.
 void deleteLine(db::Db& db, int kind, const QString& number, const QString& goodsId);
 // Deletes every line of a document that has no header (lines of a saved
 // document stay).
@@ -80,16 +80,43 @@ int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& num
 // from counter "88". Runs inside the caller's transaction; throws db::DbError.
 void writePresaleRecords(db::Db& db, const QString& number, const QDate& date);
 
+// The header of one document as a window read it: the values of the kind's
+// header fields by column (texts as typed, dates as QDate or text; the names
+// of the people under the list view's columns: <x>_per, <x>_examper,
+// <x>_storeper), the number and the operator who saves it.
+struct DocumentHeader {
+    int kind = 0;
+    QString number;
+    QVariantMap values;
+    QString operatorName;
+};
+
+// The check of a header before anything is written: the message to show for
+// the first required field left empty ("对不起，【供应商名称】不能为空！") or for
+// an amount or a date that is none, or when the document has no number;
+// empty when the header may be saved.
+QString validateHeader(const DocumentHeader& header);
+
 struct SaveOutcome {
     bool saved = false;
-    QString nextNumber; // the number taken for the next document
-    QString error;      // the database's text when it refused (empty when a message was shown)
+    QString error; // why not: the check's message or the database's text
 };
-// Saves the document under `number` in one transaction: the header (written
-// by writeHeader, which returns "1" or "0" and the database's text), the
-// pre-sale records of kind 8, and the number taken for the next document.
-// On any failure all of it is rolled back.
-SaveOutcome saveDocument(db::Db& db, int kind, const QString& number, const QDate& presaleDate,
-                         const std::function<QString(db::Db&, QString* error)>& writeHeader);
+// Saves a checked header in one unit of work: its person reference, the
+// header row under its number and, for a pre-sale, the pre-sale records. The
+// lines were written as they were picked. A header that fails the check is
+// not written; on any failure nothing is.
+SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header);
+
+// Deletes one document, header and lines, in one unit of work. Throws
+// db::DbError when the kind has no header table, when no header of that
+// number exists (nothing is deleted then) or when the database refuses.
+void removeDocument(db::Db& db, int kind, const QString& number);
+
+// True when a header of the kind carries the number.
+bool documentExists(db::Db& db, int kind, const QString& number);
+// The number of the window's next document of the kind: `held` (the number
+// the window reserved before) while no header carries it, else a number
+// newly reserved from the kind's counter; "0" when the counter gives none.
+QString documentNumber(db::Db& db, int kind, const QString& held);
 
 } // namespace stockroom

@@ -27,6 +27,7 @@
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/app/rights.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
 
 using namespace stockroom;
 

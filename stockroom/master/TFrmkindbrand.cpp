@@ -16,6 +16,7 @@
 #include "stockroom/master/master_lists.h"
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
 
 using namespace stockroom;
 

@@ -18,6 +18,7 @@
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/app/rights.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
 #include "stockroom/master/user_rights.h"
 
 using namespace stockroom;

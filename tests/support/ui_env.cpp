@@ -5,18 +5,16 @@
 
 namespace testing_support {
 
-void UiTest::SetUp() {
+void UiSupport::setUpUi() {
     ui::Messages::setService(&messages_);
     ui::Messages::takeRefusals();
     ui::setDialogScripting(true);
-    DbTest::SetUp();
 }
 
-void UiTest::TearDown() {
+void UiSupport::tearDownUi() {
     const QStringList refused = ui::Messages::takeRefusals();
     EXPECT_TRUE(refused.isEmpty()) << "message boxes asked for inside an open transaction: "
                                    << refused.join(" | ").toStdString();
-    DbTest::TearDown();
     ui::setDialogScripting(false);
     ui::Messages::setService(nullptr);
 }

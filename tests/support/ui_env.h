@@ -6,12 +6,30 @@
 
 namespace testing_support {
 
-class UiTest : public DbTest {
+// The message double and scripted dialogs, for any fixture.
+class UiSupport {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void setUpUi();
+    // Fails the test when a box was asked for inside an open transaction.
+    void tearDownUi();
 
     ui::RecordingMessages messages_;
 };
+
+// A fixture with the user interface's doubles around it.
+template <class Fixture>
+class WithUi : public Fixture, protected UiSupport {
+protected:
+    void SetUp() override {
+        setUpUi();
+        Fixture::SetUp();
+    }
+    void TearDown() override {
+        Fixture::TearDown();
+        tearDownUi();
+    }
+};
+
+using UiTest = WithUi<DbTest>;
 
 } // namespace testing_support

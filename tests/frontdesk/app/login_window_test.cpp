@@ -62,7 +62,7 @@ TEST_F(FrontdeskTest, StartReadsShopCodeAndWarehouses) {
 class BadIniStart : public FrontdeskTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        testing_support::UiTest::SetUp();
         QFile f(programDir() + "/databaseconnection.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[connect]\r\nProvider=PostgreSQL\r\nData Source=127.0.0.1:1\r\n");

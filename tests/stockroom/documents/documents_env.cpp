@@ -1,12 +1,14 @@
+// The back-store documents fixture: data module, goods, lines, headers and counters.
 #include "documents_env.h"
 
 #include "common/base/money.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/document_kinds.h"
 
 namespace testing_support {
 
 void DocumentsTest::SetUp() {
-    UiTest::SetUp();
+    DbTest::SetUp();
     frm_ = std::make_unique<TDataFrm>();
     frm_->useConnection(db());
     frm_->curuser = QStringLiteral("操作员甲");
@@ -16,7 +18,7 @@ void DocumentsTest::SetUp() {
 void DocumentsTest::TearDown() {
     DataFrm = nullptr;
     frm_.reset();
-    UiTest::TearDown();
+    DbTest::TearDown();
 }
 
 void DocumentsTest::addGoods(const QString& id, const QString& name, const QString& price,
@@ -54,12 +56,12 @@ void DocumentsTest::addLine(int kind, const QString& number, const QString& good
 
 void DocumentsTest::addHeader(int kind, const QString& number, const QString& date,
                               const QString& outWarehouse) {
-    const stockroom::KindTables t = stockroom::kindTables(kind);
-    const QString dateColumn = t.idColumn.left(t.idColumn.size() - 3) + "_date";
-    QVariantMap v{{t.idColumn, number}, {dateColumn, date}};
+    const stockroom::DocumentKind& k = *stockroom::documentKind(kind);
+    const QString dateColumn = k.idColumn.left(k.idColumn.size() - 3) + "_date";
+    QVariantMap v{{k.idColumn, number}, {dateColumn, date}};
     if (kind == 10)
         v.insert("allcate_outstr", outWarehouse);
-    db().insert(t.table, v);
+    db().insert(k.table, v);
 }
 
 QString DocumentsTest::counter(const QString& kind) {

@@ -1,16 +1,17 @@
+// The back-store documents fixture: data module, goods, lines, headers and counters.
 #pragma once
 #include <QDate>
 
 #include <memory>
 
 #include "stockroom/app/TDataFrm.h"
-#include "support/ui_env.h"
+#include "support/core/test_env.h"
 
 namespace testing_support {
 
 // A test database with the back store's data module on it (DataFrm), the
 // operator "操作员甲", and helpers that put goods, documents and bills in place.
-class DocumentsTest : public UiTest {
+class DocumentsTest : public DbTest {
 protected:
     void SetUp() override;
     void TearDown() override;

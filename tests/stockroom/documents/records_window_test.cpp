@@ -1,20 +1,26 @@
-// The record classes: save and remove of every header, the required fields,
-// the line record and the person rows.
+// Tests of document headers, the line record, person rows, message boxes and the list SQL.
 #include <functional>
 
 #include "common/base/money.h"
 #include "documents_env.h"
+#include "support/ui_env.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
+#include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/stock_documents.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
+
+// The record rules seen with their boxes.
+class DocumentsWindow : public testing_support::WithUi<DocumentsTest> {};
 
 namespace {
 
 struct HeaderCase {
     int kind;
-    // Fills a complete record under number "N1", saves it and returns the result.
-    std::function<QString(db::Db&, bool complete)> save;
+    // Fills a complete header (or one whose first required field is empty).
+    std::function<void(DocumentHeader&, bool complete)> fill;
     const char* missing; // the message name when the first required field is empty ("" none)
 };
 
@@ -23,205 +29,176 @@ const QDate kDay(2026, 6, 15);
 std::vector<HeaderCase> headerCases() {
     return {
         {1,
-         [](db::Db& d, bool c) {
-             tpurchase r;
-             r.purchase_id = "N1";
-             r.purchase_gustomer = c ? "供应商甲" : " ";
-             r.purchase_date = kDay;
-             r.purchase_yon = "否";
-             r.purchase_per = "1";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"purchase_gustomer", c ? "供应商甲" : " "},
+                         {"purchase_date", kDay},
+                         {"purchase_per", "张三"}};
          },
          "供应商名称"},
         {2,
-         [](db::Db& d, bool c) {
-             Treject r;
-             r.reject_id = "N1";
-             r.purchase_id = c ? "CG1" : "";
-             r.reject_invoice = "F1";
-             r.reject_date = kDay;
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {
+                 {"purchase_id", c ? "CG1" : ""}, {"reject_invoice", "F1"}, {"reject_date", kDay}};
          },
          "采购单号"},
         {3,
-         [](db::Db& d, bool c) {
-             Tinstore r;
-             r.instore_id = "N1";
-             r.instore_invoice = c ? "F1" : "";
-             r.instore_gustomer = "甲";
-             r.instore_smoney = "12.5";
-             r.instore_way = "现金";
-             r.instore_date = kDay;
-             r.instore_kind = "零散入库";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"instore_invoice", c ? "F1" : ""},
+                         {"instore_gustomer", "甲"},
+                         {"instore_smoney", "12.5"},
+                         {"instore_way", "现金"},
+                         {"instore_date", kDay}};
          },
          "发票号"},
         {4,
-         [](db::Db& d, bool c) {
-             Tsreject r;
-             r.sreject_id = "N1";
-             r.sreject_invoice = "F1";
-             r.sreject_gustomer = c ? "甲" : "";
-             r.sreject_smoney = "3";
-             r.sreject_meno = " 备注 ";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"sreject_invoice", "F1"},
+                         {"sreject_gustomer", c ? "甲" : ""},
+                         {"sreject_smoney", "3"},
+                         {"sreject_meno", " 备注 "}};
          },
          "客户名称"},
         {5,
-         [](db::Db& d, bool c) {
-             Twholesale r;
-             r.wholesale_id = "N1";
-             r.wholesale_invoice = "F1";
-             r.wholesale_smoney = c ? "30" : "";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"wholesale_invoice", "F1"}, {"wholesale_smoney", c ? "30" : ""}};
          },
          "实收金额"},
         {6,
-         [](db::Db& d, bool c) {
-             Tpreject r;
-             r.preject_id = "N1";
-             r.preject_invoice = "F1";
-             r.wholesale_id = c ? "PF1" : "";
-             r.preject_smoney = "3";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"preject_invoice", "F1"},
+                         {"wholesale_id", c ? "PF1" : ""},
+                         {"preject_smoney", "3"}};
          },
          "批发单号"},
-        {7,
-         [](db::Db& d, bool c) {
-             Tdamage r;
-             r.damage_id = c ? "N1" : "";
-             r.damage_yon = "否";
-             return r.save(d);
-         },
-         "报损单号"},
+        {7, [](DocumentHeader& h, bool c) { h.number = c ? "N1" : ""; }, "报损单号"},
         {8,
-         [](db::Db& d, bool c) {
-             Tprepare r;
-             r.prepare_id = "N1";
-             r.prepare_part = c ? "美容部" : "";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"prepare_part", c ? "美容部" : ""}};
          },
          "部门"},
         {9,
-         [](db::Db& d, bool c) {
-             Tyreject r;
-             r.yreject_id = "N1";
-             r.yreject_part = c ? "美容部" : " ";
-             r.yreject_reason = "多领";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"yreject_part", c ? "美容部" : " "}, {"yreject_reason", "多领"}};
          },
          "部门"},
         {10,
-         [](db::Db& d, bool c) {
-             Tallcate r;
-             r.allcate_id = "N1";
-             r.allcate_instr = c ? "二仓" : "";
-             r.allcate_outstr = "主仓库";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"allcate_instr", c ? "二仓" : ""}, {"allcate_outstr", "主仓库"}};
          },
          "调入仓库"},
-        {11,
-         [](db::Db& d, bool) {
-             Tadjust r;
-             r.adjust_id = "N1";
-             return r.save(d);
-         },
-         ""},
+        {11, [](DocumentHeader&, bool) {}, ""},
         {12,
-         [](db::Db& d, bool c) {
-             Tget r;
-             r.get_id = "N1";
-             r.get_part = c ? "美发部" : "";
-             return r.save(d);
+         [](DocumentHeader& h, bool c) {
+             h.values = {{"get_part", c ? "美发部" : ""}};
          },
          "请领部门 "},
     };
 }
 
+// The header of a case under number "N1".
+DocumentHeader header(const HeaderCase& hc, bool complete) {
+    DocumentHeader h{hc.kind, "N1", {}, "操作员甲"};
+    hc.fill(h, complete);
+    return h;
+}
+
 } // namespace
 
-class HeaderRecords : public DocumentsTest, public ::testing::WithParamInterface<int> {};
+class HeaderRecords : public DocumentsWindow, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HeaderRecords, SaveAppendsOneRowAndRemoveDeletesHeaderAndLines) {
     const HeaderCase hc = headerCases()[size_t(GetParam())];
-    const KindTables t = kindTables(hc.kind);
+    const DocumentKind& k = *documentKind(hc.kind);
     addLine(hc.kind, "N1", "G1", "2", "5");
-    ASSERT_EQ(hc.save(db(), true), "1");
+    const SaveOutcome first = saveDocument(db(), header(hc, true));
+    ASSERT_TRUE(first.saved) << first.error.toStdString();
     EXPECT_EQ(
-        db().scalar("SELECT COUNT(*) FROM " + t.table + " WHERE " + t.idColumn + " = 'N1'").toInt(),
+        db().scalar("SELECT COUNT(*) FROM " + k.table + " WHERE " + k.idColumn + " = 'N1'").toInt(),
         1);
     // A second header of the same number is refused, with the database's text.
-    EXPECT_EQ(hc.save(db(), true), "0");
+    const SaveOutcome again = saveDocument(db(), header(hc, true));
+    EXPECT_FALSE(again.saved);
+    EXPECT_FALSE(again.error.isEmpty());
     EXPECT_TRUE(messages_.shown.isEmpty());
 
     EXPECT_EQ(deletedoc(db(), hc.kind, " N1 "), "1");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + t.table).toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + k.table).toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_goods").toInt(), 0);
+    // A header that is gone is not deleted a second time.
+    QString error;
+    EXPECT_EQ(deletedoc(db(), hc.kind, "N1", &error), "0");
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_P(HeaderRecords, AnEmptyRequiredFieldIsNamedAndNothingIsWritten) {
     const HeaderCase hc = headerCases()[size_t(GetParam())];
     if (QString::fromUtf8(hc.missing).isEmpty())
         GTEST_SKIP() << "no required field";
-    EXPECT_EQ(hc.save(db(), false), "0");
-    ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
-    EXPECT_EQ(messages_.shown[0].title, "Velatra美容院管理系统");
-    EXPECT_EQ(messages_.last(), "对不起，【" + QString::fromUtf8(hc.missing) + "】不能为空！");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + kindTables(hc.kind).table).toInt(), 0);
+    const QString expected = "对不起，【" + QString::fromUtf8(hc.missing) + "】不能为空！";
+    EXPECT_EQ(validateHeader(header(hc, false)), expected);
+    const SaveOutcome out = saveDocument(db(), header(hc, false));
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.error, expected);
+    // The rules show nothing: the window shows the message, outside any unit of work.
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + documentKind(hc.kind)->table).toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_person").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HeaderRecords, ::testing::Range(0, 12));
 
-TEST_F(DocumentsTest, HeadersStoreTrimmedTextsIsoDatesAndUnsetDatesAsNull) {
-    tpurchase r;
-    r.purchase_id = " CG1 ";
-    r.purchase_gustomer = " 供应商甲 ";
-    r.purchase_date = QDate(2026, 3, 4);
-    r.purchase_yon = "否";
-    ASSERT_EQ(r.save(db()), "1");
+TEST_F(DocumentsWindow, HeadersStoreTrimmedTextsIsoDatesAndUnsetDatesAsNull) {
+    const DocumentHeader order{
+        1,
+        " CG1 ",
+        {{"purchase_gustomer", " 供应商甲 "}, {"purchase_date", QDate(2026, 3, 4)}},
+        "操作员甲"};
+    ASSERT_TRUE(saveDocument(db(), order).saved);
     auto row = db().select("SELECT * FROM new_purchase").value(0);
     EXPECT_EQ(row.value("purchase_id").toString(), "CG1");
     EXPECT_EQ(row.value("purchase_gustomer").toString(), "供应商甲");
     EXPECT_EQ(row.value("purchase_date").toString(), "2026-03-04");
+    EXPECT_EQ(row.value("purchase_yon").toString(), "否");
     EXPECT_TRUE(row.value("purchase_examdate").isNull());
     EXPECT_TRUE(row.value("purchase_ydate").isNull());
 
-    Tsreject s;
-    s.sreject_id = "FS1";
-    s.sreject_invoice = "F";
-    s.sreject_gustomer = "甲";
-    s.sreject_smoney = "1";
-    s.sreject_meno = " 留 白 ";
-    ASSERT_EQ(s.save(db()), "1");
+    const DocumentHeader back{4,
+                              "FS1",
+                              {{"sreject_invoice", "F"},
+                               {"sreject_gustomer", "甲"},
+                               {"sreject_smoney", "1"},
+                               {"sreject_meno", " 留 白 "}},
+                              "操作员甲"};
+    ASSERT_TRUE(saveDocument(db(), back).saved);
     EXPECT_EQ(db().scalar("SELECT sreject_meno FROM new_sreject").toString(), " 留 白 ");
 }
 
-TEST_F(DocumentsTest, APreSaleDepartmentOfOneBlankPassesWhereTheReturnFails) {
-    Tprepare p;
-    p.prepare_id = "YS1";
-    p.prepare_part = " ";
-    EXPECT_EQ(p.save(db()), "1");
-    Tyreject y;
-    y.yreject_id = "YF1";
-    y.yreject_part = " ";
-    EXPECT_EQ(y.save(db()), "0");
-    EXPECT_EQ(messages_.last(), "对不起，【部门】不能为空！");
+TEST_F(DocumentsWindow, APreSaleDepartmentOfOneBlankPassesWhereTheReturnFails) {
+    const DocumentHeader presale{8, "YS1", {{"prepare_part", " "}}, "操作员甲"};
+    EXPECT_TRUE(validateHeader(presale).isEmpty());
+    EXPECT_TRUE(saveDocument(db(), presale).saved);
+    const DocumentHeader back{9, "YF1", {{"yreject_part", " "}}, "操作员甲"};
+    EXPECT_EQ(validateHeader(back), "对不起，【部门】不能为空！");
+    EXPECT_FALSE(saveDocument(db(), back).saved);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_yreject").toInt(), 0);
 }
 
-TEST_F(DocumentsTest, AnAmountThatIsNoNumberIsRefusedWithItsName) {
-    Tinstore r;
-    r.instore_id = "RK1";
-    r.instore_invoice = "F";
-    r.instore_gustomer = "甲";
-    r.instore_way = "现金";
-    r.instore_smoney = "十元";
-    EXPECT_EQ(r.save(db()), "0");
-    EXPECT_TRUE(r.lastError().contains("实付金额"));
+TEST_F(DocumentsWindow, AnAmountThatIsNoNumberIsRefusedWithItsName) {
+    const DocumentHeader r{3,
+                           "RK1",
+                           {{"instore_invoice", "F"},
+                            {"instore_gustomer", "甲"},
+                            {"instore_way", "现金"},
+                            {"instore_smoney", "十元"}},
+                           "操作员甲"};
+    EXPECT_TRUE(validateHeader(r).contains("实付金额")) << validateHeader(r).toStdString();
+    const SaveOutcome out = saveDocument(db(), r);
+    EXPECT_FALSE(out.saved);
+    EXPECT_TRUE(out.error.contains("实付金额"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_instore").toInt(), 0);
 }
 
-TEST_F(DocumentsTest, ALineLeavesEmptyOptionalColumnsUnsetAndRefusesASecondOfTheSameGoods) {
+TEST_F(DocumentsWindow, ALineLeavesEmptyOptionalColumnsUnsetAndRefusesASecondOfTheSameGoods) {
     Tgoods g;
     g.voucher_id = "CG1";
     g.voucher_kind = "1";
@@ -252,7 +229,7 @@ TEST_F(DocumentsTest, ALineLeavesEmptyOptionalColumnsUnsetAndRefusesASecondOfThe
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_goods").toInt(), 2);
 }
 
-TEST_F(DocumentsTest, PersonRowsAreSharedByTheSameNamesAndOperator) {
+TEST_F(DocumentsWindow, PersonRowsAreSharedByTheSameNamesAndOperator) {
     EXPECT_EQ(personid(db(), "张三", "", "", "甲"), "1");
     EXPECT_EQ(personid(db(), " 张三 ", " ", "", "甲"), "1");
     EXPECT_EQ(personid(db(), "张三", "", "", "乙"), "2");
@@ -275,7 +252,7 @@ struct MsgCase {
     const char* text;
 };
 
-class Showmsg : public DocumentsTest, public ::testing::WithParamInterface<MsgCase> {};
+class Showmsg : public DocumentsWindow, public ::testing::WithParamInterface<MsgCase> {};
 
 TEST_P(Showmsg, ShowsTheKindsBoxUnderTheProductTitle) {
     EXPECT_EQ(showmsg(GetParam().kind, "ABC"), GetParam().kind == 4 ? 1 : 0);
@@ -292,14 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MsgCase{4, ui::MsgKind::Question, "你确实想删除【ABC】吗？"},
                       MsgCase{5, ui::MsgKind::Error, "对不起，【ABC】不能为空！"}));
 
-TEST_F(DocumentsTest, TheDeleteQuestionAnsweredNoGivesZeroAndOtherKindsShowNothing) {
+TEST_F(DocumentsWindow, TheDeleteQuestionAnsweredNoGivesZeroAndOtherKindsShowNothing) {
     messages_.answers = {ui::Answer::No};
     EXPECT_EQ(showmsg(4, "ABC"), 0);
     EXPECT_EQ(showmsg(9, "ABC"), 0);
     EXPECT_EQ(messages_.shown.size(), 1);
 }
 
-TEST_F(DocumentsTest, NumberAndDateChecksWarnWithThePreparedText) {
+TEST_F(DocumentsWindow, NumberAndDateChecksWarnWithThePreparedText) {
     DataFrm->msgtext = "对不起,[采购数量]输入非法！";
     EXPECT_TRUE(isnumber("12.5"));
     EXPECT_FALSE(isnumber(""));
@@ -311,7 +288,7 @@ TEST_F(DocumentsTest, NumberAndDateChecksWarnWithThePreparedText) {
     EXPECT_FALSE(isdate("2026-13-01"));
 }
 
-TEST_F(DocumentsTest, DeletedocOfOtherKindsDoesNothing) {
+TEST_F(DocumentsWindow, DeletedocOfOtherKindsDoesNothing) {
     addHeader(3, "RK1", "2026-01-01");
     EXPECT_EQ(deletedoc(db(), 0, "RK1"), "0");
     EXPECT_EQ(deletedoc(db(), 77, "RK1"), "0");
@@ -319,7 +296,7 @@ TEST_F(DocumentsTest, DeletedocOfOtherKindsDoesNothing) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_instore").toInt(), 0);
 }
 
-TEST_F(DocumentsTest, GridQueriesSelectTheKindsLines) {
+TEST_F(DocumentsWindow, GridQueriesSelectTheKindsLines) {
     addLine(3, "RK1", "G1", "2", "5");
     addLine(1, "RK1", "G2", "1", "5");
     auto rows = db().select(vougridsql(13), {{"vid", "RK1"}});

@@ -12,14 +12,36 @@
 
 #include "common/base/money.h"
 #include "documents_env.h"
+#include "support/ui_env.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/document_kinds.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
 
 namespace {
+// Passes every box on to the recording double and notes whether a unit of
+// work was open while it showed.
+class UnitWatch : public ui::MessageService {
+public:
+    UnitWatch(ui::MessageService& inner, db::Db& db) : inner_(inner), db_(db) {}
+    ui::Answer show(ui::MsgKind kind, const QString& title, const QString& text,
+                    ui::Buttons buttons, QWidget* parent) override {
+        unitOpen << db_.inTransaction();
+        if (db_.inTransaction())
+            insideUnit << text;
+        return inner_.show(kind, title, text, buttons, parent);
+    }
+    QList<bool> unitOpen;
+    QStringList insideUnit;
+
+private:
+    ui::MessageService& inner_;
+    db::Db& db_;
+};
+
 const char* numberLabel(int kind) {
     switch (kind) {
     case 1:
@@ -44,10 +66,10 @@ const char* numberLabel(int kind) {
 }
 } // namespace
 
-class VouTest : public DocumentsTest {
+class VouTest : public testing_support::WithUi<DocumentsTest> {
 protected:
     void SetUp() override {
-        DocumentsTest::SetUp();
+        WithUi::SetUp();
         addGoods("G1", "爽肤水", "10", "25");
         addGoods("G2", "面膜", "4", "9");
         // Stock to pick from: 10 of each in the main warehouse.
@@ -56,10 +78,15 @@ protected:
         addHeader(3, "RK0", "2026-01-05");
         db().insert("tbl_section", {{"secid", "01"}, {"name", "美容部"}});
         addEmployee("0001", "张三", "1");
+        watch_ = std::make_unique<UnitWatch>(messages_, db());
+        ui::Messages::setService(watch_.get());
     }
     void TearDown() override {
         w_.reset();
-        DocumentsTest::TearDown();
+        // No box of the window ever shows while a unit of work is open.
+        EXPECT_TRUE(watch_->insideUnit.isEmpty()) << watch_->insideUnit.join("; ").toStdString();
+        ui::Messages::setService(&messages_);
+        WithUi::TearDown();
     }
     TFrmvou& open(int kind) {
         DataFrm->curkind = kind;
@@ -149,7 +176,34 @@ protected:
             break;
         }
     }
+    // An order CG9 of one line, not received yet.
+    void addOrder() {
+        addLine(1, "CG9", "G1", "2", "10");
+        db().insert(
+            "new_purchase",
+            {{"purchase_id", "CG9"}, {"purchase_gustomer", "供应商甲"}, {"purchase_yon", "否"}});
+    }
+    // Enters two lines (kind 13: copies the order CG9) with a quantity of 2.
+    void enterLines(int kind) {
+        if (kind == 13) {
+            setText("t_cin_cgid", "CG9");
+            w_->tttClick();
+        } else {
+            pick("G1");
+            pick("G2");
+        }
+        for (int r = 0; r < w_->lines().size(); ++r)
+            setCell(r, "goods_num", "2");
+    }
+    int headers(int kind, const QString& number) {
+        const DocumentKind& k = *documentKind(kind);
+        return db()
+            .scalar("SELECT COUNT(*) FROM " + k.table + " WHERE " + k.idColumn + " = :n",
+                    {{"n", number}})
+            .toInt();
+    }
     std::unique_ptr<TFrmvou> w_;
+    std::unique_ptr<UnitWatch> watch_;
 };
 
 class VouKinds : public VouTest, public ::testing::WithParamInterface<int> {};
@@ -468,5 +522,87 @@ TEST_F(VouTest, ThePickerListsTheCatalogueOrTheStockByKind) {
     p->findChild<QLineEdit*>("T_code")->setText("ZZ");
     EXPECT_TRUE(p->rows().isEmpty());
     p->DBGrid1DblClick(); // nothing to pick
+    EXPECT_TRUE(w_->lines().isEmpty());
+}
+
+struct HeaderFault {
+    int kind;
+    const char* widget; // the field given a wrong value
+    const char* text;
+    const char* message;
+};
+
+class VouHeaderFaults : public VouTest, public ::testing::WithParamInterface<HeaderFault> {};
+
+TEST_P(VouHeaderFaults, AreShownBeforeAnythingIsWrittenAndOutsideAnyUnit) {
+    const HeaderFault& f = GetParam();
+    if (f.kind == 13)
+        addOrder();
+    open(f.kind);
+    const QString number = shownNumber(f.kind);
+    const QString counter = peekvouid(db(), f.kind);
+    enterLines(f.kind);
+    const int lines = int(w_->lines().size());
+    fillHeader(f.kind);
+    setText(f.widget, QString::fromUtf8(f.text));
+    messages_.clear();
+    watch_->unitOpen.clear();
+    w_->findChild<QPushButton*>("B_save")->click();
+    ASSERT_EQ(messages_.shown.size(), 1) << messages_.texts().join("; ").toStdString();
+    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
+    EXPECT_EQ(messages_.shown[0].title, "Velatra美容院管理系统");
+    EXPECT_EQ(messages_.last(), QString::fromUtf8(f.message));
+    ASSERT_EQ(watch_->unitOpen.size(), 1);
+    EXPECT_FALSE(watch_->unitOpen[0]);
+    // Nothing written: no header, no person row, the counter as it was; the
+    // lines and the number stay for another try.
+    EXPECT_EQ(headers(f.kind, number), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_person").toInt(), 0);
+    EXPECT_EQ(peekvouid(db(), f.kind), counter);
+    EXPECT_EQ(shownNumber(f.kind), number);
+    EXPECT_EQ(w_->lines().size(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, VouHeaderFaults,
+    ::testing::Values(HeaderFault{1, "t_gustomer", "", "对不起，【供应商名称】不能为空！"},
+                      HeaderFault{3, "t_ins_invoice", " ", "对不起，【发票号】不能为空！"},
+                      HeaderFault{3, "t_ins_smoney", "十元", "【实付金额】不是有效的金额：十元"},
+                      HeaderFault{4, "T_sre_gustomer", "", "对不起，【客户名称】不能为空！"},
+                      HeaderFault{5, "t_whs_inv", "", "对不起，【发票号】不能为空！"},
+                      HeaderFault{8, "T_pre_part", "", "对不起，【部门】不能为空！"},
+                      HeaderFault{9, "t_yre_part", " ", "对不起，【部门】不能为空！"},
+                      HeaderFault{12, "t_get_part", "", "对不起，【请领部门 】不能为空！"},
+                      HeaderFault{13, "t_cin_way", "", "对不起，【付款方式】不能为空！"}));
+
+TEST_F(VouTest, EachDocumentTakesOneNumber) {
+    setCounter("5", "PF20261");
+    open(5);
+    EXPECT_EQ(shownNumber(5), "PF20261");
+    // Opening and closing without a document spends no number.
+    w_->close();
+    w_->show();
+    EXPECT_EQ(shownNumber(5), "PF20261");
+    // Two documents in a row, the window closed and opened between them.
+    for (const char* n : {"PF20261", "PF20262"}) {
+        ASSERT_EQ(shownNumber(5), n);
+        EXPECT_EQ(DataFrm->curvouid, n);
+        pick("G1");
+        fillHeader(5);
+        w_->findChild<QPushButton*>("B_save")->click();
+        ASSERT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+        EXPECT_EQ(headers(5, n), 1);
+        w_->close();
+        w_->show();
+    }
+    // The window holds the number of the next document; the counter is just past it.
+    EXPECT_EQ(shownNumber(5), "PF20263");
+    EXPECT_EQ(counter("5"), "PF20264");
+    // Lines given up on closing leave the number to the next document too.
+    pick("G1");
+    messages_.answers = {ui::Answer::Ok};
+    w_->close();
+    w_->show();
+    EXPECT_EQ(shownNumber(5), "PF20263");
     EXPECT_TRUE(w_->lines().isEmpty());
 }

@@ -59,7 +59,8 @@ QString textOf(const QVariant& v) {
 }
 } // namespace
 
-TFrmStoreInf::TFrmStoreInf(QWidget* parent) : QDialog(parent) {
+TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data) {
     setObjectName("FrmStoreInf");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -144,15 +145,13 @@ void TFrmStoreInf::closeEvent(QCloseEvent* e) {
 }
 
 void TFrmStoreInf::build() {
-    const int kind = DataFrm ? DataFrm->curkind : 0;
+    const int kind = data_.curkind;
     catalogue_ = picksFromCatalogue(kind);
     setWindowTitle(catalogue_ ? QStringLiteral("货品信息") : QStringLiteral("库存信息"));
     TreeView1->clear();
-    if (!DataFrm)
-        return;
     const QString source = catalogue_ ? "tbl_goods" : "store";
     try {
-        db::Db& db = DataFrm->ADOConnection1();
+        db::Db& db = data_.ADOConnection1();
         const auto all =
             db.select("SELECT " + col("kind") + " AS k, " + col("name") + " AS n FROM " + source +
                       (catalogue_ ? " ORDER BY goods_id" : ""));
@@ -185,14 +184,14 @@ void TFrmStoreInf::list(const QString& where, const db::Params& params, const QS
         if (n)
             columns_ << QString::fromLatin1(n);
     }
-    if (DataFrm) {
+    {
         const QString source = catalogue_ ? "tbl_goods" : "store";
         QString sql = "SELECT * FROM " + source;
         if (!where.isEmpty())
             sql += " WHERE " + where;
         sql += " ORDER BY " + orderBy;
         try {
-            for (const QVariantMap& r : DataFrm->ADOConnection1().select(sql, params)) {
+            for (const QVariantMap& r : data_.ADOConnection1().select(sql, params)) {
                 QVariantMap lower;
                 for (auto it = r.begin(); it != r.end(); ++it)
                     lower.insert(it.key().toLower(), it.value());
@@ -268,7 +267,7 @@ void TFrmStoreInf::TreeView1Click(QTreeWidgetItem* item) {
 void TFrmStoreInf::onItemChanged(QStandardItem* item) {
     // The cost price typed in the catalogue is the price of the picked line
     // and goes back to the catalogue row.
-    if (filling_ || !catalogue_ || !DataFrm)
+    if (filling_ || !catalogue_)
         return;
     const int row = item->row();
     if (row < 0 || row >= rows_.size() || columns_.value(item->column()) != "goods_price")
@@ -280,7 +279,7 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
         if (!t.isEmpty() && !ok)
             throw db::DbError(QStringLiteral("tbl_goods.goods_price 不是有效的数字：") + t);
         const QVariant v = t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : m.toVariant();
-        DataFrm->ADOConnection1().update("tbl_goods", {{"goods_price", v}}, "goods_id = :g",
+        data_.ADOConnection1().update("tbl_goods", {{"goods_price", v}}, "goods_id = :g",
                                          {{"g", rows_[row].value("goods_id")}});
         rows_[row].insert("goods_price", v);
     } catch (const db::DbError& e) {
@@ -293,19 +292,19 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
 }
 
 void TFrmStoreInf::DBGrid1DblClick() {
-    if (!DataFrm || rows_.isEmpty())
+    if (rows_.isEmpty())
         return;
     int row = DBGrid1->currentIndex().row();
     if (row < 0 || row >= rows_.size())
         return;
-    if (DataFrm->curvouid.isEmpty() || DataFrm->curvouid == "0") {
+    if (data_.curvouid.isEmpty() || data_.curvouid == "0") {
         showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
         return;
     }
     const QVariantMap& r = rows_[row];
-    const int kind = DataFrm->curkind;
+    const int kind = data_.curkind;
     Tgoods g;
-    g.voucher_id = DataFrm->curvouid;
+    g.voucher_id = data_.curvouid;
     g.voucher_kind = QString::number(kind);
     auto s = [&](const QString& c) {
         return r.value(c).isNull() ? QString() : r.value(c).toString();
@@ -346,7 +345,7 @@ void TFrmStoreInf::DBGrid1DblClick() {
         g.goods_yxdate = parseDate(s("store_yxdate"));
         g.warehouse = s("store_warehouse");
     }
-    if (g.save(DataFrm->ADOConnection1()) == "1") {
+    if (g.save(data_.ADOConnection1()) == "1") {
         Q_EMIT linePicked();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "common/db/db.h"
 
+class TDataFrm;
 class QLineEdit;
 class QPushButton;
 class QStandardItem;
@@ -20,8 +21,9 @@ class QTreeWidgetItem;
 // row as a new line of the document being entered (DataFrm->curvouid).
 class TFrmStoreInf : public QDialog {
     Q_OBJECT
+    TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
-    explicit TFrmStoreInf(QWidget* parent = nullptr);
+    explicit TFrmStoreInf(TDataFrm& data, QWidget* parent = nullptr);
 
     bool catalogueMode() const { return catalogue_; }
     const QList<QVariantMap>& rows() const { return rows_; }

@@ -40,15 +40,15 @@ const QStringList kNumericColumns{"goods_num", "goods_price", "je1", "goods_shar
 // The warehouse cell offers the warehouse names; any name may be typed.
 class WarehouseDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    WarehouseDelegate(db::Db& db, QObject* parent) : QStyledItemDelegate(parent), db_(db) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
         auto* c = new QComboBox(parent);
         c->setEditable(true);
-        if (DataFrm) {
+        {
             try {
-                for (const QVariantMap& r : DataFrm->ADOConnection1().select(
-                         QStringLiteral("SELECT name FROM tbl_houseware ORDER BY houseid")))
+                for (const QVariantMap& r :
+                     db_.select(QStringLiteral("SELECT name FROM tbl_houseware ORDER BY houseid")))
                     c->addItem(r.value("name").toString().trimmed());
             } catch (const db::DbError&) {
                 // The list is a help only; the name can still be typed.
@@ -63,6 +63,9 @@ public:
                       const QModelIndex& index) const override {
         model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
     }
+
+private:
+    db::Db& db_;
 };
 
 QString shown(const QString& column, const QVariant& v) {
@@ -75,7 +78,8 @@ QString shown(const QString& column, const QVariant& v) {
 
 } // namespace
 
-TFrmvou::TFrmvou(QWidget* parent) : QDialog(parent) {
+TFrmvou::TFrmvou(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data) {
     setObjectName("Frmvou");
     auto* root = new QVBoxLayout(this);
 
@@ -269,7 +273,7 @@ QFrame* TFrmvou::panelOf(int kind) const {
 
 TFrmStoreInf* TFrmvou::picker() {
     if (!picker_) {
-        picker_ = new TFrmStoreInf(this);
+        picker_ = new TFrmStoreInf(data_, this);
         connect(picker_, &TFrmStoreInf::linePicked, this, &TFrmvou::B_refClick);
     }
     return picker_;
@@ -283,15 +287,15 @@ void TFrmvou::showEvent(QShowEvent* e) {
 }
 
 void TFrmvou::openDocument() {
-    kind_ = DataFrm ? DataFrm->curkind : 0;
+    kind_ = data_.curkind;
     clearform(this);
     // The order selected in the open purchase orders window is the one to receive.
-    if (DataFrm && DataFrm->ztcg_ado) {
+    if (data_.ztcg_ado) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->inherits("TFrmztcg") && DataFrm->ztcg_ado->isOpen() &&
-                !DataFrm->ztcg_ado->atEnd()) {
+            if (w->isVisible() && w->inherits("TFrmztcg") && data_.ztcg_ado->isOpen() &&
+                !data_.ztcg_ado->atEnd()) {
                 findChild<QLineEdit*>("t_cin_cgid")
-                    ->setText(DataFrm->ztcg_ado->text("purchase_id"));
+                    ->setText(data_.ztcg_ado->text("purchase_id"));
                 break;
             }
         }
@@ -302,7 +306,7 @@ void TFrmvou::openDocument() {
     for (QPushButton* b : {B_add, B_del, B_clear})
         b->setEnabled(!(k && k->fromOrder));
     auto it = panels_.find(kind_);
-    if (it == panels_.end() || !DataFrm) {
+    if (it == panels_.end()) {
         lines_.clear();
         model_->clear();
         return;
@@ -325,21 +329,21 @@ void TFrmvou::takeNumber() {
     try {
         // Reserved when taken, so that no other workstation writes its lines
         // under it; a document given up keeps it for the next one.
-        held = documentNumber(DataFrm->ADOConnection1(), kind_, held);
+        held = documentNumber(data_.ADOConnection1(), kind_, held);
     } catch (const db::DbError& err) {
         held = QStringLiteral("0");
         ui::showDbError(err, this);
     }
     if (QLabel* l = panels_.value(kind_).number)
         l->setText(held);
-    DataFrm->curvouid = held;
+    data_.curvouid = held;
 }
 
 void TFrmvou::refillLists(int kind) {
     const DocumentKind* k = documentKind(kind);
     if (!k)
         return;
-    db::Db& db = DataFrm->ADOConnection1();
+    db::Db& db = data_.ADOConnection1();
     std::optional<QStringList> employees, departments;
     for (const HeaderField& f : k->fields) {
         auto* c = f.list == PickList::None ? nullptr : findChild<QComboBox*>(f.widget);
@@ -375,17 +379,17 @@ void TFrmvou::refillLists(int kind) {
 
 void TFrmvou::reloadLines() {
     lines_.clear();
-    if (!DataFrm || !panels_.contains(kind_)) {
+    if (!panels_.contains(kind_)) {
         model_->clear();
         return;
     }
-    DataFrm->vousql = vougridsql(kind_);
+    data_.vousql = vougridsql(kind_);
     try {
-        db::Db& db = DataFrm->ADOConnection1();
-        if (DataFrm->share_adomx)
-            DataFrm->share_adomx->reopen(DataFrm->vousql, {{"vid", DataFrm->curvouid}});
-        lines_ = documentLines(db, kind_, DataFrm->curvouid);
-        QSqlQuery q = db.exec(DataFrm->vousql + " LIMIT 0", {{"vid", DataFrm->curvouid}});
+        db::Db& db = data_.ADOConnection1();
+        if (data_.share_adomx)
+            data_.share_adomx->reopen(data_.vousql, {{"vid", data_.curvouid}});
+        lines_ = documentLines(db, kind_, data_.curvouid);
+        QSqlQuery q = db.exec(data_.vousql + " LIMIT 0", {{"vid", data_.curvouid}});
         columns_.clear();
         QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
@@ -438,19 +442,19 @@ void TFrmvou::layoutGrid() {
         grid_ok->setColumnWidth(i, i == 1 ? 100 : i == 4 ? 30 : i == 5 ? 50 : 70);
         grid_ok->setItemDelegateForColumn(i, nullptr);
         if (c == "warehouse" && k && k->editable.contains("warehouse"))
-            grid_ok->setItemDelegateForColumn(i, new WarehouseDelegate(grid_ok));
+            grid_ok->setItemDelegateForColumn(i, new WarehouseDelegate(data_.ADOConnection1(), grid_ok));
     }
 }
 
 void TFrmvou::onItemChanged(QStandardItem* item) {
-    if (filling_ || !DataFrm)
+    if (filling_)
         return;
     const int row = item->row(), col = item->column();
     if (row < 0 || row >= lines_.size() || col < 0 || col >= columns_.size())
         return;
     const QString goodsId = lines_[row].value("goods_id").toString();
     try {
-        updateLine(DataFrm->ADOConnection1(), kind_, DataFrm->curvouid, goodsId, columns_[col],
+        updateLine(data_.ADOConnection1(), kind_, data_.curvouid, goodsId, columns_[col],
                    item->text());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
@@ -481,7 +485,7 @@ void TFrmvou::B_addClick() {
 }
 
 void TFrmvou::B_delClick() {
-    if (!DataFrm || lines_.isEmpty())
+    if (lines_.isEmpty())
         return;
     int row = grid_ok->currentIndex().row();
     if (row < 0 || row >= lines_.size())
@@ -489,7 +493,7 @@ void TFrmvou::B_delClick() {
     const QVariantMap line = lines_[row];
     if (showmsg(4, line.value("goods_name").toString().trimmed()) == 1) {
         try {
-            deleteLine(DataFrm->ADOConnection1(), kind_, DataFrm->curvouid,
+            deleteLine(data_.ADOConnection1(), kind_, data_.curvouid,
                        line.value("goods_id").toString());
         } catch (const db::DbError& e) {
             ui::showDbError(e, this);
@@ -499,10 +503,8 @@ void TFrmvou::B_delClick() {
 }
 
 void TFrmvou::B_clearClick() {
-    if (!DataFrm)
-        return;
     try {
-        clearLines(DataFrm->ADOConnection1(), kind_, DataFrm->curvouid);
+        clearLines(data_.ADOConnection1(), kind_, data_.curvouid);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -514,13 +516,13 @@ void TFrmvou::B_clearClick() {
 
 void TFrmvou::tttClick() {
     const DocumentKind* k = documentKind(kind_);
-    if (!DataFrm || !k || !k->fromOrder)
+    if (!k || !k->fromOrder)
         return;
     const QString order = text("t_cin_cgid");
     if (order.isEmpty())
         return;
     try {
-        db::Db& db = DataFrm->ADOConnection1();
+        db::Db& db = data_.ADOConnection1();
         if (!db.exists(QStringLiteral(
                            "SELECT 1 FROM new_purchase p WHERE purchase_id = :id AND NOT EXISTS "
                            "(SELECT 1 FROM new_instore i WHERE i.purchase_id = p.purchase_id)"),
@@ -529,7 +531,7 @@ void TFrmvou::tttClick() {
             return;
         }
         findChild<QComboBox*>("t_cin_gustomer")->setEditText(openOrderSupplier(db, order));
-        copyPurchaseOrder(db, order, DataFrm->curvouid);
+        copyPurchaseOrder(db, order, data_.curvouid);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -554,8 +556,8 @@ QDate TFrmvou::dateOf(const QString& name) const {
 DocumentHeader TFrmvou::readHeader() const {
     DocumentHeader h;
     h.kind = kind_;
-    h.number = DataFrm->curvouid;
-    h.operatorName = DataFrm->curuser;
+    h.number = data_.curvouid;
+    h.operatorName = data_.curuser;
     const DocumentKind* k = documentKind(kind_);
     for (const HeaderField& f : k->fields) {
         if (f.widget.isEmpty() || f.value == Value::Number || f.value == Value::Shown)
@@ -572,7 +574,7 @@ DocumentHeader TFrmvou::readHeader() const {
 }
 
 void TFrmvou::B_saveClick() {
-    if (!DataFrm || !panels_.contains(kind_))
+    if (!panels_.contains(kind_))
         return;
     reloadLines();
     const CheckResult check = checkLines(kind_, lines_);
@@ -583,7 +585,7 @@ void TFrmvou::B_saveClick() {
             grid_ok->setCurrentIndex(model_->index(check.endRow, 6));
         return;
     }
-    if (DataFrm->curvouid == "0") {
+    if (data_.curvouid == "0") {
         showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
         return;
     }
@@ -594,7 +596,7 @@ void TFrmvou::B_saveClick() {
         showmsg(3, problem);
         return;
     }
-    const SaveOutcome out = saveDocument(DataFrm->ADOConnection1(), header);
+    const SaveOutcome out = saveDocument(data_.ADOConnection1(), header);
     if (!out.saved) {
         ui::showDbError(db::DbError(QStringLiteral("单据没有保存：") + out.error), this);
         return;
@@ -614,7 +616,7 @@ void TFrmvou::B_printClick() {
 bool TFrmvou::confirmClose() {
     if (picker_)
         picker_->close();
-    if (!DataFrm || lines_.isEmpty())
+    if (lines_.isEmpty())
         return true;
     const ui::Answer a = ui::Messages::question(
         kShowmsgTitle, QStringLiteral("有尚未保存的数据，你确定不保存而退出吗？"),
@@ -622,7 +624,7 @@ bool TFrmvou::confirmClose() {
     if (a != ui::Answer::Ok)
         return false;
     try {
-        clearLines(DataFrm->ADOConnection1(), kind_, DataFrm->curvouid);
+        clearLines(data_.ADOConnection1(), kind_, data_.curvouid);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }

@@ -8,6 +8,7 @@
 
 #include "common/db/db.h"
 
+class TDataFrm;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -32,8 +33,9 @@ struct DocumentKind;
 // kind 8) in one unit of work.
 class TFrmvou : public QDialog {
     Q_OBJECT
+    TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
-    explicit TFrmvou(QWidget* parent = nullptr);
+    explicit TFrmvou(TDataFrm& data, QWidget* parent = nullptr);
 
     // The panel of a kind (nullptr for a kind the window does not enter).
     QFrame* panelOf(int kind) const;

@@ -68,9 +68,6 @@ QString personid(db::Db& db, const QString& per, const QString& examper, const Q
     throw db::DbError(QStringLiteral("经办人记录无法生成，请重试！"));
 }
 
-QString personid(db::Db& db, const QString& per, const QString& examper, const QString& storeper) {
-    return personid(db, per, examper, storeper, DataFrm ? DataFrm->curuser : QString());
-}
 
 // ---- document numbers ----
 

@@ -29,8 +29,6 @@ QVariant dateValue(const QDate& d);
 // never give out the same id. Throws db::DbError when the database refuses.
 QString personid(db::Db& db, const QString& per, const QString& examper, const QString& storeper,
                  const QString& operatorName);
-// The same with the logged-in operator (DataFrm->curuser).
-QString personid(db::Db& db, const QString& per, const QString& examper, const QString& storeper);
 
 // The counter row of a kind ("3" for the purchase receipt 13).
 QString counterKind(int kind);

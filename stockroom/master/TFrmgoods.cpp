@@ -93,7 +93,8 @@ void fillCombo(QComboBox* c, const QStringList& items) {
 }
 } // namespace
 
-TFrmgoods::TFrmgoods(QWidget* parent) : QDialog(parent) {
+TFrmgoods::TFrmgoods(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data) {
     setObjectName("Frmgoods");
     resize(900, 560);
 
@@ -110,10 +111,10 @@ TFrmgoods::TFrmgoods(QWidget* parent) : QDialog(parent) {
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    if (DataFrm) {
-        ui::bindGrid(DBGrid1, DataFrm->goods_ado, goodsColumns());
-        connect(DataFrm->goods_ado, &db::DataSet::currentRowChanged, this, [this](int row) {
-            currentId_ = row >= 0 ? DataFrm->goods_ado->text("goods_id") : QString();
+    {
+        ui::bindGrid(DBGrid1, data_.goods_ado, goodsColumns());
+        connect(data_.goods_ado, &db::DataSet::currentRowChanged, this, [this](int row) {
+            currentId_ = row >= 0 ? data_.goods_ado->text("goods_id") : QString();
             DBGrid1->viewport()->update();
         });
     }
@@ -216,7 +217,7 @@ TFrmgoods::TFrmgoods(QWidget* parent) : QDialog(parent) {
 }
 
 bool TFrmgoods::administrator() const {
-    return DataFrm && isAdministrator(DataFrm->curuser);
+    return isAdministrator(data_.curuser);
 }
 
 void TFrmgoods::showEvent(QShowEvent* e) {
@@ -235,7 +236,7 @@ void TFrmgoods::FormShow() {
 
 void TFrmgoods::loadList() {
     try {
-        DataFrm->goods_ado->reopen(goodsListSql());
+        data_.goods_ado->reopen(goodsListSql());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -245,7 +246,7 @@ void TFrmgoods::fillLists() {
     auto names = [this](const QString& sql) {
         QStringList out;
         try {
-            for (const QVariantMap& r : DataFrm->ADOConnection1().select(sql)) {
+            for (const QVariantMap& r : data_.ADOConnection1().select(sql)) {
                 const QString n = r.first().toString().trimmed();
                 if (!out.contains(n))
                     out << n;
@@ -283,7 +284,7 @@ void TFrmgoods::tb_addClick() {
 }
 
 void TFrmgoods::tb_modifyClick() {
-    db::DataSet* ds = DataFrm->goods_ado;
+    db::DataSet* ds = data_.goods_ado;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     l_id->setText(ds->text("goods_id"));
@@ -329,7 +330,7 @@ void TFrmgoods::BitBtn1Click() {
         l_id->setFocus();
         return;
     }
-    db::Db& db = DataFrm->ADOConnection1();
+    db::Db& db = data_.ADOConnection1();
     GoodsSave r = GoodsSave::Saved;
     try {
         addGoodsLists(db, e);
@@ -346,11 +347,11 @@ void TFrmgoods::BitBtn1Click() {
         showmsg(1, QStringLiteral("无此权限"));
         return;
     }
-    const int row = DataFrm->goods_ado->currentRow();
+    const int row = data_.goods_ado->currentRow();
     loadList();
     fillLists();
-    if (!DataFrm->goods_ado->locate("goods_id", e.id.trimmed()))
-        DataFrm->goods_ado->setCurrentRow(row);
+    if (!data_.goods_ado->locate("goods_id", e.id.trimmed()))
+        data_.goods_ado->setCurrentRow(row);
     if (modify_) {
         originalId_.clear();
         Panel3->hide();
@@ -365,14 +366,14 @@ void TFrmgoods::BitBtn2Click() {
 }
 
 void TFrmgoods::tb_deleteClick() {
-    db::DataSet* ds = DataFrm->goods_ado;
+    db::DataSet* ds = data_.goods_ado;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     if (showmsg(4, ds->text("goods_name")) != 1)
         return;
     try {
         const int row = ds->currentRow();
-        deleteGoods(DataFrm->ADOConnection1(), ds->value("goods_id").toString());
+        deleteGoods(data_.ADOConnection1(), ds->value("goods_id").toString());
         ds->refresh();
         ds->setCurrentRow(row);
     } catch (const db::DbError& e) {
@@ -388,7 +389,7 @@ void TFrmgoods::BitBtn5Click() {
     db::Params params;
     const QString sql = goodsSearchSql(LabeledEdit5->text(), LabeledEdit6->text(), &params);
     try {
-        DataFrm->goods_ado->reopen(sql, params);
+        data_.goods_ado->reopen(sql, params);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -403,7 +404,7 @@ void TFrmgoods::tb_refreshClick() {
 }
 
 void TFrmgoods::tb_printClick() {
-    db::DataSet* ds = DataFrm->goods_ado;
+    db::DataSet* ds = data_.goods_ado;
     ListReport r;
     r.title = QStringLiteral("货  品  信  息");
     r.headers = {QStringLiteral("货品编号"), QStringLiteral("货品名称"), QStringLiteral("种类"),
@@ -429,7 +430,7 @@ void TFrmgoods::tb_priceClick() {
         Panel5->hide();
         return;
     }
-    db::DataSet* ds = DataFrm->goods_ado;
+    db::DataSet* ds = data_.goods_ado;
     priceId_ = ds->currentRow() >= 0 ? ds->value("goods_id").toString() : QString();
     LabeledEdit1->setText(ds->text("goods_name"));
     LabeledEdit2->setText(numberText(ds->value("goods_price")));
@@ -437,7 +438,7 @@ void TFrmgoods::tb_priceClick() {
 }
 
 void TFrmgoods::BitBtn3Click() {
-    db::DataSet* ds = DataFrm->goods_ado;
+    db::DataSet* ds = data_.goods_ado;
     if (ds->isEmpty() || priceId_.isEmpty() || LabeledEdit1->text().trimmed().isEmpty())
         return;
     bool ok = false;
@@ -447,7 +448,7 @@ void TFrmgoods::BitBtn3Click() {
         return;
     }
     try {
-        if (setCostPrice(DataFrm->ADOConnection1(), priceId_, LabeledEdit2->text(),
+        if (setCostPrice(data_.ADOConnection1(), priceId_, LabeledEdit2->text(),
                          administrator()) == GoodsSave::NoRight) {
             showmsg(1, QStringLiteral("无此权限"));
             return;

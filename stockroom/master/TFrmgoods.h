@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class TDataFrm;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -12,8 +13,9 @@ class QWidget;
 // cost price that only the administrator sets, and the printed list.
 class TFrmgoods : public QDialog {
     Q_OBJECT
+    TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
-    explicit TFrmgoods(QWidget* parent = nullptr);
+    explicit TFrmgoods(TDataFrm& data, QWidget* parent = nullptr);
 
     QTableView* DBGrid1 = nullptr;
     QToolButton* tb_add = nullptr;     // "  添加  "

@@ -16,15 +16,15 @@
 
 using namespace stockroom;
 
-TFrmhouse::TFrmhouse(QWidget* parent) : QDialog(parent) {
+TFrmhouse::TFrmhouse(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data) {
     setObjectName("Frmhouse");
     setWindowTitle(QStringLiteral("仓库信息"));
     resize(700, 390);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    if (DataFrm)
-        ui::bindGrid(DBGrid1, DataFrm->ado_house,
+    ui::bindGrid(DBGrid1, data_.ado_house,
                      {{"houseid", QStringLiteral("仓库编号")},
                       {"name", QStringLiteral("仓库名称")},
                       {"tposition", QStringLiteral("所在位置")},
@@ -82,8 +82,7 @@ void TFrmhouse::FormShow() {
 }
 
 void TFrmhouse::FormClose() {
-    if (DataFrm)
-        DataFrm->ado_house->close();
+    data_.ado_house->close();
 }
 
 void TFrmhouse::keyPressEvent(QKeyEvent* e) {
@@ -105,27 +104,27 @@ void TFrmhouse::LabeledEdit5KeyPress() {
 void TFrmhouse::SpeedButton1Click() {
     try {
         const AddResult r =
-            addWarehouse(DataFrm->ADOConnection1(), LabeledEdit1->text(), LabeledEdit2->text(),
+            addWarehouse(data_.ADOConnection1(), LabeledEdit1->text(), LabeledEdit2->text(),
                          LabeledEdit3->text(), LabeledEdit4->text(), LabeledEdit5->text());
         if (r == AddResult::Exists)
             showmsg(1, QStringLiteral("记录已经存在，不能重复添加！"));
         if (r != AddResult::Added)
             return;
-        DataFrm->ado_house->refresh();
-        DataFrm->ado_house->locate("houseid", LabeledEdit1->text().trimmed());
+        data_.ado_house->refresh();
+        data_.ado_house->locate("houseid", LabeledEdit1->text().trimmed());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
 }
 
 void TFrmhouse::SpeedButton2Click() {
-    db::DataSet* ds = DataFrm->ado_house;
+    db::DataSet* ds = data_.ado_house;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     if (showmsg(4, ds->text("name")) != 1)
         return;
     try {
-        deleteWarehouse(DataFrm->ADOConnection1(), ds->value("houseid").toString());
+        deleteWarehouse(data_.ADOConnection1(), ds->value("houseid").toString());
         const int row = ds->currentRow();
         ds->refresh();
         ds->setCurrentRow(row);

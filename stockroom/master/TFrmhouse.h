@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class TDataFrm;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -9,8 +10,9 @@ class QTableView;
 // window opens ado_house and shows the window modally.
 class TFrmhouse : public QDialog {
     Q_OBJECT
+    TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
-    explicit TFrmhouse(QWidget* parent = nullptr);
+    explicit TFrmhouse(TDataFrm& data, QWidget* parent = nullptr);
 
     QTableView* DBGrid1 = nullptr;
     QLineEdit* LabeledEdit1 = nullptr;   // 仓库编号

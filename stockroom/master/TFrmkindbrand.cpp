@@ -42,7 +42,8 @@ QFrame* framed(QWidget* parent, const char* name, const QString& color) {
 }
 } // namespace
 
-TFrmkindbrand::TFrmkindbrand(QWidget* parent) : QDialog(parent) {
+TFrmkindbrand::TFrmkindbrand(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data) {
     setObjectName("Frmkindbrand");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     resize(392, 456);
@@ -63,14 +64,14 @@ TFrmkindbrand::TFrmkindbrand(QWidget* parent) : QDialog(parent) {
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(pages);
 
-    if (DataFrm) {
-        ui::bindGrid(DBGrid1, DataFrm->ado_kind, {{"kindname", QStringLiteral("种类名称")}});
-        ui::bindGrid(DBGrid2, DataFrm->ado_brand, {{"brandname", QStringLiteral("品牌名称")}});
-        ui::bindGrid(DBGrid3, DataFrm->ado_vou,
+    {
+        ui::bindGrid(DBGrid1, data_.ado_kind, {{"kindname", QStringLiteral("种类名称")}});
+        ui::bindGrid(DBGrid2, data_.ado_brand, {{"brandname", QStringLiteral("品牌名称")}});
+        ui::bindGrid(DBGrid3, data_.ado_vou,
                      {{"VOUCHER_name", QStringLiteral("单据名称")},
                       {"VOUCHER_id", QStringLiteral("单据编号")}});
-        connect(DataFrm->ado_vou, &db::DataSet::currentRowChanged, this, [this](int row) {
-            Label5->setText(row >= 0 ? DataFrm->ado_vou->text("VOUCHER_name") : QString());
+        connect(data_.ado_vou, &db::DataSet::currentRowChanged, this, [this](int row) {
+            Label5->setText(row >= 0 ? data_.ado_vou->text("VOUCHER_name") : QString());
         });
     }
     for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3})
@@ -196,10 +197,10 @@ void TFrmkindbrand::FormShow() {
                  : page == QLatin1String("password") ? p_password
                                                      : p_kind;
     pages->setCurrentWidget(w);
-    if (w == p_brand && DataFrm) {
+    if (w == p_brand) {
         // The front desk's card-recharge commission rules are not brands.
         try {
-            DataFrm->ado_brand->reopen(brandPageSql());
+            data_.ado_brand->reopen(brandPageSql());
         } catch (const db::DbError& e) {
             ui::showDbError(e, this);
         }
@@ -216,11 +217,9 @@ void TFrmkindbrand::FormShow() {
 }
 
 void TFrmkindbrand::FormClose() {
-    if (!DataFrm)
-        return;
-    DataFrm->ado_kind->close();
-    DataFrm->ado_brand->close();
-    DataFrm->ado_vou->close();
+    data_.ado_kind->close();
+    data_.ado_brand->close();
+    data_.ado_vou->close();
 }
 
 void TFrmkindbrand::keyPressEvent(QKeyEvent* e) {
@@ -235,15 +234,15 @@ void TFrmkindbrand::SpeedButton1Click() {
     if (Edit1->text().isEmpty())
         return;
     try {
-        const AddResult r = addKind(DataFrm->ADOConnection1(), Edit1->text());
+        const AddResult r = addKind(data_.ADOConnection1(), Edit1->text());
         if (r == AddResult::Empty)
             return;
         if (r == AddResult::Exists)
             showmsg(1, QStringLiteral("记录已经存在，不能重复添加！"));
         else
-            DataFrm->ado_kind->refresh();
+            data_.ado_kind->refresh();
         if (r == AddResult::Added)
-            DataFrm->ado_kind->locate("kindname", Edit1->text().trimmed());
+            data_.ado_kind->locate("kindname", Edit1->text().trimmed());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         return;
@@ -253,13 +252,13 @@ void TFrmkindbrand::SpeedButton1Click() {
 }
 
 void TFrmkindbrand::SpeedButton2Click() {
-    db::DataSet* ds = DataFrm->ado_kind;
+    db::DataSet* ds = data_.ado_kind;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     if (showmsg(4, ds->text("kindname")) != 1)
         return;
     try {
-        deleteKind(DataFrm->ADOConnection1(), ds->value("kindname").toString());
+        deleteKind(data_.ADOConnection1(), ds->value("kindname").toString());
         ds->refresh();
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
@@ -270,15 +269,15 @@ void TFrmkindbrand::SpeedButton6Click() {
     if (Edit2->text().isEmpty())
         return;
     try {
-        const AddResult r = addBrand(DataFrm->ADOConnection1(), Edit2->text());
+        const AddResult r = addBrand(data_.ADOConnection1(), Edit2->text());
         if (r == AddResult::Empty)
             return;
         if (r == AddResult::Exists)
             showmsg(1, QStringLiteral("记录已经存在，不能重复添加！"));
         else
-            DataFrm->ado_brand->reopen(brandPageSql());
+            data_.ado_brand->reopen(brandPageSql());
         if (r == AddResult::Added)
-            DataFrm->ado_brand->locate("brandname", Edit2->text().trimmed());
+            data_.ado_brand->locate("brandname", Edit2->text().trimmed());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         return;
@@ -288,7 +287,7 @@ void TFrmkindbrand::SpeedButton6Click() {
 }
 
 void TFrmkindbrand::SpeedButton5Click() {
-    db::DataSet* ds = DataFrm->ado_brand;
+    db::DataSet* ds = data_.ado_brand;
     if (ds->isEmpty() || ds->currentRow() < 0)
         return;
     // Only brands are listed here; a commission rule is never deleted.
@@ -297,7 +296,7 @@ void TFrmkindbrand::SpeedButton5Click() {
     if (showmsg(4, ds->text("brandname")) != 1)
         return;
     try {
-        deleteBrand(DataFrm->ADOConnection1(), ds->value("id"));
+        deleteBrand(data_.ADOConnection1(), ds->value("id"));
         ds->reopen(brandPageSql());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
@@ -305,7 +304,7 @@ void TFrmkindbrand::SpeedButton5Click() {
 }
 
 void TFrmkindbrand::DBGrid3CellClick() {
-    db::DataSet* ds = DataFrm->ado_vou;
+    db::DataSet* ds = data_.ado_vou;
     if (ds->currentRow() < 0)
         return;
     const CounterFields f =
@@ -316,7 +315,7 @@ void TFrmkindbrand::DBGrid3CellClick() {
 }
 
 void TFrmkindbrand::SpeedButton9Click() {
-    db::DataSet* ds = DataFrm->ado_vou;
+    db::DataSet* ds = data_.ado_vou;
     // The number goes to the counter it was loaded from.
     const QString kind = !loadedKind_.isEmpty()  ? loadedKind_
                          : ds->currentRow() >= 0 ? ds->value("voucher_kind").toString()
@@ -324,7 +323,7 @@ void TFrmkindbrand::SpeedButton9Click() {
     try {
         bool ok = false;
         if (!kind.isEmpty())
-            ok = saveCounter(DataFrm->ADOConnection1(), kind, Edit3->text(), Edit4->text());
+            ok = saveCounter(data_.ADOConnection1(), kind, Edit3->text(), Edit4->text());
         if (!ok) {
             showmsg(2, QStringLiteral("error"));
             return;
@@ -344,7 +343,7 @@ void TFrmkindbrand::SpeedButton12Click() {
     QString hash;
     const PasswordChange r = [&] {
         try {
-            return changeOwnPassword(DataFrm->ADOConnection1(), DataFrm->curuserid, Edit5->text(),
+            return changeOwnPassword(data_.ADOConnection1(), data_.curuserid, Edit5->text(),
                                      Edit6->text(), Edit7->text(), &hash);
         } catch (const db::DbError&) {
             return PasswordChange::Failed;
@@ -364,7 +363,7 @@ void TFrmkindbrand::SpeedButton12Click() {
         showmsg(2, QStringLiteral("新密码 和 确认密码 不一致！"));
         return;
     case PasswordChange::Changed:
-        DataFrm->curpassword = hash;
+        data_.curpassword = hash;
         showmsg(1, QStringLiteral("修改成功！"));
         break;
     case PasswordChange::Failed:

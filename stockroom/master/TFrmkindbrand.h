@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class TDataFrm;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,8 +14,9 @@ class QTableView;
 // shows the window modally.
 class TFrmkindbrand : public QDialog {
     Q_OBJECT
+    TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
-    explicit TFrmkindbrand(QWidget* parent = nullptr);
+    explicit TFrmkindbrand(TDataFrm& data, QWidget* parent = nullptr);
 
     QStackedWidget* pages = nullptr;
     QWidget* p_kind = nullptr;

@@ -23,12 +23,13 @@
 
 using namespace stockroom;
 
-TFrmuse::TFrmuse(QWidget* parent) : QDialog(parent) {
+TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data) {
     setObjectName("Frmuse");
     setWindowTitle(QStringLiteral("用户权限设置"));
 
-    if (DataFrm) {
-        ado_use = new db::DataSet(DataFrm->ADOConnection1(), QStringLiteral("ado_use"), this);
+    {
+        ado_use = new db::DataSet(data_.ADOConnection1(), QStringLiteral("ado_use"), this);
         ado_use->setSql(rightsListSql());
     }
     DBGrid1 = new QTableView(this);

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 
+class TDataFrm;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -16,8 +17,9 @@ class DataSet;
 // employee the reset password.
 class TFrmuse : public QDialog {
     Q_OBJECT
+    TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
-    explicit TFrmuse(QWidget* parent = nullptr);
+    explicit TFrmuse(TDataFrm& data, QWidget* parent = nullptr);
 
     db::DataSet* ado_use = nullptr;
     QTableView* DBGrid1 = nullptr;

@@ -37,7 +37,8 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
 }
 } // namespace
 
-Tfrm_gys::Tfrm_gys(QWidget* parent) : QDialog(parent) {
+Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data) {
     setObjectName("frm_gys");
     resize(900, 520);
 
@@ -51,8 +52,8 @@ Tfrm_gys::Tfrm_gys(QWidget* parent) : QDialog(parent) {
     tb_print = toolButton(bar, "tb_print", QStringLiteral("  打印  "));
     tb_end = toolButton(bar, "tb_end", QStringLiteral("  退出  "));
 
-    if (DataFrm) {
-        adoq_gys = new db::DataSet(DataFrm->ADOConnection1(), QStringLiteral("adoq_gys"), this);
+    {
+        adoq_gys = new db::DataSet(data_.ADOConnection1(), QStringLiteral("adoq_gys"), this);
         adoq_gys->setSql(partnerListSql());
     }
     tbl_gys = new QTableView(this);
@@ -144,7 +145,7 @@ Tfrm_gys::Tfrm_gys(QWidget* parent) : QDialog(parent) {
 }
 
 QString Tfrm_gys::flag() const {
-    return DataFrm ? DataFrm->guestflag.trimmed() : QString();
+    return data_.guestflag.trimmed();
 }
 
 void Tfrm_gys::showEvent(QShowEvent* e) {
@@ -236,9 +237,9 @@ void Tfrm_gys::btn_okClick() {
     try {
         if (modify_)
             saved = !originalId_.isEmpty() &&
-                    modifyPartner(DataFrm->ADOConnection1(), originalId_, p, flag()) > 0;
+                    modifyPartner(data_.ADOConnection1(), originalId_, p, flag()) > 0;
         else {
-            addPartner(DataFrm->ADOConnection1(), p, flag());
+            addPartner(data_.ADOConnection1(), p, flag());
             saved = true;
         }
     } catch (const db::DbError&) {
@@ -277,7 +278,7 @@ void Tfrm_gys::tb_deleteClick() {
         return;
     try {
         const int row = adoq_gys->currentRow();
-        deletePartner(DataFrm->ADOConnection1(), adoq_gys->value("guestid").toString());
+        deletePartner(data_.ADOConnection1(), adoq_gys->value("guestid").toString());
         adoq_gys->refresh();
         adoq_gys->setCurrentRow(row);
     } catch (const db::DbError& e) {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 
+class TDataFrm;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -17,8 +18,9 @@ class DataSet;
 // flag before showing the window.
 class Tfrm_gys : public QDialog {
     Q_OBJECT
+    TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
-    explicit Tfrm_gys(QWidget* parent = nullptr);
+    explicit Tfrm_gys(TDataFrm& data, QWidget* parent = nullptr);
 
     db::DataSet* adoq_gys = nullptr;
     QTableView* tbl_gys = nullptr;

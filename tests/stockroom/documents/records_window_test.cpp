@@ -240,7 +240,7 @@ TEST_F(DocumentsWindow, PersonRowsAreSharedByTheSameNamesAndOperator) {
               "VALUES ('41', 'a', '', '', ''), ('7', 'b', '', '', '')");
     EXPECT_EQ(personid(db(), "李四", "王五", "赵六", "甲"), "42");
     // The operator defaults to the logged-in user.
-    EXPECT_EQ(personid(db(), "李四", "王五", "赵六"), "43");
+    EXPECT_EQ(personid(db(), "李四", "王五", "赵六", "操作员甲"), "43");
     EXPECT_EQ(
         db().scalar("SELECT person_operator FROM new_person WHERE person_id = '43'").toString(),
         "操作员甲");

@@ -90,7 +90,7 @@ protected:
     }
     TFrmvou& open(int kind) {
         DataFrm->curkind = kind;
-        w_ = std::make_unique<TFrmvou>();
+        w_ = std::make_unique<TFrmvou>(*DataFrm);
         w_->show();
         return *w_;
     }

@@ -76,13 +76,7 @@ QString counterKind(int kind) {
 }
 
 QString followingNumber(const QString& current) {
-    const QString t = current.trimmed();
-    const QString rest = t.mid(6);
-    bool ok = false;
-    const qlonglong n = rest.toLongLong(&ok);
-    if (!ok || rest.isEmpty() || n < 0)
-        return {};
-    return t.left(6) + QString::number(n + 1);
+    return numbering::followingVoucher(current);
 }
 
 namespace {
@@ -91,14 +85,6 @@ QVariant counterValue(db::Db& db, int kind) {
                      {{"k", counterKind(kind)}});
 }
 
-// Moves the counter from `from` to its following number in one checked
-// update; false when another workstation moved it first.
-bool advanceFrom(db::Db& db, int kind, const QVariant& from, const QString& to) {
-    return db.execAffected(
-               QStringLiteral("UPDATE new_voucher SET voucher_id = :to WHERE voucher_kind = "
-                              ":k AND voucher_id = :from"),
-               {{"to", to}, {"k", counterKind(kind)}, {"from", from}}) == 1;
-}
 } // namespace
 
 QString peekvouid(db::Db& db, int kind) {
@@ -114,17 +100,8 @@ QString nextvouid(db::Db& db, int kind) {
 }
 
 QString takevouid(db::Db& db, int kind) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        QVariant v = counterValue(db, kind);
-        if (!v.isValid() || v.isNull())
-            return QStringLiteral("0");
-        const QString next = followingNumber(v.toString());
-        if (next.isEmpty())
-            return QStringLiteral("0");
-        if (advanceFrom(db, kind, v, next))
-            return v.toString().trimmed();
-    }
-    throw db::DbError(QStringLiteral("单据编号正被其他工作站使用，请重试！"));
+    const std::optional<numbering::VoucherStep> s = numbering::stepVoucher(db, counterKind(kind));
+    return s ? s->taken : QStringLiteral("0");
 }
 
 // ---- SQL of grids and lists ----

@@ -7,7 +7,6 @@
 #include "common/platform/clock.h"
 #include "common/base/numbers.h"
 #include "db/numbering.h"
-#include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/stock_documents.h"
 

@@ -1,3 +1,4 @@
+// The main actions of the programs as benchmark cases.
 #include "bench/actions.h"
 
 #include <QDate>

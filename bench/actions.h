@@ -1,3 +1,4 @@
+// The main actions of the programs as benchmark cases.
 #pragma once
 #include <QList>
 #include <QString>

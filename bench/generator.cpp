@@ -1,3 +1,4 @@
+// Fills salondb with the data of a busy salon over a span of years.
 #include "bench/generator.h"
 
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// Fills salondb with the data of a busy salon over a span of years.
 #pragma once
 #include <QDate>
 #include <QMap>

@@ -1,3 +1,4 @@
+// Creating, upgrading and seeding salondb on either engine.
 #include "db/setup.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Creating, upgrading and seeding salondb on either engine.
 #pragma once
 #include <QString>
 #include <QStringList>

@@ -1,3 +1,4 @@
+// The system's strings travel as GBK in INI files, on the wire and in column widths.
 #pragma once
 #include <QByteArray>
 #include <QString>

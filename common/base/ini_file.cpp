@@ -1,3 +1,4 @@
+// An INI file in the GBK code page, as both programs and the file-transfer settings keep them.
 #include "common/base/ini_file.h"
 
 #include "common/base/gbk.h"

@@ -1,3 +1,4 @@
+// An INI file in the GBK code page, as both programs and the file-transfer settings keep them.
 #pragma once
 #include <QList>
 #include <QPair>

@@ -1,3 +1,4 @@
+// Exact money of four decimals, the precision of the stored money columns (NUMERIC(19,4)).
 #pragma once
 #include <QString>
 #include <QVariant>

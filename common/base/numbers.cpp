@@ -1,3 +1,4 @@
+// The number texts the windows show and store.
 #include "common/base/numbers.h"
 
 #include <QLocale>

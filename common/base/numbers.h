@@ -1,3 +1,4 @@
+// The number texts the windows show and store.
 #pragma once
 #include <QString>
 

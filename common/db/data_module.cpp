@@ -1,3 +1,4 @@
+// A program's one shared connection and its named data sets.
 #include "common/db/data_module.h"
 
 namespace db {

@@ -1,3 +1,4 @@
+// A program's one shared connection and its named data sets.
 #pragma once
 #include <QHash>
 #include <QString>

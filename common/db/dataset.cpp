@@ -1,3 +1,4 @@
+// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their table, and a table model over them.
 #include "common/db/dataset.h"
 
 #include <QSqlRecord>

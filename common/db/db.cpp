@@ -1,3 +1,4 @@
+// One database connection with its engine's dialect: statements with bound parameters, transactions, and errors that know their kind.
 #include "common/db/db.h"
 
 #include "common/db/unit_of_work.h"

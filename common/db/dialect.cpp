@@ -1,3 +1,4 @@
+// What must differ between the two engines, and nothing else.
 #include "common/db/dialect.h"
 
 namespace db {

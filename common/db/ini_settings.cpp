@@ -1,3 +1,4 @@
+// The connection keys of section "connect" (databaseconnection.ini, conn.ini).
 #include "common/db/ini_settings.h"
 
 namespace db {

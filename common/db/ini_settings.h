@@ -1,3 +1,4 @@
+// The connection keys of section "connect" (databaseconnection.ini, conn.ini).
 #pragma once
 #include "common/base/ini_file.h"
 #include "common/db/settings.h"

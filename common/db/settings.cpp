@@ -1,3 +1,4 @@
+// Where the database is, as the INI files give it.
 #include "common/db/settings.h"
 
 #include <QDir>

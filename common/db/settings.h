@@ -1,3 +1,4 @@
+// Where the database is, as the INI files give it.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The PC clock and a monotonic counter.
 #include "common/platform/clock.h"
 
 #include <ctime>

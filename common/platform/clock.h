@@ -1,3 +1,4 @@
+// The PC clock and a monotonic counter.
 #pragma once
 #include <QDateTime>
 

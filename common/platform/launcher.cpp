@@ -1,3 +1,4 @@
+// Starting other programs and opening files with the desktop.
 #include "common/platform/launcher.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// Starting other programs and opening files with the desktop.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+// The program folder.
 #include "common/platform/program_dir.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The program folder.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// One running copy per user session.
 #include "common/platform/single_instance.h"
 
 #include <QLocalServer>

@@ -1,3 +1,4 @@
+// One running copy per user session.
 #pragma once
 #include <QObject>
 #include <QString>

@@ -1,3 +1,4 @@
+// Receipts and tickets are laid out in the dots of a receipt printer.
 #pragma once
 #include <QFont>
 #include <QPainter>

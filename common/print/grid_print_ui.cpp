@@ -1,3 +1,4 @@
+// Printed lists of the master-data windows.
 #include "common/print/grid_print_ui.h"
 
 #include <QAbstractItemModel>

@@ -1,3 +1,4 @@
+// Printed lists of the master-data windows.
 #pragma once
 #include <QList>
 #include <QString>

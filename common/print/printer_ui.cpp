@@ -1,3 +1,4 @@
+// Print jobs: the default printer, a PDF file or a recording device in tests.
 #include "common/print/printer_ui.h"
 
 #include <QPageSize>

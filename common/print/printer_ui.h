@@ -1,3 +1,4 @@
+// Print jobs: the default printer, a PDF file or a recording device in tests.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+// A paint device that keeps what was drawn on it instead of pixels.
 #pragma once
 #include <QLineF>
 #include <QList>

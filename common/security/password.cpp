@@ -1,3 +1,4 @@
+// Passwords (login and card passwords) are kept as salted slow hashes of the trimmed text.
 #include "common/security/password.h"
 
 #include <sodium.h>

@@ -1,3 +1,4 @@
+// The data layer's error box.
 #include "common/ui/db_error.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// The data layer's error box.
 #pragma once
 #include <QString>
 

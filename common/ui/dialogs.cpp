@@ -1,3 +1,4 @@
+// Modal dialogs and file choosers go through here.
 #include "common/ui/dialogs.h"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Modal dialogs and file choosers go through here.
 #pragma once
 #include <QString>
 

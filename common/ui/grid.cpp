@@ -1,3 +1,4 @@
+// Binds a read-only grid to a data set.
 #include "common/ui/grid.h"
 
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// Binds a read-only grid to a data set.
 #pragma once
 #include <QList>
 

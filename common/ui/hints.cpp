@@ -1,3 +1,4 @@
+// The look and timing of hints (tool tips) for a whole program.
 #include "common/ui/hints.h"
 
 #include <QApplication>

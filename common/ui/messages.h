@@ -1,3 +1,4 @@
+// Every message box of the system goes through here, so tests can read what was shown and answer questions from a script.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+// Small widget builders both programs share (a push button carrying its system name as object name).
 #pragma once
 #include <QPushButton>
 #include <QString>

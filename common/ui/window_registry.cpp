@@ -1,3 +1,4 @@
+// Window classes by the system's name ("Tfrm_member", "TFrmgoods").
 #include "common/ui/window_registry.h"
 
 #include <QWidget>

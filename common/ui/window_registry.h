@@ -1,3 +1,4 @@
+// Window classes by the system's name ("Tfrm_member", "TFrmgoods").
 #pragma once
 #include <QHash>
 #include <QString>

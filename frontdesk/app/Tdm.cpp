@@ -1,3 +1,4 @@
+// The front desk's data module.
 #include "frontdesk/app/Tdm.h"
 
 #include "frontdesk/app/dm_definitions.h"

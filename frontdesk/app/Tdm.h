@@ -1,3 +1,4 @@
+// The front desk's data module.
 #pragma once
 #include <QHash>
 #include <QObject>

@@ -1,3 +1,4 @@
+// Window "Velatra美容美发管理系统[前台]": the front desk's main window.
 #include "frontdesk/app/Tfrm_main.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Window "Velatra美容美发管理系统[前台]": the front desk's main window.
 #pragma once
 #include <QDateTime>
 #include <QHash>

@@ -1,3 +1,4 @@
+// Window "系统登录": the front desk's login, which also connects to the database and keeps the shop's details for the run.
 #include "frontdesk/app/Tfrm_xtdl.h"
 
 #include <QFormLayout>

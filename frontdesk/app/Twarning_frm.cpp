@@ -1,3 +1,4 @@
+// Window "提醒": the reminder popup.
 #include "frontdesk/app/Twarning_frm.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// Window "提醒": the reminder popup.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The front desk's commands as one table: control, caption, gate, window and how it opens.
 #pragma once
 #include <QList>
 #include <QString>

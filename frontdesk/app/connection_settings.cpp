@@ -1,3 +1,4 @@
+// What databaseconnection.ini gives the front desk.
 #include "frontdesk/app/connection_settings.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// What databaseconnection.ini gives the front desk.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The SQL and field lists of the data module's shared data sets.
 #include "frontdesk/app/dm_definitions.h"
 
 namespace frontdesk {

@@ -1,3 +1,4 @@
+// The SQL and field lists of the data module's shared data sets.
 #pragma once
 #include <QList>
 #include <QString>

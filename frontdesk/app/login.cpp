@@ -1,3 +1,4 @@
+// The login check on the data module's sets.
 #include "frontdesk/app/login.h"
 
 #include "common/security/password.h"

@@ -1,3 +1,4 @@
+// The login check on the data module's sets.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The appointment alarm and the start-up reminders.
 #include "frontdesk/app/reminders.h"
 
 #include "common/base/money.h"

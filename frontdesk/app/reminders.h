@@ -1,3 +1,4 @@
+// The appointment alarm and the start-up reminders.
 #pragma once
 #include <QDate>
 #include <QDateTime>

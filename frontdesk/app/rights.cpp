@@ -1,3 +1,4 @@
+// The operator's front-desk rights.
 #include "frontdesk/app/rights.h"
 
 #include <QHash>

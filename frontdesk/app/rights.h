@@ -1,3 +1,4 @@
+// The operator's front-desk rights.
 #pragma once
 #include <QString>
 

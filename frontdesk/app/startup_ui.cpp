@@ -1,3 +1,4 @@
+// Creates the program's long-lived objects in their order.
 #include "frontdesk/app/startup_ui.h"
 
 #include <QPointer>

@@ -1,3 +1,4 @@
+// Creates the program's long-lived objects in their order.
 #pragma once
 #include <QList>
 #include <QWidget>

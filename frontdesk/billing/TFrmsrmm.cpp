@@ -1,3 +1,4 @@
+// Window "密码": the card password prompt of the course visits.
 #include "frontdesk/billing/TFrmsrmm.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// Window "会员开单": the billing window, where lines are committed, a bill is saved and paid, and a card is sold.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

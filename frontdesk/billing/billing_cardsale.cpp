@@ -1,3 +1,4 @@
+// The sale of a new member card on the billing window.
 #include "frontdesk/billing/billing_cardsale.h"
 
 #include "common/db/unit_of_work.h"

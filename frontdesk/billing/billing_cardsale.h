@@ -1,3 +1,4 @@
+// The sale of a new member card on the billing window.
 #pragma once
 #include <QDate>
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// The lines of a bill being entered.
 #include "frontdesk/billing/billing_lines.h"
 
 #include "common/db/dataset.h"

@@ -1,3 +1,4 @@
+// The lines of a bill being entered.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+// The money rules of a bill line and of the bill's totals.
 #include "frontdesk/billing/billing_money.h"
 
 #include "common/base/numbers.h"

@@ -1,3 +1,4 @@
+// The money rules of a bill line and of the bill's totals.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The save of a bill.
 #include "frontdesk/billing/billing_save.h"
 
 #include <QMap>

@@ -1,3 +1,4 @@
+// The save of a bill.
 #pragma once
 #include <QDate>
 #include <QList>

@@ -1,3 +1,4 @@
+// The front desk's bill receipt and card-sale ticket, drawn in receipt printer dots (print::Canvas) on any paint device.
 #pragma once
 #include <QDateTime>
 #include <QList>

@@ -1,3 +1,4 @@
+// Window "会员卡设置": the card-kind window.
 #include "frontdesk/cards/Tfrm_card.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// Window "会员卡设置": the card-kind window.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Window "会员卡查询": the issued-card window.
 #include "frontdesk/cards/Tfrm_cardgrant.h"
 
 #include <QComboBox>

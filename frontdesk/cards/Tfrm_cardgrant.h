@@ -1,3 +1,4 @@
+// Window "会员卡查询": the issued-card window.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

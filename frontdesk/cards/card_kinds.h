@@ -1,3 +1,4 @@
+// Card kinds (tbl_card) with their sale commission (tbl_selldraw) and recharge commission (tbl_brand rows carrying a cardname).
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The rules by which the card windows and billing accept an issued card, the commission flag of a card kind, and the moves of a card's balance.
 #pragma once
 #include <QDateTime>
 #include <QString>

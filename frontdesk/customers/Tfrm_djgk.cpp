@@ -1,3 +1,4 @@
+// Window "咨询顾客": the guest register.
 #include "frontdesk/customers/Tfrm_djgk.h"
 
 #include <QComboBox>

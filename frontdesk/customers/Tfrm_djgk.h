@@ -1,3 +1,4 @@
+// Window "咨询顾客": the guest register.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

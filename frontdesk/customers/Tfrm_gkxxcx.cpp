@@ -1,3 +1,4 @@
+// Window "顾客信息查询": the guest query.
 #include "frontdesk/customers/Tfrm_gkxxcx.h"
 
 #include <QDateEdit>

@@ -1,3 +1,4 @@
+// Window "顾客信息查询": the guest query.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

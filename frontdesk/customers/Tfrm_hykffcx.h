@@ -1,3 +1,4 @@
+// Window "会员卡补发查询" (and its other modes): the shared query dialog of employees and issued cards.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDate>

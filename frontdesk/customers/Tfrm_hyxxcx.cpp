@@ -1,3 +1,4 @@
+// Window "会员信息查询": the member query.
 #include "frontdesk/customers/Tfrm_hyxxcx.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// Window "会员信息查询": the member query.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

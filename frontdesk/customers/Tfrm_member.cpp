@@ -1,3 +1,4 @@
+// Window "会员信息维护": the member window.
 #include "frontdesk/customers/Tfrm_member.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// Window "会员信息维护": the member window.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

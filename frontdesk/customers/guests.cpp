@@ -1,3 +1,4 @@
+// Consultation and trial guests (tbl_djgk).
 #include "frontdesk/customers/guests.h"
 
 #include "common/db/dataset.h"

@@ -1,3 +1,4 @@
+// Consultation and trial guests (tbl_djgk).
 #pragma once
 #include <QDateTime>
 #include <QString>

@@ -1,3 +1,4 @@
+// Key helpers of the customer windows: Enter chains between fields, number fields take number keys only.
 #include "frontdesk/customers/key_helpers_ui.h"
 
 #include <QComboBox>

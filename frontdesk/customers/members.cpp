@@ -1,3 +1,4 @@
+// Member rules the member window and its query dialog use.
 #include "frontdesk/customers/members.h"
 
 #include "common/db/db.h"

@@ -1,3 +1,4 @@
+// Member rules the member window and its query dialog use.
 #pragma once
 #include <QDate>
 #include <QString>

@@ -1,3 +1,4 @@
+// The customer windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/customers/Tfrm_djgk.h"
 #include "frontdesk/customers/Tfrm_gkxxcx.h"

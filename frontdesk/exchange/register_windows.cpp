@@ -1,3 +1,4 @@
+// The shop data exchange windows that the main window opens by name (none built yet).
 #include "frontdesk/app/shell/shell.h"
 
 namespace frontdesk {

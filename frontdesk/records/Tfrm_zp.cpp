@@ -1,3 +1,4 @@
+// Window "照片": the photo zoom of the member and employee windows.
 #include "frontdesk/records/Tfrm_zp.h"
 
 #include <QEvent>

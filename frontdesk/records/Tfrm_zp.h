@@ -1,3 +1,4 @@
+// Window "照片": the photo zoom of the member and employee windows.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The treatment record windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/records/Tfrm_zp.h"
 

@@ -1,3 +1,4 @@
+// Window "员工提成设置": the card price list and its commission settings.
 #include "frontdesk/staff/Tfrm_cardsergoodsbegin.h"
 
 #include <QCloseEvent>

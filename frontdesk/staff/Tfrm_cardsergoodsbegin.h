@@ -1,3 +1,4 @@
+// Window "员工提成设置": the card price list and its commission settings.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Window "员工提成查询": the query of the card price list's commissions.
 #include "frontdesk/staff/Tfrm_djcx.h"
 
 #include <QGridLayout>

@@ -1,3 +1,4 @@
+// Window "员工信息设置": employees with their photos and rights.
 #include "frontdesk/staff/Tfrm_employee.h"
 
 #include <QComboBox>

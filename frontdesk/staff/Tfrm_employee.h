@@ -1,3 +1,4 @@
+// Window "员工信息设置": employees with their photos and rights.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Window "服务所需货品查询": the query of the goods a service uses.
 #include "frontdesk/staff/Tfrm_fwsxhpcx.h"
 
 #include <QGridLayout>

@@ -1,3 +1,4 @@
+// Window "服务所需货品查询": the query of the goods a service uses.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Window "服务信息查询": the service query.
 #include "frontdesk/staff/Tfrm_fwxxcx.h"
 
 #include <QGridLayout>

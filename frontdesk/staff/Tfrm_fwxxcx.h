@@ -1,3 +1,4 @@
+// Window "服务信息查询": the service query.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Window "部门信息设置": the departments.
 #include "frontdesk/staff/Tfrm_section.h"
 
 #include <QGridLayout>

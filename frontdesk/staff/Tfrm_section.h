@@ -1,3 +1,4 @@
+// Window "部门信息设置": the departments.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Window "服务所需货品设置": the goods each service uses.
 #include "frontdesk/staff/Tfrm_servergoods.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// Window "服务所需货品设置": the goods each service uses.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

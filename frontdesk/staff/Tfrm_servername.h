@@ -1,3 +1,4 @@
+// Window "服务信息设置": the services with their prices and business lines.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Window "计量单位设置": the units of measure.
 #include "frontdesk/staff/Tfrm_unit.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// Window "计量单位设置": the units of measure.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Employee rules: the built-in administrator's name is reserved.
 #include "frontdesk/staff/employee_rules.h"
 
 #include "frontdesk/staff/staff_query.h"

@@ -1,3 +1,4 @@
+// Employee rules: the built-in administrator's name is reserved.
 #pragma once
 #include <QString>
 #include <QVariantMap>

@@ -1,3 +1,4 @@
+// Key helpers of the staff windows: Enter moves on as Tab does.
 #include "frontdesk/staff/key_filters_ui.h"
 
 #include <QKeyEvent>

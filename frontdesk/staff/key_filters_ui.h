@@ -1,3 +1,4 @@
+// Key helpers of the staff windows: Enter moves on as Tab does.
 #pragma once
 #include <QObject>
 #include <QPointer>

@@ -1,3 +1,4 @@
+// The card price list: its six commission settings and the generator of its rows.
 #include "frontdesk/staff/price_list.h"
 
 #include <QSet>

@@ -1,3 +1,4 @@
+// The card price list: its six commission settings and the generator of its rows.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+// The staff and service windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tfrm_cardsergoodsbegin.h"
 #include "frontdesk/staff/Tfrm_employee.h"

@@ -1,3 +1,4 @@
+// Service rules: a new service's business line and its checks.
 #include "frontdesk/staff/service_rules.h"
 
 #include "frontdesk/staff/staff_query.h"

@@ -1,3 +1,4 @@
+// Service rules: a new service's business line and its checks.
 #pragma once
 #include <QString>
 

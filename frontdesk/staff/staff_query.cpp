@@ -1,3 +1,4 @@
+// The WHERE part of a query window's selection, built from its filled fields only.
 #include "frontdesk/staff/staff_query.h"
 
 namespace staff {

@@ -1,3 +1,4 @@
+// The WHERE part of a query window's selection, built from its filled fields only.
 #pragma once
 #include <QString>
 #include <QStringList>

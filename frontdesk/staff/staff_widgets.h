@@ -1,3 +1,4 @@
+// Small builders for the controls of this subsystem's windows.
 #pragma once
 #include <QComboBox>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The back store's data module.
 #include "stockroom/app/TDataFrm.h"
 
 #include "common/base/ini_file.h"

@@ -1,3 +1,4 @@
+// The back store's data module.
 #pragma once
 #include <QHash>
 #include <QObject>

@@ -1,3 +1,4 @@
+// Window "关于": the back store's about box.
 #include "stockroom/app/TFrmabout.h"
 
 #include <QEvent>

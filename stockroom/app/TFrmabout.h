@@ -1,3 +1,4 @@
+// Window "关于": the back store's about box.
 #pragma once
 #include <QDialog>
 

@@ -1,3 +1,4 @@
+// Window "系统登录": the back-store login.
 #include "stockroom/app/TFrmlogin.h"
 
 #include <QGridLayout>

@@ -1,3 +1,4 @@
+// Window "系统登录": the back-store login.
 #pragma once
 #include <QDialog>
 

@@ -1,3 +1,4 @@
+// Window "Velatra美容院综合管理系统": the back store's main window with its side panels, menus and command table.
 #pragma once
 #include <QColor>
 #include <QFrame>

@@ -1,3 +1,4 @@
+// Window "库存报警": the stock alarm's list window.
 #include "stockroom/app/Twarning_frm.h"
 
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// Window "库存报警": the stock alarm's list window.
 #pragma once
 #include <QDialog>
 

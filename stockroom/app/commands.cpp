@@ -1,3 +1,4 @@
+// The back-store main window's commands as one table.
 #include "stockroom/app/commands.h"
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// The back-store main window's commands as one table.
 #pragma once
 #include <QList>
 #include <QString>

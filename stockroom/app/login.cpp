@@ -1,3 +1,4 @@
+// The back-store login check.
 #include "stockroom/app/login.h"
 
 #include "common/security/password.h"

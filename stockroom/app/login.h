@@ -1,3 +1,4 @@
+// The back-store login check.
 #pragma once
 #include <QString>
 

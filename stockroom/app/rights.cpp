@@ -1,3 +1,4 @@
+// The back store's 40 rights (tbl_employee.qx, one digit per right, right 0 first) and the gate that the main window asks before a command runs.
 #include "stockroom/app/rights.h"
 
 #include <QByteArray>

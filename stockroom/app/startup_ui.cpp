@@ -1,3 +1,4 @@
+// Creates the back store's long-lived objects in their order.
 #include "stockroom/app/startup_ui.h"
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// Creates the back store's long-lived objects in their order.
 #pragma once
 #include <QStringList>
 #include <QWidget>

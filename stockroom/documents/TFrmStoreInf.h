@@ -1,3 +1,4 @@
+// Window "库存信息" / "货品信息": the line picker of the stock document window.
 #pragma once
 #include <QDialog>
 #include <QList>

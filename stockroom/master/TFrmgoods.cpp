@@ -1,3 +1,4 @@
+// Window "货品信息": the goods catalogue (tbl_goods).
 #include "stockroom/master/TFrmgoods.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// Window "货品信息": the goods catalogue (tbl_goods).
 #pragma once
 #include <QDialog>
 

@@ -1,3 +1,4 @@
+// Window "仓库信息": the warehouses (tbl_houseware).
 #pragma once
 #include <QDialog>
 

@@ -1,3 +1,4 @@
+// Window of goods kinds, goods brands, the numbering of the document kinds and the operator's own password.
 #pragma once
 #include <QDialog>
 

@@ -1,3 +1,4 @@
+// Window "用户权限设置": the rights of both programs per employee.
 #include "stockroom/master/TFrmuse.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// Window "用户权限设置": the rights of both programs per employee.
 #pragma once
 #include <QDialog>
 #include <QList>

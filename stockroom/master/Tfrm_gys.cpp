@@ -1,3 +1,4 @@
+// Window of the trade partners: suppliers and customers (tbl_guest).
 #include "stockroom/master/Tfrm_gys.h"
 
 #include <QGridLayout>

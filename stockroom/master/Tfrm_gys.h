@@ -1,3 +1,4 @@
+// Window of the trade partners: suppliers and customers (tbl_guest).
 #pragma once
 #include <QDialog>
 #include <QList>

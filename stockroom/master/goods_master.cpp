@@ -1,3 +1,4 @@
+// The goods catalogue's rules (tbl_goods).
 #include "stockroom/master/goods_master.h"
 
 #include "common/base/money.h"

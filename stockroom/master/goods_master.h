@@ -1,3 +1,4 @@
+// The goods catalogue's rules (tbl_goods).
 #pragma once
 #include <QString>
 #include <QVariant>

@@ -1,3 +1,4 @@
+// The rules of the back store's small master lists.
 #include "stockroom/master/master_lists.h"
 
 #include "common/security/password.h"

@@ -1,3 +1,4 @@
+// The rules of the back store's small master lists.
 #pragma once
 #include <QDate>
 #include <QString>

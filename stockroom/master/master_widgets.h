@@ -1,3 +1,4 @@
+// Small builders for the master-data windows of the back store.
 #pragma once
 #include "common/ui/widgets.h"
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// The trade partners of tbl_guest.
 #include "stockroom/master/partners.h"
 
 #include "stockroom/master/master_lists.h"

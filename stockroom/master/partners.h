@@ -1,3 +1,4 @@
+// The trade partners of tbl_guest.
 #pragma once
 #include <QString>
 

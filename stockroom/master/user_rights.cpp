@@ -1,3 +1,4 @@
+// The rights window's rules.
 #include "stockroom/master/user_rights.h"
 
 #include "common/base/ini_file.h"

@@ -1,3 +1,4 @@
+// The rights window's rules.
 #pragma once
 #include <QString>
 

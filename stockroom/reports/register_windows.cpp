@@ -1,3 +1,4 @@
+// The windows of this folder that the main window opens by name.
 #include "stockroom/app/shell/shell.h"
 
 namespace stockroom {

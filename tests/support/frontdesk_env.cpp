@@ -1,3 +1,4 @@
+// The front desk as the program starts it, on the test database.
 #include "support/frontdesk_env.h"
 
 #include <QLineEdit>

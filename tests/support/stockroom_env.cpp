@@ -1,3 +1,4 @@
+// The back store as the program starts it, on the test database.
 #include "support/stockroom_env.h"
 
 #include <QLineEdit>

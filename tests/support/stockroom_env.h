@@ -1,3 +1,4 @@
+// The back store as the program starts it, on the test database.
 #pragma once
 #include "support/ui_env.h"
 

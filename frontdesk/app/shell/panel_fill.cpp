@@ -1,3 +1,4 @@
+// Panel <-> record helpers.
 #include "frontdesk/app/shell/panel_fill.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// Panel <-> record helpers.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+// Tests of Money: parsing plain decimals, the range, rounding and database values.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of the GBK texts and the number texts.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

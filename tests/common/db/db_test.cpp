@@ -1,3 +1,4 @@
+// Tests of the database layer: widths, transactions, error kinds, units of work, lost connections, locks and deadlocks.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// Tests of the front desk's start and login: the INI file, the connection, operators and their rights.
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>

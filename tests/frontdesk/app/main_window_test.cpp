@@ -1,3 +1,4 @@
+// Tests of the front desk's main window: menus, buttons, gates, the alarm and the reminders.
 #include <QAction>
 #include <QDialog>
 #include <QFile>

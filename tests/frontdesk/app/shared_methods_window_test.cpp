@@ -1,3 +1,4 @@
+// Tests of the shared methods every front-desk window calls.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// Rows the billing tests start from.
 #pragma once
 #include <QDate>
 #include <QString>

@@ -1,3 +1,4 @@
+// Tests of the billing rules: line commit and withdrawal, the bill save, the card sale, two tills at once.
 #include <QSet>
 
 #include "billing_fixture.h"

@@ -1,3 +1,4 @@
+// Tests of the money rules of bill lines and bill totals.
 #include <gtest/gtest.h>
 
 #include "frontdesk/billing/billing_money.h"

@@ -1,3 +1,4 @@
+// Tests of the bill receipt and the card-sale ticket as printed.
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>

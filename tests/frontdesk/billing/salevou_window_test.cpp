@@ -1,3 +1,4 @@
+// Tests of the billing window driven by its controls.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>

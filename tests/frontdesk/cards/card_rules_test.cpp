@@ -1,3 +1,4 @@
+// Tests of the card rules: acceptance per window, amounts, balance moves.
 #include "common/db/db.h"
 #include "common/base/money.h"
 #include "common/security/password.h"

@@ -1,3 +1,4 @@
+// Tests of the card-kind and issued-card windows.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>

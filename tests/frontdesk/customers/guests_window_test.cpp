@@ -1,3 +1,4 @@
+// Tests of the guest register and the guest query.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>

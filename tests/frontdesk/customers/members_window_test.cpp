@@ -1,3 +1,4 @@
+// Tests of the member window and the member query.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>

@@ -1,3 +1,4 @@
+// Tests of the card price list window.
 #include <QDialog>
 #include <QLineEdit>
 #include <QProgressBar>

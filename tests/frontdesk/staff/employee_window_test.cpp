@@ -1,3 +1,4 @@
+// Tests of the employee window.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Tests of the card price list's settings and generator.
 #include "common/db/unit_of_work.h"
 #include "frontdesk/staff/price_list.h"
 #include "support/core/test_env.h"

@@ -1,3 +1,4 @@
+// Tests of the department and unit windows.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// Tests of the service windows and their queries.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// Tests of the stock alarm.
 #include <QLabel>
 #include <QTimer>
 

@@ -1,3 +1,4 @@
+// Tests of the goods window.
 #include <QComboBox>
 #include <QToolButton>
 

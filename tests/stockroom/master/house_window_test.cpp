@@ -1,3 +1,4 @@
+// Tests of the warehouse window.
 #include "master_env.h"
 #include "stockroom/master/TFrmhouse.h"
 

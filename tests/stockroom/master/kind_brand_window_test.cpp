@@ -1,3 +1,4 @@
+// Tests of the kinds, brands, numbering and own-password window.
 #include <QStackedWidget>
 
 #include "common/security/password.h"

@@ -1,3 +1,4 @@
+// The back store started and the administrator logged in.
 #pragma once
 #include <QDialog>
 #include <QLineEdit>

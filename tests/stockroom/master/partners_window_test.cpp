@@ -1,3 +1,4 @@
+// Tests of the trade partners window.
 #include <QToolButton>
 
 #include "master_env.h"

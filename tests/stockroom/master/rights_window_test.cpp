@@ -1,3 +1,4 @@
+// Tests of the rights window and of the rights it sets in both programs.
 #include <QCheckBox>
 
 #include "common/security/password.h"

@@ -1,3 +1,4 @@
+// Readable failure output for Qt values in gtest assertions.
 #pragma once
 // Readable failure output for Qt values in gtest assertions.
 #include <QString>

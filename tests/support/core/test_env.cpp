@@ -1,3 +1,4 @@
+// The fixture of every test: a fresh database on the engine of the run, a program folder and a fixed clock.
 #include "support/core/test_env.h"
 
 #include <QCoreApplication>

@@ -208,12 +208,10 @@ void DataSet::append(const QVariantMap& values) {
         r = v.values();
     }
     int at = rowCount();
-    if (model_)
-        model_->beginInsertAt(at);
+    Q_EMIT rowAboutToBeInserted(at);
     rows_.append(r);
     open_ = true;
-    if (model_)
-        model_->endInsert();
+    Q_EMIT rowInserted();
     cur_ = at;
     Q_EMIT currentRowChanged(cur_);
 }
@@ -245,11 +243,9 @@ void DataSet::remove() {
     if (db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;
-    if (model_)
-        model_->beginRemoveAt(at);
+    Q_EMIT rowAboutToBeRemoved(at);
     rows_.removeAt(at);
-    if (model_)
-        model_->endRemove();
+    Q_EMIT rowRemoved();
     cur_ = rows_.isEmpty() ? -1 : std::min(at, rowCount() - 1);
     Q_EMIT currentRowChanged(cur_);
 }
@@ -269,6 +265,12 @@ DataSetModel::DataSetModel(DataSet* ds) : QAbstractTableModel(ds), ds_(ds) {
         rebuild();
         endResetModel();
     });
+    connect(ds, &DataSet::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows({}, row, row); });
+    connect(ds, &DataSet::rowInserted, this, [this] { endInsertRows(); });
+    connect(ds, &DataSet::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
+    connect(ds, &DataSet::rowRemoved, this, [this] { endRemoveRows(); });
     connect(ds, &DataSet::rowChanged, this,
             [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }

@@ -108,6 +108,12 @@ Q_SIGNALS:
     // After every open / close / reopen: the rows are new.
     void reset();
     void rowChanged(int row);
+    // Around a row joining or leaving the set: every model over it (a grid
+    // with its own column list has a model of its own) follows.
+    void rowAboutToBeInserted(int row);
+    void rowInserted();
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved();
 
 private:
     Params keyOf(int row) const;
@@ -143,12 +149,6 @@ public:
     void setColumns(const QList<Field>& columns);
     // Shows a column's values through f (e.g. a password as "******").
     void setDisplay(const QString& column, std::function<QString(const QVariant&)> f);
-
-    // Called by the data set around its own row changes.
-    void beginInsertAt(int row) { beginInsertRows({}, row, row); }
-    void endInsert() { endInsertRows(); }
-    void beginRemoveAt(int row) { beginRemoveRows({}, row, row); }
-    void endRemove() { endRemoveRows(); }
 
 private:
     void rebuild();

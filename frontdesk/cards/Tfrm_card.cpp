@@ -15,6 +15,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
@@ -123,7 +124,7 @@ void Tfrm_card::build() {
 
     connect(cardkind, &QComboBox::currentTextChanged, this, &Tfrm_card::cardkindChange);
 
-    numbers_ = new customers::NumberKeys(this);
+    numbers_ = new ui::NumberKeys(this, frontdesk::kTitleInfoSystem);
     for (QWidget* w : std::initializer_list<QWidget*>{cardmoney, limup, limdown, discount, mrzk,
                                                       salecard, fillcard})
         numbers_->watch(w);

@@ -11,8 +11,10 @@ class QTableView;
 
 namespace customers {
 class EnterChain;
-class NumberKeys;
 } // namespace customers
+namespace ui {
+class NumberKeys;
+} // namespace ui
 
 // The card-kind window "会员卡设置": card kinds with their sale and recharge
 // commissions; kinds are stopped, enabled, and deleted while no card uses them.
@@ -42,5 +44,5 @@ public Q_SLOTS:
 private:
     void build();
     customers::EnterChain* enter_ = nullptr;
-    customers::NumberKeys* numbers_ = nullptr;
+    ui::NumberKeys* numbers_ = nullptr;
 };

@@ -119,6 +119,7 @@ void Tfrm_member::buildUi() {
     rhf->setCurrentIndex(-1);
     rhf->hide();
     birthday = date("birthday");
+    frontdesk::makeOptionalDate(birthday);
     comdate = date("comdate");
     enddate = date("enddate");
     enddate->setReadOnly(true);
@@ -413,6 +414,10 @@ void Tfrm_member::db_hyszDblClick() {
 void Tfrm_member::birthdayChange() {
     if (loading_)
         return;
+    if (frontdesk::isEmptyDate(birthday)) {
+        memage->clear();
+        return;
+    }
     memage->setText(
         QString::number(members::memberAge(birthday->date(), platform::clock().today())));
 }

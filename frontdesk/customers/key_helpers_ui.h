@@ -25,18 +25,4 @@ private:
     QHash<QObject*, std::function<void()>> actions_;
 };
 
-// Lets only digits, ".", Backspace and Enter through; any other key is dropped
-// with "键入信息非法,请核对！".
-class NumberKeys : public QObject {
-public:
-    explicit NumberKeys(QObject* owner) : QObject(owner) {}
-    void watch(QWidget* w);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-};
-
-// True for a key that a number field accepts.
-bool isNumberFieldKey(int key, const QString& text);
-
 } // namespace customers

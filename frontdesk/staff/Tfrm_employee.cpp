@@ -21,6 +21,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
@@ -174,7 +175,7 @@ Tfrm_employee::Tfrm_employee(frontdesk::Session& session, QWidget* parent)
     connect(db_employee, &QTableView::doubleClicked, this, &Tfrm_employee::db_employeeDblClick);
 
     staff::EnterAsTab::install(this);
-    staff::NumberKeys::install(basewages);
+    ui::NumberKeys::install(basewages, kTitleInfoSystem);
 }
 
 void Tfrm_employee::showEvent(QShowEvent* e) {

@@ -14,6 +14,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tfrm_fwxxcx.h"
@@ -96,7 +97,7 @@ Tfrm_servername::Tfrm_servername(frontdesk::Session& session, QWidget* parent)
     // Enter in ynvolid adds the service; everywhere else it acts as Tab.
     EnterAsTab::install(this)->except(ynvolid);
     ynvolid->installEventFilter(this);
-    NumberKeys::install(servermoney);
+    ui::NumberKeys::install(servermoney, frontdesk::kTitleInfoSystem);
 }
 
 void Tfrm_servername::showEvent(QShowEvent* e) {
@@ -141,11 +142,16 @@ void Tfrm_servername::SpeedButton5Click() {
     }
     if (!session_.dm->ADOQ_servername->isOpen() && !session_.dm->ADOQ_servername->tryOpen())
         return;
-    frontdesk::appendfromcontrols(session_.dm->ADOQ_servername, p_servername, db_servername, this);
+    if (!frontdesk::appendfromcontrols(session_.dm->ADOQ_servername, p_servername, db_servername,
+                                       this)) {
+        // Nothing was written: the panel stays as typed, to be corrected,
+        // and no new number is taken for it.
+        servername->setFocus();
+        return;
+    }
     frontdesk::clearinputs(p_servername);
     servername->setFocus();
-    // The number shown was reserved when it was taken: the next entry takes
-    // a new one, whether or not the row was accepted.
+    // The number shown is used now: the next entry takes a new one.
     frontdesk::newserialno(session_, kFw, serverid, this);
     ynvolid->setCurrentText(QStringLiteral("是"));
 }

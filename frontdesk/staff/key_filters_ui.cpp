@@ -4,9 +4,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "common/base/numbers.h"
-#include "common/ui/messages.h"
-#include "frontdesk/app/shell/shell.h"
 
 namespace staff {
 
@@ -51,28 +48,6 @@ bool EnterAsTab::eventFilter(QObject* o, QEvent* e) {
             break;
     }
     n->setFocus(Qt::TabFocusReason);
-    return true;
-}
-
-void NumberKeys::install(QWidget* field) {
-    field->installEventFilter(new NumberKeys(field));
-}
-
-bool NumberKeys::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    // Moving and editing keys that type nothing stay usable.
-    if (k->text().isEmpty() && k->key() != Qt::Key_Backspace)
-        return false;
-    if (text::isNumberKey(
-            k->key() == Qt::Key_Backspace
-                ? '\b'
-                : (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? '\r' : k->key()),
-            k->text()))
-        return false;
-    ui::Messages::error(frontdesk::kTitleInfoSystem, QStringLiteral("键入信息非法,请核对！"),
-                        qobject_cast<QWidget*>(o));
     return true;
 }
 

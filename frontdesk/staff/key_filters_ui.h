@@ -28,18 +28,4 @@ private:
     QList<QPointer<QWidget>> except_;
 };
 
-// A money or number field: digits, '.', Backspace and Enter; any other key
-// is dropped with "键入信息非法,请核对！".
-class NumberKeys : public QObject {
-    Q_OBJECT
-public:
-    static void install(QWidget* field);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    using QObject::QObject;
-};
-
 } // namespace staff

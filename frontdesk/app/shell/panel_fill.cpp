@@ -11,7 +11,23 @@ namespace {
 QList<QWidget*> directChildren(QWidget* c) {
     return c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
+const char* kOptionalDate = "optionalDate";
 } // namespace
+
+void makeOptionalDate(QDateEdit* d) {
+    d->setProperty(kOptionalDate, true);
+    d->setMinimumDate(QDate(1900, 1, 1));
+    d->setSpecialValueText(QStringLiteral(" "));
+    setEmptyDate(d);
+}
+
+bool isEmptyDate(const QDateEdit* d) {
+    return d->property(kOptionalDate).toBool() && d->date() == d->minimumDate();
+}
+
+void setEmptyDate(QDateEdit* d) {
+    d->setDate(d->minimumDate());
+}
 
 QVariantMap valuesFromControls(QWidget* container, const QStringList& fields) {
     QVariantMap v;
@@ -21,7 +37,7 @@ QVariantMap valuesFromControls(QWidget* container, const QStringList& fields) {
             if (w->objectName() != f)
                 continue;
             if (auto* d = qobject_cast<QDateEdit*>(w)) {
-                v.insert(f, d->date().toString("yyyy-MM-dd"));
+                v.insert(f, isEmptyDate(d) ? QString() : d->date().toString("yyyy-MM-dd"));
                 break;
             }
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -39,8 +55,11 @@ QVariantMap valuesFromControls(QWidget* container, const QStringList& fields) {
 
 void clearControls(QWidget* panel) {
     for (QWidget* w : directChildren(panel)) {
-        if (qobject_cast<QDateEdit*>(w))
+        if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            if (d->property(kOptionalDate).toBool())
+                setEmptyDate(d);
             continue;
+        }
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->clear();
         else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -66,6 +85,8 @@ void fillControls(QWidget* container, const QVariantMap& record, const QStringLi
                 QDate dt = QDate::fromString(text.left(10), "yyyy-MM-dd");
                 if (dt.isValid())
                     d->setDate(dt);
+                else if (d->property(kOptionalDate).toBool())
+                    setEmptyDate(d);
                 break;
             }
             if (auto* e = qobject_cast<QLineEdit*>(w)) {

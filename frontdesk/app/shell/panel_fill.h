@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class QDateEdit;
 class QWidget;
 
 namespace frontdesk {
@@ -15,6 +16,13 @@ namespace frontdesk {
 QVariantMap valuesFromControls(QWidget* container, const QStringList& fields);
 // Empties the line edits and combo-box texts lying directly on the panel.
 void clearControls(QWidget* panel);
+// An optional date: the edit shows empty at its lowest date and reads back
+// as "" there, so a date the user leaves out is stored empty, not as a
+// made-up day. Starts empty; clearControls empties it again.
+void makeOptionalDate(QDateEdit* d);
+bool isEmptyDate(const QDateEdit* d);
+void setEmptyDate(QDateEdit* d);
+
 // Puts the trimmed text of each field into the same-named control.
 void fillControls(QWidget* container, const QVariantMap& record, const QStringList& fields);
 

@@ -107,6 +107,35 @@ TEST_F(MemberWindow, AddWritesEveryColumnAndClearsThePanel) {
     EXPECT_EQ(w->rhhzby->count(), 1); // the list now holds the saved answer
 }
 
+TEST_F(MemberWindow, BirthdayLeftEmptyIsStoredEmptyAndTheNewRowIsShownCurrent) {
+    auto w = open();
+    w->show();
+    EXPECT_TRUE(w->birthday->text().trimmed().isEmpty());
+    fill(*w, "1002", QStringLiteral("周敏"), "zm");
+    w->sb_xz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    auto rows = db().select("SELECT birthday, memage FROM tbl_member WHERE memno = '1002'");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].value("birthday").toString().isEmpty())
+        << rows[0].value("birthday").toString().toStdString();
+    EXPECT_TRUE(rows[0].value("memage").toString().isEmpty());
+
+    // The grid shows the new row at once, as the current one.
+    QAbstractItemModel* m = w->db_hysz->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(w->db_hysz->currentIndex().row(), 0);
+    QStringList cells;
+    for (int c = 0; c < m->columnCount(); ++c)
+        cells << m->index(0, c).data().toString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("周敏"))) << cells.join('|').toStdString();
+
+    // A member with a birthday, then one loaded without: the field is empty again.
+    fill(*w, "1003", QStringLiteral("吴霞"), "wx");
+    w->birthday->setDate(QDate(1990, 6, 16));
+    w->sb_xz->click();
+    EXPECT_TRUE(w->birthday->text().trimmed().isEmpty());
+}
+
 TEST_F(MemberWindow, AddRefusals) {
     auto w = open();
     fill(*w, "1001", QStringLiteral("李娜"), "");

@@ -95,13 +95,15 @@ TEST_F(ServiceWindow, AddSavesTheReservedNumberAndTakesTheNext) {
     EXPECT_TRUE(w->servername->text().isEmpty());
     EXPECT_EQ(w->ynvolid->currentText(), QStringLiteral("是"));
 
-    // Enter in ynvolid adds too; a refused duplicate still takes its number.
+    // Enter in ynvolid adds too; a refused duplicate takes no number and
+    // leaves the panel to be corrected.
     fill("烫发", "tf", "美发", "80");
     w->serverid->setText("Bfw202603091020301");
     QTest::keyClick(w->ynvolid, Qt::Key_Return);
     EXPECT_EQ(messages_.last(), QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"));
-    EXPECT_EQ(counter(), 4);
-    EXPECT_EQ(w->serverid->text(), "Bfw202603091020303");
+    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(w->serverid->text(), "Bfw202603091020301");
+    EXPECT_EQ(w->servername->text(), QStringLiteral("烫发"));
 }
 
 struct BadAdd {

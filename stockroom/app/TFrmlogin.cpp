@@ -117,8 +117,12 @@ void TFrmlogin::BitBtn1Click() {
 }
 
 void TFrmlogin::BitBtn2Click() {
-    requestTerminate();
     reject();
+}
+
+void TFrmlogin::reject() {
+    requestTerminate();
+    QDialog::reject();
 }
 
 void TFrmlogin::l_idKeyPress() {

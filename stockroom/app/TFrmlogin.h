@@ -36,6 +36,9 @@ public Q_SLOTS:
     void BitBtn2Click();
     void l_idKeyPress();
     void l_mmKeyPress();
+    // Escape is 取消: it ends the program, at the first login and at 注销用户
+    // alike, so no operator holds the session without a login.
+    void reject() override;
 
 private:
     QLabel* lb_id_ = nullptr;

@@ -52,6 +52,9 @@ TNavPanel::TNavPanel(int number, const QString& caption, QWidget* parent)
     arrow_->setFixedWidth(14);
     auto* text = new QLabel(caption, this);
     text->setAlignment(Qt::AlignCenter);
+    // The whole panel takes the mouse: the arrow and the caption pass it on.
+    for (QLabel* l : {arrow_, text})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
     lay->addWidget(arrow_);
     lay->addWidget(text, 1);
     lay->addSpacing(14);

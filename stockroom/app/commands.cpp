@@ -180,7 +180,7 @@ QList<Command> buildCommands() {
     b.entry("J1", "采购退货[&L]", "TFrmreject", 2);
     b.manage("K1", "采购退货单管理[&M]", 2);
     b.headers("L1", "采购退货单查询[&N]", 2);
-    b.lines("M2", "采购退货单明细查询[&O]", 2);
+    b.lines("M2", "采购退货单明细查[&O]", 2);
     b.add("N138", "采购退货综合单[&P]", Gate::Caption, "TFrmpurzh");
     b.reports(2);
 

@@ -1,6 +1,8 @@
 // Window "库存信息" / "货品信息": the line picker of the stock document window.
 #include "stockroom/documents/TFrmStoreInf.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,9 +17,12 @@
 #include <QVBoxLayout>
 
 #include "common/base/money.h"
+#include "common/db/like.h"
+#include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/rights.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
@@ -146,6 +151,8 @@ void TFrmStoreInf::closeEvent(QCloseEvent* e) {
 }
 
 void TFrmStoreInf::build() {
+    if (auto* b = findChild<QPushButton*>("SpeedButton3"))
+        b->setEnabled(isAdministrator(data_.curuser));
     const int kind = data_.curkind;
     catalogue_ = picksFromCatalogue(kind);
     setWindowTitle(catalogue_ ? QStringLiteral("货品信息") : QStringLiteral("库存信息"));
@@ -219,7 +226,7 @@ void TFrmStoreInf::list(const QString& where, const db::Params& params, const QS
                 t = totalText(Money::fromVariant(v));
             auto* item = new QStandardItem(t);
             Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (catalogue_ && c == "goods_price")
+            if (catalogue_ && c == "goods_price" && isAdministrator(data_.curuser))
                 f |= Qt::ItemIsEditable;
             item->setFlags(f);
             items << item;
@@ -227,9 +234,13 @@ void TFrmStoreInf::list(const QString& where, const db::Params& params, const QS
         model_->appendRow(items);
     }
     filling_ = false;
+    // Cost prices are the administrator's only, as in the goods window.
+    const bool costShown = isAdministrator(data_.curuser);
     for (int i = 0; i < columns_.size(); ++i) {
-        DBGrid1->setColumnWidth(i, kColumns[i].width);
-        DBGrid1->setColumnHidden(i, columns_[i] == "store_price");
+        DBGrid1->resizeColumnToContents(i);
+        DBGrid1->setColumnWidth(i, std::max(kColumns[i].width, DBGrid1->columnWidth(i)));
+        DBGrid1->setColumnHidden(i, columns_[i] == "store_price" ||
+                                        (columns_[i] == "goods_price" && !costShown));
     }
     if (!rows_.isEmpty())
         DBGrid1->setCurrentIndex(model_->index(0, 0));
@@ -243,8 +254,8 @@ void TFrmStoreInf::filterBy(const QString& which, const QString& text) {
         return;
     }
     db::Params p;
-    p.insert("p", QString(t + "%"));
-    list(c + " LIKE :p", p, c);
+    p.insert("p", db::likePrefix(t));
+    list(c + " LIKE :p" + db::kLikeEscape, p, c);
 }
 
 void TFrmStoreInf::TreeView1Click(QTreeWidgetItem* item) {
@@ -268,7 +279,7 @@ void TFrmStoreInf::TreeView1Click(QTreeWidgetItem* item) {
 void TFrmStoreInf::onItemChanged(QStandardItem* item) {
     // The cost price typed in the catalogue is the price of the picked line
     // and goes back to the catalogue row.
-    if (filling_ || !catalogue_)
+    if (filling_ || !catalogue_ || !isAdministrator(data_.curuser))
         return;
     const int row = item->row();
     if (row < 0 || row >= rows_.size() || columns_.value(item->column()) != "goods_price")
@@ -322,8 +333,9 @@ void TFrmStoreInf::DBGrid1DblClick() {
         g.goods_price = model_->item(row, int(columns_.indexOf("goods_price")))->text();
         if (kind == 9)
             g.goods_sale = s("goods_sale").trimmed();
-        g.goods_date = QDate(2004, 1, 1);
-        g.goods_yxdate = QDate(2008, 1, 1);
+        // Both dates start as today; the user enters the batch's own.
+        g.goods_date = platform::clock().today();
+        g.goods_yxdate = platform::clock().today();
         g.warehouse = QStringLiteral("主仓库");
     } else {
         g.goods_id = s("store_id");
@@ -363,6 +375,11 @@ void TFrmStoreInf::SpeedButton2Click() {
 }
 
 void TFrmStoreInf::SpeedButton3Click() {
+    // The goods window shows and changes cost prices: the administrator's only.
+    if (!isAdministrator(data_.curuser)) {
+        showmsg(1, QStringLiteral("无此权限"));
+        return;
+    }
     if (QWidget* w = windows().create(QStringLiteral("TFrmgoods"), this)) {
         if (auto* d = qobject_cast<QDialog*>(w))
             ui::execModal(*d);

@@ -6,19 +6,23 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <algorithm>
 
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
@@ -283,11 +287,24 @@ TFrmStoreInf* TFrmvou::picker() {
 
 void TFrmvou::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // Qt shows the window again when it is restored from a minimise: the
+    // document in progress stays as it is; only a new opening starts one.
+    if (opened_)
+        return;
+    opened_ = true;
     openDocument();
+}
+
+void TFrmvou::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    // A minimise hides spontaneously; closing the window does not.
+    if (!e->spontaneous())
+        opened_ = false;
 }
 
 void TFrmvou::openDocument() {
     kind_ = data_.curkind;
+    copiedOrder_.clear();
     clearform(this);
     // The order selected in the open purchase orders window is the one to receive.
     if (data_.ztcg_ado) {
@@ -344,40 +361,60 @@ void TFrmvou::refillLists(int kind) {
     if (!k)
         return;
     db::Db& db = data_.ADOConnection1();
-    std::optional<QStringList> employees, departments;
+    QHash<PickList, QStringList> lists;
+    auto names = [&](PickList list) -> const QStringList& {
+        auto it = lists.find(list);
+        if (it != lists.end())
+            return *it;
+        QString sql, column;
+        bool trim = true;
+        switch (list) {
+        case PickList::Guests:
+            sql = QStringLiteral("SELECT name FROM tbl_guest ORDER BY guestid");
+            column = "name";
+            break;
+        case PickList::Employees:
+            sql = QStringLiteral("SELECT empname FROM tbl_employee ORDER BY empid");
+            column = "empname";
+            break;
+        case PickList::Departments:
+            sql = QStringLiteral("SELECT name FROM tbl_section ORDER BY secid");
+            column = "name";
+            trim = false;
+            break;
+        case PickList::Payments:
+            sql = QStringLiteral("SELECT payname FROM tbl_payment ORDER BY payname");
+            column = "payname";
+            trim = false;
+            break;
+        case PickList::None:
+            break;
+        }
+        QStringList out;
+        for (const QVariantMap& r : db.select(sql)) {
+            const QString n = r.value(column).toString();
+            out << (trim ? n.trimmed() : n);
+        }
+        return *lists.insert(list, out);
+    };
+    // Each list is emptied and filled, so it holds each name once and shows
+    // what was added since the last opening.
     for (const HeaderField& f : k->fields) {
         auto* c = f.list == PickList::None ? nullptr : findChild<QComboBox*>(f.widget);
         if (!c)
             continue;
-        if (f.list == PickList::Employees) {
-            if (!employees) {
-                employees.emplace();
-                for (const QVariantMap& r :
-                     db.select(QStringLiteral("SELECT empname FROM tbl_employee ORDER BY empid")))
-                    *employees << r.value("empname").toString().trimmed();
-            }
-            // A name typed before stays.
-            const QString typed = c->currentText();
-            c->clear();
-            c->addItems(*employees);
-            c->setEditText(typed);
-        } else {
-            if (!departments) {
-                departments.emplace();
-                for (const QVariantMap& r :
-                     db.select(QStringLiteral("SELECT name FROM tbl_section ORDER BY secid")))
-                    *departments << r.value("name").toString();
-            }
-            c->clear();
-            c->addItems(*departments);
-            c->setEditText(QString());
-        }
+        const QString typed = c->currentText();
+        c->clear();
+        c->addItems(f.items);
+        c->addItems(names(f.list));
+        c->setEditText(typed);
     }
 }
 
 // ---- lines ----
 
 void TFrmvou::reloadLines() {
+    commitOpenEdit();
     lines_.clear();
     if (!panels_.contains(kind_)) {
         model_->clear();
@@ -439,10 +476,18 @@ void TFrmvou::layoutGrid() {
         const QString& c = columns_[i];
         model_->setHeaderData(i, Qt::Horizontal, titles.value(c, c));
         grid_ok->setColumnHidden(i, i >= n - 3 || (k && k->gridHidden.contains(c)));
-        grid_ok->setColumnWidth(i, i == 1 ? 100 : i == 4 ? 30 : i == 5 ? 50 : 70);
+        // The widths are the least a column gets; dates and long titles
+        // get what they need to be read whole.
+        const int least = i == 1 ? 100 : i == 4 ? 30 : i == 5 ? 50 : 70;
+        grid_ok->resizeColumnToContents(i);
+        grid_ok->setColumnWidth(i, std::max(least, grid_ok->columnWidth(i)));
         grid_ok->setItemDelegateForColumn(i, nullptr);
-        if (c == "warehouse" && k && k->editable.contains("warehouse"))
-            grid_ok->setItemDelegateForColumn(i, new WarehouseDelegate(data_.ADOConnection1(), grid_ok));
+        if (c == "warehouse" && k && k->editable.contains("warehouse")) {
+            // One delegate for the window's life, not one per reading.
+            if (!warehouseDelegate_)
+                warehouseDelegate_ = new WarehouseDelegate(data_.ADOConnection1(), grid_ok);
+            grid_ok->setItemDelegateForColumn(i, warehouseDelegate_);
+        }
     }
 }
 
@@ -470,16 +515,55 @@ void TFrmvou::onItemChanged(QStandardItem* item) {
         Qt::QueuedConnection);
 }
 
+void TFrmvou::commitOpenEdit() {
+    const QModelIndex cur = grid_ok->currentIndex();
+    if (!cur.isValid())
+        return;
+    // The view gives the open editor of an index as its index widget.
+    QWidget* editor = grid_ok->indexWidget(cur);
+    QAbstractItemDelegate* d = grid_ok->itemDelegateForIndex(cur);
+    if (!editor || !d)
+        return;
+    Q_EMIT d->commitData(editor);
+    Q_EMIT d->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TFrmvou::B_refClick() {
-    // A cell still being edited is stored first.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != grid_ok && grid_ok->isAncestorOf(focus))
-        grid_ok->setFocus(); // the editor commits when it loses the focus
+    // A cell still being edited is stored first (reloadLines commits it).
     reloadLines();
+}
+
+void TFrmvou::placePicker(QWidget* p) {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const int h = p->height();
+    // The window itself lies on the screen, the totals at its right included.
+    const int sideFrame = frameGeometry().width() - width();
+    if (frameGeometry().width() > avail.width())
+        resize(std::max(avail.width() - sideFrame, minimumSizeHint().width()), height());
+    if (frameGeometry().left() < avail.left() || frameGeometry().right() > avail.right())
+        move(avail.left(), y());
+    QRect me = frameGeometry();
+    if (me.bottom() + h >= avail.bottom()) {
+        if (me.top() - h >= avail.top()) {
+            p->move(p->x(), me.top() - h - (p->frameGeometry().height() - p->height()));
+            return;
+        }
+        // No room either way: the window moves up and gives up height.
+        const int frame = me.height() - height();
+        const int room = avail.height() - h - frame;
+        resize(width(), std::max(room, minimumSizeHint().height()));
+        move(x(), avail.top());
+        me = frameGeometry();
+    }
+    p->move(p->x(), me.bottom() + 1);
 }
 
 void TFrmvou::B_addClick() {
     TFrmStoreInf* p = picker();
+    placePicker(p);
     p->show();
     p->raise();
 }
@@ -523,6 +607,8 @@ void TFrmvou::tttClick() {
         return;
     try {
         db::Db& db = data_.ADOConnection1();
+        if (order == copiedOrder_)
+            return reloadLines(); // its lines stand in the receipt already
         if (!db.exists(QStringLiteral(
                            "SELECT 1 FROM new_purchase p WHERE purchase_id = :id AND NOT EXISTS "
                            "(SELECT 1 FROM new_instore i WHERE i.purchase_id = p.purchase_id)"),
@@ -531,7 +617,13 @@ void TFrmvou::tttClick() {
             return;
         }
         findChild<QComboBox*>("t_cin_gustomer")->setEditText(openOrderSupplier(db, order));
+        // A receipt receives one order: the lines of an order copied before
+        // make way for the new one.
+        if (!copiedOrder_.isEmpty())
+            clearLines(db, kind_, data_.curvouid);
+        copiedOrder_.clear();
         copyPurchaseOrder(db, order, data_.curvouid);
+        copiedOrder_ = order;
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -570,13 +662,15 @@ DocumentHeader TFrmvou::readHeader() const {
         else if (auto* e = findChild<QLineEdit*>(f.widget))
             h.values.insert(f.column, e->text());
     }
+    if (k->fromOrder)
+        h.values.insert(QStringLiteral("purchase_id"), copiedOrder_);
     return h;
 }
 
 void TFrmvou::B_saveClick() {
     if (!panels_.contains(kind_))
         return;
-    reloadLines();
+    reloadLines(); // stores the cell still being edited first
     const CheckResult check = checkLines(kind_, lines_);
     for (const CheckIssue& i : check.issues)
         showmsg(i.msgkind, i.text);
@@ -591,7 +685,17 @@ void TFrmvou::B_saveClick() {
     }
     // Every message is shown before the unit of work begins, none inside it.
     const DocumentHeader header = readHeader();
-    const QString problem = validateHeader(header);
+    QString problem = validateHeader(header);
+    if (problem.isEmpty() && documentKind(kind_)->fromOrder) {
+        try {
+            const QString receipt = orderReceipt(data_.ADOConnection1(), copiedOrder_);
+            if (!receipt.isEmpty())
+                problem = orderReceivedMessage(copiedOrder_, receipt);
+        } catch (const db::DbError& err) {
+            ui::showDbError(err, this);
+            return;
+        }
+    }
     if (!problem.isEmpty()) {
         showmsg(3, problem);
         return;
@@ -602,6 +706,7 @@ void TFrmvou::B_saveClick() {
         return;
     }
     // The window goes on with the kind's next document.
+    copiedOrder_.clear();
     takeNumber();
     clearform(this);
     reloadLines();

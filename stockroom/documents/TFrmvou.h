@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QStandardItem;
 class QStandardItemModel;
+class QStyledItemDelegate;
 class QTableView;
 class TFrmStoreInf;
 namespace stockroom {
@@ -43,6 +44,9 @@ public:
     TFrmStoreInf* picker();
     // Rows of the lines grid as last read.
     const QList<QVariantMap>& lines() const { return lines_; }
+    // The purchase order whose lines the receipt (kind 13) holds; empty
+    // before one is copied.
+    const QString& copiedOrder() const { return copiedOrder_; }
 
 public Q_SLOTS:
     void B_saveClick();
@@ -57,6 +61,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -76,6 +81,12 @@ private:
     void refillLists(int kind);
     void reloadLines();
     void layoutGrid();
+    // Stores the cell being edited in the lines grid, if any, and closes its
+    // editor, before anything reads or rebuilds the grid.
+    void commitOpenEdit();
+    // Puts the line picker below (or above) the window so that the totals
+    // stay visible; the window is made shorter when the screen has no room.
+    void placePicker(QWidget* p);
     void onItemChanged(QStandardItem* item);
     bool confirmClose();
     QString text(const QString& name) const;
@@ -104,5 +115,8 @@ private:
     QStringList columns_;
     QList<QVariantMap> lines_;
     bool filling_ = false;
+    bool opened_ = false; // shown and initialised for this opening
+    QString copiedOrder_;
     TFrmStoreInf* picker_ = nullptr;
+    QStyledItemDelegate* warehouseDelegate_ = nullptr;
 };

@@ -122,7 +122,9 @@ QList<DocumentKind> buildKinds() {
         .lineKind = "1",
         .personColumn = "purchase_per",
         .fields = {number("purchase_id", "T_id", "采购单号"),
-                   required(combo("purchase_gustomer", "t_gustomer", "供 应 商："), "供应商名称"),
+                   required(combo("purchase_gustomer", "t_gustomer", "供 应 商：", Value::Text,
+                                  PickList::Guests),
+                            "供应商名称"),
                    date("purchase_date", "t_date", "采 购  日 期："),
                    date("purchase_ydate", "T_ydate", "预计交货日期："),
                    combo("purchase_per", "T_per", "经 办 人：", Value::Handler),
@@ -199,12 +201,15 @@ QList<DocumentKind> buildKinds() {
         .fields =
             QList<HeaderField>{
                 number("instore_id", "T_ins_id", "入库单号"),
-                required(combo("instore_gustomer", "t_ins_gustomer", "供 应 商："), "客户名称", 2),
+                required(combo("instore_gustomer", "t_ins_gustomer", "供 应 商：", Value::Text,
+                               PickList::Guests),
+                         "供应商", 2),
                 date("instore_date", "t_ins_date", "入库日期：")} +
             people("instore", {"t_ins_per", "t_ins_examper", "t_ins_storeper"},
-                   {"经 手 人：", "审 核 人：", "仓 管 员："}) +
+                   {"经 手 人：", "审 核 人：", "仓 管 员："}, PickList::Employees) +
             QList<HeaderField>{
-                required(withItems(combo("instore_way", "t_ins_way", "付款方式："),
+                required(withItems(combo("instore_way", "t_ins_way", "付款方式：", Value::Text,
+                                         PickList::Payments),
                                    {QStringLiteral("现金"), QStringLiteral("欠款")}),
                          "付款方式", 4),
                 required(edit("instore_invoice", "t_ins_invoice", "发 票 号："), "发票号", 1),
@@ -220,6 +225,7 @@ QList<DocumentKind> buildKinds() {
         .amountLabel = "入库金额",
         .quantityTitle = "入库数量",
         .gridTitles = {{"goods_price", "进价"},
+                       {"je1", "入库金额"},
                        {"goods_date", "生产日期"},
                        {"goods_yxdate", "有效期至"},
                        {"goods_place", "产地"},
@@ -250,12 +256,15 @@ QList<DocumentKind> buildKinds() {
         .fields =
             QList<HeaderField>{
                 number("sreject_id", "T_sre_id", "返商单号"),
-                required(combo("sreject_gustomer", "T_sre_gustomer", "客户名称："), "客户名称", 2),
+                required(combo("sreject_gustomer", "T_sre_gustomer", "客户名称：", Value::Text,
+                               PickList::Guests),
+                         "客户名称", 2),
                 date("sreject_date", "T_sre_date", "返商日期：")} +
             people("sreject", {"T_sre_per", "t_sre_examper", "T_sre_storeper"},
                    {"经 办 人：", "审 批 人：", "仓 管 员："}, PickList::Employees) +
             QList<HeaderField>{
-                withItems(combo("sreject_way", "t_sre_way", "付款方式："), oweCash),
+                withItems(combo("sreject_way", "t_sre_way", "付款方式：", Value::Text, PickList::Payments),
+                          oweCash),
                 required(edit("sreject_invoice", "T_sre_inv", "发 票 号："), "发票号", 1),
                 required(edit("sreject_smoney", "t_sre_money", "实收金额：", Value::Money),
                          "应收金额", 3),
@@ -301,7 +310,8 @@ QList<DocumentKind> buildKinds() {
         .personColumn = "wholesale_per",
         .fields =
             QList<HeaderField>{number("wholesale_id", "T_whs_id", "批发单号"),
-                               combo("wholesale_gustomer", "t_whs_gustomer", "客户名称："),
+                               combo("wholesale_gustomer", "t_whs_gustomer", "客户名称：", Value::Text,
+                                     PickList::Guests),
                                date("wholesale_date", "t_whs_date", "批发日期：")} +
             people("wholesale", {"t_whs_per", "t_whs_examper", "t_whs_storeper"},
                    {"经 办 人：", "审 批 人：", "仓 管 员："}, PickList::Employees) +
@@ -435,7 +445,7 @@ QList<DocumentKind> buildKinds() {
         .fields = QList<HeaderField>{number("prepare_id", "t_pre_id", "预售单号"), presalePart,
                                      date("prepare_date", "t_pre_date", "预售日期：")} +
                   people("prepare", {"t_pre_per", "t_pre_examper", "t_pre_storeper"},
-                         {"经 办 人：", "审 核 人：", "仓 管 员："}) +
+                         {"经 办 人：", "审 核 人：", "仓 管 员："}, PickList::Employees) +
                   QList<HeaderField>{edit("prepare_meno", "t_pre_meno", "备    注：")},
         .listSql = listOf("prepare", {{"prepare_id", "预售单号"},
                                       {"prepare_part", "预售部门"},
@@ -471,10 +481,12 @@ QList<DocumentKind> buildKinds() {
         .personColumn = "yreject_per",
         .fields =
             QList<HeaderField>{number("yreject_id", "T_yre_id", "返库单号"),
-                               required(combo("yreject_part", "t_yre_part", " 部  门："), "部门"),
+                               required(combo("yreject_part", "t_yre_part", " 部  门：", Value::Text,
+                                              PickList::Departments),
+                                        "部门"),
                                date("yreject_date", "t_yre_date", "返库日期：")} +
             people("yreject", {"t_yre_per", "t_yre_examper", "t_yre_storeper"},
-                   {"经办人：", "审核人：", "仓管员："}) +
+                   {"经办人：", "审核人：", "仓管员："}, PickList::Employees) +
             QList<HeaderField>{edit("yreject_reason", "t_yre_reason", "返库原因："),
                                edit("yreject_meno", "t_yre_meno", "备    注：")},
         .listSql = listOf("yreject", {{"yreject_id", "返库单号"},
@@ -572,8 +584,9 @@ QList<DocumentKind> buildKinds() {
                                   PickList::Departments),
                             "请领部门 "),
                    date("get_date", "t_get_date", "请领日期："),
-                   combo("get_per", "t_get_per", "请 领 人：", Value::Handler),
-                   combo("get_storeper", "t_get_storeper", "仓 管 员：", Value::Storekeeper),
+                   combo("get_per", "t_get_per", "请 领 人：", Value::Handler, PickList::Employees),
+                   combo("get_storeper", "t_get_storeper", "仓 管 员：", Value::Storekeeper,
+                         PickList::Employees),
                    edit({}, "t_get_meno", "备注：")},
         // The department stands twice, under the same title.
         .listSql = listOf("nget", {{"get_id", "请领单号"},
@@ -607,11 +620,17 @@ QList<DocumentKind> buildKinds() {
         .fields =
             QList<HeaderField>{
                 number("instore_id", "t_cin_id", "入库单号"),
+                // The order whose lines the receipt copied (the window hands it
+                // over, not whatever the field holds at the save).
                 {.column = "purchase_id",
                  .widget = "t_cin_cgid",
                  .caption = "采购单号：",
-                 .control = Control::OrderEdit},
-                required(combo("instore_gustomer", "t_cin_gustomer", "客户名称："), "客户名称", 2),
+                 .control = Control::OrderEdit,
+                 .required = "采购单号",
+                 .check = 5},
+                required(combo("instore_gustomer", "t_cin_gustomer", "客户名称：", Value::Text,
+                               PickList::Guests),
+                         "客户名称", 2),
                 date("instore_date", "t_cin_date", "入库日期：")} +
             people("instore", {"t_cin_per", "t_cin_examper", "t_cin_storeper"},
                    {"经 手 人：", "审 核 人：", "仓 管 员："}) +

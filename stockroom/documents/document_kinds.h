@@ -35,8 +35,10 @@ enum class Value {
     Shown,       // shown in the window and not stored
 };
 
-// The pick list a combo box is refilled with each time the window opens.
-enum class PickList { None, Employees, Departments };
+// The pick list a combo box is refilled with each time the window opens:
+// guests (suppliers and trade customers), employees, departments, or the
+// payment ways after the combo box's own entries.
+enum class PickList { None, Guests, Employees, Departments, Payments };
 
 struct HeaderField {
     QString column{};  // the header column (people: the list view's column of the name)

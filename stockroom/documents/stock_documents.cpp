@@ -183,6 +183,19 @@ QString openOrderSupplier(db::Db& db, const QString& orderNumber) {
     return v.isValid() ? v.toString().trimmed() : QString();
 }
 
+QString orderReceipt(db::Db& db, const QString& orderNumber) {
+    const QVariant v = db.scalar(
+        QStringLiteral("SELECT instore_id FROM new_instore WHERE purchase_id = :id ORDER BY "
+                       "instore_id LIMIT 1"),
+        {{"id", orderNumber.trimmed()}});
+    return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
+}
+
+QString orderReceivedMessage(const QString& orderNumber, const QString& receipt) {
+    return QStringLiteral("采购单【%1】已由入库单【%2】入库，不能再次入库！")
+        .arg(orderNumber.trimmed(), receipt);
+}
+
 int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number) {
     const auto lines = db.select(
         QStringLiteral(
@@ -363,6 +376,17 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header) {
     const DocumentKind& k = *documentKind(header.kind);
     try {
         db::unitOfWork(db, [&] {
+            if (k.fromOrder) {
+                // The order's row is held until the commit, so that two
+                // workstations cannot both receive it.
+                const QString order = rawText(header, *k.field("purchase_id")).trimmed();
+                db.exec("SELECT purchase_id FROM new_purchase WHERE purchase_id = :id" +
+                            db.dialect().forUpdate(),
+                        {{"id", order}});
+                const QString receipt = orderReceipt(db, order);
+                if (!receipt.isEmpty())
+                    throw db::DbError(orderReceivedMessage(order, receipt));
+            }
             db.insert(k.table, headerRow(db, k, header));
             if (!k.presaleDateColumn.isEmpty())
                 writePresaleRecords(db, header.number.trimmed(),

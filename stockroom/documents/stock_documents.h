@@ -70,6 +70,10 @@ void clearLines(db::Db& db, int kind, const QString& number);
 // The supplier of an approved or unapproved order not received yet; an
 // empty text when there is no such order.
 QString openOrderSupplier(db::Db& db, const QString& orderNumber);
+// The number of the receipt that received the order; empty while none did.
+QString orderReceipt(db::Db& db, const QString& orderNumber);
+// The message that refuses a second receipt of one order.
+QString orderReceivedMessage(const QString& orderNumber, const QString& receipt);
 // Copies the lines of an order not received yet into the receipt `number`
 // (kind "3"); goods the receipt holds already are left out. Returns the
 // number of lines copied; throws db::DbError when a line is refused.
@@ -102,7 +106,8 @@ struct SaveOutcome {
     QString error; // why not: the check's message or the database's text
 };
 // Saves a checked header in one unit of work: its person reference, the
-// header row under its number and, for a pre-sale, the pre-sale records. The
+// header row under its number and, for a pre-sale, the pre-sale records. A
+// receipt of an order that another receipt received already is refused. The
 // lines were written as they were picked. A header that fails the check is
 // not written; on any failure nothing is.
 SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header);

@@ -24,6 +24,7 @@
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/master/goods_master.h"
+#include "stockroom/master/master_lists.h"
 #include "common/print/grid_print_ui.h"
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/app/rights.h"
@@ -260,9 +261,7 @@ void TFrmgoods::fillLists() {
     fillCombo(l_unit,
               names(QStringLiteral("SELECT DISTINCT unitname FROM tbl_unit ORDER BY unitname")));
     fillCombo(l_kind, {QStringLiteral("美容"), QStringLiteral("美发")});
-    fillCombo(l_brand, names(QStringLiteral(
-                           "SELECT DISTINCT brandname FROM tbl_brand WHERE brandname IS NOT NULL "
-                           "ORDER BY brandname")));
+    fillCombo(l_brand, names(goodsBrandListSql()));
 }
 
 void TFrmgoods::keyPressEvent(QKeyEvent* e) {

@@ -51,6 +51,12 @@ QString brandPageSql() {
                           "WHERE substr(COALESCE(brandname, ''), 1, 4) <> '充卡提成' ORDER BY id");
 }
 
+QString goodsBrandListSql() {
+    return QStringLiteral("SELECT DISTINCT brandname FROM tbl_brand WHERE brandname IS NOT NULL "
+                          "AND TRIM(brandname) <> '' AND COALESCE(cardname, '') = '' "
+                          "AND substr(brandname, 1, 4) <> '充卡提成' ORDER BY brandname");
+}
+
 bool isCommissionRule(const QString& brandname) {
     return brandname.startsWith(kCommissionPrefix);
 }

@@ -23,6 +23,9 @@ void deleteKind(db::Db& db, const QString& storedName);
 // commission rules (names beginning "充卡提成") are left out.
 QString brandPageSql();
 bool isCommissionRule(const QString& brandname);
+// The names of the goods windows' brand lists, distinct and in order: the
+// commission rules (a card name, or a name beginning "充卡提成") are no brands.
+QString goodsBrandListSql();
 AddResult addBrand(db::Db& db, const QString& name);
 // Deletes a brand row by its id; a commission rule is never deleted here.
 // False when no row was deleted.

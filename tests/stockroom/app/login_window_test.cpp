@@ -193,4 +193,26 @@ TEST_F(StockroomLogin, CancelEndsTheProgram) {
     EXPECT_FALSE(Frmlogin->loggedIn());
 }
 
+TEST_F(StockroomLogin, EscapeIsCancelAtTheFirstLoginAndAtRelogin) {
+    // The first login: the program ends; it is not left running unseen.
+    Frmlogin->show();
+    QTest::keyClick(Frmlogin->l_id, Qt::Key_Escape);
+    EXPECT_TRUE(stockroom::terminateRequested());
+    EXPECT_FALSE(Frmlogin->loggedIn());
+    EXPECT_TRUE(DataFrm->curuser.isEmpty());
+
+    // 注销用户: Escape ends the program as 取消 does, so the operator before
+    // goes on with no session.
+    stockroom::resetTerminate();
+    addEmployee("1001", QStringLiteral("张三"), "pw", QStringLiteral("在职"), {}, "1");
+    ASSERT_TRUE(loginAs("1001", "pw"));
+    ui::pushDialogScript([](QDialog& d) {
+        ASSERT_EQ(&d, static_cast<QDialog*>(Frmlogin));
+        QTest::keyClick(Frmlogin->l_mm, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(Mainfrm->runCommand("N119"));
+    EXPECT_TRUE(stockroom::terminateRequested());
+    EXPECT_FALSE(Frmlogin->loggedIn());
+}
+
 } // namespace

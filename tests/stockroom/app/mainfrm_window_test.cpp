@@ -2,9 +2,11 @@
 // exit and re-login, the navigation panels and the screen-mode commands.
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -312,6 +314,37 @@ TEST_F(StockroomMain, ScreenModeThroughXrandrOrABox) {
     ASSERT_EQ(launcher_.started.size(), 1);
     EXPECT_TRUE(launcher_.started[0].contains("800x600"));
     EXPECT_EQ(messages_.last(), QStringLiteral("现在是800*600"));
+}
+
+TEST_F(StockroomMain, AClickAnywhereOnANavigationPanelOpensItsPage) {
+    ASSERT_TRUE(loginAdmin());
+    Mainfrm->show();
+    TNavPanel* ins = Mainfrm->navPanel(2);
+    // The caption, the arrow's place and the panel's own margin.
+    QList<QWidget*> parts;
+    for (QLabel* l : ins->findChildren<QLabel*>())
+        parts << l;
+    parts << ins;
+    ASSERT_GE(parts.size(), 3);
+    for (QWidget* part : parts) {
+        Mainfrm->navMouseMove(3);
+        Mainfrm->navMouseDown(3);
+        ASSERT_EQ(Mainfrm->currentPage(), QStringLiteral("pp_str"));
+        // The mouse goes where a real one goes: to the child under it, if any.
+        const QPoint at = part == ins ? QPoint(2, 2) : part->rect().center();
+        QWidget* hit = ins->childAt(part->mapTo(ins, at));
+        QTest::mouseMove(hit ? hit : ins, hit ? hit->mapFrom(ins, part->mapTo(ins, at)) : at);
+        EXPECT_EQ(ins->color(), TMainfrm::kHoverColor) << part->objectName().toStdString();
+        QTest::mouseClick(hit ? hit : ins, Qt::LeftButton, {},
+                          hit ? hit->mapFrom(ins, part->mapTo(ins, at)) : at);
+        EXPECT_EQ(Mainfrm->currentPage(), QStringLiteral("pp_ins"))
+            << part->objectName().toStdString();
+    }
+}
+
+TEST_F(StockroomMain, TheReturnLineQueryKeepsItsOwnCaption) {
+    // The rights window reads the captions: this one ends in 查, not 查询.
+    EXPECT_EQ(Mainfrm->findChild<QAction*>("M2")->text(), QStringLiteral("采购退货单明细查[&O]"));
 }
 
 } // namespace

@@ -1,22 +1,31 @@
 // The entry window and the line picker, driven as a user drives them.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include "common/base/money.h"
+#include "common/platform/clock.h"
 #include "documents_env.h"
-#include "support/ui_env.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmvou.h"
-#include "stockroom/documents/share_class.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
+#include "support/ui_env.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
@@ -384,7 +393,8 @@ TEST_F(VouTest, APickedOrderLineHasNoQuantityUntilOneIsEntered) {
             .value(0);
     EXPECT_TRUE(l.value("goods_num").isNull());
     EXPECT_EQ(l.value("warehouse").toString(), "主仓库");
-    EXPECT_EQ(l.value("goods_date").toString(), "2004-01-01");
+    // A preset date is today, not a fixed day long past.
+    EXPECT_EQ(l.value("goods_date").toString(), platform::clock().today().toString("yyyy-MM-dd"));
     setText("t_gustomer", "供应商甲");
     w_->findChild<QPushButton*>("B_save")->click();
     EXPECT_EQ(messages_.last(), "对不起,[采购数量]输入非法！");
@@ -567,6 +577,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, VouHeaderFaults,
     ::testing::Values(HeaderFault{1, "t_gustomer", "", "对不起，【供应商名称】不能为空！"},
                       HeaderFault{3, "t_ins_invoice", " ", "对不起，【发票号】不能为空！"},
+                      // Named as the window labels the field.
+                      HeaderFault{3, "t_ins_gustomer", "", "对不起，【供应商】不能为空！"},
                       HeaderFault{3, "t_ins_smoney", "十元", "【实付金额】不是有效的金额：十元"},
                       HeaderFault{4, "T_sre_gustomer", "", "对不起，【客户名称】不能为空！"},
                       HeaderFault{5, "t_whs_inv", "", "对不起，【发票号】不能为空！"},
@@ -605,4 +617,341 @@ TEST_F(VouTest, EachDocumentTakesOneNumber) {
     w_->show();
     EXPECT_EQ(shownNumber(5), "PF20263");
     EXPECT_TRUE(w_->lines().isEmpty());
+}
+
+// ---- pick lists, receipts of orders, the picker's rights, the grid's editor
+
+namespace {
+
+struct ListCase {
+    int kind;
+    const char* widget;
+    std::vector<const char*> entries; // in order
+};
+
+class VouLists : public VouTest, public ::testing::WithParamInterface<ListCase> {
+protected:
+    void SetUp() override {
+        VouTest::SetUp();
+        db().insert("tbl_guest", {{"guestid", "02"}, {"name", "客户乙 "}});
+        db().insert("tbl_guest", {{"guestid", "01"}, {"name", "供应商甲"}});
+        db().insert("tbl_payment", {{"payname", "支票"}});
+        db().insert("tbl_payment", {{"payname", "转账"}});
+        db().insert("tbl_section", {{"secid", "02"}, {"name", "美发部"}});
+        addEmployee("0002", "李四", "1");
+    }
+};
+
+TEST_P(VouLists, EachListHoldsItsNamesOnceInTheirOrder) {
+    const ListCase& c = GetParam();
+    open(c.kind);
+    // A second opening refills without doubling.
+    w_->close();
+    w_->show();
+    auto* box = w_->findChild<QComboBox*>(c.widget);
+    ASSERT_NE(box, nullptr);
+    QStringList got, want;
+    for (int i = 0; i < box->count(); ++i)
+        got << box->itemText(i);
+    for (const char* e : c.entries)
+        want << QString::fromUtf8(e);
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(box->currentText().isEmpty());
+}
+
+const std::vector<const char*> kGuests{"供应商甲", "客户乙"};
+const std::vector<const char*> kPeople{"张三", "李四"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, VouLists,
+    ::testing::Values(
+        ListCase{1, "t_gustomer", kGuests}, ListCase{1, "T_per", {}},
+        ListCase{3, "t_ins_gustomer", kGuests},
+        ListCase{3, "t_ins_way", {"现金", "欠款", "支票", "转账"}},
+        ListCase{3, "t_ins_per", kPeople}, ListCase{3, "t_ins_storeper", kPeople},
+        ListCase{4, "T_sre_gustomer", kGuests},
+        ListCase{4, "t_sre_way", {"欠款", "现金", "支票", "转账"}},
+        ListCase{5, "t_whs_gustomer", kGuests}, ListCase{5, "t_whs_way", {"欠款", "现金"}},
+        ListCase{7, "t_dam_part", {"美容部", "美发部"}}, ListCase{8, "t_pre_examper", kPeople},
+        ListCase{9, "t_yre_part", {"美容部", "美发部"}}, ListCase{9, "t_yre_storeper", kPeople},
+        ListCase{12, "t_get_per", kPeople}, ListCase{12, "t_get_storeper", kPeople},
+        ListCase{13, "t_cin_gustomer", kGuests}, ListCase{13, "t_cin_way", {}},
+        ListCase{13, "t_cin_per", {}}),
+    [](const auto& info) {
+        return "Kind" + std::to_string(info.param.kind) + "_" + info.param.widget;
+    });
+
+} // namespace
+
+TEST_F(VouTest, AReceiptRecordsTheOrderItCopiedAndNoOrderIsReceivedTwice) {
+    addOrder(); // CG9: G1
+    addLine(1, "CG8", "G2", "3", "4");
+    db().insert(
+        "new_purchase",
+        {{"purchase_id", "CG8"}, {"purchase_gustomer", "供应商丙"}, {"purchase_yon", "否"}});
+    open(13);
+    // Copying another order replaces the lines of the one copied before.
+    setText("t_cin_cgid", "CG8");
+    w_->tttClick();
+    setText("t_cin_cgid", "CG9");
+    w_->tttClick();
+    ASSERT_EQ(w_->lines().size(), 1);
+    EXPECT_EQ(w_->lines()[0].value("goods_id").toString(), "G1");
+    EXPECT_EQ(w_->copiedOrder(), "CG9");
+    // The field edited after the copy does not change what is received.
+    setText("t_cin_cgid", "CG8");
+    fillHeader(13);
+    const QString first = shownNumber(13);
+    w_->findChild<QPushButton*>("B_save")->click();
+    ASSERT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(
+        db().scalar("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", first}})
+            .toString(),
+        "CG9");
+    EXPECT_TRUE(openOrderSupplier(db(), "CG9").isEmpty());
+    EXPECT_EQ(openOrderSupplier(db(), "CG8"), "供应商丙");
+
+    // Another workstation receives CG8 while this one holds its lines: the
+    // save here is refused and writes nothing.
+    setText("t_cin_cgid", "CG8");
+    w_->tttClick();
+    ASSERT_EQ(w_->lines().size(), 1);
+    db().insert("new_instore",
+                {{"instore_id", "RK-OTHER"}, {"purchase_id", "CG8"}, {"instore_kind", "采购入库"}});
+    fillHeader(13);
+    const QString second = shownNumber(13);
+    w_->findChild<QPushButton*>("B_save")->click();
+    EXPECT_EQ(messages_.last(), "采购单【CG8】已由入库单【RK-OTHER】入库，不能再次入库！");
+    EXPECT_EQ(headers(13, second), 0);
+    EXPECT_EQ(shownNumber(13), second);
+
+    // The rule holds without the window too, inside the save's unit of work.
+    DocumentHeader h{13, second, {}, "操作员甲"};
+    h.values = {{"purchase_id", "CG9"},
+                {"instore_invoice", "F"},
+                {"instore_gustomer", "甲"},
+                {"instore_smoney", "1"},
+                {"instore_way", "现金"}};
+    const SaveOutcome out = saveDocument(db(), h);
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.error, orderReceivedMessage("CG9", first));
+    EXPECT_EQ(headers(13, second), 0);
+}
+
+TEST_F(VouTest, AReceiptWithoutACopiedOrderIsNotSaved) {
+    addOrder();
+    open(13);
+    setText("t_cin_cgid", "CG9"); // typed, never copied
+    fillHeader(13);
+    setText("t_cin_gustomer", "供应商甲");
+    // A line left under the number from before (the copy is what counts).
+    addLine(3, shownNumber(13), "G1", "2", "10");
+    w_->findChild<QPushButton*>("B_ref")->click();
+    w_->findChild<QPushButton*>("B_save")->click();
+    EXPECT_EQ(messages_.last(), "对不起，【采购单号】不能为空！");
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM new_instore WHERE instore_kind = '采购入库'").toInt(), 0);
+}
+
+TEST_F(VouTest, ARestoreAfterAMinimiseKeepsTheDocumentInProgress) {
+    open(3);
+    const QString number = shownNumber(3);
+    pick("G1");
+    setText("t_ins_invoice", "FP7");
+    // Qt sends the window a show event when it is restored.
+    QShowEvent restored;
+    QApplication::sendEvent(w_.get(), &restored);
+    w_->showMinimized();
+    w_->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownNumber(3), number);
+    EXPECT_EQ(w_->lines().size(), 1);
+    EXPECT_EQ(w_->findChild<QLineEdit*>("t_ins_invoice")->text(), "FP7");
+    // A new opening starts afresh (its lines asked about and dropped).
+    messages_.answers = {ui::Answer::Ok};
+    w_->close();
+    w_->show();
+    EXPECT_TRUE(w_->findChild<QLineEdit*>("t_ins_invoice")->text().isEmpty());
+    EXPECT_TRUE(w_->lines().isEmpty());
+}
+
+TEST_F(VouTest, EveryShownColumnHasItsTitleAndRoomForItsText) {
+    addOrder();
+    for (int kind : {1, 3, 4, 5, 7, 8, 9, 12, 13}) {
+        messages_.answers = {ui::Answer::Ok};
+        open(kind);
+        enterLines(kind);
+        auto* grid = w_->findChild<QTableView*>("grid_ok");
+        const QFontMetrics fm(grid->font());
+        const QFontMetrics hfm(grid->horizontalHeader()->font());
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_FALSE(title.isEmpty()) << kind << " column " << c;
+            EXPECT_FALSE(QRegularExpression("^[a-z_0-9]+$").match(title).hasMatch())
+                << kind << " shows the raw name " << title.toStdString();
+            EXPECT_GE(grid->columnWidth(c), hfm.horizontalAdvance(title)) << kind << " " << c;
+            const QString cell = grid->model()->index(0, c).data().toString();
+            EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(cell))
+                << kind << " " << cell.toStdString();
+        }
+        w_->close();
+    }
+}
+
+TEST_F(VouTest, ThePickerLeavesTheTotalsInSight) {
+    open(3);
+    w_->findChild<QPushButton*>("B_add")->click();
+    TFrmStoreInf* p = w_->picker();
+    auto* total = w_->findChild<QLineEdit*>("L_price");
+    const QRect totals(total->mapToGlobal(QPoint(0, 0)), total->size());
+    EXPECT_FALSE(p->frameGeometry().intersects(totals))
+        << "picker " << p->frameGeometry().y() << "+" << p->frameGeometry().height() << " totals "
+        << totals.x() << "," << totals.y() << " " << totals.width();
+    const QRect screen = w_->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(totals)) << screen.width() << "x" << screen.height();
+}
+
+namespace {
+
+// Catches the view's warning about an editor it no longer knows.
+QStringList* g_warnings = nullptr;
+void catchWarnings(QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (g_warnings)
+        *g_warnings << m;
+}
+
+} // namespace
+
+TEST_F(VouTest, ACellStillBeingEditedIsStoredBeforeASave) {
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(catchWarnings);
+    // 保存 of the panel, and the click on the pre-sale panel's background.
+    for (int kind : {3, 8}) {
+        messages_.answers = {ui::Answer::Ok};
+        open(kind);
+        const QString number = shownNumber(kind);
+        pick("G1");
+        fillHeader(kind);
+        if (kind == 3) {
+            setCell(0, "goods_date", "2026-01-01");
+            setCell(0, "goods_yxdate", "2027-01-01");
+        }
+        auto* grid = w_->findChild<QTableView*>("grid_ok");
+        const QModelIndex cell = grid->model()->index(0, columnOf("goods_num"));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText("5");
+        if (kind == 3)
+            w_->findChild<QPushButton*>("B_save")->click();
+        else
+            QTest::mouseClick(w_->panelOf(8), Qt::LeftButton, {}, QPoint(3, 3));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(headers(kind, number), 1) << kind << " " << messages_.last().toStdString();
+        EXPECT_EQ(Money::fromVariant(
+                      db().scalar("SELECT goods_num FROM new_goods WHERE voucher_kind = :k "
+                                  "AND voucher_id = :n",
+                                  {{"k", QString::number(kind)}, {"n", number}}))
+                      .toString(0),
+                  "5")
+            << kind;
+        w_->close();
+    }
+    qInstallMessageHandler(before);
+    g_warnings = nullptr;
+    for (const QString& w : warnings)
+        EXPECT_FALSE(w.contains("commitData")) << w.toStdString();
+}
+
+TEST_F(VouTest, TheGridRebuiltUnderAnOpenEditorGivesNoWarning) {
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(catchWarnings);
+    open(3);
+    QApplication::setActiveWindow(w_.get());
+    pick("G1");
+    auto* grid = w_->findChild<QTableView*>("grid_ok");
+    // An edit stored with Tab: the grid is read again once the edit is in,
+    // while the editor of the next cell, the warehouse's list, is open.
+    const QModelIndex expiry = grid->model()->index(0, columnOf("goods_yxdate"));
+    grid->setCurrentIndex(expiry);
+    grid->edit(expiry);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(expiry));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("2027-06-30");
+    const QModelIndex store = grid->model()->index(0, columnOf("warehouse"));
+    Q_EMIT grid->itemDelegateForIndex(expiry)->commitData(editor);
+    Q_EMIT grid->itemDelegateForIndex(expiry)->closeEditor(editor);
+    grid->setCurrentIndex(store);
+    grid->edit(store);
+    QWidget* list = grid->indexWidget(store);
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QCoreApplication::processEvents(); // the grid is read again
+    w_->findChild<QLineEdit*>("t_ins_invoice")->setFocus();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(before);
+    g_warnings = nullptr;
+    for (const QString& w : warnings)
+        EXPECT_FALSE(w.contains("commitData")) << w.toStdString();
+    EXPECT_EQ(w_->lines()[0].value("goods_yxdate").toString(), "2027-06-30");
+}
+
+struct PickerRight {
+    const char* user;
+    bool admin;
+};
+
+class PickerRights : public VouTest, public ::testing::WithParamInterface<PickerRight> {};
+
+TEST_P(PickerRights, OnlyTheAdministratorSeesAndChangesCostPrices) {
+    DataFrm->curuser = QString::fromUtf8(GetParam().user);
+    const bool admin = GetParam().admin;
+    open(3);
+    w_->findChild<QPushButton*>("B_add")->click();
+    TFrmStoreInf* p = w_->picker();
+    auto* grid = p->findChild<QTableView*>("DBGrid1");
+    auto* model = static_cast<QStandardItemModel*>(grid->model());
+    int priceCol = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == "进价")
+            priceCol = c;
+    ASSERT_GE(priceCol, 0);
+    EXPECT_EQ(!grid->isColumnHidden(priceCol), admin);
+    QStandardItem* price = model->item(0, priceCol);
+    EXPECT_EQ(bool(price->flags() & Qt::ItemIsEditable), admin);
+    price->setText("99"); // as an edit would, were one allowed
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT goods_price FROM tbl_goods WHERE goods_id = "
+                                             "'G1'"))
+                  .toString(0),
+              admin ? "99" : "10");
+    auto* goodsButton = p->findChild<QPushButton*>("SpeedButton3");
+    EXPECT_EQ(goodsButton->isEnabled(), admin);
+    if (!admin) {
+        p->SpeedButton3Click(); // the handler checks too
+        EXPECT_EQ(messages_.last(), "无此权限");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, PickerRights,
+                         ::testing::Values(PickerRight{"管理员", true},
+                                           PickerRight{"操作员甲", false}),
+                         [](const auto& info) {
+                             return std::string(info.param.admin ? "Administrator" : "Operator");
+                         });
+
+TEST_F(VouTest, ThePickerSearchTakesPercentAndUnderscoreAsTyped) {
+    addGoods("_X", "乳液", "5", "8"); // code "C_X"
+    open(3);
+    w_->findChild<QPushButton*>("B_add")->click();
+    TFrmStoreInf* p = w_->picker();
+    p->findChild<QLineEdit*>("T_code")->setText("C_");
+    ASSERT_EQ(p->rows().size(), 1);
+    EXPECT_EQ(p->rows()[0].value("goods_id").toString(), "_X");
+    p->findChild<QLineEdit*>("T_code")->setText("%");
+    EXPECT_TRUE(p->rows().isEmpty());
 }

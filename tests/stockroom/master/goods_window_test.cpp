@@ -238,3 +238,21 @@ TEST_F(GoodsTest, UnitWithTrailingBlanksIsKeptOnModify) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GoodsTest, TheBrandListOffersNoRechargeCommissionRule) {
+    // The front desk keeps its recharge-commission rules in the brand table.
+    db().insert("tbl_brand", {{"brandname", "雅姿"}});
+    db().insert("tbl_brand", {{"brandname", "充卡提成0"}, {"cardname", "金卡"}, {"tnum", 5}});
+    db().insert("tbl_brand", {{"brandname", "充卡提成1"}});
+    db().insert("tbl_brand", {{"brandname", "提成卡"}, {"cardname", "银卡"}});
+    run<TFrmgoods>("E3", [&](TFrmgoods& w) {
+        QStringList offered;
+        for (int i = 0; i < w.l_brand->count(); ++i)
+            offered << w.l_brand->itemText(i);
+        EXPECT_EQ(offered, QStringList{"雅姿"});
+    });
+}
+
+} // namespace

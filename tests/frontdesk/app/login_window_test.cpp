@@ -1,6 +1,10 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+
+#include <unistd.h>
 
 #include "common/platform/single_instance.h"
 #include "frontdesk/app/Tdm.h"
@@ -208,6 +212,20 @@ TEST_F(FrontdeskTest, SecondStartSignalsTheFirst) {
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].text, QStringLiteral("程序'前台收银系统'已经运行了！"));
     EXPECT_EQ(messages_.shown[0].title, kInfoTitle);
+}
+
+// The guard listens in a folder only this user can enter, never in the
+// shared temporary folder.
+TEST_F(FrontdeskTest, SingleInstanceSocketLivesInTheUsersOwnFolder) {
+    const QString path = platform::SingleInstance::serverName(QStringLiteral("前台收银系统"));
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    EXPECT_NE(dir.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    ASSERT_TRUE(dir.isDir()) << path.toStdString();
+    EXPECT_EQ(dir.ownerId(), ::getuid());
+    EXPECT_EQ(dir.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                   QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/db/like.h"
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
@@ -24,6 +25,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/billing/billing_cardsale.h"
@@ -478,10 +480,10 @@ bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    // Number fields take digits, '.', Backspace and Enter only.
+    // Number fields take digits and '.'; editing and moving keys pass.
     if (o == salenum || o == edt_kwje || o == edt_ssje || o == surmoney || o == cardyj ||
         o == sellmoney) {
-        if (!k->text().isEmpty() && !text::isNumberKey(k->text().at(0).unicode(), k->text())) {
+        if (ui::refusedNumberKey(*k)) {
             error(QStringLiteral("键入信息非法,请核对！"), this);
             return true;
         }
@@ -1224,8 +1226,8 @@ void Tfrm_salevou::openLookup(int mode) {
             }
             lookup_->reopen(
                 QStringLiteral("SELECT memname AS 会员姓名, memno AS 会员编号, memcode AS 会员代码 "
-                               "FROM tbl_member WHERE memcode LIKE :c ORDER BY memcode, memno"),
-                {{"c", QString(t + QLatin1Char('%'))}});
+                               "FROM tbl_member WHERE memcode LIKE :c ESCAPE '\\' ORDER BY memcode, memno"),
+                {{"c", db::likePrefix(t)}});
         } else if (mode == 2) {
             lookup_->reopen(QStringLiteral("select tbl_card.cardname as 卡名称,tbl_card.limup as "
                                            "上限,tbl_card.limdown as 下限,cardmoney as "
@@ -1240,8 +1242,8 @@ void Tfrm_salevou::openLookup(int mode) {
             }
             lookup_->reopen(
                 QStringLiteral("SELECT empid AS 员工编号, empname AS 员工姓名 FROM tbl_employee "
-                               "WHERE email LIKE :c AND empname <> :a ORDER BY email, empid"),
-                {{"c", QString(t + QLatin1Char('%'))}, {"a", QStringLiteral("管理员")}});
+                               "WHERE email LIKE :c ESCAPE '\\' AND empname <> :a ORDER BY email, empid"),
+                {{"c", db::likePrefix(t)}, {"a", QStringLiteral("管理员")}});
         }
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
@@ -1359,7 +1361,10 @@ void Tfrm_salevou::sb_xzClick() {
         return;
     }
     try {
-        sold_->reopen(QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :c"),
+        // Every column the grid shows; the password hash stays in the table.
+        sold_->reopen(QStringLiteral("SELECT memno, memname, cardid, cardname, surmoney, grantdate, "
+                                     "voldate, cardyj, sellmoney, sellnameno, sellname, ynvolid "
+                                     "FROM tbl_cardgrant WHERE cardid = :c"),
                       {{"c", q.cardid.trimmed()}});
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);

@@ -288,6 +288,20 @@ TEST_F(BillingWindow, KeyFilterAndQuantityMessages) {
     EXPECT_EQ(unsaved(), 0);
 }
 
+TEST_F(BillingWindow, NumberFieldsLetEditingAndMovingKeysThrough) {
+    swipeCard();
+    type(w->salenum, "12");
+    messages_.clear();
+    for (auto [key, mods] : {std::pair{Qt::Key_A, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                             {Qt::Key_Delete, Qt::NoModifier},
+                             {Qt::Key_Tab, Qt::NoModifier}}) {
+        w->salenum->setFocus();
+        QTest::keyClick(w->salenum, key, mods);
+    }
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_NE(w->focusWidget(), w->salenum);
+}
+
 TEST_F(BillingWindow, WithdrawingACardLineAdjustsTheTotals) {
     addService(db(), "S3", QStringLiteral("肩颈"), "jj");
     addPrice(db(), QStringLiteral("金卡"), "S3", "30");

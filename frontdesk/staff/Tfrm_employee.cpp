@@ -23,6 +23,7 @@
 #include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "frontdesk/records/Tfrm_zp.h"
@@ -92,6 +93,7 @@ Tfrm_employee::Tfrm_employee(frontdesk::Session& session, QWidget* parent)
     empname = lineEdit(p_employee, "empname");
     sex = combo(p_employee, "sex", {QStringLiteral("男"), QStringLiteral("女")});
     birthday = datePicker(p_employee, "birthday");
+    frontdesk::makeOptionalDate(birthday);
     race = lineEdit(p_employee, "race");
     xl = lineEdit(p_employee, "xl");
     postname = combo(p_employee, "postname",
@@ -293,7 +295,8 @@ void Tfrm_employee::SpeedButton4Click() {
     }
     const QVariantMap values = {
         {"empid", empid->text().trimmed()},
-        {"birthday", birthday->date().toString("yyyy-MM-dd")},
+        {"birthday", frontdesk::isEmptyDate(birthday) ? QVariant()
+                                                       : QVariant(birthday->date().toString("yyyy-MM-dd"))},
         {"jobtime", jobtime->date().toString("yyyy-MM-dd")},
         {"email", email->text().trimmed()},
         {"empname", empname->text().trimmed()},

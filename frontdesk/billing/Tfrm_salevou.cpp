@@ -28,6 +28,7 @@
 #include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/app/shell/shell.h"
@@ -118,6 +119,16 @@ Tfrm_salevou::Tfrm_salevou(frontdesk::Session& session, QWidget* parent)
     emp2_ = new db::DataSet(session_.dm->ADOCon(), "emp2", this);
     lookup_ = new db::DataSet(session_.dm->ADOCon(), "lookup", this);
     sold_ = new db::DataSet(session_.dm->ADOCon(), "cardsold", this);
+    // The bill's unsaved lines in a set of this window's own: a second
+    // billing window reloads its own set and never touches this bill's rows.
+    for (const frontdesk::DataSetDefinition& d : frontdesk::dataSetDefinitions()) {
+        if (d.name != QLatin1String("ADOQ_salevoumx"))
+            continue;
+        lines_ = new db::DataSet(session_.dm->ADOCon(), d.name, this);
+        lines_->setSql(d.sql);
+        lines_->setFields(d.fields);
+        lines_->setTable(d.table, d.keys);
+    }
 
     auto* lay = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -152,7 +163,7 @@ Tfrm_salevou::~Tfrm_salevou() {
 }
 
 db::DataSet* Tfrm_salevou::linesSet() const {
-    return session_.dm->ADOQ_salevoumx;
+    return lines_;
 }
 
 void Tfrm_salevou::buildPage0(QWidget* page) {
@@ -166,6 +177,10 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     };
     saleid = edit(page, "saleid", true);
     lsid = edit(page, "lsid", true);
+    // Wide enough for a whole number: shop code, date and time, and a
+    // sequence of several digits.
+    for (QLineEdit* e : {saleid, lsid})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(26, QLatin1Char('0'))) + 12);
     add(r, 0, QStringLiteral("开 单 号："), saleid);
     add(r++, 1, QStringLiteral("流 水 号："), lsid);
     cardid = edit(page, "cardid");
@@ -258,7 +273,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     DBGrid1 = grid(page, "DBGrid1");
     v->addWidget(DBGrid1, 1);
     ui::bindGrid(
-        DBGrid1, session_.dm->ADOQ_salevoumx,
+        DBGrid1, linesSet(),
         fields({{"saleid", "开单号"},      {"prokind", "项目种类"},   {"lcid", "疗程编号"},
                 {"proid", "项目编号"},     {"proname", "项目名称"},   {"procode", "项目代号"},
                 {"salemoney", "金  额"},   {"salenum", "数  量"},     {"cardid", "卡编号"},
@@ -305,6 +320,13 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     connect(SpeedButton9, &QPushButton::clicked, this, &Tfrm_salevou::SpeedButton9Click);
 
     connect(memcode, &QLineEdit::textChanged, this, &Tfrm_salevou::memcodeChange);
+    // A card number typed over the accepted one is no accepted card.
+    connect(cardid, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!acceptedCard.isEmpty() && t.trimmed() != acceptedCard)
+            dropCardAcceptance();
+    });
+    // Another kind of item: the pick of the former kind is no pick of this one.
+    connect(prokind, &QComboBox::currentTextChanged, this, [this] { clearPick(); });
     connect(mrsname, &QLineEdit::textChanged, this, &Tfrm_salevou::mrsnameChange);
     connect(zlname, &QLineEdit::textChanged, this, &Tfrm_salevou::zlnameChange);
     connect(procode, &QLineEdit::textChanged, this, &Tfrm_salevou::procodeChange);
@@ -435,9 +457,43 @@ void Tfrm_salevou::FormShow() {
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }
-    // The card sale needs right 55 (the administrator has every right).
-    const bool admin = isAdministrator(session_.op.name);
-    sb_xz->setEnabled(admin || session_.op.rights[kRightCardSale] == 1);
+    sb_xz->setEnabled(cardSaleAllowed());
+}
+
+// The card sale needs right 55 (the administrator has every right).
+bool Tfrm_salevou::cardSaleAllowed() const {
+    return isAdministrator(session_.op.name) || session_.op.rights[kRightCardSale] == 1;
+}
+
+bool Tfrm_salevou::cardAccepted() const {
+    return !acceptedCard.isEmpty() && cardid->text().trimmed() == acceptedCard;
+}
+
+void Tfrm_salevou::dropCardAcceptance() {
+    acceptedCard.clear();
+    cardname->clear();
+    password->clear();
+    billmemno.clear();
+    filling_ = true;
+    memcode->clear();
+    filling_ = false;
+    memcode->setReadOnly(false);
+}
+
+void Tfrm_salevou::clearPick() {
+    itemid.clear();
+    itemcode.clear();
+    courselsid = kNone;
+    pickedstock.reset();
+    filling_ = true;
+    procode->clear();
+    filling_ = false;
+    salemoney->clear();
+    mrstc->setText("0");
+    zltc->setText("0");
+    unitMrstc_ = unitZltc_ = Money();
+    appliedQty_ = 1;
+    hideItemLists();
 }
 
 void Tfrm_salevou::enablePage(int index) {
@@ -587,6 +643,7 @@ void Tfrm_salevou::cardentry() {
     if (card.isEmpty() || card == kNone) {
         cardid->setText(kNone);
         cardname->setText(kNone);
+        acceptedCard = kNone;
         setYnsub(kNo);
         memcode->setReadOnly(false);
         memcode->setFocus();
@@ -610,6 +667,7 @@ void Tfrm_salevou::cardentry() {
         error(cards::verdictMessage(cards::CardUse::Billing, check.verdict), this);
         return;
     }
+    acceptedCard = card;
     cardname->setText(check.card.value("cardname").toString().trimmed());
     filling_ = true;
     memcode->setText(check.card.value("memname").toString().trimmed());
@@ -673,6 +731,8 @@ void Tfrm_salevou::zlnameChange() {
 void Tfrm_salevou::employeeTyped(QLineEdit* field, db::DataSet* ds, QTableView* list) {
     if (filling_)
         return;
+    // A name typed is no employee until one is picked from the list.
+    (field == mrsname ? emp1no : emp2no).clear();
     const QString t = field->text().trimmed();
     if (t.isEmpty()) {
         list->hide();
@@ -873,8 +933,15 @@ void Tfrm_salevou::linecommit() {
             return;
         }
     }
-    if (itemid.isEmpty()) {
+    // An employee named without a picked number would be credited to nobody.
+    if (itemid.isEmpty() || emp1no.isEmpty() ||
+        (!zlname->text().trimmed().isEmpty() && emp2no.isEmpty())) {
         frontdesk::emptyinfo(this);
+        return;
+    }
+    if (!cardAccepted()) {
+        error(QStringLiteral("请先输入密码再确认!"), this);
+        password->setFocus();
         return;
     }
     const int q = billing::parseQuantity(salenum->text());
@@ -902,7 +969,7 @@ void Tfrm_salevou::linecommit() {
     l.salemoney = Money::fromString(salemoney->text());
     l.salenum = q;
     l.cardname = cardname->text().trimmed();
-    l.cardid = cardid->text().trimmed();
+    l.cardid = acceptedCard;
     l.kwdiscount = f.kwdiscount;
     l.kw = f.kw;
     l.ynsub = ynsub->currentText().trimmed();
@@ -944,8 +1011,8 @@ void Tfrm_salevou::linecommit() {
     zltc->setText("0");
     unitMrstc_ = unitZltc_ = Money();
     appliedQty_ = 1;
-    emp1no.clear();
-    emp2no.clear();
+    // The employees stay with their numbers for the next line (the save and
+    // the receipt name employee one); typing another name drops the number.
     itemid.clear();
     pickedstock.reset();
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
@@ -989,9 +1056,11 @@ void Tfrm_salevou::clearEntry() {
     cardid->clear();
     password->clear();
     cardname->clear();
+    acceptedCard.clear();
     filling_ = true;
     memcode->clear();
     filling_ = false;
+    memcode->setReadOnly(false);
     billmemno.clear();
 }
 
@@ -1036,6 +1105,12 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
             }
         }
     }
+    // Lines to pay: only with the card accepted (or as a cash bill).
+    if (!committedLsids.isEmpty() && !cardAccepted()) {
+        error(QStringLiteral("请先输入密码再确认!"), this);
+        password->setFocus();
+        return false;
+    }
     bool ok = false;
     const Money received = Money::fromString(edt_ssje->text().trimmed(), &ok);
     if (!ok) {
@@ -1049,7 +1124,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     req.lsids = committedLsids;
     req.memname = memcode->text();
     req.billmemno = billmemno;
-    req.cardid = cardid->text().trimmed().isEmpty() ? kNone : cardid->text();
+    req.cardid = acceptedCard;
     req.kindword = kindword;
     req.received = received;
     req.operno = session_.op.no;
@@ -1091,7 +1166,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     r.operatorName = session_.op.name;
     r.factor = edt_kwzk->text().trimmed();
     r.cardname = cardname->text().trimmed();
-    r.cardid = cardid->text().trimmed();
+    r.cardid = acceptedCard;
     r.when = session_.now();
     for (const QVariantMap& l : res.lines)
         r.lines.append(
@@ -1202,6 +1277,8 @@ void Tfrm_salevou::SpeedButton12Click() {
 }
 
 void Tfrm_salevou::SpeedButton13Click() {
+    if (!SpeedButton13->isEnabled()) // no account for a card-paid line
+        return;
     if (!unsavedLinesExist()) {
         ui::Messages::error(QStringLiteral("Velatra美容美发管理系统"),
                             QStringLiteral("没有要挂帐的项目"), this);
@@ -1308,6 +1385,9 @@ void Tfrm_salevou::lookupTake() {
 }
 
 void Tfrm_salevou::sb_xzClick() {
+    // Enter in the last fields runs this too: the right is asked here.
+    if (!cardSaleAllowed())
+        return;
     bool ok1 = false, ok2 = false, ok3 = false;
     const Money sell = Money::fromString(sellmoney->text().trimmed(), &ok1);
     const Money start = Money::fromString(surmoney->text().trimmed(), &ok2);

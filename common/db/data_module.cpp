@@ -1,5 +1,7 @@
 #include "common/db/data_module.h"
 
+#include <QFileInfo>
+
 namespace db {
 
 namespace {
@@ -29,6 +31,10 @@ bool DataModule::connectWith(const ConnectionSettings& settings, const QString& 
     ownCon_ = std::move(fresh);
     con_ = ownCon_.get();
     moveSetsTo(*con_);
+    // A program never makes its database: a SQLite file that is not there
+    // is a wrong setting, not an empty salon (salondb-setup makes it).
+    if (settings.engine == Engine::SQLite && !QFileInfo::exists(settings.sqliteFile(programDir)))
+        return false;
     return con_->open();
 }
 

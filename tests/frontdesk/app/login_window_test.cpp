@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,6 +90,48 @@ TEST_F(BadIniStart, ConnectionErrorShownOncePerLoginWindowAndStartGoesOn) {
     EXPECT_FALSE(frm_xtdl->loggedIn());
     EXPECT_EQ(messages_.shown.size(), 1);
 }
+
+// Opening never makes a database: without the settings file, or with a
+// SQLite file that is not there, the start says the connection is wrong and
+// no file appears.
+struct MissingStart {
+    const char* name;
+    const char* ini; // nullptr: no databaseconnection.ini
+    const char* file; // the file that must not appear, or nullptr
+};
+
+class StartWithoutDatabase : public FrontdeskTest,
+                             public ::testing::WithParamInterface<MissingStart> {
+protected:
+    void SetUp() override {
+        testing_support::UiTest::SetUp();
+        QFile::remove(programDir() + "/databaseconnection.ini");
+        if (GetParam().ini) {
+            QFile f(programDir() + "/databaseconnection.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(GetParam().ini);
+        }
+        frontdesk::createStartObjects();
+    }
+};
+
+TEST_P(StartWithoutDatabase, SaysSoAndMakesNoFile) {
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("数据库连接不正确,请您重新设置！")});
+    if (GetParam().file)
+        EXPECT_FALSE(QFile::exists(programDir() + "/" + GetParam().file)) << GetParam().file;
+    EXPECT_FALSE(dm->ADOCon().isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartWithoutDatabase,
+    ::testing::Values(MissingStart{"no_ini", nullptr, nullptr},
+                      MissingStart{"file_missing",
+                                   "[connect]\r\nProvider=SQLite\r\nData Source=gone.sqlite3\r\n",
+                                   "gone.sqlite3"},
+                      MissingStart{"folder_missing",
+                                   "[connect]\r\nData Source=nodir/salon.sqlite3\r\n",
+                                   "nodir/salon.sqlite3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- login
 

@@ -224,7 +224,10 @@ const QList<DataSetDefinition>& dataSetDefinitions() {
           {QStringLiteral("mrsname"), QStringLiteral("")},
           {QStringLiteral("cktcmoney"), QStringLiteral("")}}},
         {QStringLiteral("ADOQ_backcard"),
-         QStringLiteral("select * from tbl_backcard"),
+         // Every column but the card's password hash, which no grid shows.
+         QStringLiteral("select memno, memname, cardid, cardname, surmoney, grantdate, cardyj, "
+                        "sellmoney, cardmoney, sellname, backdate, operno, opername "
+                        "from tbl_backcard"),
          QStringLiteral("tbl_backcard"),
          {},
          {}},

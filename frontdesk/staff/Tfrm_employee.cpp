@@ -331,6 +331,8 @@ void Tfrm_employee::SpeedButton4Click() {
         ui::Messages::info(QStringLiteral("系统提示"), QStringLiteral("顾客编号不能重复"), this);
     }
     SpeedButton2Click();
+    // The list shows the changed employee as the current row.
+    session_.dm->ADOQ_employee->locate("empid", values.value("empid"));
     frontdesk::clearinputs(p_employee);
     sb_xz->setEnabled(true);
 }

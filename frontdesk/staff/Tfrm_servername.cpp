@@ -185,6 +185,7 @@ void Tfrm_servername::SpeedButton2Click() {
                   {"servershow", servershow->currentText().trimmed()},
                   {"ynvolid", ynvolid->currentText().trimmed()}});
         loadServices(ds);
+        ds->locate("serverid", serverid->text().trimmed()); // the changed row, current
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         return;

@@ -2,6 +2,7 @@
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -122,6 +123,7 @@ TEST_F(MemberWindow, BirthdayLeftEmptyIsStoredEmptyAndTheNewRowIsShownCurrent) {
     // The grid shows the new row at once, as the current one.
     QAbstractItemModel* m = w->db_hysz->model();
     ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(w->db_hysz->verticalHeader()->count(), 1);
     EXPECT_EQ(w->db_hysz->currentIndex().row(), 0);
     QStringList cells;
     for (int c = 0; c < m->columnCount(); ++c)

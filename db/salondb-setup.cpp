@@ -22,10 +22,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "bench/generator.h"
 #include "common/base/ini_file.h"
 #include "common/db/db.h"
 #include "common/db/ini_settings.h"
-#include "bench/generator.h"
 #include "common/platform/clock.h"
 #include "db/setup.h"
 

@@ -108,8 +108,9 @@ void numericInPlace(db::Db& db, const QString& table, const QString& col, const 
 
 // The width a column item declares (VARCHAR(n), CHAR(n)); 0 for other types.
 int declaredWidth(const QString& item) {
-    static const QRegularExpression re(R"(^\S+\s+(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\((\d+)\))",
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        R"(^\S+\s+(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\((\d+)\))",
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(item);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }

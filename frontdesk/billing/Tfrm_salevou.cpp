@@ -16,11 +16,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/like.h"
+#include "common/base/numbers.h"
 #include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
-#include "common/base/numbers.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
@@ -29,11 +29,11 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/dm_definitions.h"
+#include "frontdesk/app/rights.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_save.h"
-#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/receipt.h"
-#include "frontdesk/app/rights.h"
 #include "frontdesk/cards/card_rules.h"
 
 using namespace frontdesk;
@@ -1302,8 +1302,9 @@ void Tfrm_salevou::openLookup(int mode) {
                 return;
             }
             lookup_->reopen(
-                QStringLiteral("SELECT memname AS 会员姓名, memno AS 会员编号, memcode AS 会员代码 "
-                               "FROM tbl_member WHERE memcode LIKE :c ESCAPE '\\' ORDER BY memcode, memno"),
+                QStringLiteral(
+                    "SELECT memname AS 会员姓名, memno AS 会员编号, memcode AS 会员代码 "
+                    "FROM tbl_member WHERE memcode LIKE :c ESCAPE '\\' ORDER BY memcode, memno"),
                 {{"c", db::likePrefix(t)}});
         } else if (mode == 2) {
             lookup_->reopen(QStringLiteral("select tbl_card.cardname as 卡名称,tbl_card.limup as "
@@ -1318,8 +1319,9 @@ void Tfrm_salevou::openLookup(int mode) {
                 return;
             }
             lookup_->reopen(
-                QStringLiteral("SELECT empid AS 员工编号, empname AS 员工姓名 FROM tbl_employee "
-                               "WHERE email LIKE :c ESCAPE '\\' AND empname <> :a ORDER BY email, empid"),
+                QStringLiteral(
+                    "SELECT empid AS 员工编号, empname AS 员工姓名 FROM tbl_employee "
+                    "WHERE email LIKE :c ESCAPE '\\' AND empname <> :a ORDER BY email, empid"),
                 {{"c", db::likePrefix(t)}, {"a", QStringLiteral("管理员")}});
         }
     } catch (const db::DbError& ex) {
@@ -1442,10 +1444,11 @@ void Tfrm_salevou::sb_xzClick() {
     }
     try {
         // Every column the grid shows; the password hash stays in the table.
-        sold_->reopen(QStringLiteral("SELECT memno, memname, cardid, cardname, surmoney, grantdate, "
-                                     "voldate, cardyj, sellmoney, sellnameno, sellname, ynvolid "
-                                     "FROM tbl_cardgrant WHERE cardid = :c"),
-                      {{"c", q.cardid.trimmed()}});
+        sold_->reopen(
+            QStringLiteral("SELECT memno, memname, cardid, cardname, surmoney, grantdate, "
+                           "voldate, cardyj, sellmoney, sellnameno, sellname, ynvolid "
+                           "FROM tbl_cardgrant WHERE cardid = :c"),
+            {{"c", q.cardid.trimmed()}});
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }

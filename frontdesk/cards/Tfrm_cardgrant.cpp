@@ -12,8 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/like.h"
 #include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
@@ -247,8 +247,9 @@ void Tfrm_cardgrant::memcodeChange() {
         DBGrid2->hide();
         return;
     }
-    session_.dm->ado_member->setSql(QStringLiteral("select * from tbl_member where memcode like :p ESCAPE '\\'"),
-                           {{"p", db::likePrefix(t)}});
+    session_.dm->ado_member->setSql(
+        QStringLiteral("select * from tbl_member where memcode like :p ESCAPE '\\'"),
+        {{"p", db::likePrefix(t)}});
     if (!session_.dm->ado_member->tryOpen())
         return;
     DBGrid2->setVisible(!session_.dm->ado_member->isEmpty());

@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/like.h"
-#include "common/db/dataset.h"
 #include "common/base/money.h"
+#include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "frontdesk/app/Tdm.h"

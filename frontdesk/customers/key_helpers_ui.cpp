@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QWidget>
 
-
 namespace customers {
 
 void EnterChain::link(QWidget* from, QWidget* to) {

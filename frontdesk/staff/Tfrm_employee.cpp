@@ -13,8 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/dataset.h"
 #include "common/base/money.h"
+#include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
@@ -295,8 +295,9 @@ void Tfrm_employee::SpeedButton4Click() {
     }
     const QVariantMap values = {
         {"empid", empid->text().trimmed()},
-        {"birthday", frontdesk::isEmptyDate(birthday) ? QVariant()
-                                                       : QVariant(birthday->date().toString("yyyy-MM-dd"))},
+        {"birthday", frontdesk::isEmptyDate(birthday)
+                         ? QVariant()
+                         : QVariant(birthday->date().toString("yyyy-MM-dd"))},
         {"jobtime", jobtime->date().toString("yyyy-MM-dd")},
         {"email", email->text().trimmed()},
         {"empname", empname->text().trimmed()},

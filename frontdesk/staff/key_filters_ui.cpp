@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-
 namespace staff {
 
 EnterAsTab::EnterAsTab(QWidget* window) : QObject(window), window_(window) {}

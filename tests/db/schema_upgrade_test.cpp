@@ -22,8 +22,9 @@ TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
                                 {"saledate", "2006-03-01"},
                                 {"ssje", "12.5"},
                                 {"mrormf", QStringLiteral("美容")}});
-    ASSERT_THROW(db().insert("tbl_salevou", {{"saleid", "X1"}, {"mrormf", QStringLiteral("美容货品")}}),
-                 db::DbError);
+    ASSERT_THROW(
+        db().insert("tbl_salevou", {{"saleid", "X1"}, {"mrormf", QStringLiteral("美容货品")}}),
+        db::DbError);
 
     salondb::applySchema(db());
 
@@ -36,9 +37,11 @@ TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
     // A two-letter shop code on the thousandth bill of a day, and a goods kind
     // of four characters.
     const QString longNo = "ABKD202612151030301234";
-    db().insert("tbl_salevou",
-                {{"saleid", longNo}, {"saledate", "2026-12-15"}, {"mrormf", QStringLiteral("美容货品")}});
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_salevou WHERE saledate >= '2006-01-01'").toInt(), 2);
+    db().insert(
+        "tbl_salevou",
+        {{"saleid", longNo}, {"saledate", "2026-12-15"}, {"mrormf", QStringLiteral("美容货品")}});
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM tbl_salevou WHERE saledate >= '2006-01-01'").toInt(), 2);
     // The key still holds, and the views over the table are back.
     EXPECT_THROW(db().insert("tbl_salevou", {{"saleid", longNo}}), db::DbError);
     EXPECT_NO_THROW(db().select("SELECT * FROM v_member"));

@@ -43,8 +43,10 @@ protected:
                 adm.exec("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
                 adm.exec("CREATE DATABASE " + pgName_ + " ENCODING 'UTF8' TEMPLATE template0");
             }
-            args << "--provider" << "PostgreSQL" << "--data-source" << s.dataSource << "--user"
-                 << s.user << "--database" << pgName_;
+            args << "--provider"
+                 << "PostgreSQL"
+                 << "--data-source" << s.dataSource << "--user" << s.user << "--database"
+                 << pgName_;
             env.insert("SALON_DB_PASSWORD", s.password);
         }
         QProcess p;

@@ -32,10 +32,10 @@ TEST_F(DbLayer, InsertAndUpdateTakeOnlyTheTablesColumns) {
         const char* table;
         const char* column;
     };
-    for (const Bad& b : {Bad{"tbl_unit", "nosuch"},
-                         Bad{"tbl_unit", "unitname) VALUES ('x'); DROP TABLE tbl_unit; --"},
-                         Bad{"tbl_unit", "unitname = 'x', unitname"},
-                         Bad{"tbl_nosuch", "unitname"}}) {
+    for (const Bad& b :
+         {Bad{"tbl_unit", "nosuch"},
+          Bad{"tbl_unit", "unitname) VALUES ('x'); DROP TABLE tbl_unit; --"},
+          Bad{"tbl_unit", "unitname = 'x', unitname"}, Bad{"tbl_nosuch", "unitname"}}) {
         const QVariantMap v{{QString::fromUtf8(b.column), "x"}};
         EXPECT_THROW(db().insert(QString::fromLatin1(b.table), v), db::DbError) << b.column;
         EXPECT_THROW(db().update(QString::fromLatin1(b.table), v, "1 = 1"), db::DbError)

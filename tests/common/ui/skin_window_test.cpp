@@ -80,8 +80,7 @@ QStandardItemModel* threeRows(QObject* parent) {
     return m;
 }
 
-template <class View>
-QAbstractItemView* plainView(std::unique_ptr<QWidget>& keep) {
+template <class View> QAbstractItemView* plainView(std::unique_ptr<QWidget>& keep) {
     auto* v = new View;
     keep.reset(v);
     v->setModel(threeRows(v));

@@ -96,7 +96,7 @@ TEST_F(BadIniStart, ConnectionErrorShownOncePerLoginWindowAndStartGoesOn) {
 // no file appears.
 struct MissingStart {
     const char* name;
-    const char* ini; // nullptr: no databaseconnection.ini
+    const char* ini;  // nullptr: no databaseconnection.ini
     const char* file; // the file that must not appear, or nullptr
 };
 
@@ -265,9 +265,9 @@ TEST_F(FrontdeskTest, SingleInstanceSocketLivesInTheUsersOwnFolder) {
     EXPECT_NE(dir.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     ASSERT_TRUE(dir.isDir()) << path.toStdString();
     EXPECT_EQ(dir.ownerId(), ::getuid());
-    EXPECT_EQ(dir.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                   QFileDevice::WriteOther | QFileDevice::ExeOther),
+    EXPECT_EQ(dir.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                   QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
               QFileDevice::Permissions());
 }
 

@@ -88,8 +88,8 @@ TEST_F(FrontdeskTest, MenusStandInOrderWithEveryItem) {
     // 代金卷发放 stays out of sight: 代金券发放 offers the same window.
     EXPECT_FALSE(frm_main->commandAction("N5")->isVisible());
     EXPECT_TRUE(frm_main->commandAction("N121")->isVisible());
-    for (const char* once : {"N10", "N188", "N89", "N125", "N75", "N126", "N120", "N23",
-                             "N115", "N68", "N8"})
+    for (const char* once :
+         {"N10", "N188", "N89", "N125", "N75", "N126", "N120", "N23", "N115", "N68", "N8"})
         EXPECT_TRUE(frm_main->commandAction(QString::fromLatin1(once))->isVisible()) << once;
     EXPECT_EQ(frm_main->commandAction("N101")->text(), QStringLiteral("毛 利  统 计"));
 }

@@ -7,8 +7,8 @@
 #include "common/db/dataset.h"
 #include "common/ui/grid.h"
 #include "frontdesk/app/Tdm.h"
-#include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/app/globals_ui.h"
 #include "support/frontdesk_env.h"
 

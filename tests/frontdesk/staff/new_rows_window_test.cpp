@@ -24,8 +24,8 @@ using testing_support::FrontdeskTest;
 namespace {
 
 // Opens the window, adds one row through its panel and returns its grid.
-using AddThrough = std::function<QTableView*(frontdesk::Session&, Tfrm_main*,
-                                             std::unique_ptr<QWidget>&)>;
+using AddThrough =
+    std::function<QTableView*(frontdesk::Session&, Tfrm_main*, std::unique_ptr<QWidget>&)>;
 
 struct NewRowCase {
     const char* name;
@@ -116,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, NewRowShown, testing::ValuesIn(kNewRows),
 struct ChangedRowCase {
     const char* name;
     // Rows "A" and "B" exist; changes B through the window and returns its grid.
-    std::function<QTableView*(db::Db&, frontdesk::Session&, Tfrm_main*,
-                              std::unique_ptr<QWidget>&)>
+    std::function<QTableView*(db::Db&, frontdesk::Session&, Tfrm_main*, std::unique_ptr<QWidget>&)>
         change;
     const char* shown;
 };
@@ -134,17 +133,17 @@ TEST_P(ChangedRowShown, InTheGridAndCurrent) {
     QStringList cells;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         cells << grid->model()->index(row, c).data().toString();
-    EXPECT_TRUE(cells.contains(QString::fromUtf8(GetParam().shown))) << cells.join('|').toStdString();
+    EXPECT_TRUE(cells.contains(QString::fromUtf8(GetParam().shown)))
+        << cells.join('|').toStdString();
 }
 
 const ChangedRowCase kChangedRows[] = {
     {"Employee",
-     [](db::Db& t, frontdesk::Session& s, Tfrm_main* m,
-        std::unique_ptr<QWidget>& keep) {
-         t.insert("tbl_employee", {{"empid", "A1"}, {"empname", QStringLiteral("甲")},
-                                        {"basewages", "1"}});
-         t.insert("tbl_employee", {{"empid", "B1"}, {"empname", QStringLiteral("乙")},
-                                        {"basewages", "1"}});
+     [](db::Db& t, frontdesk::Session& s, Tfrm_main* m, std::unique_ptr<QWidget>& keep) {
+         t.insert("tbl_employee",
+                  {{"empid", "A1"}, {"empname", QStringLiteral("甲")}, {"basewages", "1"}});
+         t.insert("tbl_employee",
+                  {{"empid", "B1"}, {"empname", QStringLiteral("乙")}, {"basewages", "1"}});
          auto* w = opened<Tfrm_employee>(s, m, keep);
          if (!s.dm->ADOQ_employee->locate("empid", "B1"))
              return static_cast<QTableView*>(nullptr);
@@ -155,15 +154,14 @@ const ChangedRowCase kChangedRows[] = {
      },
      "乙改"},
     {"Service",
-     [](db::Db& t, frontdesk::Session& s, Tfrm_main* m,
-        std::unique_ptr<QWidget>& keep) {
+     [](db::Db& t, frontdesk::Session& s, Tfrm_main* m, std::unique_ptr<QWidget>& keep) {
          for (const char* id : {"A1", "B1"})
              t.insert("tbl_servername", {{"serverid", id},
-                                              {"servername", QString::fromLatin1(id)},
-                                              {"servercode", "x"},
-                                              {"servershow", QStringLiteral("美容")},
-                                              {"servermoney", "10"},
-                                              {"ynvolid", QStringLiteral("是")}});
+                                         {"servername", QString::fromLatin1(id)},
+                                         {"servercode", "x"},
+                                         {"servershow", QStringLiteral("美容")},
+                                         {"servermoney", "10"},
+                                         {"ynvolid", QStringLiteral("是")}});
          auto* w = opened<Tfrm_servername>(s, m, keep);
          w->SpeedButton6->click();
          if (!s.dm->ADOQ_servername->locate("serverid", "B1"))

@@ -477,7 +477,8 @@ void Tfrm_salevou::dropCardAcceptance() {
     filling_ = true;
     memcode->clear();
     filling_ = false;
-    memcode->setReadOnly(false);
+    // The member comes with the next card (or by name on a cash bill).
+    memcode->setReadOnly(true);
 }
 
 void Tfrm_salevou::clearPick() {
@@ -1060,7 +1061,7 @@ void Tfrm_salevou::clearEntry() {
     filling_ = true;
     memcode->clear();
     filling_ = false;
-    memcode->setReadOnly(false);
+    memcode->setReadOnly(true);
     billmemno.clear();
 }
 

@@ -11,9 +11,12 @@ build_targets frontdesk stockroom salondb-setup
 program="${1:-frontdesk}"
 case "$program" in frontdesk|stockroom) ;; *) echo "usage: $0 [frontdesk|stockroom]" >&2; exit 2 ;; esac
 bin="$build/bin"
-# First use: INI files and the demo database beside the programs; the
-# administrator's number and password are printed once, here.
+# First use: INI files and the demo database beside the programs, filled with
+# a small sample salon; the administrator's number and password are printed
+# once, here. A missing INI file is written again (the database is kept).
 if [[ ! -f "$bin/salondb.sqlite3" ]]; then
+    "$bin/salondb-setup" --program-dir "$bin" --sample
+elif [[ ! -f "$bin/databaseconnection.ini" || ! -f "$bin/conn.ini" ]]; then
     "$bin/salondb-setup" --program-dir "$bin"
 fi
 exec "$bin/$program"

@@ -416,7 +416,8 @@ QString Generator::person(const Employee& per, const Employee& exam, const Emplo
 Report Generator::run() {
     QElapsedTimer timer;
     timer.start();
-    first_ = o_.lastDay.addYears(-o_.years).addDays(1);
+    first_ =
+        o_.days > 0 ? o_.lastDay.addDays(1 - o_.days) : o_.lastDay.addYears(-o_.years).addDays(1);
     if (db_.engine() == db::Engine::SQLite)
         db_.exec("PRAGMA synchronous=OFF");
     tx_.emplace(db_);

@@ -44,6 +44,7 @@ struct Options {
     Size size;
     QDate lastDay{2026, 11, 30};
     int years = 10;
+    int days = 0; // when above 0: the span in days up to lastDay, in place of years
     QString shopcode = QStringLiteral("B");
     std::function<void(const QString&)> progress; // one line per stage
 };

@@ -3,20 +3,30 @@
 //
 //   salondb-setup --program-dir DIR     INI files of DIR (written with the
 //                                       SQLite default when missing)
-//   salondb-setup --provider PostgreSQL --data-source HOST[:PORT] --user U [--password P]
-//   options: --database NAME, --admin-id ID, --admin-password PW
+//   salondb-setup --provider PostgreSQL --data-source HOST[:PORT] --user U
+//   options: --database NAME, --admin-id ID, --admin-password PW, --sample
 //
-// Prints the administrator's number and password once, when it creates him.
+// The database password comes from SALON_DB_PASSWORD (or PGPASSWORD, or the
+// INI file); without one, a PostgreSQL set-up on a terminal asks for it, so
+// it never has to stand on the command line. Prints the administrator's
+// number and password once, when it creates him. --sample fills a new
+// database with a small sample salon.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <string>
 
+#include <termios.h>
+#include <unistd.h>
+
+#include "bench/generator.h"
 #include "common/base/ini_file.h"
 #include "common/db/db.h"
 #include "common/db/ini_settings.h"
+#include "common/platform/clock.h"
 #include "db/setup.h"
 
 namespace {
@@ -39,6 +49,54 @@ void writeDefaultIni(const QString& path, bool frontdesk) {
     ini.save();
 }
 
+// The password typed at the terminal, not echoed.
+QString askPassword() {
+    std::fprintf(stderr, "Database password: ");
+    std::fflush(stderr);
+    termios old{};
+    const bool tty = ::tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    int c;
+    while ((c = std::getchar()) != EOF && c != '\n')
+        line += char(c);
+    if (tty)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::fprintf(stderr, "\n");
+    return QString::fromStdString(line);
+}
+
+// A small salon to try the programs on: a few employees, services, goods with
+// stock, card kinds with their price list, members with cards and a month of
+// bills and documents up to today. Only into a database without such rows.
+int fillSample(db::Db& d, const QString& shopcode) {
+    const bool hasData =
+        d.scalar("SELECT COUNT(*) FROM tbl_member").toInt() > 0 ||
+        d.scalar("SELECT COUNT(*) FROM tbl_employee WHERE empname <> '管理员'").toInt() > 0;
+    if (hasData) {
+        std::printf("The database holds members or employees already: no sample added.\n");
+        return 0;
+    }
+    bench::Options o;
+    o.size = bench::Size::tiny();
+    o.lastDay = platform::clock().today();
+    o.days = 31;
+    if (!shopcode.trimmed().isEmpty())
+        o.shopcode = shopcode.trimmed();
+    const bench::Report r = bench::generate(d, o);
+    qint64 rows = 0;
+    for (qint64 n : r.rows)
+        rows += n;
+    std::printf("Sample salon written: %lld rows. Its employees log in with password 1234; "
+                "its cards take password %s.\n",
+                static_cast<long long>(rows), bench::kCardPassword);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,15 +108,20 @@ int main(int argc, char** argv) {
     QCommandLineOption provOpt("provider", "SQLite or PostgreSQL.", "provider");
     QCommandLineOption dsOpt("data-source", "SQLite file, or PostgreSQL host[:port].", "source");
     QCommandLineOption userOpt("user", "Database user.", "user");
-    QCommandLineOption pwOpt("password", "Database password (or PGPASSWORD).", "password");
+    QCommandLineOption pwOpt("password",
+                             "Database password; prefer SALON_DB_PASSWORD, which the process "
+                             "list does not show.",
+                             "password");
+    QCommandLineOption sampleOpt("sample", "Fill a new database with a small sample salon.");
     QCommandLineOption dbOpt("database", "Database name (PostgreSQL).", "name", "salondb");
     QCommandLineOption idOpt("admin-id", "Administrator's employee number.", "id");
     QCommandLineOption apwOpt("admin-password", "Administrator's password.", "password");
-    p.addOptions({dirOpt, provOpt, dsOpt, userOpt, pwOpt, dbOpt, idOpt, apwOpt});
+    p.addOptions({dirOpt, provOpt, dsOpt, userOpt, pwOpt, dbOpt, idOpt, apwOpt, sampleOpt});
     p.process(app);
 
     QString programDir = p.isSet(dirOpt) ? QDir(p.value(dirOpt)).absolutePath() : QDir::currentPath();
     db::ConnectionSettings s;
+    QString shopcode;
     if (p.isSet(dirOpt)) {
         QDir().mkpath(programDir);
         writeDefaultIni(QDir(programDir).filePath("databaseconnection.ini"), true);
@@ -69,6 +132,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown Provider in databaseconnection.ini\n");
             return 2;
         }
+        shopcode = IniFile(QDir(programDir).filePath("databaseconnection.ini"))
+                       .readString("connect", "COMID");
     }
     if (p.isSet(provOpt) && !db::ConnectionSettings::parseProvider(p.value(provOpt), &s.engine)) {
         std::fprintf(stderr, "unknown provider: %s\n", qPrintable(p.value(provOpt)));
@@ -80,8 +145,12 @@ int main(int argc, char** argv) {
         s.user = p.value(userOpt);
     if (p.isSet(pwOpt))
         s.password = p.value(pwOpt);
-    else if (s.password.isEmpty())
+    else if (qEnvironmentVariableIsSet("SALON_DB_PASSWORD"))
+        s.password = qEnvironmentVariable("SALON_DB_PASSWORD");
+    else if (s.password.isEmpty() && qEnvironmentVariableIsSet("PGPASSWORD"))
         s.password = qEnvironmentVariable("PGPASSWORD");
+    else if (s.password.isEmpty() && s.engine == db::Engine::PostgreSQL && ::isatty(STDIN_FILENO))
+        s.password = askPassword();
     s.database = p.value(dbOpt);
 
     db::Db d("setup", s, programDir);
@@ -98,6 +167,8 @@ int main(int argc, char** argv) {
                         qPrintable(a.password));
         else
             std::printf("Database is up to date (administrator number %s).\n", qPrintable(a.empid));
+        if (p.isSet(sampleOpt))
+            return fillSample(d, shopcode);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "setup failed: %s\n", qPrintable(e.message()));
         return 1;

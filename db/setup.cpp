@@ -107,7 +107,36 @@ void numericInPlace(db::Db& db, const QString& table, const QString& col, const 
     db.exec("ALTER TABLE " + table + " ALTER COLUMN \"" + col.toLower() + "\" TYPE " + type);
 }
 
-// For an existing table: adds the columns the statement lists and the table lacks.
+// The width a column item declares (VARCHAR(n), CHAR(n)); 0 for other types.
+int declaredWidth(const QString& item) {
+    static const QRegularExpression re(
+        R"(^\S+\s+(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\((\d+)\))",
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(item);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// SQLite cannot widen a column in place: the table is made again from its
+// statement and its rows copied back, all inside the schema's unit. Its
+// indexes come back with the statements that follow it.
+void rebuildSqliteTable(db::Db& db, const QString& table, const QString& stmt,
+                        const QStringList& had) {
+    db.exec("DROP TABLE IF EXISTS temp.salon_widen");
+    db.exec("CREATE TEMP TABLE salon_widen AS SELECT * FROM " + table);
+    db.exec("DROP TABLE " + table);
+    db.exec(stmt);
+    db.forgetTableInfo();
+    QStringList both;
+    for (const QString& c : db.columns(table))
+        if (had.contains(c, Qt::CaseInsensitive))
+            both << '"' + c + '"';
+    db.exec("INSERT INTO " + table + " (" + both.join(", ") + ") SELECT " + both.join(", ") +
+            " FROM temp.salon_widen");
+    db.exec("DROP TABLE temp.salon_widen");
+}
+
+// For an existing table: adds the columns the statement lists and the table
+// lacks, and widens text columns the statement declares wider than they are.
 void addMissingColumns(db::Db& db, const QString& stmt) {
     static const QRegularExpression re(
         R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*)\s*\((.*)\)\s*$)",
@@ -121,6 +150,7 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
     if (have.isEmpty())
         return;
     const QStringList floating = floatingColumns(db, table);
+    bool rebuild = false;
     static const QRegularExpression constraint("^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b",
                                                QRegularExpression::CaseInsensitiveOption);
     for (const QString& item : topLevelItems(m.captured(2))) {
@@ -132,6 +162,15 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
             col = col.mid(1, col.size() - 2);
         if (have.contains(col, Qt::CaseInsensitive)) {
             numericInPlace(db, table, col, item, floating);
+            const int want = declaredWidth(item);
+            const int now = db.columnWidth(table, col);
+            if (want > 0 && now > 0 && want > now) {
+                if (db.engine() == db::Engine::PostgreSQL)
+                    db.exec("ALTER TABLE " + table + " ALTER COLUMN \"" + col.toLower() +
+                            "\" TYPE VARCHAR(" + QString::number(want) + ")");
+                else
+                    rebuild = true;
+            }
             continue;
         }
         QString def = item;
@@ -143,6 +182,9 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
         def.remove(QRegularExpression("\\bUNIQUE\\b", QRegularExpression::CaseInsensitiveOption));
         db.exec("ALTER TABLE " + table + " ADD COLUMN " + def.trimmed());
     }
+    db.forgetTableInfo();
+    if (rebuild)
+        rebuildSqliteTable(db, table, stmt, db.columns(table));
     db.forgetTableInfo();
 }
 
@@ -160,6 +202,16 @@ void applySchema(db::Db& db) {
     db::unitOfWork(db, [&] {
         // A retried run must not trust the columns a rolled-back one saw.
         db.forgetTableInfo();
+        // PostgreSQL will not widen a column a view reads: the schema's views
+        // go first and are made again by their own statements further on.
+        if (db.engine() == db::Engine::PostgreSQL) {
+            static const QRegularExpression dropView(
+                R"(^DROP\s+VIEW\s+IF\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*)\s*$)",
+                QRegularExpression::CaseInsensitiveOption);
+            for (const QString& stmt : statements)
+                if (auto m = dropView.match(stmt.trimmed()); m.hasMatch())
+                    db.exec("DROP VIEW IF EXISTS " + m.captured(1) + " CASCADE");
+        }
         for (QString stmt : statements) {
             stmt = substitute(stmt, db);
             db.exec(stmt);

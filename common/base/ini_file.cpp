@@ -82,9 +82,15 @@ bool IniFile::save() const {
             out += e.first + '=' + e.second + "\r\n";
         out += "\r\n";
     }
+    // The connection settings hold the database password: only the owner
+    // may read the file, whoever else uses this computer.
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly))
         return false;
+    f.setPermissions(ownerOnly);
     f.write(text::toGbk(out));
-    return f.commit();
+    if (!f.commit())
+        return false;
+    return QFile::setPermissions(path_, ownerOnly);
 }

@@ -1,6 +1,8 @@
 // A program's one shared connection and its named data sets.
 #include "common/db/data_module.h"
 
+#include <QFileInfo>
+
 namespace db {
 
 namespace {
@@ -30,6 +32,10 @@ bool DataModule::connectWith(const ConnectionSettings& settings, const QString& 
     ownCon_ = std::move(fresh);
     con_ = ownCon_.get();
     moveSetsTo(*con_);
+    // A program never makes its database: a SQLite file that is not there
+    // is a wrong setting, not an empty salon (salondb-setup makes it).
+    if (settings.engine == Engine::SQLite && !QFileInfo::exists(settings.sqliteFile(programDir)))
+        return false;
     return con_->open();
 }
 

@@ -306,13 +306,49 @@ bool Db::exists(const QString& sql, const Params& params) {
     return q.next();
 }
 
+namespace {
+// The names of the given columns as the table's catalogue spells them. A
+// name that is not a column of the table (or a table that is not there) is
+// refused before any SQL text is made: only the table's own column names
+// ever reach a statement.
+QStringList writableColumns(Db& db, const QString& table, const QVariantMap& values) {
+    auto lookUp = [&](const QStringList& known) {
+        QStringList out;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            QString found;
+            for (const QString& c : known)
+                if (c.compare(it.key(), Qt::CaseInsensitive) == 0)
+                    found = c;
+            if (found.isEmpty())
+                return QStringList();
+            out << found;
+        }
+        return out;
+    };
+    QStringList names = lookUp(db.columns(table));
+    if (names.size() != values.size()) {
+        // A column added since the catalogue was read (an upgrade): read it again once.
+        db.forgetTableInfo();
+        names = lookUp(db.columns(table));
+    }
+    if (names.size() != values.size()) {
+        const QStringList known = db.columns(table);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (!known.contains(it.key(), Qt::CaseInsensitive))
+                throw DbError(QStringLiteral("表 %1 没有字段 %2").arg(table, it.key()));
+    }
+    return names;
+}
+} // namespace
+
 void Db::insert(const QString& table, const QVariantMap& values) {
+    const QStringList names = writableColumns(*this, table, values);
     checkWidths(table, values);
     QStringList cols, phs;
     Params p;
     int i = 0;
     for (auto it = values.begin(); it != values.end(); ++it, ++i) {
-        cols << it.key();
+        cols << names.at(i);
         phs << ":v" + QString::number(i);
         p.insert("v" + QString::number(i), it.value());
     }
@@ -321,12 +357,13 @@ void Db::insert(const QString& table, const QVariantMap& values) {
 
 int Db::update(const QString& table, const QVariantMap& values, const QString& where,
                const Params& whereParams) {
+    const QStringList names = writableColumns(*this, table, values);
     checkWidths(table, values);
     QStringList sets;
     Params p = whereParams;
     int i = 0;
     for (auto it = values.begin(); it != values.end(); ++it, ++i) {
-        sets << it.key() + " = :u" + QString::number(i);
+        sets << names.at(i) + " = :u" + QString::number(i);
         p.insert("u" + QString::number(i), it.value());
     }
     QString sql = "UPDATE " + table + " SET " + sets.join(", ");
@@ -383,6 +420,11 @@ const QList<Db::ColumnInfo>& Db::tableInfo(const QString& table) {
             c.width = r.value("character_maximum_length").toInt();
             cols.append(c);
         }
+    }
+    // A table not there yet (set-up still to run) is looked up again next time.
+    if (cols.isEmpty()) {
+        static const QList<ColumnInfo> none;
+        return none;
     }
     return *tableInfo_.insert(key, cols);
 }

@@ -3,11 +3,21 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace platform {
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), name_(std::move(name)) {}
+    : QObject(parent), name_(serverName(name)) {}
+
+QString SingleInstance::serverName(const QString& name) {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        return name + QLatin1Char('-') + QString::number(::getuid());
+    return dir + QLatin1Char('/') + name;
+}
 
 SingleInstance::~SingleInstance() = default;
 

@@ -17,6 +17,9 @@ public:
     // True when this is the first copy (it now listens); false when another
     // copy runs: that copy has been told, and this one should end.
     bool tryStart();
+    // Where the copy listens: in the user's own runtime folder (owner-only),
+    // so another local user can neither take the name nor answer for us.
+    static QString serverName(const QString& name);
 
 Q_SIGNALS:
     void anotherStarted();

@@ -21,6 +21,14 @@ QLineEdit, QComboBox, QDateEdit, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextE
   background: white; border: 1px solid #9aa7b5; border-radius: 3px; padding: 1px 3px; }
 QTableView { background: white; alternate-background-color: #f3f7fb; gridline-color: #c8d0da;
   selection-background-color: #eab38e; selection-color: black; }
+QAbstractItemView { background: white; color: black;
+  selection-background-color: #eab38e; selection-color: black; }
+QAbstractItemView::item:selected, QAbstractItemView::item:selected:active,
+QAbstractItemView::item:selected:!active { background: #eab38e; color: black; }
+QComboBox { combobox-popup: 0; }
+QComboBox QAbstractItemView { border: 1px solid #9aa7b5; }
+QMenu { background: white; color: black; }
+QMenu::item:selected { background: #eab38e; color: black; }
 QHeaderView::section { background: #dfe5ec; border: 1px solid #b7c1cc; padding: 2px 4px; }
 QMenuBar { background: #dfe5ec; }
 QStatusBar { background: #dfe5ec; }

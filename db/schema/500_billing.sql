@@ -1,9 +1,11 @@
 -- Sale bills: the header (one row per saved bill), its lines, the commission
 -- row of each line and the pre-sold goods a service line consumed. A line is
 -- written unsaved (ynsave "否") as it is entered; the save marks the bill's
--- lines saved and appends the header. Dates are ISO text.
+-- lines saved and appends the header. Dates are ISO text. Bill and line
+-- numbers are shop code, prefix, date and time and a day's sequence: 40 bytes
+-- leave room for a long shop code and a busy day.
 CREATE TABLE IF NOT EXISTS tbl_salevou (
-    saleid VARCHAR(20) NOT NULL PRIMARY KEY,
+    saleid VARCHAR(40) NOT NULL PRIMARY KEY,
     memno VARCHAR(20),
     memname VARCHAR(10),
     memcode VARCHAR(20),
@@ -13,7 +15,7 @@ CREATE TABLE IF NOT EXISTS tbl_salevou (
     ynback VARCHAR(2),
     ynprint VARCHAR(2),
     ssje NUMERIC(19,4),
-    mrormf VARCHAR(4),
+    mrormf VARCHAR(20),
     salemeno VARCHAR(200)
 );
 CREATE INDEX IF NOT EXISTS ix_salevou_saledate ON tbl_salevou (saledate);
@@ -21,9 +23,9 @@ CREATE INDEX IF NOT EXISTS ix_salevou_memno ON tbl_salevou (memno);
 CREATE INDEX IF NOT EXISTS ix_salevou_ynprint ON tbl_salevou (ynprint);
 
 CREATE TABLE IF NOT EXISTS tbl_salevoumx (
-    saleid VARCHAR(20) NOT NULL,
-    lsid VARCHAR(20) NOT NULL PRIMARY KEY,
-    lcid VARCHAR(20),
+    saleid VARCHAR(40) NOT NULL,
+    lsid VARCHAR(40) NOT NULL PRIMARY KEY,
+    lcid VARCHAR(40),
     prokind VARCHAR(10),
     proid VARCHAR(20),
     proname VARCHAR(40),
@@ -58,7 +60,7 @@ CREATE INDEX IF NOT EXISTS ix_salevoumx_proid ON tbl_salevoumx (proid);
 
 -- Commissions of a line's employees; mrstc / zltc are amounts ("金额").
 CREATE TABLE IF NOT EXISTS tbl_saleemployee (
-    lsid VARCHAR(20) NOT NULL PRIMARY KEY,
+    lsid VARCHAR(40) NOT NULL PRIMARY KEY,
     mrstc NUMERIC(19,4),
     mrsflag VARCHAR(10),
     zltc NUMERIC(19,4),
@@ -72,7 +74,7 @@ CREATE TABLE IF NOT EXISTS tbl_saleemployee (
 -- Pre-sold goods taken for the service of a line (several rows per line).
 CREATE TABLE IF NOT EXISTS tbl_usegoods (
     id @IDENTITY@,
-    lsid VARCHAR(20),
+    lsid VARCHAR(40),
     ysid VARCHAR(30),
     goodsid VARCHAR(20),
     goodsname VARCHAR(40),

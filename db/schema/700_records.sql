@@ -1,7 +1,7 @@
 -- Treatment records: a course row (tbl_empdraw) and a record-file row
 -- (tbl_clearskin) share the typed record number (lsid = cardid).
 CREATE TABLE IF NOT EXISTS tbl_empdraw (
-    lsid VARCHAR(20) NOT NULL PRIMARY KEY,
+    lsid VARCHAR(40) NOT NULL PRIMARY KEY,
     drawdate VARCHAR(19),
     prokind VARCHAR(20),
     memno VARCHAR(20),

@@ -1,5 +1,7 @@
 // The main window's menus: the eight menus of the command table, items in
-// table order (hidden ones kept), separators where the table puts them.
+// table order, separators where the table puts them. Items the layout kept
+// out of sight are offered too, under their gates, so that every window the
+// system has can be reached from a menu.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,19 @@
 
 using frontdesk::Command;
 using frontdesk::Kind;
+
+namespace {
+// A kept-out-of-sight item whose window a shown item already opens the same
+// way stays out of sight: each window is offered once.
+bool offeredElsewhere(const Command& c) {
+    for (const Command& o : frontdesk::commands())
+        if (&o != &c && !o.hidden && o.place != frontdesk::Place::Buttons &&
+            qstrcmp(o.window, c.window) == 0 && o.step == c.step && o.show == c.show &&
+            o.kind == c.kind)
+            return true;
+    return false;
+}
+} // namespace
 
 void Tfrm_main::buildMenus() {
     menuBar()->setObjectName("MainMenu1");
@@ -25,7 +40,7 @@ void Tfrm_main::buildMenus() {
                 continue;
             auto* a = new QAction(QString::fromUtf8(c.caption), menu);
             a->setObjectName(QString::fromUtf8(c.name));
-            a->setVisible(!c.hidden);
+            a->setVisible(!c.hidden || !offeredElsewhere(c));
             menu->addAction(a);
             const QString name = a->objectName();
             connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });

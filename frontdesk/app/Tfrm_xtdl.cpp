@@ -72,7 +72,10 @@ void Tfrm_xtdl::readSettingsAndConnect() {
     session_.shop.salewarehouse = s.salewarehouse;
     session_.shop.salewarehouse1 = s.salewarehouse1;
     Tdm* dm = session_.dm;
-    if (!dm || !s.providerKnown || !dm->connectWith(s.connection, platform::programDir()))
+    // Without the settings file there is no database to reach: the defaults
+    // would point at a file nobody made.
+    if (!dm || !s.found || !s.providerKnown ||
+        !dm->connectWith(s.connection, platform::programDir()))
         ui::Messages::error(frontdesk::kTitleMgmtInfo, QStringLiteral("数据库连接不正确,请您重新设置！"),
                             this);
 }

@@ -60,7 +60,7 @@ struct Command {
     const char* name;    // object name of the menu item or button
     const char* caption; // the control's text
     Place place;
-    bool hidden;         // menu item present but not shown
+    bool hidden;         // an item the layout kept out of sight; offered like the others
     bool separatorAfter; // a separator line follows the item
     const char* gate;    // key for setqx, "" when the command passes no gate
     Kind kind;
@@ -70,7 +70,8 @@ struct Command {
     // Made the program-wide reference of its class (frontdesk::startWindow).
     bool global;
     bool onTop; // kept on top of the other windows
-    // Handlers of the system that do exactly this command.
+    // Handlers of the system that open the same window: one menu entry,
+    // under this command's gate, whichever of them runs.
     const char* aliases; // space separated, may be ""
 };
 

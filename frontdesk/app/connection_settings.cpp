@@ -2,6 +2,7 @@
 #include "frontdesk/app/connection_settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "common/base/ini_file.h"
 #include "common/db/ini_settings.h"
@@ -9,8 +10,10 @@
 namespace frontdesk {
 
 FrontdeskSettings readFrontdeskSettings(const QString& programDir) {
-    IniFile ini(QDir(programDir).filePath("databaseconnection.ini"));
+    const QString path = QDir(programDir).filePath("databaseconnection.ini");
+    IniFile ini(path);
     FrontdeskSettings s;
+    s.found = QFileInfo::exists(path);
     const QString sec = QStringLiteral("connect");
     s.shopcode = ini.readString(sec, "COMID");
     s.salewarehouse = ini.readString(sec, "ck_name");

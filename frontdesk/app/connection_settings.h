@@ -14,10 +14,11 @@ struct FrontdeskSettings {
     QString salewarehouse1;
     db::ConnectionSettings connection;
     bool providerKnown = true;
+    bool found = true; // the file is there
 };
 
 // Reads databaseconnection.ini of the program folder, each value trimmed; a
-// missing file gives the defaults.
+// missing file gives the defaults with found false.
 FrontdeskSettings readFrontdeskSettings(const QString& programDir);
 
 } // namespace frontdesk

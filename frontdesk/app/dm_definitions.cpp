@@ -183,8 +183,8 @@ const QList<DataSetDefinition>& dataSetDefinitions() {
          {}},
         {QStringLiteral("ADOQ_cardgrant"),
          QStringLiteral(
-             "select memno, memname, memcode, cardid, cardname, password, limdown, ROUND(surmoney, "
-             "1) AS surmoney, serverid, servername, grantdate, voldate, cardyj, sellmoney, "
+             "select memno, memname, memcode, cardid, cardname, limdown, ROUND(surmoney, 1) AS "
+             "surmoney, serverid, servername, grantdate, voldate, cardyj, sellmoney, "
              "cardmoney, sellname, sellnameno, operno, opername, ynvolid from tbl_cardgrant"),
          QStringLiteral("tbl_cardgrant"),
          {QStringLiteral("cardid")},
@@ -193,7 +193,6 @@ const QList<DataSetDefinition>& dataSetDefinitions() {
           {QStringLiteral("memcode"), QStringLiteral("会员代号")},
           {QStringLiteral("cardid"), QStringLiteral("卡 编 号")},
           {QStringLiteral("cardname"), QStringLiteral("卡 名 称")},
-          {QStringLiteral("password"), QStringLiteral("密    码")},
           {QStringLiteral("surmoney"), QStringLiteral("剩余金额")},
           {QStringLiteral("serverid"), QStringLiteral("服务编号")},
           {QStringLiteral("servername"), QStringLiteral("服务名称")},
@@ -226,7 +225,10 @@ const QList<DataSetDefinition>& dataSetDefinitions() {
           {QStringLiteral("mrsname"), QStringLiteral("")},
           {QStringLiteral("cktcmoney"), QStringLiteral("")}}},
         {QStringLiteral("ADOQ_backcard"),
-         QStringLiteral("select * from tbl_backcard"),
+         // Every column but the card's password hash, which no grid shows.
+         QStringLiteral("select memno, memname, cardid, cardname, surmoney, grantdate, cardyj, "
+                        "sellmoney, cardmoney, sellname, backdate, operno, opername "
+                        "from tbl_backcard"),
          QStringLiteral("tbl_backcard"),
          {},
          {}},

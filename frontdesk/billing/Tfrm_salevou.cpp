@@ -17,21 +17,24 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/base/numbers.h"
 #include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
-#include "common/base/numbers.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/dm_definitions.h"
+#include "frontdesk/app/rights.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_save.h"
-#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/receipt.h"
-#include "frontdesk/app/rights.h"
 #include "frontdesk/cards/card_rules.h"
 
 using namespace frontdesk;
@@ -117,6 +120,16 @@ Tfrm_salevou::Tfrm_salevou(frontdesk::Session& session, QWidget* parent)
     emp2_ = new db::DataSet(session_.dm->ADOCon(), "emp2", this);
     lookup_ = new db::DataSet(session_.dm->ADOCon(), "lookup", this);
     sold_ = new db::DataSet(session_.dm->ADOCon(), "cardsold", this);
+    // The bill's unsaved lines in a set of this window's own: a second
+    // billing window reloads its own set and never touches this bill's rows.
+    for (const frontdesk::DataSetDefinition& d : frontdesk::dataSetDefinitions()) {
+        if (d.name != QLatin1String("ADOQ_salevoumx"))
+            continue;
+        lines_ = new db::DataSet(session_.dm->ADOCon(), d.name, this);
+        lines_->setSql(d.sql);
+        lines_->setFields(d.fields);
+        lines_->setTable(d.table, d.keys);
+    }
 
     auto* lay = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -151,7 +164,7 @@ Tfrm_salevou::~Tfrm_salevou() {
 }
 
 db::DataSet* Tfrm_salevou::linesSet() const {
-    return session_.dm->ADOQ_salevoumx;
+    return lines_;
 }
 
 void Tfrm_salevou::buildPage0(QWidget* page) {
@@ -165,6 +178,10 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     };
     saleid = edit(page, "saleid", true);
     lsid = edit(page, "lsid", true);
+    // Wide enough for a whole number: shop code, date and time, and a
+    // sequence of several digits.
+    for (QLineEdit* e : {saleid, lsid})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(26, QLatin1Char('0'))) + 12);
     add(r, 0, QStringLiteral("开 单 号："), saleid);
     add(r++, 1, QStringLiteral("流 水 号："), lsid);
     cardid = edit(page, "cardid");
@@ -257,7 +274,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     DBGrid1 = grid(page, "DBGrid1");
     v->addWidget(DBGrid1, 1);
     ui::bindGrid(
-        DBGrid1, session_.dm->ADOQ_salevoumx,
+        DBGrid1, linesSet(),
         fields({{"saleid", "开单号"},      {"prokind", "项目种类"},   {"lcid", "疗程编号"},
                 {"proid", "项目编号"},     {"proname", "项目名称"},   {"procode", "项目代号"},
                 {"salemoney", "金  额"},   {"salenum", "数  量"},     {"cardid", "卡编号"},
@@ -304,6 +321,13 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     connect(SpeedButton9, &QPushButton::clicked, this, &Tfrm_salevou::SpeedButton9Click);
 
     connect(memcode, &QLineEdit::textChanged, this, &Tfrm_salevou::memcodeChange);
+    // A card number typed over the accepted one is no accepted card.
+    connect(cardid, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!acceptedCard.isEmpty() && t.trimmed() != acceptedCard)
+            dropCardAcceptance();
+    });
+    // Another kind of item: the pick of the former kind is no pick of this one.
+    connect(prokind, &QComboBox::currentTextChanged, this, [this] { clearPick(); });
     connect(mrsname, &QLineEdit::textChanged, this, &Tfrm_salevou::mrsnameChange);
     connect(zlname, &QLineEdit::textChanged, this, &Tfrm_salevou::zlnameChange);
     connect(procode, &QLineEdit::textChanged, this, &Tfrm_salevou::procodeChange);
@@ -434,9 +458,44 @@ void Tfrm_salevou::FormShow() {
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }
-    // The card sale needs right 55 (the administrator has every right).
-    const bool admin = isAdministrator(session_.op.name);
-    sb_xz->setEnabled(admin || session_.op.rights[kRightCardSale] == 1);
+    sb_xz->setEnabled(cardSaleAllowed());
+}
+
+// The card sale needs right 55 (the administrator has every right).
+bool Tfrm_salevou::cardSaleAllowed() const {
+    return isAdministrator(session_.op.name) || session_.op.rights[kRightCardSale] == 1;
+}
+
+bool Tfrm_salevou::cardAccepted() const {
+    return !acceptedCard.isEmpty() && cardid->text().trimmed() == acceptedCard;
+}
+
+void Tfrm_salevou::dropCardAcceptance() {
+    acceptedCard.clear();
+    cardname->clear();
+    password->clear();
+    billmemno.clear();
+    filling_ = true;
+    memcode->clear();
+    filling_ = false;
+    // The member comes with the next card (or by name on a cash bill).
+    memcode->setReadOnly(true);
+}
+
+void Tfrm_salevou::clearPick() {
+    itemid.clear();
+    itemcode.clear();
+    courselsid = kNone;
+    pickedstock.reset();
+    filling_ = true;
+    procode->clear();
+    filling_ = false;
+    salemoney->clear();
+    mrstc->setText("0");
+    zltc->setText("0");
+    unitMrstc_ = unitZltc_ = Money();
+    appliedQty_ = 1;
+    hideItemLists();
 }
 
 void Tfrm_salevou::enablePage(int index) {
@@ -479,10 +538,10 @@ bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    // Number fields take digits, '.', Backspace and Enter only.
+    // Number fields take digits and '.'; editing and moving keys pass.
     if (o == salenum || o == edt_kwje || o == edt_ssje || o == surmoney || o == cardyj ||
         o == sellmoney) {
-        if (!k->text().isEmpty() && !text::isNumberKey(k->text().at(0).unicode(), k->text())) {
+        if (ui::refusedNumberKey(*k)) {
             error(QStringLiteral("键入信息非法,请核对！"), this);
             return true;
         }
@@ -586,6 +645,7 @@ void Tfrm_salevou::cardentry() {
     if (card.isEmpty() || card == kNone) {
         cardid->setText(kNone);
         cardname->setText(kNone);
+        acceptedCard = kNone;
         setYnsub(kNo);
         memcode->setReadOnly(false);
         memcode->setFocus();
@@ -609,6 +669,7 @@ void Tfrm_salevou::cardentry() {
         error(cards::verdictMessage(cards::CardUse::Billing, check.verdict), this);
         return;
     }
+    acceptedCard = card;
     cardname->setText(check.card.value("cardname").toString().trimmed());
     filling_ = true;
     memcode->setText(check.card.value("memname").toString().trimmed());
@@ -672,6 +733,8 @@ void Tfrm_salevou::zlnameChange() {
 void Tfrm_salevou::employeeTyped(QLineEdit* field, db::DataSet* ds, QTableView* list) {
     if (filling_)
         return;
+    // A name typed is no employee until one is picked from the list.
+    (field == mrsname ? emp1no : emp2no).clear();
     const QString t = field->text().trimmed();
     if (t.isEmpty()) {
         list->hide();
@@ -872,8 +935,15 @@ void Tfrm_salevou::linecommit() {
             return;
         }
     }
-    if (itemid.isEmpty()) {
+    // An employee named without a picked number would be credited to nobody.
+    if (itemid.isEmpty() || emp1no.isEmpty() ||
+        (!zlname->text().trimmed().isEmpty() && emp2no.isEmpty())) {
         frontdesk::emptyinfo(this);
+        return;
+    }
+    if (!cardAccepted()) {
+        error(QStringLiteral("请先输入密码再确认!"), this);
+        password->setFocus();
         return;
     }
     const int q = billing::parseQuantity(salenum->text());
@@ -901,7 +971,7 @@ void Tfrm_salevou::linecommit() {
     l.salemoney = Money::fromString(salemoney->text());
     l.salenum = q;
     l.cardname = cardname->text().trimmed();
-    l.cardid = cardid->text().trimmed();
+    l.cardid = acceptedCard;
     l.kwdiscount = f.kwdiscount;
     l.kw = f.kw;
     l.ynsub = ynsub->currentText().trimmed();
@@ -943,8 +1013,8 @@ void Tfrm_salevou::linecommit() {
     zltc->setText("0");
     unitMrstc_ = unitZltc_ = Money();
     appliedQty_ = 1;
-    emp1no.clear();
-    emp2no.clear();
+    // The employees stay with their numbers for the next line (the save and
+    // the receipt name employee one); typing another name drops the number.
     itemid.clear();
     pickedstock.reset();
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
@@ -988,9 +1058,11 @@ void Tfrm_salevou::clearEntry() {
     cardid->clear();
     password->clear();
     cardname->clear();
+    acceptedCard.clear();
     filling_ = true;
     memcode->clear();
     filling_ = false;
+    memcode->setReadOnly(true);
     billmemno.clear();
 }
 
@@ -1035,6 +1107,12 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
             }
         }
     }
+    // Lines to pay: only with the card accepted (or as a cash bill).
+    if (!committedLsids.isEmpty() && !cardAccepted()) {
+        error(QStringLiteral("请先输入密码再确认!"), this);
+        password->setFocus();
+        return false;
+    }
     bool ok = false;
     const Money received = Money::fromString(edt_ssje->text().trimmed(), &ok);
     if (!ok) {
@@ -1048,7 +1126,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     req.lsids = committedLsids;
     req.memname = memcode->text();
     req.billmemno = billmemno;
-    req.cardid = cardid->text().trimmed().isEmpty() ? kNone : cardid->text();
+    req.cardid = acceptedCard;
     req.kindword = kindword;
     req.received = received;
     req.operno = session_.op.no;
@@ -1090,7 +1168,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     r.operatorName = session_.op.name;
     r.factor = edt_kwzk->text().trimmed();
     r.cardname = cardname->text().trimmed();
-    r.cardid = cardid->text().trimmed();
+    r.cardid = acceptedCard;
     r.when = session_.now();
     for (const QVariantMap& l : res.lines)
         r.lines.append(
@@ -1201,6 +1279,8 @@ void Tfrm_salevou::SpeedButton12Click() {
 }
 
 void Tfrm_salevou::SpeedButton13Click() {
+    if (!SpeedButton13->isEnabled()) // no account for a card-paid line
+        return;
     if (!unsavedLinesExist()) {
         ui::Messages::error(QStringLiteral("Velatra美容美发管理系统"),
                             QStringLiteral("没有要挂帐的项目"), this);
@@ -1224,9 +1304,10 @@ void Tfrm_salevou::openLookup(int mode) {
                 return;
             }
             lookup_->reopen(
-                QStringLiteral("SELECT memname AS 会员姓名, memno AS 会员编号, memcode AS 会员代码 "
-                               "FROM tbl_member WHERE memcode LIKE :c ORDER BY memcode, memno"),
-                {{"c", QString(t + QLatin1Char('%'))}});
+                QStringLiteral(
+                    "SELECT memname AS 会员姓名, memno AS 会员编号, memcode AS 会员代码 "
+                    "FROM tbl_member WHERE memcode LIKE :c ESCAPE '\\' ORDER BY memcode, memno"),
+                {{"c", db::likePrefix(t)}});
         } else if (mode == 2) {
             lookup_->reopen(QStringLiteral("select tbl_card.cardname as 卡名称,tbl_card.limup as "
                                            "上限,tbl_card.limdown as 下限,cardmoney as "
@@ -1240,9 +1321,10 @@ void Tfrm_salevou::openLookup(int mode) {
                 return;
             }
             lookup_->reopen(
-                QStringLiteral("SELECT empid AS 员工编号, empname AS 员工姓名 FROM tbl_employee "
-                               "WHERE email LIKE :c AND empname <> :a ORDER BY email, empid"),
-                {{"c", QString(t + QLatin1Char('%'))}, {"a", QStringLiteral("管理员")}});
+                QStringLiteral(
+                    "SELECT empid AS 员工编号, empname AS 员工姓名 FROM tbl_employee "
+                    "WHERE email LIKE :c ESCAPE '\\' AND empname <> :a ORDER BY email, empid"),
+                {{"c", db::likePrefix(t)}, {"a", QStringLiteral("管理员")}});
         }
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
@@ -1307,6 +1389,9 @@ void Tfrm_salevou::lookupTake() {
 }
 
 void Tfrm_salevou::sb_xzClick() {
+    // Enter in the last fields runs this too: the right is asked here.
+    if (!cardSaleAllowed())
+        return;
     bool ok1 = false, ok2 = false, ok3 = false;
     const Money sell = Money::fromString(sellmoney->text().trimmed(), &ok1);
     const Money start = Money::fromString(surmoney->text().trimmed(), &ok2);
@@ -1360,8 +1445,12 @@ void Tfrm_salevou::sb_xzClick() {
         return;
     }
     try {
-        sold_->reopen(QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :c"),
-                      {{"c", q.cardid.trimmed()}});
+        // Every column the grid shows; the password hash stays in the table.
+        sold_->reopen(
+            QStringLiteral("SELECT memno, memname, cardid, cardname, surmoney, grantdate, "
+                           "voldate, cardyj, sellmoney, sellnameno, sellname, ynvolid "
+                           "FROM tbl_cardgrant WHERE cardid = :c"),
+            {{"c", q.cardid.trimmed()}});
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }

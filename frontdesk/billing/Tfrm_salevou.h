@@ -77,6 +77,9 @@ public:
     // The lines this window committed to the bill in saleid and has not
     // saved or withdrawn: the save takes exactly these.
     QStringList committedLsids;
+    // The card accepted with its password (kNone: a cash bill; empty: none
+    // yet). Lines and the save take this card, never the field's text.
+    QString acceptedCard;
 
     db::DataSet* linesSet() const;
     db::DataSet* lookupSet() const { return lookup_; }
@@ -135,11 +138,16 @@ private:
     void enablePage(int index);
     void openLookup(int mode);
     bool saveCommon(bool printLater);
+    void dropCardAcceptance();
+    void clearPick();
+    bool cardSaleAllowed() const;
+    bool cardAccepted() const;
 
     db::DataSet* emp1_ = nullptr;
     db::DataSet* emp2_ = nullptr;
     db::DataSet* lookup_ = nullptr;
     db::DataSet* sold_ = nullptr;
+    db::DataSet* lines_ = nullptr;
     Money unitMrstc_, unitZltc_;
     int appliedQty_ = 1;
     bool filling_ = false;

@@ -2,6 +2,7 @@
 #include "frontdesk/billing/billing_lines.h"
 
 #include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/billing/billing_money.h"
 
@@ -12,8 +13,9 @@ const QString kNo = QStringLiteral("否");
 const QString kNone = QStringLiteral("无");
 const QString kAmount = QStringLiteral("金额");
 
+// The typed text as a "begins with" pattern; the SQL reads LIKE :c ESCAPE.
 QString prefix(const QString& s) {
-    return s.trimmed() + QLatin1Char('%');
+    return db::likePrefix(s.trimmed());
 }
 
 QVariant moneyOrZero(const QString& s) {
@@ -25,14 +27,16 @@ QVariant moneyOrZero(const QString& s) {
 
 void loadServiceList(db::DataSet* ds, const QString& code) {
     ds->reopen(
-        QStringLiteral("SELECT * FROM tbl_servername WHERE ynvolid = :y AND servercode LIKE :c "
-                       "ORDER BY servercode"),
+        QStringLiteral(
+            "SELECT * FROM tbl_servername WHERE ynvolid = :y AND servercode LIKE :c ESCAPE '\\' "
+            "ORDER BY servercode"),
         {{"y", kYes}, {"c", prefix(code)}});
 }
 
 void loadStockList(db::DataSet* ds, const QString& code, const QString& warehouse1,
                    const QString& warehouse2) {
-    QString sql = QStringLiteral("SELECT * FROM store WHERE store_num > 0 AND store_code LIKE :c");
+    QString sql = QStringLiteral(
+        "SELECT * FROM store WHERE store_num > 0 AND store_code LIKE :c ESCAPE '\\'");
     db::Params p{{"c", prefix(code)}};
     const QString w1 = warehouse1.trimmed(), w2 = warehouse2.trimmed();
     if (!w1.isEmpty() && !w2.isEmpty()) {
@@ -48,20 +52,23 @@ void loadStockList(db::DataSet* ds, const QString& code, const QString& warehous
 
 void loadCourseList(db::DataSet* ds, const QString& code, const QString& memname) {
     ds->reopen(
-        QStringLiteral("SELECT * FROM tbl_empdraw WHERE servercode LIKE :c AND memname = :m AND "
-                       "ynvolid = :y ORDER BY lsid"),
+        QStringLiteral(
+            "SELECT * FROM tbl_empdraw WHERE servercode LIKE :c ESCAPE '\\' AND memname = :m AND "
+            "ynvolid = :y ORDER BY lsid"),
         {{"c", prefix(code)}, {"m", memname.trimmed()}, {"y", kYes}});
 }
 
 void loadMemberList(db::DataSet* ds, const QString& text) {
     ds->reopen(
-        QStringLiteral("SELECT * FROM tbl_member WHERE memcode LIKE :c ORDER BY memcode, memno"),
+        QStringLiteral(
+            "SELECT * FROM tbl_member WHERE memcode LIKE :c ESCAPE '\\' ORDER BY memcode, memno"),
         {{"c", prefix(text)}});
 }
 
 void loadEmployeeList(db::DataSet* ds, const QString& text) {
-    ds->reopen(QStringLiteral("SELECT * FROM tbl_employee WHERE email LIKE :c AND empname <> :a "
-                              "ORDER BY email, empid"),
+    ds->reopen(QStringLiteral(
+                   "SELECT * FROM tbl_employee WHERE email LIKE :c ESCAPE '\\' AND empname <> :a "
+                   "ORDER BY email, empid"),
                {{"c", prefix(text)}, {"a", QStringLiteral("管理员")}});
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
@@ -80,9 +81,9 @@ void Tfrm_cardgrant::build() {
     sellnameno = edit("sellnameno");
     sellnameno->setReadOnly(true);
     sellname = edit("sellname");
-    DateTimePicker1 = new QDateEdit(QDate(2006, 1, 1), p_mem);
+    DateTimePicker1 = new QDateEdit(QDate(1950, 1, 1), p_mem);
     DateTimePicker1->setObjectName("DateTimePicker1");
-    DateTimePicker2 = new QDateEdit(QDate(2008, 1, 1), p_mem);
+    DateTimePicker2 = new QDateEdit(QDate(3000, 1, 1), p_mem);
     DateTimePicker2->setObjectName("DateTimePicker2");
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
         d->setDisplayFormat("yyyy-MM-dd");
@@ -208,8 +209,8 @@ void Tfrm_cardgrant::sb_cxClick() {
     equal("memname", memname->text());
     equal("cardname", cardname->currentText());
     if (!memcode->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and memcode like :memcode");
-        p.insert("memcode", QString(memcode->text().trimmed() + "%"));
+        sql += QStringLiteral(" and memcode like :memcode ESCAPE '\\'");
+        p.insert("memcode", db::likePrefix(memcode->text().trimmed()));
     }
     equal("cardid", cardid->text());
     equal("sellname", sellname->text());
@@ -247,8 +248,9 @@ void Tfrm_cardgrant::memcodeChange() {
         DBGrid2->hide();
         return;
     }
-    session_.dm->ado_member->setSql(QStringLiteral("select * from tbl_member where memcode like :p"),
-                           {{"p", QString(t + "%")}});
+    session_.dm->ado_member->setSql(
+        QStringLiteral("select * from tbl_member where memcode like :p ESCAPE '\\'"),
+        {{"p", db::likePrefix(t)}});
     if (!session_.dm->ado_member->tryOpen())
         return;
     DBGrid2->setVisible(!session_.dm->ado_member->isEmpty());
@@ -271,8 +273,8 @@ void Tfrm_cardgrant::sellnameChange() {
         return;
     }
     session_.dm->ADOQ_employee->setSql(
-        QStringLiteral("select * from tbl_employee where zt = :zt and email like :p"),
-        {{"zt", QStringLiteral("在职")}, {"p", QString(t + "%")}});
+        QStringLiteral("select * from tbl_employee where zt = :zt and email like :p ESCAPE '\\'"),
+        {{"zt", QStringLiteral("在职")}, {"p", db::likePrefix(t)}});
     if (session_.dm->ADOQ_employee->tryOpen())
         DBGrid3->show();
 }

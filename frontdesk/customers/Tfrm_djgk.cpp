@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
@@ -275,9 +276,9 @@ void Tfrm_djgk::mrsnameChange() {
         return;
     }
     session_.dm->ADOQ_employee->setSql(
-        QStringLiteral("SELECT * FROM tbl_employee WHERE email LIKE :p AND zt "
+        QStringLiteral("SELECT * FROM tbl_employee WHERE email LIKE :p ESCAPE '\\' AND zt "
                        "= :zt AND empname <> :admin"),
-        {{"p", QString(t + "%")},
+        {{"p", db::likePrefix(t)},
          {"zt", QStringLiteral("在职")},
          {"admin", QStringLiteral("管理员")}});
     if (session_.dm->ADOQ_employee->tryOpen())

@@ -77,8 +77,8 @@ Tfrm_hykffcx::Tfrm_hykffcx(frontdesk::Session& session, QWidget* parent)
     auto* heading = label(this, "Label_heading", QStringLiteral("会员卡查询"));
 
     auto* g = new QGridLayout;
-    DateTimePicker1 = datePicker(this, "DateTimePicker1", QDate(2006, 1, 1));
-    DateTimePicker2 = datePicker(this, "DateTimePicker2", QDate(2008, 1, 1));
+    DateTimePicker1 = datePicker(this, "DateTimePicker1", QDate(1950, 1, 1));
+    DateTimePicker2 = datePicker(this, "DateTimePicker2", QDate(3000, 1, 1));
     auto* dates = new QHBoxLayout;
     dates->addWidget(DateTimePicker1);
     dates->addWidget(label(this, "Label_to", QStringLiteral("至")));

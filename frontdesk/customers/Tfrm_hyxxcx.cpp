@@ -11,8 +11,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/dataset.h"
 #include "common/base/money.h"
+#include "common/db/dataset.h"
+#include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "frontdesk/app/Tdm.h"
@@ -40,7 +41,7 @@ Tfrm_hyxxcx::Tfrm_hyxxcx(frontdesk::Session& session, Tfrm_member* member, QWidg
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
-    DateTimePicker1 = date("DateTimePicker1", QDate(1980, 1, 1));
+    DateTimePicker1 = date("DateTimePicker1", QDate(1950, 1, 1));
     DateTimePicker2 = date("DateTimePicker2", QDate(3000, 1, 1));
     Edit1 = edit("Edit1");
     Edit2 = edit("Edit2");
@@ -112,8 +113,8 @@ void Tfrm_hyxxcx::SpeedButton1Click() {
         p.insert("memname", Edit2->text().trimmed());
     }
     if (!Edit3->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and memcode like :memcode");
-        p.insert("memcode", QString(Edit3->text().trimmed() + "%"));
+        sql += QStringLiteral(" and memcode like :memcode ESCAPE '\\'");
+        p.insert("memcode", db::likePrefix(Edit3->text().trimmed()));
     }
     if (!Edit4->text().trimmed().isEmpty()) {
         // An entrance fee that is no amount matches no member.

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QWidget>
 
-
 namespace customers {
 
 void EnterChain::link(QWidget* from, QWidget* to) {

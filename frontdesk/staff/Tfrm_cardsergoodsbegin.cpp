@@ -281,7 +281,15 @@ void Tfrm_cardsergoodsbegin::sb_xzClick() {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("无服务信息,请维护!"), this);
         break;
     case PriceListStop::NoGoods:
-        ui::Messages::error(kTitleInfoSystem, QStringLiteral("无货品信息,请维护!"), this);
+        // A salon without goods yet: the service rows were made, and that is
+        // what the box says; the error is for a run that made nothing.
+        if (r.added > 0)
+            ui::Messages::info(
+                kTitleInfoSystem,
+                QStringLiteral("已生成%1条服务价格信息;无货品信息,货品价格未生成。").arg(r.added),
+                this);
+        else
+            ui::Messages::error(kTitleInfoSystem, QStringLiteral("无货品信息,请维护!"), this);
         break;
     case PriceListStop::None:
         break;

@@ -14,8 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/dataset.h"
 #include "common/base/money.h"
+#include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
@@ -24,6 +24,7 @@
 #include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "frontdesk/records/Tfrm_zp.h"
@@ -93,6 +94,7 @@ Tfrm_employee::Tfrm_employee(frontdesk::Session& session, QWidget* parent)
     empname = lineEdit(p_employee, "empname");
     sex = combo(p_employee, "sex", {QStringLiteral("男"), QStringLiteral("女")});
     birthday = datePicker(p_employee, "birthday");
+    frontdesk::makeOptionalDate(birthday);
     race = lineEdit(p_employee, "race");
     xl = lineEdit(p_employee, "xl");
     postname = combo(p_employee, "postname",
@@ -294,7 +296,9 @@ void Tfrm_employee::SpeedButton4Click() {
     }
     const QVariantMap values = {
         {"empid", empid->text().trimmed()},
-        {"birthday", birthday->date().toString("yyyy-MM-dd")},
+        {"birthday", frontdesk::isEmptyDate(birthday)
+                         ? QVariant()
+                         : QVariant(birthday->date().toString("yyyy-MM-dd"))},
         {"jobtime", jobtime->date().toString("yyyy-MM-dd")},
         {"email", email->text().trimmed()},
         {"empname", empname->text().trimmed()},
@@ -329,6 +333,8 @@ void Tfrm_employee::SpeedButton4Click() {
         ui::Messages::info(QStringLiteral("系统提示"), QStringLiteral("顾客编号不能重复"), this);
     }
     SpeedButton2Click();
+    // The list shows the changed employee as the current row.
+    session_.dm->ADOQ_employee->locate("empid", values.value("empid"));
     frontdesk::clearinputs(p_employee);
     sb_xz->setEnabled(true);
 }

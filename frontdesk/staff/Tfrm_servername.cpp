@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/dataset.h"
 #include "common/base/money.h"
+#include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
@@ -186,6 +186,7 @@ void Tfrm_servername::SpeedButton2Click() {
                   {"servershow", servershow->currentText().trimmed()},
                   {"ynvolid", ynvolid->currentText().trimmed()}});
         loadServices(ds);
+        ds->locate("serverid", serverid->text().trimmed()); // the changed row, current
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         return;

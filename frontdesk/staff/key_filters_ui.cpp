@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-
 namespace staff {
 
 EnterAsTab::EnterAsTab(QWidget* window) : QObject(window), window_(window) {}

@@ -63,6 +63,29 @@ TEST(IniFile, ReadsGbkTrimsAndWritesBack) {
     EXPECT_EQ(again.readString("connect", "COMID"), "X1");
 }
 
+// The connection settings hold the database password: owner-only, also when
+// the file was readable by everybody before.
+TEST(IniFile, SavedOwnerOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("connect.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[connect]\r\npassword=x\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    for (const char* name : {"connect.ini", "new.ini"}) {
+        const QString p = dir.filePath(QString::fromLatin1(name));
+        IniFile ini(p);
+        ini.writeString("connect", "password", "secret");
+        ASSERT_TRUE(ini.save()) << name;
+        EXPECT_EQ(QFile::permissions(p) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << name;
+    }
+}
+
 TEST(Password, HashOfTrimmedTextCaseSensitive) {
     security::setFastHashing(true);
     QString h = security::hashPassword(" Abc1 ");

@@ -27,6 +27,30 @@ TEST_F(DbLayer, WidthsCountGbkBytesOnBothEngines) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_employee WHERE empid = '2'").toInt(), 0);
 }
 
+// Column names reach the SQL text only as the table's own columns.
+TEST_F(DbLayer, InsertAndUpdateTakeOnlyTheTablesColumns) {
+    struct Bad {
+        const char* table;
+        const char* column;
+    };
+    for (const Bad& b :
+         {Bad{"tbl_unit", "nosuch"},
+          Bad{"tbl_unit", "unitname) VALUES ('x'); DROP TABLE tbl_unit; --"},
+          Bad{"tbl_unit", "unitname = 'x', unitname"}, Bad{"tbl_nosuch", "unitname"}}) {
+        const QVariantMap v{{QString::fromUtf8(b.column), "x"}};
+        EXPECT_THROW(db().insert(QString::fromLatin1(b.table), v), db::DbError) << b.column;
+        EXPECT_THROW(db().update(QString::fromLatin1(b.table), v, "1 = 1"), db::DbError)
+            << b.column;
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_unit").toInt(), 0);
+    // The code's own names pass, in any letter case.
+    db().insert("tbl_unit", {{"UNITNAME", QStringLiteral("瓶")}});
+    EXPECT_EQ(db().update("tbl_unit", {{"unitname", QStringLiteral("盒")}}, "unitname = :u",
+                          {{"u", QStringLiteral("瓶")}}),
+              1);
+    EXPECT_EQ(db().scalar("SELECT unitname FROM tbl_unit").toString(), QStringLiteral("盒"));
+}
+
 TEST_F(DbLayer, TransactionRollsBackWhenLeftWithoutCommit) {
     try {
         db::Transaction tx(db());

@@ -1,7 +1,12 @@
 // Tests of the front desk's start and login: the INI file, the connection, operators and their rights.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+
+#include <unistd.h>
 
 #include "common/platform/single_instance.h"
 #include "frontdesk/app/Tdm.h"
@@ -86,6 +91,48 @@ TEST_F(BadIniStart, ConnectionErrorShownOncePerLoginWindowAndStartGoesOn) {
     EXPECT_FALSE(frm_xtdl->loggedIn());
     EXPECT_EQ(messages_.shown.size(), 1);
 }
+
+// Opening never makes a database: without the settings file, or with a
+// SQLite file that is not there, the start says the connection is wrong and
+// no file appears.
+struct MissingStart {
+    const char* name;
+    const char* ini;  // nullptr: no databaseconnection.ini
+    const char* file; // the file that must not appear, or nullptr
+};
+
+class StartWithoutDatabase : public FrontdeskTest,
+                             public ::testing::WithParamInterface<MissingStart> {
+protected:
+    void SetUp() override {
+        testing_support::UiTest::SetUp();
+        QFile::remove(programDir() + "/databaseconnection.ini");
+        if (GetParam().ini) {
+            QFile f(programDir() + "/databaseconnection.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(GetParam().ini);
+        }
+        frontdesk::createStartObjects();
+    }
+};
+
+TEST_P(StartWithoutDatabase, SaysSoAndMakesNoFile) {
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("数据库连接不正确,请您重新设置！")});
+    if (GetParam().file)
+        EXPECT_FALSE(QFile::exists(programDir() + "/" + GetParam().file)) << GetParam().file;
+    EXPECT_FALSE(dm->ADOCon().isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartWithoutDatabase,
+    ::testing::Values(MissingStart{"no_ini", nullptr, nullptr},
+                      MissingStart{"file_missing",
+                                   "[connect]\r\nProvider=SQLite\r\nData Source=gone.sqlite3\r\n",
+                                   "gone.sqlite3"},
+                      MissingStart{"folder_missing",
+                                   "[connect]\r\nData Source=nodir/salon.sqlite3\r\n",
+                                   "nodir/salon.sqlite3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- login
 
@@ -209,6 +256,20 @@ TEST_F(FrontdeskTest, SecondStartSignalsTheFirst) {
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].text, QStringLiteral("程序'前台收银系统'已经运行了！"));
     EXPECT_EQ(messages_.shown[0].title, kInfoTitle);
+}
+
+// The guard listens in a folder only this user can enter, never in the
+// shared temporary folder.
+TEST_F(FrontdeskTest, SingleInstanceSocketLivesInTheUsersOwnFolder) {
+    const QString path = platform::SingleInstance::serverName(QStringLiteral("前台收银系统"));
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    EXPECT_NE(dir.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    ASSERT_TRUE(dir.isDir()) << path.toStdString();
+    EXPECT_EQ(dir.ownerId(), ::getuid());
+    EXPECT_EQ(dir.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                   QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
 }
 
 } // namespace

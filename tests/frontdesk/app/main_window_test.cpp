@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 
@@ -71,7 +72,8 @@ TEST_F(FrontdeskTest, MenusStandInOrderWithEveryItem) {
     EXPECT_EQ(itemsOf(frm_main->findChild<QMenu*>("N38")).mid(0, 7),
               (QStringList{"N39", "-", "N55", "N112", "-", "N65", "-"}));
 
-    // Every command has its control with its caption; hidden items exist.
+    // Every command has its control with its caption; items the layout kept
+    // out of sight are offered like the others.
     for (const frontdesk::Command& c : frontdesk::commands()) {
         const QString name = QString::fromUtf8(c.name);
         if (c.place == frontdesk::Place::Buttons) {
@@ -83,9 +85,13 @@ TEST_F(FrontdeskTest, MenusStandInOrderWithEveryItem) {
         QAction* a = frm_main->commandAction(name);
         ASSERT_NE(a, nullptr) << c.name;
         EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
-        EXPECT_EQ(a->isVisible(), !c.hidden) << c.name;
     }
-    EXPECT_FALSE(frm_main->commandAction("N10")->isVisible());
+    // 代金卷发放 stays out of sight: 代金券发放 offers the same window.
+    EXPECT_FALSE(frm_main->commandAction("N5")->isVisible());
+    EXPECT_TRUE(frm_main->commandAction("N121")->isVisible());
+    for (const char* once :
+         {"N10", "N188", "N89", "N125", "N75", "N126", "N120", "N23", "N115", "N68", "N8"})
+        EXPECT_TRUE(frm_main->commandAction(QString::fromLatin1(once))->isVisible()) << once;
     EXPECT_EQ(frm_main->commandAction("N101")->text(), QStringLiteral("毛 利  统 计"));
 }
 
@@ -96,6 +102,11 @@ TEST_F(FrontdeskTest, HandlersWithoutControlsReachTheirCommand) {
     EXPECT_STREQ(frontdesk::findCommand("ToolButton19Click")->name, "suiButton8");
     EXPECT_STREQ(frontdesk::findCommand("N105Click")->gate, "n207");
     EXPECT_STREQ(frontdesk::findCommand("ToolButton13")->name, "N20");
+    // The toolbar handlers open their menu item's window, under its gate.
+    EXPECT_STREQ(frontdesk::findCommand("ToolButton1Click")->name, "N52");
+    EXPECT_STREQ(frontdesk::findCommand("ToolButton5Click")->name, "N34");
+    EXPECT_STREQ(frontdesk::findCommand("ToolButton9Click")->name, "N28");
+    EXPECT_STREQ(frontdesk::findCommand("ToolButton11Click")->name, "N19");
     EXPECT_EQ(frontdesk::findCommand("ToolButton7Click"), nullptr);
 }
 
@@ -163,11 +174,54 @@ TEST_F(FrontdeskTest, RefusedBillingOpensNothing) {
     frm_main->commandAction("N34")->trigger();
     EXPECT_EQ(messages_.texts(), QStringList{kNoRight});
     EXPECT_TRUE(frm_main->findChildren<QLineEdit*>("saleid").isEmpty());
-    // The same window without the gate (a handler no control of the layout had).
+}
+
+// A command opens its window under the same gate whichever control or
+// handler runs it.
+struct GateCase {
+    const char* handler;
+    int right; // 1-based entry of the rights string
+    const char* window;
+};
+
+class ToolbarGate : public FrontdeskTest, public testing::WithParamInterface<GateCase> {};
+
+TEST_P(ToolbarGate, RefusedWithoutTheRight) {
+    const QString cls = QString::fromLatin1(GetParam().window);
+    ensureWindow(cls, {"cardid", "saleid", "lsid"});
+    frm_main->refreshCommandStates();
+    QString qx1(65, '1');
+    qx1[GetParam().right - 1] = '0';
+    addEmployee("C2", QStringLiteral("收银员"), "pw", QStringLiteral("在职"), qx1);
+    ASSERT_TRUE(loginAs("C2", "pw"));
     messages_.clear();
-    frm_main->runCommand("ToolButton5Click");
-    EXPECT_TRUE(messages_.shown.isEmpty());
-    EXPECT_EQ(frm_main->findChildren<QLineEdit*>("saleid").size(), 1);
+    const int before = int(frm_main->findChildren<QWidget*>().size());
+    frm_main->runCommand(QString::fromLatin1(GetParam().handler));
+    EXPECT_EQ(messages_.texts(), QStringList{kNoRight});
+    EXPECT_EQ(int(frm_main->findChildren<QWidget*>().size()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ToolbarGate,
+                         testing::Values(GateCase{"ToolButton1Click", 1, "Tfrm_member"},
+                                         GateCase{"ToolButton5Click", 4, "Tfrm_salevou"},
+                                         GateCase{"ToolButton9Click", 18, "Tfrm_mrhflcxgdbfx"},
+                                         GateCase{"ToolButton11Click", 21, "Tfrm_cardgrant"}),
+                         [](const auto& info) { return std::string(info.param.handler); });
+
+// Each window is offered once: no two menu items open the same window the
+// same way.
+TEST_F(FrontdeskTest, NoWindowOfferedTwiceInTheMenus) {
+    QSet<QString> seen;
+    for (const frontdesk::Command& c : frontdesk::commands()) {
+        if (c.place == frontdesk::Place::Buttons || c.kind == frontdesk::Kind::Action)
+            continue;
+        if (!frm_main->commandAction(QString::fromUtf8(c.name))->isVisible())
+            continue;
+        const QString what = QString::fromUtf8(c.window) + '/' + QString::number(int(c.step)) +
+                             '/' + QString::number(int(c.show));
+        EXPECT_FALSE(seen.contains(what)) << c.name << " opens " << c.window << " again";
+        seen.insert(what);
+    }
 }
 
 // ---- 预交定金

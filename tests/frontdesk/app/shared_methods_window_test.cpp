@@ -9,6 +9,7 @@
 #include "common/ui/grid.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/app/globals_ui.h"
 #include "support/frontdesk_env.h"
 
@@ -232,6 +233,28 @@ TEST_F(SharedMethods, RecordToControlsFillsTrimmedFieldsAndHidesTheGrid) {
     EXPECT_EQ(p.exectime->date(), QDate(2026, 8, 2));
     EXPECT_TRUE(p.meno->text().isEmpty());
     EXPECT_FALSE(grid.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// No data set of the front desk carries a card's password hash: not as a
+// column, not as a value a grid over it could show.
+TEST_F(FrontdeskTest, NoDataSetCarriesACardPasswordHash) {
+    db().insert("tbl_cardgrant", {{"cardid", "C1"}, {"password", "$argon2id$x"}});
+    db().insert("tbl_backcard", {{"cardid", "C1"}, {"password", "$argon2id$x"}});
+    for (const frontdesk::DataSetDefinition& d : frontdesk::dataSetDefinitions()) {
+        if (!d.sql.contains(QStringLiteral("tbl_cardgrant")) &&
+            !d.sql.contains(QStringLiteral("tbl_backcard")))
+            continue;
+        db::DataSet* ds = dm->set(d.name);
+        ASSERT_NE(ds, nullptr) << d.name.toStdString();
+        ds->refresh();
+        EXPECT_FALSE(ds->columnNames().contains("password", Qt::CaseInsensitive))
+            << d.name.toStdString();
+        EXPECT_EQ(ds->rowCount(), 1) << d.name.toStdString();
+    }
 }
 
 } // namespace

@@ -664,3 +664,38 @@ TEST_F(BillingRules, CardSaleFailingHalfwayLeavesNoCard) {
 }
 
 } // namespace
+
+namespace {
+
+// Typed search text is matched as typed: '%', '_' and '\' stand for themselves.
+struct TypedSearch {
+    const char* name;
+    const char* typed;
+    const char* found; // memnos, comma-separated
+};
+
+class MemberSearch : public DbTest, public testing::WithParamInterface<TypedSearch> {};
+
+TEST_P(MemberSearch, MatchesTheTypedTextLiterally) {
+    addMember(db(), "M1", QStringLiteral("甲"), "a_1");
+    addMember(db(), "M2", QStringLiteral("乙"), "ab1");
+    addMember(db(), "M3", QStringLiteral("丙"), "a%2");
+    addMember(db(), "M4", QStringLiteral("丁"), "a\\3");
+    addMember(db(), "M5", QStringLiteral("戊"), "A_1");
+    db::DataSet ds(db(), "members");
+    billing::loadMemberList(&ds, QString::fromUtf8(GetParam().typed));
+    QStringList found;
+    for (int i = 0; i < ds.rowCount(); ++i)
+        found << ds.value(i, "memno").toString();
+    EXPECT_EQ(found.join(','), QString::fromUtf8(GetParam().found));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemberSearch,
+                         testing::Values(TypedSearch{"Underscore", "a_", "M1"},
+                                         TypedSearch{"Percent", "a%", "M3"},
+                                         TypedSearch{"Backslash", "a\\", "M4"},
+                                         TypedSearch{"PlainPrefix", "ab", "M2"},
+                                         TypedSearch{"CaseKept", "A", "M5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -259,12 +259,131 @@ TEST_F(BillingWindow, EmployeeTwoAndQuantityCommissions) {
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT zltc FROM tbl_saleemployee")).toString(2),
               "6.00");
     EXPECT_EQ(w->knje->text(), "120.00");
-    // After the commit the names stay, the numbers go, and a new line number is drawn.
+    // After the commit the employees stay, names with their numbers, and a
+    // new line number is drawn.
     EXPECT_EQ(w->mrsname->text(), QStringLiteral("李美"));
-    EXPECT_TRUE(w->emp1no.isEmpty());
+    EXPECT_EQ(w->emp1no, "E1");
+    EXPECT_EQ(w->zlname->text(), QStringLiteral("王助"));
+    EXPECT_EQ(w->emp2no, "E2");
     EXPECT_NE(w->lsid->text(), l[0].value("lsid").toString());
     EXPECT_EQ(w->mrstc->text(), "0");
     EXPECT_EQ(w->focusWidget(), w->mrsname);
+    // A name typed over the kept one is no employee until picked.
+    type(w->zlname, QStringLiteral("nobody"));
+    EXPECT_TRUE(w->emp2no.isEmpty());
+    enter(w->prokind);
+    type(w->procode, "mb");
+    enter(w->procode);
+    w->salenum->setText("1");
+    w->edt_kwje->setText("50");
+    messages_.clear();
+    enter(w->edt_kwje);
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 1);
+}
+
+// Each billing window keeps its own bill's lines: withdrawing in one never
+// touches the other's.
+TEST_F(BillingWindow, TwoWindowsKeepTheirOwnLines) {
+    swipeCard();
+    billLine("mb", "1", "20");
+    const QString firstBill = w->saleid->text();
+    Tfrm_salevou* first = w;
+    frm_main->runCommand("N34");
+    Tfrm_salevou* second = nullptr;
+    for (Tfrm_salevou* s : frm_main->findChildren<Tfrm_salevou*>())
+        if (s != first)
+            second = s;
+    ASSERT_NE(second, nullptr);
+    w = second;
+    swipeCard();
+    billLine("mb", "1", "20");
+    ASSERT_EQ(unsaved(), 2);
+    EXPECT_EQ(first->linesSet()->rowCount(), 1);
+    EXPECT_EQ(first->linesSet()->text("saleid"), firstBill);
+
+    messages_.answers = {ui::Answer::Yes};
+    first->SpeedButton5->click();
+    EXPECT_EQ(unsaved(), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE saleid = :s",
+                    {{"s", second->saleid->text()}}),
+              1);
+    EXPECT_EQ(second->linesSet()->rowCount(), 1);
+    EXPECT_EQ(second->knje->text(), "20.00");
+    EXPECT_EQ(first->knje->text(), "0.00");
+    w = first;
+}
+
+// A card number edited after the card was accepted is no accepted card:
+// lines and the save refuse until it is accepted again with its password.
+struct EditedCard {
+    const char* name;
+    const char* typed; // over the accepted card's number, without Enter
+};
+
+class CardEditedAfterAcceptance : public BillingWindow,
+                                  public ::testing::WithParamInterface<EditedCard> {};
+
+TEST_P(CardEditedAfterAcceptance, RefusedUntilAcceptedAgain) {
+    Card other;
+    other.cardid = "C002";
+    other.password = "999";
+    addCard(db(), other);
+    swipeCard();
+    billLine("mb", "1", "20");
+    ASSERT_EQ(unsaved(), 1);
+    w->cardid->setFocus();
+    w->cardid->setText(QString::fromUtf8(GetParam().typed)); // no Enter, no password
+    EXPECT_TRUE(w->cardname->text().isEmpty());
+    messages_.clear();
+    billLine("mb", "1", "20");
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(unsaved(), 1);
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_EQ(balance(db(), "C002").toString(2), "100.00");
+    EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardEditedAfterAcceptance,
+                         ::testing::Values(EditedCard{"another_card", "C002"},
+                                           EditedCard{"cleared", ""},
+                                           EditedCard{"cash_word", "无"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A change of item kind drops the pick of the former kind.
+TEST_F(BillingWindow, KindChangedAfterAPickDropsThePick) {
+    swipeCard();
+    type(w->mrsname, "lm");
+    enter(w->mrsname);
+    enter(w->zlname);
+    w->prokind->setCurrentText(QStringLiteral("服务"));
+    type(w->procode, "mb");
+    enter(w->procode);
+    ASSERT_FALSE(w->itemid.isEmpty());
+    w->prokind->setCurrentText(QStringLiteral("货品"));
+    EXPECT_TRUE(w->itemid.isEmpty());
+    EXPECT_TRUE(w->procode->text().isEmpty());
+    EXPECT_TRUE(w->salemoney->text().isEmpty());
+    w->salenum->setText("1");
+    w->edt_kwje->setText("20");
+    messages_.clear();
+    enter(w->edt_kwje);
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(unsaved(), 0);
+}
+
+// The bill and line numbers can be read whole at the window's own size.
+TEST_F(BillingWindow, NumberFieldsShowTheWholeNumber) {
+    w->resize(w->sizeHint());
+    for (QLineEdit* e : {w->saleid, w->lsid}) {
+        e->setText(QStringLiteral("BKD%1").arg("2026121509300012345678"));
+        const int needed = e->fontMetrics().horizontalAdvance(e->text());
+        EXPECT_GE(e->width(), needed) << e->objectName().toStdString();
+    }
 }
 
 TEST_F(BillingWindow, KeyFilterAndQuantityMessages) {
@@ -287,6 +406,20 @@ TEST_F(BillingWindow, KeyFilterAndQuantityMessages) {
     enter(w->edt_kwje);
     EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
     EXPECT_EQ(unsaved(), 0);
+}
+
+TEST_F(BillingWindow, NumberFieldsLetEditingAndMovingKeysThrough) {
+    swipeCard();
+    type(w->salenum, "12");
+    messages_.clear();
+    for (auto [key, mods] : {std::pair{Qt::Key_A, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                             {Qt::Key_Delete, Qt::NoModifier},
+                             {Qt::Key_Tab, Qt::NoModifier}}) {
+        w->salenum->setFocus();
+        QTest::keyClick(w->salenum, key, mods);
+    }
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_NE(w->focusWidget(), w->salenum);
 }
 
 TEST_F(BillingWindow, WithdrawingACardLineAdjustsTheTotals) {
@@ -619,10 +752,31 @@ TEST_F(CardSaleRight, NewCardNeedsRight55) {
     QString qx(65, QLatin1Char('1'));
     qx[54] = QLatin1Char('0'); // right 55
     addEmployee("E9", QStringLiteral("收银"), "pw", QStringLiteral("在职"), qx);
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
+                             {"cardmoney", "300"},
+                             {"ynvolid", QStringLiteral("是")}});
     ASSERT_TRUE(loginAs("E9", "pw"));
     Tfrm_salevou win(frm_main->session(), frm_main);
     win.show();
     EXPECT_FALSE(win.sb_xz->isEnabledTo(win.PageControl1->widget(3)));
+    // Enter in the last fields runs 新增 too: the right holds there as well.
+    win.PageControl1->setCurrentIndex(3);
+    win.Edit6->setText(QStringLiteral("李四"));
+    win.Edit3->setText(QStringLiteral("银卡"));
+    win.Edit4->setText("C900");
+    for (QLineEdit* e : {win.Edit5, win.mmqr})
+        e->setText("1");
+    for (QLineEdit* e : {win.surmoney, win.sellmoney, win.cardyj})
+        e->setText("1");
+    win.sellname->setText(QStringLiteral("收银"));
+    win.sellnameno->setText("E9");
+    for (QWidget* f : std::initializer_list<QWidget*>{win.sellnameno, win.suiComboBox1}) {
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+    win.sb_xzClick();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'C900'").toInt(), 0);
     win.close();
 }
 

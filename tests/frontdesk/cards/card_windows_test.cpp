@@ -286,9 +286,15 @@ TEST_F(IssuedCardWindow, QueryByFilters) {
     db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")}});
     Tfrm_cardgrant w2(frm_main->session(), frm_main);
     EXPECT_EQ(w2.cardname->count(), 2);
+    // The preset range covers every card.
+    EXPECT_EQ(w2.DateTimePicker1->date(), QDate(1950, 1, 1));
+    EXPECT_EQ(w2.DateTimePicker2->date(), QDate(3000, 1, 1));
     w2.sb_cx->click();
-    EXPECT_EQ(dm->ADOQ_cardgrant->rowCount(), 2); // 2006-01-01 .. 2008-01-01
+    EXPECT_EQ(dm->ADOQ_cardgrant->rowCount(), 3);
     w2.cardname->setCurrentText(QStringLiteral("银卡"));
+    w2.sb_cx->click();
+    EXPECT_EQ(dm->ADOQ_cardgrant->rowCount(), 2);
+    w2.DateTimePicker2->setDate(QDate(2008, 1, 1));
     w2.sb_cx->click();
     EXPECT_EQ(dm->ADOQ_cardgrant->rowCount(), 1);
     w2.sb_qk->click();
@@ -299,6 +305,22 @@ TEST_F(IssuedCardWindow, QueryByFilters) {
     EXPECT_EQ(dm->ADOQ_cardgrant->text("cardid"), "C3");
     w2.sb_sx->click();
     EXPECT_EQ(dm->ADOQ_cardgrant->rowCount(), 3);
+}
+
+// The password hash is in no grid and no query result a user sees.
+TEST_F(IssuedCardWindow, PasswordHashIsInNoResult) {
+    w->show();
+    for (QPushButton* b : {w->sb_cx, w->sb_sx}) {
+        b->click();
+        ASSERT_FALSE(dm->ADOQ_cardgrant->isEmpty());
+        EXPECT_FALSE(dm->ADOQ_cardgrant->columnNames().contains("password", Qt::CaseInsensitive));
+        QAbstractItemModel* m = w->DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            EXPECT_NE(m->headerData(c, Qt::Horizontal).toString(), QStringLiteral("密    码"));
+            for (int r = 0; r < m->rowCount(); ++r)
+                EXPECT_FALSE(m->index(r, c).data().toString().startsWith("$")) << r << "," << c;
+        }
+    }
 }
 
 TEST_F(IssuedCardWindow, MemberPickedByCode) {

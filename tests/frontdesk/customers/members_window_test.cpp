@@ -1,6 +1,7 @@
 // Tests of the member window and the member query.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ TEST_F(MemberWindow, BirthdayLeftEmptyIsStoredEmptyAndTheNewRowIsShownCurrent) {
     // The grid shows the new row at once, as the current one.
     QAbstractItemModel* m = w->db_hysz->model();
     ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(w->db_hysz->verticalHeader()->count(), 1);
     EXPECT_EQ(w->db_hysz->currentIndex().row(), 0);
     QStringList cells;
     for (int c = 0; c < m->columnCount(); ++c)

@@ -82,8 +82,17 @@ TEST_F(CommissionWindow, SettingMessages) {
     messages_.clear();
     settings({"0.1", "5", "1", "0.5", "0.2", "3"});
     w->sb_xz->click();
-    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("无货品信息,请维护!")});
+    // A first run without goods reports the service rows it made.
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("已生成1条服务价格信息;无货品信息,货品价格未生成。")});
+    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Info);
     EXPECT_EQ(messages_.shown[0].title, QStringLiteral("Velatra美容院信息综合管理系统"));
+    EXPECT_EQ(rows(), 1);
+    // Run again: nothing could be made, and it says why.
+    messages_.clear();
+    w->sb_xz->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("无货品信息,请维护!")});
+    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
     EXPECT_EQ(rows(), 1);
 }
 

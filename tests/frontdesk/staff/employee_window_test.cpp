@@ -340,7 +340,11 @@ TEST_F(EmployeeWindow, QueryDialogEmployeeModeFiltersAndMayListTheAdministrator)
         for (int i = 0; i < q.cardname->count(); ++i)
             cards << q.cardname->itemText(i);
         EXPECT_TRUE(q.section->isHidden());
-        q.sb_qd->click(); // default dates 2006-01-01 .. 2008-01-01, no other field
+        // The preset range covers every row; narrowed here to show the filter.
+        EXPECT_EQ(q.DateTimePicker1->date(), QDate(1950, 1, 1));
+        EXPECT_EQ(q.DateTimePicker2->date(), QDate(3000, 1, 1));
+        q.DateTimePicker2->setDate(QDate(2008, 1, 1));
+        q.sb_qd->click();
     });
     w->SpeedButton5->click();
     EXPECT_EQ(frm_main->querymode, 1);

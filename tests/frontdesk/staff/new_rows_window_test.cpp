@@ -1,5 +1,7 @@
 // After 新增 the list windows show the new row at once, current, without 刷新.
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -7,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/db/dataset.h"
+#include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/staff/Tfrm_employee.h"
@@ -20,8 +24,8 @@ using testing_support::FrontdeskTest;
 namespace {
 
 // Opens the window, adds one row through its panel and returns its grid.
-using AddThrough = std::function<QTableView*(frontdesk::Session&, Tfrm_main*,
-                                             std::unique_ptr<QWidget>&)>;
+using AddThrough =
+    std::function<QTableView*(frontdesk::Session&, Tfrm_main*, std::unique_ptr<QWidget>&)>;
 
 struct NewRowCase {
     const char* name;
@@ -38,6 +42,8 @@ TEST_P(NewRowShown, InTheGridAndCurrent) {
     ASSERT_NE(grid, nullptr);
     QAbstractItemModel* m = grid->model();
     ASSERT_EQ(m->rowCount(), 1);
+    // The view itself learnt of the row (it draws only rows it was told of).
+    EXPECT_EQ(grid->verticalHeader()->count(), 1);
     const int row = grid->currentIndex().row();
     ASSERT_EQ(row, 0);
     QStringList cells;
@@ -52,6 +58,8 @@ W* opened(frontdesk::Session& s, Tfrm_main* main, std::unique_ptr<QWidget>& keep
     auto* w = new W(s, main);
     keep.reset(w);
     w->show();
+    // The grid lays itself out as on screen before the add.
+    QCoreApplication::processEvents();
     return w;
 }
 
@@ -90,6 +98,7 @@ const NewRowCase kNewRows[] = {
          keep.reset(w);
          m->newserialno("fw", w->serverid);
          w->show();
+         QCoreApplication::processEvents();
          w->servername->setText(QStringLiteral("面部护理"));
          w->servercode->setText("mbhl");
          w->servershow->setCurrentText(QStringLiteral("美容"));
@@ -101,6 +110,71 @@ const NewRowCase kNewRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, NewRowShown, testing::ValuesIn(kNewRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After 修改 the list shows the changed row, current (not the first row).
+struct ChangedRowCase {
+    const char* name;
+    // Rows "A" and "B" exist; changes B through the window and returns its grid.
+    std::function<QTableView*(db::Db&, frontdesk::Session&, Tfrm_main*, std::unique_ptr<QWidget>&)>
+        change;
+    const char* shown;
+};
+
+class ChangedRowShown : public FrontdeskTest, public testing::WithParamInterface<ChangedRowCase> {};
+
+TEST_P(ChangedRowShown, InTheGridAndCurrent) {
+    std::unique_ptr<QWidget> window;
+    QTableView* grid = GetParam().change(db(), frm_main->session(), frm_main, window);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    ASSERT_NE(grid, nullptr);
+    const int row = grid->currentIndex().row();
+    ASSERT_GE(row, 0);
+    QStringList cells;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        cells << grid->model()->index(row, c).data().toString();
+    EXPECT_TRUE(cells.contains(QString::fromUtf8(GetParam().shown)))
+        << cells.join('|').toStdString();
+}
+
+const ChangedRowCase kChangedRows[] = {
+    {"Employee",
+     [](db::Db& t, frontdesk::Session& s, Tfrm_main* m, std::unique_ptr<QWidget>& keep) {
+         t.insert("tbl_employee",
+                  {{"empid", "A1"}, {"empname", QStringLiteral("甲")}, {"basewages", "1"}});
+         t.insert("tbl_employee",
+                  {{"empid", "B1"}, {"empname", QStringLiteral("乙")}, {"basewages", "1"}});
+         auto* w = opened<Tfrm_employee>(s, m, keep);
+         if (!s.dm->ADOQ_employee->locate("empid", "B1"))
+             return static_cast<QTableView*>(nullptr);
+         w->db_employeeDblClick();
+         w->empname->setText(QStringLiteral("乙改"));
+         w->SpeedButton4->click();
+         return w->db_employee;
+     },
+     "乙改"},
+    {"Service",
+     [](db::Db& t, frontdesk::Session& s, Tfrm_main* m, std::unique_ptr<QWidget>& keep) {
+         for (const char* id : {"A1", "B1"})
+             t.insert("tbl_servername", {{"serverid", id},
+                                         {"servername", QString::fromLatin1(id)},
+                                         {"servercode", "x"},
+                                         {"servershow", QStringLiteral("美容")},
+                                         {"servermoney", "10"},
+                                         {"ynvolid", QStringLiteral("是")}});
+         auto* w = opened<Tfrm_servername>(s, m, keep);
+         w->SpeedButton6->click();
+         if (!s.dm->ADOQ_servername->locate("serverid", "B1"))
+             return static_cast<QTableView*>(nullptr);
+         w->db_servernameDblClick();
+         w->servername->setText(QStringLiteral("乙改"));
+         w->SpeedButton2->click();
+         return w->db_servername;
+     },
+     "乙改"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChangedRowShown, testing::ValuesIn(kChangedRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,67 @@
+// An older database upgrades in place: text columns the schema now declares
+// wider are widened on both engines, with their rows and indexes kept.
+#include "db/setup.h"
+#include "support/core/test_env.h"
+
+using testing_support::DbTest;
+
+namespace {
+
+class SchemaUpgrade : public DbTest {};
+
+TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
+    // The bill header as older databases made it.
+    db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE tbl_salevou CASCADE"
+                                                      : "DROP TABLE tbl_salevou");
+    db().exec("CREATE TABLE tbl_salevou (saleid VARCHAR(20) NOT NULL PRIMARY KEY, memno "
+              "VARCHAR(20), memname VARCHAR(10), memcode VARCHAR(20), saledate VARCHAR(19), "
+              "operno VARCHAR(20), opername VARCHAR(10), ynback VARCHAR(2), ynprint VARCHAR(2), "
+              "ssje NUMERIC(19,4), mrormf VARCHAR(4), salemeno VARCHAR(200))");
+    db().forgetTableInfo();
+    db().insert("tbl_salevou", {{"saleid", "BKD2006030110203017"},
+                                {"saledate", "2006-03-01"},
+                                {"ssje", "12.5"},
+                                {"mrormf", QStringLiteral("美容")}});
+    ASSERT_THROW(
+        db().insert("tbl_salevou", {{"saleid", "X1"}, {"mrormf", QStringLiteral("美容货品")}}),
+        db::DbError);
+
+    salondb::applySchema(db());
+
+    EXPECT_EQ(db().columnWidth("tbl_salevou", "saleid"), 40);
+    EXPECT_EQ(db().columnWidth("tbl_salevou", "mrormf"), 20);
+    auto old = db().select("SELECT * FROM tbl_salevou");
+    ASSERT_EQ(old.size(), 1);
+    EXPECT_EQ(old[0].value("saleid").toString(), "BKD2006030110203017");
+    EXPECT_EQ(old[0].value("mrormf").toString(), QStringLiteral("美容"));
+    // A two-letter shop code on the thousandth bill of a day, and a goods kind
+    // of four characters.
+    const QString longNo = "ABKD202612151030301234";
+    db().insert(
+        "tbl_salevou",
+        {{"saleid", longNo}, {"saledate", "2026-12-15"}, {"mrormf", QStringLiteral("美容货品")}});
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM tbl_salevou WHERE saledate >= '2006-01-01'").toInt(), 2);
+    // The key still holds, and the views over the table are back.
+    EXPECT_THROW(db().insert("tbl_salevou", {{"saleid", longNo}}), db::DbError);
+    EXPECT_NO_THROW(db().select("SELECT * FROM v_member"));
+    // A second run changes nothing.
+    salondb::applySchema(db());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_salevou").toInt(), 2);
+}
+
+// The widths the bill and line numbers need, on a fresh database.
+TEST_F(SchemaUpgrade, BillAndLineNumbersHaveRoomOnAFreshDatabase) {
+    struct Col {
+        const char* table;
+        const char* column;
+        int atLeast;
+    };
+    for (const Col& c : {Col{"tbl_salevou", "saleid", 40}, Col{"tbl_salevou", "mrormf", 20},
+                         Col{"tbl_salevoumx", "saleid", 40}, Col{"tbl_salevoumx", "lsid", 40},
+                         Col{"tbl_salevoumx", "lcid", 40}, Col{"tbl_saleemployee", "lsid", 40},
+                         Col{"tbl_usegoods", "lsid", 40}, Col{"tbl_empdraw", "lsid", 40}})
+        EXPECT_GE(db().columnWidth(c.table, c.column), c.atLeast) << c.table << "." << c.column;
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// salondb-setup as a user runs it: --sample fills a new database with a small
+// salon up to today, once; the password comes from the environment.
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/core/test_env.h"
+
+using testing_support::DbTest;
+
+namespace {
+
+class SetupTool : public DbTest {
+protected:
+    void TearDown() override {
+        target_.reset();
+        if (!pgName_.isEmpty()) {
+            db::ConnectionSettings a = admin();
+            db::Db adm("setup_admin", a, QString());
+            if (adm.open())
+                adm.exec("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
+        }
+        DbTest::TearDown();
+    }
+    static db::ConnectionSettings admin() {
+        db::ConnectionSettings s = testing_support::testSettings(QString());
+        s.database = QStringLiteral("postgres");
+        return s;
+    }
+    // Runs the tool on a database of its own; returns its output.
+    QString run(QTemporaryDir& dir, const QStringList& extra, int* rc) {
+        QStringList args{"--program-dir", dir.path()};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (testing_support::testEngine() == db::Engine::PostgreSQL) {
+            const db::ConnectionSettings s = admin();
+            if (pgName_.isEmpty()) {
+                pgName_ = QStringLiteral("salonsetup_%1").arg(QCoreApplication::applicationPid());
+                db::Db adm("setup_admin", s, QString());
+                EXPECT_TRUE(adm.open());
+                adm.exec("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
+                adm.exec("CREATE DATABASE " + pgName_ + " ENCODING 'UTF8' TEMPLATE template0");
+            }
+            args << "--provider"
+                 << "PostgreSQL"
+                 << "--data-source" << s.dataSource << "--user" << s.user << "--database"
+                 << pgName_;
+            env.insert("SALON_DB_PASSWORD", s.password);
+        }
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral(SALONDB_SETUP), args + extra);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *rc = p.exitCode();
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    }
+    db::Db& target(QTemporaryDir& dir) {
+        db::ConnectionSettings s;
+        if (testing_support::testEngine() == db::Engine::PostgreSQL) {
+            s = admin();
+            s.database = pgName_;
+        } else {
+            s.engine = db::Engine::SQLite;
+            s.dataSource = dir.filePath("salondb.sqlite3");
+        }
+        target_ = std::make_unique<db::Db>("setup_target", s, dir.path());
+        EXPECT_TRUE(target_->open()) << target_->lastOpenError().toStdString();
+        return *target_;
+    }
+    QString pgName_;
+    std::unique_ptr<db::Db> target_;
+};
+
+TEST_F(SetupTool, SampleFillsAMonthOfASmallSalonOnce) {
+    QTemporaryDir dir;
+    int rc = -1;
+    const QString out = run(dir, {"--sample"}, &rc);
+    ASSERT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("管理员 created"))) << out.toStdString();
+    for (const char* ini : {"databaseconnection.ini", "conn.ini"})
+        EXPECT_EQ(QFile::permissions(dir.filePath(ini)) &
+                      (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                  QFileDevice::Permissions())
+            << ini;
+    db::Db& d = target(dir);
+    auto n = [&](const char* sql) { return d.scalar(QString::fromLatin1(sql)).toInt(); };
+    EXPECT_GT(n("SELECT COUNT(*) FROM tbl_employee WHERE empname <> '管理员'"), 2);
+    EXPECT_GT(n("SELECT COUNT(*) FROM tbl_servername"), 2);
+    EXPECT_GT(n("SELECT COUNT(*) FROM tbl_cardsergood"), 2);
+    EXPECT_GT(n("SELECT COUNT(*) FROM tbl_cardgrant"), 2);
+    EXPECT_GT(n("SELECT COUNT(*) FROM store WHERE store_num > 0"), 0);
+    const int bills = n("SELECT COUNT(*) FROM tbl_salevou");
+    EXPECT_GT(bills, 2);
+    // A month up to today.
+    const QDate today = QDate::currentDate();
+    EXPECT_GE(d.scalar("SELECT MIN(saledate) FROM tbl_salevou").toString().left(10),
+              today.addDays(-32).toString("yyyy-MM-dd"));
+    EXPECT_LE(d.scalar("SELECT MAX(saledate) FROM tbl_salevou").toString().left(10),
+              today.addDays(1).toString("yyyy-MM-dd"));
+    target_.reset();
+
+    // Again: the database is kept as it is.
+    const QString again = run(dir, {"--sample"}, &rc);
+    EXPECT_EQ(rc, 0) << again.toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("管理员 created")));
+    EXPECT_EQ(target(dir).scalar("SELECT COUNT(*) FROM tbl_salevou").toInt(), bills);
+}
+
+TEST_F(SetupTool, WithoutSampleOnlyTheAdministrator) {
+    QTemporaryDir dir;
+    int rc = -1;
+    const QString out = run(dir, {}, &rc);
+    ASSERT_EQ(rc, 0) << out.toStdString();
+    db::Db& d = target(dir);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tbl_employee").toInt(), 1);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tbl_member").toInt(), 0);
+}
+
+} // namespace

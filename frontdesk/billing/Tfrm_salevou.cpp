@@ -1,4 +1,5 @@
-// Window "会员开单": the billing window, where lines are committed, a bill is saved and paid, and a card is sold.
+// Window "会员开单": the billing window, where lines are committed, a bill is saved and paid, and a
+// card is sold.
 #include "frontdesk/billing/Tfrm_salevou.h"
 
 #include <QApplication>
@@ -700,7 +701,8 @@ void Tfrm_salevou::memcodeChange() {
 }
 
 void Tfrm_salevou::memcodeEnter() {
-    if (!grid_member->isVisible() || session_.dm->ado_member->isEmpty() || session_.dm->ado_member->atEnd())
+    if (!grid_member->isVisible() || session_.dm->ado_member->isEmpty() ||
+        session_.dm->ado_member->atEnd())
         return;
     filling_ = true;
     memcode->setText(session_.dm->ado_member->text("memname"));
@@ -805,8 +807,7 @@ void Tfrm_salevou::procodeChange() {
             billing::loadServiceList(session_.dm->ADOQ_servername, code);
             list = grid_server;
         } else if (kind == QStringLiteral("货品")) {
-            billing::loadStockList(session_.dm->ADOQ_hpls, code,
-                                   session_.shop.salewarehouse,
+            billing::loadStockList(session_.dm->ADOQ_hpls, code, session_.shop.salewarehouse,
                                    session_.shop.salewarehouse1);
             list = grid_store;
         } else if (kind == QStringLiteral("疗程")) {
@@ -1239,18 +1240,23 @@ void Tfrm_salevou::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+namespace {
+// Opens a registered window modally and frees it afterwards; a class that is
+// not registered (yet) does nothing.
+void runRegisteredDialog(const QString& className, QWidget* parent) {
+    QWidget* w = frontdesk::windows().create(className, parent);
+    if (auto* d = qobject_cast<QDialog*>(w))
+        ui::execModal(*d);
+    delete w;
+}
+} // namespace
+
 void Tfrm_salevou::SpeedButton10Click() {
     if (lsid->text().trimmed().isEmpty() || procode->text().trimmed().isEmpty()) {
         error(QStringLiteral("信息为空,无需进行货品选取!"), this);
         return;
     }
-    QWidget* w = windows().create(QStringLiteral("Tfrm_usegoods"), this);
-    if (auto* d = qobject_cast<QDialog*>(w)) {
-        ui::execModal(*d);
-        delete d;
-    } else {
-        delete w;
-    }
+    runRegisteredDialog(QStringLiteral("Tfrm_usegoods"), this);
 }
 
 void Tfrm_salevou::SpeedButton12Click() {
@@ -1269,13 +1275,7 @@ void Tfrm_salevou::SpeedButton12Click() {
         ui::showDbError(ex, this);
         return;
     }
-    QWidget* w = windows().create(QStringLiteral("Tfrm_xfmx"), nullptr);
-    if (auto* d = qobject_cast<QDialog*>(w)) {
-        ui::execModal(*d);
-        delete d;
-    } else {
-        delete w;
-    }
+    runRegisteredDialog(QStringLiteral("Tfrm_xfmx"), nullptr);
 }
 
 void Tfrm_salevou::SpeedButton13Click() {

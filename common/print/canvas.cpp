@@ -1,5 +1,6 @@
 // Receipts and tickets are laid out in the dots of a receipt printer.
 #include "common/print/canvas.h"
+#include "common/print/recording_device.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -66,6 +67,10 @@ void Canvas::line(double x1, double y1, double x2, double y2) {
 }
 
 bool Canvas::newPage() {
+    if (auto* rec = dynamic_cast<RecordingDevice*>(&dev_)) {
+        rec->newPage();
+        return true;
+    }
     auto* paged = dynamic_cast<QPagedPaintDevice*>(&dev_);
     return paged && paged->newPage();
 }

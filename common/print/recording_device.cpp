@@ -30,8 +30,8 @@ public:
         // Qt hands one string over in pieces when its characters come from
         // different fonts (Latin digits beside CJK text); a piece that goes on
         // where the last one ended on the same baseline belongs to it.
-        if (!dev_->texts.isEmpty() && qAbs(baseline.y() - lastBaselineY_) < 0.01 &&
-            qAbs(baseline.x() - lastEndX_) < 0.5) {
+        if (!dev_->texts.isEmpty() && dev_->texts.last().page == dev_->currentPage() &&
+            qAbs(baseline.y() - lastBaselineY_) < 0.01 && qAbs(baseline.x() - lastEndX_) < 0.5) {
             dev_->texts.last().text += ti.text();
             lastEndX_ = endX;
             return;
@@ -47,15 +47,20 @@ public:
         // pixels * scale / dpi inches.
         const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * dev_->dpi() / 72.0;
         t.pointSize = px * scaleY * 72.0 / dev_->dpi();
+        t.page = dev_->currentPage();
         dev_->texts.append(t);
     }
     void drawLines(const QLineF* lines, int n) override {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             dev_->lines.append(transform_.map(lines[i]));
+            dev_->linePages.append(dev_->currentPage());
+        }
     }
     void drawLines(const QLine* lines, int n) override {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             dev_->lines.append(transform_.map(QLineF(lines[i])));
+            dev_->linePages.append(dev_->currentPage());
+        }
     }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
@@ -116,6 +121,14 @@ const DrawnText* RecordingDevice::findStarting(const QString& s) const {
         if (t.text.startsWith(s))
             return &t;
     return nullptr;
+}
+
+QList<DrawnText> RecordingDevice::pageTexts(int page) const {
+    QList<DrawnText> out;
+    for (const DrawnText& t : texts)
+        if (t.page == page)
+            out.append(t);
+    return out;
 }
 
 QStringList RecordingDevice::row(int y) const {

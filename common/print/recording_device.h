@@ -19,6 +19,7 @@ struct DrawnText {
     QPointF topLeft;      // device units
     QString family;       // the first family of the font
     double pointSize = 0; // on paper
+    int page = 0;         // 0 for the first page
 };
 
 class RecordingEngine;
@@ -31,7 +32,15 @@ public:
 
     QList<DrawnText> texts;
     QList<QLineF> lines;
+    QList<int> linePages; // the page of each line, as lines
     int pages = 1;
+
+    // Ends the page: what is drawn next lands on the next page
+    // (print::Canvas::newPage calls it).
+    void newPage() { ++pages; }
+    int currentPage() const { return pages - 1; }
+    // The texts drawn on one page, in drawing order.
+    QList<DrawnText> pageTexts(int page) const;
 
     // The first text equal to s, or nullptr.
     const DrawnText* find(const QString& s) const;

@@ -10,7 +10,8 @@ namespace stockroom {
 QString examListSql(int kind) {
     if (kind == 1)
         return QStringLiteral(
-            "SELECT purchase_id AS \"采购单号\", purchase_gustomer AS \"供应商名称\", purchase_date AS "
+            "SELECT purchase_id AS \"采购单号\", purchase_gustomer AS \"供应商名称\", "
+            "purchase_date AS "
             "\"采购日期\", purchase_ydate AS \"预计交货日期\", purchase_kindnum AS \"货品种数\", "
             "purchase_sumnum AS \"货品数量\", purchase_money AS \"货品金额\", purchase_per AS "
             "\"经办人\", purchase_operator AS \"操作员\" FROM W_purchase WHERE purchase_yon = '否' "
@@ -18,9 +19,11 @@ QString examListSql(int kind) {
     if (kind == 7)
         return QStringLiteral(
             "SELECT damage_id AS \"报损单号\", damage_part AS \"报损部门\", damage_kindnum AS "
-            "\"货品种数\", damage_sumnum AS \"货品数量\", damage_money AS \"货品金额\", damage_date AS "
+            "\"货品种数\", damage_sumnum AS \"货品数量\", damage_money AS \"货品金额\", "
+            "damage_date AS "
             "\"报损日期\", damage_reason AS \"报损原因\", damage_meno AS \"备注\", damage_per AS "
-            "\"经办人\", damage_storeper AS \"仓管员\", damage_operator AS \"操作员\" FROM W_damage "
+            "\"经办人\", damage_storeper AS \"仓管员\", damage_operator AS \"操作员\" FROM "
+            "W_damage "
             "WHERE damage_yon = '否' ORDER BY damage_id");
     return {};
 }

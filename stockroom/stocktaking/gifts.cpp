@@ -13,7 +13,8 @@ namespace {
 const QString kGiftKind = QStringLiteral("14");
 
 bool giftExists(db::Db& db, const QString& number) {
-    return db.exists(QStringLiteral("SELECT 1 FROM new_give WHERE give_id = :n"), {{"n", number}}) ||
+    return db.exists(QStringLiteral("SELECT 1 FROM new_give WHERE give_id = :n"),
+                     {{"n", number}}) ||
            db.exists(QStringLiteral("SELECT 1 FROM new_goods WHERE voucher_kind = '14' AND "
                                     "voucher_id = :n"),
                      {{"n", number}});
@@ -22,12 +23,10 @@ bool giftExists(db::Db& db, const QString& number) {
 // The picked stock row's quantity as it stands now.
 Money stockOf(db::Db& db, const GiftPick& p) {
     const QVariant v = db.scalar(
-        QStringLiteral("SELECT SUM(store_num) FROM store WHERE store_id = :id AND store_warehouse = "
-                       ":wh AND COALESCE(store_date, '') = :d AND COALESCE(store_yxdate, '') = :y"),
-        {{"id", p.id},
-         {"wh", p.warehouse},
-         {"d", p.date.toString()},
-         {"y", p.yxdate.toString()}});
+        QStringLiteral(
+            "SELECT SUM(store_num) FROM store WHERE store_id = :id AND store_warehouse = "
+            ":wh AND COALESCE(store_date, '') = :d AND COALESCE(store_yxdate, '') = :y"),
+        {{"id", p.id}, {"wh", p.warehouse}, {"d", p.date.toString()}, {"y", p.yxdate.toString()}});
     return Money::fromVariant(v);
 }
 
@@ -115,8 +114,9 @@ bool deleteGift(db::Db& db, const QString& number) {
         if (!db.exists(QStringLiteral("SELECT 1 FROM new_give WHERE give_id = :n"), {{"n", n}}))
             return false;
         stock::applyDocument(db, kGiftKind, n, -1);
-        db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = '14' AND voucher_id = :n"),
-                {{"n", n}});
+        db.exec(
+            QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = '14' AND voucher_id = :n"),
+            {{"n", n}});
         db.execAffected(QStringLiteral("DELETE FROM new_give WHERE give_id = :n"), {{"n", n}});
         return true;
     });

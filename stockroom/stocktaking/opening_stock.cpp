@@ -146,8 +146,8 @@ OpeningOutcome addOpening(db::Db& db, const OpeningEntry& e) {
                                                 {"goods_date", dateValue(e.date)},
                                                 {"goods_yxdate", dateValue(e.yxdate)},
                                                 {"warehouse", e.warehouse}});
-        const GoodsEntry g{id, e.code, e.name, e.kind, e.brand, e.unit, e.stand,
-                           e.price, e.sale, e.place, e.up, e.down};
+        const GoodsEntry g{id,      e.code,  e.name, e.kind,  e.brand, e.unit,
+                           e.stand, e.price, e.sale, e.place, e.up,    e.down};
         if (addGoods(db, g) == GoodsSave::Duplicate) {
             // Goods made first in the goods window: the catalogue row stays,
             // the stocktaking line comes with 形成数据.
@@ -171,9 +171,10 @@ OpeningOutcome modifyOpening(db::Db& db, const QString& originalId, const Openin
         return {OpeningResult::Incomplete, {}};
     const QString id = e.id.trimmed();
     return db::unitOfWork(db, [&]() -> OpeningOutcome {
-        if (id != originalId && (openingLineExists(db, id) || openingStalkExists(db, id) ||
-                                 db.exists(QStringLiteral("SELECT 1 FROM tbl_goods WHERE goods_id = :id"),
-                                           {{"id", id}})))
+        if (id != originalId &&
+            (openingLineExists(db, id) || openingStalkExists(db, id) ||
+             db.exists(QStringLiteral("SELECT 1 FROM tbl_goods WHERE goods_id = :id"),
+                       {{"id", id}})))
             return {OpeningResult::Duplicate, openingExistsText(id)};
         const int n = db.update(QStringLiteral("new_goods"),
                                 {{"goods_id", id},
@@ -204,7 +205,8 @@ OpeningOutcome modifyOpening(db::Db& db, const QString& originalId, const Openin
         QVariantMap s = stalkValues(e);
         s.remove("stalk_id");
         db.update(QStringLiteral("new_stalk"), s,
-                  QStringLiteral("stalk_id = '期初' AND stalk_gid = :orig"), {{"orig", originalId}});
+                  QStringLiteral("stalk_id = '期初' AND stalk_gid = :orig"),
+                  {{"orig", originalId}});
         rebuildWhenCounted(db);
         return {OpeningResult::Saved, {}};
     });
@@ -252,7 +254,8 @@ void formOpeningStock(db::Db& db, const QDate& today) {
                             {"stalk_per", QStringLiteral("1")},
                             {"stalk_ky", QStringLiteral("平")},
                             {"cg", QStringLiteral("*")}};
-        if (db.update(QStringLiteral("new_stalking"), h, QStringLiteral("stalk_id = '期初'")) == 0) {
+        if (db.update(QStringLiteral("new_stalking"), h, QStringLiteral("stalk_id = '期初'")) ==
+            0) {
             QVariantMap row = h;
             row.insert("stalk_id", kOpening);
             db.insert(QStringLiteral("new_stalking"), row);

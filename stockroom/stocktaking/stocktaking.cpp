@@ -1,4 +1,5 @@
-// Stocktaking rules: the snapshot of stock, the counted quantities, the marks, the save and the stock base.
+// Stocktaking rules: the snapshot of stock, the counted quantities, the marks, the save and the
+// stock base.
 #include "stockroom/stocktaking/stocktaking.h"
 
 #include "common/db/like.h"
@@ -47,17 +48,18 @@ QString startStocktaking(db::Db& db) {
         if (number == QStringLiteral("0"))
             return {};
         // One statement copies the stock as the view shows it now.
-        db.exec(QStringLiteral(
-                    "INSERT INTO new_stalk (stalk_id, stalk_gid, stalk_code, stalk_name, stalk_kind, "
-                    "stalk_brand, stalk_stand, stalk_unit, stalk_num1, stalk_num2, stalk_price, "
-                    "stalk_sale, stalk_date, stalk_yxdate, stalk_warehouse, stalk_place) "
-                    "SELECT :sid, store_id, store_code, store_name, store_kind, store_brand, "
-                    "store_stand, store_unit, SUM(store_num), SUM(store_num), store_price, "
-                    "store_sale, store_date, store_yxdate, store_warehouse, store_place FROM store "
-                    "GROUP BY store_id, store_code, store_name, store_kind, store_brand, store_stand, "
-                    "store_unit, store_price, store_sale, store_date, store_yxdate, store_warehouse, "
-                    "store_place ORDER BY store_kind, store_id"),
-                {{"sid", number}});
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO new_stalk (stalk_id, stalk_gid, stalk_code, stalk_name, stalk_kind, "
+                "stalk_brand, stalk_stand, stalk_unit, stalk_num1, stalk_num2, stalk_price, "
+                "stalk_sale, stalk_date, stalk_yxdate, stalk_warehouse, stalk_place) "
+                "SELECT :sid, store_id, store_code, store_name, store_kind, store_brand, "
+                "store_stand, store_unit, SUM(store_num), SUM(store_num), store_price, "
+                "store_sale, store_date, store_yxdate, store_warehouse, store_place FROM store "
+                "GROUP BY store_id, store_code, store_name, store_kind, store_brand, store_stand, "
+                "store_unit, store_price, store_sale, store_date, store_yxdate, store_warehouse, "
+                "store_place ORDER BY store_kind, store_id"),
+            {{"sid", number}});
         return number;
     });
 }
@@ -118,10 +120,10 @@ QString setMark(db::Db& db, qint64 lineId, const QString& mark) {
 CountResult computeStocktaking(db::Db& db, const QString& number) {
     return db::unitOfWork(db, [&] {
         CountResult r;
-        const QList<QVariantMap> lines = db.select(
-            QStringLiteral("SELECT stalk_num1, stalk_num2, stalk_sale FROM new_stalk "
-                           "WHERE stalk_id = :sid"),
-            {{"sid", number}});
+        const QList<QVariantMap> lines =
+            db.select(QStringLiteral("SELECT stalk_num1, stalk_num2, stalk_sale FROM new_stalk "
+                                     "WHERE stalk_id = :sid"),
+                      {{"sid", number}});
         for (const QVariantMap& l : lines) {
             if (l.value("stalk_num2").isNull() ||
                 l.value("stalk_num2").toString().trimmed().isEmpty()) {
@@ -132,10 +134,11 @@ CountResult computeStocktaking(db::Db& db, const QString& number) {
                             Money::fromVariant(l.value("stalk_num1"));
             r.amount += Money::fromVariant(l.value("stalk_sale")).times(d.toDouble());
         }
-        db.exec(QStringLiteral("UPDATE new_stalk SET stalk_ky = CASE WHEN stalk_num2 > "
-                               "COALESCE(stalk_num1, 0) THEN '盈' WHEN stalk_num2 < "
-                               "COALESCE(stalk_num1, 0) THEN '亏' ELSE '平' END WHERE stalk_id = :sid"),
-                {{"sid", number}});
+        db.exec(
+            QStringLiteral("UPDATE new_stalk SET stalk_ky = CASE WHEN stalk_num2 > "
+                           "COALESCE(stalk_num1, 0) THEN '盈' WHEN stalk_num2 < "
+                           "COALESCE(stalk_num1, 0) THEN '亏' ELSE '平' END WHERE stalk_id = :sid"),
+            {{"sid", number}});
         r.done = true;
         return r;
     });
@@ -176,7 +179,8 @@ QString stocktakingListSql() {
 
 QString stocktakingQuerySql(const QString& number, const QDate& from, const QDate& to,
                             db::Params* params) {
-    QString sql = QStringLiteral("SELECT * FROM stalking WHERE stalk_date >= :d1 AND stalk_date <= :d2");
+    QString sql =
+        QStringLiteral("SELECT * FROM stalking WHERE stalk_date >= :d1 AND stalk_date <= :d2");
     params->clear();
     params->insert("d1", from.toString(QStringLiteral("yyyy-MM-dd")));
     params->insert("d2", to.toString(QStringLiteral("yyyy-MM-dd")));
@@ -191,16 +195,27 @@ QString stocktakingItemsSql() {
     return "SELECT " + kLineColumns + " FROM stalk WHERE stalk_id = :sid ORDER BY stalk_gid, id";
 }
 
+const QList<PrintColumn>& stocktakingPrintColumns() {
+    static const QList<PrintColumn> c = {
+        {"货品编号", "stalk_gid"},  {"货品名称", "stalk_name"}, {"种类", "stalk_kind"},
+        {"品牌", "stalk_brand"},    {"规格", "stalk_stand"},    {"单位", "stalk_unit"},
+        {"帐面数量", "stalk_num1"}, {"盘点数量", "stalk_num2"}, {"盈亏", "stalk_ky"},
+        {"盈亏数量", "stalk_kyc"},  {"盈亏金额", "sale3"},      {"仓库", "stalk_warehouse"}};
+    return c;
+}
+
 void clearOtherBases(db::Db& db, const QString& keep) {
-    db.exec(QStringLiteral("UPDATE new_stalking SET cg = '' WHERE TRIM(cg) = '*' AND stalk_id <> :n"),
-            {{"n", keep}});
+    db.exec(
+        QStringLiteral("UPDATE new_stalking SET cg = '' WHERE TRIM(cg) = '*' AND stalk_id <> :n"),
+        {{"n", keep}});
 }
 
 bool adoptStocktaking(db::Db& db, const QString& number) {
     return db::unitOfWork(db, [&] {
         const QString n = number.trimmed();
-        const QVariant id = db.scalar(
-            QStringLiteral("SELECT stalk_id FROM new_stalking WHERE TRIM(stalk_id) = :n"), {{"n", n}});
+        const QVariant id =
+            db.scalar(QStringLiteral("SELECT stalk_id FROM new_stalking WHERE TRIM(stalk_id) = :n"),
+                      {{"n", n}});
         if (!id.isValid())
             return false;
         db.exec(QStringLiteral("UPDATE new_stalking SET cg = '*' WHERE stalk_id = :n"),

@@ -1,4 +1,5 @@
-// Stocktaking rules: the snapshot of stock, the counted quantities, the marks, the save and the stock base.
+// Stocktaking rules: the snapshot of stock, the counted quantities, the marks, the save and the
+// stock base.
 #pragma once
 #include <QDate>
 #include <QString>
@@ -13,8 +14,7 @@
 namespace stockroom {
 
 // The message when a counter row is missing.
-inline const QString kNoCounterText =
-    QStringLiteral("单据编号无法生成，请在【单据编号】中设置！");
+inline const QString kNoCounterText = QStringLiteral("单据编号无法生成，请在【单据编号】中设置！");
 // The stocktaking number of the opening stock.
 inline const QString kOpening = QStringLiteral("期初");
 
@@ -80,6 +80,15 @@ enum class StocktakingDelete { Deleted, Opening, Missing };
 // Deletes a stocktaking with its lines in one unit (the stock rebuilt when
 // it was the base); the opening stocktaking is refused.
 StocktakingDelete deleteStocktaking(db::Db& db, const QString& number);
+
+// The printout of the lines shown in the list "库  存  盘  点  单": its
+// headings with the line columns they show, in column order.
+struct PrintColumn {
+    QString heading;
+    QString field;
+};
+inline const QString kStocktakingPrintTitle = QStringLiteral("库  存  盘  点  单");
+const QList<PrintColumn>& stocktakingPrintColumns();
 
 // Clears "*" on every header but `keep` (the one base).
 void clearOtherBases(db::Db& db, const QString& keep);

@@ -3,9 +3,9 @@
 
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
+#include "stockroom/stocktaking/approval.h"
 #include "stocktaking_env.h"
 #include "support/concurrent.h"
-#include "stockroom/stocktaking/approval.h"
 
 using namespace testing_support;
 using namespace stockroom;
@@ -19,11 +19,12 @@ protected:
                                      {"purchase_date", QStringLiteral("2026-01-02")},
                                      {"purchase_yon", QStringLiteral("否")}});
     }
-    void addDamage(const QString& id, const QString& date, const QString& goods, const QString& num) {
+    void addDamage(const QString& id, const QString& date, const QString& goods,
+                   const QString& num) {
         db::unitOfWork(db(), [&] {
-            db().insert("new_damage", {{"damage_id", id},
-                                       {"damage_date", date},
-                                       {"damage_yon", QStringLiteral("否")}});
+            db().insert(
+                "new_damage",
+                {{"damage_id", id}, {"damage_date", date}, {"damage_yon", QStringLiteral("否")}});
             db().insert("new_goods", {{"voucher_id", id},
                                       {"voucher_kind", QStringLiteral("7")},
                                       {"goods_id", goods},
@@ -49,7 +50,8 @@ TEST_F(ApprovalTest, OrderApproved) {
     EXPECT_EQ(cell("SELECT purchase_examdate FROM new_purchase WHERE purchase_id = 'P1'"),
               "2026-04-05");
     EXPECT_EQ(cell("SELECT purchase_examper FROM purchase WHERE purchase_id = 'P1'"), "审批");
-    EXPECT_EQ(cell("SELECT purchase_date FROM new_purchase WHERE purchase_id = 'P1'"), "2026-01-02");
+    EXPECT_EQ(cell("SELECT purchase_date FROM new_purchase WHERE purchase_id = 'P1'"),
+              "2026-01-02");
     // Approved already: it just leaves the list.
     EXPECT_EQ(approveDocument(db(), 1, "P1", "经办", "审批", "", "操作员", QDate(2026, 4, 6)),
               Approval::Gone);

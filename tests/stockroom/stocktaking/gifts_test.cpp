@@ -1,9 +1,10 @@
-// Tests of the gifts: save and delete with the stock, the checks, the numbers and the table upgrade.
+// Tests of the gifts: save and delete with the stock, the checks, the numbers and the table
+// upgrade.
 #include <atomic>
 
 #include "db/setup.h"
-#include "stocktaking_env.h"
 #include "stockroom/stocktaking/gifts.h"
+#include "stocktaking_env.h"
 #include "support/concurrent.h"
 
 using namespace testing_support;
@@ -48,10 +49,11 @@ TEST_F(GiftTest, SaveAndDeleteMoveTheStock) {
     EXPECT_EQ(cell("SELECT goods_date || goods_oper || goods_unit FROM new_give WHERE give_id = :n",
                    {{"n", o.number}}),
               "2026-06-01操作员瓶");
-    EXPECT_EQ(cell("SELECT goods_price FROM new_goods WHERE voucher_kind = '14' AND voucher_id = :n",
-                   {{"n", o.number}})
-                  .toDouble(),
-              10);
+    EXPECT_EQ(
+        cell("SELECT goods_price FROM new_goods WHERE voucher_kind = '14' AND voucher_id = :n",
+             {{"n", o.number}})
+            .toDouble(),
+        10);
     ASSERT_TRUE(deleteGift(db(), o.number));
     EXPECT_EQ(stock("G1"), "5");
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '14'"), "0");
@@ -68,14 +70,12 @@ TEST_P(GiftQuantityTest, Checked) {
     if (GetParam().result != GiftResult::Saved)
         EXPECT_EQ(cell("SELECT COUNT(*) FROM new_give"), "0");
 }
-INSTANTIATE_TEST_SUITE_P(Cases, GiftQuantityTest,
-                         ::testing::Values(QtyCase{"abc", GiftResult::BadQuantity},
-                                           QtyCase{"", GiftResult::BadQuantity},
-                                           QtyCase{"0", GiftResult::BadQuantity},
-                                           QtyCase{"-1", GiftResult::BadQuantity},
-                                           QtyCase{"5.0001", GiftResult::BadQuantity},
-                                           QtyCase{"5", GiftResult::Saved},
-                                           QtyCase{"0.5", GiftResult::Saved}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GiftQuantityTest,
+    ::testing::Values(QtyCase{"abc", GiftResult::BadQuantity}, QtyCase{"", GiftResult::BadQuantity},
+                      QtyCase{"0", GiftResult::BadQuantity}, QtyCase{"-1", GiftResult::BadQuantity},
+                      QtyCase{"5.0001", GiftResult::BadQuantity}, QtyCase{"5", GiftResult::Saved},
+                      QtyCase{"0.5", GiftResult::Saved}));
 
 TEST_F(GiftTest, GoodsMustBeThePickedRow) {
     GiftEntry e = entry();
@@ -137,10 +137,11 @@ TEST_F(GiftTest, TwoWorkstationsGetDifferentNumbers) {
 
 TEST_F(GiftTest, SchemaUpgradeCompletesTheStandIn) {
     const char* drop = db().engine() == db::Engine::PostgreSQL ? "DROP TABLE new_give CASCADE"
-                                                                : "DROP TABLE new_give";
+                                                               : "DROP TABLE new_give";
     db().exec("DROP VIEW IF EXISTS store");
     db().exec(drop);
-    db().exec("CREATE TABLE new_give (give_id VARCHAR(30) NOT NULL PRIMARY KEY, goods_date VARCHAR(10))");
+    db().exec(
+        "CREATE TABLE new_give (give_id VARCHAR(30) NOT NULL PRIMARY KEY, goods_date VARCHAR(10))");
     db().exec("INSERT INTO new_give (give_id, goods_date) VALUES ('Z1', '2026-01-01')");
     db().forgetTableInfo();
     salondb::applySchema(db());
@@ -158,7 +159,9 @@ TEST_F(GiftTest, Search) {
     ASSERT_EQ(saveGift(db(), e).result, GiftResult::Saved);
     db::Params p;
     auto found = [&](const QString& number, const QString& who, const QString& gid) {
-        return db().select(giftSearchSql(QDate(2026, 6, 1), number, who, "", gid, "", &p), p).size();
+        return db()
+            .select(giftSearchSql(QDate(2026, 6, 1), number, who, "", gid, "", &p), p)
+            .size();
     };
     EXPECT_EQ(found("", "", ""), 1);
     EXPECT_EQ(found("ZS2", "", ""), 0); // the offered number finds nothing

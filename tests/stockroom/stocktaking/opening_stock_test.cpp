@@ -1,7 +1,7 @@
 // Tests of the opening stock: entries, prices, delete, the opening stocktaking and the brand list.
-#include "stocktaking_env.h"
 #include "stockroom/stocktaking/opening_stock.h"
 #include "stockroom/stocktaking/stocktaking.h"
+#include "stocktaking_env.h"
 
 using namespace testing_support;
 using namespace stockroom;
@@ -81,9 +81,9 @@ TEST_F(OpeningTest, ChecksInOrder) {
         EXPECT_EQ(o.result, OpeningResult::Invalid);
         EXPECT_EQ(o.message, text);
     }
-    for (QString OpeningEntry::*field : {&OpeningEntry::id, &OpeningEntry::code, &OpeningEntry::name,
-                                         &OpeningEntry::kind, &OpeningEntry::unit,
-                                         &OpeningEntry::warehouse}) {
+    for (QString OpeningEntry::*field :
+         {&OpeningEntry::id, &OpeningEntry::code, &OpeningEntry::name, &OpeningEntry::kind,
+          &OpeningEntry::unit, &OpeningEntry::warehouse}) {
         OpeningEntry e = entry("G1");
         e.*field = " ";
         EXPECT_EQ(addOpening(db(), e).result, OpeningResult::Incomplete);
@@ -135,7 +135,8 @@ TEST_F(OpeningTest, FormTwiceAndWithAnotherBase) {
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalking WHERE stalk_id = '期初'"), "1");
     EXPECT_EQ(cell("SELECT stalk_date FROM new_stalking WHERE stalk_id = '期初'"), "2026-05-02");
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = '期初'"), "2");
-    EXPECT_EQ(cell("SELECT stalk_per || stalk_ky FROM new_stalking WHERE stalk_id = '期初'"), "1平");
+    EXPECT_EQ(cell("SELECT stalk_per || stalk_ky FROM new_stalking WHERE stalk_id = '期初'"),
+              "1平");
     EXPECT_EQ(bases(), QStringList{"期初"});
 }
 

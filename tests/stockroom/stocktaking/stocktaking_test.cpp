@@ -1,7 +1,7 @@
 // Tests of the stocktaking rules: snapshot, counted quantities, marks, save, adoption and delete.
 #include "common/base/money.h"
-#include "stocktaking_env.h"
 #include "stockroom/stocktaking/stocktaking.h"
+#include "stocktaking_env.h"
 
 using namespace testing_support;
 using namespace stockroom;
@@ -30,9 +30,9 @@ TEST_F(CountTest, SnapshotEqualsStoreAndTakesTheCounter) {
     EXPECT_EQ(n, before);
     EXPECT_NE(cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = '99'"), before);
     // Goods in two warehouses give two lines with one goods number.
-    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = :n AND stalk_gid = 'G2'",
-                   {{"n", n}}),
-              "2");
+    EXPECT_EQ(
+        cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = :n AND stalk_gid = 'G2'", {{"n", n}}),
+        "2");
     // Every stock row, quantity as book and counted quantity.
     const QList<QVariantMap> store = db().select(
         "SELECT store_id, store_warehouse, store_num, store_price, store_sale FROM store "
@@ -100,9 +100,8 @@ TEST_P(MarkTest, LinesAndHeader) {
     ASSERT_TRUE(r.done) << r.problem.toStdString();
     EXPECT_EQ(r.amount.toString(2), c.amount);
     QStringList marks;
-    for (const QVariantMap& l :
-         db().select("SELECT stalk_ky FROM new_stalk WHERE stalk_id = :n ORDER BY stalk_gid",
-                     {{"n", n}}))
+    for (const QVariantMap& l : db().select(
+             "SELECT stalk_ky FROM new_stalk WHERE stalk_id = :n ORDER BY stalk_gid", {{"n", n}}))
         marks << l.value("stalk_ky").toString();
     EXPECT_EQ(marks, c.lineMarks);
     saveStocktaking(db(), n, QDate(2026, 3, 4), "甲", "乙", "操作员", r.amount);
@@ -115,13 +114,18 @@ TEST_P(MarkTest, LinesAndHeader) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkTest,
     ::testing::Values(
-        MarkCase{"NoCorrectionIsEven", {{"A1", "50", "5"}, {"A2", "10", "5"}}, {"平", "平"}, "0.00", "平"},
+        MarkCase{"NoCorrectionIsEven",
+                 {{"A1", "50", "5"}, {"A2", "10", "5"}},
+                 {"平", "平"},
+                 "0.00",
+                 "平"},
         MarkCase{"TwoShortAtFiftyThreeOverAtTen",
                  {{"A1", "50", "3"}, {"A2", "10", "8"}},
                  {"亏", "盈"},
                  "-70.00",
                  "亏"},
-        MarkCase{"GainOutweighs", {{"A1", "50", "6"}, {"A2", "10", "4"}}, {"盈", "亏"}, "40.00", "盈"},
+        MarkCase{
+            "GainOutweighs", {{"A1", "50", "6"}, {"A2", "10", "4"}}, {"盈", "亏"}, "40.00", "盈"},
         MarkCase{"CountedZero", {{"A1", "12.5", "0"}}, {"亏"}, "-62.50", "亏"}),
     [](const auto& info) { return std::string(info.param.name); });
 

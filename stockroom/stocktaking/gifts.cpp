@@ -20,13 +20,19 @@ bool giftExists(db::Db& db, const QString& number) {
                      {{"n", number}});
 }
 
+// A batch date as compared: empty text (never a null) for none.
+QString batchText(const QVariant& v) {
+    const QString t = v.toString();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 // The picked stock row's quantity as it stands now.
 Money stockOf(db::Db& db, const GiftPick& p) {
     const QVariant v = db.scalar(
         QStringLiteral(
             "SELECT SUM(store_num) FROM store WHERE store_id = :id AND store_warehouse = "
             ":wh AND COALESCE(store_date, '') = :d AND COALESCE(store_yxdate, '') = :y"),
-        {{"id", p.id}, {"wh", p.warehouse}, {"d", p.date.toString()}, {"y", p.yxdate.toString()}});
+        {{"id", p.id}, {"wh", p.warehouse}, {"d", batchText(p.date)}, {"y", batchText(p.yxdate)}});
     return Money::fromVariant(v);
 }
 

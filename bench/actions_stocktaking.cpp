@@ -209,9 +209,14 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
                         : 0;
          },
          [&db] {
-             const QString person =
-                 db.scalar("SELECT person_id FROM new_person ORDER BY person_id LIMIT 1")
-                     .toString();
+             // The person row the approval looks up, then the two updates.
+             QSqlQuery find(db.qdb());
+             find.prepare("SELECT person_id FROM new_person WHERE person_per = ? AND "
+                          "person_examper = ? AND person_storeper = ? AND person_operator = ?");
+             for (const char* v : {"经办", "审批", "", "管理员"})
+                 find.addBindValue(QString::fromUtf8(v));
+             find.exec();
+             const QString person = find.next() ? find.value(0).toString() : QString("1");
              bareWrite(db, {{"UPDATE new_purchase SET purchase_yon = '是' WHERE purchase_id = ?",
                              {"BENCHPB"}},
                             {"UPDATE new_purchase SET purchase_per = ?, purchase_examdate = ? "

@@ -20,22 +20,6 @@ bool giftExists(db::Db& db, const QString& number) {
                      {{"n", number}});
 }
 
-// A batch date as compared: empty text (never a null) for none.
-QString batchText(const QVariant& v) {
-    const QString t = v.toString();
-    return t.isNull() ? QStringLiteral("") : t;
-}
-
-// The picked stock row's quantity as it stands now.
-Money stockOf(db::Db& db, const GiftPick& p) {
-    const QVariant v = db.scalar(
-        QStringLiteral(
-            "SELECT SUM(store_num) FROM store WHERE store_id = :id AND store_warehouse = "
-            ":wh AND COALESCE(store_date, '') = :d AND COALESCE(store_yxdate, '') = :y"),
-        {{"id", p.id}, {"wh", p.warehouse}, {"d", batchText(p.date)}, {"y", batchText(p.yxdate)}});
-    return Money::fromVariant(v);
-}
-
 QVariant text(const QString& s) {
     return s.trimmed();
 }
@@ -55,6 +39,7 @@ GiftPick GiftPick::fromStoreRow(const QVariantMap& r) {
     p.sale = r.value("store_sale").toString();
     p.place = t("store_place");
     p.warehouse = r.value("store_warehouse").toString();
+    p.quantity = r.value("store_num").toString();
     p.date = r.value("store_date");
     p.yxdate = r.value("store_yxdate");
     return p;
@@ -69,11 +54,12 @@ GiftOutcome saveGift(db::Db& db, const GiftEntry& e) {
         return {GiftResult::NoRecipient, {}};
     if (e.goodsId.trimmed().isEmpty() || !e.pick.valid() || e.goodsId.trimmed() != e.pick.id)
         return {GiftResult::NoGoods, {}};
-    if (qty.units() <= 0)
+    // Within the picked stock row: what the list showed is the bound.
+    bool held = false;
+    const Money stock = Money::fromString(e.pick.quantity, &held);
+    if (qty.units() <= 0 || !held || qty > stock)
         return {GiftResult::BadQuantity, {}};
     return db::unitOfWork(db, [&]() -> GiftOutcome {
-        if (qty > stockOf(db, e.pick))
-            return {GiftResult::BadQuantity, {}};
         QString number = e.number.trimmed();
         if (number.isEmpty() || number == e.offered.trimmed()) {
             number = takevouid(db, 77);

@@ -11,6 +11,7 @@ namespace stockroom {
 // The values of the stock row a gift is taken from (a row of the view store).
 struct GiftPick {
     QString id, code, name, stand, brand, unit, price, sale, place, warehouse;
+    QString quantity; // store_num as the list showed it
     QVariant date, yxdate; // production and expiry date as the stock row holds them
     bool valid() const { return !id.isEmpty(); }
     static GiftPick fromStoreRow(const QVariantMap& row);
@@ -40,7 +41,7 @@ struct GiftOutcome {
 // Saves a gift in one unit: the gift row, its kind-14 line and (when the
 // field holds the offered number) the number taken from counter "77". A
 // typed number is used as typed and leaves the counter alone. The quantity
-// must be above 0 and not above the picked stock row's quantity now.
+// must be above 0 and not above the picked stock row's quantity.
 GiftOutcome saveGift(db::Db& db, const GiftEntry& e);
 // Deletes a gift row and its stock line in one unit; false when it is gone.
 bool deleteGift(db::Db& db, const QString& number);

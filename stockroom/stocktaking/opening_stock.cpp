@@ -113,15 +113,13 @@ QString openingExistsText(const QString& goodsId) {
 }
 
 OpeningOutcome addOpening(db::Db& db, const OpeningEntry& e) {
-    const QList<std::pair<const QString*, const char*>> numbers = {
-        {&e.sale, "对不起，[售价]非法！"},
-        {&e.price, "对不起，[进价]非法！"},
-        {&e.up, "对不起，[库存上限]非法！"},
-        {&e.down, "对不起，[库存下限]非法！"},
-        {&e.num, "对不起，[库存数量]非法！"}};
-    for (const auto& [field, text] : numbers)
-        if (!readsAsNumber(*field))
-            return {OpeningResult::Invalid, QString::fromUtf8(text)};
+    const GoodsEntry g{e.id.trimmed(), e.code,  e.name, e.kind,  e.brand, e.unit,
+                       e.stand,        e.price, e.sale, e.place, e.up,    e.down};
+    // The catalogue's checks (sale, cost, upper and lower limit), then the quantity.
+    if (const QString p = goodsNumberProblem(g); !p.isEmpty())
+        return {OpeningResult::Invalid, p};
+    if (!readsAsNumber(e.num))
+        return {OpeningResult::Invalid, QStringLiteral("对不起，[库存数量]非法！")};
     if (incomplete(e))
         return {OpeningResult::Incomplete, {}};
     const QString id = e.id.trimmed();
@@ -146,8 +144,6 @@ OpeningOutcome addOpening(db::Db& db, const OpeningEntry& e) {
                                                 {"goods_date", dateValue(e.date)},
                                                 {"goods_yxdate", dateValue(e.yxdate)},
                                                 {"warehouse", e.warehouse}});
-        const GoodsEntry g{id,      e.code,  e.name, e.kind,  e.brand, e.unit,
-                           e.stand, e.price, e.sale, e.place, e.up,    e.down};
         if (addGoods(db, g) == GoodsSave::Duplicate) {
             // Goods made first in the goods window: the catalogue row stays,
             // the stocktaking line comes with 形成数据.

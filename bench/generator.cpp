@@ -1106,7 +1106,9 @@ void Generator::stocktaking(const QDate& d, bool base) {
                          {"stalk_unit", g.unit},
                          {"stalk_num1", QString::number(b.value())},
                          {"stalk_num2", QString::number(counted)},
-                         {"stalk_ky", counted == b.value() ? "平" : counted > b.value() ? "盈" : "亏"},
+                         {"stalk_ky", counted == b.value()  ? "平"
+                                      : counted > b.value() ? "盈"
+                                                            : "亏"},
                          {"stalk_price", g.cost.toVariant()},
                          {"stalk_sale", g.price.toVariant()},
                          {"stalk_place", g.place},
@@ -1119,7 +1121,9 @@ void Generator::stocktaking(const QDate& d, bool base) {
     }
     stalking_->add({{"stalk_id", id},
                     {"stalk_date", dateText(d)},
-                    {"stalk_ky", gainOrLoss.isZero() ? "平" : gainOrLoss.units() > 0 ? "盈" : "亏"},
+                    {"stalk_ky", gainOrLoss.isZero()      ? "平"
+                                 : gainOrLoss.units() > 0 ? "盈"
+                                                          : "亏"},
                     {"stalk_per", pid},
                     {"cg", base ? "*" : ""}});
 }
@@ -1359,12 +1363,13 @@ void Generator::daily() {
 // gifts of the last month taken from the stock that is left.
 void Generator::giftsAndOpeningStock() {
     say("opening stock and gifts");
-    auto& openStalk = writer("new_stalk", {"stalk_id", "stalk_gid", "stalk_code", "stalk_name",
-                                           "stalk_kind", "stalk_brand", "stalk_stand", "stalk_unit",
-                                           "stalk_num1", "stalk_num2", "stalk_ky", "stalk_price",
-                                           "stalk_sale", "stalk_place", "stalk_date",
-                                           "stalk_yxdate", "stalk_warehouse"});
-    auto& openHeader = writer("new_stalking", {"stalk_id", "stalk_date", "stalk_ky", "stalk_per", "cg"});
+    auto& openStalk =
+        writer("new_stalk",
+               {"stalk_id", "stalk_gid", "stalk_code", "stalk_name", "stalk_kind", "stalk_brand",
+                "stalk_stand", "stalk_unit", "stalk_num1", "stalk_num2", "stalk_ky", "stalk_price",
+                "stalk_sale", "stalk_place", "stalk_date", "stalk_yxdate", "stalk_warehouse"});
+    auto& openHeader =
+        writer("new_stalking", {"stalk_id", "stalk_date", "stalk_ky", "stalk_per", "cg"});
     auto& give = writer("new_give", {"give_id", "give_name", "goods_id", "goods_code", "goods_name",
                                      "goods_stand", "goods_brand", "goods_num", "goods_unit",
                                      "goods_date", "goods_oper"});
@@ -1375,31 +1380,50 @@ void Generator::giftsAndOpeningStock() {
     const QString first = dateText(first_);
     for (const Item& g : goods_) {
         const QString num = QString::number(r_.between(1, 20));
-        goodsLine_->add({{"voucher_id", "期初"},      {"voucher_kind", QVariant()},
-                         {"goods_id", g.id},          {"goods_code", g.code},
-                         {"goods_name", g.name},      {"goods_kind", g.kind},
-                         {"goods_brand", g.brand},    {"goods_unit", g.unit},
-                         {"goods_stand", g.stand},    {"goods_num", num},
-                         {"goods_price", g.cost.toVariant()}, {"goods_sale", g.price.toVariant()},
-                         {"goods_share", QVariant()}, {"goods_date", first},
+        goodsLine_->add({{"voucher_id", "期初"},
+                         {"voucher_kind", QVariant()},
+                         {"goods_id", g.id},
+                         {"goods_code", g.code},
+                         {"goods_name", g.name},
+                         {"goods_kind", g.kind},
+                         {"goods_brand", g.brand},
+                         {"goods_unit", g.unit},
+                         {"goods_stand", g.stand},
+                         {"goods_num", num},
+                         {"goods_price", g.cost.toVariant()},
+                         {"goods_sale", g.price.toVariant()},
+                         {"goods_share", QVariant()},
+                         {"goods_date", first},
                          {"goods_yxdate", dateText(first_.addYears(3))},
-                         {"goods_place", g.place},    {"warehouse", kWarehouses[0]},
+                         {"goods_place", g.place},
+                         {"warehouse", kWarehouses[0]},
                          {"sx", QVariant()}});
         if (openStalk.enabled())
-            openStalk.add({{"stalk_id", "期初"},        {"stalk_gid", g.id},
-                           {"stalk_code", g.code},      {"stalk_name", g.name},
-                           {"stalk_kind", g.kind},      {"stalk_brand", g.brand},
-                           {"stalk_stand", g.stand},    {"stalk_unit", g.unit},
-                           {"stalk_num1", num},         {"stalk_num2", num},
-                           {"stalk_ky", "平"},          {"stalk_price", g.cost.toVariant()},
-                           {"stalk_sale", g.price.toVariant()}, {"stalk_place", g.place},
-                           {"stalk_date", first},       {"stalk_yxdate", dateText(first_.addYears(3))},
+            openStalk.add({{"stalk_id", "期初"},
+                           {"stalk_gid", g.id},
+                           {"stalk_code", g.code},
+                           {"stalk_name", g.name},
+                           {"stalk_kind", g.kind},
+                           {"stalk_brand", g.brand},
+                           {"stalk_stand", g.stand},
+                           {"stalk_unit", g.unit},
+                           {"stalk_num1", num},
+                           {"stalk_num2", num},
+                           {"stalk_ky", "平"},
+                           {"stalk_price", g.cost.toVariant()},
+                           {"stalk_sale", g.price.toVariant()},
+                           {"stalk_place", g.place},
+                           {"stalk_date", first},
+                           {"stalk_yxdate", dateText(first_.addYears(3))},
                            {"stalk_warehouse", kWarehouses[0]}});
     }
     // Without a later count the opening stock is the base, as 形成数据 leaves it.
     if (openHeader.enabled())
-        openHeader.add({{"stalk_id", "期初"}, {"stalk_date", first}, {"stalk_ky", "平"},
-                        {"stalk_per", "1"}, {"cg", hasBase ? "" : "*"}});
+        openHeader.add({{"stalk_id", "期初"},
+                        {"stalk_date", first},
+                        {"stalk_ky", "平"},
+                        {"stalk_per", "1"},
+                        {"cg", hasBase ? "" : "*"}});
     if (!give.enabled())
         return;
     const int gifts = std::max(20, o_.size.stockLines / 2000);
@@ -1414,21 +1438,34 @@ void Generator::giftsAndOpeningStock() {
         const QDate d = o_.lastDay.addDays(-r_.below(30));
         const QString id = counter(77).take();
         const Employee& op = activeEmployee(d);
-        give.add({{"give_id", id},          {"give_name", personName(r_).name},
-                  {"goods_id", g.id},       {"goods_code", g.code},
-                  {"goods_name", g.name},   {"goods_stand", g.stand},
-                  {"goods_brand", g.brand}, {"goods_num", "1"},
-                  {"goods_unit", g.unit},   {"goods_date", dateText(d)},
+        give.add({{"give_id", id},
+                  {"give_name", personName(r_).name},
+                  {"goods_id", g.id},
+                  {"goods_code", g.code},
+                  {"goods_name", g.name},
+                  {"goods_stand", g.stand},
+                  {"goods_brand", g.brand},
+                  {"goods_num", "1"},
+                  {"goods_unit", g.unit},
+                  {"goods_date", dateText(d)},
                   {"goods_oper", op.name}});
-        goodsLine_->add({{"voucher_id", id},          {"voucher_kind", "14"},
-                         {"goods_id", g.id},          {"goods_code", g.code},
-                         {"goods_name", g.name},      {"goods_kind", g.kind},
-                         {"goods_brand", g.brand},    {"goods_unit", g.unit},
-                         {"goods_stand", g.stand},    {"goods_num", "1"},
-                         {"goods_price", g.cost.toVariant()}, {"goods_sale", g.price.toVariant()},
-                         {"goods_share", QVariant()}, {"goods_date", dateText(batch)},
+        goodsLine_->add({{"voucher_id", id},
+                         {"voucher_kind", "14"},
+                         {"goods_id", g.id},
+                         {"goods_code", g.code},
+                         {"goods_name", g.name},
+                         {"goods_kind", g.kind},
+                         {"goods_brand", g.brand},
+                         {"goods_unit", g.unit},
+                         {"goods_stand", g.stand},
+                         {"goods_num", "1"},
+                         {"goods_price", g.cost.toVariant()},
+                         {"goods_sale", g.price.toVariant()},
+                         {"goods_share", QVariant()},
+                         {"goods_date", dateText(batch)},
                          {"goods_yxdate", dateText(batch.addYears(3))},
-                         {"goods_place", g.place},    {"warehouse", kWarehouses[k.second]},
+                         {"goods_place", g.place},
+                         {"warehouse", kWarehouses[k.second]},
                          {"sx", QVariant()}});
     }
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
@@ -37,6 +38,42 @@ void loadEmployeeQuery(db::DataSet* ds, const EmployeeQuery& q) {
     equals("jobpower", q.jobpower.trimmed());
     equals("conway", q.conway.trimmed());
     ds->reopen("SELECT * FROM tbl_employee WHERE " + conds.join(" AND ") + " ORDER BY empid", p);
+}
+
+namespace {
+// The issued-card columns the card lists show; the password hash is not read.
+const QString kCardColumns = QStringLiteral(
+    "SELECT memno, memname, memcode, cardid, cardname, limdown, ROUND(surmoney, 1) AS surmoney, "
+    "serverid, servername, grantdate, voldate, cardyj, sellmoney, cardmoney, sellname, "
+    "sellnameno, operno, opername, ynvolid FROM tbl_cardgrant WHERE ");
+} // namespace
+
+void loadCardQuery(db::DataSet* ds, const CardQuery& q) {
+    QStringList conds{QStringLiteral("SUBSTR(COALESCE(grantdate, ''), 1, 10) >= :d1"),
+                      QStringLiteral("SUBSTR(COALESCE(grantdate, ''), 1, 10) <= :d2")};
+    db::Params p{{"d1", q.from.toString("yyyy-MM-dd")}, {"d2", q.to.toString("yyyy-MM-dd")}};
+    auto equal = [&](const char* column, const QString& v) {
+        if (v.trimmed().isEmpty())
+            return;
+        conds << QString::fromLatin1(column) + QStringLiteral(" = :") + column;
+        p.insert(QString::fromLatin1(column), v.trimmed());
+    };
+    equal("memno", q.memno);
+    equal("memname", q.memname);
+    equal("cardname", q.cardname);
+    equal("ynvolid", q.ynvolid);
+    equal("cardid", q.cardid);
+    if (!q.memcode.trimmed().isEmpty()) {
+        conds << QStringLiteral("memcode LIKE :memcode ESCAPE '\\'");
+        p.insert("memcode", db::likePrefix(q.memcode.trimmed()));
+    }
+    ds->reopen(kCardColumns + conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY cardid"),
+               p);
+}
+
+void loadValidCards(db::DataSet* ds) {
+    ds->reopen(kCardColumns + QStringLiteral("ynvolid = :y ORDER BY cardid"),
+               {{"y", QStringLiteral("是")}});
 }
 
 } // namespace frontdesk
@@ -175,6 +212,16 @@ void Tfrm_hykffcx::sb_qdClick() {
         q.conway = cardid->text();
         try {
             frontdesk::loadEmployeeQuery(session_.dm->ADOQ_employee, q);
+        } catch (const db::DbError& e) {
+            ui::showDbError(e, this);
+            return;
+        }
+    } else if (session_.handover.querymode == 2) {
+        frontdesk::CardQuery q{DateTimePicker1->date(), DateTimePicker2->date(), memno->text(),
+                               memname->text(),         memcode->text(),         cardname->currentText(),
+                               ynvolid->currentText(),  cardid->text()};
+        try {
+            frontdesk::loadCardQuery(session_.dm->ADOQ_cardgrant, q);
         } catch (const db::DbError& e) {
             ui::showDbError(e, this);
             return;

@@ -39,6 +39,8 @@ struct Action {
 // reaches the same database and is the program folder (the front desk cases
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
+// The card services' cases (actions_cards.cpp).
+QList<Action> cardsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

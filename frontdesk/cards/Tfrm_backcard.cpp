@@ -101,7 +101,7 @@ Tfrm_backcard::Tfrm_backcard(frontdesk::Session& session, QWidget* parent)
     connect(password, &QLineEdit::returnPressed, this, &Tfrm_backcard::passwordEnter);
     // A check belongs to the card number and password it was made with.
     for (QLineEdit* e : {cardid, password})
-        connect(e, &QLineEdit::textEdited, this, [this] { check_ = {}; });
+        connect(e, &QLineEdit::textChanged, this, [this] { check_ = {}; });
 
     sb_sxClick();
     operno->setText(session_.op.no.trimmed());

@@ -101,7 +101,7 @@ Tfrm_mendcard::Tfrm_mendcard(frontdesk::Session& session, QWidget* parent)
     // reload of the list or another password typed clears it.
     connect(ds, &db::DataSet::currentRowChanged, this, &Tfrm_mendcard::forgetCheck);
     connect(ds, &db::DataSet::reset, this, &Tfrm_mendcard::forgetCheck);
-    connect(password, &QLineEdit::textEdited, this, &Tfrm_mendcard::forgetCheck);
+    connect(password, &QLineEdit::textChanged, this, &Tfrm_mendcard::forgetCheck);
 
     sb_sxClick();
     mendid->setFocus();

@@ -318,6 +318,25 @@ const QList<CardNumberColumn>& cardNumberColumns() {
     return cols;
 }
 
+bool moveCardNumber(db::Db& db, const QString& from, const QString& to) {
+    db.requireTransaction();
+    const db::Params p{{"to", to}, {"from", from}};
+    if (db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET cardid = :to WHERE cardid = :from"),
+                        p) != 1)
+        return false;
+    // Table and column names are fixed text of the list, never input.
+    for (const CardNumberColumn& c : cardNumberColumns()) {
+        const QString col = QString::fromLatin1(c.column);
+        QString sql = QStringLiteral("UPDATE ") + QString::fromLatin1(c.table) +
+                      QStringLiteral(" SET ") + col + QStringLiteral(" = :to WHERE ") + col +
+                      QStringLiteral(" = :from");
+        if (*c.condition)
+            sql += QStringLiteral(" AND ") + QString::fromUtf8(c.condition);
+        db.execAffected(sql, p);
+    }
+    return true;
+}
+
 ReissueResult reissueCard(db::Db& db, const CardCheck& check, const QString& newCardid) {
     ReissueResult r;
     const QString to = newCardid.trimmed();
@@ -348,20 +367,8 @@ ReissueResult reissueCard(db::Db& db, const CardCheck& check, const QString& new
                 out.verdict = ReissueVerdict::Taken;
                 return out;
             }
-            const db::Params p{{"to", to}, {"from", from}};
-            if (db.execAffected(
-                    QStringLiteral("UPDATE tbl_cardgrant SET cardid = :to WHERE cardid = :from"),
-                    p) != 1)
+            if (!moveCardNumber(db, from, to))
                 throw db::DbError(db::rowGoneText());
-            for (const CardNumberColumn& c : cardNumberColumns()) {
-                const QString col = QString::fromLatin1(c.column);
-                QString sql = QStringLiteral("UPDATE ") + QString::fromLatin1(c.table) +
-                              QStringLiteral(" SET ") + col + QStringLiteral(" = :to WHERE ") +
-                              col + QStringLiteral(" = :from");
-                if (*c.condition)
-                    sql += QStringLiteral(" AND ") + QString::fromUtf8(c.condition);
-                db.execAffected(sql, p);
-            }
             out.verdict = ReissueVerdict::Reissued;
             return out;
         });

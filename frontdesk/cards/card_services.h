@@ -126,6 +126,10 @@ struct CardNumberColumn {
     const char* condition; // extra fixed condition, "" for every row
 };
 const QList<CardNumberColumn>& cardNumberColumns();
+// Moves the card row and every column of cardNumberColumns() from one number
+// to the other; false when no card had the old number. Needs an open
+// transaction; the caller checks the numbers first.
+bool moveCardNumber(db::Db& db, const QString& from, const QString& to);
 
 enum class ReissueVerdict { Reissued, Empty, TooLong, Taken, CardRefused };
 struct ReissueResult {

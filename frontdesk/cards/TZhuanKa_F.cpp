@@ -16,6 +16,7 @@
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/cards/card_form_ui.h"
 #include "frontdesk/cards/pick_list_ui.h"
 
 namespace {
@@ -36,15 +37,8 @@ TZhuanKa_F::TZhuanKa_F(frontdesk::Session& session, QWidget* parent)
     root->addWidget(new QLabel(QStringLiteral("会员卡转卡"), this));
     auto* g = new QGridLayout;
     root->addLayout(g);
-    int row = 0;
-    auto put = [&](QWidget* w, const char* name, const QString& label) {
-        w->setObjectName(QString::fromLatin1(name));
-        g->addWidget(new QLabel(label, this), row, 0);
-        g->addWidget(w, row, 1);
-        ++row;
-    };
-    memcode = new QLineEdit(this);
-    put(memcode, "memcode", QStringLiteral("会员代号"));
+    cards::FieldGrid fields(this, g, 1);
+    memcode = fields.edit("memcode", QStringLiteral("会员代号"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
     ui::bindGrid(DBGrid1, cards_,
@@ -53,39 +47,30 @@ TZhuanKa_F::TZhuanKa_F(frontdesk::Session& session, QWidget* parent)
                   {"cardid", QStringLiteral("会员卡号")},
                   {"cardname", QStringLiteral("会员卡名称")},
                   {"surmoney", QStringLiteral("会员卡余额")}});
-    g->addWidget(DBGrid1, row++, 0, 1, 2);
-    memname = new QLineEdit(this);
-    put(memname, "memname", QStringLiteral("会员姓名"));
-    cardid = new QLineEdit(this);
-    put(cardid, "cardid", QStringLiteral("会员卡号"));
-    oldcardname = new QLineEdit(this);
-    put(oldcardname, "oldcardname", QStringLiteral("原卡名称"));
+    g->addWidget(DBGrid1, fields.nextRow(), 0, 1, 2);
+    memname = fields.edit("memname", QStringLiteral("会员姓名"));
+    cardid = fields.edit("cardid", QStringLiteral("会员卡号"));
+    oldcardname = fields.edit("oldcardname", QStringLiteral("原卡名称"));
     newcardname = new QComboBox(this);
-    put(newcardname, "newcardname", QStringLiteral("现卡名称"));
-    surmoney = new QLineEdit(this);
-    put(surmoney, "surmoney", QStringLiteral("卡中余额"));
-    newmemname = new QLineEdit(this);
-    put(newmemname, "newmemname", QStringLiteral("现会员姓名"));
+    fields.add(newcardname, "newcardname", QStringLiteral("现卡名称"));
+    surmoney = fields.edit("surmoney", QStringLiteral("卡中余额"));
+    newmemname = fields.edit("newmemname", QStringLiteral("现会员姓名"));
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
     ui::bindGrid(DBGrid2, members_,
                  {{"memno", QStringLiteral("会员编号")},
                   {"memname", QStringLiteral("会员姓名")},
                   {"memcode", QStringLiteral("会员代号")}});
-    g->addWidget(DBGrid2, row++, 0, 1, 2);
+    g->addWidget(DBGrid2, fields.nextRow(), 0, 1, 2);
     for (QLineEdit* e : {memname, cardid, oldcardname})
         e->setReadOnly(true);
 
     auto* bar = new QHBoxLayout;
     root->addLayout(bar);
-    sb_qk = ui::namedButton(this, "sb_qk", QStringLiteral("清空"));
-    sb_qd = ui::namedButton(this, "sb_qd", QStringLiteral("确定"));
-    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
-    for (QPushButton* b : {sb_qk, sb_qd, sb_gb})
-        bar->addWidget(b);
-    connect(sb_qk, &QPushButton::clicked, this, &TZhuanKa_F::sb_qkClick);
-    connect(sb_qd, &QPushButton::clicked, this, &TZhuanKa_F::sb_qdClick);
-    connect(sb_gb, &QPushButton::clicked, this, &TZhuanKa_F::sb_gbClick);
+    cards::ButtonRow<TZhuanKa_F> buttons(this, bar);
+    sb_qk = buttons.add("sb_qk", QStringLiteral("清空"), &TZhuanKa_F::sb_qkClick);
+    sb_qd = buttons.add("sb_qd", QStringLiteral("确定"), &TZhuanKa_F::sb_qdClick);
+    sb_gb = buttons.add("sb_gb", QStringLiteral("关闭"), &TZhuanKa_F::sb_gbClick);
 
     new cards::PickList(
         memcode, DBGrid1, cards_,

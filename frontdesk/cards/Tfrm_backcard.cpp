@@ -19,6 +19,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/cards/Tfrm_tkcx.h"
+#include "frontdesk/cards/card_form_ui.h"
 #include "frontdesk/cards/card_queries.h"
 #include "frontdesk/cards/card_services.h"
 
@@ -35,15 +36,8 @@ Tfrm_backcard::Tfrm_backcard(frontdesk::Session& session, QWidget* parent)
     p_backcard->setObjectName("p_backcard");
     auto* g = new QGridLayout(p_backcard);
     root->addWidget(p_backcard);
-    int n = 0;
-    auto edit = [&](const char* name, const QString& label) {
-        auto* e = new QLineEdit(p_backcard);
-        e->setObjectName(QString::fromLatin1(name));
-        g->addWidget(new QLabel(label, p_backcard), n / 2, (n % 2) * 2);
-        g->addWidget(e, n / 2, (n % 2) * 2 + 1);
-        ++n;
-        return e;
-    };
+    cards::FieldGrid fields(p_backcard, g, 2);
+    auto edit = [&](const char* name, const QString& label) { return fields.edit(name, label); };
     memno = edit("memno", QStringLiteral("会员编号："));
     memname = edit("memname", QStringLiteral("会员姓名："));
     cardid = edit("cardid", QStringLiteral("卡 编 号："));
@@ -60,21 +54,12 @@ Tfrm_backcard::Tfrm_backcard(frontdesk::Session& session, QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     root->addLayout(bar);
-    auto button = [&](const char* name, const QString& text) {
-        QPushButton* b = ui::namedButton(this, name, text);
-        bar->addWidget(b);
-        return b;
-    };
-    sb_tk = button("sb_tk", QStringLiteral("退卡"));
-    sb_sx = button("sb_sx", QStringLiteral("刷新"));
-    sb_cx = button("sb_cx", QStringLiteral("查询"));
-    sb_sc = button("sb_sc", QStringLiteral("删除"));
-    sb_gb = button("sb_gb", QStringLiteral("关闭"));
-    connect(sb_tk, &QPushButton::clicked, this, &Tfrm_backcard::sb_tkClick);
-    connect(sb_sx, &QPushButton::clicked, this, &Tfrm_backcard::sb_sxClick);
-    connect(sb_cx, &QPushButton::clicked, this, &Tfrm_backcard::sb_cxClick);
-    connect(sb_sc, &QPushButton::clicked, this, &Tfrm_backcard::sb_scClick);
-    connect(sb_gb, &QPushButton::clicked, this, &Tfrm_backcard::sb_gbClick);
+    cards::ButtonRow<Tfrm_backcard> buttons(this, bar);
+    sb_tk = buttons.add("sb_tk", QStringLiteral("退卡"), &Tfrm_backcard::sb_tkClick);
+    sb_sx = buttons.add("sb_sx", QStringLiteral("刷新"), &Tfrm_backcard::sb_sxClick);
+    sb_cx = buttons.add("sb_cx", QStringLiteral("查询"), &Tfrm_backcard::sb_cxClick);
+    sb_sc = buttons.add("sb_sc", QStringLiteral("删除"), &Tfrm_backcard::sb_scClick);
+    sb_gb = buttons.add("sb_gb", QStringLiteral("关闭"), &Tfrm_backcard::sb_gbClick);
 
     db_backcard = new QTableView(this);
     db_backcard->setObjectName("db_backcard");

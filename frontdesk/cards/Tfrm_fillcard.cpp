@@ -22,6 +22,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/cards/Tfrm_hykczcx.h"
+#include "frontdesk/cards/card_form_ui.h"
 #include "frontdesk/cards/card_queries.h"
 #include "frontdesk/cards/pick_list_ui.h"
 #include "frontdesk/customers/key_helpers_ui.h"
@@ -49,17 +50,8 @@ void Tfrm_fillcard::build() {
     p_fillcard->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(p_fillcard);
     root->addWidget(p_fillcard);
-    int n = 0;
-    auto edit = [&](const char* name, const QString& label) {
-        auto* e = new QLineEdit(p_fillcard);
-        e->setObjectName(QString::fromLatin1(name));
-        if (!label.isEmpty()) {
-            g->addWidget(new QLabel(label, p_fillcard), n / 3, (n % 3) * 2);
-            g->addWidget(e, n / 3, (n % 3) * 2 + 1);
-            ++n;
-        }
-        return e;
-    };
+    cards::FieldGrid fields(p_fillcard, g, 3);
+    auto edit = [&](const char* name, const QString& label) { return fields.edit(name, label); };
     memno = edit("memno", QStringLiteral("会员编号："));
     memname = edit("memname", QStringLiteral("会员姓名："));
     memcode = edit("memcode", QStringLiteral("会员代号："));
@@ -72,7 +64,8 @@ void Tfrm_fillcard::build() {
     operno = edit("operno", QStringLiteral("操作员编号："));
     opername = edit("opername", QStringLiteral("操作员姓名："));
     lsid = edit("lsid", QStringLiteral("流 水 号："));
-    cktcmoney = edit("cktcmoney", QString()); // "冲卡提成：", hidden
+    cktcmoney = new QLineEdit(p_fillcard); // "冲卡提成：", hidden
+    cktcmoney->setObjectName("cktcmoney");
     cktcmoney->hide();
     filldate = new QDateTimeEdit(p_fillcard);
     filldate->setObjectName("filldate");
@@ -104,23 +97,13 @@ void Tfrm_fillcard::build() {
 
     auto* bar = new QHBoxLayout;
     root->addLayout(bar);
-    auto button = [&](const char* name, const QString& text) {
-        QPushButton* b = ui::namedButton(this, name, text);
-        bar->addWidget(b);
-        return b;
-    };
-    sb_cz = button("sb_cz", QStringLiteral("充值"));
-    sb_sx = button("sb_sx", QStringLiteral("刷新"));
-    sb_cx = button("sb_cx", QStringLiteral("查询"));
-    sb_dy = button("sb_dy", QStringLiteral("打印"));
-    sb_sc = button("sb_sc", QStringLiteral("删除"));
-    sb_gb = button("sb_gb", QStringLiteral("关闭"));
-    connect(sb_cz, &QPushButton::clicked, this, &Tfrm_fillcard::sb_czClick);
-    connect(sb_sx, &QPushButton::clicked, this, &Tfrm_fillcard::sb_sxClick);
-    connect(sb_cx, &QPushButton::clicked, this, &Tfrm_fillcard::sb_cxClick);
-    connect(sb_dy, &QPushButton::clicked, this, &Tfrm_fillcard::sb_dyClick);
-    connect(sb_sc, &QPushButton::clicked, this, &Tfrm_fillcard::sb_scClick);
-    connect(sb_gb, &QPushButton::clicked, this, &Tfrm_fillcard::sb_gbClick);
+    cards::ButtonRow<Tfrm_fillcard> buttons(this, bar);
+    sb_cz = buttons.add("sb_cz", QStringLiteral("充值"), &Tfrm_fillcard::sb_czClick);
+    sb_sx = buttons.add("sb_sx", QStringLiteral("刷新"), &Tfrm_fillcard::sb_sxClick);
+    sb_cx = buttons.add("sb_cx", QStringLiteral("查询"), &Tfrm_fillcard::sb_cxClick);
+    sb_dy = buttons.add("sb_dy", QStringLiteral("打印"), &Tfrm_fillcard::sb_dyClick);
+    sb_sc = buttons.add("sb_sc", QStringLiteral("删除"), &Tfrm_fillcard::sb_scClick);
+    sb_gb = buttons.add("sb_gb", QStringLiteral("关闭"), &Tfrm_fillcard::sb_gbClick);
 
     db_fillcard = new QTableView(this);
     db_fillcard->setObjectName("db_fillcard");

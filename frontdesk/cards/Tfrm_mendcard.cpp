@@ -17,6 +17,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/cards/card_form_ui.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 
@@ -31,15 +32,8 @@ Tfrm_mendcard::Tfrm_mendcard(frontdesk::Session& session, QWidget* parent)
     p_mendcard->setObjectName("p_mendcard");
     auto* g = new QGridLayout(p_mendcard);
     root->addWidget(p_mendcard);
-    int n = 0;
-    auto edit = [&](const char* name, const QString& label) {
-        auto* e = new QLineEdit(p_mendcard);
-        e->setObjectName(QString::fromLatin1(name));
-        g->addWidget(new QLabel(label, p_mendcard), n / 3, (n % 3) * 2);
-        g->addWidget(e, n / 3, (n % 3) * 2 + 1);
-        ++n;
-        return e;
-    };
+    cards::FieldGrid fields(p_mendcard, g, 3);
+    auto edit = [&](const char* name, const QString& label) { return fields.edit(name, label); };
     memno = edit("memno", QStringLiteral("会员编号："));
     memname = edit("memname", QStringLiteral("会员姓名："));
     cardid = edit("cardid", QStringLiteral("卡 编 号："));
@@ -52,19 +46,11 @@ Tfrm_mendcard::Tfrm_mendcard(frontdesk::Session& session, QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     root->addLayout(bar);
-    auto button = [&](const char* name, const QString& text) {
-        QPushButton* b = ui::namedButton(this, name, text);
-        bar->addWidget(b);
-        return b;
-    };
-    sb_bf = button("sb_bf", QStringLiteral("补发"));
-    sb_sx = button("sb_sx", QStringLiteral("刷新"));
-    sb_cx = button("sb_cx", QStringLiteral("查询"));
-    sb_gb = button("sb_gb", QStringLiteral("关闭"));
-    connect(sb_bf, &QPushButton::clicked, this, &Tfrm_mendcard::sb_bfClick);
-    connect(sb_sx, &QPushButton::clicked, this, &Tfrm_mendcard::sb_sxClick);
-    connect(sb_cx, &QPushButton::clicked, this, &Tfrm_mendcard::sb_cxClick);
-    connect(sb_gb, &QPushButton::clicked, this, &Tfrm_mendcard::sb_gbClick);
+    cards::ButtonRow<Tfrm_mendcard> buttons(this, bar);
+    sb_bf = buttons.add("sb_bf", QStringLiteral("补发"), &Tfrm_mendcard::sb_bfClick);
+    sb_sx = buttons.add("sb_sx", QStringLiteral("刷新"), &Tfrm_mendcard::sb_sxClick);
+    sb_cx = buttons.add("sb_cx", QStringLiteral("查询"), &Tfrm_mendcard::sb_cxClick);
+    sb_gb = buttons.add("sb_gb", QStringLiteral("关闭"), &Tfrm_mendcard::sb_gbClick);
 
     db::DataSet* ds = session_.dm->ADOQ_cardgrant;
     DBGrid1 = new QTableView(this);

@@ -1,10 +1,8 @@
 // The recharge and refund lists of the card windows, loaded by the filters of their query dialogs.
 #include "frontdesk/cards/card_queries.h"
 
-#include <QStringList>
-
 #include "common/db/dataset.h"
-#include "common/db/like.h"
+#include "frontdesk/customers/query_filter.h"
 
 namespace cards {
 namespace {
@@ -16,27 +14,17 @@ const QString kRefunds =
 
 void loadFiltered(db::DataSet* ds, const QString& select, const char* dateColumn,
                   const CardListQuery& q, bool byMemcode, const char* order) {
-    const QString date = QString::fromLatin1(dateColumn);
-    QStringList conds{QStringLiteral("SUBSTR(COALESCE(%1, ''), 1, 10) >= :d1").arg(date),
-                      QStringLiteral("SUBSTR(COALESCE(%1, ''), 1, 10) <= :d2").arg(date)};
-    db::Params p{{"d1", q.from.toString("yyyy-MM-dd")}, {"d2", q.to.toString("yyyy-MM-dd")}};
-    auto equal = [&](const char* column, const QString& v) {
-        if (v.trimmed().isEmpty())
-            return;
-        conds << QString::fromLatin1(column) + QStringLiteral(" = :") + column;
-        p.insert(QString::fromLatin1(column), v.trimmed());
-    };
-    equal("memno", q.memno);
-    equal("memname", q.memname);
-    equal("cardname", q.cardname);
-    equal("cardid", q.cardid);
-    if (byMemcode && !q.memcode.trimmed().isEmpty()) {
-        conds << QStringLiteral("memcode LIKE :memcode ESCAPE '\\'");
-        p.insert("memcode", db::likePrefix(q.memcode.trimmed()));
-    }
-    ds->reopen(select + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
-                   QStringLiteral(" ORDER BY ") + QString::fromLatin1(order),
-               p);
+    customers::QueryFilter f;
+    f.dateRange(dateColumn, q.from, q.to);
+    f.equal("memno", q.memno);
+    f.equal("memname", q.memname);
+    f.equal("cardname", q.cardname);
+    f.equal("cardid", q.cardid);
+    if (byMemcode)
+        f.prefix("memcode", q.memcode);
+    ds->reopen(select + QStringLiteral(" WHERE ") + f.where() + QStringLiteral(" ORDER BY ") +
+                   QString::fromLatin1(order),
+               f.params());
 }
 
 } // namespace

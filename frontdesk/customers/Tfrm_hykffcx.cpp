@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/customers/query_filter.h"
 
 namespace frontdesk {
 
@@ -49,26 +49,15 @@ const QString kCardColumns = QStringLiteral(
 } // namespace
 
 void loadCardQuery(db::DataSet* ds, const CardQuery& q) {
-    QStringList conds{QStringLiteral("SUBSTR(COALESCE(grantdate, ''), 1, 10) >= :d1"),
-                      QStringLiteral("SUBSTR(COALESCE(grantdate, ''), 1, 10) <= :d2")};
-    db::Params p{{"d1", q.from.toString("yyyy-MM-dd")}, {"d2", q.to.toString("yyyy-MM-dd")}};
-    auto equal = [&](const char* column, const QString& v) {
-        if (v.trimmed().isEmpty())
-            return;
-        conds << QString::fromLatin1(column) + QStringLiteral(" = :") + column;
-        p.insert(QString::fromLatin1(column), v.trimmed());
-    };
-    equal("memno", q.memno);
-    equal("memname", q.memname);
-    equal("cardname", q.cardname);
-    equal("ynvolid", q.ynvolid);
-    equal("cardid", q.cardid);
-    if (!q.memcode.trimmed().isEmpty()) {
-        conds << QStringLiteral("memcode LIKE :memcode ESCAPE '\\'");
-        p.insert("memcode", db::likePrefix(q.memcode.trimmed()));
-    }
-    ds->reopen(kCardColumns + conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY cardid"),
-               p);
+    customers::QueryFilter f;
+    f.dateRange("grantdate", q.from, q.to);
+    f.equal("memno", q.memno);
+    f.equal("memname", q.memname);
+    f.equal("cardname", q.cardname);
+    f.equal("ynvolid", q.ynvolid);
+    f.equal("cardid", q.cardid);
+    f.prefix("memcode", q.memcode);
+    ds->reopen(kCardColumns + f.where() + QStringLiteral(" ORDER BY cardid"), f.params());
 }
 
 void loadValidCards(db::DataSet* ds) {

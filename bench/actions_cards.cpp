@@ -1,4 +1,5 @@
-// Benchmark cases of the card services: recharge save and delete, refund, reissue, transfer and their queries.
+// Benchmark cases of the card services: recharge save and delete, refund, reissue, transfer and
+// their queries.
 #include <QSqlQuery>
 
 #include <memory>
@@ -94,9 +95,9 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
     auto b = std::make_shared<CardBench>(CardBench{db, p, {}, {}, {}, {}, 0, {}, {}, {}});
     auto setUp = [b] {
         if (!b->balance.isValid())
-            b->balance = b->db.scalar(
-                QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c"),
-                {{"c", b->probe.cardid}});
+            b->balance =
+                b->db.scalar(QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c"),
+                             {{"c", b->probe.cardid}});
         // The card check as the windows make it: once, untimed.
         b->check = cards::checkCard(b->db, cards::CardUse::Refund,
                                     {b->probe.cardid, QString(), QString(), QDateTime()});
@@ -119,7 +120,9 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                                                            "cardid = :id"),
                                             {{"id", p.cardid}}}});
                  },
-                 {}, {}, {}});
+                 {},
+                 {},
+                 {}});
 
     // Recharge save: the checks again on the locked row, the bounds, the
     // checked balance update, the row with its commission.
@@ -145,28 +148,30 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                                   "filldate) VALUES (:l, :id, 500, 500, '2026-11-30')"),
                    {{"l", n}, {"id", b->probe.cardid}}}});
          },
-         setUp, {}, [b] { b->cleanUp(); }});
+         setUp,
+         {},
+         [b] { b->cleanUp(); }});
 
     // Recharge delete: the balance lowered by a checked update, the row gone.
-    list.append(
-        {"recharge delete",
-         [b] {
-             return cards::deleteRecharge(b->db, b->runRecharge).verdict ==
-                    cards::DeleteRechargeVerdict::Deleted;
-         },
-         [b] {
-             return bareWrite(
-                 b->db, {{QStringLiteral("UPDATE tbl_cardgrant SET surmoney = surmoney - 500 "
-                                         "WHERE cardid = :id AND surmoney >= 500"),
-                          {{"id", b->probe.cardid}}},
-                         {QStringLiteral("DELETE FROM tbl_fillcard WHERE lsid = :l"),
-                          {{"l", b->bareRecharge}}}});
-         },
-         [b, setUp] {
-             setUp();
-             b->prepareDeletes();
-         },
-         [b] { b->prepareDeletes(); }, [b] { b->cleanUp(); }});
+    list.append({"recharge delete",
+                 [b] {
+                     return cards::deleteRecharge(b->db, b->runRecharge).verdict ==
+                            cards::DeleteRechargeVerdict::Deleted;
+                 },
+                 [b] {
+                     return bareWrite(
+                         b->db,
+                         {{QStringLiteral("UPDATE tbl_cardgrant SET surmoney = surmoney - 500 "
+                                          "WHERE cardid = :id AND surmoney >= 500"),
+                           {{"id", b->probe.cardid}}},
+                          {QStringLiteral("DELETE FROM tbl_fillcard WHERE lsid = :l"),
+                           {{"l", b->bareRecharge}}}});
+                 },
+                 [b, setUp] {
+                     setUp();
+                     b->prepareDeletes();
+                 },
+                 [b] { b->prepareDeletes(); }, [b] { b->cleanUp(); }});
 
     // Refund: the card copied and stopped; between runs it is enabled again
     // and its refund row removed (untimed).
@@ -216,22 +221,23 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
              for (const cards::CardNumberColumn& c : cards::cardNumberColumns())
                  st.append({QStringLiteral("UPDATE %1 SET %2 = :from WHERE %2 = :to%3")
                                 .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column),
-                                     *c.condition ? QStringLiteral(" AND ") +
-                                                        QString::fromUtf8(c.condition)
-                                                  : QString()),
+                                     *c.condition
+                                         ? QStringLiteral(" AND ") + QString::fromUtf8(c.condition)
+                                         : QString()),
                             {{"from", b->busyFrom}, {"to", b->busyTo}}});
              return bareWrite(b->db, st);
          },
          [b] {
-             b->busyFrom = textOf(b->db, QStringLiteral(
-                                             "SELECT cardid FROM tbl_salevoumx WHERE cardid <> '无' "
-                                             "GROUP BY cardid ORDER BY COUNT(*) DESC, cardid LIMIT 1"));
+             b->busyFrom = textOf(
+                 b->db, QStringLiteral("SELECT cardid FROM tbl_salevoumx WHERE cardid <> '无' "
+                                       "GROUP BY cardid ORDER BY COUNT(*) DESC, cardid LIMIT 1"));
              b->busyTo = QStringLiteral("R") + b->busyFrom.mid(1);
              b->busyCheck = cards::checkCard(b->db, cards::CardUse::Refund,
                                              {b->busyFrom, QString(), QString(), QDateTime()});
              b->busyCheck.verdict = cards::Verdict::Accepted;
          },
-         {}, {}});
+         {},
+         {}});
 
     // Transfer: kind, holder and balance by a checked update and the record
     // row; the card goes back and forth between two kinds.
@@ -242,8 +248,9 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
              cards::TransferRequest r;
              r.memcode = b->check.card.value("memcode").toString();
              r.cardid = b->probe.cardid;
-             const QString kind = textOf(b->db, QStringLiteral("SELECT cardname FROM tbl_cardgrant "
-                                                               "WHERE cardid = :c"),
+             const QString kind = textOf(b->db,
+                                         QStringLiteral("SELECT cardname FROM tbl_cardgrant "
+                                                        "WHERE cardid = :c"),
                                          {{"c", b->probe.cardid}});
              r.newCardname = kinds->value(kind == kinds->value(0) ? 1 : 0);
              r.pickedBalance = Money::fromVariant(b->db.scalar(
@@ -273,7 +280,8 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                       QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname LIMIT 2")))
                  *kinds << r.value("cardname").toString().trimmed();
          },
-         {}, [b] { b->cleanUp(); }});
+         {},
+         [b] { b->cleanUp(); }});
 
     // The one-month recharge and refund queries of the query dialogs.
     cards::CardListQuery month;
@@ -291,31 +299,35 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                                                            "ORDER BY lsid"),
                                             {{"a", p.monthFrom}, {"b", p.monthTo}}}});
                  },
-                 {}, {}, {}});
+                 {},
+                 {},
+                 {}});
     // Refunds are fewer: the month of the latest one.
     auto back = std::make_shared<db::DataSet>(db, QStringLiteral("ADOQ_backcard"));
     auto refundMonth = std::make_shared<cards::CardListQuery>();
-    list.append({"refund query (one month)",
-                 [back, refundMonth] {
-                     cards::loadRefundQuery(back.get(), *refundMonth);
-                     return back->rowCount();
-                 },
-                 [&db, refundMonth] {
-                     return bareWrite(db, {{QStringLiteral("SELECT * FROM tbl_backcard WHERE "
-                                                           "backdate >= :a AND backdate <= :b "
-                                                           "ORDER BY backdate, cardid"),
-                                            {{"a", refundMonth->from.toString("yyyy-MM-dd")},
-                                             {"b", refundMonth->to.toString("yyyy-MM-dd")}}}});
-                 },
-                 [&db, refundMonth] {
-                     const QDate last = QDate::fromString(
-                         textOf(db, QStringLiteral("SELECT MAX(backdate) FROM tbl_backcard")).left(10),
-                         "yyyy-MM-dd");
-                     refundMonth->from = last.isValid() ? QDate(last.year(), last.month(), 1)
-                                                        : QDate(2026, 11, 1);
-                     refundMonth->to = refundMonth->from.addMonths(1).addDays(-1);
-                 },
-                 {}, {}});
+    list.append(
+        {"refund query (one month)",
+         [back, refundMonth] {
+             cards::loadRefundQuery(back.get(), *refundMonth);
+             return back->rowCount();
+         },
+         [&db, refundMonth] {
+             return bareWrite(db, {{QStringLiteral("SELECT * FROM tbl_backcard WHERE "
+                                                   "backdate >= :a AND backdate <= :b "
+                                                   "ORDER BY backdate, cardid"),
+                                    {{"a", refundMonth->from.toString("yyyy-MM-dd")},
+                                     {"b", refundMonth->to.toString("yyyy-MM-dd")}}}});
+         },
+         [&db, refundMonth] {
+             const QDate last = QDate::fromString(
+                 textOf(db, QStringLiteral("SELECT MAX(backdate) FROM tbl_backcard")).left(10),
+                 "yyyy-MM-dd");
+             refundMonth->from =
+                 last.isValid() ? QDate(last.year(), last.month(), 1) : QDate(2026, 11, 1);
+             refundMonth->to = refundMonth->from.addMonths(1).addDays(-1);
+         },
+         {},
+         {}});
     return list;
 }
 

@@ -1,4 +1,5 @@
-// Window "转卡" (heading 会员卡转卡): moves an issued card to another kind, holder and balance, with a record kept.
+// Window "转卡" (heading 会员卡转卡): moves an issued card to another kind, holder and balance,
+// with a record kept.
 #include "frontdesk/cards/TZhuanKa_F.h"
 
 #include <QComboBox>
@@ -98,8 +99,8 @@ TZhuanKa_F::TZhuanKa_F(frontdesk::Session& session, QWidget* parent)
             return members_->tryOpen();
         },
         [this] {
-            pickedHolder_ = cards::TransferHolder{members_->text("memno"), members_->text("memcode"),
-                                                  members_->text("memname")};
+            pickedHolder_ = cards::TransferHolder{
+                members_->text("memno"), members_->text("memcode"), members_->text("memname")};
             newmemname->setText(pickedHolder_->memname);
         });
     // A card is the one picked for the code shown; a holder the one picked

@@ -1,4 +1,5 @@
-// Window "转卡" (heading 会员卡转卡): moves an issued card to another kind, holder and balance, with a record kept.
+// Window "转卡" (heading 会员卡转卡): moves an issued card to another kind, holder and balance,
+// with a record kept.
 #pragma once
 #include <QDialog>
 

@@ -1,4 +1,5 @@
-// Window "退    卡": the card refund window, which copies a checked card into the refunds and stops it.
+// Window "退    卡": the card refund window, which copies a checked card into the refunds and stops
+// it.
 #include "frontdesk/cards/Tfrm_backcard.h"
 
 #include <QFrame>
@@ -119,7 +120,9 @@ void Tfrm_backcard::passwordEnter() {
         return;
     }
     check_ = r;
-    auto text = [&r](const char* c) { return r.card.value(QString::fromLatin1(c)).toString().trimmed(); };
+    auto text = [&r](const char* c) {
+        return r.card.value(QString::fromLatin1(c)).toString().trimmed();
+    };
     auto money = [&r](const char* c) {
         return Money::fromVariant(r.card.value(QString::fromLatin1(c))).toString(2);
     };
@@ -139,8 +142,8 @@ void Tfrm_backcard::sb_tkClick() {
             frontdesk::emptyinfo(this);
             return;
         }
-    if (!check_.accepted() || check_.card.value("cardid").toString().trimmed() !=
-                                  cardid->text().trimmed()) {
+    if (!check_.accepted() ||
+        check_.card.value("cardid").toString().trimmed() != cardid->text().trimmed()) {
         frontdesk::emptyinfo(this);
         return;
     }

@@ -1,4 +1,5 @@
-// Window "退    卡": the card refund window, which copies a checked card into the refunds and stops it.
+// Window "退    卡": the card refund window, which copies a checked card into the refunds and stops
+// it.
 #pragma once
 #include <QDialog>
 

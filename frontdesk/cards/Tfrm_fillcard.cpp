@@ -77,15 +77,24 @@ void Tfrm_fillcard::build() {
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
     ui::bindGrid(DBGrid2, session_.dm->ado_member,
-                 {{"memno", QStringLiteral("会员编号")}, {"memname", QStringLiteral("会员姓名")},
-                  {"memcode", QStringLiteral("会员代号")}, {"birthday", QStringLiteral("出生日期")},
-                  {"comdate", QStringLiteral("光临日期")}, {"sex", QStringLiteral("性    别")},
-                  {"memage", QStringLiteral("年    龄")}, {"peopleid", QStringLiteral("身 份 证")},
-                  {"address", QStringLiteral("地    址")}, {"contel", QStringLiteral("联系方式")},
-                  {"mail", QStringLiteral("邮    编")}, {"email", QStringLiteral("E-MAIL")},
-                  {"sg", QStringLiteral("身    高")}, {"weight", QStringLiteral("体    重")},
-                  {"blood", QStringLiteral("血    型")}, {"workunit", QStringLiteral("工作单位")},
-                  {"workkind", QStringLiteral("职     业")}, {"ynmarry", QStringLiteral("婚    否")}});
+                 {{"memno", QStringLiteral("会员编号")},
+                  {"memname", QStringLiteral("会员姓名")},
+                  {"memcode", QStringLiteral("会员代号")},
+                  {"birthday", QStringLiteral("出生日期")},
+                  {"comdate", QStringLiteral("光临日期")},
+                  {"sex", QStringLiteral("性    别")},
+                  {"memage", QStringLiteral("年    龄")},
+                  {"peopleid", QStringLiteral("身 份 证")},
+                  {"address", QStringLiteral("地    址")},
+                  {"contel", QStringLiteral("联系方式")},
+                  {"mail", QStringLiteral("邮    编")},
+                  {"email", QStringLiteral("E-MAIL")},
+                  {"sg", QStringLiteral("身    高")},
+                  {"weight", QStringLiteral("体    重")},
+                  {"blood", QStringLiteral("血    型")},
+                  {"workunit", QStringLiteral("工作单位")},
+                  {"workkind", QStringLiteral("职     业")},
+                  {"ynmarry", QStringLiteral("婚    否")}});
     root->addWidget(DBGrid2);
     DBGrid3 = new QTableView(this);
     DBGrid3->setObjectName("DBGrid3");
@@ -196,8 +205,8 @@ void Tfrm_fillcard::passwordEnter() {
     }
     forgetCheck();
     if (!r.accepted()) {
-        ui::Messages::error(kTitleMgmtInfo, cards::verdictMessage(cards::CardUse::Recharge, r.verdict),
-                            this);
+        ui::Messages::error(kTitleMgmtInfo,
+                            cards::verdictMessage(cards::CardUse::Recharge, r.verdict), this);
         if (r.verdict == cards::Verdict::NoMember)
             memno->setFocus();
         else if (r.verdict != cards::Verdict::WrongPassword)

@@ -57,6 +57,6 @@ private:
     cards::RechargeReceipt receiptFromFields() const;
 
     cards::CardCheck check_;
-    std::optional<cards::CommissionRule> rule_;      // kept from the check to the next recharge
+    std::optional<cards::CommissionRule> rule_;       // kept from the check to the next recharge
     std::optional<cards::RechargeReceipt> lastSaved_; // the recharge this window saved last
 };

@@ -4,7 +4,8 @@
 #include "frontdesk/app/Tdm.h"
 
 Tfrm_hykczcx::Tfrm_hykczcx(frontdesk::Session& session, QWidget* parent)
-    : CardQueryDialog(session, QStringLiteral("会员卡充值查询"), QStringLiteral("充值日期："), parent) {
+    : CardQueryDialog(session, QStringLiteral("会员卡充值查询"), QStringLiteral("充值日期："),
+                      parent) {
     setObjectName("frm_hykczcx");
 }
 

@@ -1,4 +1,5 @@
-// Window "会员卡补发": the card reissue window, which gives a checked card a new number with its balance and history.
+// Window "会员卡补发": the card reissue window, which gives a checked card a new number with its
+// balance and history.
 #include "frontdesk/cards/Tfrm_mendcard.h"
 
 #include <QFrame>
@@ -123,7 +124,8 @@ void Tfrm_mendcard::DBGrid1CellClick() {
 
 void Tfrm_mendcard::passwordEnter() {
     db::DataSet* ds = session_.dm->ADOQ_cardgrant;
-    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0 || cardid->text().trimmed().isEmpty())
+    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0 ||
+        cardid->text().trimmed().isEmpty())
         return;
     forgetCheck();
     cards::CardCheck r;
@@ -136,8 +138,8 @@ void Tfrm_mendcard::passwordEnter() {
         return;
     }
     if (!r.accepted()) {
-        ui::Messages::error(kTitleInfoSystem, cards::verdictMessage(cards::CardUse::Reissue, r.verdict),
-                            this);
+        ui::Messages::error(kTitleInfoSystem,
+                            cards::verdictMessage(cards::CardUse::Reissue, r.verdict), this);
         return;
     }
     check_ = r;
@@ -165,8 +167,8 @@ void Tfrm_mendcard::sb_bfClick() {
     }
     if (r.verdict == cards::ReissueVerdict::CardRefused) {
         forgetCheck();
-        ui::Messages::error(kTitleInfoSystem, cards::verdictMessage(cards::CardUse::Reissue, r.card),
-                            this);
+        ui::Messages::error(kTitleInfoSystem,
+                            cards::verdictMessage(cards::CardUse::Reissue, r.card), this);
         return;
     }
     if (r.verdict != cards::ReissueVerdict::Reissued) {

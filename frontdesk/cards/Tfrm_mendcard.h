@@ -1,4 +1,5 @@
-// Window "会员卡补发": the card reissue window, which gives a checked card a new number with its balance and history.
+// Window "会员卡补发": the card reissue window, which gives a checked card a new number with its
+// balance and history.
 #pragma once
 #include <QDialog>
 

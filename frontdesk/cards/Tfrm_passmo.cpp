@@ -51,7 +51,8 @@ Tfrm_passmo::Tfrm_passmo(frontdesk::Session& session, QWidget* parent)
 void Tfrm_passmo::sb_qdClick() {
     cards::PasswordVerdict v;
     try {
-        v = cards::setCardPassword(session_.db(), cardid->text(), newpassword->text(), mmqr->text());
+        v = cards::setCardPassword(session_.db(), cardid->text(), newpassword->text(),
+                                   mmqr->text());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
         return;

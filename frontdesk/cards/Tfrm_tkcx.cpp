@@ -1,4 +1,5 @@
-// Window "退卡查询": the refund query dialog, which filters the refund window's list; 会员代号 filters nothing.
+// Window "退卡查询": the refund query dialog, which filters the refund window's list; 会员代号
+// filters nothing.
 #include "frontdesk/cards/Tfrm_tkcx.h"
 
 #include "frontdesk/app/Tdm.h"

@@ -1,4 +1,5 @@
-// Window "退卡查询": the refund query dialog, which filters the refund window's list; 会员代号 filters nothing.
+// Window "退卡查询": the refund query dialog, which filters the refund window's list; 会员代号
+// filters nothing.
 #pragma once
 #include "frontdesk/cards/card_query_ui.h"
 

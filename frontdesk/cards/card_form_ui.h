@@ -1,4 +1,5 @@
-// Layout helpers of the card service windows: labelled fields on a grid, and a row of named buttons.
+// Layout helpers of the card service windows: labelled fields on a grid, and a row of named
+// buttons.
 #pragma once
 #include <QGridLayout>
 #include <QHBoxLayout>

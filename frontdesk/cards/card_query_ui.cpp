@@ -1,4 +1,5 @@
-// The layout both card list query dialogs share: member, card kind, date range, member code, card number.
+// The layout both card list query dialogs share: member, card kind, date range, member code, card
+// number.
 #include "frontdesk/cards/card_query_ui.h"
 
 #include <QComboBox>

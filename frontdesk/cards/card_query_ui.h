@@ -1,4 +1,5 @@
-// The layout both card list query dialogs share: member, card kind, date range, member code, card number.
+// The layout both card list query dialogs share: member, card kind, date range, member code, card
+// number.
 #pragma once
 #include <QDialog>
 
@@ -18,8 +19,8 @@ namespace cards {
 class CardQueryDialog : public QDialog {
     Q_OBJECT
 public:
-    CardQueryDialog(frontdesk::Session& session, const QString& caption,
-                    const QString& dateLabel, QWidget* parent);
+    CardQueryDialog(frontdesk::Session& session, const QString& caption, const QString& dateLabel,
+                    QWidget* parent);
 
     QLineEdit *memno, *memname, *memcode, *cardid;
     QComboBox* cardname;

@@ -1,4 +1,5 @@
-// The card services: recharge and its commission, refund, reissue, password change and card transfer.
+// The card services: recharge and its commission, refund, reissue, password change and card
+// transfer.
 #include "frontdesk/cards/card_services.h"
 
 #include "common/db/db.h"
@@ -20,9 +21,7 @@ QString text(const QVariantMap& row, const char* col) {
 
 // A refusal found inside a unit after a write: thrown out of it so that
 // everything rolls back, then returned as the verdict.
-template <class V> struct Refusal {
-    V verdict;
-};
+template <class V> struct Refusal { V verdict; };
 
 // Money typed in a field: plain decimal text, else nothing.
 std::optional<Money> typedMoney(const QString& s) {
@@ -38,10 +37,9 @@ std::optional<Money> typedMoney(const QString& s) {
 Verdict recheckLocked(db::Db& db, CardUse use, const CardCheck& accepted, const QString& memno,
                       QVariantMap* row) {
     db.requireTransaction();
-    const QList<QVariantMap> rows =
-        db.select(QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") +
-                      db.dialect().forUpdate(),
-                  {{"id", text(accepted.card, "cardid")}});
+    const QList<QVariantMap> rows = db.select(
+        QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") + db.dialect().forUpdate(),
+        {{"id", text(accepted.card, "cardid")}});
     if (!accepted.accepted() || rows.isEmpty())
         return Verdict::NotFound;
     const QVariantMap& card = rows.first();
@@ -167,9 +165,9 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
                        {"mrsname", req.mrsname.trimmed()},
                        {"cktcmoney", commission.toVariant()}};
             db.insert(QStringLiteral("tbl_fillcard"), out.row);
-            out.balance = Money::fromVariant(db.scalar(
-                QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :id"),
-                {{"id", req.cardid.trimmed()}}));
+            out.balance = Money::fromVariant(
+                db.scalar(QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :id"),
+                          {{"id", req.cardid.trimmed()}}));
             out.verdict = RechargeVerdict::Saved;
             return out;
         });
@@ -232,8 +230,9 @@ DeleteRechargeResult deleteRecharge(db::Db& db, const QString& lsid) {
                                            "memno = :m AND ROUND(surmoney, 4) >= ROUND(:v, 4)"),
                             p) == 1;
         if (!r.balanceLowered &&
-            db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :id AND memno = :m"),
-                      {{"id", p.value("id")}, {"m", p.value("m")}})) {
+            db.exists(
+                QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :id AND memno = :m"),
+                {{"id", p.value("id")}, {"m", p.value("m")}})) {
             r.verdict = DeleteRechargeVerdict::NotCovered; // nothing written yet
             return r;
         }
@@ -321,8 +320,8 @@ const QList<CardNumberColumn>& cardNumberColumns() {
 bool moveCardNumber(db::Db& db, const QString& from, const QString& to) {
     db.requireTransaction();
     const db::Params p{{"to", to}, {"from", from}};
-    if (db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET cardid = :to WHERE cardid = :from"),
-                        p) != 1)
+    if (db.execAffected(
+            QStringLiteral("UPDATE tbl_cardgrant SET cardid = :to WHERE cardid = :from"), p) != 1)
         return false;
     // Table and column names are fixed text of the list, never input.
     for (const CardNumberColumn& c : cardNumberColumns()) {
@@ -413,9 +412,10 @@ PasswordVerdict setCardPassword(db::Db& db, const QString& cardid, const QString
     const int n = db::unitOfWork(db, [&] {
         // The hash read above: a password set meanwhile by another till is
         // not overwritten by an old-password change that checked the old one.
-        return db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET password = :p "
-                                              "WHERE cardid = :id AND COALESCE(password, '') = :old"),
-                               {{"p", hash}, {"id", cardid.trimmed()}, {"old", stored}});
+        return db.execAffected(
+            QStringLiteral("UPDATE tbl_cardgrant SET password = :p "
+                           "WHERE cardid = :id AND COALESCE(password, '') = :old"),
+            {{"p", hash}, {"id", cardid.trimmed()}, {"old", stored}});
     });
     return n == 1 ? PasswordVerdict::Set : PasswordVerdict::NotFound;
 }

@@ -1,4 +1,5 @@
-// The card services: recharge and its commission, refund, reissue, password change and card transfer.
+// The card services: recharge and its commission, refund, reissue, password change and card
+// transfer.
 #pragma once
 #include <QDate>
 #include <QDateTime>
@@ -62,8 +63,8 @@ enum class RechargeVerdict {
     Empty,      // a required field is empty
     NotChecked, // no accepted check of this very card and member
     CardRefused,
-    BadFill,    // 充卡金额 is no amount above 0
-    BadGet,     // 收取金额 is no amount of 0 or more
+    BadFill, // 充卡金额 is no amount above 0
+    BadGet,  // 收取金额 is no amount of 0 or more
     KindMissing,
     AboveLimit,
     BelowLimit,
@@ -159,24 +160,24 @@ struct TransferHolder {
     QString memno, memcode, memname;
 };
 struct TransferRequest {
-    QString memcode;       // 会员代号 of the window
-    QString cardid;        // the card picked from the list
-    QString newCardname;   // 现卡名称
-    Money pickedBalance;   // the balance shown when the card was picked
-    QString balanceText;   // 卡中余额 as typed
-    QString typedHolder;   // 现会员姓名 as typed
+    QString memcode;                            // 会员代号 of the window
+    QString cardid;                             // the card picked from the list
+    QString newCardname;                        // 现卡名称
+    Money pickedBalance;                        // the balance shown when the card was picked
+    QString balanceText;                        // 卡中余额 as typed
+    QString typedHolder;                        // 现会员姓名 as typed
     std::optional<TransferHolder> pickedHolder; // the member picked for it
     QString operno, opername;
     QDateTime now;
 };
 enum class TransferVerdict {
     Transferred,
-    Empty,        // member code or new kind empty
-    NoCard,       // no card picked, or it is gone: nothing changes
-    KindMissing,  // the new kind is not a card kind
-    BadBalance,   // not money of 0 or more
+    Empty,       // member code or new kind empty
+    NoCard,      // no card picked, or it is gone: nothing changes
+    KindMissing, // the new kind is not a card kind
+    BadBalance,  // not money of 0 or more
     HolderNotPicked,
-    Changed,      // the balance moved since the card was picked
+    Changed, // the balance moved since the card was picked
 };
 // One unit: the card's kind, holder (memno, memcode, memname together) and
 // balance by a checked update that needs the balance still as picked, and a

@@ -1,4 +1,5 @@
-// A pick list under a field of the card windows: typing reloads it, Up and Down move, Enter or a click takes the row.
+// A pick list under a field of the card windows: typing reloads it, Up and Down move, Enter or a
+// click takes the row.
 #pragma once
 #include <QObject>
 

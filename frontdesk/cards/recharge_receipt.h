@@ -1,4 +1,5 @@
-// The card recharge receipt "会员卡充值票据", drawn in receipt printer dots (print::Canvas) on any paint device.
+// The card recharge receipt "会员卡充值票据", drawn in receipt printer dots (print::Canvas) on any
+// paint device.
 #pragma once
 #include <QDate>
 #include <QString>

@@ -10,7 +10,8 @@ QString QueryFilter::name() {
 }
 
 void QueryFilter::dateRange(const char* column, const QDate& from, const QDate& to) {
-    const QString col = QStringLiteral("SUBSTR(COALESCE(%1, ''), 1, 10)").arg(QLatin1String(column));
+    const QString col =
+        QStringLiteral("SUBSTR(COALESCE(%1, ''), 1, 10)").arg(QLatin1String(column));
     const QString a = name();
     params_.insert(a, from.toString("yyyy-MM-dd"));
     const QString b = name();
@@ -31,7 +32,8 @@ void QueryFilter::prefix(const char* column, const QString& value) {
         return;
     const QString n = name();
     params_.insert(n, db::likePrefix(value.trimmed()));
-    conds_ << QLatin1String(column) + QStringLiteral(" LIKE :") + n + QStringLiteral(" ESCAPE '\\'");
+    conds_ << QLatin1String(column) + QStringLiteral(" LIKE :") + n +
+                  QStringLiteral(" ESCAPE '\\'");
 }
 
 } // namespace customers

@@ -1,4 +1,5 @@
-// Tests of the card services: recharge, its commission and delete, refund, reissue, password, transfer.
+// Tests of the card services: recharge, its commission and delete, refund, reissue, password,
+// transfer.
 #include "common/base/money.h"
 #include "common/db/db.h"
 #include "common/security/password.h"
@@ -83,8 +84,9 @@ protected:
         return r;
     }
     QString balance(const QString& cardid) {
-        return Money::fromVariant(db().scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c",
-                                              {{"c", cardid}}))
+        return Money::fromVariant(
+                   db().scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c",
+                               {{"c", cardid}}))
             .toString(2);
     }
     int count(const QString& sql, const db::Params& p = {}) { return db().scalar(sql, p).toInt(); }
@@ -143,14 +145,16 @@ TEST_P(CommissionRules, StoredCommissionFollowsTheFirstRuleInForce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommissionRules,
-    ::testing::Values(
-        RuleCase{"rate", {{0.05, "提成率", "是"}}, "1000", "50"},
-        RuleCase{"rate_of_cents", {{0.03, "提成率", "是"}}, "123.45", "3.7035"},
-        RuleCase{"amount", {{20, "金额", "是"}}, "3000", "20"},
-        RuleCase{"no_rule", {}, "1000", "0"},
-        RuleCase{"withdrawn_rule", {{0.05, "提成率", "否"}}, "1000", "0"},
-        RuleCase{"unknown_flag", {{0.05, "比例", "是"}}, "1000", "0"},
-        RuleCase{"two_rules_lowest_id", {{0.1, "提成率", "是"}, {30, "金额", "是"}}, "1000", "100"}),
+    ::testing::Values(RuleCase{"rate", {{0.05, "提成率", "是"}}, "1000", "50"},
+                      RuleCase{"rate_of_cents", {{0.03, "提成率", "是"}}, "123.45", "3.7035"},
+                      RuleCase{"amount", {{20, "金额", "是"}}, "3000", "20"},
+                      RuleCase{"no_rule", {}, "1000", "0"},
+                      RuleCase{"withdrawn_rule", {{0.05, "提成率", "否"}}, "1000", "0"},
+                      RuleCase{"unknown_flag", {{0.05, "比例", "是"}}, "1000", "0"},
+                      RuleCase{"two_rules_lowest_id",
+                               {{0.1, "提成率", "是"}, {30, "金额", "是"}},
+                               "1000",
+                               "100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardServices, RechargeRaisesTheBalanceAndWritesTheRow) {
@@ -274,7 +278,8 @@ TEST_F(CardServices, DeleteOfASpentRechargeChangesNothing) {
 
 TEST_F(CardServices, DeleteWithoutItsCardDropsOnlyTheRow) {
     ASSERT_EQ(saveRecharge(db(), recharge("C1", "300")).verdict, RechargeVerdict::Saved);
-    db().exec("UPDATE tbl_cardgrant SET memno = 'M9' WHERE cardid = 'C1'"); // moved to another member
+    db().exec(
+        "UPDATE tbl_cardgrant SET memno = 'M9' WHERE cardid = 'C1'"); // moved to another member
     const DeleteRechargeResult r = deleteRecharge(db(), "Bcz1");
     EXPECT_EQ(r.verdict, DeleteRechargeVerdict::Deleted);
     EXPECT_FALSE(r.balanceLowered);
@@ -315,7 +320,8 @@ TEST_F(CardServices, TwoTillsRefundingOneCardRefundItOnce) {
     const int refunded = (results[0].verdict == RefundVerdict::Refunded) +
                          (results[1].verdict == RefundVerdict::Refunded);
     EXPECT_EQ(refunded, 1);
-    const RefundResult& other = results[0].verdict == RefundVerdict::Refunded ? results[1] : results[0];
+    const RefundResult& other =
+        results[0].verdict == RefundVerdict::Refunded ? results[1] : results[0];
     EXPECT_EQ(verdictMessage(CardUse::Refund, other.card), QStringLiteral("此卡已停用,请核对!"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 1);
 }
@@ -336,15 +342,18 @@ protected:
                                           {"proid", proid},
                                           {"cardid", cardid}});
         };
-        line("L1", "售卡", "C1", "C1");  // the card sale
-        line("L2", "服务", "S1", "C1");  // a service paid with the card
-        line("L3", "服务", "C1", "C2");  // an item whose number looks like the card's
-        line("L4", "货品", "G1", "C2");  // the member's other card
-        ASSERT_EQ(saveRecharge(db(), recharge("C1", "200", "Bcz1")).verdict, RechargeVerdict::Saved);
-        ASSERT_EQ(saveRecharge(db(), recharge("C2", "200", "Bcz2")).verdict, RechargeVerdict::Saved);
+        line("L1", "售卡", "C1", "C1"); // the card sale
+        line("L2", "服务", "S1", "C1"); // a service paid with the card
+        line("L3", "服务", "C1", "C2"); // an item whose number looks like the card's
+        line("L4", "货品", "G1", "C2"); // the member's other card
+        ASSERT_EQ(saveRecharge(db(), recharge("C1", "200", "Bcz1")).verdict,
+                  RechargeVerdict::Saved);
+        ASSERT_EQ(saveRecharge(db(), recharge("C2", "200", "Bcz2")).verdict,
+                  RechargeVerdict::Saved);
     }
     QString lineOf(const char* lsid) {
-        auto r = db().select("SELECT proid, cardid FROM tbl_salevoumx WHERE lsid = :l", {{"l", lsid}});
+        auto r =
+            db().select("SELECT proid, cardid FROM tbl_salevoumx WHERE lsid = :l", {{"l", lsid}});
         return r.isEmpty() ? QString()
                            : r[0].value("proid").toString() + "/" + r[0].value("cardid").toString();
     }
@@ -373,7 +382,8 @@ TEST_F(Reissue, RefusedNumbersChangeNothing) {
                  {"N123456789012", ReissueVerdict::TooLong},
                  {"C2", ReissueVerdict::Taken}};
     for (const auto& c : cases) {
-        EXPECT_EQ(reissueCard(db(), check(CardUse::Reissue, "C1"), c.to).verdict, c.verdict) << c.to;
+        EXPECT_EQ(reissueCard(db(), check(CardUse::Reissue, "C1"), c.to).verdict, c.verdict)
+            << c.to;
         EXPECT_EQ(lineOf("L1"), "C1/C1");
         EXPECT_EQ(balance("C1"), "300.00");
     }
@@ -392,7 +402,8 @@ TEST_F(Reissue, FailureMidwayWritesNothing) {
         ASSERT_NE(v, ReissueVerdict::Reissued) << n;
         EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'C1'"), 1) << n;
         EXPECT_EQ(lineOf("L1"), "C1/C1") << n;
-        EXPECT_EQ(db().scalar("SELECT cardid FROM tbl_fillcard WHERE lsid = 'Bcz1'").toString(), "C1");
+        EXPECT_EQ(db().scalar("SELECT cardid FROM tbl_fillcard WHERE lsid = 'Bcz1'").toString(),
+                  "C1");
     }
 }
 
@@ -506,7 +517,8 @@ TEST_F(Transfer, BalanceSpentAtAnotherTillMeanwhile) {
     other->exec("UPDATE tbl_cardgrant SET surmoney = 60 WHERE cardid = 'C1'");
     EXPECT_EQ(transferCard(db(), request("100")), TransferVerdict::Changed);
     EXPECT_EQ(balance("C1"), "60.00");
-    EXPECT_EQ(db().scalar("SELECT cardname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kGold);
+    EXPECT_EQ(db().scalar("SELECT cardname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              kGold);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 0);
 }
 

@@ -1,4 +1,5 @@
-// Tests of the card service windows: recharge with its receipt, refund, reissue with the card query, password, transfer.
+// Tests of the card service windows: recharge with its receipt, refund, reissue with the card
+// query, password, transfer.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -89,8 +90,9 @@ protected:
                                       {"ynvolid", kYes}});
     }
     QString balance(const QString& cardid) {
-        return Money::fromVariant(db().scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c",
-                                              {{"c", cardid}}))
+        return Money::fromVariant(
+                   db().scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c",
+                               {{"c", cardid}}))
             .toString(2);
     }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
@@ -174,8 +176,8 @@ TEST_F(RechargeWindow, ChangingCardOrMemberAfterTheCheckIsRefused) {
         EXPECT_FALSE(w->cardChecked()) << change;
         messages_.clear();
         w->sb_cz->click();
-        EXPECT_EQ(messages_.last(),
-                  QStringLiteral("请先输入密码验证此卡,然后再进行充值!")) << change;
+        EXPECT_EQ(messages_.last(), QStringLiteral("请先输入密码验证此卡,然后再进行充值!"))
+            << change;
     }
     EXPECT_EQ(balance("C1"), "1000.00");
     EXPECT_EQ(balance("C2"), "100.00");
@@ -237,8 +239,8 @@ TEST_F(RechargeWindow, DeleteAsksTwiceAndTakesTheAmountBack) {
     amounts("300", "300");
     w->sb_cz->click();
     ASSERT_EQ(balance("C1"), "1300.00");
-    for (auto answers : {QList<ui::Answer>{ui::Answer::No},
-                         QList<ui::Answer>{ui::Answer::Yes, ui::Answer::No}}) {
+    for (auto answers :
+         {QList<ui::Answer>{ui::Answer::No}, QList<ui::Answer>{ui::Answer::Yes, ui::Answer::No}}) {
         messages_.clear();
         messages_.answers = answers;
         w->sb_sc->click();
@@ -269,16 +271,11 @@ TEST_F(RechargeWindow, ReceiptFromTheFieldsAndAfterTheRecharge) {
     struct {
         int x, y;
         const char* text;
-    } expected[] = {{70, 20, "《丽人坊会员卡充值票据》"},
-                    {10, 60, "会员编号:M1"},
-                    {170, 60, "会员姓名:王芳"},
-                    {10, 100, "卡 编 号:C1"},
-                    {170, 100, "卡 名 称:金卡"},
-                    {10, 140, "收取金额:950"},
-                    {170, 140, "美 容 师:李美"},
-                    {10, 180, "充值日期:2026-06-15"},
-                    {10, 220, "电    话:0731-1234567"},
-                    {10, 260, "地    址:解放路1号"},
+    } expected[] = {{70, 20, "《丽人坊会员卡充值票据》"}, {10, 60, "会员编号:M1"},
+                    {170, 60, "会员姓名:王芳"},           {10, 100, "卡 编 号:C1"},
+                    {170, 100, "卡 名 称:金卡"},          {10, 140, "收取金额:950"},
+                    {170, 140, "美 容 师:李美"},          {10, 180, "充值日期:2026-06-15"},
+                    {10, 220, "电    话:0731-1234567"},   {10, 260, "地    址:解放路1号"},
                     {10, 300, "备    注:欢迎光临"}};
     for (const auto& e : expected) {
         const print::DrawnText* t = d->find(QString::fromUtf8(e.text));
@@ -398,7 +395,8 @@ TEST_F(RefundWindow, RefundedCardIsEnabledOnlyAfterItsRefundRowGoes) {
     EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
     grant.sb_cx->click();
     grant.sb_qy->click();
-    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kYes);
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              kYes);
 }
 
 // ---- reissue
@@ -500,7 +498,8 @@ TEST_F(ReissueWindow, CardModeQueryFilters) {
         QStringList cards;
     } cases[] = {
         {"dates_only", [](Tfrm_hykffcx&) {}, {"C1", "C2"}},
-        {"before_2008", [](Tfrm_hykffcx& q) { q.DateTimePicker2->setDate(QDate(2008, 1, 1)); },
+        {"before_2008",
+         [](Tfrm_hykffcx& q) { q.DateTimePicker2->setDate(QDate(2008, 1, 1)); },
          {"C1"}},
         {"memno", [](Tfrm_hykffcx& q) { q.memno->setText(" M2 "); }, {"C2"}},
         {"memname", [](Tfrm_hykffcx& q) { q.memname->setText(QStringLiteral("王芳")); }, {"C1"}},
@@ -633,7 +632,8 @@ TEST_F(CardServiceWindows, TransferOfABalanceSpentMeanwhileIsRefused) {
     w.sb_qd->click();
     EXPECT_TRUE(messages_.shown.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 0);
-    EXPECT_EQ(db().scalar("SELECT cardname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kGold);
+    EXPECT_EQ(db().scalar("SELECT cardname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              kGold);
 }
 
 } // namespace

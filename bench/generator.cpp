@@ -1360,9 +1360,10 @@ void Generator::daily() {
 // moves them.
 void Generator::cardServices() {
     say("refunds and reissued cards");
-    auto& back = writer("tbl_backcard", {"memno", "memname", "cardid", "cardname", "password",
-                                         "surmoney", "grantdate", "cardyj", "sellmoney",
-                                         "cardmoney", "sellname", "backdate", "operno", "opername"});
+    auto& back =
+        writer("tbl_backcard",
+               {"memno", "memname", "cardid", "cardname", "password", "surmoney", "grantdate",
+                "cardyj", "sellmoney", "cardmoney", "sellname", "backdate", "operno", "opername"});
     int stopped = 0, valid = 0;
     QList<int> reissued;
     for (int i = 0; i < cards_.size(); ++i) {
@@ -1375,8 +1376,7 @@ void Generator::cardServices() {
         if (++stopped % 2 == 0)
             continue;
         const Member& m = members_[c.member];
-        const QDate backdate =
-            c.granted.addDays(r_.below(int(c.granted.daysTo(o_.lastDay)) + 1));
+        const QDate backdate = c.granted.addDays(r_.below(int(c.granted.daysTo(o_.lastDay)) + 1));
         const Employee& op = activeEmployee(backdate, "收银员");
         back.add({{"memno", m.no},
                   {"memname", m.name},

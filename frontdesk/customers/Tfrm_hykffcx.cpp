@@ -206,8 +206,9 @@ void Tfrm_hykffcx::sb_qdClick() {
             return;
         }
     } else if (session_.handover.querymode == 2) {
-        frontdesk::CardQuery q{DateTimePicker1->date(), DateTimePicker2->date(), memno->text(),
-                               memname->text(),         memcode->text(),         cardname->currentText(),
+        frontdesk::CardQuery q{DateTimePicker1->date(), DateTimePicker2->date(),
+                               memno->text(),           memname->text(),
+                               memcode->text(),         cardname->currentText(),
                                ynvolid->currentText(),  cardid->text()};
         try {
             frontdesk::loadCardQuery(session_.dm->ADOQ_cardgrant, q);

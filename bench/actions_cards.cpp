@@ -144,6 +144,9 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                   {QStringLiteral("UPDATE tbl_cardgrant SET surmoney = surmoney + 500 WHERE "
                                   "cardid = :id"),
                    {{"id", b->probe.cardid}}},
+                  {QStringLiteral("SELECT tnum, flag FROM tbl_brand WHERE cardname = :n AND "
+                                  "prokind = '是' ORDER BY id LIMIT 1"),
+                   {{"n", b->check.card.value("cardname")}}},
                   {QStringLiteral("INSERT INTO tbl_fillcard (lsid, cardid, getmoney, fillmoney, "
                                   "filldate) VALUES (:l, :id, 500, 500, '2026-11-30')"),
                    {{"l", n}, {"id", b->probe.cardid}}}});

@@ -143,11 +143,6 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
             case AmountVerdict::Accepted:
                 break;
             }
-            if (db.exists(QStringLiteral("SELECT 1 FROM tbl_fillcard WHERE lsid = :l"),
-                          {{"l", lsid}})) {
-                out.verdict = RechargeVerdict::NumberUsed;
-                return out;
-            }
             if (!credit(db, req.cardid, *fill))
                 throw Refusal<RechargeVerdict>{RechargeVerdict::NotChecked};
             const Money commission = commissionFor(readCommissionRule(db, cardname), *fill);
@@ -164,10 +159,9 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
                        {"opername", req.opername.trimmed()},
                        {"mrsname", req.mrsname.trimmed()},
                        {"cktcmoney", commission.toVariant()}};
+            // A number already used is refused by the key: the whole unit
+            // rolls back, the raised balance with it.
             db.insert(QStringLiteral("tbl_fillcard"), out.row);
-            out.balance = Money::fromVariant(
-                db.scalar(QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :id"),
-                          {{"id", req.cardid.trimmed()}}));
             out.verdict = RechargeVerdict::Saved;
             return out;
         });
@@ -175,8 +169,6 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
         r.verdict = f.verdict;
         return r;
     } catch (const db::DbError& e) {
-        // Another till saved a recharge under this number between the test
-        // and the insert.
         if (e.kind() != db::DbError::Kind::Duplicate)
             throw;
         r.verdict = RechargeVerdict::NumberUsed;

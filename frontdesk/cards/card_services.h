@@ -74,14 +74,14 @@ enum class RechargeVerdict {
 struct RechargeResult {
     RechargeVerdict verdict = RechargeVerdict::Empty;
     Verdict card = Verdict::Accepted; // with CardRefused
-    Money balance;                    // the card's balance after the recharge
     QVariantMap row;                  // the tbl_fillcard row written
 };
 
 // Checks the fields, then in one unit of work: the card checks again on the
 // locked row, the kind's bounds, the balance raised by a checked update and
 // the tbl_fillcard row with the commission worked out from the amount
-// credited. The number was reserved when it was taken. Any refusal writes
+// credited; a number already used (the key refuses it) rolls everything
+// back. The number was reserved when it was taken. Any refusal writes
 // nothing. Throws db::DbError (nothing written).
 RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req);
 QString rechargeMessage(const RechargeResult& r);

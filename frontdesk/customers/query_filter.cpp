@@ -10,13 +10,14 @@ QString QueryFilter::name() {
 }
 
 void QueryFilter::dateRange(const char* column, const QDate& from, const QDate& to) {
-    const QString col =
-        QStringLiteral("SUBSTR(COALESCE(%1, ''), 1, 10)").arg(QLatin1String(column));
+    // Dates are ISO text, some with a time: from the first day on and before
+    // the day after the last, so the column's index serves the range.
     const QString a = name();
     params_.insert(a, from.toString("yyyy-MM-dd"));
     const QString b = name();
-    params_.insert(b, to.toString("yyyy-MM-dd"));
-    conds_ << col + QStringLiteral(" >= :") + a << col + QStringLiteral(" <= :") + b;
+    params_.insert(b, to.addDays(1).toString("yyyy-MM-dd"));
+    conds_ << QLatin1String(column) + QStringLiteral(" >= :") + a
+           << QLatin1String(column) + QStringLiteral(" < :") + b;
 }
 
 void QueryFilter::equal(const char* column, const QString& value) {

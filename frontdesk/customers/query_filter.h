@@ -13,7 +13,8 @@ namespace customers {
 // condition.
 class QueryFilter {
 public:
-    // The first ten characters of the date column within from .. to, both included.
+    // The day of the date column (ISO text, with or without a time) within
+    // from .. to, both included.
     void dateRange(const char* column, const QDate& from, const QDate& to);
     // column = the trimmed value.
     void equal(const char* column, const QString& value);

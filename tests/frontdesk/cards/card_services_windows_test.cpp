@@ -23,6 +23,7 @@
 #include "frontdesk/cards/Tfrm_hykczcx.h"
 #include "frontdesk/cards/Tfrm_mendcard.h"
 #include "frontdesk/cards/Tfrm_passmo.h"
+#include "frontdesk/cards/Tfrm_tkcx.h"
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "support/frontdesk_env.h"
@@ -397,6 +398,26 @@ TEST_F(RefundWindow, RefundedCardIsEnabledOnlyAfterItsRefundRowGoes) {
     grant.sb_qy->click();
     EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
               kYes);
+}
+
+TEST_F(RefundWindow, QueryDialogFiltersTheRefunds) {
+    checkCard("C1");
+    w->sb_tk->click();
+    db().insert("tbl_backcard", {{"cardid", "C7"}, {"memno", "M2"}, {"backdate", "2007-12-31"}});
+    Tfrm_tkcx q(session(), w.get());
+    EXPECT_EQ(q.DateTimePicker2->date(), QDate(2008, 1, 1));
+    q.memcode->setText("zz"); // no member code in the refunds: filters nothing
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_backcard->rowCount(), 1);
+    EXPECT_EQ(dm->ADOQ_backcard->text("cardid"), "C7");
+    q.DateTimePicker2->setDate(QDate(2026, 6, 15)); // the last day is included
+    q.sb_qd->click();
+    EXPECT_EQ(dm->ADOQ_backcard->rowCount(), 2);
+    q.cardid->setText(" C1 ");
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_backcard->rowCount(), 1);
+    EXPECT_EQ(dm->ADOQ_backcard->text("cardid"), "C1");
+    EXPECT_FALSE(dm->ADOQ_backcard->columnNames().contains("password"));
 }
 
 // ---- reissue

@@ -49,6 +49,13 @@ struct CardBench {
     QString runRecharge, bareRecharge;
     QVariant balance; // the probe card's balance before the first case
 
+    // The bare read of the card under its lock, as every write reads it.
+    std::pair<QString, db::Params> lockCard() const {
+        return {QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") +
+                    db.dialect().forUpdate(),
+                {{"id", probe.cardid}}};
+    }
+
     QString number() { return QStringLiteral("Bczbench%1").arg(++next); }
 
     cards::RechargeRequest rechargeRequest() {
@@ -136,9 +143,7 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
              const QString n = b->number();
              return bareWrite(
                  b->db,
-                 {{QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") +
-                       b->db.dialect().forUpdate(),
-                   {{"id", b->probe.cardid}}},
+                 {b->lockCard(),
                   {QStringLiteral("SELECT limup, limdown FROM tbl_card WHERE cardname = :n"),
                    {{"n", b->check.card.value("cardname")}}},
                   {QStringLiteral("UPDATE tbl_cardgrant SET surmoney = surmoney + 500 WHERE "
@@ -197,9 +202,7 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
              // valid; the update costs the same.
              return bareWrite(
                  b->db,
-                 {{QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") +
-                       b->db.dialect().forUpdate(),
-                   {{"id", b->probe.cardid}}},
+                 {b->lockCard(),
                   {QStringLiteral("INSERT INTO tbl_backcard (memno, cardid, surmoney, backdate, "
                                   "operno) SELECT memno, cardid, surmoney, '2026-11-30', 'bench' "
                                   "FROM tbl_cardgrant WHERE cardid = :id"),
@@ -267,9 +270,7 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
          [b] {
              return bareWrite(
                  b->db,
-                 {{QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") +
-                       b->db.dialect().forUpdate(),
-                   {{"id", b->probe.cardid}}},
+                 {b->lockCard(),
                   {QStringLiteral("UPDATE tbl_cardgrant SET cardname = cardname WHERE cardid = :id "
                                   "AND surmoney = surmoney"),
                    {{"id", b->probe.cardid}}},

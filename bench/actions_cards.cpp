@@ -247,30 +247,35 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
 
     // Transfer: kind, holder and balance by a checked update and the record
     // row; the card goes back and forth between two kinds.
+    // The request of the next run, made untimed as the window makes it when
+    // the card is picked.
     auto kinds = std::make_shared<QStringList>();
+    auto next = std::make_shared<cards::TransferRequest>();
+    auto pick = [b, kinds, next, now] {
+        const QList<QVariantMap> card =
+            b->db.select(QStringLiteral("SELECT cardname, surmoney FROM tbl_cardgrant WHERE "
+                                        "cardid = :c"),
+                         {{"c", b->probe.cardid}});
+        next->memcode = b->check.card.value("memcode").toString();
+        next->cardid = b->probe.cardid;
+        const QString kind = card.value(0).value("cardname").toString().trimmed();
+        next->newCardname = kinds->value(kind == kinds->value(0) ? 1 : 0);
+        next->pickedBalance = Money::fromVariant(card.value(0).value("surmoney"));
+        next->balanceText = next->pickedBalance.toString(4);
+        next->operno = next->opername = QStringLiteral("bench");
+        next->now = now;
+    };
     list.append(
         {"card transfer",
-         [b, kinds, now] {
-             cards::TransferRequest r;
-             r.memcode = b->check.card.value("memcode").toString();
-             r.cardid = b->probe.cardid;
-             const QString kind = textOf(b->db,
-                                         QStringLiteral("SELECT cardname FROM tbl_cardgrant "
-                                                        "WHERE cardid = :c"),
-                                         {{"c", b->probe.cardid}});
-             r.newCardname = kinds->value(kind == kinds->value(0) ? 1 : 0);
-             r.pickedBalance = Money::fromVariant(b->db.scalar(
-                 QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c"),
-                 {{"c", b->probe.cardid}}));
-             r.balanceText = r.pickedBalance.toString(4);
-             r.operno = r.opername = QStringLiteral("bench");
-             r.now = now;
-             return cards::transferCard(b->db, r) == cards::TransferVerdict::Transferred;
+         [b, next] {
+             return cards::transferCard(b->db, *next) == cards::TransferVerdict::Transferred;
          },
-         [b] {
+         [b, next] {
              return bareWrite(
                  b->db,
                  {b->lockCard(),
+                  {QStringLiteral("SELECT 1 FROM tbl_card WHERE cardname = :n"),
+                   {{"n", next->newCardname}}},
                   {QStringLiteral("UPDATE tbl_cardgrant SET cardname = cardname WHERE cardid = :id "
                                   "AND surmoney = surmoney"),
                    {{"id", b->probe.cardid}}},
@@ -278,14 +283,14 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                                   "VALUES (:id, 'bench', '2026-11-30 12:00:00')"),
                    {{"id", b->probe.cardid}}}});
          },
-         [b, kinds, setUp] {
+         [b, kinds, setUp, pick] {
              setUp();
              for (const QVariantMap& r : b->db.select(
                       QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname LIMIT 2")))
                  *kinds << r.value("cardname").toString().trimmed();
+             pick();
          },
-         {},
-         [b] { b->cleanUp(); }});
+         pick, [b] { b->cleanUp(); }});
 
     // The one-month recharge and refund queries of the query dialogs.
     cards::CardListQuery month;

@@ -498,6 +498,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
          {},
          {}});
     list.append(stocktakingActions(db, p, programDir));
+    list.append(cardsActions(db, p, programDir));
     return list;
 }
 

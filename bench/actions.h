@@ -41,6 +41,8 @@ struct Action {
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
 // Stocktaking, adoption, the stocktaking list, gifts, approval and opening entries.
 QList<Action> stocktakingActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The card services' cases (actions_cards.cpp).
+QList<Action> cardsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

@@ -16,6 +16,7 @@
 #include "common/base/numbers.h"
 #include "db/setup.h"
 #include "frontdesk/cards/card_rules.h"
+#include "frontdesk/cards/card_services.h"
 #include "frontdesk/customers/members.h"
 #include "stockroom/documents/share_class.h"
 
@@ -333,6 +334,8 @@ private:
     void daily();
     void giftsAndOpeningStock();
     void counters();
+    // Card services: refunds of stopped cards and reissued cards.
+    void cardServices();
 
     QDateTime at(const QDate& d, int minuteOfDay, int second = 0) {
         return QDateTime(d, QTime(0, 0).addSecs(minuteOfDay * 60 + second));
@@ -428,6 +431,7 @@ Report Generator::run() {
     giftsAndOpeningStock();
     counters();
     flushAll();
+    cardServices();
     tx_->commit();
     tx_.reset();
     if (db_.engine() == db::Engine::SQLite)
@@ -1468,6 +1472,54 @@ void Generator::giftsAndOpeningStock() {
                          {"warehouse", kWarehouses[k.second]},
                          {"sx", QVariant()}});
     }
+// ---- card services
+
+// Every second stopped card (the first of each two) was handed back: its refund row copies the card
+// as it stood. Every 400th valid card was lost and reissued under a number of
+// the 9 series, moved with its bill lines and recharges the way the reissue
+// moves them.
+void Generator::cardServices() {
+    say("refunds and reissued cards");
+    auto& back =
+        writer("tbl_backcard",
+               {"memno", "memname", "cardid", "cardname", "password", "surmoney", "grantdate",
+                "cardyj", "sellmoney", "cardmoney", "sellname", "backdate", "operno", "opername"});
+    int stopped = 0, valid = 0;
+    QList<int> reissued;
+    for (int i = 0; i < cards_.size(); ++i) {
+        const Card& c = cards_[i];
+        if (c.valid) {
+            if (++valid % 400 == 0)
+                reissued.append(i);
+            continue;
+        }
+        if (++stopped % 2 == 0)
+            continue;
+        const Member& m = members_[c.member];
+        const QDate backdate = c.granted.addDays(r_.below(int(c.granted.daysTo(o_.lastDay)) + 1));
+        const Employee& op = activeEmployee(backdate, "收银员");
+        back.add({{"memno", m.no},
+                  {"memname", m.name},
+                  {"cardid", c.id},
+                  {"cardname", QString::fromUtf8(kCardKinds[c.kind].name)},
+                  {"password", hash_},
+                  {"surmoney", c.balance.toVariant()},
+                  {"grantdate", dateText(c.granted)},
+                  {"cardyj", Money().toVariant()},
+                  {"sellmoney", c.face.toVariant()},
+                  {"cardmoney", c.face.toVariant()},
+                  {"sellname", activeEmployee(c.granted).name},
+                  {"backdate", dateText(backdate)},
+                  {"operno", op.id},
+                  {"opername", op.name}});
+    }
+    flushAll();
+    for (int i : reissued) {
+        const QString to = QStringLiteral("9") + cards_[i].id.mid(1);
+        cards::moveCardNumber(db_, cards_[i].id, to);
+        cards_[i].id = to;
+    }
+    report_.rows[QStringLiteral("tbl_cardgrant (reissued)")] += reissued.size();
 }
 
 void Generator::counters() {

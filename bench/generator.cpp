@@ -1472,6 +1472,8 @@ void Generator::giftsAndOpeningStock() {
                          {"warehouse", kWarehouses[k.second]},
                          {"sx", QVariant()}});
     }
+}
+
 // ---- card services
 
 // Every second stopped card (the first of each two) was handed back: its refund row copies the card

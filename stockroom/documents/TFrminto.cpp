@@ -141,7 +141,7 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     // A click on a stock row proposes its whole quantity.
     connect(grid_store, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid() && i.row() < stock_.size())
-            t_into_num->setText(numberText(stock_[i.row()].value("store_num")));
+            t_into_num->setText(valueText(stock_[i.row()].value("store_num")));
     });
 }
 

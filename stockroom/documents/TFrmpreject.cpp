@@ -161,7 +161,7 @@ void TFrmpreject::showSource(const QVariantMap& h) {
         bool number = false;
         for (const char* n : kNumbers)
             number = number || QLatin1String(n) == QLatin1String(column);
-        findChild<QLineEdit*>(name)->setText(number ? numberText(h.value(column))
+        findChild<QLineEdit*>(name)->setText(number ? valueText(h.value(column))
                                                     : h.value(column).toString().trimmed());
     }
 }

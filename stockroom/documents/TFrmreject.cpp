@@ -131,7 +131,7 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     // A click on an order line proposes its whole quantity.
     connect(grid_source, &QTableView::clicked, this, [this](const QModelIndex& idx) {
         if (idx.isValid() && idx.row() < sourceLines().size())
-            ttt->setText(numberText(sourceLines()[idx.row()].value("goods_num")));
+            ttt->setText(valueText(sourceLines()[idx.row()].value("goods_num")));
     });
 }
 
@@ -144,9 +144,9 @@ void TFrmreject::showSource(const QVariantMap& h) {
         Q_UNUSED(caption);
         QString v = h.value(column).toString().trimmed();
         if (QLatin1String(column) == QLatin1String("purchase_money"))
-            v = QStringLiteral("￥ ") + numberText(h.value(column)) + QStringLiteral(" 元");
+            v = QStringLiteral("￥ ") + valueText(h.value(column)) + QStringLiteral(" 元");
         else if (QString(column).endsWith("num"))
-            v = numberText(h.value(column));
+            v = valueText(h.value(column));
         findChild<QLineEdit*>(name)->setText(v);
     }
 }

@@ -11,7 +11,7 @@ QString notSavedMessage(const QString& reason) {
     return QStringLiteral("单据没有保存：") + reason;
 }
 
-QString numberText(const QVariant& v) {
+QString valueText(const QVariant& v) {
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
         return {};
     bool ok = false;
@@ -49,7 +49,7 @@ Tgoods lineFromStock(int kind, const QString& number, const QVariantMap& r) {
     g.goods_brand = text(r, "store_brand");
     g.goods_unit = text(r, "store_unit");
     g.goods_stand = text(r, "store_stand");
-    g.goods_price = numberText(r.value("store_price"));
+    g.goods_price = valueText(r.value("store_price"));
     g.goods_date = parseDate(text(r, "store_date"));
     g.goods_yxdate = parseDate(text(r, "store_yxdate"));
     g.goods_place = text(r, "store_place");
@@ -135,9 +135,9 @@ LineOutcome addAdjustLine(db::Db& db, const QString& number, const QVariantMap& 
     if (!ok || price < Money())
         return {false, 2, QStringLiteral("对不起，[调后价格]非法！")};
     Tgoods g = lineFromStock(11, number, storeRow);
-    g.goods_num = numberText(storeRow.value("store_num"));
+    g.goods_num = valueText(storeRow.value("store_num"));
     g.goods_sale = price.toString(4);
-    g.goods_share = numberText(storeRow.value("store_sale"));
+    g.goods_share = valueText(storeRow.value("store_sale"));
     g.warehouse = text(storeRow, "store_warehouse");
     return writeDocumentLine(db, 11, g, QStringLiteral("此货品已经在调价明细中，不能重复添加！"));
 }
@@ -219,7 +219,7 @@ LineOutcome addTransferLine(db::Db& db, const QString& number, const QVariantMap
         return {false, 1, QStringLiteral("对不起，[调入仓库]与[调出仓库]不能相同！")};
     Tgoods g = lineFromStock(10, number, storeRow);
     g.goods_num = q.toString(4);
-    g.goods_sale = numberText(storeRow.value("store_sale"));
+    g.goods_sale = valueText(storeRow.value("store_sale"));
     g.warehouse = to;
     return writeDocumentLine(db, 10, g, QStringLiteral("此货品已经在调拨明细中，不能重复添加！"));
 }

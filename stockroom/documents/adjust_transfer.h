@@ -88,7 +88,7 @@ struct TransferHeader {
 DocumentSave saveTransfer(db::Db& db, const TransferHeader& h);
 
 // The numeric text of a value: shortest decimal form, empty for null.
-QString numberText(const QVariant& v);
+QString valueText(const QVariant& v);
 // A stored amount or quantity; 0 for null or text that is no number.
 Money moneyValue(const QVariant& v);
 // Writes one picked line unless the document holds its goods already

@@ -29,11 +29,11 @@ std::function<QString(const QVariantMap&)> textOf(const char* column) {
 }
 
 std::function<QString(const QVariantMap&)> numberOf(const char* column) {
-    return [column](const QVariantMap& l) { return numberText(l.value(QLatin1String(column))); };
+    return [column](const QVariantMap& l) { return valueText(l.value(QLatin1String(column))); };
 }
 
 QString quantityUnit(const QVariantMap& l) {
-    return numberText(l.value("goods_num")) + "*" + cell(l, "goods_unit");
+    return valueText(l.value("goods_num")) + "*" + cell(l, "goods_unit");
 }
 
 // The logical units per inch that make 1400 × 1820 units fit the device.

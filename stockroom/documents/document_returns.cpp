@@ -126,7 +126,7 @@ Tgoods copyLine(const QVariantMap& l, const QString& number, int kind) {
     g.goods_brand = text(l, "goods_brand");
     g.goods_unit = text(l, "goods_unit");
     g.goods_stand = text(l, "goods_stand");
-    g.goods_price = numberText(l.value("goods_price"));
+    g.goods_price = valueText(l.value("goods_price"));
     g.goods_place = text(l, "goods_place");
     g.warehouse = text(l, "warehouse");
     return g;
@@ -137,7 +137,7 @@ Tgoods returnLine(int kind, const QVariantMap& src, const QString& number, const
     Tgoods g = copyLine(src, number, kind);
     g.goods_num = qty.toString(4);
     if (kind == 6) {
-        g.goods_sale = numberText(src.value("goods_share"));
+        g.goods_sale = valueText(src.value("goods_share"));
         g.goods_share = price;
         g.goods_date = parseDate(text(src, "goods_date"));
         g.goods_yxdate = parseDate(text(src, "goods_yxdate"));
@@ -183,7 +183,7 @@ QVariantMap writeRemainder(db::Db& db, const SourceKind& s, int returnKind, cons
         if (s.kind == 1) {
             g.goods_share = QStringLiteral("0");
         } else {
-            g.goods_share = numberText(line.value("goods_share"));
+            g.goods_share = valueText(line.value("goods_share"));
             g.goods_date = parseDate(text(line, "goods_date"));
             g.goods_yxdate = parseDate(text(line, "goods_yxdate"));
         }
@@ -250,7 +250,7 @@ void returnWholeSource(db::Db& db, int kind, const QString& number,
             {{"k", QString::number(kind)}, {"vid", number}});
         for (const QVariantMap& l : sourceLines) {
             Tgoods g = returnLine(kind, l, number, moneyValue(l.value("goods_num")),
-                                  numberText(l.value("goods_share")));
+                                  valueText(l.value("goods_share")));
             saveOrThrow(db, g);
         }
     });

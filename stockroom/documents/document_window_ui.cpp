@@ -91,7 +91,7 @@ void fillRowsGrid(QTableView* grid, const QList<GridColumn>& columns,
         for (const GridColumn& c : columns) {
             const QVariant v = r.value(c.name);
             auto* item = new QStandardItem(kNumbers.contains(c.name)
-                                               ? numberText(v)
+                                               ? valueText(v)
                                                : (v.isNull() ? QString() : v.toString().trimmed()));
             items << item;
         }

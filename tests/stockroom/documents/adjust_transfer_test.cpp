@@ -36,7 +36,7 @@ protected:
         return out;
     }
     QString sale(const QString& id) {
-        return numberText(
+        return valueText(
             db().scalar("SELECT goods_sale FROM tbl_goods WHERE goods_id = :g", {{"g", id}}));
     }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
@@ -75,9 +75,9 @@ TEST_F(AdjustTransferTest, AdjustLinesPricesAndTotals) {
               "此货品已经在调价明细中，不能重复添加！");
     const QList<QVariantMap> lines = adjustLines(db(), "TJ1");
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(numberText(lines[0].value("goods_share")), "9");
-    EXPECT_EQ(numberText(lines[0].value("goods_price")), "4");
-    EXPECT_EQ(numberText(lines[0].value("ce")), "-54");
+    EXPECT_EQ(valueText(lines[0].value("goods_share")), "9");
+    EXPECT_EQ(valueText(lines[0].value("goods_price")), "4");
+    EXPECT_EQ(valueText(lines[0].value("ce")), "-54");
     // The Part's figures: (2 × old 10, new 12) and (1 × old 5, new 4).
     const AdjustTotals t =
         adjustTotals({{{"goods_num", "2"}, {"goods_share", "10"}, {"goods_sale", "12"}},

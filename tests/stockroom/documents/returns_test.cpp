@@ -13,7 +13,7 @@ using testing_support::DocumentsTest;
 namespace {
 
 QString num(const QVariant& v) {
-    return numberText(v);
+    return valueText(v);
 }
 
 class ReturnsTest : public DocumentsTest {

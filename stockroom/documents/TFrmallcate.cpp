@@ -1,4 +1,5 @@
-// Window "货品调价": enters a price adjustment (kind 11) from current stock and writes its new prices at save.
+// Window "货品调价": enters a price adjustment (kind 11) from current stock and writes its new
+// prices at save.
 #include "stockroom/documents/TFrmallcate.h"
 
 #include <QComboBox>
@@ -8,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QShowEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,17 +29,17 @@ using namespace stockroom;
 
 namespace {
 const QList<GridColumn> kLineColumns{
-    {"goods_id", "货品编码", 80},  {"goods_code", "货品代码", 80},   {"goods_name", "货品名称", 120},
-    {"goods_kind", "货品种类"},    {"goods_brand", "品牌"},          {"goods_stand", "规格"},
-    {"goods_num", "数量"},         {"goods_unit", "单位"},           {"goods_sale", "调后价格"},
-    {"je1", "调后金额"},           {"goods_share", "调前价格"},      {"je2", "调前金额"},
-    {"ce", "差额（后-前）"},       {"goods_date", "生产日期"},       {"goods_yxdate", "有效期至"},
-    {"goods_place", "产地"},       {"warehouse", "仓库"}};
+    {"goods_id", "货品编码", 80}, {"goods_code", "货品代码", 80}, {"goods_name", "货品名称", 120},
+    {"goods_kind", "货品种类"},   {"goods_brand", "品牌"},        {"goods_stand", "规格"},
+    {"goods_num", "数量"},        {"goods_unit", "单位"},         {"goods_sale", "调后价格"},
+    {"je1", "调后金额"},          {"goods_share", "调前价格"},    {"je2", "调前金额"},
+    {"ce", "差额（后-前）"},      {"goods_date", "生产日期"},     {"goods_yxdate", "有效期至"},
+    {"goods_place", "产地"},      {"warehouse", "仓库"}};
 const QList<GridColumn> kStoreColumns{
-    {"store_id", "货品编号", 80},  {"store_code", "货品代码", 80},   {"store_name", "货品名称", 120},
-    {"store_kind", "货品种类"},    {"store_brand", "品牌"},          {"store_stand", "规格"},
-    {"store_num", "数量"},         {"store_unit", "单位"},           {"store_sale", "售价"},
-    {"store_date", "生产日期"},    {"store_yxdate", "有效期至"},     {"store_place", "产地"},
+    {"store_id", "货品编号", 80}, {"store_code", "货品代码", 80}, {"store_name", "货品名称", 120},
+    {"store_kind", "货品种类"},   {"store_brand", "品牌"},        {"store_stand", "规格"},
+    {"store_num", "数量"},        {"store_unit", "单位"},         {"store_sale", "售价"},
+    {"store_date", "生产日期"},   {"store_yxdate", "有效期至"},   {"store_place", "产地"},
     {"store_warehouse", "仓库"}};
 
 QLineEdit* shownBox(QWidget* parent, const char* name) {
@@ -92,13 +93,16 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     }
     head->addLayout(buttons);
     root->addLayout(head);
-    connect(findChild<QPushButton*>("B_save"), &QPushButton::clicked, this, &TFrmallcate::B_saveClick);
-    connect(findChild<QPushButton*>("B_print"), &QPushButton::clicked, this, &TFrmallcate::B_printClick);
-    connect(findChild<QPushButton*>("B_close"), &QPushButton::clicked, this, &TFrmallcate::B_closeClick);
+    connect(findChild<QPushButton*>("B_save"), &QPushButton::clicked, this,
+            &TFrmallcate::B_saveClick);
+    connect(findChild<QPushButton*>("B_print"), &QPushButton::clicked, this,
+            &TFrmallcate::B_printClick);
+    connect(findChild<QPushButton*>("B_close"), &QPushButton::clicked, this,
+            &TFrmallcate::B_closeClick);
 
     grid_lines = makeRowsGrid(this, "grid_lines", kLineColumns);
-    addLinesMenu(grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); },
-                 [this] { N_refClick(); });
+    addLinesMenu(
+        grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
     root->addWidget(grid_lines, 1);
 
     auto* middle = new QHBoxLayout;
@@ -197,7 +201,8 @@ void TFrmallcate::B_adjustClick() {
     if (stock_.isEmpty() || row < 0)
         return;
     try {
-        const LineOutcome o = addAdjustLine(data_.ADOConnection1(), held_, stock_[row], t_THJE->text());
+        const LineOutcome o =
+            addAdjustLine(data_.ADOConnection1(), held_, stock_[row], t_THJE->text());
         showOutcome(o.msgkind, o.message);
         if (o.added)
             allref();
@@ -221,8 +226,7 @@ void TFrmallcate::N_delClick() {
     if (lines_.isEmpty() || row < 0)
         return;
     const QVariantMap l = lines_[row];
-    if (showmsg(4, QStringLiteral("你确实想删除【") + l.value("goods_name").toString().trimmed() +
-                       QStringLiteral("】吗？")) == 1) {
+    if (showmsg(4, l.value("goods_name").toString().trimmed()) == 1) {
         try {
             deleteLine(data_.ADOConnection1(), 11, held_, l.value("goods_id").toString());
         } catch (const db::DbError& err) {
@@ -282,7 +286,8 @@ void TFrmallcate::B_printClick() {
     const PrintForm f = adjustForm(held_, t_all_date->text(), lines_, t_all_kind->text(),
                                    t_all_num->text(), data_.curuser, platform::clock().today());
     QString error;
-    if (!print::printOnDefault(windowTitle(), [&](QPaintDevice& d) { paintForm(d, f); }, &error))
+    if (!print::printOnDefault(
+            windowTitle(), [&](QPaintDevice& d) { paintForm(d, f); }, &error))
         showmsg(3, error);
 }
 

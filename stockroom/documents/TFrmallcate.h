@@ -1,4 +1,5 @@
-// Window "货品调价": enters a price adjustment (kind 11) from current stock and writes its new prices at save.
+// Window "货品调价": enters a price adjustment (kind 11) from current stock and writes its new
+// prices at save.
 #pragma once
 #include <QDialog>
 #include <QList>

@@ -1,4 +1,5 @@
-// Window "库存调拨": enters a stock transfer (kind 10) from the stock of a source warehouse into a destination.
+// Window "库存调拨": enters a stock transfer (kind 10) from the stock of a source warehouse into a
+// destination.
 #include "stockroom/documents/TFrminto.h"
 
 #include <QComboBox>
@@ -33,11 +34,11 @@ const QList<GridColumn> kLineColumns{
     {"goods_date", "生产日期"},   {"goods_yxdate", "有效期至"},   {"goods_place", "产地"},
     {"warehouse", "仓库"}};
 const QList<GridColumn> kStoreColumns{
-    {"store_id", "货品编号", 80},  {"store_code", "货品代码", 80}, {"store_name", "货品名称", 120},
-    {"store_kind", "货品种类"},    {"store_brand", "品牌"},        {"store_unit", "单位"},
-    {"store_stand", "规格"},       {"store_num", "数量"},          {"store_price", "进价", 0, true},
-    {"store_sale", "售价"},        {"store_date", "生产日期"},     {"store_yxdate", "有效期至"},
-    {"store_place", "产地"},       {"store_warehouse", "仓库"}};
+    {"store_id", "货品编号", 80}, {"store_code", "货品代码", 80}, {"store_name", "货品名称", 120},
+    {"store_kind", "货品种类"},   {"store_brand", "品牌"},        {"store_unit", "单位"},
+    {"store_stand", "规格"},      {"store_num", "数量"},          {"store_price", "进价", 0, true},
+    {"store_sale", "售价"},       {"store_date", "生产日期"},     {"store_yxdate", "有效期至"},
+    {"store_place", "产地"},      {"store_warehouse", "仓库"}};
 
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true) {
     auto* e = new QLineEdit(parent);
@@ -104,15 +105,16 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(B_close, &QPushButton::clicked, this, &TFrminto::B_closeClick);
 
     grid_lines = makeRowsGrid(this, "grid_lines", kLineColumns);
-    addLinesMenu(grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); },
-                 [this] { N_refClick(); });
+    addLinesMenu(
+        grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
     root->addWidget(grid_lines, 1);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(new QLabel(QStringLiteral("调出仓库："), this));
     t_into_to = combo(this, "t_into_to");
     middle->addWidget(t_into_to);
-    auto* B_source = button(this, "B_source", QStringLiteral("选择"), QStringLiteral("选择调出仓库"));
+    auto* B_source =
+        button(this, "B_source", QStringLiteral("选择"), QStringLiteral("选择调出仓库"));
     middle->addWidget(B_source);
     middle->addWidget(new QLabel(QStringLiteral("调出数量："), this));
     t_into_num = box(this, "t_into_num", false);
@@ -252,8 +254,7 @@ void TFrminto::N_delClick() {
     if (lines_.isEmpty() || row < 0)
         return;
     const QVariantMap l = lines_[row];
-    if (showmsg(4, QStringLiteral("你确实想删除【") + l.value("goods_name").toString().trimmed() +
-                       QStringLiteral("】吗？")) == 1) {
+    if (showmsg(4, l.value("goods_name").toString().trimmed()) == 1) {
         try {
             deleteLine(data_.ADOConnection1(), 10, held_, l.value("goods_id").toString());
         } catch (const db::DbError& err) {
@@ -310,7 +311,8 @@ void TFrminto::B_printClick() {
                      t_into_date->text(), lines_, t_into_kind->text(), t_into_snum->text(),
                      data_.curuser, platform::clock().today());
     QString error;
-    if (!print::printOnDefault(windowTitle(), [&](QPaintDevice& d) { paintForm(d, f); }, &error))
+    if (!print::printOnDefault(
+            windowTitle(), [&](QPaintDevice& d) { paintForm(d, f); }, &error))
         showmsg(3, error);
 }
 

@@ -1,4 +1,5 @@
-// Window "库存调拨": enters a stock transfer (kind 10) from the stock of a source warehouse into a destination.
+// Window "库存调拨": enters a stock transfer (kind 10) from the stock of a source warehouse into a
+// destination.
 #pragma once
 #include <QDialog>
 #include <QList>

@@ -1,4 +1,5 @@
-// Window "批发退货": takes goods back against a wholesale (kind 6) and re-issues what is left as "…新".
+// Window "批发退货": takes goods back against a wholesale (kind 6) and re-issues what is left as
+// "…新".
 #include "stockroom/documents/TFrmpreject.h"
 
 #include <QComboBox>
@@ -23,20 +24,27 @@ const QList<GridColumn> kWholesaleColumns{
     {"goods_place", "产地"},      {"warehouse", "仓库"},           {"goods_date", "生产日期"},
     {"goods_yxdate", "有效期至"}, {"goods_code", "货品代码"}};
 const QList<GridColumn> kReturnColumns{
-    {"goods_id", "货品编码", 80}, {"goods_name", "货品名称", 120}, {"goods_kind", "种类"},
-    {"goods_brand", "品牌"},      {"goods_stand", "规格"},         {"goods_num", "退货数量"},
-    {"goods_unit", "单位"},       {"goods_share", "退货价格"},     {"goods_je2", "退货金额"},
-    {"goods_sale", "批发价格"},   {"je1", "批发金额"},             {"goods_place", "产地"},
-    {"warehouse", "仓库"},        {"goods_date", "生产日期"},      {"goods_yxdate", "有效期至"},
-    {"goods_code", "货品代码"}};
+    {"goods_id", "货品编码", 80}, {"goods_name", "货品名称", 120},
+    {"goods_kind", "种类"},       {"goods_brand", "品牌"},
+    {"goods_stand", "规格"},      {"goods_num", "退货数量"},
+    {"goods_unit", "单位"},       {"goods_share", "退货价格"},
+    {"goods_je2", "退货金额"},    {"goods_sale", "批发价格"},
+    {"je1", "批发金额"},          {"goods_place", "产地"},
+    {"warehouse", "仓库"},        {"goods_date", "生产日期"},
+    {"goods_yxdate", "有效期至"}, {"goods_code", "货品代码"}};
 
 // The wholesale's read-only fields: (object name, caption, view column).
 const std::tuple<const char*, const char*, const char*> kWholesaleFields[] = {
-    {"t_wh_vou", "发  票  号", "wholesale_invoice"}, {"t_wh_way", "付 款 方式", "wholesale_way"},
-    {"t_wh_kh", "客户名称", "wholesale_gustomer"},   {"t_wh_date", "批发日期", "wholesale_date"},
-    {"t_wh_num", "货品总数量", "wholesale_sumnum"},  {"t_wh_zje", "批发总金额", "wholesale_ymoney"},
-    {"t_wh_ssje", "实收金额", "wholesale_smoney"},   {"t_wh_zkl", "折 扣 率", "wholesale_discount"},
-    {"t_wh_per", "经  办  人", "wholesale_per"},     {"t_wh_examper", "审  批  人", "wholesale_examper"},
+    {"t_wh_vou", "发  票  号", "wholesale_invoice"},
+    {"t_wh_way", "付 款 方式", "wholesale_way"},
+    {"t_wh_kh", "客户名称", "wholesale_gustomer"},
+    {"t_wh_date", "批发日期", "wholesale_date"},
+    {"t_wh_num", "货品总数量", "wholesale_sumnum"},
+    {"t_wh_zje", "批发总金额", "wholesale_ymoney"},
+    {"t_wh_ssje", "实收金额", "wholesale_smoney"},
+    {"t_wh_zkl", "折 扣 率", "wholesale_discount"},
+    {"t_wh_per", "经  办  人", "wholesale_per"},
+    {"t_wh_examper", "审  批  人", "wholesale_examper"},
     {"t_wh_storeper", "仓 管 员", "wholesale_storeper"}};
 const char* const kNumbers[] = {"wholesale_sumnum", "wholesale_ymoney", "wholesale_smoney",
                                 "wholesale_discount"};
@@ -111,10 +119,10 @@ TFrmpreject::TFrmpreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 6
     t_pre_smoney = edit(this, "t_pre_smoney", false);
     t_pre_zkl = edit(this, "t_pre_zkl", true);
     const std::pair<const char*, QWidget*> fields[] = {
-        {"退货单号", L_number},    {"发 票 号", t_pre_vou},       {"退货日期", returnDate},
-        {"付款方式", t_pre_way},   {"经 办 人", t_pre_per},       {"库 管 员", t_pre_storeper},
-        {"审 批 人", t_pre_examper}, {"退货种数", t_pre_kind},    {"退货数量", t_pre_num},
-        {"应退金额", t_pre_je},    {"实退金额", t_pre_smoney},    {"折 扣 率", t_pre_zkl}};
+        {"退货单号", L_number},      {"发 票 号", t_pre_vou},    {"退货日期", returnDate},
+        {"付款方式", t_pre_way},     {"经 办 人", t_pre_per},    {"库 管 员", t_pre_storeper},
+        {"审 批 人", t_pre_examper}, {"退货种数", t_pre_kind},   {"退货数量", t_pre_num},
+        {"应退金额", t_pre_je},      {"实退金额", t_pre_smoney}, {"折 扣 率", t_pre_zkl}};
     auto* ret = new QGridLayout;
     i = 0;
     for (const auto& [caption, w] : fields) {
@@ -184,9 +192,8 @@ void TFrmpreject::clearTotals() {
 }
 
 DocumentSave TFrmpreject::save(db::Db& db) {
-    return saveWholesaleReturn(db, {held(), t_id->text(), t_pre_vou->text(),
-                                    t_pre_way->currentText(), t_pre_smoney->text(),
-                                    returnDate->text(), t_pre_per->currentText(),
-                                    t_pre_examper->text(), t_pre_storeper->currentText(),
-                                    data_.curuser});
+    return saveWholesaleReturn(
+        db, {held(), t_id->text(), t_pre_vou->text(), t_pre_way->currentText(),
+             t_pre_smoney->text(), returnDate->text(), t_pre_per->currentText(),
+             t_pre_examper->text(), t_pre_storeper->currentText(), data_.curuser});
 }

@@ -1,4 +1,5 @@
-// Window "批发退货": takes goods back against a wholesale (kind 6) and re-issues what is left as "…新".
+// Window "批发退货": takes goods back against a wholesale (kind 6) and re-issues what is left as
+// "…新".
 #pragma once
 #include "stockroom/documents/return_window_ui.h"
 

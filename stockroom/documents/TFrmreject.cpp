@@ -1,4 +1,5 @@
-// Window "采购退货": returns goods against an approved purchase order (kind 2) and re-issues what is left as "…新".
+// Window "采购退货": returns goods against an approved purchase order (kind 2) and re-issues what
+// is left as "…新".
 #include "stockroom/documents/TFrmreject.h"
 
 #include <QComboBox>
@@ -17,22 +18,26 @@ using namespace stockroom;
 
 namespace {
 const QList<GridColumn> kOrderColumns{
-    {"goods_id", "货品编号", 80}, {"goods_code", "货品代号", 80}, {"goods_name", "货品名称", 120},
-    {"goods_kind", "种类"},       {"goods_brand", "品牌"},        {"goods_stand", "规格"},
-    {"goods_unit", "单位"},       {"goods_num", "数量"},          {"goods_price", "进价"},
-    {"je", "金额"},               {"goods_place", "产地"},        {"warehouse", "预入仓库"}};
+    {"goods_id", "货品编号", 80},    {"goods_code", "货品代号", 80},
+    {"goods_name", "货品名称", 120}, {"goods_kind", "种类"},
+    {"goods_brand", "品牌"},         {"goods_stand", "规格"},
+    {"goods_unit", "单位"},          {"goods_num", "数量"},
+    {"goods_price", "进价"},         {"je", "金额"},
+    {"goods_place", "产地"},         {"warehouse", "预入仓库"}};
 const QList<GridColumn> kReturnColumns{
-    {"goods_id", "货品编码", 80}, {"goods_code", "货品代码", 80}, {"goods_name", "货品名称", 120},
-    {"goods_kind", "种类"},       {"goods_brand", "品牌"},        {"goods_stand", "规格"},
-    {"goods_unit", "单位"},       {"goods_num", "数量"},          {"goods_price", "进价"},
-    {"je", "金额"},               {"goods_place", "产地"},        {"warehouse", "预入仓库"}};
+    {"goods_id", "货品编码", 80},    {"goods_code", "货品代码", 80},
+    {"goods_name", "货品名称", 120}, {"goods_kind", "种类"},
+    {"goods_brand", "品牌"},         {"goods_stand", "规格"},
+    {"goods_unit", "单位"},          {"goods_num", "数量"},
+    {"goods_price", "进价"},         {"je", "金额"},
+    {"goods_place", "产地"},         {"warehouse", "预入仓库"}};
 
 // The order's read-only fields: (object name, caption, view column).
 const std::tuple<const char*, const char*, const char*> kOrderFields[] = {
-    {"t_gys", "供应商名称", "purchase_gustomer"}, {"t_date", "采购日期", "purchase_date"},
-    {"t_kind", "采购种数", "purchase_kindnum"},   {"t_num", "采购数量", "purchase_sumnum"},
-    {"t_je", "采购金额", "purchase_money"},       {"t_per", "经办人", "purchase_per"},
-    {"t_oper", "操作员", "purchase_operator"},    {"t_yn", "是否审批", "purchase_yon"},
+    {"t_gys", "供应商名称", "purchase_gustomer"},  {"t_date", "采购日期", "purchase_date"},
+    {"t_kind", "采购种数", "purchase_kindnum"},    {"t_num", "采购数量", "purchase_sumnum"},
+    {"t_je", "采购金额", "purchase_money"},        {"t_per", "经办人", "purchase_per"},
+    {"t_oper", "操作员", "purchase_operator"},     {"t_yn", "是否审批", "purchase_yon"},
     {"t_yndate", "审批日期", "purchase_examdate"}, {"t_examper", "审批人", "purchase_examper"}};
 
 QLineEdit* shown(QWidget* parent, const char* name) {
@@ -102,9 +107,9 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     t_re_num = shown(this, "t_re_num");
     t_re_je = shown(this, "t_re_je");
     const std::pair<const char*, QWidget*> fields[] = {
-        {"退货单号", L_number},       {"发 票 号", t_re_vou},       {"退货日期", returnDate},
-        {"经 办 人", t_re_per},       {"审 批 人", t_re_examper},   {"库 管 员", t_re_storeper},
-        {"退货种数", t_re_kind},      {"退货数量", t_re_num},       {"退货金额", t_re_je}};
+        {"退货单号", L_number},  {"发 票 号", t_re_vou},     {"退货日期", returnDate},
+        {"经 办 人", t_re_per},  {"审 批 人", t_re_examper}, {"库 管 员", t_re_storeper},
+        {"退货种数", t_re_kind}, {"退货数量", t_re_num},     {"退货金额", t_re_je}};
     i = 0;
     for (const auto& [caption, w] : fields) {
         ret->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);

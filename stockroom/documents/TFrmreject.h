@@ -1,4 +1,5 @@
-// Window "采购退货": returns goods against an approved purchase order (kind 2) and re-issues what is left as "…新".
+// Window "采购退货": returns goods against an approved purchase order (kind 2) and re-issues what
+// is left as "…新".
 #pragma once
 #include "stockroom/documents/return_window_ui.h"
 

@@ -1,4 +1,5 @@
-// Window "在途采购单浏览" / "预计到货采购单浏览": lists the open purchase orders, their lines, and starts the receipt of one.
+// Window "在途采购单浏览" / "预计到货采购单浏览": lists the open purchase orders, their lines, and
+// starts the receipt of one.
 #include "stockroom/documents/TFrmztcg.h"
 
 #include <QApplication>
@@ -21,17 +22,17 @@ using namespace stockroom;
 
 namespace {
 const QList<db::Field> kOrderColumns{
-    {"purchase_id", "采购单号"},        {"purchase_gustomer", "供应商"},
-    {"purchase_date", "采购日期"},      {"purchase_ydate", "预计交货日期"},
-    {"purchase_kindnum", "采购种数"},   {"purchase_sumnum", "采购数量"},
-    {"purchase_money", "采购金额"},     {"purchase_per", "经办人"},
-    {"purchase_yon", "是否审批"},       {"purchase_examper", "审批人"},
-    {"purchase_examdate", "审批日期"},  {"purchase_operator", "操作员"}};
+    {"purchase_id", "采购单号"},       {"purchase_gustomer", "供应商"},
+    {"purchase_date", "采购日期"},     {"purchase_ydate", "预计交货日期"},
+    {"purchase_kindnum", "采购种数"},  {"purchase_sumnum", "采购数量"},
+    {"purchase_money", "采购金额"},    {"purchase_per", "经办人"},
+    {"purchase_yon", "是否审批"},      {"purchase_examper", "审批人"},
+    {"purchase_examdate", "审批日期"}, {"purchase_operator", "操作员"}};
 const QList<GridColumn> kLineColumns{
-    {"goods_id", "货品编号"},     {"goods_code", "货品代码"},  {"goods_name", "货品名称"},
-    {"goods_kind", "种类", 60},   {"goods_brand", "品牌", 70}, {"goods_unit", "单位", 40},
-    {"goods_stand", "规格", 70},  {"goods_num", "数量", 70},   {"goods_price", "进价", 70},
-    {"je1", "金额", 70},          {"goods_place", "产地", 100}, {"warehouse", "预入仓库", 80}};
+    {"goods_id", "货品编号"},    {"goods_code", "货品代码"},   {"goods_name", "货品名称"},
+    {"goods_kind", "种类", 60},  {"goods_brand", "品牌", 70},  {"goods_unit", "单位", 40},
+    {"goods_stand", "规格", 70}, {"goods_num", "数量", 70},    {"goods_price", "进价", 70},
+    {"je1", "金额", 70},         {"goods_place", "产地", 100}, {"warehouse", "预入仓库", 80}};
 } // namespace
 
 TFrmztcg::TFrmztcg(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {

@@ -1,4 +1,5 @@
-// Window "在途采购单浏览" / "预计到货采购单浏览": lists the open purchase orders, their lines, and starts the receipt of one.
+// Window "在途采购单浏览" / "预计到货采购单浏览": lists the open purchase orders, their lines, and
+// starts the receipt of one.
 #pragma once
 #include <QDialog>
 

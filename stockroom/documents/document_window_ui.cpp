@@ -1,4 +1,5 @@
-// What the price adjustment, transfer and return windows share: grids over rows, pick lists, the date box, the close question.
+// What the price adjustment, transfer and return windows share: grids over rows, pick lists, the
+// date box, the close question.
 #include "stockroom/documents/document_window_ui.h"
 
 #include <QAction>
@@ -20,10 +21,11 @@ namespace stockroom {
 
 namespace {
 
-const QStringList kNumbers{"goods_num",  "goods_price", "goods_sale", "goods_share", "je",
-                           "je1",        "je2",         "ce",         "goods_je",    "goods_je2",
-                           "store_num",  "store_price", "store_sale", "purchase_kindnum",
-                           "purchase_sumnum", "purchase_money"};
+const QStringList kNumbers{
+    "goods_num",     "goods_price", "goods_sale", "goods_share",      "je",
+    "je1",           "je2",         "ce",         "goods_je",         "goods_je2",
+    "store_num",     "store_price", "store_sale", "purchase_kindnum", "purchase_sumnum",
+    "purchase_money"};
 
 QStringList names(db::Db& db, const QString& sql) {
     QStringList out;
@@ -117,8 +119,9 @@ void addLinesMenu(QTableView* grid, const std::function<void()>& del,
         QObject::connect(a, &QAction::triggered, grid, f);
     }
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
-                     [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+    QObject::connect(
+        grid, &QWidget::customContextMenuRequested, grid,
+        [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
 }
 
 QStringList warehouseNames(db::Db& db) {

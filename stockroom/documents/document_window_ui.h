@@ -1,4 +1,5 @@
-// What the price adjustment, transfer and return windows share: grids over rows, pick lists, the date box, the close question.
+// What the price adjustment, transfer and return windows share: grids over rows, pick lists, the
+// date box, the close question.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
-// What the purchase return and the wholesale return windows share: the source, its lines, the return's lines and number.
+// What the purchase return and the wholesale return windows share: the source, its lines, the
+// return's lines and number.
 #include "stockroom/documents/return_window_ui.h"
 
 #include <QKeyEvent>
@@ -41,8 +42,9 @@ void ReturnWindow::build(const QList<GridColumn>& sourceColumns,
     L_number->setObjectName("L_number");
     grid_source = makeRowsGrid(this, "grid_source", sourceColumns);
     grid_return = makeRowsGrid(this, "grid_return", returnColumns);
-    addLinesMenu(grid_return, [this] { N_delClick(); }, [this] { N_clearClick(); },
-                 [this] { N_refClick(); });
+    addLinesMenu(
+        grid_return, [this] { N_delClick(); }, [this] { N_clearClick(); },
+        [this] { N_refClick(); });
     bottom = new QVBoxLayout;
 }
 
@@ -146,8 +148,7 @@ void ReturnWindow::N_delClick() {
     if (!open_ || lines_.isEmpty() || row < 0)
         return;
     const QVariantMap l = lines_[row];
-    if (showmsg(4, QStringLiteral("你确实想删除【") + l.value("goods_name").toString().trimmed() +
-                       QStringLiteral("】吗？")) == 1) {
+    if (showmsg(4, l.value("goods_name").toString().trimmed()) == 1) {
         try {
             deleteLine(data_.ADOConnection1(), kind_, held_, l.value("goods_id").toString());
         } catch (const db::DbError& err) {

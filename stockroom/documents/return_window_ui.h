@@ -1,4 +1,5 @@
-// What the purchase return and the wholesale return windows share: the source, its lines, the return's lines and number.
+// What the purchase return and the wholesale return windows share: the source, its lines, the
+// return's lines and number.
 #pragma once
 #include <QDialog>
 #include <QList>

@@ -21,27 +21,14 @@ struct SourceKind {
     int returnKind;         // 2 or 6
     const char* table;      // source header table
     const char* idColumn;   // its number column
-    const char* view;       // the list view of the source
     const char* returns;    // the return header table
     const char* returnedBy; // its column naming the source
     const char* notFound;
 };
-const SourceKind kPurchase{1,
-                           2,
-                           "new_purchase",
-                           "purchase_id",
-                           "purchase",
-                           "new_reject",
-                           "purchase_id",
-                           "没有此采购单号！"};
-const SourceKind kWholesale{5,
-                            6,
-                            "new_wholesale",
-                            "wholesale_id",
-                            "wholesale",
-                            "new_preject",
-                            "wholesale_id",
-                            "没有此批发单号！"};
+const SourceKind kPurchase{
+    1, 2, "new_purchase", "purchase_id", "new_reject", "purchase_id", "没有此采购单号！"};
+const SourceKind kWholesale{
+    5, 6, "new_wholesale", "wholesale_id", "new_preject", "wholesale_id", "没有此批发单号！"};
 
 QString text(const QVariantMap& row, const char* column) {
     const QVariant v = row.value(QLatin1String(column));
@@ -68,10 +55,36 @@ bool received(db::Db& db, const QString& order) {
                      {{"id", order}});
 }
 
+// The source's row as its list view shows it, read for the one number: the
+// views sum the lines of every document before they are joined, which is
+// too slow for one document on a database of years.
 QVariantMap sourceHeader(db::Db& db, const SourceKind& s, const QString& number) {
-    QString sql = QStringLiteral("SELECT * FROM ") + s.view + " WHERE " + s.idColumn + " = :id";
-    if (s.kind == 1)
-        sql += QStringLiteral(" AND purchase_yon = '是'");
+    const QString sql =
+        s.kind == 1
+            ? QStringLiteral(
+                  "SELECT h.purchase_id, h.purchase_gustomer, h.purchase_date, h.purchase_ydate, "
+                  "h.purchase_yon, h.purchase_examdate, p.person_per AS purchase_per, "
+                  "p.person_examper AS purchase_examper, p.person_storeper AS purchase_storeper, "
+                  "p.person_operator AS purchase_operator, t.kindnum AS purchase_kindnum, "
+                  "COALESCE(t.sumnum, 0) AS purchase_sumnum, COALESCE(t.money1, 0) AS "
+                  "purchase_money FROM new_purchase h LEFT JOIN new_person p ON p.person_id = "
+                  "h.purchase_per CROSS JOIN (SELECT COUNT(*) AS kindnum, ROUND(SUM(goods_num), 4) "
+                  "AS sumnum, ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS money1 FROM "
+                  "new_goods WHERE voucher_kind = '1' AND voucher_id = :id) t WHERE h.purchase_id "
+                  "= :id AND h.purchase_yon = '是'")
+            : QStringLiteral(
+                  "SELECT h.wholesale_id, h.wholesale_gustomer, h.wholesale_invoice, "
+                  "h.wholesale_way, h.wholesale_smoney, h.wholesale_date, t.kindnum AS "
+                  "wholesale_kindnum, COALESCE(t.sumnum, 0) AS wholesale_sumnum, "
+                  "COALESCE(t.money1, 0) AS wholesale_ymoney, CASE WHEN COALESCE(t.money1, 0) = 0 "
+                  "THEN 0 ELSE ROUND(h.wholesale_smoney * 1.0 / t.money1, 4) END AS "
+                  "wholesale_discount, p.person_per AS wholesale_per, p.person_examper AS "
+                  "wholesale_examper, p.person_storeper AS wholesale_storeper, p.person_operator "
+                  "AS wholesale_operator FROM new_wholesale h LEFT JOIN new_person p ON "
+                  "p.person_id = h.wholesale_per CROSS JOIN (SELECT COUNT(*) AS kindnum, "
+                  "ROUND(SUM(goods_num), 4) AS sumnum, ROUND(SUM(ROUND(goods_num * goods_share, "
+                  "4)), 4) AS money1 FROM new_goods WHERE voucher_kind = '5' AND voucher_id = :id) "
+                  "t WHERE h.wholesale_id = :id");
     const auto rows = db.select(sql, {{"id", number}});
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }

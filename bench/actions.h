@@ -40,6 +40,9 @@ struct Action {
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The back store's open orders, returns, price adjustment and transfer.
+QList<Action> stockdocsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

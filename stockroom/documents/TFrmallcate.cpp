@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "common/platform/clock.h"
-#include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/adjust_transfer.h"
@@ -43,10 +42,7 @@ const QList<GridColumn> kStoreColumns{
     {"store_warehouse", "仓库"}};
 
 QLineEdit* shownBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
+    return makeEdit(parent, name, true);
 }
 } // namespace
 
@@ -63,9 +59,7 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     auto* form = new QFormLayout;
     T_all_id = shownBox(this, "T_all_id");
     t_all_date = makeDateBox(this, "t_all_date");
-    t_all_per = new QComboBox(this);
-    t_all_per->setObjectName("t_all_per");
-    t_all_per->setEditable(true);
+    t_all_per = makeCombo(this, "t_all_per");
     t_all_kind = shownBox(this, "t_all_kind");
     t_all_num = shownBox(this, "t_all_num");
     t_all_je1 = shownBox(this, "t_all_je1");
@@ -85,12 +79,8 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     auto* buttons = new QVBoxLayout;
     const std::pair<const char*, const char*> heads[] = {
         {"B_save", "保存"}, {"B_print", "打印"}, {"B_close", "退出"}};
-    for (const auto& [name, caption] : heads) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    for (const auto& [name, caption] : heads)
+        buttons->addWidget(makeButton(this, name, QString::fromUtf8(caption)));
     head->addLayout(buttons);
     root->addLayout(head);
     connect(findChild<QPushButton*>("B_save"), &QPushButton::clicked, this,
@@ -110,18 +100,13 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     t_THJE = new QLineEdit(this);
     t_THJE->setObjectName("t_THJE");
     middle->addWidget(t_THJE);
-    auto* B_adjust = new QPushButton(QStringLiteral("调价"), this);
-    B_adjust->setObjectName("B_adjust");
-    B_adjust->setToolTip(QStringLiteral("调价"));
-    B_adjust->setAutoDefault(false);
+    auto* B_adjust = makeButton(this, "B_adjust", QStringLiteral("调价"), QStringLiteral("调价"));
     middle->addWidget(B_adjust);
     connect(B_adjust, &QPushButton::clicked, this, &TFrmallcate::B_adjustClick);
     auto* filter = new QGroupBox(QStringLiteral("【过滤条件】"), this);
     auto* fl = new QHBoxLayout(filter);
-    T_code = new QLineEdit(filter);
-    T_code->setObjectName("T_code");
-    T_NAME = new QLineEdit(filter);
-    T_NAME->setObjectName("T_NAME");
+    T_code = makeEdit(filter, "T_code", false);
+    T_NAME = makeEdit(filter, "T_NAME", false);
     T_WARE = new QComboBox(filter);
     T_WARE->setObjectName("T_WARE");
     fl->addWidget(new QLabel(QStringLiteral("货品代码："), filter));
@@ -130,10 +115,7 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     fl->addWidget(T_NAME);
     fl->addWidget(new QLabel(QStringLiteral("仓库："), filter));
     fl->addWidget(T_WARE);
-    auto* B_filter = new QPushButton(QStringLiteral("过滤"), filter);
-    B_filter->setObjectName("B_filter");
-    B_filter->setToolTip(QStringLiteral("过滤"));
-    B_filter->setAutoDefault(false);
+    auto* B_filter = makeButton(filter, "B_filter", QStringLiteral("过滤"), QStringLiteral("过滤"));
     fl->addWidget(B_filter);
     connect(B_filter, &QPushButton::clicked, this, &TFrmallcate::B_filterClick);
     middle->addWidget(filter, 1);
@@ -225,23 +207,12 @@ void TFrmallcate::N_delClick() {
     const int row = currentGridRow(grid_lines);
     if (lines_.isEmpty() || row < 0)
         return;
-    const QVariantMap l = lines_[row];
-    if (showmsg(4, l.value("goods_name").toString().trimmed()) == 1) {
-        try {
-            deleteLine(data_.ADOConnection1(), 11, held_, l.value("goods_id").toString());
-        } catch (const db::DbError& err) {
-            ui::showDbError(err, this);
-        }
-    }
+    deletePickedLine(this, data_.ADOConnection1(), 11, held_, lines_[row]);
     allref();
 }
 
 void TFrmallcate::N_clearClick() {
-    try {
-        clearLines(data_.ADOConnection1(), 11, held_);
-    } catch (const db::DbError& err) {
-        ui::showDbError(err, this);
-    }
+    clearPickedLines(this, data_.ADOConnection1(), 11, held_);
     reloadLines();
     clearTotals();
 }
@@ -283,12 +254,9 @@ void TFrmallcate::B_printClick() {
         showmsg(1, QStringLiteral("没有记录，不能打印！"));
         return;
     }
-    const PrintForm f = adjustForm(held_, t_all_date->text(), lines_, t_all_kind->text(),
-                                   t_all_num->text(), data_.curuser, platform::clock().today());
-    QString error;
-    if (!print::printOnDefault(
-            windowTitle(), [&](QPaintDevice& d) { paintForm(d, f); }, &error))
-        showmsg(3, error);
+    printDocumentForm(windowTitle(),
+                      adjustForm(held_, t_all_date->text(), lines_, t_all_kind->text(),
+                                 t_all_num->text(), data_.curuser, platform::clock().today()));
 }
 
 void TFrmallcate::B_closeClick() {
@@ -296,17 +264,9 @@ void TFrmallcate::B_closeClick() {
 }
 
 void TFrmallcate::reject() {
-    reloadLines();
-    if (!lines_.isEmpty()) {
-        if (!confirmDropUnsaved(this))
-            return;
-        try {
-            clearLines(data_.ADOConnection1(), 11, held_);
-        } catch (const db::DbError& err) {
-            ui::showDbError(err, this);
-        }
-        lines_.clear();
-    }
+    if (!dropUnsavedLines(this, data_.ADOConnection1(), 11, held_))
+        return;
+    lines_.clear();
     fillRowsGrid(grid_lines, kLineColumns, {});
     QDialog::reject();
 }

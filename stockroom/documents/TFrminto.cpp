@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "common/platform/clock.h"
-#include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/adjust_transfer.h"
@@ -41,24 +40,7 @@ const QList<GridColumn> kStoreColumns{
     {"store_place", "产地"},      {"store_warehouse", "仓库"}};
 
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
-QComboBox* combo(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    return c;
-}
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& hint = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
+    return makeEdit(parent, name, readOnly);
 }
 } // namespace
 
@@ -73,10 +55,10 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     auto* left = new QFormLayout;
     T_into_id = box(this, "T_into_id");
     t_into_date = makeDateBox(this, "t_into_date");
-    t_into_in = combo(this, "t_into_in");
+    t_into_in = makeCombo(this, "t_into_in");
     t_into_meno = box(this, "t_into_meno", false);
-    t_into_per = combo(this, "t_into_per");
-    t_into_examper = combo(this, "t_into_examper");
+    t_into_per = makeCombo(this, "t_into_per");
+    t_into_examper = makeCombo(this, "t_into_examper");
     left->addRow(QStringLiteral("   调拨单号"), T_into_id);
     left->addRow(QStringLiteral("   调拨日期"), t_into_date);
     left->addRow(QStringLiteral("调入仓库："), t_into_in);
@@ -93,9 +75,9 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     head->addLayout(left);
     head->addLayout(right);
     auto* buttons = new QVBoxLayout;
-    auto* B_save = button(this, "B_save", QStringLiteral("保存"));
-    auto* B_print = button(this, "B_print", QStringLiteral("打印"));
-    auto* B_close = button(this, "B_close", QStringLiteral("退出"));
+    auto* B_save = makeButton(this, "B_save", QStringLiteral("保存"));
+    auto* B_print = makeButton(this, "B_print", QStringLiteral("打印"));
+    auto* B_close = makeButton(this, "B_close", QStringLiteral("退出"));
     for (QPushButton* b : {B_save, B_print, B_close})
         buttons->addWidget(b);
     head->addLayout(buttons);
@@ -111,15 +93,15 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(new QLabel(QStringLiteral("调出仓库："), this));
-    t_into_to = combo(this, "t_into_to");
+    t_into_to = makeCombo(this, "t_into_to");
     middle->addWidget(t_into_to);
     auto* B_source =
-        button(this, "B_source", QStringLiteral("选择"), QStringLiteral("选择调出仓库"));
+        makeButton(this, "B_source", QStringLiteral("选择"), QStringLiteral("选择调出仓库"));
     middle->addWidget(B_source);
     middle->addWidget(new QLabel(QStringLiteral("调出数量："), this));
     t_into_num = box(this, "t_into_num", false);
     middle->addWidget(t_into_num);
-    auto* B_move = button(this, "B_move", QStringLiteral("调拨"), QStringLiteral("调拨"));
+    auto* B_move = makeButton(this, "B_move", QStringLiteral("调拨"), QStringLiteral("调拨"));
     middle->addWidget(B_move);
     auto* filter = new QGroupBox(QStringLiteral("【过滤条件】"), this);
     auto* fl = new QHBoxLayout(filter);
@@ -129,7 +111,7 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     fl->addWidget(t_id);
     fl->addWidget(new QLabel(QStringLiteral("货品代码："), filter));
     fl->addWidget(T_code);
-    auto* B_filter = button(filter, "B_filter", QStringLiteral("过滤"), QStringLiteral("过滤"));
+    auto* B_filter = makeButton(filter, "B_filter", QStringLiteral("过滤"), QStringLiteral("过滤"));
     fl->addWidget(B_filter);
     middle->addWidget(filter, 1);
     root->addLayout(middle);
@@ -253,23 +235,12 @@ void TFrminto::N_delClick() {
     const int row = currentGridRow(grid_lines);
     if (lines_.isEmpty() || row < 0)
         return;
-    const QVariantMap l = lines_[row];
-    if (showmsg(4, l.value("goods_name").toString().trimmed()) == 1) {
-        try {
-            deleteLine(data_.ADOConnection1(), 10, held_, l.value("goods_id").toString());
-        } catch (const db::DbError& err) {
-            ui::showDbError(err, this);
-        }
-    }
+    deletePickedLine(this, data_.ADOConnection1(), 10, held_, lines_[row]);
     intoref();
 }
 
 void TFrminto::N_clearClick() {
-    try {
-        clearLines(data_.ADOConnection1(), 10, held_);
-    } catch (const db::DbError& err) {
-        ui::showDbError(err, this);
-    }
+    clearPickedLines(this, data_.ADOConnection1(), 10, held_);
     reloadLines();
     clearTotals();
 }
@@ -306,14 +277,11 @@ void TFrminto::B_printClick() {
         showmsg(1, QStringLiteral("没有记录，不能打印！"));
         return;
     }
-    const PrintForm f =
-        transferForm(held_, t_into_in->currentText().trimmed(), t_into_to->currentText().trimmed(),
-                     t_into_date->text(), lines_, t_into_kind->text(), t_into_snum->text(),
-                     data_.curuser, platform::clock().today());
-    QString error;
-    if (!print::printOnDefault(
-            windowTitle(), [&](QPaintDevice& d) { paintForm(d, f); }, &error))
-        showmsg(3, error);
+    printDocumentForm(windowTitle(),
+                      transferForm(held_, t_into_in->currentText().trimmed(),
+                                   t_into_to->currentText().trimmed(), t_into_date->text(), lines_,
+                                   t_into_kind->text(), t_into_snum->text(), data_.curuser,
+                                   platform::clock().today()));
 }
 
 void TFrminto::B_closeClick() {
@@ -321,17 +289,9 @@ void TFrminto::B_closeClick() {
 }
 
 void TFrminto::reject() {
-    reloadLines();
-    if (!lines_.isEmpty()) {
-        if (!confirmDropUnsaved(this))
-            return;
-        try {
-            clearLines(data_.ADOConnection1(), 10, held_);
-        } catch (const db::DbError& err) {
-            ui::showDbError(err, this);
-        }
-        lines_.clear();
-    }
+    if (!dropUnsavedLines(this, data_.ADOConnection1(), 10, held_))
+        return;
+    lines_.clear();
     fillRowsGrid(grid_lines, kLineColumns, {});
     lockWarehouses();
     QDialog::reject();

@@ -49,26 +49,6 @@ const std::tuple<const char*, const char*, const char*> kWholesaleFields[] = {
 const char* const kNumbers[] = {"wholesale_sumnum", "wholesale_ymoney", "wholesale_smoney",
                                 "wholesale_discount"};
 
-QLineEdit* edit(QWidget* parent, const char* name, bool readOnly) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
-QComboBox* list(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    return c;
-}
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& hint = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TFrmpreject::TFrmpreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 6, parent) {
@@ -81,43 +61,43 @@ TFrmpreject::TFrmpreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 6
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("批发单号"), this), 0, 0);
     head->addWidget(t_id, 0, 1);
-    auto* B_choose = button(this, "B_choose", QStringLiteral("选择批发单"));
+    auto* B_choose = makeButton(this, "B_choose", QStringLiteral("选择批发单"));
     head->addWidget(B_choose, 0, 2);
     int i = 0;
     for (const auto& [name, caption, column] : kWholesaleFields) {
         Q_UNUSED(column);
         head->addWidget(new QLabel(QString::fromUtf8(caption), this), 1 + i / 4, (i % 4) * 2);
-        head->addWidget(edit(this, name, true), 1 + i / 4, (i % 4) * 2 + 1);
+        head->addWidget(makeEdit(this, name, true), 1 + i / 4, (i % 4) * 2 + 1);
         ++i;
     }
     root->addLayout(head);
     root->addWidget(grid_source, 1);
 
     auto* middle = new QHBoxLayout;
-    tttt = edit(this, "tttt", false);
+    tttt = makeEdit(this, "tttt", false);
     middle->addWidget(new QLabel(QStringLiteral("退货数量："), this));
     middle->addWidget(ttt);
     middle->addWidget(new QLabel(QStringLiteral("退货价格："), this));
     middle->addWidget(tttt);
-    auto* B_return = button(this, "B_return", QStringLiteral("退货"), QStringLiteral("退货"));
-    auto* B_all = button(this, "B_all", QStringLiteral("整单全退"));
+    auto* B_return = makeButton(this, "B_return", QStringLiteral("退货"), QStringLiteral("退货"));
+    auto* B_all = makeButton(this, "B_all", QStringLiteral("整单全退"));
     middle->addWidget(B_return);
     middle->addWidget(B_all);
     middle->addStretch();
     root->addLayout(middle);
 
-    t_pre_vou = edit(this, "t_pre_vou", false);
+    t_pre_vou = makeEdit(this, "t_pre_vou", false);
     returnDate = makeDateBox(this, "t_pre_date");
     returnDate->setReadOnly(false); // typed dates are checked at save
-    t_pre_way = list(this, "t_pre_way");
-    t_pre_per = list(this, "t_pre_per");
-    t_pre_storeper = list(this, "t_pre_storeper");
-    t_pre_examper = edit(this, "t_pre_examper", false);
-    t_pre_kind = edit(this, "t_pre_kind", true);
-    t_pre_num = edit(this, "t_pre_num", true);
-    t_pre_je = edit(this, "t_pre_je", true);
-    t_pre_smoney = edit(this, "t_pre_smoney", false);
-    t_pre_zkl = edit(this, "t_pre_zkl", true);
+    t_pre_way = makeCombo(this, "t_pre_way");
+    t_pre_per = makeCombo(this, "t_pre_per");
+    t_pre_storeper = makeCombo(this, "t_pre_storeper");
+    t_pre_examper = makeEdit(this, "t_pre_examper", false);
+    t_pre_kind = makeEdit(this, "t_pre_kind", true);
+    t_pre_num = makeEdit(this, "t_pre_num", true);
+    t_pre_je = makeEdit(this, "t_pre_je", true);
+    t_pre_smoney = makeEdit(this, "t_pre_smoney", false);
+    t_pre_zkl = makeEdit(this, "t_pre_zkl", true);
     const std::pair<const char*, QWidget*> fields[] = {
         {"退货单号", L_number},      {"发 票 号", t_pre_vou},    {"退货日期", returnDate},
         {"付款方式", t_pre_way},     {"经 办 人", t_pre_per},    {"库 管 员", t_pre_storeper},
@@ -133,9 +113,9 @@ TFrmpreject::TFrmpreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 6
     root->addLayout(ret);
     root->addWidget(grid_return, 1);
     auto* buttons = new QHBoxLayout;
-    auto* B_save = button(this, "B_save", QStringLiteral("保存"));
-    auto* B_print = button(this, "B_print", QStringLiteral("打印"));
-    auto* B_close = button(this, "B_close", QStringLiteral("退出"));
+    auto* B_save = makeButton(this, "B_save", QStringLiteral("保存"));
+    auto* B_print = makeButton(this, "B_print", QStringLiteral("打印"));
+    auto* B_close = makeButton(this, "B_close", QStringLiteral("退出"));
     buttons->addStretch();
     for (QPushButton* b : {B_save, B_print, B_close})
         buttons->addWidget(b);

@@ -41,24 +41,7 @@ const std::tuple<const char*, const char*, const char*> kOrderFields[] = {
     {"t_yndate", "审批日期", "purchase_examdate"}, {"t_examper", "审批人", "purchase_examper"}};
 
 QLineEdit* shown(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-QComboBox* nameBox(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    return c;
-}
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& hint = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
+    return makeEdit(parent, name, true);
 }
 } // namespace
 
@@ -73,7 +56,7 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     auto* order = new QGridLayout;
     order->addWidget(new QLabel(QStringLiteral("采购单号"), this), 0, 0);
     order->addWidget(t_id, 0, 1);
-    auto* B_choose = button(this, "B_choose", QStringLiteral("选择采购单"));
+    auto* B_choose = makeButton(this, "B_choose", QStringLiteral("选择采购单"));
     order->addWidget(B_choose, 0, 2);
     int i = 0;
     for (const auto& [name, caption, column] : kOrderFields) {
@@ -88,8 +71,8 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     auto* middle = new QHBoxLayout;
     middle->addWidget(new QLabel(QStringLiteral("退货数量："), this));
     middle->addWidget(ttt);
-    auto* B_return = button(this, "B_return", QStringLiteral("退货"), QStringLiteral("退货"));
-    auto* B_all = button(this, "B_all", QStringLiteral("整单全退"));
+    auto* B_return = makeButton(this, "B_return", QStringLiteral("退货"), QStringLiteral("退货"));
+    auto* B_all = makeButton(this, "B_all", QStringLiteral("整单全退"));
     middle->addWidget(B_return);
     middle->addWidget(B_all);
     middle->addStretch();
@@ -100,9 +83,9 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     t_re_vou->setObjectName("t_re_vou");
     returnDate = makeDateBox(this, "t_re_date");
     returnDate->setReadOnly(false); // typed dates are checked at save
-    t_re_per = nameBox(this, "t_re_per");
-    t_re_examper = nameBox(this, "t_re_examper");
-    t_re_storeper = nameBox(this, "t_re_storeper");
+    t_re_per = makeCombo(this, "t_re_per");
+    t_re_examper = makeCombo(this, "t_re_examper");
+    t_re_storeper = makeCombo(this, "t_re_storeper");
     t_re_kind = shown(this, "t_re_kind");
     t_re_num = shown(this, "t_re_num");
     t_re_je = shown(this, "t_re_je");
@@ -119,9 +102,9 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     root->addLayout(ret);
     root->addWidget(grid_return, 1);
     auto* buttons = new QHBoxLayout;
-    auto* B_save = button(this, "B_save", QStringLiteral("保存"));
-    auto* B_print = button(this, "B_print", QStringLiteral("打印"));
-    auto* B_close = button(this, "B_close", QStringLiteral("退出"));
+    auto* B_save = makeButton(this, "B_save", QStringLiteral("保存"));
+    auto* B_print = makeButton(this, "B_print", QStringLiteral("打印"));
+    auto* B_close = makeButton(this, "B_close", QStringLiteral("退出"));
     buttons->addStretch();
     for (QPushButton* b : {B_save, B_print, B_close})
         buttons->addWidget(b);

@@ -34,7 +34,7 @@
 #include "stockroom/documents/stock_documents.h"
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/document_print.h"
-#include "common/print/printer_ui.h"
+#include "stockroom/documents/document_window_ui.h"
 
 using namespace stockroom;
 
@@ -723,9 +723,7 @@ void TFrmvou::B_printClick() {
     const PrintForm form =
         entryForm(readHeader(), k->heading, lines_, L_KIND->text(), L_NUM->text(),
                   L_price->text(), data_.curuser, platform::clock().today());
-    QString error;
-    if (!print::printOnDefault(k->caption, [&](QPaintDevice& d) { paintForm(d, form); }, &error))
-        showmsg(3, error);
+    printDocumentForm(k->caption, form);
 }
 
 // ---- closing ----

@@ -27,8 +27,7 @@ const QString kStoreColumns = QStringLiteral(
     "FROM store");
 
 QString text(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return rowText(row, column);
 }
 
 bool hasGoods(db::Db& db, int kind, const QString& number, const QString& goodsId) {
@@ -39,20 +38,9 @@ bool hasGoods(db::Db& db, int kind, const QString& number, const QString& goodsI
 
 // A line of the document from a stock row: names, cost and batch of the row.
 Tgoods lineFromStock(int kind, const QString& number, const QVariantMap& r) {
-    Tgoods g;
-    g.voucher_id = number;
-    g.voucher_kind = counterKind(kind);
-    g.goods_id = text(r, "store_id");
-    g.goods_code = text(r, "store_code");
-    g.goods_name = text(r, "store_name");
-    g.goods_kind = text(r, "store_kind");
-    g.goods_brand = text(r, "store_brand");
-    g.goods_unit = text(r, "store_unit");
-    g.goods_stand = text(r, "store_stand");
-    g.goods_price = valueText(r.value("store_price"));
+    Tgoods g = lineFromRow(kind, number, r, QStringLiteral("store_"));
     g.goods_date = parseDate(text(r, "store_date"));
     g.goods_yxdate = parseDate(text(r, "store_yxdate"));
-    g.goods_place = text(r, "store_place");
     return g;
 }
 
@@ -80,6 +68,28 @@ DocumentSave saveWithNext(db::Db& db, const DocumentHeader& header,
 }
 
 } // namespace
+
+QString rowText(const QVariantMap& row, const char* column) {
+    const QVariant v = row.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+Tgoods lineFromRow(int kind, const QString& number, const QVariantMap& row, const QString& prefix) {
+    auto col = [&](const char* name) { return rowText(row, (prefix + name).toUtf8().constData()); };
+    Tgoods g;
+    g.voucher_id = number;
+    g.voucher_kind = counterKind(kind);
+    g.goods_id = col("id");
+    g.goods_code = col("code");
+    g.goods_name = col("name");
+    g.goods_kind = col("kind");
+    g.goods_brand = col("brand");
+    g.goods_unit = col("unit");
+    g.goods_stand = col("stand");
+    g.goods_price = valueText(row.value(prefix + "price"));
+    g.goods_place = col("place");
+    return g;
+}
 
 Money moneyValue(const QVariant& v) {
     bool ok = false;

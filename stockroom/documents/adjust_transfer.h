@@ -91,6 +91,12 @@ DocumentSave saveTransfer(db::Db& db, const TransferHeader& h);
 QString valueText(const QVariant& v);
 // A stored amount or quantity; 0 for null or text that is no number.
 Money moneyValue(const QVariant& v);
+// A trimmed text of a row; empty for null.
+QString rowText(const QVariantMap& row, const char* column);
+// A line of document `number` of the kind copied from a row whose columns
+// are named prefix + "id", "code", "name", "kind", "brand", "unit", "stand",
+// "price" and "place" ("store_" for stock rows, "goods_" for lines).
+Tgoods lineFromRow(int kind, const QString& number, const QVariantMap& row, const QString& prefix);
 // Writes one picked line unless the document holds its goods already
 // (then the warning `duplicate`).
 LineOutcome writeDocumentLine(db::Db& db, int kind, Tgoods& g, const QString& duplicate);

@@ -31,8 +31,7 @@ const SourceKind kWholesale{
     5, 6, "new_wholesale", "wholesale_id", "new_preject", "wholesale_id", "没有此批发单号！"};
 
 QString text(const QVariantMap& row, const char* column) {
-    const QVariant v = row.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return rowText(row, column);
 }
 
 bool returned(db::Db& db, const SourceKind& s, const QString& number) {
@@ -129,18 +128,7 @@ ReturnSource findSource(db::Db& db, const SourceKind& s, const QString& number) 
 
 // A line of a return or of a re-issue, copied from a source line.
 Tgoods copyLine(const QVariantMap& l, const QString& number, int kind) {
-    Tgoods g;
-    g.voucher_id = number;
-    g.voucher_kind = QString::number(kind);
-    g.goods_id = text(l, "goods_id");
-    g.goods_code = text(l, "goods_code");
-    g.goods_name = text(l, "goods_name");
-    g.goods_kind = text(l, "goods_kind");
-    g.goods_brand = text(l, "goods_brand");
-    g.goods_unit = text(l, "goods_unit");
-    g.goods_stand = text(l, "goods_stand");
-    g.goods_price = valueText(l.value("goods_price"));
-    g.goods_place = text(l, "goods_place");
+    Tgoods g = lineFromRow(kind, number, l, QStringLiteral("goods_"));
     g.warehouse = text(l, "warehouse");
     return g;
 }

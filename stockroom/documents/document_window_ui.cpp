@@ -9,13 +9,18 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextCharFormat>
 
+#include "common/print/printer_ui.h"
+#include "common/ui/db_error.h"
 #include "common/ui/messages.h"
 #include "stockroom/documents/adjust_transfer.h"
+#include "stockroom/documents/document_print.h"
 #include "stockroom/documents/share_class_ui.h"
+#include "stockroom/documents/stock_documents.h"
 
 namespace stockroom {
 
@@ -179,6 +184,69 @@ bool confirmDropUnsaved(QWidget* parent) {
     return ui::Messages::question(kShowmsgTitle,
                                   QStringLiteral("有尚未保存的数据，你确定不保存而退出吗？"),
                                   ui::Buttons::OkCancel, parent) == ui::Answer::Ok;
+}
+
+bool dropUnsavedLines(QWidget* parent, db::Db& db, int kind, const QString& number) {
+    try {
+        if (number.isEmpty() || !documentHasLines(db, kind, number) ||
+            documentExists(db, kind, number))
+            return true;
+        if (!confirmDropUnsaved(parent))
+            return false;
+        clearLines(db, kind, number);
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, parent);
+    }
+    return true;
+}
+
+void deletePickedLine(QWidget* parent, db::Db& db, int kind, const QString& number,
+                      const QVariantMap& line) {
+    if (showmsg(4, line.value("goods_name").toString().trimmed()) != 1)
+        return;
+    try {
+        deleteLine(db, kind, number, line.value("goods_id").toString());
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, parent);
+    }
+}
+
+void clearPickedLines(QWidget* parent, db::Db& db, int kind, const QString& number) {
+    try {
+        clearLines(db, kind, number);
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, parent);
+    }
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QComboBox* makeCombo(QWidget* parent, const char* name) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    return c;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void printDocumentForm(const QString& jobName, const PrintForm& form) {
+    QString error;
+    if (!print::printOnDefault(
+            jobName, [&](QPaintDevice& d) { paintForm(d, form); }, &error))
+        showmsg(3, error);
 }
 
 void showOutcome(int msgkind, const QString& message) {

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -54,6 +55,25 @@ void upperCaseTyping(QLineEdit* edit);
 
 // The close question of a window with unsaved lines; true on OK.
 bool confirmDropUnsaved(QWidget* parent);
+// When the document (kind, number, not saved) has lines: the close question,
+// and on OK its lines deleted. False when the user keeps the window open.
+bool dropUnsavedLines(QWidget* parent, db::Db& db, int kind, const QString& number);
+// 删除: the question about the line's goods, then the line deleted on Yes.
+void deletePickedLine(QWidget* parent, db::Db& db, int kind, const QString& number,
+                      const QVariantMap& line);
+// 清除: every line of the unsaved document deleted, no question.
+void clearPickedLines(QWidget* parent, db::Db& db, int kind, const QString& number);
+
+// Controls of these windows: a line edit, an editable combo box, a button
+// (with its hint).
+QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly);
+QComboBox* makeCombo(QWidget* parent, const char* name);
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint = {});
+
+struct PrintForm;
+// Prints the form on the default printer; a printer that fails is said.
+void printDocumentForm(const QString& jobName, const PrintForm& form);
 
 // A save's or a line's message, shown through showmsg.
 void showOutcome(int msgkind, const QString& message);

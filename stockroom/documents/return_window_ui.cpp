@@ -147,25 +147,14 @@ void ReturnWindow::N_delClick() {
     const int row = currentGridRow(grid_return);
     if (!open_ || lines_.isEmpty() || row < 0)
         return;
-    const QVariantMap l = lines_[row];
-    if (showmsg(4, l.value("goods_name").toString().trimmed()) == 1) {
-        try {
-            deleteLine(data_.ADOConnection1(), kind_, held_, l.value("goods_id").toString());
-        } catch (const db::DbError& err) {
-            ui::showDbError(err, this);
-        }
-    }
+    deletePickedLine(this, data_.ADOConnection1(), kind_, held_, lines_[row]);
     returnRef();
 }
 
 void ReturnWindow::N_clearClick() {
     if (!open_)
         return;
-    try {
-        clearLines(data_.ADOConnection1(), kind_, held_);
-    } catch (const db::DbError& err) {
-        ui::showDbError(err, this);
-    }
+    clearPickedLines(this, data_.ADOConnection1(), kind_, held_);
     lines_.clear();
     fillRowsGrid(grid_return, returnColumns_, lines_);
     clearTotals();
@@ -201,18 +190,8 @@ void ReturnWindow::B_saveClick() {
 }
 
 bool ReturnWindow::dropUnsaved() {
-    if (held_.isEmpty())
-        return true;
-    try {
-        db::Db& db = data_.ADOConnection1();
-        if (documentHasLines(db, kind_, held_) && !documentExists(db, kind_, held_)) {
-            if (!confirmDropUnsaved(this))
-                return false;
-            clearLines(db, kind_, held_);
-        }
-    } catch (const db::DbError& err) {
-        ui::showDbError(err, this);
-    }
+    if (!dropUnsavedLines(this, data_.ADOConnection1(), kind_, held_))
+        return false;
     // The return is given up: its number stays unused.
     held_.clear();
     chosen_.clear();

@@ -56,36 +56,12 @@ TFrmpreject::TFrmpreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 6
     setWindowTitle(QStringLiteral("批发退货"));
     resize(900, 660);
     build(kWholesaleColumns, kReturnColumns);
-    auto* root = new QVBoxLayout(this);
-
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("批发单号"), this), 0, 0);
-    head->addWidget(t_id, 0, 1);
-    auto* B_choose = makeButton(this, "B_choose", QStringLiteral("选择批发单"));
-    head->addWidget(B_choose, 0, 2);
-    int i = 0;
+    QList<Labeled> wholesaleFields;
     for (const auto& [name, caption, column] : kWholesaleFields) {
         Q_UNUSED(column);
-        head->addWidget(new QLabel(QString::fromUtf8(caption), this), 1 + i / 4, (i % 4) * 2);
-        head->addWidget(makeEdit(this, name, true), 1 + i / 4, (i % 4) * 2 + 1);
-        ++i;
+        wholesaleFields.append({QString::fromUtf8(caption), makeEdit(this, name, true)});
     }
-    root->addLayout(head);
-    root->addWidget(grid_source, 1);
-
-    auto* middle = new QHBoxLayout;
     tttt = makeEdit(this, "tttt", false);
-    middle->addWidget(new QLabel(QStringLiteral("退货数量："), this));
-    middle->addWidget(ttt);
-    middle->addWidget(new QLabel(QStringLiteral("退货价格："), this));
-    middle->addWidget(tttt);
-    auto* B_return = makeButton(this, "B_return", QStringLiteral("退货"), QStringLiteral("退货"));
-    auto* B_all = makeButton(this, "B_all", QStringLiteral("整单全退"));
-    middle->addWidget(B_return);
-    middle->addWidget(B_all);
-    middle->addStretch();
-    root->addLayout(middle);
-
     t_pre_vou = makeEdit(this, "t_pre_vou", false);
     returnDate = makeDateBox(this, "t_pre_date");
     returnDate->setReadOnly(false); // typed dates are checked at save
@@ -98,35 +74,20 @@ TFrmpreject::TFrmpreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 6
     t_pre_je = makeEdit(this, "t_pre_je", true);
     t_pre_smoney = makeEdit(this, "t_pre_smoney", false);
     t_pre_zkl = makeEdit(this, "t_pre_zkl", true);
-    const std::pair<const char*, QWidget*> fields[] = {
-        {"退货单号", L_number},      {"发 票 号", t_pre_vou},    {"退货日期", returnDate},
-        {"付款方式", t_pre_way},     {"经 办 人", t_pre_per},    {"库 管 员", t_pre_storeper},
-        {"审 批 人", t_pre_examper}, {"退货种数", t_pre_kind},   {"退货数量", t_pre_num},
-        {"应退金额", t_pre_je},      {"实退金额", t_pre_smoney}, {"折 扣 率", t_pre_zkl}};
-    auto* ret = new QGridLayout;
-    i = 0;
-    for (const auto& [caption, w] : fields) {
-        ret->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
-        ret->addWidget(w, i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
-    root->addLayout(ret);
-    root->addWidget(grid_return, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* B_save = makeButton(this, "B_save", QStringLiteral("保存"));
-    auto* B_print = makeButton(this, "B_print", QStringLiteral("打印"));
-    auto* B_close = makeButton(this, "B_close", QStringLiteral("退出"));
-    buttons->addStretch();
-    for (QPushButton* b : {B_save, B_print, B_close})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
-    root->addLayout(bottom);
-
-    connect(B_choose, &QPushButton::clicked, this, &TFrmpreject::B_chooseClick);
-    connect(B_return, &QPushButton::clicked, this, &TFrmpreject::B_returnClick);
-    connect(B_all, &QPushButton::clicked, this, &TFrmpreject::B_allClick);
-    connect(B_save, &QPushButton::clicked, this, &TFrmpreject::B_saveClick);
-    connect(B_close, &QPushButton::clicked, this, &TFrmpreject::B_closeClick);
+    layOut(QStringLiteral("批发单号"), QStringLiteral("选择批发单"), wholesaleFields,
+           {{QStringLiteral("退货数量："), ttt}, {QStringLiteral("退货价格："), tttt}},
+           {{QStringLiteral("退货单号"), L_number},
+            {QStringLiteral("发 票 号"), t_pre_vou},
+            {QStringLiteral("退货日期"), returnDate},
+            {QStringLiteral("付款方式"), t_pre_way},
+            {QStringLiteral("经 办 人"), t_pre_per},
+            {QStringLiteral("库 管 员"), t_pre_storeper},
+            {QStringLiteral("审 批 人"), t_pre_examper},
+            {QStringLiteral("退货种数"), t_pre_kind},
+            {QStringLiteral("退货数量"), t_pre_num},
+            {QStringLiteral("应退金额"), t_pre_je},
+            {QStringLiteral("实退金额"), t_pre_smoney},
+            {QStringLiteral("折 扣 率"), t_pre_zkl}});
 }
 
 void TFrmpreject::opened() {

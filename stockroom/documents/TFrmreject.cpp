@@ -51,36 +51,12 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     resize(900, 660);
     progressMax = 200;
     build(kOrderColumns, kReturnColumns);
-    auto* root = new QVBoxLayout(this);
-
-    auto* order = new QGridLayout;
-    order->addWidget(new QLabel(QStringLiteral("采购单号"), this), 0, 0);
-    order->addWidget(t_id, 0, 1);
-    auto* B_choose = makeButton(this, "B_choose", QStringLiteral("选择采购单"));
-    order->addWidget(B_choose, 0, 2);
-    int i = 0;
+    QList<Labeled> orderFields;
     for (const auto& [name, caption, column] : kOrderFields) {
         Q_UNUSED(column);
-        order->addWidget(new QLabel(QString::fromUtf8(caption), this), 1 + i / 4, (i % 4) * 2);
-        order->addWidget(shown(this, name), 1 + i / 4, (i % 4) * 2 + 1);
-        ++i;
+        orderFields.append({QString::fromUtf8(caption), shown(this, name)});
     }
-    root->addLayout(order);
-    root->addWidget(grid_source, 1);
-
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(new QLabel(QStringLiteral("退货数量："), this));
-    middle->addWidget(ttt);
-    auto* B_return = makeButton(this, "B_return", QStringLiteral("退货"), QStringLiteral("退货"));
-    auto* B_all = makeButton(this, "B_all", QStringLiteral("整单全退"));
-    middle->addWidget(B_return);
-    middle->addWidget(B_all);
-    middle->addStretch();
-    root->addLayout(middle);
-
-    auto* ret = new QGridLayout;
-    t_re_vou = new QLineEdit(this);
-    t_re_vou->setObjectName("t_re_vou");
+    t_re_vou = makeEdit(this, "t_re_vou", false);
     returnDate = makeDateBox(this, "t_re_date");
     returnDate->setReadOnly(false); // typed dates are checked at save
     t_re_per = makeCombo(this, "t_re_per");
@@ -89,33 +65,17 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     t_re_kind = shown(this, "t_re_kind");
     t_re_num = shown(this, "t_re_num");
     t_re_je = shown(this, "t_re_je");
-    const std::pair<const char*, QWidget*> fields[] = {
-        {"退货单号", L_number},  {"发 票 号", t_re_vou},     {"退货日期", returnDate},
-        {"经 办 人", t_re_per},  {"审 批 人", t_re_examper}, {"库 管 员", t_re_storeper},
-        {"退货种数", t_re_kind}, {"退货数量", t_re_num},     {"退货金额", t_re_je}};
-    i = 0;
-    for (const auto& [caption, w] : fields) {
-        ret->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
-        ret->addWidget(w, i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
-    root->addLayout(ret);
-    root->addWidget(grid_return, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* B_save = makeButton(this, "B_save", QStringLiteral("保存"));
-    auto* B_print = makeButton(this, "B_print", QStringLiteral("打印"));
-    auto* B_close = makeButton(this, "B_close", QStringLiteral("退出"));
-    buttons->addStretch();
-    for (QPushButton* b : {B_save, B_print, B_close})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
-    root->addLayout(bottom);
-
-    connect(B_choose, &QPushButton::clicked, this, &TFrmreject::B_chooseClick);
-    connect(B_return, &QPushButton::clicked, this, &TFrmreject::B_returnClick);
-    connect(B_all, &QPushButton::clicked, this, &TFrmreject::B_allClick);
-    connect(B_save, &QPushButton::clicked, this, &TFrmreject::B_saveClick);
-    connect(B_close, &QPushButton::clicked, this, &TFrmreject::B_closeClick);
+    layOut(QStringLiteral("采购单号"), QStringLiteral("选择采购单"), orderFields,
+           {{QStringLiteral("退货数量："), ttt}},
+           {{QStringLiteral("退货单号"), L_number},
+            {QStringLiteral("发 票 号"), t_re_vou},
+            {QStringLiteral("退货日期"), returnDate},
+            {QStringLiteral("经 办 人"), t_re_per},
+            {QStringLiteral("审 批 人"), t_re_examper},
+            {QStringLiteral("库 管 员"), t_re_storeper},
+            {QStringLiteral("退货种数"), t_re_kind},
+            {QStringLiteral("退货数量"), t_re_num},
+            {QStringLiteral("退货金额"), t_re_je}});
     // A click on an order line proposes its whole quantity.
     connect(grid_source, &QTableView::clicked, this, [this](const QModelIndex& idx) {
         if (idx.isValid() && idx.row() < sourceLines().size())

@@ -2,10 +2,13 @@
 // return's lines and number.
 #include "stockroom/documents/return_window_ui.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -46,6 +49,54 @@ void ReturnWindow::build(const QList<GridColumn>& sourceColumns,
         grid_return, [this] { N_delClick(); }, [this] { N_clearClick(); },
         [this] { N_refClick(); });
     bottom = new QVBoxLayout;
+}
+
+void ReturnWindow::layOut(const QString& idCaption, const QString& chooseCaption,
+                          const QList<Labeled>& sourceFields, const QList<Labeled>& inputs,
+                          const QList<Labeled>& returnFields) {
+    auto* root = new QVBoxLayout(this);
+    auto grid = [this](const QList<Labeled>& fields, int perRow, int firstRow, QGridLayout* g) {
+        for (int i = 0; i < fields.size(); ++i) {
+            g->addWidget(new QLabel(fields[i].caption, this), firstRow + i / perRow,
+                         (i % perRow) * 2);
+            g->addWidget(fields[i].widget, firstRow + i / perRow, (i % perRow) * 2 + 1);
+        }
+        return g;
+    };
+    auto* head = new QGridLayout;
+    head->addWidget(new QLabel(idCaption, this), 0, 0);
+    head->addWidget(t_id, 0, 1);
+    auto* B_choose = makeButton(this, "B_choose", chooseCaption);
+    head->addWidget(B_choose, 0, 2);
+    root->addLayout(grid(sourceFields, 4, 1, head));
+    root->addWidget(grid_source, 1);
+    auto* middle = new QHBoxLayout;
+    for (const Labeled& in : inputs) {
+        middle->addWidget(new QLabel(in.caption, this));
+        middle->addWidget(in.widget);
+    }
+    auto* B_return = makeButton(this, "B_return", QStringLiteral("退货"), QStringLiteral("退货"));
+    auto* B_all = makeButton(this, "B_all", QStringLiteral("整单全退"));
+    middle->addWidget(B_return);
+    middle->addWidget(B_all);
+    middle->addStretch();
+    root->addLayout(middle);
+    root->addLayout(grid(returnFields, 3, 0, new QGridLayout));
+    root->addWidget(grid_return, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* B_save = makeButton(this, "B_save", QStringLiteral("保存"));
+    auto* B_print = makeButton(this, "B_print", QStringLiteral("打印")); // it prints nothing
+    auto* B_close = makeButton(this, "B_close", QStringLiteral("退出"));
+    buttons->addStretch();
+    for (QPushButton* b : {B_save, B_print, B_close})
+        buttons->addWidget(b);
+    root->addLayout(buttons);
+    root->addLayout(bottom);
+    connect(B_choose, &QPushButton::clicked, this, &ReturnWindow::B_chooseClick);
+    connect(B_return, &QPushButton::clicked, this, &ReturnWindow::B_returnClick);
+    connect(B_all, &QPushButton::clicked, this, &ReturnWindow::B_allClick);
+    connect(B_save, &QPushButton::clicked, this, &ReturnWindow::B_saveClick);
+    connect(B_close, &QPushButton::clicked, this, &ReturnWindow::B_closeClick);
 }
 
 void ReturnWindow::showEvent(QShowEvent* e) {

@@ -53,8 +53,19 @@ protected:
     virtual DocumentSave save(db::Db& db) = 0;
     virtual void opened() {} // after clearform at every show
 
-    // Builds the common controls; the kind's window lays them out.
+    // Builds the common controls.
     void build(const QList<GridColumn>& sourceColumns, const QList<GridColumn>& returnColumns);
+    struct Labeled {
+        QString caption;
+        QWidget* widget;
+    };
+    // Lays the window out: the source's number with its choose button and
+    // its fields, the source grid, the inputs with 退货 and 整单全退, the
+    // return's fields, the return grid, 保存 / 打印 / 退出 and the place of
+    // the progress bar.
+    void layOut(const QString& idCaption, const QString& chooseCaption,
+                const QList<Labeled>& sourceFields, const QList<Labeled>& inputs,
+                const QList<Labeled>& returnFields);
     void returnRef(); // reloads the return's lines and shows the totals
     QString held() const { return held_; }
 

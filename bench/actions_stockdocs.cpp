@@ -185,8 +185,9 @@ QList<Action> stockdocsActions(db::Db& db, const Probe& p, const QString& /*prog
                           {"INSERT INTO new_purchase (purchase_id, purchase_yon) VALUES (?, '是')",
                            {re}},
                           {"SELECT person_id FROM new_person WHERE person_per = '' LIMIT 1", {}},
+                          // Under a number of its own, so that the order stays open.
                           {"INSERT INTO new_reject (reject_id, purchase_id) VALUES (?, ?)",
-                           {kBare, *order}}},
+                           {kBare, kBare}}},
                          true) > 0
                         ? 1
                         : 0;

@@ -177,19 +177,30 @@ QVariantMap writeRemainder(db::Db& db, const SourceKind& s, int returnKind, cons
         if (it == ordered.constEnd() || moneyValue(l.value("goods_num")) > *it)
             throw db::DbError(QStringLiteral("退货明细与原单据不符，请刷新后重新选择！"));
     }
-    const QString reissue = reissueNumber(source);
-    for (const auto& [line, left] : remainders(src, back)) {
-        Tgoods g = copyLine(line, reissue, s.kind);
-        g.goods_num = left.toString(4);
-        if (s.kind == 1) {
-            g.goods_share = QStringLiteral("0");
-        } else {
-            g.goods_share = valueText(line.value("goods_share"));
-            g.goods_date = parseDate(text(line, "goods_date"));
-            g.goods_yxdate = parseDate(text(line, "goods_yxdate"));
-        }
-        saveOrThrow(db, g);
-    }
+    // What is left of each source line, in the source's order: its quantity
+    // less what the return takes back of the goods, when above 0. A re-issued
+    // order carries no price of sale and no dates yet; a re-issued wholesale
+    // keeps its price and batch.
+    const bool order = s.kind == 1;
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO new_goods (voucher_id, voucher_kind, goods_id, goods_code, goods_name, "
+            "goods_kind, goods_brand, goods_unit, goods_stand, goods_num, goods_price, "
+            "goods_share, goods_date, goods_yxdate, goods_place, warehouse) SELECT :re, "
+            "o.voucher_kind, o.goods_id, o.goods_code, o.goods_name, o.goods_kind, "
+            "o.goods_brand, o.goods_unit, o.goods_stand, ROUND(o.goods_num - COALESCE(b.n, 0), "
+            "4), o.goods_price, ") +
+            (order ? QStringLiteral("0, NULL, NULL, ")
+                   : QStringLiteral("o.goods_share, o.goods_date, o.goods_yxdate, ")) +
+            "o.goods_place, o.warehouse FROM new_goods o LEFT JOIN (SELECT goods_id, "
+            "SUM(goods_num) AS n FROM new_goods WHERE voucher_kind = :rk AND voucher_id = :num "
+            "GROUP BY goods_id) b ON b.goods_id = o.goods_id WHERE o.voucher_kind = :sk AND "
+            "o.voucher_id = :src AND ROUND(o.goods_num - COALESCE(b.n, 0), 4) > 0 ORDER BY o.id",
+        {{"re", reissueNumber(source)},
+         {"rk", QString::number(returnKind)},
+         {"num", number},
+         {"sk", QString::number(s.kind)},
+         {"src", source}});
     return head.first();
 }
 
@@ -267,20 +278,6 @@ ReturnTotals returnTotals(int kind, const QList<QVariantMap>& lines) {
         t.amount += moneyValue(l.value(price)).times(q.toDouble());
     }
     return t;
-}
-
-QList<std::pair<QVariantMap, Money>> remainders(const QList<QVariantMap>& sourceLines,
-                                                const QList<QVariantMap>& returnLines) {
-    QHash<QString, Money> back;
-    for (const QVariantMap& l : returnLines)
-        back[text(l, "goods_id")] += moneyValue(l.value("goods_num"));
-    QList<std::pair<QVariantMap, Money>> out;
-    for (const QVariantMap& l : sourceLines) {
-        const Money left = moneyValue(l.value("goods_num")) - back.value(text(l, "goods_id"));
-        if (left > Money())
-            out.append({l, left});
-    }
-    return out;
 }
 
 namespace {

@@ -59,11 +59,6 @@ struct ReturnTotals {
 };
 ReturnTotals returnTotals(int kind, const QList<QVariantMap>& lines);
 
-// What is left of each source line once the return's lines are taken off:
-// (source line, remaining quantity), remainders above 0 only, in source order.
-QList<std::pair<QVariantMap, Money>> remainders(const QList<QVariantMap>& sourceLines,
-                                                const QList<QVariantMap>& returnLines);
-
 struct PurchaseReturn {
     QString number, order, invoice, dateText, per, examper, storeper, operatorName;
 };

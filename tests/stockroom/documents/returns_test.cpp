@@ -318,18 +318,4 @@ TEST_F(ReturnsTest, TwoReturnsAgainstOneSourceOnlyOneIsSaved) {
     EXPECT_EQ(linesOf("1", "CG1新"), (QMap<QString, QString>{{"G1", "7"}, {"G2", "4"}}));
 }
 
-TEST_F(ReturnsTest, RemaindersSubtractByGoods) {
-    const QList<QVariantMap> src{{{"goods_id", "A"}, {"goods_num", "10"}},
-                                 {{"goods_id", "B"}, {"goods_num", "4"}},
-                                 {{"goods_id", "C"}, {"goods_num", "2"}}};
-    const QList<QVariantMap> back{{{"goods_id", "A"}, {"goods_num", "3"}},
-                                  {{"goods_id", "C"}, {"goods_num", "2"}}};
-    const auto left = remainders(src, back);
-    ASSERT_EQ(left.size(), 2);
-    EXPECT_EQ(left[0].first.value("goods_id").toString(), "A");
-    EXPECT_EQ(totalText(left[0].second), "7");
-    EXPECT_EQ(left[1].first.value("goods_id").toString(), "B");
-    EXPECT_EQ(totalText(left[1].second), "4");
-}
-
 } // namespace

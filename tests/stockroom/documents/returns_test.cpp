@@ -1,5 +1,8 @@
 // Purchase and wholesale returns: their sources, lines, remainders, re-issues and the stock after
 // them.
+#include <latch>
+#include <thread>
+
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -316,6 +319,35 @@ TEST_F(ReturnsTest, TwoReturnsAgainstOneSourceOnlyOneIsSaved) {
     EXPECT_EQ(second.message, "单据没有保存：此单据已退过货，请对【CG1新】退货！");
     EXPECT_EQ(count("SELECT COUNT(*) FROM new_reject"), 1);
     EXPECT_EQ(linesOf("1", "CG1新"), (QMap<QString, QString>{{"G1", "7"}, {"G2", "4"}}));
+}
+
+TEST_F(ReturnsTest, TwoReturnsSavedAtTheSameMomentOneWins) {
+    addOrder("CG1");
+    const ReturnSource s = purchaseReturnSource(db(), "CG1");
+    addPurchaseReturnLine(db(), "CT1", lineOf(s, "G1"), "3");
+    addPurchaseReturnLine(db(), "CT2", lineOf(s, "G2"), "1");
+    const db::ConnectionSettings settings = db().settings();
+    const QString dir = programDir();
+    std::latch start(2);
+    DocumentSave out[2];
+    auto save = [&](int i) {
+        // Each workstation on its own connection, made in its own thread.
+        db::Db c(QString("ws%1").arg(i), settings, dir);
+        if (!c.open())
+            return;
+        start.arrive_and_wait();
+        out[i] = savePurchaseReturn(c, purchase(i == 0 ? "CT1" : "CT2", "CG1"));
+        c.close();
+    };
+    std::thread a(save, 0), b(save, 1);
+    a.join();
+    b.join();
+    EXPECT_NE(out[0].saved, out[1].saved)
+        << out[0].message.toStdString() << " / " << out[1].message.toStdString();
+    const DocumentSave& refused = out[0].saved ? out[1] : out[0];
+    EXPECT_TRUE(refused.message.startsWith("单据没有保存：")) << refused.message.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_reject"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_purchase WHERE purchase_id = 'CG1新'"), 1);
 }
 
 } // namespace

@@ -83,6 +83,94 @@ std::pair<QString, QVariantList> lineInsert(const QString& kind, const QString& 
             {number, kind, goods}};
 }
 
+// The save of a return (kind 2 against the latest approved open order, 6
+// against the latest wholesale not returned): the source's row held, the
+// remainder re-issued, both headers. Undone after each run.
+Action returnSave(db::Db& db, int kind) {
+    const bool purchase = kind == 2;
+    const QString srcKind = purchase ? "1" : "5",
+                  table = purchase ? "new_purchase" : "new_wholesale",
+                  id = purchase ? "purchase_id" : "wholesale_id",
+                  returns = purchase ? "new_reject" : "new_preject",
+                  returnId = purchase ? "reject_id" : "preject_id";
+    auto source = std::make_shared<QString>();
+    auto line = std::make_shared<QVariantMap>();
+    auto pick = [&db, purchase, line] {
+        if (purchase)
+            stockroom::addPurchaseReturnLine(db, kRun, *line, "1");
+        else
+            stockroom::addWholesaleReturnLine(db, kRun, *line, "1", "1");
+    };
+    auto undo = [=, &db] {
+        db::unitOfWork(db, [&] {
+            for (const QString& re : {QString(*source + "新"), QString(kBare + "新")}) {
+                db.exec("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :v",
+                        {{"k", srcKind}, {"v", re}});
+                db.exec("DELETE FROM " + table + " WHERE " + id + " = :v", {{"v", re}});
+            }
+            db.exec("DELETE FROM " + returns + " WHERE " + returnId + " IN (:a, :b)",
+                    {{"a", kRun}, {"b", kBare}});
+        });
+        drop(db, QString::number(kind), {}, {});
+        pick();
+    };
+    auto find = [=, &db] {
+        *source = first(db, "SELECT " + id + " FROM " + table + " h WHERE " +
+                                (purchase ? "purchase_yon = '是' AND NOT EXISTS (SELECT 1 FROM "
+                                            "new_instore i WHERE i.purchase_id = h.purchase_id)"
+                                          : "wholesale_invoice <> '' AND wholesale_smoney IS NOT "
+                                            "NULL") +
+                                " AND NOT EXISTS (SELECT 1 FROM " + returns + " r WHERE r." + id +
+                                " = h." + id +
+                                ") AND EXISTS (SELECT 1 FROM new_goods g WHERE "
+                                "g.voucher_kind = '" +
+                                srcKind + "' AND g.voucher_id = h." + id + ") ORDER BY " + id +
+                                " DESC LIMIT 1");
+        const auto s = purchase ? stockroom::purchaseReturnSource(db, *source)
+                                : stockroom::wholesaleReturnSource(db, *source);
+        *line = s.lines.value(0);
+        undo();
+    };
+    return {purchase ? "return: save a purchase return" : "return: save a wholesale return",
+            [&db, purchase, source] {
+                const auto out =
+                    purchase
+                        ? stockroom::savePurchaseReturn(
+                              db, {kRun, *source, "FPBENCH", "2026-11-30", "", "", "", "管理员"})
+                        : stockroom::saveWholesaleReturn(db, {kRun, *source, "FPBENCH", "现金", "1",
+                                                              "2026-11-30", "", "", "", "管理员"});
+                return out.saved ? 1 : 0;
+            },
+            [=, &db] {
+                const QString re = kBare + "新";
+                return bare(db,
+                            {{"SELECT * FROM " + table + " WHERE " + id + " = ?" +
+                                  db.dialect().forUpdate(),
+                              {*source}},
+                             {"SELECT 1 FROM new_instore WHERE purchase_id = ?", {*source}},
+                             {"SELECT 1 FROM " + returns + " WHERE " + id + " = ?", {*source}},
+                             {"SELECT * FROM new_goods WHERE voucher_kind = ? AND voucher_id = ?",
+                              {srcKind, *source}},
+                             {"INSERT INTO new_goods (voucher_id, voucher_kind, goods_id, "
+                              "goods_num, goods_price, goods_share) SELECT ?, voucher_kind, "
+                              "goods_id, goods_num, goods_price, goods_share FROM new_goods WHERE "
+                              "voucher_kind = ? AND voucher_id = ?",
+                              {re, srcKind, *source}},
+                             {"INSERT INTO " + table + " (" + id + ") VALUES (?)", {re}},
+                             {"SELECT person_id FROM new_person WHERE person_per = '' LIMIT 1", {}},
+                             // Under a number of its own, so that the source stays open.
+                             {"INSERT INTO " + returns + " (" + returnId + ", " + id +
+                                  ") VALUES (?, ?)",
+                              {kBare, kBare}}},
+                            true) > 0
+                           ? 1
+                           : 0;
+            },
+            find,
+            undo,
+            undo};
+}
+
 } // namespace
 
 QList<Action> stockdocsActions(db::Db& db, const Probe& p, const QString& /*programDir*/) {
@@ -144,59 +232,8 @@ QList<Action> stockdocsActions(db::Db& db, const Probe& p, const QString& /*prog
                                  true);
                  },
                  findOrder, [&db] { drop(db, "2", {}, {}); }, [&db] { drop(db, "2", {}, {}); }});
-    // The save: the order's row held, the remainder re-issued, both headers.
-    auto undoReturn = [&db, order, line] {
-        db::unitOfWork(db, [&] {
-            for (const QString& re : {*order + "新", kBare + "新"}) {
-                db.exec("DELETE FROM new_goods WHERE voucher_kind = '1' AND voucher_id = :v",
-                        {{"v", re}});
-                db.exec("DELETE FROM new_purchase WHERE purchase_id = :v", {{"v", re}});
-            }
-            db.exec("DELETE FROM new_reject WHERE reject_id IN (:a, :b)",
-                    {{"a", kRun}, {"b", kBare}});
-        });
-        drop(db, "2", {}, {});
-        stockroom::addPurchaseReturnLine(db, kRun, *line, "1");
-    };
-    list.append(
-        {"return: save a purchase return",
-         [&db, order] {
-             return stockroom::savePurchaseReturn(
-                        db, {kRun, *order, "FPBENCH", "2026-11-30", "", "", "", "管理员"})
-                            .saved
-                        ? 1
-                        : 0;
-         },
-         [&db, order, line] {
-             const QString re = kBare + "新";
-             return bare(db,
-                         {{"SELECT * FROM new_purchase WHERE purchase_id = ?" +
-                               db.dialect().forUpdate(),
-                           {*order}},
-                          {"SELECT 1 FROM new_instore WHERE purchase_id = ?", {*order}},
-                          {"SELECT 1 FROM new_reject WHERE purchase_id = ?", {*order}},
-                          {"SELECT * FROM new_goods WHERE voucher_kind = '1' AND voucher_id = ?",
-                           {*order}},
-                          {"INSERT INTO new_goods (voucher_id, voucher_kind, goods_id, goods_num, "
-                           "goods_price, goods_share) SELECT ?, '1', goods_id, goods_num, "
-                           "goods_price, 0 FROM new_goods WHERE voucher_kind = '1' AND "
-                           "voucher_id = ?",
-                           {re, *order}},
-                          {"INSERT INTO new_purchase (purchase_id, purchase_yon) VALUES (?, '是')",
-                           {re}},
-                          {"SELECT person_id FROM new_person WHERE person_per = '' LIMIT 1", {}},
-                          // Under a number of its own, so that the order stays open.
-                          {"INSERT INTO new_reject (reject_id, purchase_id) VALUES (?, ?)",
-                           {kBare, kBare}}},
-                         true) > 0
-                        ? 1
-                        : 0;
-         },
-         [findOrder, undoReturn] {
-             findOrder();
-             undoReturn();
-         },
-         undoReturn, undoReturn});
+    list.append(returnSave(db, 2));
+    list.append(returnSave(db, 6));
 
     // Price adjustment and transfer of the probe's goods.
     auto storeRow = std::make_shared<QVariantMap>();

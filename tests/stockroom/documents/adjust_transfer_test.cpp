@@ -1,6 +1,8 @@
 // Price adjustment and stock transfer: picking lines, filters, totals, saves and the stock after
 // them.
 #include "common/base/money.h"
+#include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
 #include "documents_env.h"
 #include "stockroom/documents/adjust_transfer.h"
 #include "stockroom/documents/stock_documents.h"
@@ -21,6 +23,7 @@ protected:
         addLine(3, "RK0", "A10", "6", "4");
         addLine(3, "RK0", "B1", "3", "30", "二号仓");
         addHeader(3, "RK0", "2026-01-05");
+        db::unitOfWork(db(), [&] { stock::rebuild(db()); });
     }
     QVariantMap storeRow(const QString& id, const QString& warehouse = QStringLiteral("主仓库")) {
         for (const QVariantMap& r : adjustStock(db(), {}, {}, warehouse))

@@ -5,8 +5,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/db/unit_of_work.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
+#include "db/stock_balance.h"
 #include "documents_env.h"
 #include "stockroom/documents/TFrmallcate.h"
 #include "stockroom/documents/TFrminto.h"
@@ -28,6 +30,7 @@ protected:
         addLine(3, "RK0", "A1", "10", "10");
         addLine(3, "RK0", "A2", "6", "4");
         addHeader(3, "RK0", "2026-01-05");
+        db::unitOfWork(db(), [&] { stock::rebuild(db()); });
         db().insert("tbl_houseware", {{"houseid", "02"}, {"name", "二号仓"}});
         addEmployee("0001", "张三", "1");
         print::setService(&printer_);

@@ -10,8 +10,10 @@
 #include <QTest>
 
 #include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
+#include "db/stock_balance.h"
 #include "documents_env.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/TFrmpreject.h"
@@ -62,6 +64,7 @@ protected:
                                       {"wholesale_way", "现金"},
                                       {"wholesale_smoney", "60"},
                                       {"wholesale_date", "2026-02-01"}});
+        db::unitOfWork(db(), [&] { stock::rebuild(db()); });
     }
     template <class W> W* child(QWidget& w, const char* name) {
         W* c = w.findChild<W*>(name);
@@ -223,13 +226,14 @@ TEST_F(ReturnsWindowTest, OpenOrdersListShowsLinesAndStartsTheReceipt) {
 TEST_F(ReturnsWindowTest, EntryWindowPrintsItsDocument) {
     addLine(3, "RK0", "G1", "10", "10");
     addHeader(3, "RK0", "2026-01-05");
+    db::unitOfWork(db(), [&] { stock::rebuild(db()); });
     DataFrm->curkind = 5;
     TFrmvou w(*DataFrm);
     w.show();
     click(w, "B_print");
     EXPECT_EQ(messages_.last(), "没有记录，不能打印！");
     EXPECT_TRUE(printer_.jobs.isEmpty());
-    addLine(5, DataFrm->curvouid, "G1", "2", "10", "主仓库", "2026-01-01", "12");
+    addLine(5, DataFrm->curvouid, "G1", "2", "10", "主仓库", "2026-01-01", "12"); // unsaved
     w.findChild<QComboBox*>("t_whs_gustomer")->setEditText("客户乙");
     click(w, "B_print");
     ASSERT_EQ(printer_.jobs.size(), 1);

@@ -499,6 +499,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
          {}});
     list.append(stocktakingActions(db, p, programDir));
     list.append(cardsActions(db, p, programDir));
+    list += stockdocsActions(db, p, programDir);
     return list;
 }
 

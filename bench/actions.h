@@ -44,6 +44,9 @@ QList<Action> stocktakingActions(db::Db& db, const Probe& probe, const QString& 
 // The card services' cases (actions_cards.cpp).
 QList<Action> cardsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The back store's open orders, returns, price adjustment and transfer.
+QList<Action> stockdocsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

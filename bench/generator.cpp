@@ -18,6 +18,8 @@
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/customers/members.h"
+#include "stockroom/documents/document_returns.h"
+#include "stockroom/documents/stock_documents.h"
 #include "stockroom/documents/share_class.h"
 
 namespace bench {
@@ -347,6 +349,12 @@ private:
     void bill(const QDate& d, int minute);
     void stocktaking(const QDate& d, bool base);
 
+    // Returns made against their sources through the programs' rules: a
+    // share of the approved orders and of the wholesales, some returned
+    // whole, some returned again against their re-issue ("…新新").
+    void sourcedReturns();
+    void returnAgainst(int kind, const QString& source, const QDate& date, int round);
+
     db::Db& db_;
     Options o_;
     Rng r_;
@@ -432,6 +440,7 @@ Report Generator::run() {
     counters();
     flushAll();
     cardServices();
+    sourcedReturns();
     tx_->commit();
     tx_.reset();
     if (db_.engine() == db::Engine::SQLite)
@@ -1531,6 +1540,66 @@ void Generator::counters() {
             db_.exec("UPDATE new_voucher SET voucher_id = :v WHERE voucher_kind = :k",
                      {{"v", it->current}, {"k", QString::number(it.key())}});
     }
+}
+
+// ---- returns against their sources ----
+
+void Generator::sourcedReturns() {
+    say("returns against their sources");
+    auto every = [&](const QString& sql, int kind) {
+        const auto rows = db_.select(sql);
+        for (int i = 0; i < rows.size(); i += 15) {
+            const QDate d = QDate::fromString(rows[i].value("d").toString(), "yyyy-MM-dd");
+            returnAgainst(kind, rows[i].value("id").toString().trimmed(),
+                          std::min(d.isValid() ? d.addDays(3) : o_.lastDay, o_.lastDay), i / 15);
+        }
+    };
+    every("SELECT purchase_id AS id, purchase_date AS d FROM new_purchase WHERE purchase_yon = "
+          "'是' ORDER BY purchase_id",
+          2);
+    every("SELECT wholesale_id AS id, wholesale_date AS d FROM new_wholesale WHERE "
+          "wholesale_invoice <> '' AND wholesale_smoney IS NOT NULL ORDER BY wholesale_id",
+          6);
+}
+
+void Generator::returnAgainst(int kind, const QString& source, const QDate& date, int round) {
+    const bool purchase = kind == 2;
+    const stockroom::ReturnSource s = purchase ? stockroom::purchaseReturnSource(db_, source)
+                                               : stockroom::wholesaleReturnSource(db_, source);
+    if (!s.found || s.lines.isEmpty())
+        return;
+    const QString number = stockroom::takevouid(db_, kind);
+    if (round % 4 == 3) {
+        stockroom::returnWholeSource(db_, kind, number, s.lines);
+    } else {
+        // Half of the first line back (at least one).
+        const QVariantMap& l = s.lines.first();
+        const qint64 qty =
+            std::max<qint64>(1, qint64(Money::fromVariant(l.value("goods_num")).toDouble() / 2));
+        const stockroom::LineOutcome o =
+            purchase ? stockroom::addPurchaseReturnLine(db_, number, l, QString::number(qty))
+                     : stockroom::addWholesaleReturnLine(
+                           db_, number, l, QString::number(qty),
+                           stockroom::valueText(l.value("goods_share")));
+        if (!o.added)
+            return;
+    }
+    const QString dt = dateText(date);
+    const QString invoice = "FP" + digits(r_, 8);
+    const stockroom::DocumentSave out =
+        purchase
+            ? stockroom::savePurchaseReturn(db_, {number, source, invoice, dt, "", "", "", "管理员"})
+            : stockroom::saveWholesaleReturn(
+                  db_, {number, source, invoice, "现金",
+                        stockroom::totalText(
+                            stockroom::returnTotals(6, stockroom::returnLines(db_, 6, number))
+                                .amount),
+                        dt, "", "", "", "管理员"});
+    if (!out.saved)
+        throw db::DbError(out.message);
+    // Every fifth source is returned against once more, through its re-issue.
+    if (round % 5 == 1)
+        returnAgainst(kind, stockroom::reissueNumber(source), date, round + 1);
 }
 
 } // namespace

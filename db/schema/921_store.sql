@@ -70,7 +70,12 @@ FROM (
         UNION ALL
         SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
         FROM new_wholesale h JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
-        WHERE h.wholesale_date >= (SELECT d FROM base) OR h.wholesale_date IS NULL
+        WHERE (h.wholesale_date >= (SELECT d FROM base) OR h.wholesale_date IS NULL)
+          -- The re-issue "W新" of a returned wholesale W moves nothing: W took
+          -- the goods out and its return brought the returned ones back.
+          AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (
+              SELECT 1 FROM new_preject r
+              WHERE r.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))
         UNION ALL
         SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
         FROM new_preject h JOIN new_goods m ON m.voucher_kind = '6' AND m.voucher_id = h.preject_id

@@ -6,6 +6,7 @@
 
 #include "common/db/dataset.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/reports/stock_browse.h"
 
 namespace stockroom {
 
@@ -260,6 +261,19 @@ QStringList headerWhere(const QueryKind& k, const HeaderConditions& c, db::Param
     return where;
 }
 
+// Counts, quantities, amounts and rates in their shortest form, the same on
+// both engines; other columns as read.
+QString paneValue(const QString& column, const QVariant& v) {
+    if (column.endsWith(QLatin1String("kindnum")) || column.endsWith(QLatin1String("sumnum")) ||
+        column.endsWith(QLatin1String("money")) || column.endsWith(QLatin1String("discount"))) {
+        bool ok = false;
+        const Money m = Money::fromVariant(v, &ok);
+        if (ok && !v.isNull())
+            return shortestText(m);
+    }
+    return db::displayText(v);
+}
+
 } // namespace
 
 const QueryKind* queryKind(int kind) {
@@ -322,7 +336,7 @@ QString infoPaneText(db::Db& db, int kind, const QString& number) {
         return {};
     QString text;
     for (const auto& [label, column] : k->info)
-        text += label + db::displayText(rows.first().value(column)) + "\n";
+        text += label + paneValue(column, rows.first().value(column)) + "\n";
     return text;
 }
 

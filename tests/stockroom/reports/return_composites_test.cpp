@@ -79,8 +79,8 @@ TEST_F(Composites, HeaderConditions) {
     // The wholesale window filters on the wholesale's customer, not the return's.
     db().exec("UPDATE new_wholesale SET wholesale_gustomer = '客户乙'");
     const CompositeConditions old{{}, "客户甲", june1, june30};
-    EXPECT_TRUE(rows(compositeHeaders(wholesaleComposite(), &old), QStringLiteral("退货单号"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        rows(compositeHeaders(wholesaleComposite(), &old), QStringLiteral("退货单号")).isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Tests of the stock browse: each filter, untrimmed fields, two warehouses, exact kind totals, an empty result.
+// Tests of the stock browse: each filter, untrimmed fields, two warehouses, exact kind totals, an
+// empty result.
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -48,7 +49,9 @@ struct FilterCase {
 TEST_F(StockBrowse, EachFilter) {
     const FilterCase cases[] = {
         {"number, trimmed", {" G1 ", {}, {}, {}, {}, {}}, {"G1@主仓库", "G1@副仓库"}},
-        {"code prefix", {{}, " CG", {}, {}, {}, {}}, {"G1@主仓库", "G1@副仓库", "G2@主仓库", "G3@主仓库"}},
+        {"code prefix",
+         {{}, " CG", {}, {}, {}, {}},
+         {"G1@主仓库", "G1@副仓库", "G2@主仓库", "G3@主仓库"}},
         {"name contained", {{}, {}, "发", {}, {}, {}}, {"G2@主仓库", "G3@主仓库"}},
         {"kind as typed", {{}, {}, {}, "美容", {}, {}}, {"G1@主仓库", "G1@副仓库"}},
         {"kind with its blank", {{}, {}, {}, " 美容", {}, {}}, {"G3@主仓库"}},
@@ -102,8 +105,8 @@ TEST_F(StockBrowse, AnEmptyResultHasNoGroupAndAnEmptyPane) {
 TEST(StockFigures, ShortestTextAndExactProducts) {
     const struct {
         const char *q, *p, *product;
-    } cases[] = {{"3", "19.99", "59.97"},    {"0.3333", "0.3333", "0.1111"},
-                 {"-2", "1.5", "-3"},        {"1000000", "99999.9999", "99999999900"},
+    } cases[] = {{"3", "19.99", "59.97"},     {"0.3333", "0.3333", "0.1111"},
+                 {"-2", "1.5", "-3"},         {"1000000", "99999.9999", "99999999900"},
                  {"0.0001", "0.5", "0.0001"}, {"0", "5", "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(shortestText(exactProduct(Money::fromString(c.q), Money::fromString(c.p))),

@@ -67,7 +67,9 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
                  {}});
     // A click on a header: its lines; a click on a line with the pane shown.
     list.append({"click: one document's lines",
-                 [ds, receipt] { return opened(*ds, {vouitemsql(3), {{"vid", receipt}}}); },
+                 [ds, receipt] {
+                     return opened(*ds, {vouitemsql(3), {{"vid", receipt}}});
+                 },
                  [&db, receipt] {
                      return bareRows(db,
                                      "SELECT * FROM new_goods WHERE voucher_kind = '3' AND "
@@ -85,13 +87,14 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {},
                  {}});
-    // The stock browse: the list, the count and the kind totals.
+    // The stock browse: the list, the count and the kind totals (summed from
+    // the rows loaded). Bare: the list's statement.
     list.append({"stock browse with totals",
-                 [&db, ds] {
+                 [ds] {
                      const int rows = opened(*ds, stockListQuery(nullptr));
-                     return stockKindTotals(db, nullptr).isEmpty() ? 0 : rows;
+                     return stockKindTotals(*ds).isEmpty() ? 0 : rows;
                  },
-                 [&db] { return bareRows(db, "SELECT * FROM store ORDER BY store_id, store_warehouse"); },
+                 [&db] { return bareRows(db, stockListQuery(nullptr).sql); },
                  {},
                  {},
                  {}});

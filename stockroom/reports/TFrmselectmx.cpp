@@ -98,16 +98,7 @@ TFrmselectmx::TFrmselectmx(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     Com_gys = rw::combo(p1, "Com_gys");
     com_kh = rw::combo(p1, "com_kh");
     Com_bm = rw::combo(p1, "Com_bm");
-    Panel3 = new QWidget(p1);
-    Panel3->setObjectName("Panel3");
-    auto* tl = new QHBoxLayout(Panel3);
-    tl->setContentsMargins(0, 0, 0, 0);
-    t_in = rw::combo(Panel3, "t_in");
-    t_out = rw::combo(Panel3, "t_out");
-    tl->addWidget(rw::label(Panel3, QStringLiteral("调入仓库：")));
-    tl->addWidget(t_in);
-    tl->addWidget(rw::label(Panel3, QStringLiteral("调出仓库：")));
-    tl->addWidget(t_out);
+    Panel3 = rw::transferPanel(p1, &t_in, &t_out);
     DateTimePicker1 = rw::date(p1, "DateTimePicker1");
     DateTimePicker2 = rw::date(p1, "DateTimePicker2");
     sb_ok = rw::button(p1, "sb_ok", QStringLiteral("√"), QStringLiteral("确定"));
@@ -157,17 +148,7 @@ TFrmselectmx::TFrmselectmx(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     connect(sb_ok, &QToolButton::clicked, this, &TFrmselectmx::sb_okClick);
     connect(sb_cancel, &QToolButton::clicked, this, &TFrmselectmx::sb_cancelClick);
 
-    rw::tryRead(
-        [&] {
-            const QStringList guests = guestNames(db);
-            Com_gys->addItems(guests);
-            com_kh->addItems(guests);
-            Com_bm->addItems(sectionNames(db));
-            const QStringList houses = warehouseNames(db);
-            for (QComboBox* c : {t_in, t_out, l_ck})
-                c->addItems(houses);
-        },
-        this);
+    rw::fillLists(db, controls(), {l_ck}, this);
 }
 
 QString TFrmselectmx::keyOf(int row) const {
@@ -175,6 +156,10 @@ QString TFrmselectmx::keyOf(int row) const {
     const int last = int(selectmx_ado->columnNames().size()) - 1;
     return rw::cell(selectmx_ado, row, 0) + rw::cell(selectmx_ado, row, 1) +
            rw::cell(selectmx_ado, row, last);
+}
+
+rw::HeaderControls TFrmselectmx::controls() const {
+    return {Label3, Com_gys, com_kh, Com_bm, Panel3, t_in, t_out, DateTimePicker1, DateTimePicker2};
 }
 
 void TFrmselectmx::showEvent(QShowEvent* e) {
@@ -211,12 +196,7 @@ void TFrmselectmx::FormShow() {
     data_.mxpartycol = k->partycol;
     data_.mxidcol = k->idcol;
     data_.mxoutcol = k->outcol;
-    Label3->setText(k->partyLabel);
-    Label3->setVisible(!k->partyLabel.isEmpty());
-    Com_gys->setVisible(k->party == PartyList::Suppliers);
-    com_kh->setVisible(k->party == PartyList::Customers);
-    Com_bm->setVisible(k->party == PartyList::Departments);
-    Panel3->setVisible(k->party == PartyList::Transfer);
+    rw::showFor(controls(), *k);
 }
 
 void TFrmselectmx::setWidths() {
@@ -244,18 +224,7 @@ void TFrmselectmx::sb_okClick() {
     const QueryKind* k = queryKind(data_.curkind);
     if (!k)
         return;
-    HeaderConditions h;
-    h.number = t_id->text();
-    if (k->party == PartyList::Suppliers)
-        h.party = Com_gys->currentText();
-    else if (k->party == PartyList::Customers)
-        h.party = com_kh->currentText();
-    else if (k->party == PartyList::Departments)
-        h.party = Com_bm->currentText();
-    h.inWarehouse = t_in->currentText();
-    h.outWarehouse = t_out->currentText();
-    h.from = DateTimePicker1->date();
-    h.to = DateTimePicker2->date();
+    const HeaderConditions h = rw::readConditions(controls(), *k, t_id->text());
     LineConditions c{l_id->text(), l_code->text(), l_name->text(), l_ck->currentText()};
     if (rw::reopenOrKeep(selectmx_ado, lineQuery(data_.curkind, &h, &c), this))
         setWidths();

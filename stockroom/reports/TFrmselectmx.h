@@ -19,6 +19,9 @@ class QWidget;
 namespace db {
 class DataSet;
 }
+namespace stockroom::reports {
+struct HeaderControls;
+}
 
 // One window for every document kind (DataFrm->curkind): the lines of the
 // kind whose document has a header, by the conditions of the floating panel
@@ -69,6 +72,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    stockroom::reports::HeaderControls controls() const;
     void setWidths();
     QString keyOf(int row) const;
 };

@@ -75,16 +75,7 @@ TFrmselectz::TFrmselectz(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     CheckBox1 = new QCheckBox(QStringLiteral("是否审批"), Panel1);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setChecked(true);
-    Panel3 = new QWidget(Panel1);
-    Panel3->setObjectName("Panel3");
-    auto* tl = new QHBoxLayout(Panel3);
-    tl->setContentsMargins(0, 0, 0, 0);
-    t_in = rw::combo(Panel3, "t_in");
-    t_out = rw::combo(Panel3, "t_out");
-    tl->addWidget(rw::label(Panel3, QStringLiteral("调入仓库：")));
-    tl->addWidget(t_in);
-    tl->addWidget(rw::label(Panel3, QStringLiteral("调出仓库：")));
-    tl->addWidget(t_out);
+    Panel3 = rw::transferPanel(Panel1, &t_in, &t_out);
     g->addWidget(rw::label(Panel1, QStringLiteral("单据编号：")), 0, 0);
     g->addWidget(T_id, 0, 1);
     g->addWidget(Label3, 0, 2);
@@ -135,17 +126,11 @@ TFrmselectz::TFrmselectz(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     connect(sb_exit, &QToolButton::clicked, this, &QDialog::close);
 
     // The lists are filled once, here.
-    rw::tryRead(
-        [&] {
-            const QStringList guests = guestNames(db);
-            Com_gys->addItems(guests);
-            Com_kh->addItems(guests);
-            com_bm->addItems(sectionNames(db));
-            const QStringList houses = warehouseNames(db);
-            t_in->addItems(houses);
-            t_out->addItems(houses);
-        },
-        this);
+    rw::fillLists(db, controls(), {}, this);
+}
+
+rw::HeaderControls TFrmselectz::controls() const {
+    return {Label3, Com_gys, Com_kh, com_bm, Panel3, t_in, t_out, DateTimePicker1, DateTimePicker2};
 }
 
 void TFrmselectz::showEvent(QShowEvent* e) {
@@ -175,12 +160,7 @@ void TFrmselectz::FormShow() {
     idcol = k->idcol;
     outcol = k->outcol;
     examcol = k->examcol;
-    Label3->setText(k->partyLabel);
-    Label3->setVisible(!k->partyLabel.isEmpty());
-    Com_gys->setVisible(k->party == PartyList::Suppliers);
-    Com_kh->setVisible(k->party == PartyList::Customers);
-    com_bm->setVisible(k->party == PartyList::Departments);
-    Panel3->setVisible(k->party == PartyList::Transfer);
+    rw::showFor(controls(), *k);
     CheckBox1->setVisible(!k->examcol.isEmpty());
 }
 
@@ -198,20 +178,8 @@ void TFrmselectz::sb_queryClick() {
     const QueryKind* k = queryKind(data_.curkind);
     if (!k)
         return;
-    HeaderConditions c;
-    c.number = T_id->text();
-    // Only the list shown for the kind is read.
-    if (k->party == PartyList::Suppliers)
-        c.party = Com_gys->currentText();
-    else if (k->party == PartyList::Customers)
-        c.party = Com_kh->currentText();
-    else if (k->party == PartyList::Departments)
-        c.party = com_bm->currentText();
-    c.inWarehouse = t_in->currentText();
-    c.outWarehouse = t_out->currentText();
+    HeaderConditions c = rw::readConditions(controls(), *k, T_id->text());
     c.approved = CheckBox1->isChecked();
-    c.from = DateTimePicker1->date();
-    c.to = DateTimePicker2->date();
     if (rw::reopenOrKeep(select_adoz, headerQuery(data_.curkind, &c), this))
         headerWidths();
 }

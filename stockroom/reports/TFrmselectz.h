@@ -17,6 +17,9 @@ class QWidget;
 namespace db {
 class DataSet;
 }
+namespace stockroom::reports {
+struct HeaderControls;
+}
 
 // One window for every document kind (DataFrm->curkind): 查询 by number,
 // party, dates and, for orders and damage reports, the approval; 刷新 all
@@ -62,6 +65,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    stockroom::reports::HeaderControls controls() const;
     void headerWidths();
     void lineWidths();
 };

@@ -35,6 +35,7 @@ TFrmstore::TFrmstore(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
     resize(847, 573);
     db::Db& db = data_.ADOConnection1();
     store_ado = new db::DataSet(db, QStringLiteral("store_ado"), this);
+    store_ado->setHiddenFields({QStringLiteral("store_price")});
 
     auto* bar = new QToolBar(this);
     tb_browse = rw::button(bar, "tb_browse", QStringLiteral(" 浏览 "));
@@ -184,10 +185,10 @@ void TFrmstore::storeref() {
     StatusBar1->setText(QStringLiteral("当前共有：") + QString::number(store_ado->rowCount()) +
                         QStringLiteral(" 条记录！"));
     rw::setWidths(DBGrid1, [](int col) { return col == 2 ? 100 : col == 7 ? 30 : 60; });
-    QList<KindTotal> totals;
-    // Without a group the pane is emptied: another filter's figures would mislead.
-    if (rw::tryRead([&] { totals = stockKindTotals(data_.ADOConnection1(), cond); }, this))
-        RichEdit1->setPlainText(stockTotalsText(totals));
+    // The totals of the rows just loaded: the list, the count and the pane
+    // show one filter. Without a group the pane is emptied: another
+    // filter's figures would mislead.
+    RichEdit1->setPlainText(stockTotalsText(stockKindTotals(*store_ado)));
 }
 
 print::BandedReport TFrmstore::report() const {

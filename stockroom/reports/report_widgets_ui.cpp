@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,61 @@ bool tryRead(const std::function<void()>& f, QWidget* parent) {
         ui::showDbError(e, parent);
         return false;
     }
+}
+
+QWidget* transferPanel(QWidget* parent, QComboBox** in, QComboBox** out) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName("Panel3");
+    auto* l = new QHBoxLayout(panel);
+    l->setContentsMargins(0, 0, 0, 0);
+    *in = combo(panel, "t_in");
+    *out = combo(panel, "t_out");
+    l->addWidget(label(panel, QStringLiteral("调入仓库：")));
+    l->addWidget(*in);
+    l->addWidget(label(panel, QStringLiteral("调出仓库：")));
+    l->addWidget(*out);
+    return panel;
+}
+
+void fillLists(db::Db& db, const HeaderControls& c, const QList<QComboBox*>& moreWarehouses,
+               QWidget* parent) {
+    tryRead(
+        [&] {
+            const QStringList guests = guestNames(db);
+            c.suppliers->addItems(guests);
+            c.customers->addItems(guests);
+            c.departments->addItems(sectionNames(db));
+            const QStringList houses = warehouseNames(db);
+            for (QComboBox* w : QList<QComboBox*>{c.in, c.out} + moreWarehouses)
+                w->addItems(houses);
+        },
+        parent);
+}
+
+void showFor(const HeaderControls& c, const QueryKind& k) {
+    c.label->setText(k.partyLabel);
+    c.label->setVisible(!k.partyLabel.isEmpty());
+    c.suppliers->setVisible(k.party == PartyList::Suppliers);
+    c.customers->setVisible(k.party == PartyList::Customers);
+    c.departments->setVisible(k.party == PartyList::Departments);
+    c.transfer->setVisible(k.party == PartyList::Transfer);
+}
+
+HeaderConditions readConditions(const HeaderControls& c, const QueryKind& k,
+                                const QString& number) {
+    HeaderConditions h;
+    h.number = number;
+    if (k.party == PartyList::Suppliers)
+        h.party = c.suppliers->currentText();
+    else if (k.party == PartyList::Customers)
+        h.party = c.customers->currentText();
+    else if (k.party == PartyList::Departments)
+        h.party = c.departments->currentText();
+    h.inWarehouse = c.in->currentText();
+    h.outWarehouse = c.out->currentText();
+    h.from = c.from->date();
+    h.to = c.to->date();
+    return h;
 }
 
 } // namespace stockroom::reports

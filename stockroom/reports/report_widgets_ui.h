@@ -45,4 +45,24 @@ QString cell(const db::DataSet* ds, int row, int column);
 // Runs f; a database error is shown and false returned.
 bool tryRead(const std::function<void()>& f, QWidget* parent);
 
+// The header conditions both document queries offer: the party label with
+// its three lists at one place, the transfer panel, the two dates.
+struct HeaderControls {
+    QLabel* label;
+    QComboBox *suppliers, *customers, *departments;
+    QWidget* transfer;
+    QComboBox *in, *out;
+    QDateEdit *from, *to;
+};
+// The transfer panel: "调入仓库：" in, "调出仓库：" out.
+QWidget* transferPanel(QWidget* parent, QComboBox** in, QComboBox** out);
+// Fills the lists once: partners, departments, and the warehouses into the
+// transfer lists and `moreWarehouses`.
+void fillLists(db::Db& db, const HeaderControls& c, const QList<QComboBox*>& moreWarehouses,
+               QWidget* parent);
+// Shows the label and the one list (or the transfer panel) of the kind.
+void showFor(const HeaderControls& c, const QueryKind& k);
+// The conditions as entered; only the list shown for the kind is read.
+HeaderConditions readConditions(const HeaderControls& c, const QueryKind& k, const QString& number);
+
 } // namespace stockroom::reports

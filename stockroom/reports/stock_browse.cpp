@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include "common/db/dataset.h"
+
 namespace stockroom {
 
 namespace {
@@ -13,7 +15,7 @@ const QString kStockColumns = QStringLiteral(
     "store_kind AS \"种类\", store_stand AS \"规格\", store_brand AS \"品牌\", "
     "store_num AS \"数量\", store_unit AS \"单位\", store_sale AS \"售价\", "
     "store_place AS \"产地\", store_warehouse AS \"仓库\", store_date AS \"生产日期\", "
-    "store_yxdate AS \"有效期至\"");
+    "store_yxdate AS \"有效期至\", store_price");
 
 QString whereOf(const StockConditions* c, db::Params& params) {
     if (!c)
@@ -65,25 +67,40 @@ QString shortestText(const Money& m) {
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
+namespace {
+// Kinds in the order of their text, the same on both engines (a row without
+// a kind is a group with an empty name, first).
+void addRow(QMap<QString, KindTotal>& groups, const QVariant& kindValue, const QVariant& num,
+            const QVariant& price, const QVariant& sale) {
+    const QString kind = kindValue.toString();
+    KindTotal& k = groups[kind];
+    k.kind = kind;
+    const Money n = Money::fromVariant(num);
+    k.sale += exactProduct(n, Money::fromVariant(sale));
+    k.price += exactProduct(n, Money::fromVariant(price));
+}
+} // namespace
+
 QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions) {
     db::Params params;
     // The products are summed here, exactly: a sum of doubles on one engine
     // and of numerics on the other would not print the same.
-    const QList<QVariantMap> rows =
-        db.select("SELECT store_kind, store_num, store_price, store_sale FROM store" +
-                      whereOf(conditions, params),
-                  params);
-    // Kinds in the order of their text, the same on both engines (a row
-    // without a kind is a group with an empty name, first).
+    const QList<QVariantMap> rows = db.select(
+        "SELECT store_kind, store_num, store_price, store_sale FROM store" +
+            whereOf(conditions, params),
+        params);
     QMap<QString, KindTotal> groups;
-    for (const QVariantMap& r : rows) {
-        const QString kind = r.value(QStringLiteral("store_kind")).toString();
-        KindTotal& k = groups[kind];
-        k.kind = kind;
-        const Money num = Money::fromVariant(r.value(QStringLiteral("store_num")));
-        k.sale += exactProduct(num, Money::fromVariant(r.value(QStringLiteral("store_sale"))));
-        k.price += exactProduct(num, Money::fromVariant(r.value(QStringLiteral("store_price"))));
-    }
+    for (const QVariantMap& r : rows)
+        addRow(groups, r.value(QStringLiteral("store_kind")), r.value(QStringLiteral("store_num")),
+               r.value(QStringLiteral("store_price")), r.value(QStringLiteral("store_sale")));
+    return groups.values();
+}
+
+QList<KindTotal> stockKindTotals(const db::DataSet& list) {
+    QMap<QString, KindTotal> groups;
+    for (int i = 0; i < list.rowCount(); ++i)
+        addRow(groups, list.value(i, QStringLiteral("种类")), list.value(i, QStringLiteral("数量")),
+               list.value(i, QStringLiteral("store_price")), list.value(i, QStringLiteral("售价")));
     return groups.values();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "common/base/money.h"
+#include "common/db/dataset.h"
 #include "stockroom/reports/document_queries.h"
 
 namespace stockroom {
@@ -15,8 +16,9 @@ struct StockConditions {
     QString id, code, name, kind, brand, warehouse;
 };
 
-// The thirteen titled columns of the view store, ordered by store_id, then
-// store_warehouse; every stock row when conditions is null (浏览).
+// The thirteen titled columns of the view store, then store_price (for the
+// totals; the grid hides it), ordered by store_id, then store_warehouse;
+// every stock row when conditions is null (浏览).
 BoundSql stockListQuery(const StockConditions* conditions);
 
 // The stock's value per goods kind at sale price and at cost price, exact,
@@ -27,6 +29,9 @@ struct KindTotal {
     Money price;
 };
 QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions);
+// The same totals from the rows of the stock list as loaded, without a
+// second read of the view.
+QList<KindTotal> stockKindTotals(const db::DataSet& list);
 
 // The totals pane's text; empty without a group.
 QString stockTotalsText(const QList<KindTotal>& totals);

@@ -22,8 +22,8 @@
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
-#include "stockroom/documents/current_row_ui.h"
 #include "stockroom/documents/document_management.h"
+#include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
 
@@ -170,17 +170,10 @@ bool TFrmmanage::openList(const QString& where, const QString& value) {
     const QString sql = headlistsql(data_.curkind);
     if (sql.isEmpty())
         return false;
-    try {
-        if (where.isEmpty())
-            manage_ado->reopen(sql);
-        else
-            manage_ado->reopen(sql + " WHERE " + where, {{"node", value}});
-    } catch (const db::DbError& e) {
-        // The list keeps what it showed until the next load that works.
-        ui::showDbError(e, this);
-        return false;
-    }
-    return true;
+    // On failure the list keeps what it showed until the next load that works.
+    if (where.isEmpty())
+        return reopenOrKeep(manage_ado, sql, {}, this);
+    return reopenOrKeep(manage_ado, sql + " WHERE " + where, {{"node", value}}, this);
 }
 
 void TFrmmanage::setColumnWidths() {

@@ -20,7 +20,7 @@
 #include "common/print/grid_print_ui.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
-#include "stockroom/documents/current_row_ui.h"
+#include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/reports/report_widgets_ui.h"
 #include "stockroom/reports/stock_browse.h"

@@ -13,6 +13,7 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
+#include "stockroom/documents/list_grid_ui.h"
 
 namespace stockroom::reports {
 
@@ -68,23 +69,7 @@ QLabel* label(QWidget* parent, const QString& text, const char* name) {
 }
 
 bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent) {
-    const bool wasOpen = ds->isOpen();
-    const QString oldSql = ds->sql();
-    const db::Params oldParams = ds->params();
-    try {
-        ds->reopen(q.sql, q.params);
-        return true;
-    } catch (const db::DbError& e) {
-        ui::showDbError(e, parent);
-    }
-    // The list shows again what it showed before.
-    if (wasOpen) {
-        try {
-            ds->reopen(oldSql, oldParams);
-        } catch (const db::DbError&) {
-        }
-    }
-    return false;
+    return stockroom::reopenOrKeep(ds, q.sql, q.params, parent);
 }
 
 void setWidths(QTableView* grid, const std::function<int(int column)>& width) {

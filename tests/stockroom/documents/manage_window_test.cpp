@@ -13,8 +13,8 @@
 #include "documents_env.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/TFrmmanage.h"
-#include "stockroom/documents/current_row_ui.h"
 #include "stockroom/documents/document_management.h"
+#include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
 #include "support/ui_env.h"
@@ -253,6 +253,22 @@ TEST_F(ManageWindow, AddOpensTheKindsEntryWindowThenReloads) {
     EXPECT_EQ(TFrmmanage::entryWindow(5), QStringLiteral("TFrmvou"));
     for (const QString& n : names)
         windows().remove(n);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ManageWindow, AListThatFailsToLoadShowsTheErrorAndKeepsItsRows) {
+    open(1);
+    click("tb_refresh");
+    ASSERT_EQ(listed().size(), 4);
+    db().failAfterStatements(1);
+    click("tb_refresh");
+    db().failAfterStatements(0);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
+    EXPECT_EQ(listed().size(), 4);
 }
 
 } // namespace

@@ -1,9 +1,16 @@
-// The list grids' cell painting: alternating colours and the current row (curkey) marked.
+// The back store's list grids: cell painting with the current row (curkey) marked, reloading that
+// keeps the rows on failure.
 #pragma once
 #include <QColor>
 #include <QStyledItemDelegate>
 
 #include <functional>
+
+#include "common/db/db.h"
+
+namespace db {
+class DataSet;
+}
 
 namespace stockroom {
 
@@ -31,5 +38,9 @@ private:
     KeyOf keyOf_;
     CurrentKey current_;
 };
+
+// Reopens the list on sql and params; a failure is shown (ui::showDbError)
+// and the list shows again what it showed. True when the new rows are in.
+bool reopenOrKeep(db::DataSet* ds, const QString& sql, const db::Params& params, QWidget* parent);
 
 } // namespace stockroom

@@ -1,7 +1,11 @@
-// The list grids' cell painting: alternating colours and the current row (curkey) marked.
-#include "stockroom/documents/current_row_ui.h"
+// The back store's list grids: cell painting with the current row (curkey) marked, reloading that
+// keeps the rows on failure.
+#include "stockroom/documents/list_grid_ui.h"
 
 #include <QPainter>
+
+#include "common/db/dataset.h"
+#include "common/ui/db_error.h"
 
 namespace stockroom {
 
@@ -39,6 +43,26 @@ void CurrentRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->drawLine(o.rect.topLeft(), o.rect.topRight());
     p->drawLine(o.rect.topLeft(), o.rect.bottomLeft());
     p->restore();
+}
+
+bool reopenOrKeep(db::DataSet* ds, const QString& sql, const db::Params& params, QWidget* parent) {
+    const bool wasOpen = ds->isOpen();
+    const QString oldSql = ds->sql();
+    const db::Params oldParams = ds->params();
+    try {
+        ds->reopen(sql, params);
+        return true;
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, parent);
+    }
+    if (wasOpen) {
+        try {
+            ds->reopen(oldSql, oldParams);
+        } catch (const db::DbError&) {
+            // The box has been shown once; the list stays empty.
+        }
+    }
+    return false;
 }
 
 } // namespace stockroom

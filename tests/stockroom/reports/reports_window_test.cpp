@@ -376,3 +376,30 @@ TEST_F(ReportsWindow, ADatabaseErrorIsShownAndTheListKeepsWhatItShowed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportsWindow, AClickOnAReturnShowsItsDetails) {
+    addHeader(1, "CG1", "2026-06-02");
+    addLine(1, "CG1", "G1", "4", "10");
+    addHeader(1, "CG2", "2026-06-03");
+    addLine(1, "CG2", "G1", "6", "10");
+    addLine(1, "CG2", "G2", "6", "10");
+    for (const auto& [ret, order] : {std::pair{"TH1", "CG1"}, std::pair{"TH2", "CG2"}}) {
+        addHeader(2, ret, "2026-06-10");
+        db().update("new_reject", {{"purchase_id", order}}, "reject_id = :r", {{"r", ret}});
+        addLine(2, ret, "G1", "1", "10");
+    }
+    TFrmpurzh w(*DataFrm);
+    w.show();
+    click(&w, "SpeedButton3");
+    ASSERT_EQ(w.thz->rowCount(), 2);
+    const int row = w.thz->value(0, QStringLiteral("退货单号")).toString() == "TH2" ? 0 : 1;
+    const QRect cell = w.DBGrid1->visualRect(w.DBGrid1->model()->index(row, 0));
+    QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w.yd->rowCount(), 2); // CG2's two lines
+    EXPECT_EQ(w.xd->rowCount(), 0); // no re-issue of CG2
+    EXPECT_EQ(w.DBGrid3->toolTip(), QStringLiteral("采购单[CG2]的原单据明细数据"));
+}
+
+} // namespace

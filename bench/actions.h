@@ -47,6 +47,13 @@ QList<Action> cardsActions(db::Db& db, const Probe& probe, const QString& progra
 // The back store's open orders, returns, price adjustment and transfer.
 QList<Action> stockdocsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The bare statement of a case: prepared, bound (positional), run and every
+// value of every row read; the number of rows.
+int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
+
+// The cases of the back store's document lists, queries and stock browse.
+QList<Action> reportsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

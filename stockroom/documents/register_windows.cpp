@@ -3,6 +3,7 @@
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/TFrmStoreInf.h"
+#include "stockroom/documents/TFrmmanage.h"
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/documents/TFrmallcate.h"
 #include "stockroom/documents/TFrminto.h"
@@ -20,5 +21,6 @@ void registerDocumentsWindows() {
     windows().add("TFrmreject", [](QWidget* p) { return new TFrmreject(*DataFrm, p); });
     windows().add("TFrmpreject", [](QWidget* p) { return new TFrmpreject(*DataFrm, p); });
     windows().add("TFrmztcg", [](QWidget* p) { return new TFrmztcg(*DataFrm, p); });
+    windows().add("TFrmmanage", [](QWidget* p) { return new TFrmmanage(*DataFrm, p); });
 }
 } // namespace stockroom

@@ -1,5 +1,6 @@
 // Stock browse ("库存货品浏览"): the current stock by conditions, the value of each goods kind, the
 // printed list.
+#include "stockroom/documents/document_window_ui.h"
 #include "stockroom/reports/TFrmstore.h"
 
 #include <QComboBox>

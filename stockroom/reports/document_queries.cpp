@@ -361,8 +361,4 @@ QStringList sectionNames(db::Db& db) {
     return names(db, QStringLiteral("SELECT name FROM tbl_section ORDER BY secid"));
 }
 
-QStringList warehouseNames(db::Db& db) {
-    return names(db, QStringLiteral("SELECT name FROM tbl_houseware ORDER BY houseid"));
-}
-
 } // namespace stockroom

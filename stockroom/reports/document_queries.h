@@ -69,8 +69,8 @@ QString infoPaneText(db::Db& db, int kind, const QString& number);
 namespace stockroom {
 // The lists the query windows fill once when they are made: the trimmed
 // names of the trade partners (guestid order), the departments (secid
-// order) and the warehouses (houseid order).
+// order); the warehouses come from stockroom::warehouseNames
+// (stockroom/documents/document_window_ui.h).
 QStringList guestNames(db::Db& db);
 QStringList sectionNames(db::Db& db);
-QStringList warehouseNames(db::Db& db);
 } // namespace stockroom

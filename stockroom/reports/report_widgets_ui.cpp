@@ -1,5 +1,6 @@
 // What the back store's query windows share: their controls, list loading that keeps the list on
 // failure, column widths.
+#include "stockroom/documents/document_window_ui.h"
 #include "stockroom/reports/report_widgets_ui.h"
 
 #include <QComboBox>

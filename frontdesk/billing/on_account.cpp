@@ -83,9 +83,14 @@ EntrySaved saveEntry(db::Db& db, const Entry& e, const QString& shopcode, const 
     return db::unitOfWork(db, [&] {
         EntrySaved s;
         s.bhno = e.bhno.trimmed();
+        // The next number first: stepping the counter holds its row until the
+        // commit, so entries of two tills pass the check below one by one.
+        s.next = numberOrThrow(db, shopcode, now);
         if (e.gzNumber &&
-            db.exists(QStringLiteral("SELECT 1 FROM tbl_gzqk WHERE bhno = :b"), {{"b", s.bhno}}))
-            s.bhno = numberOrThrow(db, shopcode, now);
+            db.exists(QStringLiteral("SELECT 1 FROM tbl_gzqk WHERE bhno = :b"), {{"b", s.bhno}})) {
+            s.bhno = s.next;
+            s.next = numberOrThrow(db, shopcode, now);
+        }
         const QVariantMap row{{"bhno", s.bhno},
                               {"qkmoney", e.qkmoney.toVariant()},
                               {"flag", e.flag},
@@ -101,7 +106,6 @@ EntrySaved saveEntry(db::Db& db, const Entry& e, const QString& shopcode, const 
         open.insert("ynvoid", QString());
         db.insert(QStringLiteral("tbl_gzqk"), open);
         db.insert(QStringLiteral("tbl_dingji"), row);
-        s.next = numberOrThrow(db, shopcode, now);
         return s;
     });
 }

@@ -67,8 +67,11 @@ TDaiJin_F::TDaiJin_F(frontdesk::Session& session, QWidget* parent)
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
     ui::bindGrid(DBGrid1, kinds_,
-                 {{"d_no", "代金券代号"}, {"d_name", "代金券名称"}, {"d_money", "代金券金额"},
-                  {"d_kind", "代金券类型"}, {"d_date", "有效日期至"}});
+                 {{"d_no", "代金券代号"},
+                  {"d_name", "代金券名称"},
+                  {"d_money", "代金券金额"},
+                  {"d_kind", "代金券类型"},
+                  {"d_date", "有效日期至"}});
     v->addWidget(DBGrid1);
     auto* bar = new QHBoxLayout;
     v->addLayout(bar);

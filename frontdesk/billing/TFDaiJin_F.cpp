@@ -1,4 +1,5 @@
-// Window "代金券发放": issues cash vouchers of one kind to one member, lists and deletes issued ones.
+// Window "代金券发放": issues cash vouchers of one kind to one member, lists and deletes issued
+// ones.
 #include "frontdesk/billing/TFDaiJin_F.h"
 
 #include <QGridLayout>
@@ -45,7 +46,8 @@ TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
     members_ = new db::DataSet(con, QStringLiteral("djmembers"), this);
     kinds_ = new db::DataSet(con, QStringLiteral("djpick"), this);
     issued_ = new db::DataSet(con, QStringLiteral("djissued"), this);
-    issued_->setTable(QStringLiteral("tbl_daijinf"), {QStringLiteral("memno"), QStringLiteral("d_no")});
+    issued_->setTable(QStringLiteral("tbl_daijinf"),
+                      {QStringLiteral("memno"), QStringLiteral("d_no")});
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     v->addLayout(g);
@@ -64,7 +66,7 @@ TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
     Edit7 = edit("Edit7", true);
     Edit8 = edit("Edit8", false);
     const QList<QPair<const char*, QLineEdit*>> fields{
-        {"会员代号", Edit1}, {"会员姓名", Edit2},   {"会员编号", Edit3},   {"代金券代号", Edit4},
+        {"会员代号", Edit1},   {"会员姓名", Edit2},   {"会员编号", Edit3}, {"代金券代号", Edit4},
         {"代金券名称", Edit5}, {"代金券金额", Edit6}, {"有效日期", Edit7}, {"代金券数量", Edit8}};
     for (int i = 0; i < fields.size(); ++i) {
         g->addWidget(new QLabel(QString::fromUtf8(fields[i].first), this), i / 4 * 2, (i % 4) * 2);
@@ -79,16 +81,24 @@ TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
     ui::bindGrid(DBGrid2, kinds_,
-                 {{"d_no", "代金券代号"}, {"d_name", "代金券名称"}, {"d_kind", "代金券类型"},
-                  {"d_money", "代金券金额"}, {"d_date", "有效日期"}});
+                 {{"d_no", "代金券代号"},
+                  {"d_name", "代金券名称"},
+                  {"d_kind", "代金券类型"},
+                  {"d_money", "代金券金额"},
+                  {"d_date", "有效日期"}});
     DBGrid2->hide();
     g->addWidget(DBGrid2, 1, 4, 1, 4);
     DBGrid3 = new QTableView(this);
     DBGrid3->setObjectName("DBGrid3");
     ui::bindGrid(DBGrid3, issued_,
-                 {{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"},
-                  {"d_no", "代金券代号"}, {"d_name", "代金券名称"}, {"d_kind", "代金券类型"},
-                  {"d_money", "代金券金额"}, {"d_date", "有效日期"}});
+                 {{"memno", "会员编号"},
+                  {"memname", "会员姓名"},
+                  {"memcode", "会员代号"},
+                  {"d_no", "代金券代号"},
+                  {"d_name", "代金券名称"},
+                  {"d_kind", "代金券类型"},
+                  {"d_money", "代金券金额"},
+                  {"d_date", "有效日期"}});
     v->addWidget(DBGrid3);
     auto* bar = new QHBoxLayout;
     v->addLayout(bar);
@@ -217,8 +227,8 @@ void TFDaiJin_F::SpeedButton2Click() {
 
 void TFDaiJin_F::SpeedButton3Click() {
     billing::IssueVerdict v;
-    const billing::IssueRequest r{Edit3->text(), Edit2->text(), Edit1->text(), Edit4->text(),
-                                  Edit8->text(), session_.now().date()};
+    const billing::IssueRequest r{Edit3->text(), Edit2->text(), Edit1->text(),
+                                  Edit4->text(), Edit8->text(), session_.now().date()};
     try {
         v = billing::issueVouchers(session_.dm->ADOCon(), r);
     } catch (const db::DbError& ex) {

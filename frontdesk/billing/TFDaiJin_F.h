@@ -1,4 +1,5 @@
-// Window "代金券发放": issues cash vouchers of one kind to one member, lists and deletes issued ones.
+// Window "代金券发放": issues cash vouchers of one kind to one member, lists and deletes issued
+// ones.
 #pragma once
 #include <QDialog>
 
@@ -20,8 +21,9 @@ public:
     explicit TFDaiJin_F(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr; // 会员代号, 会员姓名, 会员编号
-    QLineEdit *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr; // 代号, 名称, 金额, 有效日期
-    QLineEdit* Edit8 = nullptr;                                                        // 数量
+    QLineEdit *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr,
+              *Edit7 = nullptr; // 代号, 名称, 金额, 有效日期
+    QLineEdit* Edit8 = nullptr; // 数量
     QTableView *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr; // members, kinds, issued
     QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
                 *SpeedButton4 = nullptr;

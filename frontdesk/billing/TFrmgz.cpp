@@ -86,9 +86,8 @@ TFrmgz::TFrmgz(frontdesk::Session& session, QWidget* parent) : QDialog(parent), 
     connect(SpeedButton3, &QPushButton::clicked, this, &TFrmgz::SpeedButton3Click);
     connect(LabeledEdit2, &QLineEdit::textChanged, this, &TFrmgz::amountChange);
     ui::NumberKeys::install(LabeledEdit2, title());
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, LabeledEdit5, LabeledEdit3,
-                                                       LabeledEdit2, LabeledEdit4, ComboBox1,
-                                                       ComboBox2})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Edit1, LabeledEdit5, LabeledEdit3, LabeledEdit2, LabeledEdit4, ComboBox1, ComboBox2})
         w->installEventFilter(this);
     // The billing opener's hooks last for one showing.
     connect(this, &QDialog::finished, this, [this] {
@@ -135,9 +134,9 @@ void TFrmgz::amountChange() {
 }
 
 void TFrmgz::SpeedButton1Click() {
-    for (const QString& t : {Edit1->text(), LabeledEdit5->text(), LabeledEdit3->text(),
-                             ComboBox1->currentText(), ComboBox2->currentText(),
-                             LabeledEdit2->text()})
+    for (const QString& t :
+         {Edit1->text(), LabeledEdit5->text(), LabeledEdit3->text(), ComboBox1->currentText(),
+          ComboBox2->currentText(), LabeledEdit2->text()})
         if (t.trimmed().isEmpty()) {
             ui::Messages::error(title(), QStringLiteral("信息不能为空！"), this);
             return;
@@ -208,7 +207,7 @@ void TFrmgz::SpeedButton2Click() {
                        LabeledEdit2->text().trimmed().isEmpty();
     const frontdesk::EntryTicket t = empty && last_ ? *last_ : ticketOfFields();
     if (!print::printOnDefault(t.sx == QStringLiteral("定金") ? QStringLiteral("定金票据")
-                                                             : QStringLiteral("开单挂帐票据"),
+                                                              : QStringLiteral("开单挂帐票据"),
                                [&t](QPaintDevice& d) { frontdesk::drawEntryTicket(d, t); }))
         ui::Messages::error(title(), QStringLiteral("票据未能打印,请检查打印机!"), this);
 }

@@ -27,8 +27,8 @@ class TFrmgz : public QDialog {
 public:
     explicit TFrmgz(frontdesk::Session& session, QWidget* parent = nullptr);
 
-    QLabel* Label5 = nullptr; // heading: "预交定金" / "挂    帐"
-    QLabel* Label2 = nullptr; // the amount's label: caption + "金额"
+    QLabel* Label5 = nullptr;          // heading: "预交定金" / "挂    帐"
+    QLabel* Label2 = nullptr;          // the amount's label: caption + "金额"
     QLineEdit* Edit1 = nullptr;        // 编    号
     QLineEdit* LabeledEdit5 = nullptr; // 顾客姓名
     QLineEdit* LabeledEdit3 = nullptr; // 项目名称
@@ -58,6 +58,6 @@ protected:
 
 private:
     frontdesk::EntryTicket ticketOfFields() const;
-    bool gzNumber_ = false; // 编号 holds a "GZ" number of the counter
+    bool gzNumber_ = false;                      // 编号 holds a "GZ" number of the counter
     std::optional<frontdesk::EntryTicket> last_; // the entry saved last
 };

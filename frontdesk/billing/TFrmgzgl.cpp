@@ -1,4 +1,5 @@
-// Window "挂帐管理": lists open and closed deposits and on-account items, settles, voids and prints the settle ticket.
+// Window "挂帐管理": lists open and closed deposits and on-account items, settles, voids and prints
+// the settle ticket.
 #include "frontdesk/billing/TFrmgzgl.h"
 
 #include <QCloseEvent>
@@ -139,9 +140,9 @@ void TFrmgzgl::closeHighlighted(bool settle) {
                             billing::closeMessage(billing::CloseVerdict::WrongKind, settle), this);
         return;
     }
-    const bool yes = settle ? ui::Messages::askYes(title(), QStringLiteral("您确实想销帐吗?"), this)
-                            : ui::Messages::askYes(QString(), QStringLiteral("你确定要作废此定金吗？"),
-                                                   this);
+    const bool yes =
+        settle ? ui::Messages::askYes(title(), QStringLiteral("您确实想销帐吗?"), this)
+               : ui::Messages::askYes(QString(), QStringLiteral("你确定要作废此定金吗？"), this);
     if (!yes)
         return;
     const qint64 id = open_->value("id").toLongLong();

@@ -1,4 +1,5 @@
-// Window "挂帐管理": lists open and closed deposits and on-account items, settles, voids and prints the settle ticket.
+// Window "挂帐管理": lists open and closed deposits and on-account items, settles, voids and prints
+// the settle ticket.
 #pragma once
 #include <QDialog>
 
@@ -23,7 +24,7 @@ public:
     explicit TFrmgzgl(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
-    QComboBox* ComboBox1 = nullptr; // 类  型
+    QComboBox* ComboBox1 = nullptr;                    // 类  型
     QTableView *DBGrid1 = nullptr, *DBGrid2 = nullptr; // open, closed
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
     QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,

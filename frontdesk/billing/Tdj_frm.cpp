@@ -1,4 +1,5 @@
-// Window "代金卷消费": pays part of a bill with the client's cash vouchers; the bill's save draws them.
+// Window "代金卷消费": pays part of a bill with the client's cash vouchers; the bill's save draws
+// them.
 #include "frontdesk/billing/Tdj_frm.h"
 
 #include <QDateEdit>
@@ -33,7 +34,8 @@ QLineEdit* field(QWidget* parent, const char* name, bool readOnly) {
 }
 } // namespace
 
-Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("dj_frm");
     setWindowTitle(QStringLiteral("代金卷消费"));
     vouchers_ = new db::DataSet(session_.dm->ADOCon(), QStringLiteral("djvouchers"), this);
@@ -86,8 +88,12 @@ Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent) : QDialog(parent)
     DBGrid2->setObjectName("DBGrid2");
     ll->addWidget(DBGrid2);
     ui::bindGrid(DBGrid2, log_,
-                 {{"memname", "会员姓名"}, {"proname", "服务名称"}, {"d_no", "代金券代号"},
-                  {"d_money", "代金券金额"}, {"num", "数量"}, {"salemoney", "消费总额"},
+                 {{"memname", "会员姓名"},
+                  {"proname", "服务名称"},
+                  {"d_no", "代金券代号"},
+                  {"d_money", "代金券金额"},
+                  {"num", "数量"},
+                  {"salemoney", "消费总额"},
                   {"saledate", "消费日期"}});
     v->addWidget(lg);
     connect(Edit6, &QLineEdit::textChanged, this, &Tdj_frm::Edit6Change);

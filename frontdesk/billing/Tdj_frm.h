@@ -1,4 +1,5 @@
-// Window "代金卷消费": pays part of a bill with the client's cash vouchers; the bill's save draws them.
+// Window "代金卷消费": pays part of a bill with the client's cash vouchers; the bill's save draws
+// them.
 #pragma once
 #include <QDialog>
 #include <QList>
@@ -30,7 +31,7 @@ class Tdj_frm : public QDialog {
 public:
     explicit Tdj_frm(frontdesk::Session& session, QWidget* parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr; // 顾客姓名, 项目金额
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;                   // 顾客姓名, 项目金额
     QLineEdit *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr; // 类型, 金额, 总金额
     QDateEdit* DateTimePicker1 = nullptr;                           // 消费日期
     QLineEdit *Edit6 = nullptr, *Edit7 = nullptr;                   // 代号, 数量
@@ -38,8 +39,8 @@ public:
     QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;
     db::DataSet* vouchers() const { return vouchers_; }
 
-    QString memno;                   // the bill's member (empty: by name)
-    QString itemname;                // the bill's last item
+    QString memno;                       // the bill's member (empty: by name)
+    QString itemname;                    // the bill's last item
     QList<billing::VoucherDraw> pending; // uses noted for the bill, not yet drawn
     std::function<void(const billing::VoucherDraw&, const Money& dueAfter)> used;
 

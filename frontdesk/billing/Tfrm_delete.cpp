@@ -57,12 +57,24 @@ Tfrm_delete::Tfrm_delete(frontdesk::Session& session, QWidget* parent)
     DBGrid1->setObjectName("DBGrid1");
     v->addWidget(DBGrid1);
     ui::bindGrid(DBGrid1, lines_,
-                 {{"lsid", "流水号"},     {"saleid", "开单号"},     {"lcid", "档案编号"},
-                  {"prokind", "项目类别"}, {"proid", "项目单号"},    {"proname", "项目名称"},
-                  {"procode", "项目代号"}, {"salemoney", "单价"},    {"salenum", "数量"},
-                  {"cardid", "卡单号"},    {"cardname", "卡名称"},   {"kwdiscount", "卡外折扣"},
-                  {"ynsub", "是否减额"},   {"ynpoint", "是否打印"},  {"mrsno", "员工1编号"},
-                  {"mrsname", "员工1姓名"}, {"zlno", "员工2编号"},    {"zlname", "员工2姓名"}});
+                 {{"lsid", "流水号"},
+                  {"saleid", "开单号"},
+                  {"lcid", "档案编号"},
+                  {"prokind", "项目类别"},
+                  {"proid", "项目单号"},
+                  {"proname", "项目名称"},
+                  {"procode", "项目代号"},
+                  {"salemoney", "单价"},
+                  {"salenum", "数量"},
+                  {"cardid", "卡单号"},
+                  {"cardname", "卡名称"},
+                  {"kwdiscount", "卡外折扣"},
+                  {"ynsub", "是否减额"},
+                  {"ynpoint", "是否打印"},
+                  {"mrsno", "员工1编号"},
+                  {"mrsname", "员工1姓名"},
+                  {"zlno", "员工2编号"},
+                  {"zlname", "员工2姓名"}});
 
     auto* row = new QHBoxLayout;
     v->addLayout(row);

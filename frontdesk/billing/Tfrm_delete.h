@@ -24,7 +24,7 @@ public:
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr; // bill, employee, item code
     QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr; // cash, card
-    QLineEdit* yzh = nullptr;                                        // 应 找 回
+    QLineEdit* yzh = nullptr;                                      // 应 找 回
     QTableView* DBGrid1 = nullptr;
     db::DataSet* lines() const { return lines_; }
 

@@ -99,8 +99,12 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
     DBGrid1->setObjectName("DBGrid1");
     hl->addWidget(DBGrid1);
     ui::bindGrid(DBGrid1, bills_,
-                 {{"saleid", "开 单 号"},   {"memno", "会员编号"},   {"memname", "会员姓名"},
-                  {"memcode", "会员代号"},  {"saledate", "开单日期"}, {"operno", "收银员编号"},
+                 {{"saleid", "开 单 号"},
+                  {"memno", "会员编号"},
+                  {"memname", "会员姓名"},
+                  {"memcode", "会员代号"},
+                  {"saledate", "开单日期"},
+                  {"operno", "收银员编号"},
                   {"opername", "收银员姓名"}});
     v->addWidget(head);
     auto* detail = new QGroupBox(QStringLiteral("开单明细信息"), this);
@@ -109,12 +113,24 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
     DBGrid2->setObjectName("DBGrid2");
     dl->addWidget(DBGrid2);
     ui::bindGrid(DBGrid2, lines_,
-                 {{"lsid", "流水号"},       {"saleid", "开单号"},      {"lcid", "档案编号"},
-                  {"prokind", "项目类别"},  {"proid", "项目编号"},     {"proname", "项目名称"},
-                  {"procode", "项目代号"},  {"salemoney", "销售金额"}, {"salenum", "数量"},
-                  {"cardid", "卡编号"},     {"cardname", "卡名称"},    {"kwdiscount", "卡外折扣"},
-                  {"ynsub", "是否减额"},    {"ynpoint", "是否打印"},   {"mrsno", "美容师编号"},
-                  {"mrsname", "美容师姓名"}, {"zlno", "助理编号"},      {"zlname", "助理姓名"}});
+                 {{"lsid", "流水号"},
+                  {"saleid", "开单号"},
+                  {"lcid", "档案编号"},
+                  {"prokind", "项目类别"},
+                  {"proid", "项目编号"},
+                  {"proname", "项目名称"},
+                  {"procode", "项目代号"},
+                  {"salemoney", "销售金额"},
+                  {"salenum", "数量"},
+                  {"cardid", "卡编号"},
+                  {"cardname", "卡名称"},
+                  {"kwdiscount", "卡外折扣"},
+                  {"ynsub", "是否减额"},
+                  {"ynpoint", "是否打印"},
+                  {"mrsno", "美容师编号"},
+                  {"mrsname", "美容师姓名"},
+                  {"zlno", "助理编号"},
+                  {"zlname", "助理姓名"}});
     v->addWidget(detail);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_mend::SpeedButton1Click);
@@ -125,7 +141,7 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
     connect(Edit4, &QLineEdit::textChanged, this, &Tfrm_mend::Edit4Change);
     connect(DBGrid3, &QTableView::doubleClicked, this, [this] { takeMember(); });
     for (QWidget* w : std::initializer_list<QWidget*>{DateTimePicker1, DateTimePicker2, Edit1,
-                                                       Edit2, Edit3, Edit4})
+                                                      Edit2, Edit3, Edit4})
         w->installEventFilter(this);
 }
 
@@ -190,7 +206,7 @@ void Tfrm_mend::takeMember() {
 
 void Tfrm_mend::SpeedButton1Click() {
     billing::ReissueQuery q{DateTimePicker1->date(), DateTimePicker2->date(), Edit1->text(),
-                            Edit2->text(), Edit3->text(), Edit4->text()};
+                            Edit2->text(),           Edit3->text(),           Edit4->text()};
     try {
         billing::loadUnprintedBills(bills_, q);
     } catch (const db::DbError& ex) {
@@ -207,7 +223,8 @@ void Tfrm_mend::DBGrid1CellClick(int row) {
     opername_ = bill.value("opername").toString().trimmed();
     saledate_ = bill.value("saledate").toString().trimmed().left(10);
     try {
-        billing::loadUnprintedBills(bills_, {QDate(1900, 1, 1), QDate(9999, 12, 31), saleid, {}, {}, {}});
+        billing::loadUnprintedBills(bills_,
+                                    {QDate(1900, 1, 1), QDate(9999, 12, 31), saleid, {}, {}, {}});
         billing::loadReissueLines(lines_, saleid);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
@@ -227,7 +244,9 @@ void Tfrm_mend::SpeedButton2Click() {
         rows << lines_->rowMap(i);
     const billing::ReissueTotals t = billing::reissueTotals(rows);
     const QVariantMap& last = rows.last();
-    const auto text = [&](const char* c) { return last.value(QString::fromLatin1(c)).toString().trimmed(); };
+    const auto text = [&](const char* c) {
+        return last.value(QString::fromLatin1(c)).toString().trimmed();
+    };
     frontdesk::BillReissue r;
     r.shopname = session_.shop.company;
     r.saleid = text("saleid");
@@ -240,23 +259,24 @@ void Tfrm_mend::SpeedButton2Click() {
     r.mrsname = text("mrsname");
     r.zlname = text("zlname");
     r.cardname = text("cardname");
-    r.factor = text("kw").isEmpty() ? QString::number(last.value("kwdiscount").toDouble()) : text("kw");
+    r.factor =
+        text("kw").isEmpty() ? QString::number(last.value("kwdiscount").toDouble()) : text("kw");
     r.cardid = t.cardid;
     for (const QVariantMap& l : rows)
-        r.lines.append({l.value("prokind").toString().trimmed(),
-                        l.value("proname").toString().trimmed(),
-                        QString::number(l.value("salenum").toInt()), numberText(l.value("salemoney")),
-                        l.value("mrsname").toString().trimmed(), l.value("zlname").toString().trimmed(),
-                        l.value("zgname").toString().trimmed(),
-                        l.value("xgname").toString().trimmed()});
+        r.lines.append(
+            {l.value("prokind").toString().trimmed(), l.value("proname").toString().trimmed(),
+             QString::number(l.value("salenum").toInt()), numberText(l.value("salemoney")),
+             l.value("mrsname").toString().trimmed(), l.value("zlname").toString().trimmed(),
+             l.value("zgname").toString().trimmed(), l.value("xgname").toString().trimmed()});
     r.phone = session_.shop.shopphone;
     r.address = session_.shop.shopaddress;
     r.remark = session_.shop.shopremark;
     QString why;
-    if (!print::printOnDefault(QStringLiteral("会员开单补发票据"),
-                               [&r](QPaintDevice& dev) { frontdesk::drawBillReissue(dev, r); }, &why))
-        ui::Messages::error(title(), why.isEmpty() ? QStringLiteral("票据未能打印,请检查打印机!") : why,
-                            this);
+    if (!print::printOnDefault(
+            QStringLiteral("会员开单补发票据"),
+            [&r](QPaintDevice& dev) { frontdesk::drawBillReissue(dev, r); }, &why))
+        ui::Messages::error(
+            title(), why.isEmpty() ? QStringLiteral("票据未能打印,请检查打印机!") : why, this);
 }
 
 void Tfrm_mend::SpeedButton3Click() {

@@ -23,9 +23,9 @@ public:
     explicit Tfrm_mend(frontdesk::Session& session, QWidget* parent = nullptr);
 
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
-    QLineEdit *Edit1 = nullptr;                  // 开 单 号
+    QLineEdit* Edit1 = nullptr;                   // 开 单 号
     QLineEdit *Edit2 = nullptr, *Edit3 = nullptr; // 会员编号, 会员姓名 (from the pick)
-    QLineEdit* Edit4 = nullptr;                  // 会员代号
+    QLineEdit* Edit4 = nullptr;                   // 会员代号
     QTableView *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr;
     QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;
     db::DataSet* bills() const { return bills_; }

@@ -83,8 +83,8 @@ public:
     QString acceptedCard;
 
     // ---- on account and vouchers of the bill being entered
-    Money onAccountTaken;  // 挂帐金额: put on account from this bill
-    QString onAccountLine; // the line the on-account item carries
+    Money onAccountTaken;                    // 挂帐金额: put on account from this bill
+    QString onAccountLine;                   // the line the on-account item carries
     QList<billing::VoucherDraw> voucherUses; // noted by 代金卷, drawn by the save
     Money voucherCovered;                    // what they cover of 实收金额
     // 实收金额: the worth of the lines less what is on account or voucher-paid.

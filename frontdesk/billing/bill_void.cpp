@@ -1,4 +1,5 @@
-// The void of a saved bill line: the line's value back to its card or in cash, its course visits and stock undone.
+// The void of a saved bill line: the line's value back to its card or in cash, its course visits
+// and stock undone.
 #include "frontdesk/billing/bill_void.h"
 
 #include "common/db/dataset.h"
@@ -58,7 +59,8 @@ void creditCard(db::Db& db, const QString& cardid, const Money& cents, const QDa
 VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDateTime& now) {
     VoidResult r;
     const QList<QVariantMap> rows = db.select(
-        QStringLiteral("SELECT * FROM tbl_salevoumx WHERE lsid = :l AND ynback = :n AND ynsave = :y") +
+        QStringLiteral(
+            "SELECT * FROM tbl_salevoumx WHERE lsid = :l AND ynback = :n AND ynsave = :y") +
             db.dialect().forUpdate(),
         {{"l", lsid}, {"n", kNo}, {"y", kYes}});
     if (rows.isEmpty())
@@ -76,10 +78,10 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
 
     // The line first, by a checked update: a line voided at another till
     // meanwhile stops the void before anything else is written.
-    if (db.execAffected(QStringLiteral("UPDATE tbl_salevoumx SET ynback = :y, backdate = :d "
-                                       "WHERE lsid = :l AND ynback = :n AND ynsave = :y"),
-                        {{"y", kYes}, {"d", now.date().toString("yyyy-MM-dd")}, {"l", lsid},
-                         {"n", kNo}}) != 1)
+    if (db.execAffected(
+            QStringLiteral("UPDATE tbl_salevoumx SET ynback = :y, backdate = :d "
+                           "WHERE lsid = :l AND ynback = :n AND ynsave = :y"),
+            {{"y", kYes}, {"d", now.date().toString("yyyy-MM-dd")}, {"l", lsid}, {"n", kNo}}) != 1)
         throw Refusal{VoidVerdict::LineGone};
 
     const QString lcid = line.value("lcid").toString().trimmed();
@@ -135,10 +137,10 @@ bool lowerCourseVisits(db::Db& db, const QString& lcid, int n) {
     if (courses.isEmpty() || courses.first().value("exectime").toString().trimmed().isEmpty())
         return true;
     // Checked: the row must still hold the count it was read with.
-    if (db.execAffected(QStringLiteral("UPDATE tbl_empdraw SET exectime = exectime - :n "
-                                       "WHERE lsid = :l AND exectime = :e"),
-                        {{"n", n}, {"l", lcid.trimmed()}, {"e", courses.first().value("exectime")}}) !=
-        1)
+    if (db.execAffected(
+            QStringLiteral("UPDATE tbl_empdraw SET exectime = exectime - :n "
+                           "WHERE lsid = :l AND exectime = :e"),
+            {{"n", n}, {"l", lcid.trimmed()}, {"e", courses.first().value("exectime")}}) != 1)
         throw db::DbError(db::rowGoneText());
     return true;
 }

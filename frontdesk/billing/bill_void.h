@@ -1,4 +1,5 @@
-// The void of a saved bill line: the line's value back to its card or in cash, its course visits and stock undone.
+// The void of a saved bill line: the line's value back to its card or in cash, its course visits
+// and stock undone.
 #pragma once
 #include <QDateTime>
 #include <QString>
@@ -35,9 +36,9 @@ enum class VoidVerdict {
 
 struct VoidResult {
     VoidVerdict verdict = VoidVerdict::LineGone;
-    Money back;              // the line's value to the cent, handed back
-    QString saleid;          // the bill of the line
-    bool billEmpty = false;  // no line of the whole bill is left: the header is voided
+    Money back;             // the line's value to the cent, handed back
+    QString saleid;         // the bill of the line
+    bool billEmpty = false; // no line of the whole bill is left: the header is voided
 };
 
 // Voids one saved line as one unit of work: the course step, the line's

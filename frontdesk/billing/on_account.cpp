@@ -1,4 +1,5 @@
-// Deposits and on-account items (tbl_gzqk): the entry with its copy, the lists, settling and voiding.
+// Deposits and on-account items (tbl_gzqk): the entry with its copy, the lists, settling and
+// voiding.
 #include "frontdesk/billing/on_account.h"
 
 #include "common/db/dataset.h"
@@ -34,18 +35,16 @@ const char* kColumns = "SELECT id, fsrq, hkrq, bhno, memname, qkmoney, proname, 
 CloseVerdict closeEntry(db::Db& db, qint64 id, const QDate& today, const QString& sx,
                         const QString& state) {
     return db::unitOfWork(db, [&] {
-        const QVariant kind = db.scalar(QStringLiteral("SELECT sx FROM tbl_gzqk WHERE id = :i"),
-                                        {{"i", id}});
+        const QVariant kind =
+            db.scalar(QStringLiteral("SELECT sx FROM tbl_gzqk WHERE id = :i"), {{"i", id}});
         if (!kind.isValid())
             return CloseVerdict::NotOpen;
         if (kind.toString().trimmed() != sx)
             return CloseVerdict::WrongKind;
-        if (db.execAffected(QStringLiteral("UPDATE tbl_gzqk SET ynvoid = :v, hkrq = :d "
-                                           "WHERE id = :i AND sx = :sx AND COALESCE(hkrq, '') = ''"),
-                            {{"v", state},
-                             {"d", today.toString("yyyy-MM-dd")},
-                             {"i", id},
-                             {"sx", sx}}) != 1)
+        if (db.execAffected(
+                QStringLiteral("UPDATE tbl_gzqk SET ynvoid = :v, hkrq = :d "
+                               "WHERE id = :i AND sx = :sx AND COALESCE(hkrq, '') = ''"),
+                {{"v", state}, {"d", today.toString("yyyy-MM-dd")}, {"i", id}, {"sx", sx}}) != 1)
             return CloseVerdict::NotOpen;
         return CloseVerdict::Closed;
     });

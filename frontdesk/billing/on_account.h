@@ -1,4 +1,5 @@
-// Deposits and on-account items (tbl_gzqk): the entry with its copy, the lists, settling and voiding.
+// Deposits and on-account items (tbl_gzqk): the entry with its copy, the lists, settling and
+// voiding.
 #pragma once
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,5 @@
-// The tickets of deposits and on-account items: the entry ticket and the settle ticket, drawn in printer dots.
+// The tickets of deposits and on-account items: the entry ticket and the settle ticket, drawn in
+// printer dots.
 #include "frontdesk/billing/on_account_tickets.h"
 
 #include "common/print/canvas.h"

@@ -1,4 +1,5 @@
-// Cash vouchers: the kinds, the vouchers members hold, what a use covers, and the draw at the bill's save.
+// Cash vouchers: the kinds, the vouchers members hold, what a use covers, and the draw at the
+// bill's save.
 #include "frontdesk/billing/vouchers.h"
 
 #include <algorithm>
@@ -133,7 +134,8 @@ KindVerdict addVoucherKind(db::Db& db, const QString& d_no, const QString& d_nam
     const Money m = Money::fromString(value.trimmed(), &ok);
     if (!ok || m <= Money())
         return KindVerdict::BadValue;
-    if (db.exists(QStringLiteral("SELECT 1 FROM tbl_daijin WHERE d_no = :d"), {{"d", d_no.trimmed()}}))
+    if (db.exists(QStringLiteral("SELECT 1 FROM tbl_daijin WHERE d_no = :d"),
+                  {{"d", d_no.trimmed()}}))
         return KindVerdict::Duplicate;
     try {
         db.insert(QStringLiteral("tbl_daijin"), {{"d_no", d_no.trimmed()},
@@ -168,17 +170,18 @@ IssueVerdict issueVouchers(db::Db& db, const IssueRequest& r) {
     const int n = parseQuantity(r.count);
     if (n <= 0)
         return IssueVerdict::BadCount;
-    const QList<QVariantMap> kinds =
-        db.select(QStringLiteral("SELECT * FROM tbl_daijin WHERE d_no = :d"), {{"d", r.d_no.trimmed()}});
+    const QList<QVariantMap> kinds = db.select(
+        QStringLiteral("SELECT * FROM tbl_daijin WHERE d_no = :d"), {{"d", r.d_no.trimmed()}});
     if (kinds.isEmpty())
         return IssueVerdict::UnknownCode;
     const QVariantMap& k = kinds.first();
-    const QDate last = QDate::fromString(k.value("d_date").toString().trimmed().left(10), "yyyy-MM-dd");
+    const QDate last =
+        QDate::fromString(k.value("d_date").toString().trimmed().left(10), "yyyy-MM-dd");
     if (!last.isValid() || last < r.today)
         return IssueVerdict::Expired;
-    const QList<QVariantMap> members = db.select(
-        QStringLiteral("SELECT memno, memname, memcode FROM tbl_member WHERE memno = :m"),
-        {{"m", r.memno.trimmed()}});
+    const QList<QVariantMap> members =
+        db.select(QStringLiteral("SELECT memno, memname, memcode FROM tbl_member WHERE memno = :m"),
+                  {{"m", r.memno.trimmed()}});
     if (members.isEmpty())
         return IssueVerdict::NoMember;
     const QVariantMap& m = members.first();
@@ -186,15 +189,16 @@ IssueVerdict issueVouchers(db::Db& db, const IssueRequest& r) {
     if (db.exists(QStringLiteral("SELECT 1 FROM tbl_daijinf WHERE memno = :m AND d_no = :d"), key))
         return IssueVerdict::Duplicate;
     try {
-        db.insert(QStringLiteral("tbl_daijinf"), {{"memno", m.value("memno")},
-                                                  {"memname", m.value("memname")},
-                                                  {"memcode", m.value("memcode")},
-                                                  {"d_no", k.value("d_no")},
-                                                  {"d_name", k.value("d_name")},
-                                                  {"d_kind", k.value("d_kind")},
-                                                  {"d_money", Money::fromVariant(k.value("d_money")).toVariant()},
-                                                  {"d_date", last.toString("yyyy-MM-dd")},
-                                                  {"num", n}});
+        db.insert(QStringLiteral("tbl_daijinf"),
+                  {{"memno", m.value("memno")},
+                   {"memname", m.value("memname")},
+                   {"memcode", m.value("memcode")},
+                   {"d_no", k.value("d_no")},
+                   {"d_name", k.value("d_name")},
+                   {"d_kind", k.value("d_kind")},
+                   {"d_money", Money::fromVariant(k.value("d_money")).toVariant()},
+                   {"d_date", last.toString("yyyy-MM-dd")},
+                   {"num", n}});
     } catch (const db::DbError& e) {
         if (e.kind() == db::DbError::Kind::Duplicate)
             return IssueVerdict::Duplicate;

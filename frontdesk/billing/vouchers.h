@@ -1,4 +1,5 @@
-// Cash vouchers: the kinds, the vouchers members hold, what a use covers, and the draw at the bill's save.
+// Cash vouchers: the kinds, the vouchers members hold, what a use covers, and the draw at the
+// bill's save.
 #pragma once
 #include <QDate>
 #include <QList>
@@ -24,18 +25,18 @@ inline const QString kReducing = QStringLiteral("减额券");
 enum class UseVerdict { Used, UnknownKind, TooMany, NoCount, NothingLeft, NothingDue };
 
 struct VoucherHeld {
-    QString kind;    // kOneTime or kReducing
-    Money value;     // d_money: the face value of one voucher, or what is left of a reducing one
-    int num = 0;     // vouchers held (one-time)
+    QString kind; // kOneTime or kReducing
+    Money value;  // d_money: the face value of one voucher, or what is left of a reducing one
+    int num = 0;  // vouchers held (one-time)
 };
 
 struct VoucherUse {
     UseVerdict verdict = UseVerdict::UnknownKind;
-    int taken = 0;      // vouchers used (a reducing voucher counts 1)
-    Money covered;      // the part of the due amount they pay
-    Money due;          // what is left to pay
-    Money valueAfter;   // a reducing voucher's value afterwards
-    int numAfter = 0;   // one-time vouchers held afterwards
+    int taken = 0;    // vouchers used (a reducing voucher counts 1)
+    Money covered;    // the part of the due amount they pay
+    Money due;        // what is left to pay
+    Money valueAfter; // a reducing voucher's value afterwards
+    int numAfter = 0; // one-time vouchers held afterwards
 };
 
 // A reducing voucher covers min(value, due) and is lowered by that; of

@@ -1,4 +1,5 @@
-// Tests of the deposit and on-account rules: the entry with its copy and number, the lists, settling and voiding.
+// Tests of the deposit and on-account rules: the entry with its copy and number, the lists,
+// settling and voiding.
 #include "common/db/dataset.h"
 #include "db/numbering.h"
 #include "frontdesk/billing/on_account.h"
@@ -38,7 +39,8 @@ protected:
         return e;
     }
     qint64 idOf(const QString& bhno, int nth = 0) {
-        return db().select("SELECT id FROM tbl_gzqk WHERE bhno = :b ORDER BY id", {{"b", bhno}})
+        return db()
+            .select("SELECT id FROM tbl_gzqk WHERE bhno = :b ORDER BY id", {{"b", bhno}})
             .value(nth)
             .value("id")
             .toLongLong();
@@ -84,8 +86,8 @@ TEST_F(OnAccountRules, DepositWritesTheEntryItsCopyAndReservesTheNextNumber) {
     EXPECT_TRUE(e[0].value("hkrq").toString().isEmpty());
     const QList<QVariantMap> c = db().select("SELECT * FROM tbl_dingji");
     ASSERT_EQ(c.size(), 1);
-    for (const char* col : {"bhno", "flag", "proname", "bz", "memname", "sx", "fsrq", "mrormf",
-                            "prokind"})
+    for (const char* col :
+         {"bhno", "flag", "proname", "bz", "memname", "sx", "fsrq", "mrormf", "prokind"})
         EXPECT_EQ(c[0].value(col).toString(), e[0].value(col).toString()) << col;
     // A second entry of the same showing carries the reserved number.
     const EntrySaved s2 = saveEntry(db(), deposit(s.next), "B", kNow);
@@ -101,13 +103,13 @@ TEST_F(OnAccountRules, OnAccountItemsMayShareTheLineNumber) {
 
 TEST_F(OnAccountRules, TwoTillsWithOneGzNumberGetTwoNumbers) {
     const QString shown = numbering::reserve(db(), "B", "GZ", kNow).number;
-    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int) {
-        saveEntry(conn, deposit(shown), "B", kNow);
-    });
+    const auto errors = runOnConnections(
+        2, programDir(), [&](db::Db& conn, int) { saveEntry(conn, deposit(shown), "B", kNow); });
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     const QList<QVariantMap> r = db().select("SELECT DISTINCT bhno FROM tbl_gzqk");
     EXPECT_EQ(r.size(), 2);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :b", {{"b", shown}}).toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :b", {{"b", shown}}).toInt(),
+              1);
     EXPECT_EQ(rows("tbl_dingji"), 2);
 }
 
@@ -161,11 +163,10 @@ TEST_F(OnAccountRules, ListsByDateTypeAndChoice) {
         int choice;
         int rows;
     };
-    for (const Case& c : {Case{true, "全部", 0, 2}, Case{true, "挂帐", 0, 1},
-                          Case{true, "定金", 0, 1}, Case{false, "全部", 0, 2},
-                          Case{false, "全部", 1, 1}, Case{false, "全部", 2, 1},
-                          Case{false, "定金", 2, 0}, Case{false, "挂帐", 2, 1},
-                          Case{false, "", 1, 1}}) {
+    for (const Case& c :
+         {Case{true, "全部", 0, 2}, Case{true, "挂帐", 0, 1}, Case{true, "定金", 0, 1},
+          Case{false, "全部", 0, 2}, Case{false, "全部", 1, 1}, Case{false, "全部", 2, 1},
+          Case{false, "定金", 2, 0}, Case{false, "挂帐", 2, 1}, Case{false, "", 1, 1}}) {
         if (c.open)
             loadOpenEntries(&ds, d, d, QString::fromUtf8(c.type));
         else

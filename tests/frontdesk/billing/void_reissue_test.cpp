@@ -1,4 +1,5 @@
-// Tests of the bill void and the receipt reissue rules: what comes back to the card, the course and the stock, and what a reissue sums.
+// Tests of the bill void and the receipt reissue rules: what comes back to the card, the course and
+// the stock, and what a reissue sums.
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
@@ -59,25 +60,25 @@ protected:
                                         {"ynback", kNo},
                                         {"ssje", "0"}});
         const bool goods = l.prokind == QStringLiteral("货品");
-        db().insert("tbl_salevoumx", {{"saleid", saleid},
-                                      {"lsid", l.lsid},
-                                      {"lcid", l.lcid},
-                                      {"prokind", l.prokind},
-                                      {"proid", goods ? "G1" : "S1"},
-                                      {"proname", goods ? QStringLiteral("洗发水")
-                                                        : QStringLiteral("面部护理")},
-                                      {"procode", l.procode},
-                                      {"salemoney", l.salemoney},
-                                      {"salenum", l.salenum},
-                                      {"cardname", l.cardPaid ? QStringLiteral("金卡") : "无"},
-                                      {"cardid", l.cardPaid ? "C001" : "无"},
-                                      {"kwdiscount", l.kwdiscount},
-                                      {"ynsub", l.cardPaid ? kYes : kNo},
-                                      {"ynback", kNo},
-                                      {"ynsave", kYes},
-                                      {"mrsno", l.mrsno},
-                                      {"mrsname", l.mrsname},
-                                      {"zlname", QStringLiteral("无")}});
+        db().insert("tbl_salevoumx",
+                    {{"saleid", saleid},
+                     {"lsid", l.lsid},
+                     {"lcid", l.lcid},
+                     {"prokind", l.prokind},
+                     {"proid", goods ? "G1" : "S1"},
+                     {"proname", goods ? QStringLiteral("洗发水") : QStringLiteral("面部护理")},
+                     {"procode", l.procode},
+                     {"salemoney", l.salemoney},
+                     {"salenum", l.salenum},
+                     {"cardname", l.cardPaid ? QStringLiteral("金卡") : "无"},
+                     {"cardid", l.cardPaid ? "C001" : "无"},
+                     {"kwdiscount", l.kwdiscount},
+                     {"ynsub", l.cardPaid ? kYes : kNo},
+                     {"ynback", kNo},
+                     {"ynsave", kYes},
+                     {"mrsno", l.mrsno},
+                     {"mrsname", l.mrsname},
+                     {"zlname", QStringLiteral("无")}});
         if (goods) {
             db().insert("new_goods", {{"voucher_kind", "24"},
                                       {"voucher_id", l.lsid},
@@ -93,16 +94,23 @@ protected:
         }
     }
     QString lineState(const QString& lsid) {
-        return db().scalar("SELECT ynback FROM tbl_salevoumx WHERE lsid = :l", {{"l", lsid}}).toString();
+        return db()
+            .scalar("SELECT ynback FROM tbl_salevoumx WHERE lsid = :l", {{"l", lsid}})
+            .toString();
     }
     QString headerState(const QString& saleid) {
-        return db().scalar("SELECT ynback FROM tbl_salevou WHERE saleid = :s", {{"s", saleid}}).toString();
+        return db()
+            .scalar("SELECT ynback FROM tbl_salevou WHERE saleid = :s", {{"s", saleid}})
+            .toString();
     }
     int exectime(const QString& lsid) {
-        return db().scalar("SELECT exectime FROM tbl_empdraw WHERE lsid = :l", {{"l", lsid}}).toInt();
+        return db()
+            .scalar("SELECT exectime FROM tbl_empdraw WHERE lsid = :l", {{"l", lsid}})
+            .toInt();
     }
     int kind24(const QString& lsid) {
-        return count(db(), "SELECT COUNT(*) FROM new_goods WHERE voucher_id = :l AND voucher_kind = '24'",
+        return count(db(),
+                     "SELECT COUNT(*) FROM new_goods WHERE voucher_id = :l AND voucher_kind = '24'",
                      {{"l", lsid}});
     }
 };
@@ -175,14 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         VoidCase{"CardServiceWithCourse", line("服务", true, "33.335", 2, 0.5), VoidMode::Card,
                  true, false, VoidVerdict::Voided, "33.34", "133.34", 1},
-        VoidCase{"CashManualCourseVisit", line("手工疗程", false, "80", 1, 0), VoidMode::Cash,
-                 true, false, VoidVerdict::Voided, "0.00", "100.00", 2},
-        VoidCase{"CardManualCourseVisit", line("手工疗程", true, "80", 1, 0), VoidMode::Card,
-                 true, false, VoidVerdict::Voided, "0.00", "100.00", 2},
+        VoidCase{"CashManualCourseVisit", line("手工疗程", false, "80", 1, 0), VoidMode::Cash, true,
+                 false, VoidVerdict::Voided, "0.00", "100.00", 2},
+        VoidCase{"CardManualCourseVisit", line("手工疗程", true, "80", 1, 0), VoidMode::Card, true,
+                 false, VoidVerdict::Voided, "0.00", "100.00", 2},
         VoidCase{"CardGoodsWithStockRow", line("货品", true, "35", 2, 1), VoidMode::Card, false,
                  false, VoidVerdict::Voided, "70.00", "170.00", 0},
-        VoidCase{"CashGoodsWithoutStockRow", line("货品", false, "35", 2, 1), VoidMode::Cash,
-                 false, true, VoidVerdict::Voided, "70.00", "100.00", 0},
+        VoidCase{"CashGoodsWithoutStockRow", line("货品", false, "35", 2, 1), VoidMode::Cash, false,
+                 true, VoidVerdict::Voided, "70.00", "100.00", 0},
         VoidCase{"CashLineInCash", line("服务", false, "60", 1, 1), VoidMode::Cash, true, false,
                  VoidVerdict::Voided, "60.00", "100.00", 2},
         VoidCase{"CardSaleInCash", line("售卡", false, "500", 1, 1), VoidMode::Cash, false, false,
@@ -193,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                  VoidVerdict::NotCardPaid, "", "100.00", 3},
         VoidCase{"CardPaidLineInCash", line("服务", true, "50", 1, 1), VoidMode::Cash, true, false,
                  VoidVerdict::CardPaidInCash, "", "100.00", 3},
-        VoidCase{"CardGoodsInCashKeepsTheStockRow", line("货品", true, "35", 2, 1),
-                 VoidMode::Cash, false, false, VoidVerdict::CardPaidInCash, "", "100.00", 0}),
+        VoidCase{"CardGoodsInCashKeepsTheStockRow", line("货品", true, "35", 2, 1), VoidMode::Cash,
+                 false, false, VoidVerdict::CardPaidInCash, "", "100.00", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the card
@@ -222,12 +230,13 @@ TEST_P(VoidCardState, RefusedWithNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VoidCardState,
-    testing::Values(
-        CardStateCase{"Stopped", "UPDATE tbl_cardgrant SET ynvolid = '否'", VoidVerdict::CardStopped},
-        // A card valid until today counts as expired for the whole day.
-        CardStateCase{"ExpiredToday", "UPDATE tbl_cardgrant SET voldate = '2026-12-15'",
-                      VoidVerdict::CardExpired},
-        CardStateCase{"Deleted", "DELETE FROM tbl_cardgrant", VoidVerdict::CardMissing}),
+    testing::Values(CardStateCase{"Stopped", "UPDATE tbl_cardgrant SET ynvolid = '否'",
+                                  VoidVerdict::CardStopped},
+                    // A card valid until today counts as expired for the whole day.
+                    CardStateCase{"ExpiredToday", "UPDATE tbl_cardgrant SET voldate = '2026-12-15'",
+                                  VoidVerdict::CardExpired},
+                    CardStateCase{"Deleted", "DELETE FROM tbl_cardgrant",
+                                  VoidVerdict::CardMissing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VoidRules, CardUnexpiredUntilTomorrowTakesTheCredit) {
@@ -337,7 +346,8 @@ TEST_F(VoidRules, DoubledCourseNumberStopsBeforeAnyWrite) {
     addSaved("Bkd1", l);
     EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Cash, kNow).verdict, VoidVerdict::CourseDoubled);
     EXPECT_EQ(lineState("Bls1"), kNo);
-    EXPECT_EQ(voidMessage(VoidVerdict::CourseDoubled), QStringLiteral("对不起,此档案建立重复,请核对!"));
+    EXPECT_EQ(voidMessage(VoidVerdict::CourseDoubled),
+              QStringLiteral("对不起,此档案建立重复,请核对!"));
 }
 
 // ---------------------------------------------------------------- reissue
@@ -388,7 +398,8 @@ TEST_F(VoidRules, UnprintedBillsByDateAndFilters) {
     loadUnprintedBills(&ds, {QDate(2026, 12, 1), QDate(2026, 12, 15), "", "M002", "", ""});
     EXPECT_EQ(ds.rowCount(), 0);
     db().exec("UPDATE tbl_salevou SET ynback = '是' WHERE saleid = 'Bkd1'");
-    loadUnprintedBills(&ds, {QDate(2026, 12, 1), QDate(2026, 12, 15), "", "", QStringLiteral("张三"), ""});
+    loadUnprintedBills(
+        &ds, {QDate(2026, 12, 1), QDate(2026, 12, 15), "", "", QStringLiteral("张三"), ""});
     EXPECT_EQ(ds.rowCount(), 1);
 }
 

@@ -1,4 +1,5 @@
-// Tests of the cash voucher rules: what a use covers, the draw by the bill's save, the lists, the kinds and the issue.
+// Tests of the cash voucher rules: what a use covers, the draw by the bill's save, the lists, the
+// kinds and the issue.
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
 #include "frontdesk/billing/billing_lines.h"
@@ -34,8 +35,8 @@ class VoucherArithmetic : public ::testing::TestWithParam<UseCase> {};
 
 TEST_P(VoucherArithmetic, LosesNoValueAndNeverGoesBelowZero) {
     const UseCase& c = GetParam();
-    const VoucherUse u =
-        useVouchers({c.kind, Money::fromString(c.value), c.held}, c.count, Money::fromString(c.due));
+    const VoucherUse u = useVouchers({c.kind, Money::fromString(c.value), c.held}, c.count,
+                                     Money::fromString(c.due));
     ASSERT_EQ(u.verdict, c.verdict);
     EXPECT_EQ(u.taken, c.taken);
     EXPECT_EQ(u.covered.toString(2), c.covered);
@@ -48,31 +49,30 @@ TEST_P(VoucherArithmetic, LosesNoValueAndNeverGoesBelowZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VoucherArithmetic,
-    testing::Values(
-        UseCase{"ReducingDueBelow", kReducing, "100", 1, 1, "60", UseVerdict::Used, 1, "60.00",
-                "0.00", "40.00", 1},
-        UseCase{"ReducingDueEqual", kReducing, "100", 1, 1, "100", UseVerdict::Used, 1, "100.00",
-                "0.00", "0.00", 1},
-        UseCase{"ReducingDueAbove", kReducing, "100", 1, 1, "150", UseVerdict::Used, 1, "100.00",
-                "50.00", "0.00", 1},
-        UseCase{"OneTimeDueAbove", kOneTime, "20", 5, 3, "100", UseVerdict::Used, 3, "60.00",
-                "40.00", "20.00", 2},
-        UseCase{"OneTimeDueEqual", kOneTime, "20", 5, 3, "60", UseVerdict::Used, 3, "60.00",
-                "0.00", "20.00", 2},
-        UseCase{"OneTimeLastOneUsedWhole", kOneTime, "20", 5, 3, "50", UseVerdict::Used, 3,
-                "50.00", "0.00", "20.00", 2},
-        UseCase{"OneTimeCountOvershoots", kOneTime, "20", 5, 5, "30", UseVerdict::Used, 2,
-                "30.00", "0.00", "20.00", 3},
-        UseCase{"OneTimeCountAboveHeld", kOneTime, "20", 3, 4, "100", UseVerdict::TooMany, 0,
-                "0.00", "100.00", "20.00", 3},
-        UseCase{"ReducingCountAboveHeld", kReducing, "100", 1, 2, "50", UseVerdict::TooMany, 0,
-                "0.00", "50.00", "100.00", 1},
-        UseCase{"ReducingUsedUp", kReducing, "0", 1, 1, "50", UseVerdict::NothingLeft, 0, "0.00",
-                "50.00", "0.00", 1},
-        UseCase{"NothingDue", kOneTime, "20", 5, 1, "0", UseVerdict::NothingDue, 0, "0.00",
-                "0.00", "20.00", 5},
-        UseCase{"NoCount", kOneTime, "20", 5, 0, "10", UseVerdict::NoCount, 0, "0.00", "10.00",
-                "20.00", 5}),
+    testing::Values(UseCase{"ReducingDueBelow", kReducing, "100", 1, 1, "60", UseVerdict::Used, 1,
+                            "60.00", "0.00", "40.00", 1},
+                    UseCase{"ReducingDueEqual", kReducing, "100", 1, 1, "100", UseVerdict::Used, 1,
+                            "100.00", "0.00", "0.00", 1},
+                    UseCase{"ReducingDueAbove", kReducing, "100", 1, 1, "150", UseVerdict::Used, 1,
+                            "100.00", "50.00", "0.00", 1},
+                    UseCase{"OneTimeDueAbove", kOneTime, "20", 5, 3, "100", UseVerdict::Used, 3,
+                            "60.00", "40.00", "20.00", 2},
+                    UseCase{"OneTimeDueEqual", kOneTime, "20", 5, 3, "60", UseVerdict::Used, 3,
+                            "60.00", "0.00", "20.00", 2},
+                    UseCase{"OneTimeLastOneUsedWhole", kOneTime, "20", 5, 3, "50", UseVerdict::Used,
+                            3, "50.00", "0.00", "20.00", 2},
+                    UseCase{"OneTimeCountOvershoots", kOneTime, "20", 5, 5, "30", UseVerdict::Used,
+                            2, "30.00", "0.00", "20.00", 3},
+                    UseCase{"OneTimeCountAboveHeld", kOneTime, "20", 3, 4, "100",
+                            UseVerdict::TooMany, 0, "0.00", "100.00", "20.00", 3},
+                    UseCase{"ReducingCountAboveHeld", kReducing, "100", 1, 2, "50",
+                            UseVerdict::TooMany, 0, "0.00", "50.00", "100.00", 1},
+                    UseCase{"ReducingUsedUp", kReducing, "0", 1, 1, "50", UseVerdict::NothingLeft,
+                            0, "0.00", "50.00", "0.00", 1},
+                    UseCase{"NothingDue", kOneTime, "20", 5, 1, "0", UseVerdict::NothingDue, 0,
+                            "0.00", "0.00", "20.00", 5},
+                    UseCase{"NoCount", kOneTime, "20", 5, 0, "10", UseVerdict::NoCount, 0, "0.00",
+                            "10.00", "20.00", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- with the database
@@ -91,15 +91,16 @@ protected:
     }
     void addVoucher(const QString& memno, const QString& code, const QString& kind,
                     const QString& value, int num, const QString& date) {
-        db().insert("tbl_daijinf", {{"memno", memno},
-                                    {"memname", QStringLiteral("张三")},
-                                    {"memcode", memno == "M001" ? QStringLiteral("zs") : QStringLiteral("zs2")},
-                                    {"d_no", code},
-                                    {"d_name", QString(QStringLiteral("代金券") + code)},
-                                    {"d_kind", kind},
-                                    {"d_money", value},
-                                    {"d_date", date},
-                                    {"num", num}});
+        db().insert("tbl_daijinf",
+                    {{"memno", memno},
+                     {"memname", QStringLiteral("张三")},
+                     {"memcode", memno == "M001" ? QStringLiteral("zs") : QStringLiteral("zs2")},
+                     {"d_no", code},
+                     {"d_name", QString(QStringLiteral("代金券") + code)},
+                     {"d_kind", kind},
+                     {"d_money", value},
+                     {"d_date", date},
+                     {"num", num}});
     }
     QVariantMap held(const QString& memno, const QString& code) {
         return db()
@@ -170,7 +171,8 @@ TEST_F(VoucherRules, VoucherSpentElsewhereRefusesTheSaveWithNothingWritten) {
     r.vouchers = {draw("D2", kReducing, 1, "30"), draw("D1", kOneTime, 2, "40")};
     db().exec("UPDATE tbl_daijinf SET num = 1 WHERE memno = 'M001' AND d_no = 'D1'");
     EXPECT_EQ(saveBill(db(), r).verdict, SaveVerdict::VoucherSpent);
-    EXPECT_EQ(saveMessage(SaveVerdict::VoucherSpent), QStringLiteral("此代金券在开单期间已被使用,请核对!"));
+    EXPECT_EQ(saveMessage(SaveVerdict::VoucherSpent),
+              QStringLiteral("此代金券在开单期间已被使用,请核对!"));
     EXPECT_EQ(Money::fromVariant(held("M001", "D2").value("d_money")).toString(2), "100.00");
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
@@ -209,7 +211,8 @@ TEST_F(VoucherRules, ListedByMemberNumberSoANamesakesAreNeverUsed) {
 
 TEST_F(VoucherRules, KindsNeedEveryFieldAndAValueAboveZero) {
     const QDate last(2027, 3, 15);
-    EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("新年券"), "", "50", last), KindVerdict::Empty);
+    EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("新年券"), "", "50", last),
+              KindVerdict::Empty);
     EXPECT_EQ(kindMessage(KindVerdict::Empty), QStringLiteral("信息为空！不能添加，请核对！"));
     EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("新年券"), kOneTime, "0.0", last),
               KindVerdict::BadValue);
@@ -219,7 +222,8 @@ TEST_F(VoucherRules, KindsNeedEveryFieldAndAValueAboveZero) {
               KindVerdict::Added);
     EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("别的"), kReducing, "10", last),
               KindVerdict::Duplicate);
-    EXPECT_EQ(db().scalar("SELECT d_date FROM tbl_daijin WHERE d_no = 'K1'").toString(), "2027-03-15");
+    EXPECT_EQ(db().scalar("SELECT d_date FROM tbl_daijin WHERE d_no = 'K1'").toString(),
+              "2027-03-15");
 }
 
 TEST_F(VoucherRules, IssueTakesEverythingFromTheTypedCode) {

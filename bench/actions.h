@@ -40,6 +40,9 @@ struct Action {
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The void, reissue, deposit, on-account and voucher cases.
+QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

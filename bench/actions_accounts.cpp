@@ -94,8 +94,9 @@ struct VoucherBill {
                        QStringLiteral("面部护理"), r.today}};
         return billing::saveBill(*db, r).verdict == billing::SaveVerdict::Saved;
     }
+    // After each run: the voucher the save drew and the one the bare SQL drew.
     void restore() {
-        db->exec("UPDATE tbl_daijinf SET num = num + 1 WHERE memno = :m AND d_no = :d",
+        db->exec("UPDATE tbl_daijinf SET num = num + 2 WHERE memno = :m AND d_no = :d",
                  {{"m", memno}, {"d", d_no}});
     }
     void cleanUp() {
@@ -226,8 +227,14 @@ QList<Action> accountsActions(db::Db& db, const Probe&, const QString&) {
                                       "SELECT id FROM tbl_gzqk WHERE sx = :s AND COALESCE(hkrq, "
                                       "'') = '' ORDER BY id DESC LIMIT 1",
                                       {{"s", QStringLiteral("开单")}});
-    const auto reopen = [&db, openId] {
-        db.exec("UPDATE tbl_gzqk SET hkrq = '', ynvoid = '' WHERE id = :i", {{"i", openId}});
+    // The bare SQL settles a row of its own, so that the action finds its row open.
+    const QString bareId = scalarText(db,
+                                      "SELECT id FROM tbl_gzqk WHERE sx = :s AND COALESCE(hkrq, "
+                                      "'') = '' ORDER BY id DESC LIMIT 1 OFFSET 1",
+                                      {{"s", QStringLiteral("开单")}});
+    const auto reopen = [&db, openId, bareId] {
+        db.exec("UPDATE tbl_gzqk SET hkrq = '', ynvoid = '' WHERE id = :i OR id = :b",
+                {{"i", openId}, {"b", bareId}});
     };
     list.append({"settle an on-account item",
                  [&db, openId] {
@@ -236,11 +243,11 @@ QList<Action> accountsActions(db::Db& db, const Probe&, const QString&) {
                                 ? 1
                                 : 0;
                  },
-                 [&db, openId] {
-                     bareUnit(db, {{"SELECT sx FROM tbl_gzqk WHERE id = ?", {openId}},
+                 [&db, bareId] {
+                     bareUnit(db, {{"SELECT sx FROM tbl_gzqk WHERE id = ?", {bareId}},
                                    {"UPDATE tbl_gzqk SET ynvoid = ?, hkrq = ? WHERE id = ? AND "
                                     "sx = ? AND COALESCE(hkrq, '') = ''",
-                                    {QStringLiteral("消帐"), "2026-12-15", openId,
+                                    {QStringLiteral("消帐"), "2026-12-15", bareId,
                                      QStringLiteral("开单")}}});
                      return 1;
                  },
@@ -280,32 +287,37 @@ QList<Action> accountsActions(db::Db& db, const Probe&, const QString&) {
         vb->d_no = holder[0].value("d_no").toString();
         vb->value = Money::fromVariant(holder[0].value("d_money"));
     }
-    list.append({"save a bill that uses a voucher", [vb] { return vb->save() ? 1 : 0; },
-                 [&db, vb] {
-                     // The save's own writes: line marked, header, voucher drawn, use logged.
-                     const QString bare = QStringLiteral("BENCHKDB%1").arg(++vb->bare);
-                     bareUnit(db,
-                              {{"UPDATE tbl_salevoumx SET ynsave = ? WHERE saleid = ? AND "
-                                "ynsave = ? AND lsid IN (?)",
-                                {kYes, vb->saleid(), kNo, vb->lsid()}},
-                               {"INSERT INTO tbl_salevou (saleid, memno, ynprint, ynback, ssje) "
-                                "VALUES (?, ?, ?, ?, ?)",
-                                {bare, vb->memno, kNo, kNo, "0"}},
-                               {"UPDATE tbl_daijinf SET num = num - ? WHERE memno = ? AND "
-                                "d_no = ? AND num >= ?",
-                                {1, vb->memno, vb->d_no, 1}},
-                               {"INSERT INTO tbl_daijinm (saleid, memno, num, salemoney) "
-                                "VALUES (?, ?, ?, ?)",
-                                {bare, vb->memno, 1, vb->value.toVariant()}}});
-                     vb->restore();
-                     return 1;
-                 },
-                 [vb] { vb->prepare(); },
-                 [vb] {
-                     vb->restore();
-                     vb->prepare();
-                 },
-                 [vb] { vb->cleanUp(); }});
+    list.append(
+        {"save a bill that uses a voucher", [vb] { return vb->save() ? 1 : 0; },
+         [&db, vb] {
+             // The statements of the save: the lines read and marked (a line of
+             // its own, so that the action's line stays unsaved), the member, the
+             // header, the voucher drawn, its use logged, the lines read back.
+             const QString bare = QStringLiteral("BENCHKDB%1").arg(++vb->bare);
+             const QString lines = "SELECT * FROM tbl_salevoumx WHERE saleid = ? AND lsid IN (?)";
+             bareUnit(db, {{lines + db.dialect().forUpdate(), {bare, bare}},
+                           {"UPDATE tbl_salevoumx SET ynsave = ? WHERE saleid = ? AND "
+                            "ynsave = ? AND lsid IN (?)",
+                            {kYes, bare, kNo, bare}},
+                           {"SELECT memno, memcode FROM tbl_member WHERE memno = ?", {vb->memno}},
+                           {"INSERT INTO tbl_salevou (saleid, memno, ynprint, ynback, ssje) "
+                            "VALUES (?, ?, ?, ?, ?)",
+                            {bare, vb->memno, kNo, kNo, "0"}},
+                           {"UPDATE tbl_daijinf SET num = num - ? WHERE memno = ? AND "
+                            "d_no = ? AND num >= ?",
+                            {1, vb->memno, vb->d_no, 1}},
+                           {"INSERT INTO tbl_daijinm (saleid, memno, num, salemoney) "
+                            "VALUES (?, ?, ?, ?)",
+                            {bare, vb->memno, 1, vb->value.toVariant()}},
+                           {lines, {bare, bare}}});
+             return 1;
+         },
+         [vb] { vb->prepare(); },
+         [vb] {
+             vb->restore();
+             vb->prepare();
+         },
+         [vb] { vb->cleanUp(); }});
 
     // The one-month queries of the reissue and the on-account management.
     auto bills = std::make_shared<db::DataSet>(db, "mendbills");

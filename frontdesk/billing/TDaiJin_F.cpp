@@ -21,6 +21,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/vouchers.h"
 
 namespace {
@@ -38,14 +39,9 @@ TDaiJin_F::TDaiJin_F(frontdesk::Session& session, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    Edit3 = edit("Edit3");
+    Edit1 = frontdesk::namedEdit(this, "Edit1");
+    Edit2 = frontdesk::namedEdit(this, "Edit2");
+    Edit3 = frontdesk::namedEdit(this, "Edit3");
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->addItems({billing::kOneTime, billing::kReducing});

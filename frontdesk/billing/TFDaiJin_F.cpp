@@ -20,21 +20,13 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/vouchers.h"
 
 namespace {
 QString title() {
     return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
-// Down / Up move the highlight of a pick list.
-bool moveHighlight(db::DataSet* ds, int key) {
-    if (key != Qt::Key_Down && key != Qt::Key_Up)
-        return false;
-    const int r = ds->currentRow() + (key == Qt::Key_Down ? 1 : -1);
-    if (r >= 0 && r < ds->rowCount())
-        ds->setCurrentRow(r);
-    return true;
 }
 } // namespace
 
@@ -51,20 +43,14 @@ TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    const auto edit = [this](const char* name, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    Edit1 = edit("Edit1", false);
-    Edit2 = edit("Edit2", true);
-    Edit3 = edit("Edit3", true);
-    Edit4 = edit("Edit4", false);
-    Edit5 = edit("Edit5", true);
-    Edit6 = edit("Edit6", true);
-    Edit7 = edit("Edit7", true);
-    Edit8 = edit("Edit8", false);
+    Edit1 = frontdesk::namedEdit(this, "Edit1", false);
+    Edit2 = frontdesk::namedEdit(this, "Edit2", true);
+    Edit3 = frontdesk::namedEdit(this, "Edit3", true);
+    Edit4 = frontdesk::namedEdit(this, "Edit4", false);
+    Edit5 = frontdesk::namedEdit(this, "Edit5", true);
+    Edit6 = frontdesk::namedEdit(this, "Edit6", true);
+    Edit7 = frontdesk::namedEdit(this, "Edit7", true);
+    Edit8 = frontdesk::namedEdit(this, "Edit8", false);
     const QList<QPair<const char*, QLineEdit*>> fields{
         {"会员代号", Edit1},   {"会员姓名", Edit2},   {"会员编号", Edit3}, {"代金券代号", Edit4},
         {"代金券名称", Edit5}, {"代金券金额", Edit6}, {"有效日期", Edit7}, {"代金券数量", Edit8}};
@@ -125,7 +111,7 @@ bool TFDaiJin_F::eventFilter(QObject* o, QEvent* e) {
         auto* edit = static_cast<QLineEdit*>(o);
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (!edit->text().trimmed().isEmpty()) {
-            if (moveHighlight(o == Edit1 ? members_ : kinds_, k))
+            if (frontdesk::moveHighlight(o == Edit1 ? members_ : kinds_, k))
                 return true;
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
                 o == Edit1 ? takeMember() : takeKind();

@@ -18,6 +18,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/on_account.h"
 
 namespace {
@@ -25,11 +26,6 @@ QString title() {
     return QString::fromUtf8(frontdesk::kTitleInfoSystem);
 }
 const QString kLimitTitle = QStringLiteral("Velatra美容美发管理系统");
-QLineEdit* field(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
 } // namespace
 
 TFrmgz::TFrmgz(frontdesk::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
@@ -41,12 +37,12 @@ TFrmgz::TFrmgz(frontdesk::Session& session, QWidget* parent) : QDialog(parent), 
     v->addWidget(Label5);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    Edit1 = field(this, "Edit1");
+    Edit1 = frontdesk::namedEdit(this, "Edit1");
     Edit1->setReadOnly(true);
-    LabeledEdit5 = field(this, "LabeledEdit5");
-    LabeledEdit3 = field(this, "LabeledEdit3");
-    LabeledEdit2 = field(this, "LabeledEdit2");
-    LabeledEdit4 = field(this, "LabeledEdit4");
+    LabeledEdit5 = frontdesk::namedEdit(this, "LabeledEdit5");
+    LabeledEdit3 = frontdesk::namedEdit(this, "LabeledEdit3");
+    LabeledEdit2 = frontdesk::namedEdit(this, "LabeledEdit2");
+    LabeledEdit4 = frontdesk::namedEdit(this, "LabeledEdit4");
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName("DateTimePicker1");
     DateTimePicker1->setDisplayFormat("yyyy-MM-dd");

@@ -20,17 +20,12 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/billing_money.h"
 
 namespace {
 QString title() {
     return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
-QLineEdit* field(QWidget* parent, const char* name, bool readOnly) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
 }
 } // namespace
 
@@ -43,13 +38,13 @@ Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    Edit1 = field(this, "Edit1", true);
-    Edit2 = field(this, "Edit2", true);
-    Edit3 = field(this, "Edit3", true);
-    Edit4 = field(this, "Edit4", true);
-    Edit5 = field(this, "Edit5", true);
-    Edit6 = field(this, "Edit6", false);
-    Edit7 = field(this, "Edit7", false);
+    Edit1 = frontdesk::namedEdit(this, "Edit1", true);
+    Edit2 = frontdesk::namedEdit(this, "Edit2", true);
+    Edit3 = frontdesk::namedEdit(this, "Edit3", true);
+    Edit4 = frontdesk::namedEdit(this, "Edit4", true);
+    Edit5 = frontdesk::namedEdit(this, "Edit5", true);
+    Edit6 = frontdesk::namedEdit(this, "Edit6", false);
+    Edit7 = frontdesk::namedEdit(this, "Edit7", false);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName("DateTimePicker1");
     DateTimePicker1->setDisplayFormat("yyyy-MM-dd");
@@ -119,12 +114,8 @@ void Tdj_frm::showEvent(QShowEvent* e) {
 bool Tdj_frm::eventFilter(QObject* o, QEvent* e) {
     if (o == Edit6 && e->type() == QEvent::KeyPress && !Edit6->text().trimmed().isEmpty()) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Down || k == Qt::Key_Up) {
-            const int r = vouchers_->currentRow() + (k == Qt::Key_Down ? 1 : -1);
-            if (r >= 0 && r < vouchers_->rowCount())
-                vouchers_->setCurrentRow(r);
+        if (frontdesk::moveHighlight(vouchers_, k))
             return true;
-        }
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             takeVoucher();
             return true;

@@ -18,6 +18,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/bill_void.h"
 
 namespace {
@@ -26,11 +27,6 @@ QString title() {
 }
 const QString kBillEmptied = QStringLiteral("此票据所含项目均已退单,将被立即作废!");
 
-QLineEdit* field(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
 } // namespace
 
 Tfrm_delete::Tfrm_delete(frontdesk::Session& session, QWidget* parent)
@@ -41,9 +37,9 @@ Tfrm_delete::Tfrm_delete(frontdesk::Session& session, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    Edit1 = field(this, "Edit1");
-    Edit2 = field(this, "Edit2");
-    Edit3 = field(this, "Edit3");
+    Edit1 = frontdesk::namedEdit(this, "Edit1");
+    Edit2 = frontdesk::namedEdit(this, "Edit2");
+    Edit3 = frontdesk::namedEdit(this, "Edit3");
     g->addWidget(new QLabel(QStringLiteral("开 单 号："), this), 0, 0);
     g->addWidget(Edit1, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("员工编号："), this), 0, 2);
@@ -82,7 +78,7 @@ Tfrm_delete::Tfrm_delete(frontdesk::Session& session, QWidget* parent)
     RadioButton1->setObjectName("RadioButton1");
     RadioButton2 = new QRadioButton(QStringLiteral("  作废额反卡"), this);
     RadioButton2->setObjectName("RadioButton2");
-    yzh = field(this, "yzh");
+    yzh = frontdesk::namedEdit(this, "yzh");
     yzh->setReadOnly(true);
     row->addWidget(RadioButton1);
     row->addWidget(RadioButton2);

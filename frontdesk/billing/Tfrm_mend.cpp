@@ -21,6 +21,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/bill_reissue.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/receipt.h"
@@ -28,12 +29,6 @@
 namespace {
 QString title() {
     return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
-QLineEdit* field(QWidget* parent, const char* name, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
 }
 QString numberText(const QVariant& v) {
     return Money::fromVariant(v).toString(2);
@@ -61,10 +56,10 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
         d->setCalendarPopup(true);
         d->setDisplayFormat("yyyy-MM-dd");
     }
-    Edit1 = field(this, "Edit1");
-    Edit2 = field(this, "Edit2", true);
-    Edit3 = field(this, "Edit3", true);
-    Edit4 = field(this, "Edit4");
+    Edit1 = frontdesk::namedEdit(this, "Edit1");
+    Edit2 = frontdesk::namedEdit(this, "Edit2", true);
+    Edit3 = frontdesk::namedEdit(this, "Edit3", true);
+    Edit4 = frontdesk::namedEdit(this, "Edit4");
     g->addWidget(new QLabel(QStringLiteral("开单日期："), this), 0, 0);
     g->addWidget(DateTimePicker1, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("至"), this), 0, 2);
@@ -160,12 +155,8 @@ bool Tfrm_mend::eventFilter(QObject* o, QEvent* e) {
         return QDialog::eventFilter(o, e);
     const int k = static_cast<QKeyEvent*>(e)->key();
     if (o == Edit4 && !Edit4->text().trimmed().isEmpty() && DBGrid3->isVisible()) {
-        if (k == Qt::Key_Down || k == Qt::Key_Up) {
-            const int r = members_->currentRow() + (k == Qt::Key_Down ? 1 : -1);
-            if (r >= 0 && r < members_->rowCount())
-                members_->setCurrentRow(r);
+        if (frontdesk::moveHighlight(members_, k))
             return true;
-        }
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             takeMember();
             return true;

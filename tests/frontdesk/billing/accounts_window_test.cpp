@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -277,6 +278,33 @@ TEST_F(AccountsWindows, OnAccountFromTheBillLowersWhatIsReceived) {
     ASSERT_EQ(printer_.jobs.size(), 1);
     EXPECT_NE(printer_.last()->findStarting(QStringLiteral("销帐金额:25.00")), nullptr);
     m->close();
+}
+
+TEST_F(AccountsWindows, OnAccountFromTheCardSaleTabIsLimitedByTheSaleAmount) {
+    Tfrm_salevou* b = openBilling();
+    b->PageControl1->setCurrentIndex(3);
+    b->Edit4->setText("C900");
+    b->Edit3->setText(QStringLiteral("金卡"));
+    b->Edit6->setText(QStringLiteral("张三"));
+    b->sellmoney->setText("300");
+    auto* gz = start<TFrmgz>("TFrmgz");
+    ui::pushDialogScript([&](QDialog&) {
+        EXPECT_EQ(gz->Edit1->text(), "C900");
+        EXPECT_EQ(gz->LabeledEdit3->text(), QStringLiteral("金卡"));
+        EXPECT_EQ(gz->ComboBox2->currentText(), QStringLiteral("售卡"));
+        messages_.clear();
+        gz->LabeledEdit2->setText("300.01");
+        EXPECT_EQ(messages_.last(), QStringLiteral("挂帐金额不能大于售卡金额"));
+        gz->LabeledEdit2->setText("100");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    b->sb_xgClick();
+    const QList<QVariantMap> rows = db().select("SELECT * FROM tbl_gzqk");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("bhno").toString(), "C900");
+    EXPECT_EQ(rows[0].value("flag").toString(), "1");
+    EXPECT_EQ(rows[0].value("prokind").toString(), QStringLiteral("售卡"));
 }
 
 // ---------------------------------------------------------------- vouchers

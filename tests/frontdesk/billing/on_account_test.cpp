@@ -2,6 +2,7 @@
 // settling and voiding.
 #include "common/db/dataset.h"
 #include "db/numbering.h"
+#include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/on_account.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
@@ -99,6 +100,25 @@ TEST_F(OnAccountRules, OnAccountItemsMayShareTheLineNumber) {
     saveEntry(db(), onAccount("Bls1"), "B", kNow);
     saveEntry(db(), onAccount("Bls1", "10"), "B", kNow);
     EXPECT_EQ(rows("tbl_gzqk"), 2);
+}
+
+TEST_F(OnAccountRules, WithdrawnLineTakesItsItemAndTheCopyAlong) {
+    billing::BillLine l;
+    l.saleid = "Bkd1";
+    l.lsid = "Bls1";
+    l.prokind = QStringLiteral("服务");
+    l.proid = l.procode = "S1";
+    l.salemoney = Money::fromString("60");
+    l.kwdiscount = 1;
+    l.cardname = l.cardid = QStringLiteral("无");
+    l.ynsub = l.ynpoint = QStringLiteral("否");
+    ASSERT_EQ(billing::commitLine(db(), l), billing::CommitVerdict::Committed);
+    saveEntry(db(), onAccount("Bls1"), "B", kNow);
+    saveEntry(db(), onAccount("Bls2"), "B", kNow);
+    EXPECT_TRUE(billing::withdrawLine(db(), "Bls1").found);
+    EXPECT_EQ(db().scalar("SELECT bhno FROM tbl_gzqk").toString(), "Bls2");
+    EXPECT_EQ(db().scalar("SELECT bhno FROM tbl_dingji").toString(), "Bls2");
+    EXPECT_EQ(rows("tbl_gzqk") + rows("tbl_dingji"), 2);
 }
 
 TEST_F(OnAccountRules, TwoTillsWithOneGzNumberGetTwoNumbers) {

@@ -501,6 +501,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(cardsActions(db, p, programDir));
     list += stockdocsActions(db, p, programDir);
     list += reportsActions(db, p, programDir);
+    list.append(accountsActions(db, p, programDir));
     return list;
 }
 

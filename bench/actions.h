@@ -54,6 +54,9 @@ int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
 // The cases of the back store's document lists, queries and stock browse.
 QList<Action> reportsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The void, reissue, deposit, on-account and voucher cases.
+QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

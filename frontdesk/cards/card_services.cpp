@@ -303,8 +303,8 @@ const QList<CardNumberColumn>& cardNumberColumns() {
         // The card-sale line: its item is the card itself.
         {"tbl_salevoumx", "proid", "prokind = '售卡'"},
         {"tbl_fillcard", "cardid", ""},
-        // The deposits' on-account items raised on the card sale join here:
-        // {"tbl_gzqk", "bhno", "..."},
+        // On-account items raised on the card sale carry the card number.
+        {"tbl_gzqk", "bhno", ""},
     };
     return cols;
 }

@@ -345,6 +345,10 @@ protected:
         line("L2", "服务", "S1", "C1"); // a service paid with the card
         line("L3", "服务", "C1", "C2"); // an item whose number looks like the card's
         line("L4", "货品", "G1", "C2"); // the member's other card
+        // Part of the card sale left on account, and an item on account of
+        // a bill line.
+        db().insert("tbl_gzqk", {{"bhno", "C1"}, {"qkmoney", 50}, {"flag", "1"}});
+        db().insert("tbl_gzqk", {{"bhno", "L2"}, {"qkmoney", 20}, {"flag", "1"}});
         ASSERT_EQ(saveRecharge(db(), recharge("C1", "200", "Bcz1")).verdict,
                   RechargeVerdict::Saved);
         ASSERT_EQ(saveRecharge(db(), recharge("C2", "200", "Bcz2")).verdict,
@@ -369,6 +373,8 @@ TEST_F(Reissue, LinesCardSaleAndRechargesFollowTheNewNumber) {
     EXPECT_EQ(lineOf("L4"), "G1/C2");
     EXPECT_EQ(db().scalar("SELECT cardid FROM tbl_fillcard WHERE lsid = 'Bcz1'").toString(), "N1");
     EXPECT_EQ(db().scalar("SELECT cardid FROM tbl_fillcard WHERE lsid = 'Bcz2'").toString(), "C2");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = 'N1'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = 'L2'"), 1);
     // The password went with the card.
     EXPECT_TRUE(check(CardUse::Reissue, "N1").accepted());
 }
@@ -389,7 +395,7 @@ TEST_F(Reissue, RefusedNumbersChangeNothing) {
 }
 
 TEST_F(Reissue, FailureMidwayWritesNothing) {
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= 7; ++n) {
         const CardCheck c = check(CardUse::Reissue, "C1");
         db().failAfterStatements(n);
         ReissueVerdict v = ReissueVerdict::Empty;
@@ -403,6 +409,7 @@ TEST_F(Reissue, FailureMidwayWritesNothing) {
         EXPECT_EQ(lineOf("L1"), "C1/C1") << n;
         EXPECT_EQ(db().scalar("SELECT cardid FROM tbl_fillcard WHERE lsid = 'Bcz1'").toString(),
                   "C1");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = 'C1'"), 1) << n;
     }
 }
 

@@ -111,6 +111,15 @@ Commissions priceCommissions(db::Db& db, const QString& cardname, const QString&
     return c;
 }
 
+void loadWorkingEmployees(db::DataSet* ds, const QString& text) {
+    ds->reopen(QStringLiteral("SELECT * FROM tbl_employee WHERE email LIKE :c") +
+                   QString::fromLatin1(db::kLikeEscape) +
+                   QStringLiteral(" AND zt = :z AND empname <> :a ORDER BY email, empid"),
+               {{"c", db::likePrefix(text.trimmed())},
+                {"z", QStringLiteral("在职")},
+                {"a", QStringLiteral("管理员")}});
+}
+
 VisitNumbers makeVisitNumbers(db::Db& db, const QString& shopcode, const QDateTime& now) {
     VisitNumbers n;
     const QString sql = QStringLiteral("SELECT hdate, basenum FROM tbl_frontid WHERE flag = :f");
@@ -165,7 +174,7 @@ QString visitMessage(VisitVerdict v) {
     case VisitVerdict::CourseChanged:
         return QStringLiteral("此疗程在操作过程中已被非法修改,请核对!");
     case VisitVerdict::NumberUsed:
-        return QStringLiteral("此单号已被使用,请重新计次!");
+        return QStringLiteral("此单号已被使用,系统已重新编号,请再保存一次!");
     default:
         return {};
     }

@@ -51,6 +51,9 @@ struct Commissions {
 Commissions priceCommissions(db::Db& db, const QString& cardname, const QString& serverid,
                              bool leaveOutSlimming);
 
+// Serving employees (zt "在职", not "管理员") whose email begins with text.
+void loadWorkingEmployees(db::DataSet* ds, const QString& text);
+
 // ---- numbers
 
 enum class NumberVerdict { Made, Missing, Doubled };
@@ -107,6 +110,7 @@ enum class VisitVerdict {
 // a verdict other than Saved writes nothing. Throws db::DbError (nothing
 // written).
 VisitVerdict saveVisit(db::Db& db, const VisitRequest& r);
+// The refusal's message; NumberUsed: the window makes new numbers.
 QString visitMessage(VisitVerdict v);
 
 // The measurement columns of the visit log, in the window's Enter order.

@@ -40,6 +40,13 @@ struct Action {
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The bare statement: prepared, bound, run and every value of every row
+// read, with nothing of the program around it; the rows it got.
+int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
+
+// The treatment-record and course-visit cases (actions_records.cpp).
+QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

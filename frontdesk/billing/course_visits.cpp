@@ -290,18 +290,14 @@ VisitVerdict saveVisit(db::Db& db, const VisitRequest& r) {
             return VisitVerdict::BadAmount;
     try {
         return db::unitOfWork(db, [&] {
-            if (db.exists(QStringLiteral("SELECT 1 FROM tbl_salevou WHERE saleid = :s"),
-                          {{"s", r.saleid}}) ||
-                db.exists(QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE lsid = :l"),
-                          {{"l", r.lsid}}))
-                return VisitVerdict::NumberUsed;
             writeVisit(db, r, lctime, mrstc, zltc, assistantAmount);
             return VisitVerdict::Saved;
         });
     } catch (const CourseMoved&) {
         return VisitVerdict::CourseChanged;
     } catch (const db::DbError& e) {
-        // Another till took the same number between the check and the write.
+        // The bill and line numbers are unique keys: a number already used
+        // (here or at another till) refuses the whole visit.
         if (e.kind() == db::DbError::Kind::Duplicate)
             return VisitVerdict::NumberUsed;
         throw;

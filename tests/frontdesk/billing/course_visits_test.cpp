@@ -350,8 +350,12 @@ TEST_F(CourseVisits, NumberAlreadyUsedIsRefused) {
 TEST_F(CourseVisits, FailureAtAnyStepWritesNothing) {
     course("T1", 10, 3);
     VisitRequest r = visit();
-    r.goods = {VisitGoods{"G1", QStringLiteral("面膜"), "mm"}};
-    r.goods.first().warehouse = QStringLiteral("总仓");
+    VisitGoods g;
+    g.id = "G1";
+    g.name = QStringLiteral("面膜");
+    g.code = "mm";
+    g.warehouse = QStringLiteral("总仓");
+    r.goods = {g};
     int failures = 0;
     for (int n = 1;; ++n) {
         db().failAfterStatements(n);
@@ -368,7 +372,7 @@ TEST_F(CourseVisits, FailureAtAnyStepWritesNothing) {
         }
         ASSERT_LT(n, 80);
     }
-    EXPECT_GE(failures, 8); // every step of the save was hit once
+    EXPECT_GE(failures, 7); // each of the seven writes of the save failed once
     EXPECT_EQ(rows("SELECT COUNT(*) FROM new_goods n JOIN tbl_salevoumx l ON l.lsid = n.voucher_id "
                    "WHERE n.voucher_kind = '24'"),
               1); // the goods grid's row, under the line number
@@ -378,7 +382,9 @@ TEST_F(CourseVisits, FailureAtAnyStepWritesNothing) {
 TEST_F(CourseVisits, SlimmingModeWritesNoStockRows) {
     course("T1", 10, 3, QStringLiteral("纤体"));
     VisitRequest r = visit(CourseMode::Slimming);
-    r.goods = {VisitGoods{"G1", QStringLiteral("面膜"), "mm"}};
+    VisitGoods g;
+    g.id = "G1";
+    r.goods = {g};
     ASSERT_EQ(saveVisit(db(), r), VisitVerdict::Saved);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '24'"), 0);
 }

@@ -40,32 +40,12 @@ QLineEdit* edit(QWidget* parent, const QString& name) {
     e->setObjectName(name);
     return e;
 }
-QTableView* list(QWidget* parent, const char* name) {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setFocusPolicy(Qt::NoFocus);
-    return g;
-}
-QList<db::Field> cols(std::initializer_list<std::pair<const char*, const char*>> f) {
-    QList<db::Field> out;
-    for (const auto& [n, l] : f)
-        out.append({QString::fromLatin1(n), QString::fromUtf8(l)});
-    return out;
-}
 bool isEnter(int k) {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 // Up and Down move the current row of a shown list.
 bool moveIn(QTableView* g, db::DataSet* ds, int key) {
-    if (!g->isVisible() || ds->isEmpty() || (key != Qt::Key_Up && key != Qt::Key_Down))
-        return false;
-    const int row = ds->currentRow() + (key == Qt::Key_Down ? 1 : -1);
-    if (row >= 0 && row < ds->rowCount())
-        ds->setCurrentRow(row);
-    return true;
+    return g->isVisible() && ui::moveCurrentRow(ds, key);
 }
 
 // The measurement fields of the slimming panel, in their Enter order.
@@ -133,13 +113,13 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     caption(QStringLiteral("备注"), 3, 2);
     edt_remark = edit(this, "edt_remark");
     top->addWidget(edt_remark, 3, 3);
-    grid_server = list(this, "grid_server");
+    grid_server = ui::pickList(this, "grid_server");
     ui::bindGrid(grid_server, server_,
-                 cols({{"serverid", "服务编号"},
-                       {"servername", "服务名称"},
-                       {"servercode", "服务代号"},
-                       {"servershow", "服务说明"},
-                       {"servermoney", "金额"}}));
+                 ui::columns({{"serverid", "服务编号"},
+                              {"servername", "服务名称"},
+                              {"servercode", "服务代号"},
+                              {"servershow", "服务说明"},
+                              {"servermoney", "金额"}}));
     lay->addWidget(grid_server);
 
     auto* staff = new QHBoxLayout;
@@ -156,9 +136,10 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     staff->addWidget(edt_zlname);
     staff->addWidget(new QLabel(QStringLiteral("提成金额"), this));
     staff->addWidget(edt_zltc);
-    grid_emp = list(this, "grid_emp");
-    ui::bindGrid(grid_emp, emp_,
-                 cols({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职权"}}));
+    grid_emp = ui::pickList(this, "grid_emp");
+    ui::bindGrid(
+        grid_emp, emp_,
+        ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职权"}}));
     lay->addWidget(grid_emp);
 
     p_reduceweight = new QWidget(this);
@@ -185,24 +166,25 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     goods->addWidget(cb_brand, 0, 1);
     goods->addWidget(new QLabel(QStringLiteral("种    类"), this), 0, 2);
     goods->addWidget(cb_kind, 0, 3);
-    grid_presold = list(this, "grid_presold");
+    grid_presold = ui::pickList(this, "grid_presold");
     ui::bindGrid(grid_presold, presold_,
-                 cols({{"goodsid", "编号"},
-                       {"goodsname", "货品名称"},
-                       {"goods_kind", "种类"},
-                       {"goods_brand", "品牌"},
-                       {"goods_stand", "规格"},
-                       {"goods_unit", "单位"},
-                       {"serverid", "疗程编号"},
-                       {"servername", "疗程名称"}}));
+                 ui::columns({{"goodsid", "编号"},
+                              {"goodsname", "货品名称"},
+                              {"goods_kind", "种类"},
+                              {"goods_brand", "品牌"},
+                              {"goods_stand", "规格"},
+                              {"goods_unit", "单位"},
+                              {"serverid", "疗程编号"},
+                              {"servername", "疗程名称"}}));
     sb_all = ui::namedButton(this, "sb_all", QStringLiteral(">>"));
     sb_all->setToolTip(QStringLiteral("整体导入"));
     sb_one = ui::namedButton(this, "sb_one", QStringLiteral(">"));
     sb_one->setToolTip(QStringLiteral("单条导入"));
-    grid_used = list(this, "grid_used");
+    grid_used = ui::pickList(this, "grid_used");
     ui::bindGrid(
         grid_used, used_,
-        cols({{"goodsid", "货品编号"}, {"goodsname", "货品名称"}, {"goodscode", "货品代码"}}));
+        ui::columns(
+            {{"goodsid", "货品编号"}, {"goodsname", "货品名称"}, {"goodscode", "货品代码"}}));
     auto* mid = new QVBoxLayout;
     mid->addWidget(sb_all);
     mid->addWidget(sb_one);
@@ -212,7 +194,7 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
 
     // The beauty mode's goods entry, hidden as laid out.
     edt_goodscode = edit(this, "edt_goodscode");
-    grid_store = list(this, "grid_store");
+    grid_store = ui::pickList(this, "grid_store");
     ui::bindGrid(grid_store, store_);
     grid_goods = new QTableWidget(0, int(kGoodsColumns.size()), this);
     grid_goods->setObjectName("grid_goods");

@@ -28,14 +28,6 @@ QString title() {
 void error(const QString& text, QWidget* parent) {
     ui::Messages::error(title(), text, parent);
 }
-QTableView* list(QWidget* parent, const char* name) {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return g;
-}
 Tfrm_salevou* billOf(QWidget* w) {
     return qobject_cast<Tfrm_salevou*>(w ? w->parentWidget() : nullptr);
 }
@@ -64,13 +56,13 @@ Tfrm_usegoods::Tfrm_usegoods(frontdesk::Session& session, QWidget* parent)
 
     auto* grids = new QHBoxLayout;
     lay->addLayout(grids);
-    DBGrid1 = list(this, "DBGrid1");
+    DBGrid1 = ui::pickList(this, "DBGrid1");
     ui::bindGrid(DBGrid1, goods_,
                  {{"serverid", QStringLiteral("服务编号")},
                   {"servername", QStringLiteral("服务名称")},
                   {"goodsid", QStringLiteral("货品编号")},
                   {"goodsname", QStringLiteral("货品名称")}});
-    DBGrid2 = list(this, "DBGrid2");
+    DBGrid2 = ui::pickList(this, "DBGrid2");
     ui::bindGrid(DBGrid2, taken_,
                  {{"lsid", QStringLiteral("流 水 号")},
                   {"ysid", QStringLiteral("预售编号")},

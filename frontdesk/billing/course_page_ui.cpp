@@ -22,15 +22,6 @@
 using namespace billing;
 
 namespace {
-QTableView* list(QWidget* parent, const char* name) {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setFocusPolicy(Qt::NoFocus);
-    return g;
-}
 
 // The record details of the panel: column and caption.
 const QList<std::pair<const char*, const char*>>& detailFields(CourseMode mode) {
@@ -69,7 +60,7 @@ CourseVisitPage::CourseVisitPage(frontdesk::Session& session, CourseMode mode, Q
     edt_gkcode->setObjectName("edt_gkcode");
     search->addWidget(edt_gkcode, 0, 3);
 
-    grid_courses = list(this, "grid_courses");
+    grid_courses = ui::pickList(this, "grid_courses");
     ui::bindGrid(
         grid_courses, courses_,
         {{"memname", QStringLiteral("会员姓名")},
@@ -97,7 +88,7 @@ CourseVisitPage::CourseVisitPage(frontdesk::Session& session, CourseMode mode, Q
     }
     lay->addWidget(panel);
 
-    grid_visits = list(this, "grid_visits");
+    grid_visits = ui::pickList(this, "grid_visits");
     ui::bindGrid(grid_visits, visits_,
                  {{"lctime", QStringLiteral("次数")},
                   {"rq", QStringLiteral("记次日期")},
@@ -230,12 +221,8 @@ bool CourseVisitPage::eventFilter(QObject* o, QEvent* e) {
     }
     if (o == edt_gkcode && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && !courses_->isEmpty()) {
-            const int row = courses_->currentRow() + (key == Qt::Key_Down ? 1 : -1);
-            if (row >= 0 && row < courses_->rowCount())
-                courses_->setCurrentRow(row);
+        if (ui::moveCurrentRow(courses_, key))
             return true;
-        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (courses_->isOpen() && !courses_->isEmpty())
                 prepareVisit();

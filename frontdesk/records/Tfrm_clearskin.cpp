@@ -29,20 +29,9 @@ const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
 QTableView* list(QWidget* parent, const char* name) {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setFocusPolicy(Qt::NoFocus);
+    QTableView* g = ui::pickList(parent, name);
     g->hide();
     return g;
-}
-QList<db::Field> cols(std::initializer_list<std::pair<const char*, const char*>> f) {
-    QList<db::Field> out;
-    for (const auto& [n, l] : f)
-        out.append({QString::fromLatin1(n), QString::fromUtf8(l)});
-    return out;
 }
 // The findings fields in their Enter order, with their captions.
 const QList<std::pair<const char*, const char*>>& findingFields() {
@@ -54,14 +43,6 @@ const QList<std::pair<const char*, const char*>>& findingFields() {
         {"ccc", "日常生活习惯："},       {"ddd", "身体健康状况："},    {"eee", "光临本院原因："},
         {"fff", "服用其它药物："},       {"ggg", "衣物过敏情况："},    {"hhh", "家庭遗传因素："}};
     return f;
-}
-bool moveIn(db::DataSet* ds, int key) {
-    if (ds->isEmpty() || (key != Qt::Key_Up && key != Qt::Key_Down))
-        return false;
-    const int row = ds->currentRow() + (key == Qt::Key_Down ? 1 : -1);
-    if (row >= 0 && row < ds->rowCount())
-        ds->setCurrentRow(row);
-    return true;
 }
 } // namespace
 
@@ -132,23 +113,23 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
 
     grid_member = list(this, "grid_member");
     ui::bindGrid(grid_member, members_,
-                 cols({{"memno", "会员编号"},
-                       {"memname", "会员姓名"},
-                       {"memcode", "会员代号"},
-                       {"comdate", "入会日期"},
-                       {"birthday", "出生日期"},
-                       {"sex", "性 别"},
-                       {"memage", "年 龄"},
-                       {"contel", "联系电话"},
-                       {"sg", "身高"},
-                       {"weight", "体重"},
-                       {"ynmarry", "婚否"}}));
+                 ui::columns({{"memno", "会员编号"},
+                              {"memname", "会员姓名"},
+                              {"memcode", "会员代号"},
+                              {"comdate", "入会日期"},
+                              {"birthday", "出生日期"},
+                              {"sex", "性 别"},
+                              {"memage", "年 龄"},
+                              {"contel", "联系电话"},
+                              {"sg", "身高"},
+                              {"weight", "体重"},
+                              {"ynmarry", "婚否"}}));
     grid_server = list(this, "grid_server");
     ui::bindGrid(grid_server, services_,
-                 cols({{"serverid", "服务编号"},
-                       {"servername", "服务名称"},
-                       {"servercode", "服务代号"},
-                       {"servermoney", "金    额"}}));
+                 ui::columns({{"serverid", "服务编号"},
+                              {"servername", "服务名称"},
+                              {"servercode", "服务代号"},
+                              {"servermoney", "金    额"}}));
     lay->addWidget(grid_member);
     lay->addWidget(grid_server);
 
@@ -180,15 +161,15 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
     lay->addWidget(p_findings);
     grid_treatskin = list(this, "grid_treatskin");
     ui::bindGrid(grid_treatskin, treatskin_,
-                 cols({{"id", "编    号"},
-                       {"symptom", "症    状"},
-                       {"reason", "原    因"},
-                       {"showitem", "注意事项"},
-                       {"withway", "处理方法"}}));
+                 ui::columns({{"id", "编    号"},
+                              {"symptom", "症    状"},
+                              {"reason", "原    因"},
+                              {"showitem", "注意事项"},
+                              {"withway", "处理方法"}}));
     grid_usestep = list(this, "grid_usestep");
-    ui::bindGrid(grid_usestep, usestep_, cols({{"usestep", "保养品使用步骤"}}));
+    ui::bindGrid(grid_usestep, usestep_, ui::columns({{"usestep", "保养品使用步骤"}}));
     grid_treatplace = list(this, "grid_treatplace");
-    ui::bindGrid(grid_treatplace, treatplace_, cols({{"treatplace", "检测部位"}}));
+    ui::bindGrid(grid_treatplace, treatplace_, ui::columns({{"treatplace", "检测部位"}}));
     pickSets_ = {
         {grid_treatskin, treatskin_}, {grid_usestep, usestep_}, {grid_treatplace, treatplace_}};
     for (QTableView* g : {grid_treatskin, grid_usestep, grid_treatplace}) {
@@ -404,9 +385,9 @@ bool Tfrm_clearskin::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if (o == memname && grid_member->isVisible() && moveIn(members_, key))
+    if (o == memname && grid_member->isVisible() && ui::moveCurrentRow(members_, key))
         return true;
-    if (o == servername && grid_server->isVisible() && moveIn(services_, key))
+    if (o == servername && grid_server->isVisible() && ui::moveCurrentRow(services_, key))
         return true;
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return QDialog::eventFilter(o, e);

@@ -29,6 +29,20 @@ double goodsTable(print::Canvas& c, double top, const UsedGoods& goods) {
     return y;
 }
 
+// A label and its value on one row.
+struct Row {
+    double x, y;
+    QString label;
+    double valueX;
+    QString value;
+};
+void rows(print::Canvas& c, std::initializer_list<Row> list) {
+    for (const Row& r : list) {
+        c.text(r.x, r.y, r.label);
+        c.text(r.valueX, r.y, r.value);
+    }
+}
+
 void foot(print::Canvas& c, double top, const ShopFoot& f) {
     c.text(0, top, QStringLiteral("电    话:") + f.phone);
     c.text(0, top + 13, QStringLiteral("地    址:") + f.address);
@@ -45,18 +59,12 @@ void drawVisitReceipt(QPaintDevice& dev, const VisitReceipt& r) {
     c.text(40, 20, QStringLiteral("《") + r.shopname + QStringLiteral("会员开单票据》"));
     c.setFont(kHei, 10);
     const double valueX = r.slimming ? 110 : 95;
-    c.text(0, 40, QStringLiteral("开 单 号："));
-    c.text(95, 40, r.saleid);
-    c.text(220, 53, QStringLiteral("会员姓名："));
-    c.text(340, 53, r.memname);
-    c.text(0, 53, QStringLiteral("档案编号："));
-    c.text(95, 53, r.course);
-    c.text(0, 66, QStringLiteral("疗程名称："));
-    c.text(95, 66, r.servername);
-    c.text(0, 79, QStringLiteral("总 次 数："));
-    c.text(valueX, 79, r.servertime);
-    c.text(220, 79, QStringLiteral("本次序数："));
-    c.text(340, 79, r.lctime);
+    rows(c, {{0, 40, QStringLiteral("开 单 号："), 95, r.saleid},
+             {220, 53, QStringLiteral("会员姓名："), 340, r.memname},
+             {0, 53, QStringLiteral("档案编号："), 95, r.course},
+             {0, 66, QStringLiteral("疗程名称："), 95, r.servername},
+             {0, 79, QStringLiteral("总 次 数："), valueX, r.servertime},
+             {220, 79, QStringLiteral("本次序数："), 340, r.lctime}});
     c.text(0, 92, QStringLiteral("剩余次数："));
     bool okIncluded = false, okVisit = false;
     const int included = r.servertime.trimmed().toInt(&okIncluded);
@@ -67,10 +75,8 @@ void drawVisitReceipt(QPaintDevice& dev, const VisitReceipt& r) {
            !r.slimming && r.hairCourse ? QStringLiteral("美 发 师：")
                                        : QStringLiteral("美 容 师："));
     c.text(340, 92, r.mrsname);
-    c.text(0, 105, QStringLiteral("开单日期："));
-    c.text(95, 105, r.date.toString("yyyy-MM-dd"));
-    c.text(0, 118, QStringLiteral("收 银 员："));
-    c.text(95, 118, r.operatorName);
+    rows(c, {{0, 105, QStringLiteral("开单日期："), 95, r.date.toString("yyyy-MM-dd")},
+             {0, 118, QStringLiteral("收 银 员："), 95, r.operatorName}});
     foot(c, 131, r.foot);
     c.end();
 }
@@ -83,16 +89,11 @@ void drawMaterialsReceipt(QPaintDevice& dev, const MaterialsReceipt& r) {
     c.setFont(kHei, 11);
     c.text(20, 20, QStringLiteral("《") + r.shopname + QStringLiteral("服务领料票据》"));
     c.setFont(kHei, 10);
-    c.text(0, 40, QStringLiteral("开 单 号："));
-    c.text(95, 40, r.saleid);
-    c.text(0, 53, QStringLiteral("会员姓名："));
-    c.text(95, 53, r.memname);
-    c.text(220, 53, QStringLiteral("收 银 员："));
-    c.text(320, 53, r.operatorName);
-    c.text(0, 66, QStringLiteral("服务名称："));
-    c.text(95, 66, r.servername);
-    c.text(0, 79, QStringLiteral("开单日期："));
-    c.text(95, 79, r.date.toString("yyyy-MM-dd"));
+    rows(c, {{0, 40, QStringLiteral("开 单 号："), 95, r.saleid},
+             {0, 53, QStringLiteral("会员姓名："), 95, r.memname},
+             {220, 53, QStringLiteral("收 银 员："), 320, r.operatorName},
+             {0, 66, QStringLiteral("服务名称："), 95, r.servername},
+             {0, 79, QStringLiteral("开单日期："), 95, r.date.toString("yyyy-MM-dd")}});
     c.text(0, 92, QString(56, QLatin1Char('*')));
     c.text(125, 105, QStringLiteral("明        细"));
     foot(c, goodsTable(c, 118, r.goods) + 13, r.foot);
@@ -108,18 +109,12 @@ void drawGoodsTicket(QPaintDevice& dev, const GoodsTicket& t) {
     c.setFont(song, 11);
     c.text(20, 20, QStringLiteral("《") + t.shopname + QStringLiteral("服务领料票据》"));
     c.setFont(song, 10);
-    c.text(0, 40, QStringLiteral("开 单 号："));
-    c.text(95, 40, t.saleid);
-    c.text(0, 53, QStringLiteral("会员姓名："));
-    c.text(95, 53, t.memname);
-    c.text(220, 53, QStringLiteral("会员编号："));
-    c.text(320, 53, t.memno);
-    c.text(0, 66, QStringLiteral("服务名称："));
-    c.text(95, 66, t.itemname);
-    c.text(0, 79, QStringLiteral("开单日期："));
-    c.text(95, 79, t.date.toString("yyyy-MM-dd"));
-    c.text(0, 92, QStringLiteral("收银员："));
-    c.text(95, 92, t.operatorName);
+    rows(c, {{0, 40, QStringLiteral("开 单 号："), 95, t.saleid},
+             {0, 53, QStringLiteral("会员姓名："), 95, t.memname},
+             {220, 53, QStringLiteral("会员编号："), 320, t.memno},
+             {0, 66, QStringLiteral("服务名称："), 95, t.itemname},
+             {0, 79, QStringLiteral("开单日期："), 95, t.date.toString("yyyy-MM-dd")},
+             {0, 92, QStringLiteral("收银员："), 95, t.operatorName}});
     c.text(0, 105, QString(56, QLatin1Char('*')));
     c.text(125, 118, QStringLiteral("明        细"));
     foot(c, goodsTable(c, 131, t.goods) + 13, t.foot);

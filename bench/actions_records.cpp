@@ -188,15 +188,21 @@ QList<Action> recordsActions(db::Db& db, const Probe&, const QString&) {
              made->append(s);
              bareWrite(
                  db,
-                 {{"INSERT INTO tbl_salevou (saleid, memno, ynback, ynprint) VALUES (?, ?, '否', "
-                   "'否')",
-                   {s, cp->memno}},
-                  {"INSERT INTO tbl_salevoumx (saleid, lsid, lcid, prokind, salenum, kwdiscount, "
-                   "ynback, ynsave) VALUES (?, ?, ?, '手工疗程', 1, 0, '否', '是')",
-                   {s, l, cp->course}},
-                  {"INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES (?, ?, 1)",
-                   {l, cp->course}},
-                  {"INSERT INTO tbl_saleemployee (lsid, mrstc, mrsflag) VALUES (?, 5, '金额')",
+                 {{"INSERT INTO tbl_salevou (saleid, memno, memname, memcode, saledate, operno, "
+                   "opername, ynback, ynprint, ssje) VALUES (?, ?, '', '', ?, '', '', '否', '否', "
+                   "0)",
+                   {s, cp->memno, QDate::currentDate().toString("yyyy-MM-dd")}},
+                  {"INSERT INTO tbl_salevoumx (saleid, lcid, prokind, proid, proname, procode, "
+                   "salemoney, salenum, cardname, cardid, kwdiscount, ynsub, ynback, ynsave, "
+                   "guestnature, ynpoint, mrsno, mrsname, zlno, zlname, lsid) VALUES (?, ?, "
+                   "'手工疗程', '', '', '', 0, 1, '', '', 0, '否', '否', '是', '会员', '否', 'E1', "
+                   "'李美', NULL, NULL, ?)",
+                   {s, cp->course, l}},
+                  {"INSERT INTO tbl_resultchange (lsid, cardid, lctime, rq, photoplace, "
+                   "resultchange, mrsno, mrsname) VALUES (?, ?, 1, ?, '', '', 'E1', '李美')",
+                   {l, cp->course, QDate::currentDate().toString("yyyy-MM-dd")}},
+                  {"INSERT INTO tbl_saleemployee (lsid, mrstc, mrsflag, zltc, zlflag) "
+                   "VALUES (?, 5, '金额', 0, '无')",
                    {l}},
                   {"UPDATE tbl_empdraw SET exectime = exectime + 1 WHERE lsid = ?", {cp->course}},
                   {"UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = 'kd' OR flag = 'ls'",

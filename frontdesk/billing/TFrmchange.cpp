@@ -545,8 +545,10 @@ void TFrmchange::saveClick() {
     try {
         v = saveVisit(con, request());
         if (v == VisitVerdict::NumberUsed) {
-            // Fresh numbers; the goods taken follow the line to its new number.
+            // Fresh numbers past the used ones; the goods taken follow the
+            // line to its new number.
             const QString old = lsid_;
+            skipVisitNumbers(con);
             makeNumbers();
             if (lsid_ != old)
                 moveUsedGoods(con, old, lsid_);

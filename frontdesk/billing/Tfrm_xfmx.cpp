@@ -26,17 +26,15 @@ Tfrm_xfmx::Tfrm_xfmx(frontdesk::Session& session, QWidget* parent)
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    QList<db::Field> cols;
-    for (const auto& [n, l] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"saleid", "开单编号"},     {"memno", "会员编号"},     {"memname", "会员姓名"},
-             {"saledate", "开单日期"},   {"operno", "收银员编号"},  {"opername", "收银员姓名"},
-             {"salemeno", "备    注"},   {"lcid", "档案编号"},      {"prokind", "项目种类"},
-             {"proid", "项目编号"},      {"proname", "项目名称"},   {"salemoney", "单    价"},
-             {"salenum", "数    量"},    {"cardid", "卡 编 号"},    {"cardname", "卡 名 称"},
-             {"kwdiscount", "卡外折扣"}, {"ynsub", "是否从卡减额"}, {"ynpoint", "是否点客"},
-             {"mrsno", "员工1编号"},     {"mrsname", "员工1名称"},  {"zlno", "员工2编号"},
-             {"zlname", "员工2名称"}})
-        cols.append({QString::fromLatin1(n), QString::fromUtf8(l)});
+    const QList<db::Field> cols = ui::columns(
+        {{"saleid", "开单编号"},     {"memno", "会员编号"},     {"memname", "会员姓名"},
+         {"saledate", "开单日期"},   {"operno", "收银员编号"},  {"opername", "收银员姓名"},
+         {"salemeno", "备    注"},   {"lcid", "档案编号"},      {"prokind", "项目种类"},
+         {"proid", "项目编号"},      {"proname", "项目名称"},   {"salemoney", "单    价"},
+         {"salenum", "数    量"},    {"cardid", "卡 编 号"},    {"cardname", "卡 名 称"},
+         {"kwdiscount", "卡外折扣"}, {"ynsub", "是否从卡减额"}, {"ynpoint", "是否点客"},
+         {"mrsno", "员工1编号"},     {"mrsname", "员工1名称"},  {"zlno", "员工2编号"},
+         {"zlname", "员工2名称"}});
     ui::bindGrid(DBGrid1, session_.dm->ADOQ_salemx, cols);
     lay->addWidget(DBGrid1);
     auto* sums = new QHBoxLayout;

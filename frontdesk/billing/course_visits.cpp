@@ -146,6 +146,12 @@ VisitNumbers makeVisitNumbers(db::Db& db, const QString& shopcode, const QDateTi
     return n;
 }
 
+void skipVisitNumbers(db::Db& db) {
+    db.exec(QStringLiteral(
+                "UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = :kd OR flag = :ls"),
+            {{"kd", QStringLiteral("kd")}, {"ls", QStringLiteral("ls")}});
+}
+
 QString numberMessage(NumberVerdict v) {
     switch (v) {
     case NumberVerdict::Missing:

@@ -66,6 +66,9 @@ struct VisitNumbers {
 // line number shop code + the ls row's hdate + its basenum + the time.
 // Nothing is stepped: the visit save steps both rows.
 VisitNumbers makeVisitNumbers(db::Db& db, const QString& shopcode, const QDateTime& now);
+// Steps both counters past numbers found used, so that the next numbers
+// made differ from them (gaps are fine).
+void skipVisitNumbers(db::Db& db);
 // "此编号不存在,请立即维护!" / "此编号重复,请核对!"
 QString numberMessage(NumberVerdict v);
 

@@ -258,6 +258,39 @@ TEST_F(CourseVisitWindows, GoodsTakenGoWithAnUnsavedVisitAndStayWithASavedOne) {
     EXPECT_NE(printer_.last()->find(QStringLiteral("面膜")), nullptr);
 }
 
+TEST_F(CourseVisitWindows, UsedNumberIsRefusedAndTheGoodsFollowTheNewLine) {
+    db().insert("tbl_servergoods",
+                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", QStringLiteral("面膜")},
+                                {"ynvolid", kYes}});
+    CourseVisitPage* p = page(1);
+    QString firstLine, secondLine;
+    inVisit([&](TFrmchange& v) {
+        firstLine = v.lsidText();
+        // Another till took this bill number meanwhile.
+        db().insert("tbl_salevou",
+                    {{"saleid", v.saleidText()}, {"memno", "M009"}, {"ynback", kNo}});
+        v.grid_presold->selectRow(0);
+        v.sb_one->click();
+        pickBeautician(v);
+        v.bt_save->click();
+        secondLine = v.lsidText();
+        v.bt_save->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(wasShown(QStringLiteral("此单号已被使用,系统已重新编号,请再保存一次!")));
+    EXPECT_NE(firstLine, secondLine);
+    EXPECT_EQ(messages_.last(), QStringLiteral("操作成功！"));
+    EXPECT_EQ(exectime("T1"), 4);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", secondLine}}),
+              1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", firstLine}}),
+              0);
+}
+
 TEST_F(CourseVisitWindows, BeautyGoodsGridStillWritesItsStockRows) {
     addStock(db(), "G9", QStringLiteral("洗发水"), "xfs", 10);
     CourseVisitPage* p = page(1);

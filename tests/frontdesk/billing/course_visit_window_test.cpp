@@ -11,6 +11,8 @@
 
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
 #include "frontdesk/app/Tdm.h"
@@ -293,6 +295,7 @@ TEST_F(CourseVisitWindows, UsedNumberIsRefusedAndTheGoodsFollowTheNewLine) {
 
 TEST_F(CourseVisitWindows, BeautyGoodsGridStillWritesItsStockRows) {
     addStock(db(), "G9", QStringLiteral("洗发水"), "xfs", 10);
+    db::unitOfWork(db(), [&] { stock::rebuild(db()); });
     CourseVisitPage* p = page(1);
     inVisit([&](TFrmchange& v) {
         EXPECT_FALSE(v.grid_goods->isVisibleTo(&v)); // hidden as laid out

@@ -12,9 +12,9 @@
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
-#include "db/stock_balance.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
+#include "db/stock_balance.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
@@ -190,6 +190,8 @@ TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
         measuresShown = v.p_reduceweight->isVisibleTo(&v);
         giftShown = v.Label_zs->isVisibleTo(&v);
         v.measures.value("yw")->setText("70");
+        ui::pushFileAnswer("/photos/visit4.jpg");
+        QTest::mouseClick(v.Image1, Qt::LeftButton);
         v.edt_remark->setText(QStringLiteral("良好"));
         pickBeautician(v);
         v.bt_save->click();
@@ -202,6 +204,8 @@ TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
     EXPECT_EQ(exectime("T2"), 4);
     EXPECT_EQ(db().scalar("SELECT yw FROM tbl_resultchange").toString(), "70");
     EXPECT_EQ(db().scalar("SELECT syxm FROM tbl_resultchange").toString(), QStringLiteral("良好"));
+    EXPECT_EQ(db().scalar("SELECT photoplace FROM tbl_resultchange").toString(),
+              "/photos/visit4.jpg");
     // The next, non-gift course puts the flag back.
     CourseVisitPage* p1 = page(1);
     inVisit([](TFrmchange& v) { v.bt_close->click(); });

@@ -502,6 +502,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list += stockdocsActions(db, p, programDir);
     list += reportsActions(db, p, programDir);
     list.append(accountsActions(db, p, programDir));
+    list += recordsActions(db, p, programDir);
     return list;
 }
 

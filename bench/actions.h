@@ -57,6 +57,9 @@ QList<Action> reportsActions(db::Db& db, const Probe& probe, const QString& prog
 // The void, reissue, deposit, on-account and voucher cases.
 QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The treatment-record and course-visit cases (actions_records.cpp).
+QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

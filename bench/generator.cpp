@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -349,6 +350,9 @@ private:
     void stockDocument(const QDate& d, int kind);
     void bill(const QDate& d, int minute);
     void stocktaking(const QDate& d, bool base);
+    // Treatment courses with their record files, the paid course lines, the
+    // counted visits ("手工疗程" bills, visit-log rows) and the goods used.
+    void coursesAndVisits();
 
     // Returns made against their sources through the programs' rules: a
     // share of the approved orders and of the wholesales, some returned
@@ -439,6 +443,7 @@ Report Generator::run() {
     daily();
     giftsAndOpeningStock();
     accountsAndVouchers();
+    coursesAndVisits();
     counters();
     flushAll();
     cardServices();
@@ -1704,6 +1709,123 @@ void Generator::returnAgainst(int kind, const QString& source, const QDate& date
     // Every fifth source is returned against once more, through its re-issue.
     if (round % 5 == 1)
         returnAgainst(kind, stockroom::reissueNumber(source), date, round + 1);
+
+// ---------------------------------------------------------------- treatment courses
+
+void Generator::coursesAndVisits() {
+    say("courses and visits");
+    TableWriter& course = writer("tbl_empdraw",
+                                 {"lsid", "drawdate", "prokind", "memno", "memname", "memcode",
+                                  "serverid", "servername", "servercode", "empno", "empname",
+                                  "drawmoney", "servertime", "exectime", "ynvolid", "zs", "mrormf",
+                                  "warn"});
+    TableWriter& file = writer("tbl_clearskin", {"cardid", "skinkind", "llitem", "comdiag",
+                                                 "symptom", "reason", "aaa", "bbb", "ppp", "qqq"});
+    TableWriter& visitLog =
+        writer("tbl_resultchange", {"lsid", "cardid", "lctime", "rq", "resultchange", "mrsno",
+                                    "mrsname", "sg", "tz", "yw", "syxm"});
+    TableWriter& used =
+        writer("tbl_usegoods", {"lsid", "ysid", "goodsid", "goodsname", "goodscode", "ysdate", "ynvolid"});
+    if (!course.enabled() || members_.isEmpty() || services_.isEmpty())
+        return;
+    // One course for every sixth member, bought on a day of the span and
+    // counted about weekly from then on.
+    const int courses = std::max(std::min(10, int(members_.size())), int(members_.size()) / 6);
+    const int span = std::max(1, int(first_.daysTo(o_.lastDay)));
+    for (int c = 0; c < courses; ++c) {
+        const Member& m = members_[r_.below(int(members_.size()))];
+        const Item& sv = services_[r_.below(int(services_.size()))];
+        const QDate bought = first_.addDays(r_.below(span));
+        const bool slimming = r_.chance(20);
+        const int included = std::array<int, 4>{5, 10, 12, 20}[size_t(r_.below(4))];
+        const int daysLeft = int(bought.daysTo(o_.lastDay));
+        const int executed = std::min(included, std::min(daysLeft / 7, r_.below(included + 1)));
+        const Employee& seller = activeEmployee(bought, QStringLiteral("美容师"));
+        const QString lsid = QStringLiteral("%1TC%2").arg(o_.shopcode).arg(c + 1, 7, 10, QChar('0'));
+        course.add({{"lsid", lsid},
+                    {"drawdate", dateText(bought)},
+                    {"prokind", slimming ? QStringLiteral("纤体") : QStringLiteral("美容")},
+                    {"memno", m.no},
+                    {"memname", m.name},
+                    {"memcode", m.code},
+                    {"serverid", sv.id},
+                    {"servername", sv.name},
+                    {"servercode", sv.code},
+                    {"empno", seller.id},
+                    {"empname", seller.name},
+                    {"drawmoney", sv.price.times(0.05).rounded(0).toVariant()},
+                    {"servertime", included},
+                    {"exectime", executed},
+                    {"ynvolid", r_.chance(95) ? "是" : "否"},
+                    {"zs", r_.chance(5) ? "是" : "否"},
+                    {"mrormf", slimming ? QStringLiteral("纤体") : QStringLiteral("美容")},
+                    {"warn", "否"}});
+        if (r_.chance(90))
+            file.add({{"cardid", lsid},
+                      {"skinkind", r_.chance(50) ? QStringLiteral("干性") : QStringLiteral("油性")},
+                      {"llitem", sv.name},
+                      {"comdiag", QStringLiteral("良好")},
+                      {"symptom", QStringLiteral("缺水")},
+                      {"reason", QStringLiteral("季节")},
+                      {"aaa", QStringLiteral("无")},
+                      {"bbb", QStringLiteral("敏感")},
+                      {"ppp", slimming ? QStringLiteral("2") : QString()},
+                      {"qqq", slimming ? QStringLiteral("55") : QString()}});
+        // The course's paid line: its price for all visits.
+        const QDateTime paid = at(bought, 10 * 60, r_.below(60));
+        const QString saleid = frontNumber(o_.shopcode, "kd", paid, ++kdCounter_);
+        const QString lineid = frontNumber(o_.shopcode, "ls", paid, ++lsCounter_);
+        const Money worth = sv.price.times(double(included));
+        vou_->add({{"saleid", saleid}, {"memno", m.no}, {"memname", m.name}, {"memcode", m.code},
+                   {"saledate", dateText(bought)}, {"operno", seller.id}, {"opername", seller.name},
+                   {"ynback", "否"}, {"ynprint", "是"}, {"ssje", worth.toVariant()},
+                   {"mrormf", "美容"}, {"salemeno", ""}});
+        voumx_->add({{"saleid", saleid}, {"lsid", lineid}, {"lcid", lsid}, {"prokind", "服务"},
+                     {"proid", sv.id}, {"proname", sv.name}, {"procode", sv.code},
+                     {"salemoney", worth.toVariant()}, {"salenum", 1}, {"cardname", "无"},
+                     {"cardid", "无"}, {"kwdiscount", 1.0}, {"kw", "1"}, {"ynsub", "否"},
+                     {"ynback", "否"}, {"backdate", ""}, {"ynsave", "是"}, {"guestnature", "会员"},
+                     {"ynpoint", "否"}, {"mrsno", seller.id}, {"mrsname", seller.name},
+                     {"zlno", ""}, {"zlname", ""}});
+        saleemp_->add({{"lsid", lineid}, {"mrstc", Money().toVariant()}, {"mrsflag", "金额"},
+                       {"zltc", Money().toVariant()}, {"zlflag", "无"}});
+        for (int v = 1; v <= executed; ++v) {
+            const QDate day = bought.addDays(7 * v);
+            const QDateTime t = at(day, 11 * 60 + r_.below(400), r_.below(60));
+            const Employee& mrs = activeEmployee(day, QStringLiteral("美容师"));
+            const QString vsale = frontNumber(o_.shopcode, "kd", t, ++kdCounter_);
+            const QString vline = frontNumber(o_.shopcode, "ls", t, ++lsCounter_);
+            vou_->add({{"saleid", vsale}, {"memno", m.no}, {"memname", m.name}, {"memcode", m.code},
+                       {"saledate", dateText(day)}, {"operno", seller.id},
+                       {"opername", seller.name}, {"ynback", "否"}, {"ynprint", "否"},
+                       {"ssje", Money().toVariant()}, {"mrormf", ""}, {"salemeno", ""}});
+            voumx_->add({{"saleid", vsale}, {"lsid", vline}, {"lcid", lsid},
+                         {"prokind", QStringLiteral("手工疗程")}, {"proid", sv.id},
+                         {"proname", sv.name}, {"procode", sv.code},
+                         {"salemoney", sv.price.toVariant()}, {"salenum", 1}, {"cardname", "无"},
+                         {"cardid", "无"}, {"kwdiscount", 0.0}, {"kw", "0"}, {"ynsub", "否"},
+                         {"ynback", "否"}, {"backdate", ""}, {"ynsave", "是"},
+                         {"guestnature", "会员"}, {"ynpoint", "否"}, {"mrsno", mrs.id},
+                         {"mrsname", mrs.name}, {"zlno", ""}, {"zlname", ""}});
+            saleemp_->add({{"lsid", vline}, {"mrstc", Money::fromUnits(50000).toVariant()},
+                           {"mrsflag", "金额"}, {"zltc", Money().toVariant()}, {"zlflag", "无"}});
+            visitLog.add({{"lsid", vline}, {"cardid", lsid}, {"lctime", v}, {"rq", dateText(day)},
+                          {"resultchange", sv.name}, {"mrsno", mrs.id}, {"mrsname", mrs.name},
+                          {"sg", slimming ? QStringLiteral("165") : QString()},
+                          {"tz", slimming ? QString::number(60 - v % 5) : QString()},
+                          {"yw", slimming ? QString::number(72 - v % 4) : QString()},
+                          {"syxm", slimming ? QStringLiteral("良好") : QString()}});
+            if (r_.chance(30) && !goods_.isEmpty()) {
+                const int g = r_.below(int(goods_.size()));
+                used.add({{"lsid", vline}, {"ysid", currentPresale_.value(g)},
+                          {"goodsid", goods_[g].id}, {"goodsname", goods_[g].name},
+                          {"goodscode", goods_[g].code}, {"ysdate", dateText(day)},
+                          {"ynvolid", "是"}});
+            }
+        }
+        if (c % 2000 == 1999)
+            checkpoint();
+    }
 }
 
 } // namespace

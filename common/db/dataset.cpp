@@ -217,14 +217,15 @@ void DataSet::append(const QVariantMap& values) {
 }
 
 void DataSet::edit(const QVariantMap& values) {
-    if (table_.isEmpty() || keys_.isEmpty())
+    if (!writer_.edit && (table_.isEmpty() || keys_.isEmpty()))
         throw DbError("data set " + objectName() + " has no table key to write");
     if (cur_ < 0 || cur_ >= rowCount())
         throw DbError("no current record");
-    Params kp = keyOf(cur_);
-    int n = db_->update(table_, values, keyWhere(), kp);
-    if (n == 0)
+    if (writer_.edit) {
+        writer_.edit(*db_, currentMap(), values);
+    } else if (db_->update(table_, values, keyWhere(), keyOf(cur_)) == 0) {
         throw DbError(rowGoneText());
+    }
     for (auto it = values.begin(); it != values.end(); ++it) {
         int c = columnIndex(it.key());
         if (c >= 0)
@@ -234,13 +235,15 @@ void DataSet::edit(const QVariantMap& values) {
 }
 
 void DataSet::remove() {
-    if (table_.isEmpty() || keys_.isEmpty())
+    if (!writer_.remove && (table_.isEmpty() || keys_.isEmpty()))
         throw DbError("data set " + objectName() + " has no table key to delete");
     if (cur_ < 0 || cur_ >= rowCount())
         throw DbError("no current record");
     // No row by the key: another workstation removed or renumbered it, and
     // the window must not report a delete that did not happen.
-    if (db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
+    if (writer_.remove)
+        writer_.remove(*db_, currentMap());
+    else if (db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;
     Q_EMIT rowAboutToBeRemoved(at);

@@ -37,6 +37,7 @@
 #include "frontdesk/billing/Tdj_frm.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_save.h"
+#include "frontdesk/billing/course_page_ui.h"
 #include "frontdesk/billing/receipt.h"
 #include "frontdesk/cards/card_rules.h"
 
@@ -152,6 +153,10 @@ Tfrm_salevou::Tfrm_salevou(frontdesk::Session& session, QWidget* parent)
     PageControl1->addTab(p3, QStringLiteral("售卡开单"));
     buildPage0(p0);
     buildCardSalePage(p3);
+    coursePage1 = new CourseVisitPage(session_, billing::CourseMode::Beauty, p1);
+    (new QVBoxLayout(p1))->addWidget(coursePage1);
+    coursePage2 = new CourseVisitPage(session_, billing::CourseMode::Slimming, p2);
+    (new QVBoxLayout(p2))->addWidget(coursePage2);
     enablePage(0);
     connect(PageControl1, &QTabWidget::currentChanged, this, &Tfrm_salevou::PageControl1Change);
 }
@@ -1317,7 +1322,7 @@ void Tfrm_salevou::SpeedButton12Click() {
         ui::showDbError(ex, this);
         return;
     }
-    runRegisteredDialog(QStringLiteral("Tfrm_xfmx"), nullptr);
+    runRegisteredDialog(QStringLiteral("Tfrm_xfmx"), this); // it reads the bill's card
 }
 
 void Tfrm_salevou::SpeedButton13Click() {

@@ -11,6 +11,7 @@
 #include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/vouchers.h"
 
+class CourseVisitPage;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -64,6 +65,10 @@ public:
     QTableView* DBGrid_lookup = nullptr; // members, card kinds, sellers
     QTableView* DBGrid2 = nullptr;       // the card just issued
     QPushButton *SpeedButton18 = nullptr, *sb_xg = nullptr, *sb_xz = nullptr, *sb_gb = nullptr;
+
+    // ---- pages 1 and 2, the course visits (beauty, slimming)
+    CourseVisitPage* coursePage1 = nullptr;
+    CourseVisitPage* coursePage2 = nullptr;
 
     // ---- state between events
     QString billmemno, kindword, courselsid = QStringLiteral("无"), itemcode, itemid;

@@ -245,6 +245,8 @@ Withdrawn withdrawLine(db::Db& db, const QString& lsid) {
     db.exec(QStringLiteral("DELETE FROM tbl_dingji WHERE bhno = :l"), {{"l", lsid.trimmed()}});
     db.exec(QStringLiteral("DELETE FROM tbl_saleemployee WHERE lsid = :l"),
             {{"l", lsid.trimmed()}});
+    // The pre-sold goods taken for the line go with it.
+    db.exec(QStringLiteral("DELETE FROM tbl_usegoods WHERE lsid = :l"), {{"l", lsid.trimmed()}});
     db.exec(QStringLiteral("DELETE FROM tbl_salevoumx WHERE lsid = :l AND ynsave = :n"),
             {{"l", lsid.trimmed()}, {"n", kNo}});
     tx.commit();

@@ -1709,6 +1709,7 @@ void Generator::returnAgainst(int kind, const QString& source, const QDate& date
     // Every fifth source is returned against once more, through its re-issue.
     if (round % 5 == 1)
         returnAgainst(kind, stockroom::reissueNumber(source), date, round + 1);
+}
 
 // ---------------------------------------------------------------- treatment courses
 

@@ -1,6 +1,8 @@
 // Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their table, and a table model over them.
 #include "common/db/dataset.h"
 
+#include "common/db/identifiers.h"
+
 #include <QSqlRecord>
 
 
@@ -170,7 +172,7 @@ QVariantMap DataSet::rowMap(int row) const {
 QString DataSet::keyWhere() const {
     QStringList parts;
     for (int i = 0; i < keys_.size(); ++i)
-        parts << keys_[i] + " = :k" + QString::number(i);
+        parts << sqlName(keys_[i]) + " = :k" + QString::number(i);
     return parts.join(" AND ");
 }
 
@@ -240,7 +242,7 @@ void DataSet::remove() {
         throw DbError("no current record");
     // No row by the key: another workstation removed or renumbered it, and
     // the window must not report a delete that did not happen.
-    if (db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
+    if (db_->execAffected("DELETE FROM " + sqlName(table_) + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;
     Q_EMIT rowAboutToBeRemoved(at);

@@ -3,6 +3,7 @@
 
 #include "common/db/unit_of_work.h"
 #include "common/db/identifiers.h"
+#include "common/db/sqlite_lock.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -146,8 +147,13 @@ bool Db::open() {
         d.setConnectOptions("connect_timeout=5;application_name=" +
                             (app.isEmpty() ? "salon" : app));
     }
+    // The restore's lock file: held shared while this connection is open.
+    if (settings_.engine == Engine::SQLite &&
+        !holdSharedSqliteLock(name_, settings_.sqliteFile(programDir_), &openError_))
+        return false;
     if (!d.open()) {
         openError_ = d.lastError().text();
+        releaseSharedSqliteLock(name_);
         return false;
     }
     openError_.clear();
@@ -170,6 +176,7 @@ void Db::closeHandle() {
         if (d.isOpen())
             d.close();
     }
+    releaseSharedSqliteLock(name_);
 }
 
 void Db::close() {

@@ -314,9 +314,9 @@ bool restoreSqlite(Db& db, const QString& file, const QString& safetyDir, QStrin
     if (!openSqlite(to, liveFile, SQLITE_OPEN_READWRITE, error))
         return false;
     QDir().mkpath(safetyDir);
-    const QString safety = QDir(safetyDir).filePath(QFileInfo(liveFile).completeBaseName() +
-                                                    QStringLiteral("-恢复前-") + stamp() +
-                                                    QStringLiteral(".sqlite3"));
+    const QString safety =
+        QDir(safetyDir).filePath(QFileInfo(liveFile).completeBaseName() +
+                                 QStringLiteral("-恢复前-") + stamp() + QStringLiteral(".sqlite3"));
     if (!sqliteCopyToFile(to.h, safety, error))
         return false;
     SqliteHandle from;
@@ -381,8 +381,8 @@ bool checkBackupFile(Db& db, const QString& file, QString* error) {
     return ok;
 }
 
-bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir,
-                     const Upgrade& upgrade, QString* error) {
+bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, const Upgrade& upgrade,
+                     QString* error) {
     QString e;
     bool ok = false;
     try {

@@ -41,8 +41,8 @@ using Upgrade = std::function<void(Db&)>;
 // swaps the names once that is complete, keeping the old one under a dated
 // name. The connection is closed meanwhile and reopened afterwards, on
 // failure too; on failure the old database stays. False with *error set.
-bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir,
-                     const Upgrade& upgrade, QString* error);
+bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, const Upgrade& upgrade,
+                     QString* error);
 
 // The database the last successful PostgreSQL restore kept the old data in.
 QString lastKeptDatabase();

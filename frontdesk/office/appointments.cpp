@@ -22,9 +22,9 @@ QVariantMap fieldsOf(const AppointmentForm& f) {
 Booked addAppointment(db::Db& db, const AppointmentForm& f, const QDateTime& now) {
     return db::unitOfWork(db, [&] {
         Booked b;
-        const QList<QVariantMap> rows =
-            db.select(QStringLiteral("SELECT flag, hdate, basenum FROM tbl_frontid WHERE flag = 'yy'") +
-                      db.dialect().forUpdate());
+        const QList<QVariantMap> rows = db.select(
+            QStringLiteral("SELECT flag, hdate, basenum FROM tbl_frontid WHERE flag = 'yy'") +
+            db.dialect().forUpdate());
         if (rows.size() != 1) {
             b.error = rows.isEmpty() ? numbering::Error::Missing : numbering::Error::Doubled;
             return b;

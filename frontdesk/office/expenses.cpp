@@ -46,8 +46,8 @@ void saveExpense(db::Db& db, const ExpenseForm& f) {
 
 Money expenseTotal(db::Db& db, const QString& item, const std::optional<QDate>& from,
                    const std::optional<QDate>& to) {
-    QString sql = QStringLiteral(
-        "SELECT ROUND(SUM(ROUND(\"金额\", 4)), 4) FROM \"费用支出\" WHERE 1 = 1");
+    QString sql =
+        QStringLiteral("SELECT ROUND(SUM(ROUND(\"金额\", 4)), 4) FROM \"费用支出\" WHERE 1 = 1");
     db::Params p;
     if (!item.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND \"项目名称\" = :item");

@@ -15,9 +15,10 @@ struct Employee {
 
 Employee inService(db::Db& db, const QString& number) {
     Employee e;
-    const QList<QVariantMap> rows = db.select(
-        QStringLiteral("SELECT empid, empname, mm FROM tbl_employee WHERE empid = :id AND zt = :zt"),
-        {{"id", number.trimmed()}, {"zt", QStringLiteral("在职")}});
+    const QList<QVariantMap> rows =
+        db.select(QStringLiteral(
+                      "SELECT empid, empname, mm FROM tbl_employee WHERE empid = :id AND zt = :zt"),
+                  {{"id", number.trimmed()}, {"zt", QStringLiteral("在职")}});
     if (rows.size() != 1)
         return e;
     e.found = true;

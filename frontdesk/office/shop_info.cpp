@@ -62,4 +62,11 @@ void saveShop(db::Db& db, const ShopForm& f) {
     });
 }
 
+void saveUnitName(db::Db& db, const QString& name) {
+    db::unitOfWork(db, [&] {
+        db.exec(QStringLiteral("DELETE FROM tbl_sydwzc"));
+        db.insert(QStringLiteral("tbl_sydwzc"), {{"unitname", name.trimmed()}});
+    });
+}
+
 } // namespace frontdesk::office

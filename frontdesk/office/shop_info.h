@@ -29,4 +29,8 @@ std::optional<ShopForm> loadShop(db::Db& db);
 // Throws db::DbError.
 void saveShop(db::Db& db, const ShopForm& f);
 
+// The using unit's name, the one row of tbl_sydwzc (made or replaced).
+// Throws db::DbError.
+void saveUnitName(db::Db& db, const QString& name);
+
 } // namespace frontdesk::office

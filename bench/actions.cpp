@@ -497,6 +497,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
          {},
          {},
          {}});
+    list.append(officeActions(db, p, programDir));
     return list;
 }
 

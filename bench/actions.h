@@ -40,6 +40,10 @@ struct Action {
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The office windows' cases (expenses, appointments, birthdays, backup and
+// restore), appended to actions().
+QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -39,6 +40,10 @@ struct Action {
 // reaches the same database and is the program folder (the front desk cases
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The bare statement: prepared, bound, run and every value of every row
+// read, with nothing of the program around it.
+int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
 
 // The office windows' cases (expenses, appointments, birthdays, backup and
 // restore), appended to actions().

@@ -31,25 +31,6 @@ namespace {
 
 using namespace frontdesk::office;
 
-int allRows(db::Db& db, const QString& sql, const QVariantList& params = {}) {
-    QSqlQuery q(db.qdb());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec())
-        throw db::DbError(QStringLiteral("bare statement failed"), sql);
-    int rows = 0;
-    const int cols = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < cols; ++c)
-            (void)q.value(c);
-        ++rows;
-    }
-    return rows;
-}
-
 // The front desk started and the administrator logged in, for the window cases.
 void startFrontdesk(const QString& dir) {
     platform::setProgramDir(dir);
@@ -105,8 +86,8 @@ QList<Action> officeActions(db::Db& db, const Probe& p, const QString& programDi
                      return rows;
                  },
                  [&db, expenseBare, employeeBare] {
-                     allRows(db, employeeBare);
-                     return allRows(db, expenseBare);
+                     bareRows(db, employeeBare);
+                     return bareRows(db, expenseBare);
                  },
                  start,
                  {},
@@ -121,7 +102,7 @@ QList<Action> officeActions(db::Db& db, const Probe& p, const QString& programDi
                      delete w;
                      return rows;
                  },
-                 [&db] { return allRows(db, QString::fromUtf8(kAppointmentsByEmployeeSql)); },
+                 [&db] { return bareRows(db, QString::fromUtf8(kAppointmentsByEmployeeSql)); },
                  start,
                  {},
                  stop});
@@ -172,9 +153,9 @@ QList<Action> officeActions(db::Db& db, const Probe& p, const QString& programDi
          [&db, bareLsid] {
              QSqlDatabase c = db.qdb();
              c.transaction();
-             int rows = allRows(db, QStringLiteral("SELECT flag, hdate, basenum FROM tbl_frontid "
-                                                   "WHERE flag = 'yy'") +
-                                        db.dialect().forUpdate());
+             int rows = bareRows(db, QStringLiteral("SELECT flag, hdate, basenum FROM tbl_frontid "
+                                                    "WHERE flag = 'yy'") +
+                                         db.dialect().forUpdate());
              QSqlQuery u(c);
              u.prepare(QStringLiteral("UPDATE tbl_frontid SET basenum = basenum + 1, hdate = ? "
                                       "WHERE flag = 'yy'"));
@@ -207,8 +188,8 @@ QList<Action> officeActions(db::Db& db, const Probe& p, const QString& programDi
          },
          [&db, md] {
              return std::max(
-                 1, allRows(db, QString(kBirthdayMembersSql).replace(QStringLiteral(":md"), "?"),
-                            {md}));
+                 1, bareRows(db, QString(kBirthdayMembersSql).replace(QStringLiteral(":md"), "?"),
+                             {md}));
          },
          {},
          {},
@@ -218,7 +199,7 @@ QList<Action> officeActions(db::Db& db, const Probe& p, const QString& programDi
     list.append(
         {"expense total, all dates",
          [&db] { return expenseTotal(db, QString()).isZero() ? 0 : 1; },
-         [&db] { return allRows(db, QStringLiteral("SELECT SUM(\"金额\") FROM \"费用支出\"")); },
+         [&db] { return bareRows(db, QStringLiteral("SELECT SUM(\"金额\") FROM \"费用支出\"")); },
          {},
          {},
          {}});

@@ -47,13 +47,7 @@ Tfrm_hyyycx::Tfrm_hyyycx(frontdesk::Session& session, QWidget* parent)
     mrsname = office_ui::row(form, this, "mrsname", QStringLiteral("员工姓名："));
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("确定"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("关闭"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(SpeedButton1);
-    bar->addWidget(SpeedButton2);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(bar);
+    office_ui::fieldsAndButtons(this, form, {SpeedButton1, SpeedButton2});
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_hyyycx::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_hyyycx::SpeedButton2Click);
 }

@@ -24,13 +24,7 @@ Tfrm_mmxg::Tfrm_mmxg(frontdesk::Session& session, QWidget* parent)
     edt_mmqr = office_ui::row(form, this, "edt_mmqr", QStringLiteral("密码确认："), true);
     sb_qd = ui::namedButton(this, "sb_qd", QStringLiteral("确 定"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("退 出"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(sb_qd);
-    bar->addWidget(SpeedButton2);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(bar);
+    office_ui::fieldsAndButtons(this, form, {sb_qd, SpeedButton2});
     connect(sb_qd, &QPushButton::clicked, this, &Tfrm_mmxg::sb_qdClick);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_mmxg::SpeedButton2Click);
     connect(edt_yhm, &QLineEdit::returnPressed, edt_jmm, qOverload<>(&QWidget::setFocus));

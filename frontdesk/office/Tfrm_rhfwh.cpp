@@ -30,14 +30,10 @@ Tfrm_rhfwh::Tfrm_rhfwh(frontdesk::Session& session, QWidget* parent)
     DBGrid1->setObjectName("DBGrid1");
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("保存"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("关闭"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(SpeedButton1);
-    bar->addWidget(SpeedButton2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addWidget(DBGrid1, 1);
-    v->addLayout(bar);
+    v->addLayout(office_ui::buttonRow({SpeedButton1, SpeedButton2}));
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_rhfwh::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_rhfwh::SpeedButton2Click);
 }

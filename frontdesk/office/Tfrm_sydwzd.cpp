@@ -38,13 +38,7 @@ Tfrm_sydwzd::Tfrm_sydwzd(frontdesk::Session& session, QWidget* parent)
 
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("保存"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("关闭"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(SpeedButton1);
-    bar->addWidget(SpeedButton2);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(bar);
+    office_ui::fieldsAndButtons(this, form, {SpeedButton1, SpeedButton2});
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_sydwzd::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_sydwzd::SpeedButton2Click);
 }

@@ -27,13 +27,7 @@ Tfrm_xtgq::Tfrm_xtgq(frontdesk::Session& session, QWidget* parent)
     edt_mm = office_ui::row(form, this, "edt_mm", QStringLiteral("密    码："), true);
     sb_qd = ui::namedButton(this, "sb_qd", QStringLiteral("确定"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("请空"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(sb_qd);
-    bar->addWidget(SpeedButton2);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(bar);
+    office_ui::fieldsAndButtons(this, form, {sb_qd, SpeedButton2});
     connect(sb_qd, &QPushButton::clicked, this, &Tfrm_xtgq::sb_qdClick);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_xtgq::SpeedButton2Click);
     connect(edt_yhm, &QLineEdit::returnPressed, edt_mm, qOverload<>(&QWidget::setFocus));

@@ -2,9 +2,13 @@
 #pragma once
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <initializer_list>
 
 #include "common/ui/widgets.h"
 
@@ -39,6 +43,23 @@ inline QTimeEdit* timePicker(QWidget* parent, const char* name) {
     t->setObjectName(QString::fromLatin1(name));
     t->setDisplayFormat(QStringLiteral("hh:mm:ss"));
     return t;
+}
+
+// Buttons at the right end of one row.
+inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    for (QWidget* b : buttons)
+        bar->addWidget(b);
+    return bar;
+}
+
+// The window's layout: the fields above, the buttons below at the right.
+inline void fieldsAndButtons(QWidget* window, QLayout* fields,
+                             std::initializer_list<QWidget*> buttons) {
+    auto* v = new QVBoxLayout(window);
+    v->addLayout(fields);
+    v->addLayout(buttonRow(buttons));
 }
 
 } // namespace office_ui

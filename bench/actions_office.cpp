@@ -199,7 +199,11 @@ QList<Action> officeActions(db::Db& db, const Probe& p, const QString& programDi
     list.append(
         {"expense total, all dates",
          [&db] { return expenseTotal(db, QString()).isZero() ? 0 : 1; },
-         [&db] { return bareRows(db, QStringLiteral("SELECT SUM(\"金额\") FROM \"费用支出\"")); },
+         // The same sum, each amount rounded as money is on both engines.
+         [&db] {
+             return bareRows(db, QStringLiteral("SELECT ROUND(SUM(ROUND(\"金额\", 4)), 4) FROM "
+                                                "\"费用支出\" WHERE 1 = 1"));
+         },
          {},
          {},
          {}});

@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "common/db/identifiers.h"
 #include "common/db/sqlite_lock.h"
 
@@ -244,13 +247,25 @@ int otherConnections(Db& on, const QString& database, bool excludeSelf) {
     return on.scalar(sql, {{"d", database}}).toInt();
 }
 
+// True when no other session uses the database. A session that has just
+// disconnected stays listed until its server process has ended, so the
+// count is asked again for a short while before another user is assumed.
+bool noOtherSessions(Db& on, const QString& database, bool excludeSelf) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (otherConnections(on, database, excludeSelf) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 bool restorePostgres(Db& db, const QString& file, QString* error) {
     const ConnectionSettings s = db.settings();
     if (!isPlainName(s.database)) {
         *error = QStringLiteral("数据库名不合法：%1").arg(s.database);
         return false;
     }
-    if (otherConnections(db, s.database, true) > 0) {
+    if (!noOtherSessions(db, s.database, true)) {
         *error = QStringLiteral("其他工作站或程序正在使用数据库，请先关闭它们再恢复");
         return false;
     }
@@ -276,7 +291,7 @@ bool restorePostgres(Db& db, const QString& file, QString* error) {
         return false;
     }
     db.close();
-    if (otherConnections(admin, s.database, false) > 0) {
+    if (!noOtherSessions(admin, s.database, false)) {
         dropFresh();
         *error = QStringLiteral("其他工作站或程序正在使用数据库，请先关闭它们再恢复");
         return false;

@@ -2,6 +2,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -59,6 +60,14 @@ QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& pro
 
 // The treatment-record and course-visit cases (actions_records.cpp).
 QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The bare statement: prepared, bound, run and every value of every row
+// read, with nothing of the program around it.
+int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
+
+// The office windows' cases (expenses, appointments, birthdays, backup and
+// restore), appended to actions().
+QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

@@ -35,6 +35,7 @@ Size Size::scaled(double f) {
     s.stockLines = sc(s.stockLines);
     s.appointments = sc(s.appointments);
     s.guests = sc(s.guests);
+    s.expenses = sc(s.expenses);
     return s;
 }
 
@@ -50,6 +51,7 @@ Size Size::tiny() {
     s.stockLines = 120;
     s.appointments = 20;
     s.guests = 10;
+    s.expenses = 15;
     return s;
 }
 
@@ -340,6 +342,7 @@ private:
     // Card services: refunds of stopped cards and reissued cards.
     void cardServices();
     void accountsAndVouchers();
+    void expenses();
 
     QDateTime at(const QDate& d, int minuteOfDay, int second = 0) {
         return QDateTime(d, QTime(0, 0).addSecs(minuteOfDay * 60 + second));
@@ -430,6 +433,33 @@ QString Generator::person(const Employee& per, const Employee& exam, const Emplo
     return id;
 }
 
+// ---- expenses: the expense table and its item pick list
+
+void Generator::expenses() {
+    say("expenses");
+    static const QStringList items = {"水电费", "房租", "物业费", "电话费", "宽带费", "办公用品",
+                                      "清洁用品", "毛巾洗涤", "维修费", "广告费", "员工餐费",
+                                      "交通费"};
+    auto& names = writer("new_fyzc", {"fy_name"});
+    for (const QString& i : items)
+        names.add({{"fy_name", i}});
+    auto& fyzc = writer(QStringLiteral("费用支出"),
+                        {"支出日期", "项目名称", "项目数量", "单价", "金额", "经手人", "备注"});
+    const int days = int(first_.daysTo(o_.lastDay)) + 1;
+    for (int n = 0; n < o_.size.expenses; ++n) {
+        const QDate d = first_.addDays(qint64(n) * days / std::max(1, o_.size.expenses));
+        const int qty = 1 + r_.below(10);
+        const Money price = Money::fromUnits((10 + r_.below(1990)) * Money::kScale / 2);
+        fyzc.add({{"支出日期", dateText(d)},
+                  {"项目名称", items[r_.below(int(items.size()))]},
+                  {"项目数量", QString::number(qty)},
+                  {"单价", price.toString(2)},
+                  {"金额", price.times(qty).rounded(2).toVariant()},
+                  {"经手人", activeEmployee(d).name},
+                  {"备注", ""}});
+    }
+}
+
 Report Generator::run() {
     QElapsedTimer timer;
     timer.start();
@@ -444,6 +474,7 @@ Report Generator::run() {
     giftsAndOpeningStock();
     accountsAndVouchers();
     coursesAndVisits();
+    expenses();
     counters();
     flushAll();
     cardServices();

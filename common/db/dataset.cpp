@@ -1,8 +1,10 @@
-// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their table, and a table model over them.
+// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their
+// table, and a table model over them.
 #include "common/db/dataset.h"
 
-#include <QSqlRecord>
+#include "common/db/identifiers.h"
 
+#include <QSqlRecord>
 
 namespace db {
 
@@ -78,7 +80,9 @@ DataSet::ErrorReporter& errorReporter() {
 }
 } // namespace
 
-void DataSet::setErrorReporter(ErrorReporter r) { errorReporter() = std::move(r); }
+void DataSet::setErrorReporter(ErrorReporter r) {
+    errorReporter() = std::move(r);
+}
 
 bool DataSet::tryOpen() {
     try {
@@ -170,7 +174,7 @@ QVariantMap DataSet::rowMap(int row) const {
 QString DataSet::keyWhere() const {
     QStringList parts;
     for (int i = 0; i < keys_.size(); ++i)
-        parts << keys_[i] + " = :k" + QString::number(i);
+        parts << sqlName(keys_[i]) + " = :k" + QString::number(i);
     return parts.join(" AND ");
 }
 
@@ -243,7 +247,8 @@ void DataSet::remove() {
     // the window must not report a delete that did not happen.
     if (writer_.remove)
         writer_.remove(*db_, currentMap());
-    else if (db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
+    else if (db_->execAffected("DELETE FROM " + sqlName(table_) + " WHERE " + keyWhere(),
+                               keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;
     Q_EMIT rowAboutToBeRemoved(at);

@@ -61,10 +61,6 @@ QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& pro
 // The treatment-record and course-visit cases (actions_records.cpp).
 QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
-// The bare statement: prepared, bound, run and every value of every row
-// read, with nothing of the program around it.
-int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
-
 // The office windows' cases (expenses, appointments, birthdays, backup and
 // restore), appended to actions().
 QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);

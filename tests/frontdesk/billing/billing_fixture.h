@@ -6,6 +6,7 @@
 #include "common/db/db.h"
 #include "common/base/money.h"
 #include "common/security/password.h"
+#include "support/core/stock_check.h"
 
 // Rows the billing tests start from: members, cards, services, the price
 // list, stock and courses.
@@ -80,6 +81,7 @@ inline void addStock(db::Db& db, const QString& id, const QString& name, const Q
                             {"goods_date", "2026-01-01"},
                             {"goods_yxdate", "2028-01-01"},
                             {"warehouse", warehouse}});
+    testing_support::rebuildStock(db);
 }
 
 inline Money storeNum(db::Db& db, const QString& id) {

@@ -21,7 +21,7 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-class BillingRules : public DbTest {
+class BillingRules : public testing_support::StockChecked<DbTest> {
 protected:
     void SetUp() override {
         DbTest::SetUp();

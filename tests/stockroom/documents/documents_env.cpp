@@ -4,6 +4,7 @@
 #include "common/base/money.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/document_kinds.h"
+#include "support/core/stock_check.h"
 
 namespace testing_support {
 
@@ -16,6 +17,8 @@ void DocumentsTest::SetUp() {
 }
 
 void DocumentsTest::TearDown() {
+    if (!HasFatalFailure())
+        expectStockBalanced(db());
     DataFrm = nullptr;
     frm_.reset();
     DbTest::TearDown();
@@ -62,6 +65,8 @@ void DocumentsTest::addHeader(int kind, const QString& number, const QString& da
     if (kind == 10)
         v.insert("allcate_outstr", outWarehouse);
     db().insert(k.table, v);
+    // Written straight into the table: the balance is made again.
+    rebuildStock(db());
 }
 
 QString DocumentsTest::counter(const QString& kind) {

@@ -27,11 +27,9 @@
 
 namespace bench {
 
-namespace {
-
 // The bare statement: prepared, bound, run and every value of every row
 // read, with nothing of the program around it.
-int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {}) {
+int bareRows(db::Db& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q(db.qdb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -50,6 +48,8 @@ int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {}) {
     }
     return rows;
 }
+
+namespace {
 
 // A data set of the program, kept across runs as a window keeps its own.
 std::shared_ptr<db::DataSet> dataSet(db::Db& db, const QString& name) {
@@ -497,6 +497,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
          {},
          {},
          {}});
+    list.append(stockActions(db, p, programDir));
     return list;
 }
 

@@ -40,6 +40,15 @@ struct Action {
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The kept stock balance: the stock lists and the till's search beside the
+// bare SQL on the balance, a document save, one key recounted, the rebuild
+// and the check (actions_stock.cpp).
+QList<Action> stockActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The bare statement: prepared, bound, run and every value of every row
+// read; returns the rows.
+int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

@@ -1,7 +1,10 @@
 // Keeps the stock balance in step with every write that moves stock.
 #include "db/stock_balance.h"
 
+#include <algorithm>
+
 #include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include "common/base/money.h"
@@ -123,29 +126,38 @@ void recount(db::Db& db, const Key& key, const QString& without, const db::Param
         db.exec(QStringLiteral("DELETE FROM store_balance WHERE ") + b, p);
 }
 
-// The movements picked by `filter` taken away from their keys.
-void removeMoves(db::Db& db, const QString& filter, const db::Params& p) {
-    QList<Key> keys;
+// The keys of the movements `filter` picks, added to `keys` once each.
+void collectKeys(db::Db& db, const QString& filter, const db::Params& p, QList<Key>& keys) {
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT DISTINCT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse "
                        "FROM store_moves m WHERE ") +
             filter + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
         p);
-    while (q.next())
-        keys << keyOf(q);
-    for (const Key& k : keys)
-        recount(db, k, filter, p);
+    while (q.next()) {
+        const Key k = keyOf(q);
+        if (std::none_of(keys.begin(), keys.end(), [&](const Key& o) {
+                return o.goodsId == k.goodsId && o.goodsDate == k.goodsDate &&
+                       o.goodsYxdate == k.goodsYxdate && o.warehouse == k.warehouse;
+            }))
+            keys << k;
+    }
 }
 
+// The movements picked by `filter` added (+1) or taken away (-1).
 void apply(db::Db& db, const QString& filter, const db::Params& p, int sign) {
     enter(db);
-    if (sign > 0)
+    if (sign > 0) {
         addMoves(db, filter, p);
-    else if (sign < 0)
-        removeMoves(db, filter, p);
+    } else if (sign < 0) {
+        QList<Key> keys;
+        collectKeys(db, filter, p, keys);
+        for (const Key& k : keys)
+            recount(db, k, filter, p);
+    }
 }
 
 const QString kDocument = QStringLiteral("m.src_kind = :sk AND m.src_id = :si");
+const QString kBillLine = QStringLiteral("m.src_kind = '24' AND m.src_line = :sl");
 
 QString valueText(const QVariant& v) {
     return v.isNull() ? QStringLiteral("NULL") : v.toString();
@@ -189,17 +201,31 @@ void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign)
 }
 
 void applyBill(db::Db& db, const QString& saleid, int sign) {
-    apply(db, kDocument, {{"sk", QStringLiteral("24")}, {"si", saleid}}, sign);
+    enter(db);
+    // The bill's lines one by one: the movements are found from the line
+    // indexes by the line's number.
+    QStringList lsids;
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT lsid FROM tbl_salevoumx WHERE saleid = :s ORDER BY lsid"),
+        {{"s", saleid}});
+    while (q.next())
+        lsids << q.value(0).toString();
+    if (sign > 0) {
+        for (const QString& l : lsids)
+            addMoves(db, kBillLine, {{"sl", l}});
+    } else if (sign < 0) {
+        // Every key of the bill counted again without any of its lines.
+        QList<Key> keys;
+        for (const QString& l : lsids)
+            collectKeys(db, kBillLine, {{"sl", l}}, keys);
+        const db::Params bill{{"sk", QStringLiteral("24")}, {"si", saleid}};
+        for (const Key& k : keys)
+            recount(db, k, kDocument, bill);
+    }
 }
 
 void applyBillLine(db::Db& db, const QString& lsid, int sign) {
-    enter(db);
-    const QVariant saleid = db.scalar(
-        QStringLiteral("SELECT saleid FROM tbl_salevoumx WHERE lsid = :l"), {{"l", lsid}});
-    if (saleid.isNull())
-        return;
-    apply(db, kDocument + QStringLiteral(" AND m.src_line = :sl"),
-          {{"sk", QStringLiteral("24")}, {"si", saleid.toString()}, {"sl", lsid}}, sign);
+    apply(db, kBillLine, {{"sl", lsid}}, sign);
 }
 
 void rebuild(db::Db& db) {

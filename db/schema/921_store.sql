@@ -30,7 +30,7 @@ DROP VIEW IF EXISTS store_recount;
 DROP VIEW IF EXISTS store_moves;
 -- One row per movement that counts, with the document it comes from:
 -- src_kind and src_id (the kind of its lines and the document's number; a
--- bill's number for kind 24, with the bill line in src_line). The stock base
+-- bill's number for kind 24, with the bill line's number in src_line). The stock base
 -- is src_kind 'stalk' (the stocktaking's number), the opening lines
 -- src_kind '' and src_id '期初'.
 CREATE VIEW store_moves AS
@@ -109,11 +109,13 @@ SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.go
 FROM new_give h JOIN new_goods m ON m.voucher_kind = '14' AND m.voucher_id = h.give_id
 WHERE (h.goods_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.goods_date IS NULL)
 UNION ALL
--- Read from the bills (CROSS JOIN keeps SQLite to that order).
+-- Read from the goods lines to their bills (CROSS JOIN keeps SQLite to that
+-- order), so that one line, one bill's lines or one key are found from the
+-- line indexes.
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-       m.goods_sale, '24', v.saleid, x.lsid
-FROM tbl_salevou v CROSS JOIN tbl_salevoumx x CROSS JOIN new_goods m
-WHERE x.saleid = v.saleid AND m.voucher_kind = '24' AND m.voucher_id = x.lsid
+       m.goods_sale, '24', v.saleid, m.voucher_id
+FROM new_goods m CROSS JOIN tbl_salevoumx x CROSS JOIN tbl_salevou v
+WHERE m.voucher_kind = '24' AND x.lsid = m.voucher_id AND v.saleid = x.saleid
   AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL);
 -- Every key's movements added up, with the catalogue's names (or, for goods
 -- missing from the catalogue, those of one of its lines).
@@ -147,7 +149,9 @@ LEFT JOIN tbl_goods g ON g.goods_id = s.goods_id;
 -- The kept balance with the catalogue's names: the same columns and rows as
 -- store_recount. Goods with a code in the catalogue come first, reading the
 -- code straight from tbl_goods, so that a filter on store_code reaches the
--- catalogue's code index; the rest take the code of one of their lines.
+-- catalogue's code index; the rest take the code of one of their lines. Those
+-- goods are found once from the distinct goods numbers of the balance (its
+-- key index), not by reading every balance row.
 CREATE VIEW store AS
 SELECT b.goods_id AS store_id,
        g.goods_code AS store_code,
@@ -185,4 +189,6 @@ SELECT b.goods_id AS store_id,
        g.goods_limup,
        g.goods_limdown
 FROM store_balance b LEFT JOIN tbl_goods g ON g.goods_id = b.goods_id
-WHERE g.goods_code IS NULL;
+WHERE b.goods_id IN (SELECT d.goods_id FROM (SELECT DISTINCT goods_id FROM store_balance) d
+                     LEFT JOIN tbl_goods c ON c.goods_id = d.goods_id
+                     WHERE c.goods_code IS NULL);

@@ -113,6 +113,18 @@ TEST_F(BillStock, ASavedBillTakesItsGoodsAndAVoidedLineGivesThemBack) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM store_balance"), 1);
 }
 
+TEST_F(BillStock, ABillWhoseHeaderGoesGivesBackAllItsLines) {
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 2)), CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L2", 3)), CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("K1", {"L1", "L2"})).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(stock(), "45");
+    db::unitOfWork(db(), [&] {
+        stock::applyBill(db(), "K1", -1);
+        db().exec("DELETE FROM tbl_salevou WHERE saleid = 'K1'");
+    });
+    EXPECT_EQ(stock(), "50");
+}
+
 // A bill counts from its date on: one dated before the base is in the count
 // already, one on the base's day is counted.
 struct DatedCase {

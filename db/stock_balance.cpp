@@ -62,6 +62,15 @@ void enter(db::Db& db) {
         db.exec(QStringLiteral("LOCK TABLE store_balance IN ROW EXCLUSIVE MODE"));
 }
 
+// The kept quantity plus the added one as SUM adds them: a NULL adds nothing,
+// and the sum stays NULL while both are.
+const QString kAdd = QStringLiteral(
+    "store_num = CASE WHEN excluded.store_num IS NULL THEN store_balance.store_num WHEN "
+    "store_balance.store_num IS NULL THEN excluded.store_num ELSE ROUND(store_balance.store_num + "
+    "excluded.store_num, 4) END, ");
+const QString kRaise = larger("in_price") + ", " + larger("any_price") + ", " + larger("any_sale") +
+                       QStringLiteral(", moves = store_balance.moves + excluded.moves");
+
 // The movements picked by `filter` (over store_moves m) added to their keys.
 void addMoves(db::Db& db, const QString& filter, const db::Params& p) {
     // Keys in one order, so that two writers of the same goods take their
@@ -69,10 +78,7 @@ void addMoves(db::Db& db, const QString& filter, const db::Params& p) {
     db.exec(kInsert + kAggregate + filter + kGroup +
                 QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse ") +
                 kConflict +
-                QStringLiteral("DO UPDATE SET store_num = ROUND(store_balance.store_num + "
-                               "excluded.store_num, 4), ") +
-                larger("in_price") + ", " + larger("any_price") + ", " + larger("any_sale") +
-                QStringLiteral(", moves = store_balance.moves + excluded.moves"),
+                QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
             p);
 }
 
@@ -202,6 +208,28 @@ void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign)
 
 void applyBill(db::Db& db, const QString& saleid, int sign) {
     enter(db);
+    if (sign > 0) {
+        // The till's save: the bill's goods rows read straight from the bill,
+        // dated by it as store_moves dates them, each added as one movement.
+        QList<Movement> moves;
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, "
+                "m.goods_price, m.goods_sale FROM tbl_salevou v JOIN tbl_salevoumx x ON x.saleid "
+                "= v.saleid JOIN new_goods m ON m.voucher_kind = '24' AND m.voucher_id = x.lsid "
+                "WHERE v.saleid = :s AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') "
+                "FROM new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL) "
+                "ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse"),
+            {{"s", saleid}});
+        while (q.next()) {
+            const QVariant num = db::columnValue(q, 4);
+            moves << Movement{keyOf(q), num.isNull() ? QString() : (-Money::fromVariant(num)).toString(4),
+                              db::columnValue(q, 5), db::columnValue(q, 6)};
+        }
+        for (const Movement& m : moves)
+            applyMovement(db, m);
+        return;
+    }
     // The bill's lines one by one: the movements are found from the line
     // indexes by the line's number.
     QStringList lsids;
@@ -210,10 +238,7 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
         {{"s", saleid}});
     while (q.next())
         lsids << q.value(0).toString();
-    if (sign > 0) {
-        for (const QString& l : lsids)
-            addMoves(db, kBillLine, {{"sl", l}});
-    } else if (sign < 0) {
+    if (sign < 0) {
         // Every key of the bill counted again without any of its lines.
         QList<Key> keys;
         for (const QString& l : lsids)
@@ -236,6 +261,36 @@ void rebuild(db::Db& db) {
         db.exec(QStringLiteral("LOCK TABLE store_balance IN EXCLUSIVE MODE"));
     db.exec(QStringLiteral("DELETE FROM store_balance"));
     db.exec(kInsert + kAggregate + QStringLiteral("1 = 1") + kGroup);
+}
+
+void applyMovement(db::Db& db, const Movement& m) {
+    enter(db);
+    const Key& k = m.key;
+    auto text = [](const QVariant& v) {
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
+    };
+    auto money = [](const QVariant& v) {
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : Money::fromVariant(v).toVariant();
+    };
+    const bool in = !m.quantity.isEmpty() && Money::fromString(m.quantity) > Money();
+    const int nulls = (k.goodsDate.isNull() ? 1 : 0) + (k.goodsYxdate.isNull() ? 2 : 0) +
+                      (k.warehouse.isNull() ? 4 : 0);
+    db.exec(kInsert +
+                QStringLiteral("VALUES (:g, :d, :y, :w, :n, ROUND(CAST(:q AS NUMERIC(19,4)), 4), "
+                               "CAST(:ip AS NUMERIC(19,4)), CAST(:p AS NUMERIC(19,4)), "
+                               "CAST(:s AS NUMERIC(19,4)), 1) ") +
+                kConflict +
+                QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
+            {{"g", k.goodsId},
+             {"d", text(k.goodsDate)},
+             {"y", text(k.goodsYxdate)},
+             {"w", text(k.warehouse)},
+             {"n", nulls},
+             {"q", m.quantity.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                        : QVariant(m.quantity)},
+             {"ip", in ? money(m.price) : QVariant(QMetaType::fromType<QString>())},
+             {"p", money(m.price)},
+             {"s", money(m.sale)}});
 }
 
 void recomputeKey(db::Db& db, const Key& key) {

@@ -42,6 +42,17 @@ struct Key {
     QVariant goodsDate, goodsYxdate, warehouse;
     QString text() const; // "G1 | 2026-01-01 | 2028-01-01 | 主仓库", NULL as "NULL"
 };
+// One movement that counts, added to its key: the quantity as it moves the
+// stock (+ in, - out), its price and sale price (NULL: none). It raises the
+// key's highest prices; the caller has checked that the movement counts
+// (its header exists and is dated from the base on).
+struct Movement {
+    Key key;
+    QString quantity; // exact decimal text
+    QVariant price, sale;
+};
+void applyMovement(db::Db& db, const Movement& m);
+
 // Recounts one key from its movements, after locking its row.
 void recomputeKey(db::Db& db, const Key& key);
 // Recounts every key that the lines of document `id` of `kind` carry,

@@ -15,8 +15,9 @@ CREATE TABLE IF NOT EXISTS store_balance (
     goods_yxdate VARCHAR(10),
     warehouse VARCHAR(40),
     nulls INTEGER NOT NULL,
-    -- the sum of the movements' quantities
-    store_num NUMERIC(19,4) NOT NULL,
+    -- the sum of the movements' quantities (NULL while every one is NULL, as
+    -- SUM gives it)
+    store_num NUMERIC(19,4),
     -- the highest price of the incoming movements (quantity above 0)
     in_price NUMERIC(19,4),
     -- the highest price and sale price of any movement

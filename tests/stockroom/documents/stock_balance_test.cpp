@@ -186,6 +186,20 @@ TEST_F(BalanceTest, AKeyNettingToZeroStaysListed) {
     expectStoreAsRecount();
 }
 
+TEST_F(BalanceTest, ALineWithoutAQuantityAddsNothingButIsAMovement) {
+    addLine(3, "RK1", "G1", "", "10");
+    save(3, "RK1", "2026-01-05");
+    EXPECT_TRUE(db().scalar("SELECT store_num FROM store").isNull());
+    expectStoreAsRecount();
+    addLine(3, "RK2", "G1", "5", "12");
+    save(3, "RK2", "2026-01-06");
+    EXPECT_DOUBLE_EQ(stock("G1"), 5);
+    expectStoreAsRecount();
+    removeDocument(db(), 3, "RK2");
+    EXPECT_TRUE(db().scalar("SELECT store_num FROM store").isNull());
+    expectStoreAsRecount();
+}
+
 TEST_F(BalanceTest, ANullWarehouseAndAnEmptyOneAreTwoKeys) {
     addLine(3, "RK1", "G1", "5", "10", QString());
     db().insert("new_goods", {{"voucher_id", "RK2"},

@@ -132,13 +132,9 @@ void recount(db::Db& db, const Key& key, const QString& without, const db::Param
         db.exec(QStringLiteral("DELETE FROM store_balance WHERE ") + b, p);
 }
 
-// The keys of the movements `filter` picks, added to `keys` once each.
-void collectKeys(db::Db& db, const QString& filter, const db::Params& p, QList<Key>& keys) {
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT DISTINCT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse "
-                       "FROM store_moves m WHERE ") +
-            filter + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-        p);
+// The keys a query of four key columns gives, added to `keys` once each.
+void readKeys(db::Db& db, const QString& sql, const db::Params& p, QList<Key>& keys) {
+    QSqlQuery q = db.exec(sql, p);
     while (q.next()) {
         const Key k = keyOf(q);
         if (std::none_of(keys.begin(), keys.end(), [&](const Key& o) {
@@ -147,6 +143,15 @@ void collectKeys(db::Db& db, const QString& filter, const db::Params& p, QList<K
             }))
             keys << k;
     }
+}
+
+// The keys of the movements `filter` picks.
+void collectKeys(db::Db& db, const QString& filter, const db::Params& p, QList<Key>& keys) {
+    readKeys(db,
+             QStringLiteral("SELECT DISTINCT m.goods_id, m.goods_date, m.goods_yxdate, "
+                            "m.warehouse FROM store_moves m WHERE ") +
+                 filter + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
+             p, keys);
 }
 
 // The movements picked by `filter` added (+1) or taken away (-1).
@@ -301,23 +306,20 @@ void recomputeKey(db::Db& db, const Key& key) {
 void recomputeDocument(db::Db& db, const QString& kind, const QString& id) {
     enter(db);
     QList<Key> keys;
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT DISTINCT goods_id, goods_date, goods_yxdate, warehouse FROM "
-                       "new_goods WHERE voucher_kind = :k AND voucher_id = :id "
-                       "ORDER BY 1, 2, 3, 4"),
-        {{"k", kind}, {"id", id}});
-    while (q.next())
-        keys << keyOf(q);
-    if (kind == QStringLiteral("10")) {
-        // A transfer's lines also leave the header's source warehouse.
-        QSqlQuery o = db.exec(
-            QStringLiteral("SELECT DISTINCT m.goods_id, m.goods_date, m.goods_yxdate, "
-                           "h.allcate_outstr FROM new_goods m JOIN new_allcate h ON h.allcate_id "
-                           "= m.voucher_id WHERE m.voucher_kind = :k AND m.voucher_id = :id"),
-            {{"k", kind}, {"id", id}});
-        while (o.next())
-            keys << keyOf(o);
-    }
+    const db::Params p{{"k", kind}, {"id", id}};
+    readKeys(db,
+             QStringLiteral("SELECT DISTINCT goods_id, goods_date, goods_yxdate, warehouse FROM "
+                            "new_goods WHERE voucher_kind = :k AND voucher_id = :id "
+                            "ORDER BY 1, 2, 3, 4"),
+             p, keys);
+    // A transfer's lines also leave the header's source warehouse.
+    if (kind == QStringLiteral("10"))
+        readKeys(db,
+                 QStringLiteral("SELECT DISTINCT m.goods_id, m.goods_date, m.goods_yxdate, "
+                                "h.allcate_outstr FROM new_goods m JOIN new_allcate h ON "
+                                "h.allcate_id = m.voucher_id WHERE m.voucher_kind = :k AND "
+                                "m.voucher_id = :id ORDER BY 1, 2, 3, 4"),
+                 p, keys);
     for (const Key& k : keys)
         recount(db, k, {}, {});
 }

@@ -28,6 +28,5 @@ CREATE TABLE IF NOT EXISTS store_balance (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_store_balance_key ON store_balance (goods_id, COALESCE(goods_date, ''), COALESCE(goods_yxdate, ''), COALESCE(warehouse, ''), nulls);
 CREATE INDEX IF NOT EXISTS ix_store_balance_warehouse ON store_balance (warehouse, goods_id);
-CREATE INDEX IF NOT EXISTS ix_store_balance_num ON store_balance (store_num);
 -- A key recounted from its movements finds its lines by the key's columns.
 CREATE INDEX IF NOT EXISTS ix_goods_stock_key ON new_goods (goods_id, goods_date, goods_yxdate, warehouse, voucher_kind);

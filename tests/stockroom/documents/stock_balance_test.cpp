@@ -54,6 +54,21 @@ DocumentHeader header(int kind, const QString& number, const QString& date,
     return h;
 }
 
+// One of G1's batch in 主仓库 picked into document `number` of `kind` on a
+// workstation's own connection.
+void pickOne(db::Db& conn, const QString& kind, const QString& number, const QString& price) {
+    Tgoods g;
+    g.voucher_id = number;
+    g.voucher_kind = kind;
+    g.goods_id = "G1";
+    g.goods_num = "1";
+    g.goods_price = price;
+    g.goods_date = QDate(2026, 1, 1);
+    g.goods_yxdate = QDate(2028, 1, 1);
+    g.warehouse = QStringLiteral("主仓库");
+    ASSERT_EQ(g.save(conn), "1") << g.lastError().toStdString();
+}
+
 class BalanceTest : public DocumentsTest {
 protected:
     void SetUp() override {
@@ -413,16 +428,7 @@ TEST_F(BalanceTest, TwoWorkstationsReceivingTheSameGoodsLoseNoUpdate) {
     const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
         for (int j = 0; j < kDocs; ++j) {
             const QString number = QStringLiteral("RK%1_%2").arg(i).arg(j);
-            Tgoods g;
-            g.voucher_id = number;
-            g.voucher_kind = "3";
-            g.goods_id = "G1";
-            g.goods_num = "1";
-            g.goods_price = QString::number(10 + j);
-            g.goods_date = QDate(2026, 1, 1);
-            g.goods_yxdate = QDate(2028, 1, 1);
-            g.warehouse = QStringLiteral("主仓库");
-            ASSERT_EQ(g.save(conn), "1") << g.lastError().toStdString();
+            pickOne(conn, "3", number, QString::number(10 + j));
             const SaveOutcome out = saveDocument(conn, header(3, number, "2026-01-05"));
             ASSERT_TRUE(out.saved) << out.error.toStdString();
         }
@@ -440,16 +446,7 @@ TEST_F(BalanceTest, ADocumentSavedWhileTheOtherWorkstationAdoptsIsCountedOnce) {
         for (int j = 0; j < kRounds; ++j) {
             if (i == 0) {
                 const QString number = QStringLiteral("PF%1").arg(j);
-                Tgoods g;
-                g.voucher_id = number;
-                g.voucher_kind = "5";
-                g.goods_id = "G1";
-                g.goods_num = "1";
-                g.goods_price = "10";
-                g.goods_date = QDate(2026, 1, 1);
-                g.goods_yxdate = QDate(2028, 1, 1);
-                g.warehouse = QStringLiteral("主仓库");
-                ASSERT_EQ(g.save(conn), "1") << g.lastError().toStdString();
+                pickOne(conn, "5", number, "10");
                 const SaveOutcome out = saveDocument(conn, header(5, number, "2026-02-01"));
                 ASSERT_TRUE(out.saved) << out.error.toStdString();
             } else {

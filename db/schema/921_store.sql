@@ -147,33 +147,41 @@ FROM (
 ) s
 LEFT JOIN tbl_goods g ON g.goods_id = s.goods_id;
 -- The kept balance with the catalogue's names: the same columns and rows as
--- store_recount. Goods with a code in the catalogue come first, reading the
--- code straight from tbl_goods, so that a filter on store_code reaches the
--- catalogue's code index; the rest take the code of one of their lines. Those
--- goods are found once from the distinct goods numbers of the balance (its
--- key index), not by reading every balance row.
+-- store_recount. Goods whose catalogue row has a code and every name come
+-- first, straight from tbl_goods, so that a filter on store_code reaches the
+-- catalogue's code index and no line is read for a name. The rest (goods
+-- missing from the catalogue or with a name left empty there) take what is
+-- missing from one of their lines; those goods are found once from the
+-- distinct goods numbers of the balance (its key index), not by reading every
+-- balance row.
 CREATE VIEW store AS
 SELECT b.goods_id AS store_id,
        g.goods_code AS store_code,
-       COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_name,
-       COALESCE(g.goods_kind, (SELECT x.goods_kind FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_kind,
-       COALESCE(g.goods_brand, (SELECT x.goods_brand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_brand,
-       COALESCE(g.goods_unit, (SELECT x.goods_unit FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_unit,
-       COALESCE(g.goods_stand, (SELECT x.goods_stand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_stand,
+       g.goods_name AS store_name,
+       g.goods_kind AS store_kind,
+       g.goods_brand AS store_brand,
+       g.goods_unit AS store_unit,
+       g.goods_stand AS store_stand,
        b.store_num,
        COALESCE(b.in_price, g.goods_price, b.any_price) AS store_price,
        COALESCE(g.goods_sale, b.any_sale) AS store_sale,
        b.goods_date AS store_date,
        b.goods_yxdate AS store_yxdate,
-       COALESCE(g.goods_place, (SELECT x.goods_place FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_place,
+       g.goods_place AS store_place,
        b.warehouse AS store_warehouse,
        g.goods_limup,
        g.goods_limdown
 FROM store_balance b JOIN tbl_goods g ON g.goods_id = b.goods_id
 WHERE g.goods_code IS NOT NULL
+  AND g.goods_name IS NOT NULL
+  AND g.goods_kind IS NOT NULL
+  AND g.goods_brand IS NOT NULL
+  AND g.goods_unit IS NOT NULL
+  AND g.goods_stand IS NOT NULL
+  AND g.goods_place IS NOT NULL
 UNION ALL
 SELECT b.goods_id AS store_id,
-       (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1) AS store_code,
+       COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_code,
        COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_name,
        COALESCE(g.goods_kind, (SELECT x.goods_kind FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_kind,
        COALESCE(g.goods_brand, (SELECT x.goods_brand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_brand,
@@ -191,4 +199,10 @@ SELECT b.goods_id AS store_id,
 FROM store_balance b LEFT JOIN tbl_goods g ON g.goods_id = b.goods_id
 WHERE b.goods_id IN (SELECT d.goods_id FROM (SELECT DISTINCT goods_id FROM store_balance) d
                      LEFT JOIN tbl_goods c ON c.goods_id = d.goods_id
-                     WHERE c.goods_code IS NULL);
+                     WHERE c.goods_code IS NULL
+                        OR c.goods_name IS NULL
+                        OR c.goods_kind IS NULL
+                        OR c.goods_brand IS NULL
+                        OR c.goods_unit IS NULL
+                        OR c.goods_stand IS NULL
+                        OR c.goods_place IS NULL);

@@ -239,6 +239,16 @@ TEST_F(BalanceTest, GoodsMissingFromTheCatalogueKeepTheirLinesNames) {
     EXPECT_EQ(db().scalar("SELECT store_code FROM store WHERE store_id = 'G9'").toString(), "X9");
     EXPECT_EQ(db().scalar("SELECT store_name FROM store WHERE store_id = 'G9'").toString(),
               QStringLiteral("货品G9"));
+    // A catalogue row without a brand: the brand of a line, the rest from
+    // the catalogue.
+    db().insert("tbl_goods", {{"goods_id", "G3"}, {"goods_code", "CG3"}, {"goods_name", "乳液"}});
+    addLine(3, "RK2", "G3", "1", "10");
+    db().exec("UPDATE new_goods SET goods_brand = '牌甲' WHERE goods_id = 'G3'");
+    save(3, "RK2", "2026-01-05");
+    const QVariantMap g3 = db().select("SELECT * FROM store WHERE store_id = 'G3'").value(0);
+    EXPECT_EQ(g3.value("store_brand").toString(), QStringLiteral("牌甲"));
+    EXPECT_EQ(g3.value("store_name").toString(), QStringLiteral("乳液"));
+    EXPECT_EQ(g3.value("store_code").toString(), "CG3");
     expectStoreAsRecount();
 }
 

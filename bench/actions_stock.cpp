@@ -205,7 +205,14 @@ QList<Action> stockActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {}});
     list.append({"stock balance: check against the recount",
-                 [&db] { return int(stock::differences(db).size()); },
+                 [&db] {
+                     // The keys compared; a difference fails the case.
+                     const QList<stock::Difference> d = stock::differences(db);
+                     if (!d.isEmpty())
+                         throw db::DbError(QStringLiteral("stock balance differs: ") +
+                                           d.first().key.text());
+                     return db.scalar("SELECT COUNT(*) FROM store_balance").toInt();
+                 },
                  [&db] { return bareRows(db, "SELECT * FROM store_recount"); },
                  {},
                  {},

@@ -153,7 +153,8 @@ LEFT JOIN tbl_goods g ON g.goods_id = s.goods_id;
 -- missing from the catalogue or with a name left empty there) take what is
 -- missing from one of their lines; those goods are found once from the
 -- distinct goods numbers of the balance (its key index), not by reading every
--- balance row.
+-- balance row. Those names are cast to text as the first branch's columns
+-- are text, which lets SQLite read the view as one query.
 CREATE VIEW store AS
 SELECT b.goods_id AS store_id,
        g.goods_code AS store_code,
@@ -181,18 +182,18 @@ WHERE g.goods_code IS NOT NULL
   AND g.goods_place IS NOT NULL
 UNION ALL
 SELECT b.goods_id AS store_id,
-       COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_code,
-       COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_name,
-       COALESCE(g.goods_kind, (SELECT x.goods_kind FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_kind,
-       COALESCE(g.goods_brand, (SELECT x.goods_brand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_brand,
-       COALESCE(g.goods_unit, (SELECT x.goods_unit FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_unit,
-       COALESCE(g.goods_stand, (SELECT x.goods_stand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_stand,
+       CAST(COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_code,
+       CAST(COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_name,
+       CAST(COALESCE(g.goods_kind, (SELECT x.goods_kind FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_kind,
+       CAST(COALESCE(g.goods_brand, (SELECT x.goods_brand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_brand,
+       CAST(COALESCE(g.goods_unit, (SELECT x.goods_unit FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_unit,
+       CAST(COALESCE(g.goods_stand, (SELECT x.goods_stand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_stand,
        b.store_num,
        COALESCE(b.in_price, g.goods_price, b.any_price) AS store_price,
        COALESCE(g.goods_sale, b.any_sale) AS store_sale,
        b.goods_date AS store_date,
        b.goods_yxdate AS store_yxdate,
-       COALESCE(g.goods_place, (SELECT x.goods_place FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS store_place,
+       CAST(COALESCE(g.goods_place, (SELECT x.goods_place FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_place,
        b.warehouse AS store_warehouse,
        g.goods_limup,
        g.goods_limdown

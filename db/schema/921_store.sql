@@ -153,8 +153,9 @@ LEFT JOIN tbl_goods g ON g.goods_id = s.goods_id;
 -- missing from the catalogue or with a name left empty there) take what is
 -- missing from one of their lines; those goods are found once from the
 -- distinct goods numbers of the balance (its key index), not by reading every
--- balance row. Those names are cast to text as the first branch's columns
--- are text, which lets SQLite read the view as one query.
+-- balance row. Those names are cast to VARCHAR, the type of the first
+-- branch's columns: SQLite then reads the view as one query, and PostgreSQL
+-- pushes a filter on them down into both branches.
 CREATE VIEW store AS
 SELECT b.goods_id AS store_id,
        g.goods_code AS store_code,
@@ -182,18 +183,18 @@ WHERE g.goods_code IS NOT NULL
   AND g.goods_place IS NOT NULL
 UNION ALL
 SELECT b.goods_id AS store_id,
-       CAST(COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_code,
-       CAST(COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_name,
-       CAST(COALESCE(g.goods_kind, (SELECT x.goods_kind FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_kind,
-       CAST(COALESCE(g.goods_brand, (SELECT x.goods_brand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_brand,
-       CAST(COALESCE(g.goods_unit, (SELECT x.goods_unit FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_unit,
-       CAST(COALESCE(g.goods_stand, (SELECT x.goods_stand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_stand,
+       CAST(COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_code,
+       CAST(COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_name,
+       CAST(COALESCE(g.goods_kind, (SELECT x.goods_kind FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_kind,
+       CAST(COALESCE(g.goods_brand, (SELECT x.goods_brand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_brand,
+       CAST(COALESCE(g.goods_unit, (SELECT x.goods_unit FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_unit,
+       CAST(COALESCE(g.goods_stand, (SELECT x.goods_stand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_stand,
        b.store_num,
        COALESCE(b.in_price, g.goods_price, b.any_price) AS store_price,
        COALESCE(g.goods_sale, b.any_sale) AS store_sale,
        b.goods_date AS store_date,
        b.goods_yxdate AS store_yxdate,
-       CAST(COALESCE(g.goods_place, (SELECT x.goods_place FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS TEXT) AS store_place,
+       CAST(COALESCE(g.goods_place, (SELECT x.goods_place FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_place,
        b.warehouse AS store_warehouse,
        g.goods_limup,
        g.goods_limdown

@@ -1,4 +1,5 @@
-// Benchmark cases of the kept stock balance: the stock lists and the till's search, a document save, a recount of one key, the rebuild and the check.
+// Benchmark cases of the kept stock balance: the stock lists and the till's search, a document
+// save, a recount of one key, the rebuild and the check.
 #include <QDate>
 
 #include <memory>
@@ -80,9 +81,9 @@ struct DocumentBench {
     int bareSave() {
         const QString id = number("BENCHBARE");
         db::unitOfWork(db, [&] {
-            const QString per = stockroom::personid(db, QStringLiteral("张三"),
-                                                    QStringLiteral("李四"), QStringLiteral("王五"),
-                                                    QStringLiteral("管理员"));
+            const QString per =
+                stockroom::personid(db, QStringLiteral("张三"), QStringLiteral("李四"),
+                                    QStringLiteral("王五"), QStringLiteral("管理员"));
             db.insert("new_damage", {{"damage_id", id},
                                      {"damage_part", QStringLiteral("美容部")},
                                      {"damage_date", "2026-11-30"},
@@ -130,18 +131,16 @@ QList<Action> stockActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {},
                  {}});
-    list.append({"stock balance: store, one warehouse",
-                 [store, p] {
-                     store->reopen("SELECT * FROM store WHERE store_warehouse = :w",
-                                   {{"w", p.warehouse}});
-                     return store->rowCount();
-                 },
-                 [&db, p] {
-                     return bareRows(db, kBalance + " WHERE b.warehouse = ?", {p.warehouse});
-                 },
-                 {},
-                 {},
-                 {}});
+    list.append(
+        {"stock balance: store, one warehouse",
+         [store, p] {
+             store->reopen("SELECT * FROM store WHERE store_warehouse = :w", {{"w", p.warehouse}});
+             return store->rowCount();
+         },
+         [&db, p] { return bareRows(db, kBalance + " WHERE b.warehouse = ?", {p.warehouse}); },
+         {},
+         {},
+         {}});
     auto till = std::make_shared<db::DataSet>(db, "ADOQ_hpls");
     list.append({"stock balance: till goods search by code prefix",
                  [till, p] {
@@ -172,12 +171,12 @@ QList<Action> stockActions(db::Db& db, const Probe& p, const QString&) {
                      return 1;
                  },
                  [&db, key] {
-                     return bareRows(db,
-                                     "SELECT SUM(qty), MAX(price), COUNT(*) FROM store_moves WHERE "
-                                     "goods_id = ? AND goods_date = ? AND goods_yxdate = ? AND "
-                                     "warehouse = ?",
-                                     {key->goodsId, key->goodsDate, key->goodsYxdate,
-                                      key->warehouse});
+                     return bareRows(
+                         db,
+                         "SELECT SUM(qty), MAX(price), COUNT(*) FROM store_moves WHERE "
+                         "goods_id = ? AND goods_date = ? AND goods_yxdate = ? AND "
+                         "warehouse = ?",
+                         {key->goodsId, key->goodsDate, key->goodsYxdate, key->warehouse});
                  },
                  [&db, key, p] {
                      const QVariantMap r =

@@ -21,23 +21,22 @@ namespace stock {
 namespace {
 
 // The balance's unique key (ux_store_balance_key) as the upsert names it.
-const QString kConflict = QStringLiteral(
-    "ON CONFLICT (goods_id, COALESCE(goods_date, ''), COALESCE(goods_yxdate, ''), "
-    "COALESCE(warehouse, ''), nulls) ");
+const QString kConflict =
+    QStringLiteral("ON CONFLICT (goods_id, COALESCE(goods_date, ''), COALESCE(goods_yxdate, ''), "
+                   "COALESCE(warehouse, ''), nulls) ");
 
 // The bits of the key columns that are NULL, over movements `m`.
-const QString kNulls = QStringLiteral(
-    "CASE WHEN m.goods_date IS NULL THEN 1 ELSE 0 END + "
-    "CASE WHEN m.goods_yxdate IS NULL THEN 2 ELSE 0 END + "
-    "CASE WHEN m.warehouse IS NULL THEN 4 ELSE 0 END");
+const QString kNulls = QStringLiteral("CASE WHEN m.goods_date IS NULL THEN 1 ELSE 0 END + "
+                                      "CASE WHEN m.goods_yxdate IS NULL THEN 2 ELSE 0 END + "
+                                      "CASE WHEN m.warehouse IS NULL THEN 4 ELSE 0 END");
 
 // The columns of a balance row from the movements `m` of each key.
 const QString kAggregate =
     QStringLiteral("SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, ") + kNulls +
     QStringLiteral(", ROUND(SUM(m.qty), 4), MAX(CASE WHEN m.qty > 0 THEN m.price END), "
                    "MAX(m.price), MAX(m.sale), COUNT(*) FROM store_moves m WHERE ");
-const QString kGroup = QStringLiteral(
-    " GROUP BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse");
+const QString kGroup =
+    QStringLiteral(" GROUP BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse");
 const QString kInsert = QStringLiteral(
     "INSERT INTO store_balance (goods_id, goods_date, goods_yxdate, warehouse, nulls, store_num, "
     "in_price, any_price, any_sale, moves) ");
@@ -77,8 +76,7 @@ void addMoves(db::Db& db, const QString& filter, const db::Params& p) {
     // row locks in the same order.
     db.exec(kInsert + kAggregate + filter + kGroup +
                 QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse ") +
-                kConflict +
-                QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
+                kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
             p);
 }
 
@@ -187,7 +185,9 @@ QString rowText(const QSqlQuery& q, int from) {
 }
 
 QString keyId(const Key& k) {
-    auto part = [](const QVariant& v) { return v.isNull() ? QStringLiteral("\x01") : v.toString(); };
+    auto part = [](const QVariant& v) {
+        return v.isNull() ? QStringLiteral("\x01") : v.toString();
+    };
     return k.goodsId + '\x02' + part(k.goodsDate) + '\x02' + part(k.goodsYxdate) + '\x02' +
            part(k.warehouse);
 }
@@ -203,9 +203,9 @@ void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign)
     apply(db, kDocument, {{"sk", kind}, {"si", id}}, sign);
     // A wholesale return stops its re-issued wholesale ("…新") from counting.
     if (kind == QStringLiteral("6") && sign > 0) {
-        const QVariant w = db.scalar(
-            QStringLiteral("SELECT wholesale_id FROM new_preject WHERE preject_id = :id"),
-            {{"id", id}});
+        const QVariant w =
+            db.scalar(QStringLiteral("SELECT wholesale_id FROM new_preject WHERE preject_id = :id"),
+                      {{"id", id}});
         if (!w.isNull() && !w.toString().isEmpty())
             recomputeDocument(db, QStringLiteral("5"), w.toString() + QStringLiteral("新"));
     }
@@ -228,7 +228,8 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
             {{"s", saleid}});
         while (q.next()) {
             const QVariant num = db::columnValue(q, 4);
-            moves << Movement{keyOf(q), num.isNull() ? QString() : (-Money::fromVariant(num)).toString(4),
+            moves << Movement{keyOf(q),
+                              num.isNull() ? QString() : (-Money::fromVariant(num)).toString(4),
                               db::columnValue(q, 5), db::columnValue(q, 6)};
         }
         for (const Movement& m : moves)
@@ -238,9 +239,9 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
     // The bill's lines one by one: the movements are found from the line
     // indexes by the line's number.
     QStringList lsids;
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT lsid FROM tbl_salevoumx WHERE saleid = :s ORDER BY lsid"),
-        {{"s", saleid}});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT lsid FROM tbl_salevoumx WHERE saleid = :s ORDER BY lsid"),
+                {{"s", saleid}});
     while (q.next())
         lsids << q.value(0).toString();
     if (sign < 0) {
@@ -275,7 +276,8 @@ void applyMovement(db::Db& db, const Movement& m) {
         return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
     };
     auto money = [](const QVariant& v) {
-        return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : Money::fromVariant(v).toVariant();
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>())
+                          : Money::fromVariant(v).toVariant();
     };
     const bool in = !m.quantity.isEmpty() && Money::fromString(m.quantity) > Money();
     const int nulls = (k.goodsDate.isNull() ? 1 : 0) + (k.goodsYxdate.isNull() ? 2 : 0) +
@@ -284,8 +286,7 @@ void applyMovement(db::Db& db, const Movement& m) {
                 QStringLiteral("VALUES (:g, :d, :y, :w, :n, ROUND(CAST(:q AS NUMERIC(19,4)), 4), "
                                "CAST(:ip AS NUMERIC(19,4)), CAST(:p AS NUMERIC(19,4)), "
                                "CAST(:s AS NUMERIC(19,4)), 1) ") +
-                kConflict +
-                QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
+                kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
             {{"g", k.goodsId},
              {"d", text(k.goodsDate)},
              {"y", text(k.goodsYxdate)},

@@ -1,4 +1,5 @@
-// The kept stock balance under the bill save: dated by the bill, the void of a line, failures and two tills selling one batch.
+// The kept stock balance under the bill save: dated by the bill, the void of a line, failures and
+// two tills selling one batch.
 #include "billing_fixture.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
@@ -145,12 +146,11 @@ TEST_P(BillAgainstTheBase, CountsFromTheBaseDayOn) {
     EXPECT_EQ(stock(), "30");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, BillAgainstTheBase,
-    ::testing::Values(DatedCase{"before", QDate(2026, 5, 31), "30"},
-                      DatedCase{"onTheDay", QDate(2026, 6, 1), "26"},
-                      DatedCase{"after", QDate(2026, 12, 15), "26"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, BillAgainstTheBase,
+                         ::testing::Values(DatedCase{"before", QDate(2026, 5, 31), "30"},
+                                           DatedCase{"onTheDay", QDate(2026, 6, 1), "26"},
+                                           DatedCase{"after", QDate(2026, 12, 15), "26"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BillStock, AFailureAtAnyStatementOfTheSaveLeavesStockAndBillAsTheyWere) {
     ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 2)), CommitVerdict::Committed);

@@ -1,4 +1,5 @@
-// The kept stock balance under the document writers: saves and deletes of every kind, the base, re-issues, failures and two workstations.
+// The kept stock balance under the document writers: saves and deletes of every kind, the base,
+// re-issues, failures and two workstations.
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -177,7 +178,8 @@ TEST_F(BalanceTest, ATransferTakesFromTheSourceAndGivesToTheLinesWarehouse) {
     removeDocument(db(), 10, "DB1");
     EXPECT_DOUBLE_EQ(stock("G1", QStringLiteral("二仓")), 8);
     // The key 主仓库 held only the transfer: it is gone with it.
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM store WHERE store_warehouse = '主仓库'").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM store WHERE store_warehouse = '主仓库'").toInt(),
+              0);
     expectStoreAsRecount();
 }
 
@@ -186,9 +188,11 @@ TEST_F(BalanceTest, ADeletedMovementLowersTheHighestPriceAgain) {
     save(3, "RK1", "2026-01-05");
     addLine(3, "RK2", "G1", "5", "14");
     save(3, "RK2", "2026-01-06");
-    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_price FROM store")).toString(2), "14.00");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_price FROM store")).toString(2),
+              "14.00");
     removeDocument(db(), 3, "RK2");
-    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_price FROM store")).toString(2), "10.00");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_price FROM store")).toString(2),
+              "10.00");
     expectStoreAsRecount();
 }
 
@@ -282,10 +286,9 @@ TEST_P(Reissue, MovesNoStock) {
     expectStoreAsRecount();
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, Reissue, ::testing::Bool(),
-                         [](const auto& info) {
-                             return std::string(info.param ? "returnFirst" : "reissueFirst");
-                         });
+INSTANTIATE_TEST_SUITE_P(Orders, Reissue, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "returnFirst" : "reissueFirst");
+});
 
 TEST_F(BalanceTest, TheBaseMovedAdoptedFormedAndDeleted) {
     addLine(3, "RK1", "G1", "10", "10");
@@ -320,8 +323,9 @@ TEST_F(BalanceTest, OpeningLinesCountWhileNoBaseAndTheFormedOpeningStocktakingAf
     expectStoreAsRecount();
     // 形成数据: the opening stocktaking becomes the base.
     db::unitOfWork(db(), [&] {
-        db().insert("new_stalking",
-                    {{"stalk_id", QStringLiteral("期初")}, {"stalk_date", "2026-06-15"}, {"cg", "*"}});
+        db().insert(
+            "new_stalking",
+            {{"stalk_id", QStringLiteral("期初")}, {"stalk_date", "2026-06-15"}, {"cg", "*"}});
         db().insert("new_stalk", {{"stalk_id", QStringLiteral("期初")},
                                   {"stalk_gid", "G2"},
                                   {"stalk_num1", 8},
@@ -363,7 +367,8 @@ TEST_F(BalanceTest, ARecomputeRepairsOneKeyAndTheCheckNamesIt) {
     db::unitOfWork(db(), [&] { stock::recomputeKey(db(), d[0].key); });
     EXPECT_TRUE(stock::differences(db()).isEmpty());
     // A row the recount has not is reported too, and the rebuild drops it.
-    db().exec("INSERT INTO store_balance (goods_id, nulls, store_num, moves) VALUES ('G7', 7, 1, 1)");
+    db().exec(
+        "INSERT INTO store_balance (goods_id, nulls, store_num, moves) VALUES ('G7', 7, 1, 1)");
     ASSERT_EQ(stock::differences(db()).size(), 1);
     EXPECT_EQ(stock::differences(db())[0].key.text(), QStringLiteral("G7 | NULL | NULL | NULL"));
     EXPECT_EQ(stock::differences(db())[0].recount, QStringLiteral("-"));

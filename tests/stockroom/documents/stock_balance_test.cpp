@@ -1,5 +1,7 @@
 // The kept stock balance under the document writers: saves and deletes of every kind, the base,
 // re-issues, failures and two workstations.
+#include <functional>
+
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -381,60 +383,63 @@ TEST_F(BalanceTest, TheRoutineRefusesToRunOutsideATransaction) {
     EXPECT_THROW(stock::rebuild(db()), std::exception);
 }
 
+// Runs `write` with a failure at its first, second, ... statement until it
+// goes through; after each failure `unchanged(n)` checks that nothing was
+// written, and the balance still equals the recount. False when it never
+// went through.
+bool failEachStatement(db::Db& db, const std::function<void()>& write,
+                       const std::function<void(int)>& unchanged) {
+    for (int n = 1; n < 60; ++n) {
+        db.failAfterStatements(n);
+        bool done = false;
+        try {
+            write();
+            done = true;
+        } catch (const db::DbError&) {
+        }
+        db.failAfterStatements(0);
+        if (done)
+            return true;
+        unchanged(n);
+        expectStockBalanced(db);
+    }
+    return false;
+}
+
 // A failure at any statement of a save, a delete and an adoption leaves
 // everything as it was, the balance included.
 TEST_F(BalanceTest, AFailureAtAnyStatementWritesNothing) {
     addLine(3, "RK0", "G1", "10", "10");
     save(3, "RK0", "2026-01-05");
     addLine(5, "PF1", "G1", "3", "10");
-    bool done = false;
-    for (int n = 1; n < 60 && !done; ++n) {
-        db().failAfterStatements(n);
-        done = saveDocument(db(), header(5, "PF1", "2026-01-06")).saved;
-        db().failAfterStatements(0);
-        if (!done) {
+    ASSERT_TRUE(failEachStatement(
+        db(),
+        [&] {
+            const SaveOutcome out = saveDocument(db(), header(5, "PF1", "2026-01-06"));
+            if (!out.saved)
+                throw db::DbError(out.error);
+        },
+        [&](int n) {
             EXPECT_FALSE(documentExists(db(), 5, "PF1")) << "statement " << n;
             EXPECT_DOUBLE_EQ(stock("G1"), 10) << "statement " << n;
-            expectStockBalanced(db());
-        }
-    }
-    ASSERT_TRUE(done);
+        }));
     EXPECT_DOUBLE_EQ(stock("G1"), 7);
 
-    done = false;
-    for (int n = 1; n < 60 && !done; ++n) {
-        db().failAfterStatements(n);
-        try {
-            removeDocument(db(), 5, "PF1");
-            done = true;
-        } catch (const db::DbError&) {
-        }
-        db().failAfterStatements(0);
-        if (!done) {
+    ASSERT_TRUE(failEachStatement(
+        db(), [&] { removeDocument(db(), 5, "PF1"); },
+        [&](int n) {
             EXPECT_TRUE(documentExists(db(), 5, "PF1")) << "statement " << n;
             EXPECT_DOUBLE_EQ(stock("G1"), 7) << "statement " << n;
-            expectStockBalanced(db());
-        }
-    }
-    ASSERT_TRUE(done);
+        }));
     EXPECT_DOUBLE_EQ(stock("G1"), 10);
 
-    done = false;
-    for (int n = 1; n < 60 && !done; ++n) {
-        db().failAfterStatements(n);
-        try {
-            adopt("PD1", "2026-02-01", "4");
-            done = true;
-        } catch (const db::DbError&) {
-        }
-        db().failAfterStatements(0);
-        if (!done) {
-            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_stalking").toInt(), 0);
+    ASSERT_TRUE(failEachStatement(
+        db(), [&] { adopt("PD1", "2026-02-01", "4"); },
+        [&](int n) {
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_stalking").toInt(), 0)
+                << "statement " << n;
             EXPECT_DOUBLE_EQ(stock("G1"), 10) << "statement " << n;
-            expectStockBalanced(db());
-        }
-    }
-    ASSERT_TRUE(done);
+        }));
     EXPECT_DOUBLE_EQ(stock("G1"), 4);
 }
 

@@ -49,13 +49,7 @@ protected:
         l.mrsname = QStringLiteral("李美");
         l.mrstc = "5";
         l.zltc = "0";
-        StockPick s;
-        s.warehouse = QStringLiteral("总仓");
-        s.price = Money::fromString("20");
-        s.kind = QStringLiteral("美发");
-        s.date = "2026-01-01";
-        s.yxdate = "2028-01-01";
-        l.stock = s;
+        l.stock = openingPick();
         return l;
     }
     static SaveRequest request(const QString& saleid, const QStringList& lsids,

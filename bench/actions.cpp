@@ -501,6 +501,13 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
          {},
          {},
          {}});
+    list.append(stocktakingActions(db, p, programDir));
+    list.append(cardsActions(db, p, programDir));
+    list += stockdocsActions(db, p, programDir);
+    list += reportsActions(db, p, programDir);
+    list.append(accountsActions(db, p, programDir));
+    list += recordsActions(db, p, programDir);
+    list.append(officeActions(db, p, programDir));
     list.append(stockActions(db, p, programDir));
     return list;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -39,15 +40,35 @@ struct Action {
 // reaches the same database and is the program folder (the front desk cases
 // start the front desk from it).
 QList<Action> actions(db::Db& db, const Probe& probe, const QString& programDir);
+// Stocktaking, adoption, the stocktaking list, gifts, approval and opening entries.
+QList<Action> stocktakingActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The card services' cases (actions_cards.cpp).
+QList<Action> cardsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The back store's open orders, returns, price adjustment and transfer.
+QList<Action> stockdocsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The bare statement of a case: prepared, bound (positional), run and every
+// value of every row read; the number of rows.
+int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
+
+// The cases of the back store's document lists, queries and stock browse.
+QList<Action> reportsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The void, reissue, deposit, on-account and voucher cases.
+QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The treatment-record and course-visit cases (actions_records.cpp).
+QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The office windows' cases (expenses, appointments, birthdays, backup and
+// restore), appended to actions().
+QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The kept stock balance: the stock lists and the till's search beside the
 // bare SQL on the balance, a document save, one key recounted, the rebuild
 // and the check (actions_stock.cpp).
 QList<Action> stockActions(db::Db& db, const Probe& probe, const QString& programDir);
-
-// The bare statement: prepared, bound, run and every value of every row
-// read; returns the rows.
-int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

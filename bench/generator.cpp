@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -18,7 +19,10 @@
 #include "db/setup.h"
 #include "db/stock_balance.h"
 #include "frontdesk/cards/card_rules.h"
+#include "frontdesk/cards/card_services.h"
 #include "frontdesk/customers/members.h"
+#include "stockroom/documents/document_returns.h"
+#include "stockroom/documents/stock_documents.h"
 #include "stockroom/documents/share_class.h"
 
 namespace bench {
@@ -33,6 +37,7 @@ Size Size::scaled(double f) {
     s.stockLines = sc(s.stockLines);
     s.appointments = sc(s.appointments);
     s.guests = sc(s.guests);
+    s.expenses = sc(s.expenses);
     return s;
 }
 
@@ -48,6 +53,7 @@ Size Size::tiny() {
     s.stockLines = 120;
     s.appointments = 20;
     s.guests = 10;
+    s.expenses = 15;
     return s;
 }
 
@@ -333,7 +339,12 @@ private:
     void staffAndCatalogues();
     void membersAndCards();
     void daily();
+    void giftsAndOpeningStock();
     void counters();
+    // Card services: refunds of stopped cards and reissued cards.
+    void cardServices();
+    void accountsAndVouchers();
+    void expenses();
     // The kept stock balance, counted once after the rows are in.
     void stockBalance();
 
@@ -346,6 +357,15 @@ private:
     void stockDocument(const QDate& d, int kind);
     void bill(const QDate& d, int minute);
     void stocktaking(const QDate& d, bool base);
+    // Treatment courses with their record files, the paid course lines, the
+    // counted visits ("手工疗程" bills, visit-log rows) and the goods used.
+    void coursesAndVisits();
+
+    // Returns made against their sources through the programs' rules: a
+    // share of the approved orders and of the wholesales, some returned
+    // whole, some returned again against their re-issue ("…新新").
+    void sourcedReturns();
+    void returnAgainst(int kind, const QString& source, const QDate& date, int round);
 
     db::Db& db_;
     Options o_;
@@ -417,6 +437,33 @@ QString Generator::person(const Employee& per, const Employee& exam, const Emplo
     return id;
 }
 
+// ---- expenses: the expense table and its item pick list
+
+void Generator::expenses() {
+    say("expenses");
+    static const QStringList items = {"水电费", "房租", "物业费", "电话费", "宽带费", "办公用品",
+                                      "清洁用品", "毛巾洗涤", "维修费", "广告费", "员工餐费",
+                                      "交通费"};
+    auto& names = writer("new_fyzc", {"fy_name"});
+    for (const QString& i : items)
+        names.add({{"fy_name", i}});
+    auto& fyzc = writer(QStringLiteral("费用支出"),
+                        {"支出日期", "项目名称", "项目数量", "单价", "金额", "经手人", "备注"});
+    const int days = int(first_.daysTo(o_.lastDay)) + 1;
+    for (int n = 0; n < o_.size.expenses; ++n) {
+        const QDate d = first_.addDays(qint64(n) * days / std::max(1, o_.size.expenses));
+        const int qty = 1 + r_.below(10);
+        const Money price = Money::fromUnits((10 + r_.below(1990)) * Money::kScale / 2);
+        fyzc.add({{"支出日期", dateText(d)},
+                  {"项目名称", items[r_.below(int(items.size()))]},
+                  {"项目数量", QString::number(qty)},
+                  {"单价", price.toString(2)},
+                  {"金额", price.times(qty).rounded(2).toVariant()},
+                  {"经手人", activeEmployee(d).name},
+                  {"备注", ""}});
+    }
+}
+
 Report Generator::run() {
     QElapsedTimer timer;
     timer.start();
@@ -428,8 +475,14 @@ Report Generator::run() {
     staffAndCatalogues();
     membersAndCards();
     daily();
+    giftsAndOpeningStock();
+    accountsAndVouchers();
+    coursesAndVisits();
+    expenses();
     counters();
     flushAll();
+    cardServices();
+    sourcedReturns();
     tx_->commit();
     tx_.reset();
     stockBalance();
@@ -1095,15 +1148,113 @@ void Generator::bill(const QDate& d, int minute) {
     ++rowsSinceCommit_;
 }
 
+// Deposits and on-account items (one for every 50 bills, most of them
+// closed later), cash voucher kinds, the vouchers issued to one member in 20
+// and the uses of half of them.
+void Generator::accountsAndVouchers() {
+    say("deposits, on-account items and vouchers");
+    // One bill in 50 saved without its receipt, for the reissue.
+    flushAll();
+    const QList<QVariantMap> bills =
+        db_.select("SELECT saleid FROM tbl_salevou WHERE ynback = '否' ORDER BY saleid");
+    for (int i = 0; i < int(bills.size()); i += 50)
+        db_.exec("UPDATE tbl_salevou SET ynprint = '否' WHERE saleid = :s",
+                 {{"s", bills[i].value("saleid")}});
+    auto& gz = writer("tbl_gzqk", {"bhno", "qkmoney", "flag", "proname", "bz", "memname", "sx",
+                                   "fsrq", "mrormf", "prokind", "hkrq", "ynvoid"});
+    auto& dj = writer("tbl_dingji", {"bhno", "qkmoney", "flag", "proname", "bz", "memname", "sx",
+                                     "fsrq", "mrormf", "prokind"});
+    const int span = std::max(1, int(first_.daysTo(o_.lastDay)) + 1);
+    const int entries = std::max(20, o_.size.bills / 50);
+    for (int i = 0; i < entries && !members_.isEmpty(); ++i) {
+        const QDate d = first_.addDays(r_.below(span));
+        const Member& m = members_[r_.below(int(members_.size()))];
+        const bool deposit = r_.chance(40);
+        const Item& it = services_[r_.below(int(services_.size()))];
+        const QString bhno = frontNumber(o_.shopcode, deposit ? "GZ" : "ls",
+                                         at(d, 9 * 60 + r_.below(600)), 900000 + i);
+        const bool closed = d.daysTo(o_.lastDay) > 7 && r_.chance(80);
+        const QVariantMap row{{"bhno", bhno},
+                              {"qkmoney", yuan(20 + r_.below(40) * 10).toVariant()},
+                              {"flag", deposit ? "0" : "1"},
+                              {"proname", it.name},
+                              {"bz", ""},
+                              {"memname", m.name},
+                              {"sx", deposit ? "定金" : "开单"},
+                              {"fsrq", dateText(d)},
+                              {"mrormf", it.show},
+                              {"prokind", "服务"}};
+        QVariantMap open = row;
+        open.insert("hkrq", closed ? dateText(d.addDays(1 + r_.below(7))) : QString());
+        open.insert("ynvoid", closed ? (deposit ? "作废" : "消帐") : "");
+        gz.add(open);
+        dj.add(row);
+    }
+    auto& kind = writer("tbl_daijin", {"d_no", "d_name", "d_kind", "d_money", "d_date"});
+    auto& held = writer("tbl_daijinf", {"memno", "memname", "memcode", "d_no", "d_name", "d_kind",
+                                        "d_money", "d_date", "num"});
+    auto& used = writer("tbl_daijinm", {"saleid", "memno", "memname", "proname", "d_kind", "d_no",
+                                        "d_money", "num", "salemoney", "saledate"});
+    struct Kind {
+        QString no, name, type;
+        Money value;
+        QDate last;
+    };
+    QList<Kind> kinds;
+    for (int k = 0; k < 10; ++k) {
+        const bool oneTime = k % 2 == 0;
+        kinds.append({QStringLiteral("DJ%1").arg(k + 1, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("代金券%1").arg(k + 1), oneTime ? "一次性券" : "减额券",
+                      yuan(oneTime ? 10 + 10 * (k % 3) : 100 + 50 * k),
+                      o_.lastDay.addDays(30 * k - 120)});
+        kind.add({{"d_no", kinds[k].no},
+                  {"d_name", kinds[k].name},
+                  {"d_kind", kinds[k].type},
+                  {"d_money", kinds[k].value.toVariant()},
+                  {"d_date", dateText(kinds[k].last)}});
+    }
+    const int step = std::clamp(int(members_.size()) / 10, 1, 20);
+    for (int i = 0; i < int(members_.size()); i += step) {
+        const Member& m = members_[i];
+        const Kind& k = kinds[(i / step) % int(kinds.size())];
+        const bool oneTime = k.type == QStringLiteral("一次性券");
+        const int num = oneTime ? 1 + r_.below(10) : 1;
+        // A use leaves one-time vouchers in hand, so some are always usable.
+        const bool use = r_.chance(50) && (!oneTime || num > 1);
+        const int taken = use ? (num > 1 ? 1 + r_.below(num - 1) : 1) : 0;
+        const Money covered = k.type == QStringLiteral("一次性券") ? k.value.times(double(taken))
+                                                                 : k.value.times(0.5).rounded(0);
+        held.add({{"memno", m.no},
+                  {"memname", m.name},
+                  {"memcode", m.code},
+                  {"d_no", k.no},
+                  {"d_name", k.name},
+                  {"d_kind", k.type},
+                  {"d_money",
+                   (use && k.type == QStringLiteral("减额券") ? k.value - covered : k.value)
+                       .toVariant()},
+                  {"d_date", dateText(k.last)},
+                  {"num", num - (k.type == QStringLiteral("一次性券") ? taken : 0)}});
+        if (use)
+            used.add({{"saleid", ""},
+                      {"memno", m.no},
+                      {"memname", m.name},
+                      {"proname", services_[r_.below(int(services_.size()))].name},
+                      {"d_kind", k.type},
+                      {"d_no", k.no},
+                      {"d_money", k.value.toVariant()},
+                      {"num", taken},
+                      {"salemoney", covered.toVariant()},
+                      {"saledate", dateText(std::max(m.since, k.last.addDays(-60)))}});
+    }
+    checkpoint();
+}
+
 void Generator::stocktaking(const QDate& d, bool base) {
     const QString id = "PD" + d.toString("yyyyMMdd");
     const Employee& per = activeEmployee(d);
     const QString pid = person(per, activeEmployee(d, "店长"), activeEmployee(d));
-    stalking_->add({{"stalk_id", id},
-                    {"stalk_date", dateText(d)},
-                    {"stalk_ky", "否"},
-                    {"stalk_per", pid},
-                    {"cg", base ? "*" : ""}});
+    Money gainOrLoss; // Σ (counted − book) × sale price: the header's mark
     for (auto it = stock_.batches.begin(); it != stock_.batches.end(); ++it) {
         const Item& g = goods_[it.key().first];
         for (auto b = it->begin(); b != it->end(); ++b) {
@@ -1121,16 +1272,26 @@ void Generator::stocktaking(const QDate& d, bool base) {
                          {"stalk_unit", g.unit},
                          {"stalk_num1", QString::number(b.value())},
                          {"stalk_num2", QString::number(counted)},
-                         {"stalk_ky", counted == b.value() ? "否" : "是"},
+                         {"stalk_ky", counted == b.value()  ? "平"
+                                      : counted > b.value() ? "盈"
+                                                            : "亏"},
                          {"stalk_price", g.cost.toVariant()},
                          {"stalk_sale", g.price.toVariant()},
                          {"stalk_place", g.place},
                          {"stalk_date", dateText(b.key())},
                          {"stalk_yxdate", dateText(b.key().addYears(3))},
                          {"stalk_warehouse", kWarehouses[it.key().second]}});
+            gainOrLoss += g.price.times(double(counted - b.value()));
             b.value() = counted;
         }
     }
+    stalking_->add({{"stalk_id", id},
+                    {"stalk_date", dateText(d)},
+                    {"stalk_ky", gainOrLoss.isZero()      ? "平"
+                                 : gainOrLoss.units() > 0 ? "盈"
+                                                          : "亏"},
+                    {"stalk_per", pid},
+                    {"cg", base ? "*" : ""}});
 }
 
 void Generator::daily() {
@@ -1361,12 +1522,354 @@ void Generator::daily() {
     }
 }
 
+// ---- opening stock and gifts ----
+
+// The opening stock the shop started with (opening lines and the opening
+// stocktaking "期初", no longer the base: a later count was adopted), and
+// gifts of the last month taken from the stock that is left.
+void Generator::giftsAndOpeningStock() {
+    say("opening stock and gifts");
+    auto& openStalk =
+        writer("new_stalk",
+               {"stalk_id", "stalk_gid", "stalk_code", "stalk_name", "stalk_kind", "stalk_brand",
+                "stalk_stand", "stalk_unit", "stalk_num1", "stalk_num2", "stalk_ky", "stalk_price",
+                "stalk_sale", "stalk_place", "stalk_date", "stalk_yxdate", "stalk_warehouse"});
+    auto& openHeader =
+        writer("new_stalking", {"stalk_id", "stalk_date", "stalk_ky", "stalk_per", "cg"});
+    auto& give = writer("new_give", {"give_id", "give_name", "goods_id", "goods_code", "goods_name",
+                                     "goods_stand", "goods_brand", "goods_num", "goods_unit",
+                                     "goods_date", "goods_oper"});
+    if (!goodsLine_ || !goodsLine_->enabled())
+        return;
+    // The yearly counts adopt one of them as base once the span reaches the last year.
+    const bool hasBase = stalking_ && stalking_->enabled() && first_.year() < o_.lastDay.year();
+    const QString first = dateText(first_);
+    for (const Item& g : goods_) {
+        const QString num = QString::number(r_.between(1, 20));
+        goodsLine_->add({{"voucher_id", "期初"},
+                         {"voucher_kind", QVariant()},
+                         {"goods_id", g.id},
+                         {"goods_code", g.code},
+                         {"goods_name", g.name},
+                         {"goods_kind", g.kind},
+                         {"goods_brand", g.brand},
+                         {"goods_unit", g.unit},
+                         {"goods_stand", g.stand},
+                         {"goods_num", num},
+                         {"goods_price", g.cost.toVariant()},
+                         {"goods_sale", g.price.toVariant()},
+                         {"goods_share", QVariant()},
+                         {"goods_date", first},
+                         {"goods_yxdate", dateText(first_.addYears(3))},
+                         {"goods_place", g.place},
+                         {"warehouse", kWarehouses[0]},
+                         {"sx", QVariant()}});
+        if (openStalk.enabled())
+            openStalk.add({{"stalk_id", "期初"},
+                           {"stalk_gid", g.id},
+                           {"stalk_code", g.code},
+                           {"stalk_name", g.name},
+                           {"stalk_kind", g.kind},
+                           {"stalk_brand", g.brand},
+                           {"stalk_stand", g.stand},
+                           {"stalk_unit", g.unit},
+                           {"stalk_num1", num},
+                           {"stalk_num2", num},
+                           {"stalk_ky", "平"},
+                           {"stalk_price", g.cost.toVariant()},
+                           {"stalk_sale", g.price.toVariant()},
+                           {"stalk_place", g.place},
+                           {"stalk_date", first},
+                           {"stalk_yxdate", dateText(first_.addYears(3))},
+                           {"stalk_warehouse", kWarehouses[0]}});
+    }
+    // Without a later count the opening stock is the base, as 形成数据 leaves it.
+    if (openHeader.enabled())
+        openHeader.add({{"stalk_id", "期初"},
+                        {"stalk_date", first},
+                        {"stalk_ky", "平"},
+                        {"stalk_per", "1"},
+                        {"cg", hasBase ? "" : "*"}});
+    if (!give.enabled())
+        return;
+    const int gifts = std::max(20, o_.size.stockLines / 2000);
+    QList<BatchKey> keys = stock_.batches.keys();
+    std::sort(keys.begin(), keys.end());
+    for (int i = 0; i < gifts && !keys.isEmpty(); ++i) {
+        const BatchKey k = keys[r_.below(int(keys.size()))];
+        const QDate batch = stock_.take(k.first, k.second, 1);
+        if (!batch.isValid())
+            continue;
+        const Item& g = goods_[k.first];
+        const QDate d = o_.lastDay.addDays(-r_.below(30));
+        const QString id = counter(77).take();
+        const Employee& op = activeEmployee(d);
+        give.add({{"give_id", id},
+                  {"give_name", personName(r_).name},
+                  {"goods_id", g.id},
+                  {"goods_code", g.code},
+                  {"goods_name", g.name},
+                  {"goods_stand", g.stand},
+                  {"goods_brand", g.brand},
+                  {"goods_num", "1"},
+                  {"goods_unit", g.unit},
+                  {"goods_date", dateText(d)},
+                  {"goods_oper", op.name}});
+        goodsLine_->add({{"voucher_id", id},
+                         {"voucher_kind", "14"},
+                         {"goods_id", g.id},
+                         {"goods_code", g.code},
+                         {"goods_name", g.name},
+                         {"goods_kind", g.kind},
+                         {"goods_brand", g.brand},
+                         {"goods_unit", g.unit},
+                         {"goods_stand", g.stand},
+                         {"goods_num", "1"},
+                         {"goods_price", g.cost.toVariant()},
+                         {"goods_sale", g.price.toVariant()},
+                         {"goods_share", QVariant()},
+                         {"goods_date", dateText(batch)},
+                         {"goods_yxdate", dateText(batch.addYears(3))},
+                         {"goods_place", g.place},
+                         {"warehouse", kWarehouses[k.second]},
+                         {"sx", QVariant()}});
+    }
+}
+
+// ---- card services
+
+// Every second stopped card (the first of each two) was handed back: its refund row copies the card
+// as it stood. Every 400th valid card was lost and reissued under a number of
+// the 9 series, moved with its bill lines and recharges the way the reissue
+// moves them.
+void Generator::cardServices() {
+    say("refunds and reissued cards");
+    auto& back =
+        writer("tbl_backcard",
+               {"memno", "memname", "cardid", "cardname", "password", "surmoney", "grantdate",
+                "cardyj", "sellmoney", "cardmoney", "sellname", "backdate", "operno", "opername"});
+    int stopped = 0, valid = 0;
+    QList<int> reissued;
+    for (int i = 0; i < cards_.size(); ++i) {
+        const Card& c = cards_[i];
+        if (c.valid) {
+            if (++valid % 400 == 0)
+                reissued.append(i);
+            continue;
+        }
+        if (++stopped % 2 == 0)
+            continue;
+        const Member& m = members_[c.member];
+        const QDate backdate = c.granted.addDays(r_.below(int(c.granted.daysTo(o_.lastDay)) + 1));
+        const Employee& op = activeEmployee(backdate, "收银员");
+        back.add({{"memno", m.no},
+                  {"memname", m.name},
+                  {"cardid", c.id},
+                  {"cardname", QString::fromUtf8(kCardKinds[c.kind].name)},
+                  {"password", hash_},
+                  {"surmoney", c.balance.toVariant()},
+                  {"grantdate", dateText(c.granted)},
+                  {"cardyj", Money().toVariant()},
+                  {"sellmoney", c.face.toVariant()},
+                  {"cardmoney", c.face.toVariant()},
+                  {"sellname", activeEmployee(c.granted).name},
+                  {"backdate", dateText(backdate)},
+                  {"operno", op.id},
+                  {"opername", op.name}});
+    }
+    flushAll();
+    for (int i : reissued) {
+        const QString to = QStringLiteral("9") + cards_[i].id.mid(1);
+        cards::moveCardNumber(db_, cards_[i].id, to);
+        cards_[i].id = to;
+    }
+    report_.rows[QStringLiteral("tbl_cardgrant (reissued)")] += reissued.size();
+}
+
 void Generator::counters() {
     flushAll();
     for (auto it = counters_.begin(); it != counters_.end(); ++it) {
         if (it->known)
             db_.exec("UPDATE new_voucher SET voucher_id = :v WHERE voucher_kind = :k",
                      {{"v", it->current}, {"k", QString::number(it.key())}});
+    }
+}
+
+// ---- returns against their sources ----
+
+void Generator::sourcedReturns() {
+    say("returns against their sources");
+    auto every = [&](const QString& sql, int kind) {
+        const auto rows = db_.select(sql);
+        for (int i = 0; i < rows.size(); i += 15) {
+            const QDate d = QDate::fromString(rows[i].value("d").toString(), "yyyy-MM-dd");
+            returnAgainst(kind, rows[i].value("id").toString().trimmed(),
+                          std::min(d.isValid() ? d.addDays(3) : o_.lastDay, o_.lastDay), i / 15);
+        }
+    };
+    every("SELECT purchase_id AS id, purchase_date AS d FROM new_purchase WHERE purchase_yon = "
+          "'是' ORDER BY purchase_id",
+          2);
+    every("SELECT wholesale_id AS id, wholesale_date AS d FROM new_wholesale WHERE "
+          "wholesale_invoice <> '' AND wholesale_smoney IS NOT NULL ORDER BY wholesale_id",
+          6);
+}
+
+void Generator::returnAgainst(int kind, const QString& source, const QDate& date, int round) {
+    const bool purchase = kind == 2;
+    const stockroom::ReturnSource s = purchase ? stockroom::purchaseReturnSource(db_, source)
+                                               : stockroom::wholesaleReturnSource(db_, source);
+    if (!s.found || s.lines.isEmpty())
+        return;
+    const QString number = stockroom::takevouid(db_, kind);
+    if (round % 4 == 3) {
+        stockroom::returnWholeSource(db_, kind, number, s.lines);
+    } else {
+        // Half of the first line back (at least one).
+        const QVariantMap& l = s.lines.first();
+        const qint64 qty =
+            std::max<qint64>(1, qint64(Money::fromVariant(l.value("goods_num")).toDouble() / 2));
+        const stockroom::LineOutcome o =
+            purchase ? stockroom::addPurchaseReturnLine(db_, number, l, QString::number(qty))
+                     : stockroom::addWholesaleReturnLine(
+                           db_, number, l, QString::number(qty),
+                           stockroom::valueText(l.value("goods_share")));
+        if (!o.added)
+            return;
+    }
+    const QString dt = dateText(date);
+    const QString invoice = "FP" + digits(r_, 8);
+    const stockroom::DocumentSave out =
+        purchase
+            ? stockroom::savePurchaseReturn(db_, {number, source, invoice, dt, "", "", "", "管理员"})
+            : stockroom::saveWholesaleReturn(
+                  db_, {number, source, invoice, "现金",
+                        stockroom::totalText(
+                            stockroom::returnTotals(6, stockroom::returnLines(db_, 6, number))
+                                .amount),
+                        dt, "", "", "", "管理员"});
+    if (!out.saved)
+        throw db::DbError(out.message);
+    // Every fifth source is returned against once more, through its re-issue.
+    if (round % 5 == 1)
+        returnAgainst(kind, stockroom::reissueNumber(source), date, round + 1);
+}
+
+// ---------------------------------------------------------------- treatment courses
+
+void Generator::coursesAndVisits() {
+    say("courses and visits");
+    TableWriter& course = writer("tbl_empdraw",
+                                 {"lsid", "drawdate", "prokind", "memno", "memname", "memcode",
+                                  "serverid", "servername", "servercode", "empno", "empname",
+                                  "drawmoney", "servertime", "exectime", "ynvolid", "zs", "mrormf",
+                                  "warn"});
+    TableWriter& file = writer("tbl_clearskin", {"cardid", "skinkind", "llitem", "comdiag",
+                                                 "symptom", "reason", "aaa", "bbb", "ppp", "qqq"});
+    TableWriter& visitLog =
+        writer("tbl_resultchange", {"lsid", "cardid", "lctime", "rq", "resultchange", "mrsno",
+                                    "mrsname", "sg", "tz", "yw", "syxm"});
+    TableWriter& used =
+        writer("tbl_usegoods", {"lsid", "ysid", "goodsid", "goodsname", "goodscode", "ysdate", "ynvolid"});
+    if (!course.enabled() || members_.isEmpty() || services_.isEmpty())
+        return;
+    // One course for every sixth member, bought on a day of the span and
+    // counted about weekly from then on.
+    const int courses = std::max(std::min(10, int(members_.size())), int(members_.size()) / 6);
+    const int span = std::max(1, int(first_.daysTo(o_.lastDay)));
+    for (int c = 0; c < courses; ++c) {
+        const Member& m = members_[r_.below(int(members_.size()))];
+        const Item& sv = services_[r_.below(int(services_.size()))];
+        const QDate bought = first_.addDays(r_.below(span));
+        const bool slimming = r_.chance(20);
+        const int included = std::array<int, 4>{5, 10, 12, 20}[size_t(r_.below(4))];
+        const int daysLeft = int(bought.daysTo(o_.lastDay));
+        const int executed = std::min(included, std::min(daysLeft / 7, r_.below(included + 1)));
+        const Employee& seller = activeEmployee(bought, QStringLiteral("美容师"));
+        const QString lsid = QStringLiteral("%1TC%2").arg(o_.shopcode).arg(c + 1, 7, 10, QChar('0'));
+        course.add({{"lsid", lsid},
+                    {"drawdate", dateText(bought)},
+                    {"prokind", slimming ? QStringLiteral("纤体") : QStringLiteral("美容")},
+                    {"memno", m.no},
+                    {"memname", m.name},
+                    {"memcode", m.code},
+                    {"serverid", sv.id},
+                    {"servername", sv.name},
+                    {"servercode", sv.code},
+                    {"empno", seller.id},
+                    {"empname", seller.name},
+                    {"drawmoney", sv.price.times(0.05).rounded(0).toVariant()},
+                    {"servertime", included},
+                    {"exectime", executed},
+                    {"ynvolid", r_.chance(95) ? "是" : "否"},
+                    {"zs", r_.chance(5) ? "是" : "否"},
+                    {"mrormf", slimming ? QStringLiteral("纤体") : QStringLiteral("美容")},
+                    {"warn", "否"}});
+        if (r_.chance(90))
+            file.add({{"cardid", lsid},
+                      {"skinkind", r_.chance(50) ? QStringLiteral("干性") : QStringLiteral("油性")},
+                      {"llitem", sv.name},
+                      {"comdiag", QStringLiteral("良好")},
+                      {"symptom", QStringLiteral("缺水")},
+                      {"reason", QStringLiteral("季节")},
+                      {"aaa", QStringLiteral("无")},
+                      {"bbb", QStringLiteral("敏感")},
+                      {"ppp", slimming ? QStringLiteral("2") : QString()},
+                      {"qqq", slimming ? QStringLiteral("55") : QString()}});
+        // The course's paid line: its price for all visits.
+        const QDateTime paid = at(bought, 10 * 60, r_.below(60));
+        const QString saleid = frontNumber(o_.shopcode, "kd", paid, ++kdCounter_);
+        const QString lineid = frontNumber(o_.shopcode, "ls", paid, ++lsCounter_);
+        const Money worth = sv.price.times(double(included));
+        vou_->add({{"saleid", saleid}, {"memno", m.no}, {"memname", m.name}, {"memcode", m.code},
+                   {"saledate", dateText(bought)}, {"operno", seller.id}, {"opername", seller.name},
+                   {"ynback", "否"}, {"ynprint", "是"}, {"ssje", worth.toVariant()},
+                   {"mrormf", "美容"}, {"salemeno", ""}});
+        voumx_->add({{"saleid", saleid}, {"lsid", lineid}, {"lcid", lsid}, {"prokind", "服务"},
+                     {"proid", sv.id}, {"proname", sv.name}, {"procode", sv.code},
+                     {"salemoney", worth.toVariant()}, {"salenum", 1}, {"cardname", "无"},
+                     {"cardid", "无"}, {"kwdiscount", 1.0}, {"kw", "1"}, {"ynsub", "否"},
+                     {"ynback", "否"}, {"backdate", ""}, {"ynsave", "是"}, {"guestnature", "会员"},
+                     {"ynpoint", "否"}, {"mrsno", seller.id}, {"mrsname", seller.name},
+                     {"zlno", ""}, {"zlname", ""}});
+        saleemp_->add({{"lsid", lineid}, {"mrstc", Money().toVariant()}, {"mrsflag", "金额"},
+                       {"zltc", Money().toVariant()}, {"zlflag", "无"}});
+        for (int v = 1; v <= executed; ++v) {
+            const QDate day = bought.addDays(7 * v);
+            const QDateTime t = at(day, 11 * 60 + r_.below(400), r_.below(60));
+            const Employee& mrs = activeEmployee(day, QStringLiteral("美容师"));
+            const QString vsale = frontNumber(o_.shopcode, "kd", t, ++kdCounter_);
+            const QString vline = frontNumber(o_.shopcode, "ls", t, ++lsCounter_);
+            vou_->add({{"saleid", vsale}, {"memno", m.no}, {"memname", m.name}, {"memcode", m.code},
+                       {"saledate", dateText(day)}, {"operno", seller.id},
+                       {"opername", seller.name}, {"ynback", "否"}, {"ynprint", "否"},
+                       {"ssje", Money().toVariant()}, {"mrormf", ""}, {"salemeno", ""}});
+            voumx_->add({{"saleid", vsale}, {"lsid", vline}, {"lcid", lsid},
+                         {"prokind", QStringLiteral("手工疗程")}, {"proid", sv.id},
+                         {"proname", sv.name}, {"procode", sv.code},
+                         {"salemoney", sv.price.toVariant()}, {"salenum", 1}, {"cardname", "无"},
+                         {"cardid", "无"}, {"kwdiscount", 0.0}, {"kw", "0"}, {"ynsub", "否"},
+                         {"ynback", "否"}, {"backdate", ""}, {"ynsave", "是"},
+                         {"guestnature", "会员"}, {"ynpoint", "否"}, {"mrsno", mrs.id},
+                         {"mrsname", mrs.name}, {"zlno", ""}, {"zlname", ""}});
+            saleemp_->add({{"lsid", vline}, {"mrstc", Money::fromUnits(50000).toVariant()},
+                           {"mrsflag", "金额"}, {"zltc", Money().toVariant()}, {"zlflag", "无"}});
+            visitLog.add({{"lsid", vline}, {"cardid", lsid}, {"lctime", v}, {"rq", dateText(day)},
+                          {"resultchange", sv.name}, {"mrsno", mrs.id}, {"mrsname", mrs.name},
+                          {"sg", slimming ? QStringLiteral("165") : QString()},
+                          {"tz", slimming ? QString::number(60 - v % 5) : QString()},
+                          {"yw", slimming ? QString::number(72 - v % 4) : QString()},
+                          {"syxm", slimming ? QStringLiteral("良好") : QString()}});
+            if (r_.chance(30) && !goods_.isEmpty()) {
+                const int g = r_.below(int(goods_.size()));
+                used.add({{"lsid", vline}, {"ysid", currentPresale_.value(g)},
+                          {"goodsid", goods_[g].id}, {"goodsname", goods_[g].name},
+                          {"goodscode", goods_[g].code}, {"ysdate", dateText(day)},
+                          {"ynvolid", "是"}});
+            }
+        }
+        if (c % 2000 == 1999)
+            checkpoint();
     }
 }
 

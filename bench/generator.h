@@ -31,6 +31,7 @@ struct Size {
     int stockLines = 1000000;
     int appointments = 40000;
     int guests = 8000;
+    int expenses = 36500; // ten a day: the expense table over ten years
     bool attendance = true; // a clock-in and a clock-out of everyone in service, every day
 
     static Size full() { return {}; }

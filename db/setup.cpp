@@ -267,7 +267,7 @@ Administrator ensureAdministrator(db::Db& db, const QString& empid, const QStrin
 QStringList tableNames(db::Db& db) {
     QStringList out;
     static const QRegularExpression re(
-        R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*))",
+        R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*|"[^"]+"))",
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& s : schemaStatements(db.engine())) {
         auto m = re.match(s);

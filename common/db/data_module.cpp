@@ -45,6 +45,18 @@ void DataModule::useConnection(Db& db) {
     con_ = &db;
 }
 
+void DataModule::reopenOpenSets() {
+    for (DataSet* ds : std::as_const(sets_)) {
+        if (!ds->isOpen())
+            continue;
+        try {
+            ds->open();
+        } catch (const DbError&) {
+            ds->close();
+        }
+    }
+}
+
 DataSet* DataModule::set(const QString& name) const {
     return sets_.value(name, nullptr);
 }

@@ -28,6 +28,10 @@ public:
     // Uses an existing connection (tests, tools); not owned.
     void useConnection(Db& db);
 
+    // Reads every open data set again (after a restore replaced the data);
+    // a set that fails stays closed.
+    void reopenOpenSets();
+
     // A shared data set by name; nullptr for an unknown name.
     DataSet* set(const QString& name) const;
 

@@ -1,8 +1,10 @@
-// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their table, and a table model over them.
+// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their
+// table, and a table model over them.
 #include "common/db/dataset.h"
 
-#include <QSqlRecord>
+#include "common/db/identifiers.h"
 
+#include <QSqlRecord>
 
 namespace db {
 
@@ -78,7 +80,9 @@ DataSet::ErrorReporter& errorReporter() {
 }
 } // namespace
 
-void DataSet::setErrorReporter(ErrorReporter r) { errorReporter() = std::move(r); }
+void DataSet::setErrorReporter(ErrorReporter r) {
+    errorReporter() = std::move(r);
+}
 
 bool DataSet::tryOpen() {
     try {
@@ -170,7 +174,7 @@ QVariantMap DataSet::rowMap(int row) const {
 QString DataSet::keyWhere() const {
     QStringList parts;
     for (int i = 0; i < keys_.size(); ++i)
-        parts << keys_[i] + " = :k" + QString::number(i);
+        parts << sqlName(keys_[i]) + " = :k" + QString::number(i);
     return parts.join(" AND ");
 }
 
@@ -217,14 +221,15 @@ void DataSet::append(const QVariantMap& values) {
 }
 
 void DataSet::edit(const QVariantMap& values) {
-    if (table_.isEmpty() || keys_.isEmpty())
+    if (!writer_.edit && (table_.isEmpty() || keys_.isEmpty()))
         throw DbError("data set " + objectName() + " has no table key to write");
     if (cur_ < 0 || cur_ >= rowCount())
         throw DbError("no current record");
-    Params kp = keyOf(cur_);
-    int n = db_->update(table_, values, keyWhere(), kp);
-    if (n == 0)
+    if (writer_.edit) {
+        writer_.edit(*db_, currentMap(), values);
+    } else if (db_->update(table_, values, keyWhere(), keyOf(cur_)) == 0) {
         throw DbError(rowGoneText());
+    }
     for (auto it = values.begin(); it != values.end(); ++it) {
         int c = columnIndex(it.key());
         if (c >= 0)
@@ -234,13 +239,16 @@ void DataSet::edit(const QVariantMap& values) {
 }
 
 void DataSet::remove() {
-    if (table_.isEmpty() || keys_.isEmpty())
+    if (!writer_.remove && (table_.isEmpty() || keys_.isEmpty()))
         throw DbError("data set " + objectName() + " has no table key to delete");
     if (cur_ < 0 || cur_ >= rowCount())
         throw DbError("no current record");
     // No row by the key: another workstation removed or renumbered it, and
     // the window must not report a delete that did not happen.
-    if (db_->execAffected("DELETE FROM " + table_ + " WHERE " + keyWhere(), keyOf(cur_)) == 0)
+    if (writer_.remove)
+        writer_.remove(*db_, currentMap());
+    else if (db_->execAffected("DELETE FROM " + sqlName(table_) + " WHERE " + keyWhere(),
+                               keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;
     Q_EMIT rowAboutToBeRemoved(at);

@@ -55,6 +55,14 @@ public:
     // The table that append / edit / remove write, and its key columns.
     void setTable(const QString& table, const QStringList& keyColumns);
     QString table() const { return table_; }
+    // For a set over a view, whose rows no one table owns: edit and remove
+    // hand the current row (and the changes) to the writer instead of
+    // writing table(). The writer throws DbError when it wrote nothing.
+    struct Writer {
+        std::function<void(Db&, const QVariantMap& row, const QVariantMap& values)> edit;
+        std::function<void(Db&, const QVariantMap& row)> remove;
+    };
+    void setWriter(Writer w) { writer_ = std::move(w); }
 
     // Runs the SQL; throws DbError and leaves the set closed and empty.
     void open();
@@ -127,6 +135,7 @@ private:
     QStringList hidden_;
     QString table_;
     QStringList keys_;
+    Writer writer_;
     QStringList columns_;
     QList<QVariantList> rows_;
     int cur_ = -1;

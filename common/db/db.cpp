@@ -2,6 +2,8 @@
 #include "common/db/db.h"
 
 #include "common/db/unit_of_work.h"
+#include "common/db/identifiers.h"
+#include "common/db/sqlite_lock.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -145,8 +147,13 @@ bool Db::open() {
         d.setConnectOptions("connect_timeout=5;application_name=" +
                             (app.isEmpty() ? "salon" : app));
     }
+    // The restore's lock file: held shared while this connection is open.
+    if (settings_.engine == Engine::SQLite &&
+        !holdSharedSqliteLock(name_, settings_.sqliteFile(programDir_), &openError_))
+        return false;
     if (!d.open()) {
         openError_ = d.lastError().text();
+        releaseSharedSqliteLock(name_);
         return false;
     }
     openError_.clear();
@@ -169,6 +176,7 @@ void Db::closeHandle() {
         if (d.isOpen())
             d.close();
     }
+    releaseSharedSqliteLock(name_);
 }
 
 void Db::close() {
@@ -348,11 +356,11 @@ void Db::insert(const QString& table, const QVariantMap& values) {
     Params p;
     int i = 0;
     for (auto it = values.begin(); it != values.end(); ++it, ++i) {
-        cols << names.at(i);
+        cols << sqlName(names.at(i));
         phs << ":v" + QString::number(i);
         p.insert("v" + QString::number(i), it.value());
     }
-    exec("INSERT INTO " + table + " (" + cols.join(',') + ") VALUES (" + phs.join(',') + ")", p);
+    exec("INSERT INTO " + sqlName(table) + " (" + cols.join(',') + ") VALUES (" + phs.join(',') + ")", p);
 }
 
 int Db::update(const QString& table, const QVariantMap& values, const QString& where,
@@ -363,10 +371,10 @@ int Db::update(const QString& table, const QVariantMap& values, const QString& w
     Params p = whereParams;
     int i = 0;
     for (auto it = values.begin(); it != values.end(); ++it, ++i) {
-        sets << names.at(i) + " = :u" + QString::number(i);
+        sets << sqlName(names.at(i)) + " = :u" + QString::number(i);
         p.insert("u" + QString::number(i), it.value());
     }
-    QString sql = "UPDATE " + table + " SET " + sets.join(", ");
+    QString sql = "UPDATE " + sqlName(table) + " SET " + sets.join(", ");
     if (!where.isEmpty())
         sql += " WHERE " + where;
     return execAffected(sql, p);
@@ -397,10 +405,16 @@ const QList<Db::ColumnInfo>& Db::tableInfo(const QString& table) {
         R"(^\s*(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\((\d+)\))",
         QRegularExpression::CaseInsensitiveOption);
     if (settings_.engine == Engine::SQLite) {
-        // The table name comes from code, never from input; it is checked anyway.
-        static const QRegularExpression ident("^[A-Za-z_][A-Za-z0-9_]*$");
-        if (ident.match(table).hasMatch()) {
-            for (const QVariantMap& r : select("PRAGMA table_info(" + table + ")")) {
+        // The table name comes from code, never from input; it is checked
+        // anyway (sqlName refuses what is no name) and quoted when it is not
+        // plain ASCII (the Chinese expense table).
+        QString name;
+        try {
+            name = sqlName(table);
+        } catch (const DbError&) {
+        }
+        if (!name.isEmpty()) {
+            for (const QVariantMap& r : select("PRAGMA table_info(" + name + ")")) {
                 ColumnInfo c;
                 c.name = r.value("name").toString();
                 auto m = widthRe.match(r.value("type").toString());

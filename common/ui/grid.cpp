@@ -34,4 +34,27 @@ void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns
                      });
     sync(ds->currentRow());
 }
+
+QTableView* pickList(QWidget* parent, const char* name) {
+    auto* g = new QTableView(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setFocusPolicy(Qt::NoFocus);
+    return g;
+}
+
+bool moveCurrentRow(db::DataSet* ds, int key) {
+    if (ds->isEmpty() || (key != Qt::Key_Up && key != Qt::Key_Down))
+        return false;
+    const int row = ds->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+    if (row >= 0 && row < ds->rowCount())
+        ds->setCurrentRow(row);
+    return true;
+}
+
+QList<db::Field> columns(std::initializer_list<std::pair<const char*, const char*>> f) {
+    QList<db::Field> out;
+    for (const auto& [n, l] : f)
+        out.append({QString::fromLatin1(n), QString::fromUtf8(l)});
+    return out;
+}
 } // namespace ui

@@ -2,13 +2,25 @@
 #pragma once
 #include <QList>
 
+#include <initializer_list>
+#include <utility>
+
 #include "common/db/dataset.h"
 
 class QTableView;
+class QWidget;
 
 namespace ui {
 // Binds a read-only grid to a data set: the grid shows the set's rows (its
 // fields, or the given columns) and its selection follows the current row
 // both ways.
 void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns = {});
+// A pick list under a lookup field: a grid carrying its name that never
+// takes the focus from the field it serves.
+QTableView* pickList(QWidget* parent, const char* name);
+// Up and Down move the set's current row within its rows: true when the key
+// was one of them and the set has rows.
+bool moveCurrentRow(db::DataSet* ds, int key);
+// A grid's column list from name and (UTF-8) label pairs.
+QList<db::Field> columns(std::initializer_list<std::pair<const char*, const char*>> f);
 } // namespace ui

@@ -86,3 +86,23 @@ CREATE TABLE IF NOT EXISTS tbl_backcard (
 );
 CREATE INDEX IF NOT EXISTS ix_backcard_cardid ON tbl_backcard (cardid);
 CREATE INDEX IF NOT EXISTS ix_backcard_backdate ON tbl_backcard (backdate);
+
+-- Card transfers: one row per transfer of a card to another kind, holder or
+-- balance, with the values before and after and who made it.
+CREATE TABLE IF NOT EXISTS tbl_cardtransfer (
+    id @IDENTITY@,
+    cardid VARCHAR(12),
+    oldcardname VARCHAR(20),
+    newcardname VARCHAR(20),
+    oldmemno VARCHAR(20),
+    oldmemname VARCHAR(10),
+    newmemno VARCHAR(20),
+    newmemname VARCHAR(10),
+    oldsurmoney NUMERIC(19,4),
+    newsurmoney NUMERIC(19,4),
+    operno VARCHAR(20),
+    opername VARCHAR(10),
+    transtime VARCHAR(19)
+);
+CREATE INDEX IF NOT EXISTS ix_cardtransfer_cardid ON tbl_cardtransfer (cardid);
+CREATE INDEX IF NOT EXISTS ix_cardtransfer_transtime ON tbl_cardtransfer (transtime);

@@ -29,6 +29,7 @@ CREATE INDEX IF NOT EXISTS ix_empdraw_memname ON tbl_empdraw (memname, servercod
 CREATE INDEX IF NOT EXISTS ix_empdraw_memno ON tbl_empdraw (memno);
 CREATE INDEX IF NOT EXISTS ix_empdraw_drawdate ON tbl_empdraw (drawdate);
 CREATE INDEX IF NOT EXISTS ix_empdraw_prokind ON tbl_empdraw (prokind);
+CREATE INDEX IF NOT EXISTS ix_empdraw_memcode ON tbl_empdraw (memcode);
 
 CREATE TABLE IF NOT EXISTS tbl_clearskin (
     cardid VARCHAR(20) NOT NULL PRIMARY KEY,
@@ -66,4 +67,60 @@ CREATE TABLE IF NOT EXISTS tbl_clearskin (
     uuu VARCHAR(50),
     cd_flag NUMERIC(18,0),
     app_host VARCHAR(50)
+);
+
+-- The visit log of the courses: one row per counted visit. cardid is the
+-- course number (tbl_empdraw.lsid), lsid the visit's bill line.
+CREATE TABLE IF NOT EXISTS tbl_resultchange (
+    id @IDENTITY@,
+    lsid VARCHAR(40),
+    cardid VARCHAR(40),
+    lctime INTEGER,
+    rq VARCHAR(19),
+    photoplace VARCHAR(255),
+    resultchange VARCHAR(50),
+    mrsno VARCHAR(20),
+    mrsname VARCHAR(10),
+    instrument VARCHAR(50),
+    food VARCHAR(50),
+    goods_id VARCHAR(20),
+    goods_name VARCHAR(40),
+    goods_code VARCHAR(20),
+    goods_num INTEGER,
+    sg VARCHAR(50),
+    tz VARCHAR(50),
+    sxw VARCHAR(50),
+    xxw VARCHAR(50),
+    xcd VARCHAR(50),
+    rjj VARCHAR(50),
+    yw VARCHAR(50),
+    fw VARCHAR(50),
+    dw VARCHAR(50),
+    dg VARCHAR(50),
+    dtwr VARCHAR(50),
+    dtwl VARCHAR(50),
+    xtwr VARCHAR(50),
+    xtwl VARCHAR(50),
+    bk VARCHAR(50),
+    bwr VARCHAR(50),
+    bwl VARCHAR(50),
+    syxm VARCHAR(50)
+);
+CREATE INDEX IF NOT EXISTS ix_resultchange_cardid ON tbl_resultchange (cardid, lctime);
+CREATE INDEX IF NOT EXISTS ix_resultchange_lsid ON tbl_resultchange (lsid);
+
+-- Pick lists of the skin-care registration; nothing in the front desk writes them.
+CREATE TABLE IF NOT EXISTS tbl_treatskin (
+    id VARCHAR(20) NOT NULL PRIMARY KEY,
+    symptom VARCHAR(50),
+    reason VARCHAR(100),
+    showitem VARCHAR(100),
+    withway VARCHAR(100),
+    ynvolid VARCHAR(4)
+);
+CREATE TABLE IF NOT EXISTS tbl_usestep (
+    usestep VARCHAR(100)
+);
+CREATE TABLE IF NOT EXISTS tbl_treatplace (
+    treatplace VARCHAR(20)
 );

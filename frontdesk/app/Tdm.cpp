@@ -2,6 +2,7 @@
 #include "frontdesk/app/Tdm.h"
 
 #include "frontdesk/app/dm_definitions.h"
+#include "frontdesk/records/records.h"
 
 Tdm::Tdm(QObject* parent) : QObject(parent), db::DataModule(QStringLiteral("ADOCon")) {
     setObjectName("dm");
@@ -60,6 +61,9 @@ void Tdm::createSets() {
     ADOQ_bespeak = set(QStringLiteral("ADOQ_bespeak"));
     ADOQ_sydwzc = set(QStringLiteral("ADOQ_sydwzc"));
     ADOQ_jfda = set(QStringLiteral("ADOQ_jfda"));
+    // The record lists edit and delete the view's rows: each change reaches
+    // the table owning the column.
+    records::installViewWriter(*ADOQ_jfda);
     ADOQ_save = set(QStringLiteral("ADOQ_save"));
     ADOQ_dctc = set(QStringLiteral("ADOQ_dctc"));
     ADOQ_fkue = set(QStringLiteral("ADOQ_fkue"));

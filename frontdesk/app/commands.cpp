@@ -90,7 +90,7 @@ const QList<Command>& commands() {
          T::RechargeNumber, false, false, "ToolButton13"},
         {"N21", "会员卡补发", P::Cards, V, NOSEP, "n21", K::New, "Tfrm_mendcard", S::Modeless,
          T::None, false, false, ""},
-        {"N125", "会 员 转 卡", P::Cards, H, NOSEP, "", K::StartTime, "TZhuanKa_F", S::Modal,
+        {"N125", "会 员 转 卡", P::Cards, H, NOSEP, "n125", K::StartTime, "TZhuanKa_F", S::Modal,
          T::None, false, false, ""},
         {"N22", "会 员 退 卡", P::Cards, V, NOSEP, "n22", K::New, "Tfrm_backcard", S::Modeless,
          T::None, false, false, ""},

@@ -17,6 +17,7 @@ void registerExchangeWindows(Session& s);
 void registerCoreWindows(Session& s);
 void registerBillingWindows(Session& s);
 void registerCardsWindows(Session& s);
+void registerOfficeWindows(Session& s);
 
 void registerAllWindows(Session& s) {
     registerCoreWindows(s);
@@ -27,6 +28,7 @@ void registerAllWindows(Session& s) {
     registerStaffWindows(s);
     registerReportsWindows(s);
     registerExchangeWindows(s);
+    registerOfficeWindows(s);
 }
 
 const QStringList& startTimeWindowClasses() {

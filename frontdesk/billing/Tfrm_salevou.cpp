@@ -33,8 +33,11 @@
 #include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/app/rights.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/billing/TFrmgz.h"
+#include "frontdesk/billing/Tdj_frm.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_save.h"
+#include "frontdesk/billing/course_page_ui.h"
 #include "frontdesk/billing/receipt.h"
 #include "frontdesk/cards/card_rules.h"
 
@@ -150,6 +153,10 @@ Tfrm_salevou::Tfrm_salevou(frontdesk::Session& session, QWidget* parent)
     PageControl1->addTab(p3, QStringLiteral("售卡开单"));
     buildPage0(p0);
     buildCardSalePage(p3);
+    coursePage1 = new CourseVisitPage(session_, billing::CourseMode::Beauty, p1);
+    (new QVBoxLayout(p1))->addWidget(coursePage1);
+    coursePage2 = new CourseVisitPage(session_, billing::CourseMode::Slimming, p2);
+    (new QVBoxLayout(p2))->addWidget(coursePage2);
     enablePage(0);
     connect(PageControl1, &QTabWidget::currentChanged, this, &Tfrm_salevou::PageControl1Change);
 }
@@ -924,7 +931,7 @@ void Tfrm_salevou::salenumEnter() {
 void Tfrm_salevou::showTotals() {
     knje->setText(billing::moneyText(totals.card));
     ysxj->setText(billing::moneyText(totals.cash));
-    edt_ssje->setText(billing::moneyText(totals.received));
+    edt_ssje->setText(billing::moneyText(receivedDue()));
 }
 
 void Tfrm_salevou::linecommit() {
@@ -1043,6 +1050,7 @@ void Tfrm_salevou::SpeedButton5Click() {
     }
     if (w.found) {
         committedLsids.removeAll(line);
+        lineWithdrawn(line);
         totals.removeLine(w.worth, w.cardPaid);
         showTotals();
     }
@@ -1133,6 +1141,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     req.operno = session_.op.no;
     req.opername = session_.op.name;
     req.today = session_.now().date();
+    req.vouchers = voucherUses;
     billing::SaveResult res;
     try {
         res = billing::saveBill(session_.dm->ADOCon(), req);
@@ -1147,10 +1156,14 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         return false;
     }
     if (res.verdict != billing::SaveVerdict::Saved) {
+        if (res.verdict == billing::SaveVerdict::VoucherSpent)
+            lineWithdrawn(QString()); // the uses are void: 实收金额 back
+        showTotals();
         error(billing::saveMessage(res.verdict), this);
         return false;
     }
     committedLsids.clear();
+    clearBillExtras();
 
     // The receipt, drawn from the bill as it was saved.
     BillReceipt r;
@@ -1223,8 +1236,42 @@ void Tfrm_salevou::savenowprintlater() {
 // ---------------------------------------------------------------- other commands
 
 void Tfrm_salevou::SpeedButton8Click() {
-    if (edt_kwje->text().trimmed().isEmpty())
+    if (edt_kwje->text().trimmed().isEmpty()) {
         showMessage(QStringLiteral("信息为空,无法继续"), this);
+        return;
+    }
+    auto* d = qobject_cast<Tdj_frm*>(startWindow(QStringLiteral("Tdj_frm")));
+    if (!d)
+        return;
+    d->Edit1->setText(memcode->text().trimmed());
+    d->Edit2->setText(billing::moneyText(receivedDue()));
+    d->memno = billmemno;
+    d->itemname = lastitemname;
+    d->pending = voucherUses;
+    d->used = [this](const billing::VoucherDraw& use, const Money&) {
+        voucherUses << use;
+        voucherCovered += use.covered;
+        showTotals();
+    };
+    ui::execModal(*d);
+}
+
+void Tfrm_salevou::lineWithdrawn(const QString& line) {
+    voucherUses.clear();
+    voucherCovered = Money();
+    if (!line.isEmpty() && line == onAccountLine) {
+        onAccountTaken = Money();
+        onAccountLine.clear();
+        gzje->clear();
+    }
+}
+
+void Tfrm_salevou::clearBillExtras() {
+    voucherUses.clear();
+    voucherCovered = Money();
+    onAccountTaken = Money();
+    onAccountLine.clear();
+    gzje->clear();
 }
 
 void Tfrm_salevou::SpeedButton9Click() {
@@ -1275,7 +1322,7 @@ void Tfrm_salevou::SpeedButton12Click() {
         ui::showDbError(ex, this);
         return;
     }
-    runRegisteredDialog(QStringLiteral("Tfrm_xfmx"), nullptr);
+    runRegisteredDialog(QStringLiteral("Tfrm_xfmx"), this); // it reads the bill's card
 }
 
 void Tfrm_salevou::SpeedButton13Click() {
@@ -1287,8 +1334,34 @@ void Tfrm_salevou::SpeedButton13Click() {
         return;
     }
     onaccountbase = ysxj->text();
-    if (auto* d = qobject_cast<QDialog*>(startWindow(QStringLiteral("TFrmgz"))))
-        ui::execModal(*d);
+    auto* d = qobject_cast<TFrmgz*>(startWindow(QStringLiteral("TFrmgz")));
+    if (!d)
+        return;
+    db::DataSet* ds = linesSet();
+    const bool onLine = !ds->atEnd();
+    const QString line = onLine ? ds->text("lsid") : committedLsids.value(0);
+    d->setProperty("flag", QStringLiteral("1"));
+    d->setProperty("sx", QStringLiteral("开单"));
+    d->setWindowTitle(QStringLiteral("挂帐"));
+    d->Label5->setText(QStringLiteral("挂    帐"));
+    d->Edit1->setText(line);
+    d->LabeledEdit3->setText(onLine ? ds->text("proname") : lastitemname);
+    d->LabeledEdit5->setText(memcode->text().trimmed());
+    d->ComboBox1->setCurrentText(kindword);
+    d->ComboBox2->setCurrentText(onLine ? ds->text("prokind") : prokind->currentText());
+    // The cash part of the bill still to pay is the most that can go on account.
+    const Money limit = std::max(Money(), std::min(totals.cash - onAccountTaken, receivedDue()));
+    d->limit = limit;
+    d->limitMessage = QStringLiteral("挂帐金额不能大于开单金额");
+    d->LabeledEdit2->setText(billing::moneyText(limit));
+    d->saved = [this, line](const Money& amount) {
+        onAccountTaken += amount;
+        onAccountLine = line;
+        gzje->setText(billing::moneyText(onAccountTaken));
+        showTotals();
+        SpeedButton13->setEnabled(false);
+    };
+    ui::execModal(*d);
 }
 
 // ---------------------------------------------------------------- card sale
@@ -1482,10 +1555,25 @@ void Tfrm_salevou::SpeedButton18Click() {
 }
 
 void Tfrm_salevou::sb_xgClick() {
-    if (auto* d = qobject_cast<QDialog*>(startWindow(QStringLiteral("TFrmgz")))) {
-        d->setWindowTitle(QStringLiteral("挂帐"));
-        ui::execModal(*d);
-    }
+    auto* d = qobject_cast<TFrmgz*>(startWindow(QStringLiteral("TFrmgz")));
+    if (!d)
+        return;
+    d->setProperty("flag", QStringLiteral("1"));
+    d->setProperty("sx", QStringLiteral("开单"));
+    d->setWindowTitle(QStringLiteral("挂帐"));
+    d->Label5->setText(QStringLiteral("挂    帐"));
+    d->Edit1->setText(Edit4->text().trimmed());
+    d->LabeledEdit3->setText(Edit3->text().trimmed());
+    d->LabeledEdit5->setText(Edit6->text().trimmed());
+    d->ComboBox1->setCurrentText(suiComboBox1->currentText());
+    d->ComboBox2->setCurrentText(QStringLiteral("售卡"));
+    d->LabeledEdit2->clear();
+    // The card's sale amount is the most that can go on account.
+    bool ok = false;
+    const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
+    d->limit = ok ? sale : Money();
+    d->limitMessage = QStringLiteral("挂帐金额不能大于售卡金额");
+    ui::execModal(*d);
 }
 
 void Tfrm_salevou::sb_gbClick() {

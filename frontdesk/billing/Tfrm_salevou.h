@@ -9,7 +9,9 @@
 
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
+#include "frontdesk/billing/vouchers.h"
 
+class CourseVisitPage;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -64,6 +66,10 @@ public:
     QTableView* DBGrid2 = nullptr;       // the card just issued
     QPushButton *SpeedButton18 = nullptr, *sb_xg = nullptr, *sb_xz = nullptr, *sb_gb = nullptr;
 
+    // ---- pages 1 and 2, the course visits (beauty, slimming)
+    CourseVisitPage* coursePage1 = nullptr;
+    CourseVisitPage* coursePage2 = nullptr;
+
     // ---- state between events
     QString billmemno, kindword, courselsid = QStringLiteral("无"), itemcode, itemid;
     std::optional<billing::StockPick> pickedstock;
@@ -80,6 +86,18 @@ public:
     // The card accepted with its password (kNone: a cash bill; empty: none
     // yet). Lines and the save take this card, never the field's text.
     QString acceptedCard;
+
+    // ---- on account and vouchers of the bill being entered
+    Money onAccountTaken;                    // 挂帐金额: put on account from this bill
+    QString onAccountLine;                   // the line the on-account item carries
+    QList<billing::VoucherDraw> voucherUses; // noted by 代金卷, drawn by the save
+    Money voucherCovered;                    // what they cover of 实收金额
+    // 实收金额: the worth of the lines less what is on account or voucher-paid.
+    Money receivedDue() const { return totals.received - onAccountTaken - voucherCovered; }
+    // A withdrawn line: the noted uses dropped (实收金额 back), and the
+    // on-account amount when the item was raised for that line.
+    void lineWithdrawn(const QString& line);
+    void clearBillExtras();
 
     db::DataSet* linesSet() const;
     db::DataSet* lookupSet() const { return lookup_; }

@@ -239,12 +239,14 @@ Withdrawn withdrawLine(db::Db& db, const QString& lsid) {
     if (kind == QStringLiteral("货品"))
         db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_id = :l AND voucher_kind = :k"),
                 {{"l", lsid.trimmed()}, {"k", QStringLiteral("24")}});
-    // The on-account records belong to a later part of the front desk; their
-    // table may not be installed yet.
-    if (!db.columns(QStringLiteral("tbl_gzqk")).isEmpty())
-        db.exec(QStringLiteral("DELETE FROM tbl_gzqk WHERE bhno = :l"), {{"l", lsid.trimmed()}});
+    // An on-account item raised for the line goes with it, its copy too: the
+    // line was never sold.
+    db.exec(QStringLiteral("DELETE FROM tbl_gzqk WHERE bhno = :l"), {{"l", lsid.trimmed()}});
+    db.exec(QStringLiteral("DELETE FROM tbl_dingji WHERE bhno = :l"), {{"l", lsid.trimmed()}});
     db.exec(QStringLiteral("DELETE FROM tbl_saleemployee WHERE lsid = :l"),
             {{"l", lsid.trimmed()}});
+    // The pre-sold goods taken for the line go with it.
+    db.exec(QStringLiteral("DELETE FROM tbl_usegoods WHERE lsid = :l"), {{"l", lsid.trimmed()}});
     db.exec(QStringLiteral("DELETE FROM tbl_salevoumx WHERE lsid = :l AND ynsave = :n"),
             {{"l", lsid.trimmed()}, {"n", kNo}});
     tx.commit();

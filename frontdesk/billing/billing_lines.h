@@ -89,8 +89,8 @@ struct Withdrawn {
     bool cardPaid = false;
     Money worth;
 };
-// Deletes an unsaved line with its commission row, its stock row and an
-// on-account record raised for it, and gives a service line's course its
+// Deletes an unsaved line with its commission row, its stock row, the goods
+// taken for it and an on-account record raised for it, and gives a service line's course its
 // visits back, in one transaction. Throws db::DbError (nothing changed).
 Withdrawn withdrawLine(db::Db& db, const QString& lsid);
 

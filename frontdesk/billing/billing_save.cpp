@@ -37,6 +37,8 @@ QString saveMessage(SaveVerdict v) {
         return QStringLiteral("此卡余额不够本次消费,请核对!");
     case SaveVerdict::LinesChanged:
         return QStringLiteral("此单明细在开单期间已被修改,请核对!");
+    case SaveVerdict::VoucherSpent:
+        return QStringLiteral("此代金券在开单期间已被使用,请核对!");
     default:
         return {};
     }
@@ -162,6 +164,9 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
         if (!lowerCardBalance(db, it.key(), it.value()))
             throw Refusal{SaveVerdict::CardShort};
     }
+    // The vouchers the bill used, drawn by checked updates.
+    if (!req.vouchers.isEmpty() && !drawVouchers(db, saleid, req.vouchers, req.today))
+        throw Refusal{SaveVerdict::VoucherSpent};
     if (!noCard(req.cardid))
         r.balance = validCardBalance(db, req.cardid);
     r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +

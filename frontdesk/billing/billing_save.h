@@ -10,6 +10,7 @@
 
 #include "common/db/db.h"
 #include "common/base/money.h"
+#include "frontdesk/billing/vouchers.h"
 
 // The save of a bill: its unsaved lines become saved, the header is appended
 // and the card-paid worth comes off each card, all in one transaction.
@@ -27,11 +28,14 @@ struct SaveRequest {
     Money received;    // 实收金额
     QString operno, opername;
     QDate today;
+    // Vouchers noted for this bill: drawn by the save, logged in tbl_daijinm.
+    QList<VoucherDraw> vouchers;
 };
 
 // LinesChanged: a line of the list is no longer an unsaved line of this bill
 // (withdrawn or saved elsewhere), or the rows marked were not the rows read.
-enum class SaveVerdict { Saved, CardChanged, CardShort, NoLines, LinesChanged };
+// VoucherSpent: a voucher noted for the bill was used up meanwhile.
+enum class SaveVerdict { Saved, CardChanged, CardShort, NoLines, LinesChanged, VoucherSpent };
 
 struct SaveResult {
     SaveVerdict verdict = SaveVerdict::NoLines;
@@ -51,7 +55,7 @@ struct SaveResult {
 SaveResult saveBill(db::Db& db, const SaveRequest& req);
 
 // "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!" /
-// "此单明细在开单期间已被修改,请核对!"
+// "此单明细在开单期间已被修改,请核对!" / "此代金券在开单期间已被使用,请核对!"
 QString saveMessage(SaveVerdict v);
 
 // Lowers a card's balance by amount (rounded to the cent) when it still holds

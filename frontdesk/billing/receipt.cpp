@@ -88,6 +88,80 @@ void drawBillReceipt(QPaintDevice& dev, const BillReceipt& r) {
     c.end();
 }
 
+void drawBillReissue(QPaintDevice& dev, const BillReissue& r) {
+    print::Canvas c(dev);
+    if (!c.isActive())
+        return;
+    c.setPenWidth(2);
+    c.setFont(kFont, 12);
+    c.text(10, 50, QStringLiteral("《") + r.shopname + QStringLiteral("会员开单补发票据》"));
+    c.setFont(kFont, 10);
+    auto pair = [&](double x, double y, const QString& l, const QString& v) {
+        c.text(x, y, l);
+        c.text(x == 0 ? 100 : 315, y, v);
+    };
+    pair(0, 70, QStringLiteral("开 单 号:"), r.saleid);
+    pair(0, 83, QStringLiteral("会员姓名:"), r.memname);
+    pair(220, 83, QStringLiteral("开单总额:"), r.billTotal);
+    pair(0, 96, QStringLiteral("减卡总额:"), r.cardTotal);
+    c.text(220, 96, QStringLiteral("卡中余额:")); // the balance at the bill is not kept
+    pair(0, 109, QStringLiteral("美 容 师:"), r.mrsname);
+    pair(220, 109, QStringLiteral("收 银 员:"), r.opername);
+    pair(0, 122, QStringLiteral("助    理:"), r.zlname);
+    pair(220, 122, QStringLiteral("卡 编 号:"), r.cardid);
+    pair(0, 135, QStringLiteral("卡 名 称:"), r.cardname);
+    pair(220, 135, QStringLiteral("卡外折扣:"), r.factor);
+    c.text(0, 148, QStringLiteral("实收金额：    ") + r.cashTotal);
+    pair(0, 161, QStringLiteral("开单时间:"), r.saledate);
+    c.text(0, 174, QString(56, QLatin1Char('*')));
+    c.text(125, 187, QStringLiteral("明        细"));
+
+    const QList<double> cols{0, 121, 434, 497, 610};
+    c.line(0, 200, 610, 200);
+    c.line(0, 213, 610, 213);
+    for (double x : cols)
+        c.line(x, 200, x, 213);
+    c.text(10, 202, QStringLiteral("项目类别"));
+    c.text(140, 202, QStringLiteral("项目名称[数量][单价]"));
+    c.text(440, 202, QStringLiteral("数量"));
+    c.text(505, 202, QStringLiteral("单价"));
+
+    const QString none = QStringLiteral("无");
+    int k = 11;
+    for (const ReceiptLine& l : r.lines) {
+        const double top = 13.0 * k + 70;
+        for (double x : cols)
+            c.line(x, top, x, top + 13);
+        c.line(0, top + 13, 610, top + 13);
+        c.text(10, top + 2, l.prokind);
+        c.text(140, top + 2,
+               l.proname + QStringLiteral("[") + l.salenum + QStringLiteral("][") + l.salemoney +
+                   QStringLiteral("]"));
+        c.text(440, top + 2, l.salenum);
+        c.text(505, top + 2, l.salemoney);
+        if (l.mrsname.trimmed() != none) {
+            const double s = 13.0 * k + 83;
+            for (double x : {0.0, 121.0, 610.0})
+                c.line(x, s, x, s + 13);
+            c.line(0, s + 13, 610, s + 13);
+            c.text(12, s + 2, QStringLiteral("美容师:"));
+            c.text(140, s + 2, l.mrsname);
+            if (!l.zlname.trimmed().isEmpty() && l.zlname.trimmed() != none)
+                c.text(220, s + 2, l.zlname);
+            if (!l.zgname.trimmed().isEmpty() && l.zgname.trimmed() != none)
+                c.text(260, s + 2, l.zgname);
+            if (!l.xgname.trimmed().isEmpty() && l.xgname.trimmed() != none)
+                c.text(320, s + 2, l.xgname);
+            ++k;
+        }
+        ++k;
+    }
+    c.text(0, 13.0 * k + 83, QStringLiteral("电    话:") + r.phone);
+    c.text(0, 13.0 * k + 96, QStringLiteral("地    址:") + r.address);
+    c.text(0, 13.0 * k + 109, QStringLiteral("备    注:") + r.remark);
+    c.end();
+}
+
 void drawCardSaleTicket(QPaintDevice& dev, const CardSaleTicket& t) {
     print::Canvas c(dev);
     if (!c.isActive())

@@ -13,6 +13,7 @@ namespace frontdesk {
 struct ReceiptLine {
     QString prokind, proname, salenum, salemoney;
     QString mrsname, zlname;
+    QString zgname, xgname; // staff three and four (the reissue prints them)
 };
 
 struct BillReceipt {
@@ -34,6 +35,19 @@ struct BillReceipt {
 // with a staff row under each line that has an employee, and the shop's
 // telephone, address and remark.
 void drawBillReceipt(QPaintDevice& dev, const BillReceipt& r);
+
+// The reissued receipt of a saved bill ("会员开单补发票据"): the totals of
+// its saved, unvoided lines; the single-line fields come from its last line.
+struct BillReissue {
+    QString shopname;
+    QString saleid, memname, opername, saledate;
+    QString billTotal, cardTotal, cashTotal; // "0.00"
+    QString mrsname, zlname, cardname, factor;
+    QString cardid; // of the card-paid lines, else "无"
+    QList<ReceiptLine> lines;
+    QString phone, address, remark;
+};
+void drawBillReissue(QPaintDevice& dev, const BillReissue& r);
 
 struct CardSaleTicket {
     QString memno, memname, cardid, cardname, sellmoney, surmoney, sellname;

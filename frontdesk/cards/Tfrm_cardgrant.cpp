@@ -21,6 +21,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/cards/card_services.h"
 
 using frontdesk::kTitleInfoSystem;
 
@@ -235,6 +236,20 @@ void Tfrm_cardgrant::sb_tyClick() {
                            QStringLiteral("您确实要停用此卡吗?"), false, this);
 }
 void Tfrm_cardgrant::sb_qyClick() {
+    // A refunded card's balance has been counted as paid back: it is not
+    // enabled again while its refund row stands.
+    db::DataSet* ds = session_.dm->ADOQ_cardgrant;
+    if (ds->isOpen() && !ds->isEmpty() && ds->currentRow() >= 0) {
+        try {
+            if (cards::isRefunded(session_.db(), ds->text("cardid"))) {
+                ui::Messages::error(kTitleInfoSystem, cards::refundedMessage(), this);
+                return;
+            }
+        } catch (const std::exception& e) {
+            ui::showDbError(e, this);
+            return;
+        }
+    }
     frontdesk::confirmvalid(session_.dm->ADOQ_cardgrant, kTitleInfoSystem,
                            QStringLiteral("您确实要启用此卡吗?"), true, this);
 }

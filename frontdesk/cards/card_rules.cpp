@@ -195,6 +195,10 @@ bool spend(db::Db& db, const QString& cardid, const Money& amount) {
                {{"v", amount.toVariant()}, {"id", cardid.trimmed()}, {"yes", kYes}}) == 1;
 }
 
+bool cardExpired(const QVariantMap& card, const QDateTime& now) {
+    return expired(card, now);
+}
+
 bool credit(db::Db& db, const QString& cardid, const Money& amount) {
     return db.execAffected(
                QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(COALESCE(surmoney, 0) "

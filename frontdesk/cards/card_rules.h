@@ -69,6 +69,10 @@ bool credit(db::Db& db, const QString& cardid, const Money& amount);
 // below zero when the money was spent); false when no such card.
 bool withdrawRecharge(db::Db& db, const QString& cardid, const QString& memno, const Money& amount);
 
+// True when the card's voldate (taken as the start of that day) lies before
+// now, or is no date: the expiry billing and the bill void apply.
+bool cardExpired(const QVariantMap& card, const QDateTime& now);
+
 // Stops ("否") or enables ("是") an issued card; false when no such card.
 bool setCardValid(db::Db& db, const QString& cardid, bool valid);
 

@@ -13,6 +13,7 @@
 #include "common/ui/db_error.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/customers/query_filter.h"
 
 namespace frontdesk {
 
@@ -37,6 +38,31 @@ void loadEmployeeQuery(db::DataSet* ds, const EmployeeQuery& q) {
     equals("jobpower", q.jobpower.trimmed());
     equals("conway", q.conway.trimmed());
     ds->reopen("SELECT * FROM tbl_employee WHERE " + conds.join(" AND ") + " ORDER BY empid", p);
+}
+
+namespace {
+// The issued-card columns the card lists show; the password hash is not read.
+const QString kCardColumns = QStringLiteral(
+    "SELECT memno, memname, memcode, cardid, cardname, limdown, ROUND(surmoney, 1) AS surmoney, "
+    "serverid, servername, grantdate, voldate, cardyj, sellmoney, cardmoney, sellname, "
+    "sellnameno, operno, opername, ynvolid FROM tbl_cardgrant WHERE ");
+} // namespace
+
+void loadCardQuery(db::DataSet* ds, const CardQuery& q) {
+    customers::QueryFilter f;
+    f.dateRange("grantdate", q.from, q.to);
+    f.equal("memno", q.memno);
+    f.equal("memname", q.memname);
+    f.equal("cardname", q.cardname);
+    f.equal("ynvolid", q.ynvolid);
+    f.equal("cardid", q.cardid);
+    f.prefix("memcode", q.memcode);
+    ds->reopen(kCardColumns + f.where() + QStringLiteral(" ORDER BY cardid"), f.params());
+}
+
+void loadValidCards(db::DataSet* ds) {
+    ds->reopen(kCardColumns + QStringLiteral("ynvolid = :y ORDER BY cardid"),
+               {{"y", QStringLiteral("是")}});
 }
 
 } // namespace frontdesk
@@ -175,6 +201,17 @@ void Tfrm_hykffcx::sb_qdClick() {
         q.conway = cardid->text();
         try {
             frontdesk::loadEmployeeQuery(session_.dm->ADOQ_employee, q);
+        } catch (const db::DbError& e) {
+            ui::showDbError(e, this);
+            return;
+        }
+    } else if (session_.handover.querymode == 2) {
+        frontdesk::CardQuery q{DateTimePicker1->date(), DateTimePicker2->date(),
+                               memno->text(),           memname->text(),
+                               memcode->text(),         cardname->currentText(),
+                               ynvolid->currentText(),  cardid->text()};
+        try {
+            frontdesk::loadCardQuery(session_.dm->ADOQ_cardgrant, q);
         } catch (const db::DbError& e) {
             ui::showDbError(e, this);
             return;

@@ -23,10 +23,22 @@ struct EmployeeQuery {
     QString empid, empname, email, jobpower, conway;
 };
 void loadEmployeeQuery(db::DataSet* ds, const EmployeeQuery& q);
+
+// The card selection of the shared query dialog: grantdate within the two
+// dates, and each filled field, trimmed: memno, memname, cardname, ynvolid
+// and cardid equal, memcode by its beginning.
+struct CardQuery {
+    QDate from, to;
+    QString memno, memname, memcode, cardname, ynvolid, cardid;
+};
+void loadCardQuery(db::DataSet* ds, const CardQuery& q);
+// Every valid card ("是"), as the reissue window lists them.
+void loadValidCards(db::DataSet* ds);
 } // namespace frontdesk
 
 // The shared query dialog: its mode is the main window's querymode (1: the
-// employee window's list). With a mode it does not serve, 确定 only closes.
+// employee window's list, 2: the reissue window's issued cards). With a mode
+// it does not serve, 确定 only closes.
 class Tfrm_hykffcx : public QDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation

@@ -26,6 +26,7 @@
 #include "stockroom/app/globals_ui.h"
 #include "stockroom/app/rights.h"
 #include "stockroom/app/startup_ui.h"
+#include "stockroom/documents/stock_documents.h"
 
 using namespace stockroom;
 
@@ -323,16 +324,11 @@ void TMainfrm::execute(const Command& c) {
             break;
         case Action::Ztcg:
         case Action::ZtcgDue: {
-            QString sql = QStringLiteral(
-                "select * from purchase where purchase_id not in (select purchase_id from "
-                "new_instore where purchase_id is not null)");
             db::Params params;
-            if (c.action == Action::ZtcgDue) {
-                sql += QStringLiteral(" and purchase_yon = '是' and purchase_ydate >= :today");
+            if (c.action == Action::ZtcgDue)
                 params.insert("today", platform::clock().today().toString("yyyy-MM-dd"));
-            }
-            sql += QStringLiteral(" order by purchase_id");
-            DataFrm->ztcg_ado->reopen(sql, params);
+            DataFrm->ztcg_ado->reopen(stockroom::openOrdersSql(c.action == Action::ZtcgDue),
+                                      params);
             QWidget* w = target(c.window);
             if (w)
                 w->setWindowTitle(c.action == Action::Ztcg ? QStringLiteral("在途采购单浏览")

@@ -10,6 +10,7 @@ void registerAppWindows();
 void registerDocumentsWindows();
 void registerMasterWindows();
 void registerReportsWindows();
+void registerStocktakingWindows();
 
 void registerAllWindows() {
     static bool done = false;
@@ -20,6 +21,7 @@ void registerAllWindows() {
     registerDocumentsWindows();
     registerMasterWindows();
     registerReportsWindows();
+    registerStocktakingWindows();
 }
 
 } // namespace stockroom

@@ -33,6 +33,8 @@
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/documents/stock_documents.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/document_print.h"
+#include "stockroom/documents/document_window_ui.h"
 
 using namespace stockroom;
 
@@ -609,10 +611,7 @@ void TFrmvou::tttClick() {
         db::Db& db = data_.ADOConnection1();
         if (order == copiedOrder_)
             return reloadLines(); // its lines stand in the receipt already
-        if (!db.exists(QStringLiteral(
-                           "SELECT 1 FROM new_purchase p WHERE purchase_id = :id AND NOT EXISTS "
-                           "(SELECT 1 FROM new_instore i WHERE i.purchase_id = p.purchase_id)"),
-                       {{"id", order}})) {
+        if (!isOpenOrder(db, order)) {
             showmsg(1, QStringLiteral("没有此采购单号 或者 此采购单已经入库！"));
             return;
         }
@@ -713,7 +712,18 @@ void TFrmvou::B_saveClick() {
 }
 
 void TFrmvou::B_printClick() {
-    // The printed document is drawn by the document printout.
+    const DocumentKind* k = documentKind(kind_);
+    if (!k || !panels_.contains(kind_))
+        return;
+    reloadLines();
+    if (lines_.isEmpty()) {
+        showmsg(1, QStringLiteral("没有记录，不能打印！"));
+        return;
+    }
+    const PrintForm form =
+        entryForm(readHeader(), k->heading, lines_, L_KIND->text(), L_NUM->text(),
+                  L_price->text(), data_.curuser, platform::clock().today());
+    printDocumentForm(k->caption, form);
 }
 
 // ---- closing ----

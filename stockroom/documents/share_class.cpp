@@ -1,5 +1,6 @@
 // Shared back-store routines: dates, person ids, document numbers, the SQL of grids and lists.
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/document_management.h"
 
 #include <QLocale>
 
@@ -150,7 +151,11 @@ QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastErro
     if (!documentKind(kind))
         return QStringLiteral("0");
     try {
-        removeDocument(db, kind, number);
+        if (!deleteDocument(db, kind, number)) {
+            if (lastError)
+                *lastError = kReferencedMessage;
+            return QStringLiteral("0");
+        }
     } catch (const db::DbError& e) {
         if (lastError)
             *lastError = e.message();

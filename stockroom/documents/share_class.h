@@ -58,9 +58,10 @@ QString vouitemsql(int kind);
 // conditions (an AND clause).
 QString kinditemsql(int kind);
 
-// Deletes one document of kind 1..13 (13 as 3), header and lines
-// (removeDocument). "1" done, "0" refused or no such header (lastError gets
-// the text); other kinds do nothing and give "0".
+// Deletes one document of kind 1..13 (13 as 3), header and lines, with a
+// return's re-issue (deleteDocument). "1" done, "0" refused because other
+// documents rely on it, or no such header (lastError gets the text); other
+// kinds do nothing and give "0".
 QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastError = nullptr);
 
 } // namespace stockroom

@@ -179,7 +179,9 @@ QString openOrderSupplier(db::Db& db, const QString& orderNumber) {
     QVariant v =
         db.scalar(QStringLiteral("SELECT COALESCE(purchase_gustomer, '') FROM new_purchase p "
                                  "WHERE purchase_id = :id AND NOT EXISTS (SELECT 1 FROM "
-                                 "new_instore i WHERE i.purchase_id = p.purchase_id)"),
+                                 "new_instore i WHERE i.purchase_id = p.purchase_id) AND NOT "
+                                 "EXISTS (SELECT 1 FROM new_reject r WHERE r.purchase_id = "
+                                 "p.purchase_id)"),
                   {{"id", orderNumber.trimmed()}});
     return v.isValid() ? v.toString().trimmed() : QString();
 }
@@ -197,7 +199,30 @@ QString orderReceivedMessage(const QString& orderNumber, const QString& receipt)
         .arg(orderNumber.trimmed(), receipt);
 }
 
+bool isOpenOrder(db::Db& db, const QString& orderNumber) {
+    return db.exists(QStringLiteral("SELECT 1 FROM new_purchase p WHERE purchase_id = :id AND NOT "
+                                    "EXISTS (SELECT 1 FROM new_instore i WHERE i.purchase_id = "
+                                    "p.purchase_id) AND NOT EXISTS (SELECT 1 FROM new_reject r "
+                                    "WHERE r.purchase_id = p.purchase_id)"),
+                     {{"id", orderNumber.trimmed()}});
+}
+
+QString openOrdersSql(bool due) {
+    // An order a return closed is carried on by its re-issue ("…新").
+    QString sql = QStringLiteral(
+        "select * from purchase p where not exists (select 1 from new_instore i where "
+        "i.purchase_id = p.purchase_id) and not exists (select 1 from new_reject r where "
+        "r.purchase_id = p.purchase_id)");
+    if (due)
+        sql += QStringLiteral(" and purchase_yon = '是' and purchase_ydate >= :today");
+    return sql + QStringLiteral(" order by purchase_id");
+}
+
 int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number) {
+    // Only an open order is copied: a received one is received, a returned
+    // one is carried on by its re-issue.
+    if (!isOpenOrder(db, orderNumber))
+        return 0;
     const auto lines = db.select(
         QStringLiteral(
             "SELECT goods_id, goods_code, goods_name, goods_kind, goods_brand, goods_unit, "
@@ -369,7 +394,8 @@ QString validateHeader(const DocumentHeader& header) {
     return {};
 }
 
-SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header) {
+SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
+                         const std::function<void()>& alongside) {
     SaveOutcome out;
     out.error = validateHeader(header);
     if (!out.error.isEmpty())
@@ -387,7 +413,13 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header) {
                 const QString receipt = orderReceipt(db, order);
                 if (!receipt.isEmpty())
                     throw db::DbError(orderReceivedMessage(order, receipt));
+                if (db.exists(QStringLiteral("SELECT 1 FROM new_reject WHERE purchase_id = :id"),
+                              {{"id", order}}))
+                    throw db::DbError(
+                        QStringLiteral("此采购单已退过货，请对【%1新】入库！").arg(order));
             }
+            if (alongside)
+                alongside();
             db.insert(k.table, headerRow(db, k, header));
             // The header makes the lines written as they were picked count.
             stock::applyDocument(db, k.lineKind, header.number.trimmed(), 1);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "common/db/db.h"
 #include "common/base/money.h"
 
@@ -67,14 +69,20 @@ void deleteLine(db::Db& db, int kind, const QString& number, const QString& good
 // document stay).
 void clearLines(db::Db& db, int kind, const QString& number);
 
-// The supplier of an approved or unapproved order not received yet; an
-// empty text when there is no such order.
+// The supplier of an approved or unapproved order that is open (neither
+// received nor closed by a return); an empty text when there is no such order.
 QString openOrderSupplier(db::Db& db, const QString& orderNumber);
 // The number of the receipt that received the order; empty while none did.
 QString orderReceipt(db::Db& db, const QString& orderNumber);
 // The message that refuses a second receipt of one order.
 QString orderReceivedMessage(const QString& orderNumber, const QString& receipt);
-// Copies the lines of an order not received yet into the receipt `number`
+// True for an order that is neither received nor closed by a return.
+bool isOpenOrder(db::Db& db, const QString& orderNumber);
+// The list of open orders (view purchase), by number: every order neither
+// received nor closed by a return, or (due) only the approved ones expected
+// from :today on.
+QString openOrdersSql(bool due);
+// Copies the lines of an open order into the receipt `number`
 // (kind "3"); goods the receipt holds already are left out. Returns the
 // number of lines copied; throws db::DbError when a line is refused.
 int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number);
@@ -109,8 +117,12 @@ struct SaveOutcome {
 // header row under its number and, for a pre-sale, the pre-sale records. A
 // receipt of an order that another receipt received already is refused. The
 // lines were written as they were picked. A header that fails the check is
-// not written; on any failure nothing is.
-SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header);
+// not written; on any failure nothing is. `alongside` runs inside the same
+// unit just before the header row is written: the writes that belong to the
+// save (a re-issue, new catalogue prices, the next number); it throws
+// db::DbError to refuse the save.
+SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
+                         const std::function<void()>& alongside = {});
 
 // Deletes one document, header and lines, in one unit of work. Throws
 // db::DbError when the kind has no header table, when no header of that

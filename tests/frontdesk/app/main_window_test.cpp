@@ -116,9 +116,11 @@ TEST_F(FrontdeskTest, CommandsAreOnExactlyWhenTheirWindowIsRegistered) {
         const bool on = c.kind == frontdesk::Kind::Action ||
                         frontdesk::windows().has(QString::fromUtf8(c.window));
         const QString name = QString::fromUtf8(c.name);
-        if (QAction* a = frm_main->commandAction(name))
-            EXPECT_EQ(a->isEnabled(), on) << c.name;
-        else
+        if (QAction* a = frm_main->commandAction(name)) {
+            // Qt reports a hidden action as disabled whatever its own state.
+            if (a->isVisible())
+                EXPECT_EQ(a->isEnabled(), on) << c.name;
+        } else
             EXPECT_EQ(frm_main->commandButton(name)->isEnabled(), on) << c.name;
     }
     EXPECT_TRUE(frm_main->commandAction("N74")->isEnabled());

@@ -10,6 +10,7 @@
 #include "common/print/printer_ui.h"
 #include "common/print/recording_device.h"
 #include "frontdesk/billing/receipt.h"
+#include "printed.h"
 
 using namespace frontdesk;
 
@@ -41,20 +42,6 @@ BillReceipt twoLineBill() {
     r.address = QStringLiteral("解放路1号");
     r.remark = QStringLiteral("欢迎光临");
     return r;
-}
-
-QPointF at(const print::RecordingDevice& d, const QString& s) {
-    const print::DrawnText* t = d.find(s);
-    EXPECT_NE(t, nullptr) << s.toStdString();
-    return t ? QPointF(qRound(t->topLeft.x()), qRound(t->topLeft.y())) : QPointF(-1, -1);
-}
-
-bool hasLine(const print::RecordingDevice& d, QLineF l) {
-    for (const QLineF& x : d.lines)
-        if (qAbs(x.x1() - l.x1()) < 0.5 && qAbs(x.y1() - l.y1()) < 0.5 &&
-            qAbs(x.x2() - l.x2()) < 0.5 && qAbs(x.y2() - l.y2()) < 0.5)
-            return true;
-    return false;
 }
 
 TEST(BillReceipt, HeaderRowsAtTheirPositions) {

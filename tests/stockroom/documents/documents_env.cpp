@@ -55,6 +55,8 @@ void DocumentsTest::addLine(int kind, const QString& number, const QString& good
     g.goods_yxdate = QDate(2028, 1, 1);
     g.warehouse = warehouse;
     ASSERT_EQ(g.save(db()), "1") << g.lastError().toStdString();
+    // A line of a document whose header is in place already counts at once.
+    rebuildStock(db());
 }
 
 void DocumentsTest::addHeader(int kind, const QString& number, const QString& date,

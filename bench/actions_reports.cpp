@@ -1,0 +1,104 @@
+// Benchmark cases of the back store's document lists, header and line queries and stock browse.
+#include <QDate>
+
+#include "bench/actions.h"
+#include "common/db/dataset.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/reports/document_queries.h"
+#include "stockroom/reports/stock_browse.h"
+
+namespace bench {
+
+namespace {
+int opened(db::DataSet& ds, const stockroom::BoundSql& q) {
+    ds.reopen(q.sql, q.params);
+    return ds.rowCount();
+}
+} // namespace
+
+QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
+    using namespace stockroom;
+    QList<Action> list;
+    auto ds = std::make_shared<db::DataSet>(db, QStringLiteral("bench_reports"));
+    const QDate from = QDate::fromString(p.monthFrom, Qt::ISODate);
+    const QDate to = QDate::fromString(p.monthTo, Qt::ISODate);
+    const HeaderConditions month{{}, {}, {}, {}, true, from, to};
+    // A receipt of the month, for the clicks.
+    const QString receipt =
+        db.scalar("SELECT MAX(instore_id) FROM new_instore WHERE instore_date >= :a AND "
+                  "instore_date <= :b",
+                  {{"a", p.monthFrom}, {"b", p.monthTo}})
+            .toString();
+
+    // The header query of one month (receipts, with their line totals).
+    list.append({"header query: one month of receipts",
+                 [ds, month] { return opened(*ds, headerQuery(3, &month)); },
+                 [&db, p] {
+                     return bareRows(db,
+                                     "SELECT * FROM instore WHERE instore_date >= ? AND "
+                                     "instore_date <= ?",
+                                     {p.monthFrom, p.monthTo});
+                 },
+                 {},
+                 {},
+                 {}});
+    // The line query of one month, every line of the month's receipts.
+    list.append({"line query: one month of receipt lines",
+                 [ds, month] {
+                     const LineConditions none;
+                     return opened(*ds, lineQuery(3, &month, &none));
+                 },
+                 [&db, p] {
+                     return bareRows(db,
+                                     "SELECT g.* FROM new_goods g JOIN new_instore h ON "
+                                     "h.instore_id = g.voucher_id WHERE g.voucher_kind = '3' AND "
+                                     "h.instore_date >= ? AND h.instore_date <= ?",
+                                     {p.monthFrom, p.monthTo});
+                 },
+                 {},
+                 {},
+                 {}});
+    // 刷新 of document management: every receipt of ten years with its totals.
+    list.append({"document list: all receipts (刷新)",
+                 [ds] { return opened(*ds, headerQuery(3, nullptr)); },
+                 [&db] { return bareRows(db, "SELECT * FROM instore"); },
+                 {},
+                 {},
+                 {}});
+    // A click on a header: its lines; a click on a line with the pane shown.
+    list.append({"click: one document's lines",
+                 [ds, receipt] {
+                     return opened(*ds, {vouitemsql(3), {{"vid", receipt}}});
+                 },
+                 [&db, receipt] {
+                     return bareRows(db,
+                                     "SELECT * FROM new_goods WHERE voucher_kind = '3' AND "
+                                     "voucher_id = ?",
+                                     {receipt});
+                 },
+                 {},
+                 {},
+                 {}});
+    list.append({"click: information pane of a receipt",
+                 [&db, receipt] { return infoPaneText(db, 3, receipt).isEmpty() ? 0 : 1; },
+                 [&db, receipt] {
+                     return bareRows(db, "SELECT * FROM instore WHERE instore_id = ?", {receipt});
+                 },
+                 {},
+                 {},
+                 {}});
+    // The stock browse: the list, the count and the kind totals (summed from
+    // the rows loaded). Bare: the list's statement.
+    list.append({"stock browse with totals",
+                 [ds] {
+                     const int rows = opened(*ds, stockListQuery(nullptr));
+                     return stockKindTotals(*ds).isEmpty() ? 0 : rows;
+                 },
+                 [&db] { return bareRows(db, stockListQuery(nullptr).sql); },
+                 {},
+                 {},
+                 {}});
+    return list;
+}
+
+} // namespace bench

@@ -1,0 +1,59 @@
+// Backup and restore of the whole database, one file per backup, on either engine.
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "common/db/db.h"
+
+namespace db {
+
+// The backup file for a chosen name and day: the name, the date as yyyymmdd
+// and ".sqlite3" (SQLite) or ".dump" (PostgreSQL); an extension the chooser
+// added is not doubled.
+QString backupFileName(const QString& chosen, const QDate& day, Engine engine);
+
+// Writes a backup of the connected database to `target` (replacing it: the
+// caller asks first). SQLite: the online backup API copies the open database
+// page by page into a temporary file, which must pass an integrity check.
+// PostgreSQL: pg_dump in its custom format into a temporary file, which must
+// end with exit code 0 and list with pg_restore --list. Only then is the
+// file renamed to `target`, so a failed backup leaves no file. False with
+// *error set (the reason) on failure.
+bool backupDatabase(Db& db, const QString& target, QString* error);
+
+// Checks that `file` is a backup of this system for the engine: a SQLite
+// database with this system's tables, or an archive pg_restore can read that
+// holds them. False with *error set.
+bool checkBackupFile(Db& db, const QString& file, QString* error);
+
+// Runs after a restore on the reopened connection: the schema upgrade, so an
+// older backup gains the columns added since. Throws DbError.
+using Upgrade = std::function<void(Db&)>;
+
+// Replaces the database with the backup in `file`. The file is checked first;
+// the restore is refused while another connection uses the database
+// (PostgreSQL: pg_stat_activity; SQLite: the lock file every connection holds
+// shared). SQLite copies the current database into `safetyDir` first, then
+// replaces it in one backup step; PostgreSQL restores into a new database and
+// swaps the names once that is complete, keeping the old one under a dated
+// name. The connection is closed meanwhile and reopened afterwards, on
+// failure too; on failure the old database stays. False with *error set.
+bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, const Upgrade& upgrade,
+                     QString* error);
+
+// The database the last successful PostgreSQL restore kept the old data in.
+QString lastKeptDatabase();
+
+// What the backup tools were started with (tests: the password must not be
+// among the arguments). The environment lists only the names it set.
+struct ToolRun {
+    QString program;
+    QStringList arguments;
+    QStringList environment; // "NAME=value" of what was added
+};
+void setToolObserver(std::function<void(const ToolRun&)> observer);
+
+} // namespace db

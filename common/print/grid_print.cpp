@@ -1,0 +1,217 @@
+// Printed grids and banded lists, drawn on any paint device.
+#include "common/print/grid_print.h"
+
+#include <QAbstractItemModel>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/print/canvas.h"
+
+namespace print {
+
+namespace {
+
+constexpr double kPageMargin = 38; // about 10 mm
+constexpr double kPtPerPx = 72.0 / kPagePixelDpi;
+
+QFont pixelFont(const QString& family, double px, bool bold) {
+    QFont f = cjkFont(family, px * kPtPerPx, bold);
+    f.setPixelSize(qMax(1, qRound(px)));
+    return f;
+}
+
+double textWidth(const QFont& f, const QString& s) {
+    return QFontMetricsF(f).horizontalAdvance(s);
+}
+
+// The page of the device in layout pixels.
+QSizeF pageOf(const QPaintDevice& dev) {
+    return {dev.width() * kPagePixelDpi / qMax(1, dev.logicalDpiX()),
+            dev.height() * kPagePixelDpi / qMax(1, dev.logicalDpiY())};
+}
+
+struct GridMetrics {
+    double titleLineH, titleBlockH, rowH, tableTop, footerTop;
+};
+
+GridMetrics gridMetrics(const Grid& g, double pageH) {
+    GridMetrics m;
+    m.titleLineH = g.titlePixels + 8;
+    m.titleBlockH = g.titleLines.size() * m.titleLineH + (g.titleLines.isEmpty() ? 0 : 8);
+    m.rowH = g.bodyPixels + 8;
+    m.tableTop = kPageMargin + m.titleBlockH;
+    m.footerTop = pageH - kPageMargin - m.rowH;
+    return m;
+}
+
+} // namespace
+
+QSize a4Pixels(bool landscape) {
+    return landscape ? QSize(1123, 794) : QSize(794, 1123);
+}
+
+Grid gridFromModel(const QAbstractItemModel& model, const QStringList& titleLines) {
+    Grid g;
+    g.titleLines = titleLines;
+    for (int c = 0; c < model.columnCount(); ++c)
+        g.headers << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells << model.data(model.index(r, c), Qt::DisplayRole).toString().trimmed();
+        g.rows << cells;
+    }
+    return g;
+}
+
+QList<double> fittedWidths(const Grid& g) {
+    const QFont body = pixelFont(g.bodyFamily, g.bodyPixels, false);
+    QList<double> w;
+    for (int c = 0; c < g.headers.size(); ++c) {
+        double widest = textWidth(body, g.headers[c]);
+        for (const QStringList& row : g.rows)
+            widest = std::max(widest, textWidth(body, row.value(c)));
+        w << std::ceil(widest) + g.margin;
+    }
+    return w;
+}
+
+GridLayout layoutGrid(const Grid& g, QSize pagePixels) {
+    GridLayout l;
+    l.widths = fittedWidths(g);
+    const double room = pagePixels.width() - 2 * kPageMargin;
+    double total = 0;
+    for (double w : l.widths)
+        total += w;
+    if (total > room && total > 0)
+        for (double& w : l.widths)
+            w = w * room / total;
+    const GridMetrics m = gridMetrics(g, pagePixels.height());
+    l.rowsPerPage = std::max(1, int((m.footerTop - m.tableTop - m.rowH) / m.rowH));
+    l.pages = std::max<qsizetype>(1, (g.rows.size() + l.rowsPerPage - 1) / l.rowsPerPage);
+    return l;
+}
+
+void drawGrid(QPaintDevice& dev, const Grid& g) {
+    const QSizeF page = pageOf(dev);
+    const GridLayout l = layoutGrid(g, page.toSize());
+    const GridMetrics m = gridMetrics(g, page.height());
+    const QFont title = pixelFont(g.titleFamily, g.titlePixels, true);
+    const QFont body = pixelFont(g.bodyFamily, g.bodyPixels, false);
+    double tableW = 0;
+    for (double w : l.widths)
+        tableW += w;
+    const double left = kPageMargin;
+
+    Canvas c(dev, kPagePixelDpi);
+    if (!c.isActive())
+        return;
+    c.setPenWidth(1);
+    auto cells = [&](double y, const QStringList& texts) {
+        double x = left;
+        const QFontMetricsF fm(body);
+        for (int col = 0; col < l.widths.size(); ++col) {
+            const double w = l.widths[col];
+            c.text(x + g.margin / 2, y + (m.rowH - fm.height()) / 2,
+                   fm.elidedText(texts.value(col), Qt::ElideRight, std::max(0.0, w - g.margin)));
+            c.line(x, y, x, y + m.rowH);
+            x += w;
+        }
+        c.line(left + tableW, y, left + tableW, y + m.rowH);
+        c.line(left, y + m.rowH, left + tableW, y + m.rowH);
+    };
+    int row = 0;
+    for (int p = 0; p < l.pages; ++p) {
+        if (p > 0)
+            c.newPage();
+        c.painter().setFont(title);
+        double y = kPageMargin;
+        for (const QString& t : g.titleLines) {
+            c.text((page.width() - textWidth(title, t)) / 2, y, t);
+            y += m.titleLineH;
+        }
+        c.painter().setFont(body);
+        y = m.tableTop;
+        c.line(left, y, left + tableW, y);
+        cells(y, g.headers);
+        y += m.rowH;
+        for (int i = 0; i < l.rowsPerPage && row < g.rows.size(); ++i, ++row) {
+            cells(y, g.rows[row]);
+            y += m.rowH;
+        }
+        const QString foot = QStringLiteral("第 %1 页").arg(p + 1);
+        c.text((page.width() - textWidth(body, foot)) / 2, m.footerTop, foot);
+    }
+    c.end();
+}
+
+namespace {
+
+struct BandMetrics {
+    double left, titleY, captionY, detailTop, detailH, footerY;
+};
+
+BandMetrics bandMetrics(const BandedReport& r, QSizeF page) {
+    BandMetrics m;
+    m.left = std::max(0.0, (page.width() - r.bandWidth) / 2);
+    const double titlePx = r.titlePoints / kPtPerPx;
+    const double captionPx = r.captionPoints / kPtPerPx;
+    m.titleY = kPageMargin;
+    m.captionY = m.titleY + titlePx + 14;
+    m.detailTop = m.captionY + captionPx + 12;
+    m.detailH = r.detailPoints / kPtPerPx + 8;
+    m.footerY = page.height() - kPageMargin - r.footerPoints / kPtPerPx;
+    return m;
+}
+
+} // namespace
+
+int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
+    const BandMetrics m = bandMetrics(r, pagePixels);
+    return std::max(1, int((m.footerY - 8 - m.detailTop) / m.detailH));
+}
+
+void drawBanded(QPaintDevice& dev, const BandedReport& r) {
+    const QSizeF page = pageOf(dev);
+    const BandMetrics m = bandMetrics(r, page);
+    const int perPage = bandedRowsPerPage(r, page.toSize());
+    const int pages = std::max<qsizetype>(1, (r.rows.size() + perPage - 1) / perPage);
+    Canvas c(dev, kPagePixelDpi);
+    if (!c.isActive())
+        return;
+    c.setPenWidth(1);
+    int row = 0;
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            c.newPage();
+        c.setFont(r.family, r.titlePoints, true);
+        c.text(m.left + r.titleX, m.titleY, r.title);
+        c.setFont(r.family, r.captionPoints);
+        for (const BandColumn& col : r.columns)
+            c.text(m.left + col.captionX, m.captionY, col.caption);
+        c.line(m.left, m.detailTop - 4, m.left + r.bandWidth, m.detailTop - 4);
+        c.setFont(r.family, r.detailPoints);
+        double y = m.detailTop;
+        for (int i = 0; i < perPage && row < r.rows.size(); ++i, ++row) {
+            for (int k = 0; k < r.columns.size(); ++k)
+                c.text(m.left + r.columns[k].fieldX, y, r.rows[row].value(k));
+            y += m.detailH;
+        }
+        QString foot;
+        if (r.footer == BandedReport::Footer::PageNumber)
+            foot = QStringLiteral("第 %1 页").arg(p + 1);
+        else if (r.footer == BandedReport::Footer::RowCount)
+            foot = QString::number(row);
+        if (!foot.isEmpty()) {
+            c.setFont(r.family, r.footerPoints);
+            const double w = QFontMetricsF(c.painter().font()).horizontalAdvance(foot);
+            c.text(m.left + r.bandWidth - w, m.footerY, foot);
+        }
+    }
+    c.end();
+}
+
+} // namespace print

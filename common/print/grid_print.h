@@ -1,0 +1,104 @@
+// Printed grids and banded lists, drawn on any paint device.
+#pragma once
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QPaintDevice;
+
+// Two layouts for the lists the windows print, both on A4 and both drawn on
+// any paint device through print::Canvas (a printer, a PDF writer, the
+// print::RecordingDevice of the tests), one page after the other:
+//
+//   print::Grid g = print::gridFromModel(*view->model(), {windowTitle()});
+//   g.landscape = true;                   // A4 portrait unless set
+//   print::drawGrid(device, g);           // or print::previewGrid(g, this)
+//
+//   print::BandedReport r;                // bands at fixed x positions
+//   r.title = "库 存 货 品 浏 览"; r.titleX = 256;
+//   r.columns = {{"货品编号", 8, 4}, {"货品名称", 120, 88}};
+//   r.rows = ...;                         // one QStringList per detail row
+//   print::drawBanded(device, r);         // or print::previewBanded(r, this)
+//
+// The preview of both (grid_print_ui.h) is a print::PreviewDialog shown
+// through ui::execModal; a test script takes it and calls draw() on a
+// recording device to read the pages back.
+//
+// Units: everything is laid out in screen pixels, 96 to the inch (the band
+// positions of a report are given in them), and scaled to the device. A
+// RecordingDevice(kPagePixelDpi, a4Pixels(landscape)) reads the layout's own
+// coordinates back.
+namespace print {
+
+inline constexpr double kPagePixelDpi = 96.0;
+// The A4 page in pixels of 96 dpi (794 x 1123 upright).
+QSize a4Pixels(bool landscape);
+
+// A printable grid: title lines over a ruled table. Column widths are fitted
+// to the widest of the column's title and cells, plus `margin` pixels; a
+// table wider than the page is narrowed to fit, texts cut at the cell edge.
+// Each page repeats the titles and the column header and ends with "第 n 页".
+struct Grid {
+    QStringList titleLines;
+    QStringList headers;
+    QList<QStringList> rows;
+    bool landscape = false;
+    double margin = 5;
+    QString titleFamily = QStringLiteral("楷体_GB2312");
+    double titlePixels = 27; // bold
+    QString bodyFamily = QStringLiteral("宋体");
+    double bodyPixels = 13;
+};
+
+// The columns (titles) and rows of a model as shown, texts trimmed.
+Grid gridFromModel(const QAbstractItemModel& model, const QStringList& titleLines);
+
+// The fitted widths of the grid's columns, in pixels, before any narrowing.
+QList<double> fittedWidths(const Grid& g);
+
+// Where the grid's pieces land, for the windows that need it (rows per page).
+struct GridLayout {
+    QList<double> widths; // as drawn (narrowed to the page when needed)
+    int rowsPerPage = 0;
+    int pages = 1;
+};
+GridLayout layoutGrid(const Grid& g, QSize pagePixels);
+
+// Draws the grid; every page, the empty grid's one included, has its titles,
+// column header and page number.
+void drawGrid(QPaintDevice& dev, const Grid& g);
+
+// A banded report: on every page a title and column-header band, then the
+// detail rows at the columns' field positions, and a page footer. The band
+// positions are pixels from the band's left edge; the band of `bandWidth`
+// pixels is centred on the page.
+struct BandColumn {
+    QString caption;
+    double captionX = 0;
+    double fieldX = 0;
+};
+struct BandedReport {
+    QString title;
+    double titleX = 0;
+    double titlePoints = 15;
+    QList<BandColumn> columns;
+    double captionPoints = 12;
+    double detailPoints = 12;
+    double footerPoints = 10;
+    QString family = QStringLiteral("宋体");
+    QList<QStringList> rows;
+    double bandWidth = 718;
+    bool landscape = false;
+    // The page footer at the right: "第 n 页", the number of rows printed
+    // so far (a running row count), or nothing.
+    enum class Footer { PageNumber, RowCount, None } footer = Footer::PageNumber;
+};
+
+// Rows of detail that fit on one page.
+int bandedRowsPerPage(const BandedReport& r, QSize pagePixels);
+// Draws the report; an empty report prints its one page of bands.
+void drawBanded(QPaintDevice& dev, const BandedReport& r);
+
+} // namespace print

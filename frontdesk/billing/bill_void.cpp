@@ -1,0 +1,191 @@
+// The void of a saved bill line: the line's value back to its card or in cash, its course visits
+// and stock undone.
+#include "frontdesk/billing/bill_void.h"
+
+#include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/cards/card_rules.h"
+
+namespace billing {
+namespace {
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+const QString kNone = QStringLiteral("无");
+
+// A refusal found after the first write: thrown out of the unit of work so
+// that everything rolls back, then returned as the void's verdict.
+struct Refusal {
+    VoidVerdict verdict;
+};
+
+bool hasOpenLine(db::Db& db, const QString& saleid) {
+    return db.exists(
+        QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE saleid = :s AND ynback = :n"),
+        {{"s", saleid}, {"n", kNo}});
+}
+
+void voidHeader(db::Db& db, const QString& saleid) {
+    db.exec(QStringLiteral("UPDATE tbl_salevou SET ynback = :y WHERE saleid = :s AND ynback = :n"),
+            {{"y", kYes}, {"s", saleid}, {"n", kNo}});
+}
+
+// The card's credit: the card row is read under its lock and checked by the
+// card rules, then raised by an update that needs it unchanged in the
+// columns checked.
+void creditCard(db::Db& db, const QString& cardid, const Money& cents, const QDateTime& now) {
+    const QList<QVariantMap> cards = db.select(
+        QStringLiteral("SELECT cardid, ynvolid, voldate FROM tbl_cardgrant WHERE cardid = :c") +
+            db.dialect().forUpdate(),
+        {{"c", cardid}});
+    if (cards.isEmpty())
+        throw Refusal{VoidVerdict::CardMissing};
+    const QVariantMap& card = cards.first();
+    if (card.value("ynvolid").toString().trimmed() == kNo)
+        throw Refusal{VoidVerdict::CardStopped};
+    if (cards::cardExpired(card, now))
+        throw Refusal{VoidVerdict::CardExpired};
+    if (db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET surmoney = "
+                                       "ROUND(COALESCE(surmoney, 0) + :v, 2) "
+                                       "WHERE cardid = :c AND ynvolid = :y AND voldate = :d"),
+                        {{"v", cents.toVariant()},
+                         {"c", cardid},
+                         {"y", card.value("ynvolid")},
+                         {"d", card.value("voldate")}}) != 1)
+        throw Refusal{VoidVerdict::CardMissing};
+}
+
+VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDateTime& now) {
+    VoidResult r;
+    const QList<QVariantMap> rows = db.select(
+        QStringLiteral(
+            "SELECT * FROM tbl_salevoumx WHERE lsid = :l AND ynback = :n AND ynsave = :y") +
+            db.dialect().forUpdate(),
+        {{"l", lsid}, {"n", kNo}, {"y", kYes}});
+    if (rows.isEmpty())
+        return r; // LineGone
+    const QVariantMap& line = rows.first();
+    r.saleid = line.value("saleid").toString().trimmed();
+    const QString kind = line.value("prokind").toString().trimmed();
+    const bool cardPaid = line.value("ynsub").toString().trimmed() == kYes;
+    if (kind == QStringLiteral("售卡"))
+        throw Refusal{VoidVerdict::CardSale};
+    if (mode == VoidMode::Card && !cardPaid)
+        throw Refusal{VoidVerdict::NotCardPaid};
+    if (mode == VoidMode::Cash && cardPaid)
+        throw Refusal{VoidVerdict::CardPaidInCash};
+
+    // The line first, by a checked update: a line voided at another till
+    // meanwhile stops the void before anything else is written.
+    if (db.execAffected(
+            QStringLiteral("UPDATE tbl_salevoumx SET ynback = :y, backdate = :d "
+                           "WHERE lsid = :l AND ynback = :n AND ynsave = :y"),
+            {{"y", kYes}, {"d", now.date().toString("yyyy-MM-dd")}, {"l", lsid}, {"n", kNo}}) != 1)
+        throw Refusal{VoidVerdict::LineGone};
+
+    const QString lcid = line.value("lcid").toString().trimmed();
+    if ((kind == QStringLiteral("服务") || kind == QStringLiteral("手工疗程")) && !lcid.isEmpty() &&
+        lcid != kNone && !lowerCourseVisits(db, lcid, line.value("salenum").toInt()))
+        throw Refusal{VoidVerdict::CourseDoubled};
+
+    if (kind == QStringLiteral("货品")) {
+        stock::applyBillLine(db, lsid, -1);
+        db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_id = :l AND voucher_kind = :k"),
+                {{"l", lsid}, {"k", QStringLiteral("24")}});
+    }
+
+    r.back = storedLineWorth(line).rounded(2);
+    if (mode == VoidMode::Card)
+        creditCard(db, line.value("cardid").toString().trimmed(), r.back, now);
+
+    r.billEmpty = !hasOpenLine(db, r.saleid);
+    if (r.billEmpty)
+        voidHeader(db, r.saleid);
+    r.verdict = VoidVerdict::Voided;
+    return r;
+}
+} // namespace
+
+void loadOpenLines(db::DataSet* ds, const QString& saleid, const QString& mrsno,
+                   const QString& procode) {
+    QString sql = QStringLiteral("SELECT * FROM tbl_salevoumx WHERE ynback = :n AND ynsave = :y");
+    db::Params p{{"n", kNo}, {"y", kYes}};
+    if (!saleid.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND saleid = :s");
+        p.insert("s", saleid.trimmed());
+    }
+    if (!mrsno.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND mrsno = :m");
+        p.insert("m", mrsno.trimmed());
+    }
+    if (!procode.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND procode = :c");
+        p.insert("c", procode.trimmed());
+    }
+    ds->reopen(sql + QStringLiteral(" ORDER BY saleid, lsid"), p);
+}
+
+bool lowerCourseVisits(db::Db& db, const QString& lcid, int n) {
+    db.requireTransaction();
+    const QList<QVariantMap> courses =
+        db.select(QStringLiteral("SELECT exectime FROM tbl_empdraw WHERE lsid = :l") +
+                      db.dialect().forUpdate(),
+                  {{"l", lcid.trimmed()}});
+    if (courses.size() > 1)
+        return false;
+    if (courses.isEmpty() || courses.first().value("exectime").toString().trimmed().isEmpty())
+        return true;
+    // Checked: the row must still hold the count it was read with.
+    if (db.execAffected(
+            QStringLiteral("UPDATE tbl_empdraw SET exectime = exectime - :n "
+                           "WHERE lsid = :l AND exectime = :e"),
+            {{"n", n}, {"l", lcid.trimmed()}, {"e", courses.first().value("exectime")}}) != 1)
+        throw db::DbError(db::rowGoneText());
+    return true;
+}
+
+VoidResult voidLine(db::Db& db, const QString& lsid, VoidMode mode, const QDateTime& now) {
+    try {
+        return db::unitOfWork(db, [&] { return voidInUnit(db, lsid.trimmed(), mode, now); });
+    } catch (const Refusal& f) {
+        VoidResult r;
+        r.verdict = f.verdict;
+        return r;
+    }
+}
+
+bool voidEmptyBill(db::Db& db, const QString& saleid) {
+    const QString s = saleid.trimmed();
+    return db::unitOfWork(db, [&] {
+        if (hasOpenLine(db, s))
+            return false;
+        voidHeader(db, s);
+        return true;
+    });
+}
+
+QString voidMessage(VoidVerdict v) {
+    switch (v) {
+    case VoidVerdict::NotCardPaid:
+        return QStringLiteral("此项目金额未从卡里减取!!");
+    case VoidVerdict::CardPaidInCash:
+        return QStringLiteral("此项目金额已从卡里减取,请选择作废额反卡!!");
+    case VoidVerdict::CardSale:
+        return QStringLiteral("售卡作废请到退卡处作废");
+    case VoidVerdict::CardMissing:
+        return QStringLiteral("对不起,此卡已被硬性删除,请核对!");
+    case VoidVerdict::CardStopped:
+        return QStringLiteral("对不起,此卡已停用,请核对!");
+    case VoidVerdict::CardExpired:
+        return QStringLiteral("对不起,此卡已过期,请核对!");
+    case VoidVerdict::CourseDoubled:
+        return QStringLiteral("对不起,此档案建立重复,请核对!");
+    case VoidVerdict::LineGone:
+        return QStringLiteral("此项目已在别处作废,请重新指定!");
+    default:
+        return {};
+    }
+}
+
+} // namespace billing

@@ -1,0 +1,506 @@
+// The card services: recharge and its commission, refund, reissue, password change and card
+// transfer.
+#include "frontdesk/cards/card_services.h"
+
+#include "common/db/db.h"
+#include "common/db/unit_of_work.h"
+#include "common/security/password.h"
+
+namespace cards {
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+const QString kRate = QStringLiteral("提成率");
+const QString kAmount = QStringLiteral("金额");
+const QString kNone = QStringLiteral("无");
+
+QString text(const QVariantMap& row, const char* col) {
+    return row.value(QString::fromLatin1(col)).toString().trimmed();
+}
+
+// A refusal found inside a unit after a write: thrown out of it so that
+// everything rolls back, then returned as the verdict.
+template <class V> struct Refusal { V verdict; };
+
+// Money typed in a field: plain decimal text, else nothing.
+std::optional<Money> typedMoney(const QString& s) {
+    bool ok = false;
+    const Money m = Money::fromString(s.trimmed(), &ok);
+    if (!ok || s.trimmed().isEmpty())
+        return std::nullopt;
+    return m;
+}
+
+} // namespace
+
+Verdict recheckLocked(db::Db& db, CardUse use, const CardCheck& accepted, const QString& memno,
+                      QVariantMap* row) {
+    db.requireTransaction();
+    const QList<QVariantMap> rows = db.select(
+        QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") + db.dialect().forUpdate(),
+        {{"id", text(accepted.card, "cardid")}});
+    if (!accepted.accepted() || rows.isEmpty())
+        return Verdict::NotFound;
+    const QVariantMap& card = rows.first();
+    if (row)
+        *row = card;
+    if (use != CardUse::PasswordChange && text(card, "ynvolid") == kNo)
+        return Verdict::Stopped;
+    // The password accepted was checked against this hash: a new password set
+    // meanwhile is not the one typed.
+    if (card.value("password").toString() != accepted.card.value("password").toString())
+        return Verdict::WrongPassword;
+    if (use == CardUse::Recharge && text(card, "memno") != memno.trimmed())
+        return Verdict::OtherMember;
+    return Verdict::Accepted;
+}
+
+// ---- recharge commission
+
+CommissionRule readCommissionRule(db::Db& db, const QString& cardname) {
+    CommissionRule r;
+    r.kind = kNone;
+    const QList<QVariantMap> rows = db.select(
+        QStringLiteral("SELECT tnum, flag FROM tbl_brand WHERE cardname = :n AND prokind = :y "
+                       "ORDER BY id LIMIT 1"),
+        {{"n", cardname.trimmed()}, {"y", kYes}});
+    if (rows.isEmpty())
+        return r;
+    const QString flag = text(rows.first(), "flag");
+    const double tnum = rows.first().value("tnum").toDouble();
+    if (flag == kRate) {
+        r.kind = kRate;
+        r.rate = tnum;
+    } else if (flag == kAmount) {
+        r.kind = kAmount;
+        r.amount = Money::fromDouble(tnum).rounded(4);
+    }
+    return r;
+}
+
+Money commissionFor(const CommissionRule& rule, const Money& fillmoney) {
+    if (rule.kind == kRate)
+        return fillmoney.times(rule.rate).rounded(4);
+    if (rule.kind == kAmount)
+        return rule.amount;
+    return Money();
+}
+
+QString commissionText(const CommissionRule& rule, const QString& fillmoneyText) {
+    const Money m = commissionFor(rule, typedMoney(fillmoneyText).value_or(Money()));
+    // As few decimals as the value needs: 50, 12.5, 0.0375.
+    QString s = m.toString(4);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith('.')))
+        s.chop(1);
+    return s;
+}
+
+// ---- recharge
+
+RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
+    RechargeResult r;
+    for (const QString* f : {&req.memno, &req.memname, &req.cardid, &req.memcode, &req.password,
+                             &req.getmoney, &req.fillmoney, &req.operno, &req.opername, &req.lsid})
+        if (f->trimmed().isEmpty())
+            return r; // Empty
+    if (!req.check.accepted() || text(req.check.card, "cardid") != req.cardid.trimmed() ||
+        text(req.check.card, "memno") != req.memno.trimmed()) {
+        r.verdict = RechargeVerdict::NotChecked;
+        return r;
+    }
+    const std::optional<Money> fill = typedMoney(req.fillmoney);
+    if (!fill || *fill <= Money()) {
+        r.verdict = RechargeVerdict::BadFill;
+        return r;
+    }
+    const std::optional<Money> get = typedMoney(req.getmoney);
+    if (!get || *get < Money()) {
+        r.verdict = RechargeVerdict::BadGet;
+        return r;
+    }
+    const QString lsid = req.lsid.trimmed();
+    try {
+        return db::unitOfWork(db, [&] {
+            RechargeResult out;
+            QVariantMap card;
+            out.card = recheckLocked(db, CardUse::Recharge, req.check, req.memno, &card);
+            if (out.card != Verdict::Accepted) {
+                out.verdict = RechargeVerdict::CardRefused;
+                return out;
+            }
+            const QString cardname = text(card, "cardname");
+            switch (checkRechargeAmount(db, cardname, *fill)) {
+            case AmountVerdict::KindMissing:
+                out.verdict = RechargeVerdict::KindMissing;
+                return out;
+            case AmountVerdict::AboveLimit:
+                out.verdict = RechargeVerdict::AboveLimit;
+                return out;
+            case AmountVerdict::BelowLimit:
+                out.verdict = RechargeVerdict::BelowLimit;
+                return out;
+            case AmountVerdict::Accepted:
+                break;
+            }
+            if (!credit(db, req.cardid, *fill))
+                throw Refusal<RechargeVerdict>{RechargeVerdict::NotChecked};
+            const Money commission = commissionFor(readCommissionRule(db, cardname), *fill);
+            out.row = {{"lsid", lsid},
+                       {"memno", req.memno.trimmed()},
+                       {"memname", req.memname.trimmed()},
+                       {"memcode", req.memcode.trimmed()},
+                       {"cardid", req.cardid.trimmed()},
+                       {"cardname", cardname},
+                       {"getmoney", get->toVariant()},
+                       {"fillmoney", fill->toVariant()},
+                       {"filldate", req.filldate.toString("yyyy-MM-dd")},
+                       {"operno", req.operno.trimmed()},
+                       {"opername", req.opername.trimmed()},
+                       {"mrsname", req.mrsname.trimmed()},
+                       {"cktcmoney", commission.toVariant()}};
+            // A number already used is refused by the key: the whole unit
+            // rolls back, the raised balance with it.
+            db.insert(QStringLiteral("tbl_fillcard"), out.row);
+            out.verdict = RechargeVerdict::Saved;
+            return out;
+        });
+    } catch (const Refusal<RechargeVerdict>& f) {
+        r.verdict = f.verdict;
+        return r;
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Duplicate)
+            throw;
+        r.verdict = RechargeVerdict::NumberUsed;
+        return r;
+    }
+}
+
+QString rechargeMessage(const RechargeResult& r) {
+    switch (r.verdict) {
+    case RechargeVerdict::Saved:
+        return {};
+    case RechargeVerdict::Empty:
+        return QStringLiteral("信息为空,无法继续进行!");
+    case RechargeVerdict::NotChecked:
+        return QStringLiteral("请先输入密码验证此卡,然后再进行充值!");
+    case RechargeVerdict::CardRefused:
+        return verdictMessage(CardUse::Recharge, r.card);
+    case RechargeVerdict::BadFill:
+        return QStringLiteral("充卡金额必须是大于0的金额,请核对!");
+    case RechargeVerdict::BadGet:
+        return QStringLiteral("收取金额必须是不小于0的金额,请核对!");
+    case RechargeVerdict::KindMissing:
+        return amountMessage(AmountVerdict::KindMissing);
+    case RechargeVerdict::AboveLimit:
+        return amountMessage(AmountVerdict::AboveLimit);
+    case RechargeVerdict::BelowLimit:
+        return amountMessage(AmountVerdict::BelowLimit);
+    case RechargeVerdict::NumberUsed:
+        return QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!");
+    }
+    return {};
+}
+
+DeleteRechargeResult deleteRecharge(db::Db& db, const QString& lsid) {
+    return db::unitOfWork(db, [&] {
+        DeleteRechargeResult r;
+        const QList<QVariantMap> rows =
+            db.select(QStringLiteral("SELECT memno, cardid, fillmoney FROM tbl_fillcard "
+                                     "WHERE lsid = :l") +
+                          db.dialect().forUpdate(),
+                      {{"l", lsid.trimmed()}});
+        if (rows.isEmpty())
+            return r; // Gone
+        const QVariantMap& f = rows.first();
+        const db::Params p{{"v", Money::fromVariant(f.value("fillmoney")).toVariant()},
+                           {"id", text(f, "cardid")},
+                           {"m", text(f, "memno")}};
+        r.balanceLowered =
+            db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET surmoney = "
+                                           "ROUND(surmoney - :v, 4) WHERE cardid = :id AND "
+                                           "memno = :m AND ROUND(surmoney, 4) >= ROUND(:v, 4)"),
+                            p) == 1;
+        if (!r.balanceLowered &&
+            db.exists(
+                QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :id AND memno = :m"),
+                {{"id", p.value("id")}, {"m", p.value("m")}})) {
+            r.verdict = DeleteRechargeVerdict::NotCovered; // nothing written yet
+            return r;
+        }
+        if (db.execAffected(QStringLiteral("DELETE FROM tbl_fillcard WHERE lsid = :l"),
+                            {{"l", lsid.trimmed()}}) != 1)
+            throw db::DbError(db::rowGoneText());
+        r.verdict = DeleteRechargeVerdict::Deleted;
+        return r;
+    });
+}
+
+QString deleteRechargeMessage(DeleteRechargeVerdict v) {
+    switch (v) {
+    case DeleteRechargeVerdict::Gone:
+        return QStringLiteral("记录为空,无需删除!");
+    case DeleteRechargeVerdict::NotCovered:
+        return QStringLiteral("此卡余额已不足此次充值金额,无法删除此充值记录!");
+    case DeleteRechargeVerdict::Deleted:
+        break;
+    }
+    return {};
+}
+
+// ---- refund
+
+RefundResult refundCard(db::Db& db, const CardCheck& check, const QString& operno,
+                        const QString& opername, const QDate& today) {
+    return db::unitOfWork(db, [&] {
+        RefundResult r;
+        QVariantMap card;
+        r.card = recheckLocked(db, CardUse::Refund, check, QString(), &card);
+        if (r.card != Verdict::Accepted)
+            return r;
+        QVariantMap row;
+        for (const char* c : {"memno", "memname", "cardid", "cardname", "grantdate", "sellname"})
+            row.insert(QString::fromLatin1(c), text(card, c));
+        // The hash as stored: trimming it would change nothing, and the
+        // money columns stay exact.
+        row.insert("password", card.value("password"));
+        for (const char* c : {"surmoney", "cardyj", "sellmoney", "cardmoney"})
+            row.insert(QString::fromLatin1(c), card.value(QString::fromLatin1(c)));
+        row.insert("backdate", today.toString("yyyy-MM-dd"));
+        row.insert("operno", operno.trimmed());
+        row.insert("opername", opername.trimmed());
+        db.insert(QStringLiteral("tbl_backcard"), row);
+        if (db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET ynvolid = :n "
+                                           "WHERE cardid = :id AND COALESCE(ynvolid, '') <> :n2"),
+                            {{"n", kNo}, {"n2", kNo}, {"id", text(card, "cardid")}}) != 1)
+            throw db::DbError(db::rowGoneText());
+        r.verdict = RefundVerdict::Refunded;
+        return r;
+    });
+}
+
+bool deleteRefund(db::Db& db, const QString& cardid) {
+    return db::unitOfWork(db, [&] {
+        return db.execAffected(QStringLiteral("DELETE FROM tbl_backcard WHERE cardid = :id"),
+                               {{"id", cardid.trimmed()}}) > 0;
+    });
+}
+
+bool isRefunded(db::Db& db, const QString& cardid) {
+    return db.exists(QStringLiteral("SELECT 1 FROM tbl_backcard WHERE cardid = :id"),
+                     {{"id", cardid.trimmed()}});
+}
+
+QString refundedMessage() {
+    return QStringLiteral("此卡已退卡,不能再启用!");
+}
+
+// ---- reissue
+
+const QList<CardNumberColumn>& cardNumberColumns() {
+    static const QList<CardNumberColumn> cols{
+        {"tbl_salevoumx", "cardid", ""},
+        // The card-sale line: its item is the card itself.
+        {"tbl_salevoumx", "proid", "prokind = '售卡'"},
+        {"tbl_fillcard", "cardid", ""},
+        // On-account items raised on the card sale carry the card number.
+        {"tbl_gzqk", "bhno", ""},
+    };
+    return cols;
+}
+
+bool moveCardNumber(db::Db& db, const QString& from, const QString& to) {
+    db.requireTransaction();
+    const db::Params p{{"to", to}, {"from", from}};
+    if (db.execAffected(
+            QStringLiteral("UPDATE tbl_cardgrant SET cardid = :to WHERE cardid = :from"), p) != 1)
+        return false;
+    // Table and column names are fixed text of the list, never input.
+    for (const CardNumberColumn& c : cardNumberColumns()) {
+        const QString col = QString::fromLatin1(c.column);
+        QString sql = QStringLiteral("UPDATE ") + QString::fromLatin1(c.table) +
+                      QStringLiteral(" SET ") + col + QStringLiteral(" = :to WHERE ") + col +
+                      QStringLiteral(" = :from");
+        if (*c.condition)
+            sql += QStringLiteral(" AND ") + QString::fromUtf8(c.condition);
+        db.execAffected(sql, p);
+    }
+    return true;
+}
+
+ReissueResult reissueCard(db::Db& db, const CardCheck& check, const QString& newCardid) {
+    ReissueResult r;
+    const QString to = newCardid.trimmed();
+    if (to.isEmpty())
+        return r; // Empty
+    if (!check.accepted()) {
+        r.verdict = ReissueVerdict::CardRefused;
+        r.card = Verdict::NotFound;
+        return r;
+    }
+    const QString from = text(check.card, "cardid");
+    try {
+        db.checkWidths(QStringLiteral("tbl_cardgrant"), {{"cardid", to}});
+    } catch (const db::DbError&) {
+        r.verdict = ReissueVerdict::TooLong;
+        return r;
+    }
+    try {
+        return db::unitOfWork(db, [&] {
+            ReissueResult out;
+            out.card = recheckLocked(db, CardUse::Reissue, check, QString());
+            if (out.card != Verdict::Accepted) {
+                out.verdict = ReissueVerdict::CardRefused;
+                return out;
+            }
+            if (db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :id"),
+                          {{"id", to}})) {
+                out.verdict = ReissueVerdict::Taken;
+                return out;
+            }
+            if (!moveCardNumber(db, from, to))
+                throw db::DbError(db::rowGoneText());
+            out.verdict = ReissueVerdict::Reissued;
+            return out;
+        });
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Duplicate)
+            throw;
+        r.verdict = ReissueVerdict::Taken; // issued by another till meanwhile
+        return r;
+    }
+}
+
+QString reissueMessage(ReissueVerdict v) {
+    switch (v) {
+    case ReissueVerdict::Empty:
+        return QStringLiteral("信息为空,无法继续进行!");
+    case ReissueVerdict::TooLong:
+        return QStringLiteral("补卡编号太长,请核对!");
+    case ReissueVerdict::Taken:
+        return QStringLiteral("此补卡编号已经存在,请核对!");
+    default:
+        return {};
+    }
+}
+
+// ---- password
+
+PasswordVerdict setCardPassword(db::Db& db, const QString& cardid, const QString& newPassword,
+                                const QString& confirm, const std::optional<QString>& oldPassword) {
+    if (newPassword.trimmed().isEmpty())
+        return PasswordVerdict::Empty;
+    const QList<QVariantMap> rows =
+        db.select(QStringLiteral("SELECT password FROM tbl_cardgrant WHERE cardid = :id"),
+                  {{"id", cardid.trimmed()}});
+    if (rows.isEmpty())
+        return PasswordVerdict::NotFound;
+    const QString stored = rows.first().value("password").toString();
+    if (oldPassword && !security::verifyPassword(oldPassword->trimmed(), stored))
+        return PasswordVerdict::OldWrong;
+    if (newPassword.trimmed() != confirm.trimmed())
+        return PasswordVerdict::Mismatch;
+    const QString hash = security::hashPassword(newPassword.trimmed());
+    const int n = db::unitOfWork(db, [&] {
+        // The hash read above: a password set meanwhile by another till is
+        // not overwritten by an old-password change that checked the old one.
+        return db.execAffected(
+            QStringLiteral("UPDATE tbl_cardgrant SET password = :p "
+                           "WHERE cardid = :id AND COALESCE(password, '') = :old"),
+            {{"p", hash}, {"id", cardid.trimmed()}, {"old", stored}});
+    });
+    return n == 1 ? PasswordVerdict::Set : PasswordVerdict::NotFound;
+}
+
+QString passwordMessage(PasswordVerdict v) {
+    switch (v) {
+    case PasswordVerdict::Empty:
+        return QStringLiteral("密码不能设置为空密码");
+    case PasswordVerdict::NotFound:
+        return QStringLiteral("此卡不存在,请核对!");
+    case PasswordVerdict::Mismatch:
+        return QStringLiteral("密码两次输入错误,请核对!");
+    case PasswordVerdict::OldWrong:
+        return QStringLiteral("旧密码输入错误,请核对!");
+    case PasswordVerdict::Set:
+        break;
+    }
+    return {};
+}
+
+// ---- card transfer
+
+TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
+    if (req.memcode.trimmed().isEmpty() || req.newCardname.trimmed().isEmpty())
+        return TransferVerdict::Empty;
+    if (req.cardid.trimmed().isEmpty())
+        return TransferVerdict::NoCard;
+    const std::optional<Money> balance = typedMoney(req.balanceText);
+    if (!balance || *balance < Money())
+        return TransferVerdict::BadBalance;
+    const QString typed = req.typedHolder.trimmed();
+    if (!typed.isEmpty() && (!req.pickedHolder || req.pickedHolder->memname.trimmed() != typed))
+        return TransferVerdict::HolderNotPicked;
+    return db::unitOfWork(db, [&] {
+        const QList<QVariantMap> rows =
+            db.select(QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") +
+                          db.dialect().forUpdate(),
+                      {{"id", req.cardid.trimmed()}});
+        if (rows.isEmpty())
+            return TransferVerdict::NoCard;
+        if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_card WHERE cardname = :n"),
+                       {{"n", req.newCardname.trimmed()}}))
+            return TransferVerdict::KindMissing;
+        const QVariantMap& card = rows.first();
+        TransferHolder holder{text(card, "memno"), text(card, "memcode"), text(card, "memname")};
+        if (!typed.isEmpty())
+            holder = {req.pickedHolder->memno.trimmed(), req.pickedHolder->memcode.trimmed(),
+                      req.pickedHolder->memname.trimmed()};
+        const int n = db.execAffected(
+            QStringLiteral("UPDATE tbl_cardgrant SET cardname = :k, memno = :m, memcode = :c, "
+                           "memname = :nm, surmoney = :b WHERE cardid = :id "
+                           "AND ROUND(COALESCE(surmoney, 0), 4) = ROUND(:old, 4)"),
+            {{"k", req.newCardname.trimmed()},
+             {"m", holder.memno},
+             {"c", holder.memcode},
+             {"nm", holder.memname},
+             {"b", balance->toVariant()},
+             {"id", req.cardid.trimmed()},
+             {"old", req.pickedBalance.toVariant()}});
+        if (n != 1)
+            return TransferVerdict::Changed; // nothing written yet
+        db.insert(QStringLiteral("tbl_cardtransfer"),
+                  {{"cardid", req.cardid.trimmed()},
+                   {"oldcardname", text(card, "cardname")},
+                   {"newcardname", req.newCardname.trimmed()},
+                   {"oldmemno", text(card, "memno")},
+                   {"oldmemname", text(card, "memname")},
+                   {"newmemno", holder.memno},
+                   {"newmemname", holder.memname},
+                   {"oldsurmoney", Money::fromVariant(card.value("surmoney")).toVariant()},
+                   {"newsurmoney", balance->toVariant()},
+                   {"operno", req.operno.trimmed()},
+                   {"opername", req.opername.trimmed()},
+                   {"transtime", req.now.toString("yyyy-MM-dd hh:mm:ss")}});
+        return TransferVerdict::Transferred;
+    });
+}
+
+QString transferMessage(TransferVerdict v) {
+    switch (v) {
+    case TransferVerdict::Empty:
+        return QStringLiteral("会员代号和现卡名称都不能为空！");
+    case TransferVerdict::KindMissing:
+        return QStringLiteral("此卡名称不存在,请核对!");
+    case TransferVerdict::BadBalance:
+        return QStringLiteral("卡中余额必须是不小于0的金额,请核对!");
+    case TransferVerdict::HolderNotPicked:
+        return QStringLiteral("现会员姓名请从会员列表中选取!");
+    case TransferVerdict::Changed:
+        return QStringLiteral("此卡余额在转卡期间已被修改,请重新选取此卡!");
+    default:
+        return {};
+    }
+}
+
+} // namespace cards

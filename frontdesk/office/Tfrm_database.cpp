@@ -1,0 +1,131 @@
+// Window "数据备份与恢复": backs the database up into one file and restores it from one.
+#include "frontdesk/office/Tfrm_database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "common/db/backup.h"
+#include "common/platform/clock.h"
+#include "common/platform/program_dir.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/messages.h"
+#include "db/setup.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/rights.h"
+#include "frontdesk/app/titles.h"
+#include "frontdesk/office/office_widgets.h"
+
+namespace {
+const QString kSystemTitle = QStringLiteral("系统提示");
+
+QWidget* page(QTabWidget* tabs, const char* name, const QString& caption, const QString& label,
+              QPushButton* button, QLineEdit* edit) {
+    auto* w = new QWidget(tabs);
+    w->setObjectName(QString::fromLatin1(name));
+    auto* h = new QHBoxLayout(w);
+    h->addWidget(new QLabel(label, w));
+    h->addWidget(edit, 1);
+    h->addWidget(button);
+    button->setParent(w);
+    edit->setParent(w);
+    tabs->addTab(w, caption);
+    return w;
+}
+} // namespace
+
+Tfrm_database::Tfrm_database(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName("frm_database");
+    setWindowTitle(QStringLiteral("数据备份与恢复"));
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("..."));
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("..."));
+    Edit1 = office_ui::edit(this, "Edit1");
+    Edit2 = office_ui::edit(this, "Edit2");
+    Edit1->setReadOnly(true);
+    Edit2->setReadOnly(true);
+    TabSheet1 = page(PageControl1, "TabSheet1", QStringLiteral("数据备份"),
+                     QStringLiteral("请选择要备份的路径："), SpeedButton1, Edit1);
+    TabSheet2 = page(PageControl1, "TabSheet2", QStringLiteral("数据还原"),
+                     QStringLiteral("请选择要还原的路径："), SpeedButton2, Edit2);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(PageControl1);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_database::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_database::SpeedButton2Click);
+}
+
+QString Tfrm_database::backupFolder() {
+    const QString dir = platform::programFile(QStringLiteral("db_backup"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void Tfrm_database::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void Tfrm_database::FormShow() {
+    Edit1->clear();
+    Edit2->clear();
+    // Only the administrator may replace the database.
+    TabSheet2->setEnabled(frontdesk::isAdministrator(session_.op.name));
+}
+
+void Tfrm_database::SpeedButton1Click() {
+    const QString chosen =
+        ui::getSaveFileName(this, QStringLiteral("数据备份"), backupFolder() + "/");
+    if (chosen.isEmpty()) {
+        close();
+        return;
+    }
+    db::Db& db = session_.db();
+    const QString target = db::backupFileName(chosen, platform::clock().today(), db.engine());
+    if (QFileInfo::exists(target) &&
+        !ui::Messages::askYes(
+            kSystemTitle,
+            QStringLiteral("文件 %1 已存在，要替换它吗？").arg(QDir::toNativeSeparators(target)),
+            this))
+        return;
+    Edit1->setText(chosen);
+    QString error;
+    if (db::backupDatabase(db, target, &error))
+        ui::Messages::info(kSystemTitle, QStringLiteral("数据备份成功！！"), this);
+    else
+        ui::Messages::error(kSystemTitle, QStringLiteral("数据备份失败！！\n") + error, this);
+}
+
+void Tfrm_database::SpeedButton2Click() {
+    if (!frontdesk::isAdministrator(session_.op.name))
+        return;
+    const QString file =
+        ui::getOpenFileName(this, QStringLiteral("数据还原"), backupFolder() + "/");
+    if (file.isEmpty())
+        return;
+    Edit2->setText(file);
+    if (!ui::Messages::askYes(
+            kSystemTitle,
+            QStringLiteral("确定要用备份文件 %1 恢复数据库吗？当前的数据将被替换。")
+                .arg(QDir::toNativeSeparators(file)),
+            this))
+        return;
+    QString error;
+    const bool ok = db::restoreDatabase(
+        session_.db(), file, backupFolder(),
+        [](db::Db& d) {
+            salondb::applySchema(d);
+            salondb::seed(d);
+        },
+        &error);
+    // Every shared data set reads the data that is there now.
+    session_.dm->reopenOpenSets();
+    if (ok)
+        ui::Messages::info(frontdesk::kTitleInfoSystem, QStringLiteral("恢复成功"), this);
+    else
+        ui::Messages::error(frontdesk::kTitleInfoSystem, QStringLiteral("恢复失败\n") + error,
+                            this);
+}

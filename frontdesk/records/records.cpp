@@ -1,0 +1,148 @@
+// The treatment record core: registering a record's two rows and writing the rows of
+// view_clearskin.
+#include "frontdesk/records/records.h"
+
+#include <QStringList>
+
+#include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
+
+namespace records {
+namespace {
+const QString kYes = QStringLiteral("是");
+
+// The columns each table owns in the view; expr1 is the course's zs.
+const QStringList& courseColumns() {
+    static const QStringList c = {"drawdate",  "prokind",    "memno",      "memname", "memcode",
+                                  "serverid",  "servername", "servercode", "empno",   "empname",
+                                  "drawmoney", "servertime", "exectime",   "ynvolid", "zs",
+                                  "empno1",    "empname1",   "zlnametc",   "mrormf",  "warn",
+                                  "ynci",      "jinshu"};
+    return c;
+}
+const QStringList& fileColumns() {
+    static const QStringList c = {
+        "skinkind", "llitem",  "comdiag", "tjgoods", "checkplace", "symptom", "reason",
+        "showitem", "withway", "usestep", "aaa",     "bbb",        "ccc",     "ddd",
+        "eee",      "fff",     "ggg",     "hhh",     "ssje",       "iii",     "jjj",
+        "kkk",      "lll",     "mmm",     "nnn",     "ooo",        "ppp",     "qqq",
+        "rrr",      "sss",     "ttt",     "uuu",     "cd_flag",    "app_host"};
+    return c;
+}
+
+// A visit count as typed: a whole number of 0 or more, or -1.
+int countOf(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+QString keyOf(const QVariantMap& row) {
+    return row.value("lsid").toString().trimmed();
+}
+} // namespace
+
+QString registerMessage(RegisterVerdict v) {
+    switch (v) {
+    case RegisterVerdict::NumberUsed:
+        return QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!");
+    case RegisterVerdict::BadCount:
+        return QStringLiteral("包含次数和执行次数必须是不小于0的整数,请核对!");
+    case RegisterVerdict::ExecutedAboveIncluded:
+        return QStringLiteral("执行次数不能大于包含次数,请核对!");
+    default:
+        return {};
+    }
+}
+
+RegisterVerdict registerRecord(db::Db& db, const Registration& r) {
+    const int included = countOf(r.servertime);
+    const int executed = countOf(r.exectime);
+    if (included < 0 || executed < 0)
+        return RegisterVerdict::BadCount;
+    // Such a course could never be counted.
+    if (executed > included)
+        return RegisterVerdict::ExecutedAboveIncluded;
+    const QString lsid = r.lsid.trimmed();
+    QVariantMap file;
+    for (auto it = r.file.begin(); it != r.file.end(); ++it) {
+        if (!fileColumns().contains(it.key()))
+            throw db::DbError("tbl_clearskin has no slot " + it.key());
+        file.insert(it.key(), it.value().toString().trimmed());
+    }
+    file.insert("cardid", lsid);
+    try {
+        db::unitOfWork(db, [&] {
+            db.insert(QStringLiteral("tbl_empdraw"),
+                      {{"lsid", lsid},
+                       {"drawdate", r.drawdate.toString("yyyy-MM-dd")},
+                       {"prokind", r.prokind},
+                       {"memno", r.memno.trimmed()},
+                       {"memname", r.memname.trimmed()},
+                       {"memcode", r.memcode.trimmed()},
+                       {"serverid", r.serverid.trimmed()},
+                       {"servername", r.servername.trimmed()},
+                       {"servercode", r.servercode.trimmed()},
+                       {"servertime", included},
+                       {"exectime", executed},
+                       {"ynvolid", kYes},
+                       {"zs", r.zs},
+                       {"mrormf", r.mrormf},
+                       {"warn", r.warn}});
+            db.insert(QStringLiteral("tbl_clearskin"), file);
+        });
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::Duplicate)
+            return RegisterVerdict::NumberUsed;
+        throw;
+    }
+    return RegisterVerdict::Saved;
+}
+
+void editViewRow(db::Db& db, const QVariantMap& row, const QVariantMap& values) {
+    const QString lsid = keyOf(row);
+    QVariantMap course, file;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString col = it.key().toLower();
+        if (col == QLatin1String("expr1"))
+            course.insert("zs", it.value());
+        else if (courseColumns().contains(col))
+            course.insert(col, it.value());
+        else if (fileColumns().contains(col))
+            file.insert(col, it.value());
+        else // the key columns and unknown names are not written through the view
+            throw db::DbError("view_clearskin cannot write column " + it.key());
+    }
+    db::unitOfWork(db, [&] {
+        // The course row must still be there, also when only slots change.
+        if (!course.isEmpty()) {
+            if (db.update(QStringLiteral("tbl_empdraw"), course, "lsid = :k", {{"k", lsid}}) == 0)
+                throw db::DbError(db::rowGoneText());
+        } else if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_empdraw WHERE lsid = :k"),
+                              {{"k", lsid}})) {
+            throw db::DbError(db::rowGoneText());
+        }
+        if (file.isEmpty())
+            return;
+        if (db.update(QStringLiteral("tbl_clearskin"), file, "cardid = :k", {{"k", lsid}}) == 0) {
+            file.insert("cardid", lsid);
+            db.insert(QStringLiteral("tbl_clearskin"), file);
+        }
+    });
+}
+
+void removeViewRow(db::Db& db, const QVariantMap& row) {
+    const QString lsid = keyOf(row);
+    db::unitOfWork(db, [&] {
+        if (db.execAffected(QStringLiteral("DELETE FROM tbl_empdraw WHERE lsid = :k"),
+                            {{"k", lsid}}) == 0)
+            throw db::DbError(db::rowGoneText());
+        db.exec(QStringLiteral("DELETE FROM tbl_clearskin WHERE cardid = :k"), {{"k", lsid}});
+    });
+}
+
+void installViewWriter(db::DataSet& ds) {
+    ds.setWriter({&editViewRow, &removeViewRow});
+}
+
+} // namespace records

@@ -1,0 +1,55 @@
+// Window "货品调价": enters a price adjustment (kind 11) from current stock and writes its new
+// prices at save.
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QVariantMap>
+
+class TDataFrm;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QTableView;
+class QVBoxLayout;
+
+// The price adjustment: the user picks rows of current stock, each with a new
+// sale price; saving writes the prices into the catalogue with the header in
+// one unit of work and takes the next number.
+class TFrmallcate : public QDialog {
+    Q_OBJECT
+    TDataFrm& data_;
+
+public:
+    explicit TFrmallcate(TDataFrm& data, QWidget* parent = nullptr);
+    const QList<QVariantMap>& lines() const { return lines_; }
+    const QList<QVariantMap>& stockRows() const { return stock_; }
+
+public Q_SLOTS:
+    void B_adjustClick(); // 调价
+    void B_filterClick(); // 过滤
+    void N_delClick();    // 删除
+    void N_clearClick();  // 清除
+    void N_refClick();    // 刷新
+    void B_saveClick();
+    void B_printClick();
+    void B_closeClick();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void openDocument();
+    void reloadLines();
+    void allref(); // totals
+    void clearTotals();
+
+    QString held_; // the number this window holds for its next document
+    QList<QVariantMap> lines_, stock_;
+    QLineEdit *T_all_id, *t_all_date, *t_all_kind, *t_all_num, *t_all_je1, *t_all_je2, *t_all_ce;
+    QComboBox* t_all_per;
+    QLineEdit *t_THJE, *T_code, *T_NAME;
+    QComboBox* T_WARE;
+    QTableView *grid_lines, *grid_store;
+    QVBoxLayout* bottom_;
+};

@@ -1,0 +1,298 @@
+// Window "库存调拨": enters a stock transfer (kind 10) from the stock of a source warehouse into a
+// destination.
+#include "stockroom/documents/TFrminto.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/platform/clock.h"
+#include "common/ui/db_error.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/documents/adjust_transfer.h"
+#include "stockroom/documents/document_print.h"
+#include "stockroom/documents/document_window_ui.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
+#include "stockroom/documents/stock_documents.h"
+
+using namespace stockroom;
+
+namespace {
+const QList<GridColumn> kLineColumns{
+    {"goods_id", "货品编码", 80}, {"goods_code", "货品代码", 80}, {"goods_name", "货品名称", 120},
+    {"goods_kind", "货品种类"},   {"goods_brand", "品牌"},        {"goods_unit", "单位"},
+    {"goods_stand", "规格"},      {"goods_num", "调拨数量"},      {"goods_sale", "售价"},
+    {"goods_date", "生产日期"},   {"goods_yxdate", "有效期至"},   {"goods_place", "产地"},
+    {"warehouse", "仓库"}};
+const QList<GridColumn> kStoreColumns{
+    {"store_id", "货品编号", 80}, {"store_code", "货品代码", 80}, {"store_name", "货品名称", 120},
+    {"store_kind", "货品种类"},   {"store_brand", "品牌"},        {"store_unit", "单位"},
+    {"store_stand", "规格"},      {"store_num", "数量"},          {"store_price", "进价", 0, true},
+    {"store_sale", "售价"},       {"store_date", "生产日期"},     {"store_yxdate", "有效期至"},
+    {"store_place", "产地"},      {"store_warehouse", "仓库"}};
+
+QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true) {
+    return makeEdit(parent, name, readOnly);
+}
+} // namespace
+
+TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
+    setObjectName("Frminto");
+    setWindowTitle(QStringLiteral("库存调拨"));
+    resize(900, 640);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(new QLabel(QStringLiteral("库存调拨单"), this), 0, Qt::AlignHCenter);
+
+    auto* head = new QHBoxLayout;
+    auto* left = new QFormLayout;
+    T_into_id = box(this, "T_into_id");
+    t_into_date = makeDateBox(this, "t_into_date");
+    t_into_in = makeCombo(this, "t_into_in");
+    t_into_meno = box(this, "t_into_meno", false);
+    t_into_per = makeCombo(this, "t_into_per");
+    t_into_examper = makeCombo(this, "t_into_examper");
+    left->addRow(QStringLiteral("   调拨单号"), T_into_id);
+    left->addRow(QStringLiteral("   调拨日期"), t_into_date);
+    left->addRow(QStringLiteral("调入仓库："), t_into_in);
+    left->addRow(QStringLiteral("备    注："), t_into_meno);
+    auto* right = new QFormLayout;
+    t_into_kind = box(this, "t_into_kind");
+    t_into_snum = box(this, "t_into_snum");
+    t_into_je = box(this, "t_into_je");
+    right->addRow(QStringLiteral("调拨种数："), t_into_kind);
+    right->addRow(QStringLiteral("调拨数量："), t_into_snum);
+    right->addRow(QStringLiteral("调拨金额："), t_into_je);
+    right->addRow(QStringLiteral("调 拨 人："), t_into_per);
+    right->addRow(QStringLiteral("审 核 人："), t_into_examper);
+    head->addLayout(left);
+    head->addLayout(right);
+    auto* buttons = new QVBoxLayout;
+    auto* B_save = makeButton(this, "B_save", QStringLiteral("保存"));
+    auto* B_print = makeButton(this, "B_print", QStringLiteral("打印"));
+    auto* B_close = makeButton(this, "B_close", QStringLiteral("退出"));
+    for (QPushButton* b : {B_save, B_print, B_close})
+        buttons->addWidget(b);
+    head->addLayout(buttons);
+    root->addLayout(head);
+    connect(B_save, &QPushButton::clicked, this, &TFrminto::B_saveClick);
+    connect(B_print, &QPushButton::clicked, this, &TFrminto::B_printClick);
+    connect(B_close, &QPushButton::clicked, this, &TFrminto::B_closeClick);
+
+    grid_lines = makeRowsGrid(this, "grid_lines", kLineColumns);
+    addLinesMenu(
+        grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
+    root->addWidget(grid_lines, 1);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(new QLabel(QStringLiteral("调出仓库："), this));
+    t_into_to = makeCombo(this, "t_into_to");
+    middle->addWidget(t_into_to);
+    auto* B_source =
+        makeButton(this, "B_source", QStringLiteral("选择"), QStringLiteral("选择调出仓库"));
+    middle->addWidget(B_source);
+    middle->addWidget(new QLabel(QStringLiteral("调出数量："), this));
+    t_into_num = box(this, "t_into_num", false);
+    middle->addWidget(t_into_num);
+    auto* B_move = makeButton(this, "B_move", QStringLiteral("调拨"), QStringLiteral("调拨"));
+    middle->addWidget(B_move);
+    auto* filter = new QGroupBox(QStringLiteral("【过滤条件】"), this);
+    auto* fl = new QHBoxLayout(filter);
+    t_id = box(filter, "t_id", false);
+    T_code = box(filter, "T_code", false);
+    fl->addWidget(new QLabel(QStringLiteral("货品编码："), filter));
+    fl->addWidget(t_id);
+    fl->addWidget(new QLabel(QStringLiteral("货品代码："), filter));
+    fl->addWidget(T_code);
+    auto* B_filter = makeButton(filter, "B_filter", QStringLiteral("过滤"), QStringLiteral("过滤"));
+    fl->addWidget(B_filter);
+    middle->addWidget(filter, 1);
+    root->addLayout(middle);
+    connect(B_source, &QPushButton::clicked, this, &TFrminto::B_sourceClick);
+    connect(B_move, &QPushButton::clicked, this, &TFrminto::B_moveClick);
+    connect(B_filter, &QPushButton::clicked, this, &TFrminto::B_filterClick);
+    connect(T_code, &QLineEdit::textChanged, this, &TFrminto::B_filterClick);
+
+    grid_store = makeRowsGrid(this, "grid_store", kStoreColumns);
+    root->addWidget(grid_store, 1);
+    // A click on a stock row proposes its whole quantity.
+    connect(grid_store, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < stock_.size())
+            t_into_num->setText(valueText(stock_[i.row()].value("store_num")));
+    });
+}
+
+void TFrminto::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        openDocument();
+}
+
+void TFrminto::openDocument() {
+    data_.curkind = 10;
+    clearform(this);
+    db::Db& db = data_.ADOConnection1();
+    const QStringList houses = warehouseNames(db), people = employeeNames(db);
+    setComboItems(t_into_in, houses);
+    setComboItems(t_into_to, houses);
+    setComboItems(t_into_per, people);
+    setComboItems(t_into_examper, people);
+    t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
+    try {
+        held_ = documentNumber(db, 10, held_);
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+    T_into_id->setText(held_);
+    data_.curvouid = held_;
+    stock_.clear();
+    fillRowsGrid(grid_store, kStoreColumns, stock_);
+    reloadLines();
+}
+
+void TFrminto::reloadLines() {
+    try {
+        lines_ = transferLines(data_.ADOConnection1(), held_);
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+    fillRowsGrid(grid_lines, kLineColumns, lines_);
+    lockWarehouses();
+}
+
+void TFrminto::lockWarehouses() {
+    // Lines left from an interrupted run name their destination; their source
+    // is unknown, so that box stays open until one is chosen.
+    if (!lines_.isEmpty() && t_into_in->currentText().trimmed().isEmpty())
+        t_into_in->setEditText(lines_.first().value("warehouse").toString().trimmed());
+    const bool locked = !lines_.isEmpty();
+    t_into_in->setEnabled(!locked);
+    const bool sourceLocked = locked && !t_into_to->currentText().trimmed().isEmpty();
+    t_into_to->setEnabled(!sourceLocked);
+    findChild<QPushButton*>("B_source")->setEnabled(!sourceLocked);
+}
+
+void TFrminto::intoref() {
+    reloadLines();
+    const TransferTotals t = transferTotals(lines_);
+    t_into_kind->setText(QString::number(t.lines));
+    t_into_snum->setText(totalText(t.quantity));
+    t_into_je->setText(totalText(t.amount));
+}
+
+void TFrminto::clearTotals() {
+    for (QLineEdit* e : {t_into_kind, t_into_snum, t_into_je})
+        e->clear();
+}
+
+void TFrminto::B_sourceClick() {
+    if (t_into_to->currentText().trimmed().isEmpty())
+        return;
+    try {
+        stock_ = transferStock(data_.ADOConnection1(), t_into_to->currentText(), {}, {});
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+    fillRowsGrid(grid_store, kStoreColumns, stock_);
+}
+
+void TFrminto::B_filterClick() {
+    if (t_into_to->currentText().trimmed().isEmpty())
+        return;
+    try {
+        stock_ = transferStock(data_.ADOConnection1(), t_into_to->currentText(), t_id->text(),
+                               T_code->text());
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+    fillRowsGrid(grid_store, kStoreColumns, stock_);
+}
+
+void TFrminto::B_moveClick() {
+    const int row = currentGridRow(grid_store);
+    if (stock_.isEmpty() || row < 0)
+        return;
+    try {
+        const LineOutcome o =
+            addTransferLine(data_.ADOConnection1(), held_, stock_[row], t_into_num->text(),
+                            t_into_in->currentText(), t_into_to->currentText());
+        showOutcome(o.msgkind, o.message);
+        if (o.added)
+            intoref();
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+}
+
+void TFrminto::N_delClick() {
+    const int row = currentGridRow(grid_lines);
+    if (lines_.isEmpty() || row < 0)
+        return;
+    deletePickedLine(this, data_.ADOConnection1(), 10, held_, lines_[row]);
+    intoref();
+}
+
+void TFrminto::N_clearClick() {
+    clearPickedLines(this, data_.ADOConnection1(), 10, held_);
+    reloadLines();
+    clearTotals();
+}
+
+void TFrminto::N_refClick() {
+    intoref();
+}
+
+void TFrminto::B_saveClick() {
+    TransferHeader h{held_,
+                     t_into_in->currentText(),
+                     t_into_to->currentText(),
+                     t_into_meno->text(),
+                     t_into_per->currentText(),
+                     t_into_examper->currentText(),
+                     data_.curuser,
+                     parseDate(t_into_date->text())};
+    const DocumentSave out = saveTransfer(data_.ADOConnection1(), h);
+    if (!out.saved) {
+        showOutcome(out.msgkind, out.message);
+        return;
+    }
+    clearform(this);
+    held_ = out.next;
+    T_into_id->setText(held_);
+    data_.curvouid = held_;
+    t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
+    intoref();
+}
+
+void TFrminto::B_printClick() {
+    reloadLines();
+    if (lines_.isEmpty()) {
+        showmsg(1, QStringLiteral("没有记录，不能打印！"));
+        return;
+    }
+    printDocumentForm(windowTitle(),
+                      transferForm(held_, t_into_in->currentText().trimmed(),
+                                   t_into_to->currentText().trimmed(), t_into_date->text(), lines_,
+                                   t_into_kind->text(), t_into_snum->text(), data_.curuser,
+                                   platform::clock().today()));
+}
+
+void TFrminto::B_closeClick() {
+    close();
+}
+
+void TFrminto::reject() {
+    if (!dropUnsavedLines(this, data_.ADOConnection1(), 10, held_))
+        return;
+    lines_.clear();
+    fillRowsGrid(grid_lines, kLineColumns, {});
+    lockWarehouses();
+    QDialog::reject();
+}

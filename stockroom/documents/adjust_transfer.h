@@ -1,0 +1,104 @@
+// The rules of the price adjustment (kind 11) and the stock transfer (kind 10): stock lists, lines,
+// totals, saves.
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include "common/base/money.h"
+#include "common/db/db.h"
+#include "stockroom/documents/share_class.h"
+
+// Both documents pick their lines from current stock (the view store) and
+// write each line the moment it is picked; their save writes the header,
+// what belongs to it and the number of the next document in one unit of work.
+namespace stockroom {
+
+// What picking a line came to: added, or the message to show (msgkind of
+// showmsg: 1 information, 2 warning, 3 error).
+struct LineOutcome {
+    bool added = false;
+    int msgkind = 0;
+    QString message;
+};
+
+// What a save came to: saved (with the number of the next document where the
+// window takes one), or the message to show.
+struct DocumentSave {
+    bool saved = false;
+    int msgkind = 0;
+    QString message;
+    QString next;
+};
+
+// The message of a save the database refused.
+QString notSavedMessage(const QString& reason);
+
+// ---- price adjustment ----
+
+// Stock rows under at most one filter: the code prefix, else the name
+// prefix, else the warehouse; none lists all. Ordered by store_id.
+QList<QVariantMap> adjustStock(db::Db& db, const QString& code, const QString& name,
+                               const QString& warehouse);
+// The lines of an adjustment with the window's computed columns je1 (after),
+// je2 (before) and ce (after minus before).
+QList<QVariantMap> adjustLines(db::Db& db, const QString& number);
+// Adds the stock row as a line priced newPrice (0 or more).
+LineOutcome addAdjustLine(db::Db& db, const QString& number, const QVariantMap& storeRow,
+                          const QString& newPrice);
+
+struct AdjustTotals {
+    int lines = 0;
+    Money quantity, before, after;
+    Money difference() const { return after - before; }
+};
+AdjustTotals adjustTotals(const QList<QVariantMap>& lines);
+
+// Saves the adjustment: the new prices into tbl_goods, the header, its
+// person row and the next number, all or nothing. A document without lines
+// is not saved (no message).
+DocumentSave saveAdjust(db::Db& db, const QString& number, const QDate& date,
+                        const QString& approver, const QString& operatorName);
+
+// ---- stock transfer ----
+
+// The stock of the source warehouse, limited to goods numbers matching
+// idPattern as a LIKE pattern as typed and to codes beginning with
+// codePrefix (each when not empty). An empty source lists nothing.
+QList<QVariantMap> transferStock(db::Db& db, const QString& source, const QString& idPattern,
+                                 const QString& codePrefix);
+QList<QVariantMap> transferLines(db::Db& db, const QString& number);
+// Adds the stock row as a line moving `quantity` from source to destination.
+LineOutcome addTransferLine(db::Db& db, const QString& number, const QVariantMap& storeRow,
+                            const QString& quantity, const QString& destination,
+                            const QString& source);
+
+struct TransferTotals {
+    int lines = 0;
+    Money quantity, amount; // amount at sale prices
+};
+TransferTotals transferTotals(const QList<QVariantMap>& lines);
+
+struct TransferHeader {
+    QString number, destination, source, remark, per, examper, operatorName;
+    QDate date;
+};
+// Saves the transfer header with its person row and takes the next number.
+DocumentSave saveTransfer(db::Db& db, const TransferHeader& h);
+
+// The numeric text of a value: shortest decimal form, empty for null.
+QString valueText(const QVariant& v);
+// A stored amount or quantity; 0 for null or text that is no number.
+Money moneyValue(const QVariant& v);
+// A trimmed text of a row; empty for null.
+QString rowText(const QVariantMap& row, const char* column);
+// A line of document `number` of the kind copied from a row whose columns
+// are named prefix + "id", "code", "name", "kind", "brand", "unit", "stand",
+// "price" and "place" ("store_" for stock rows, "goods_" for lines).
+Tgoods lineFromRow(int kind, const QString& number, const QVariantMap& row, const QString& prefix);
+// Writes one picked line unless the document holds its goods already
+// (then the warning `duplicate`).
+LineOutcome writeDocumentLine(db::Db& db, int kind, Tgoods& g, const QString& duplicate);
+
+} // namespace stockroom

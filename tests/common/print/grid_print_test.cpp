@@ -1,0 +1,195 @@
+// Tests of the printed grid and the banded report: pages, titles, rows per page, widths and page
+// numbers.
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QStandardItemModel>
+
+#include "common/print/canvas.h"
+#include "common/print/grid_print.h"
+#include "common/print/recording_device.h"
+#include "support/core/qt_printers.h"
+
+namespace {
+
+using print::DrawnText;
+using print::RecordingDevice;
+
+QStringList textsOf(const QList<DrawnText>& l) {
+    QStringList out;
+    for (const DrawnText& t : l)
+        out << t.text;
+    return out;
+}
+
+print::Grid sampleGrid(int rows) {
+    print::Grid g;
+    g.titleLines = {QStringLiteral("Velatra美容院管理系统-【批 发 单】")};
+    g.headers = {QStringLiteral("单据编号"), QStringLiteral("客户名称"), QStringLiteral("金额")};
+    for (int i = 0; i < rows; ++i)
+        g.rows << QStringList{QStringLiteral("PF%1").arg(i, 4, 10, QLatin1Char('0')),
+                              i == 3 ? QStringLiteral("一个名字相当长的批发客户")
+                                     : QStringLiteral("甲"),
+                              QStringLiteral("12.5")};
+    return g;
+}
+
+TEST(GridPrint, PagesCarryTitleHeaderRowsAndPageNumbers) {
+    print::Grid g = sampleGrid(130);
+    const print::GridLayout l = print::layoutGrid(g, print::a4Pixels(false));
+    ASSERT_GT(l.rowsPerPage, 20);
+    const int pages = (130 + l.rowsPerPage - 1) / l.rowsPerPage;
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(l.pages, pages);
+
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawGrid(dev, g);
+    EXPECT_EQ(dev.pages, pages);
+    int rowsSeen = 0;
+    for (int p = 0; p < pages; ++p) {
+        const QStringList t = textsOf(dev.pageTexts(p));
+        SCOPED_TRACE(p);
+        // The title once, first, in the title font; the header row; the page number last.
+        EXPECT_EQ(t.count(g.titleLines.first()), 1);
+        EXPECT_EQ(t.first(), g.titleLines.first());
+        EXPECT_EQ(dev.pageTexts(p).first().family, QStringLiteral("楷体_GB2312"));
+        EXPECT_NEAR(dev.pageTexts(p).first().pointSize, 27 * 0.75, 0.01);
+        EXPECT_EQ(t.count(QStringLiteral("单据编号")), 1);
+        EXPECT_EQ(t.last(), QStringLiteral("第 %1 页").arg(p + 1));
+        const int rows = int(t.filter(QStringLiteral("PF")).size());
+        EXPECT_EQ(rows, p + 1 < pages ? l.rowsPerPage : 130 - rowsSeen);
+        rowsSeen += rows;
+    }
+    EXPECT_EQ(rowsSeen, 130);
+    // Rows in order across the pages.
+    EXPECT_EQ(textsOf(dev.pageTexts(1)).filter(QStringLiteral("PF")).first(),
+              QStringLiteral("PF%1").arg(l.rowsPerPage, 4, 10, QLatin1Char('0')));
+}
+
+TEST(GridPrint, ColumnsAreFittedToTheWidestTextPlusTheMargin) {
+    const print::Grid g = sampleGrid(5);
+    const QList<double> w = print::fittedWidths(g);
+    ASSERT_EQ(w.size(), 3);
+    QFont body = print::cjkFont(g.bodyFamily, 13 * 0.75);
+    body.setPixelSize(13);
+    const QFontMetricsF fm(body);
+    EXPECT_DOUBLE_EQ(w[0], std::ceil(fm.horizontalAdvance(QStringLiteral("单据编号"))) + 5);
+    EXPECT_DOUBLE_EQ(
+        w[1], std::ceil(fm.horizontalAdvance(QStringLiteral("一个名字相当长的批发客户"))) + 5);
+
+    // The cells' texts start at the column edges the widths give.
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawGrid(dev, g);
+    const DrawnText* id = dev.find(QStringLiteral("单据编号"));
+    const DrawnText* name = dev.find(QStringLiteral("客户名称"));
+    const DrawnText* money = dev.find(QStringLiteral("金额"));
+    ASSERT_TRUE(id && name && money);
+    EXPECT_NEAR(name->topLeft.x() - id->topLeft.x(), w[0], 0.5);
+    EXPECT_NEAR(money->topLeft.x() - name->topLeft.x(), w[1], 0.5);
+}
+
+TEST(GridPrint, ATableWiderThanThePageIsNarrowedToIt) {
+    print::Grid g;
+    g.titleLines = {QStringLiteral("宽表")};
+    for (int c = 0; c < 12; ++c)
+        g.headers << QStringLiteral("很长很长的列标题第%1列").arg(c);
+    g.rows << QStringList(12, QStringLiteral("x"));
+    for (bool landscape : {false, true}) {
+        const QSize page = print::a4Pixels(landscape);
+        const print::GridLayout l = print::layoutGrid(g, page);
+        double total = 0;
+        for (double w : l.widths)
+            total += w;
+        EXPECT_NEAR(total, page.width() - 2 * 38, 0.01);
+    }
+    // Landscape holds fewer rows per page than portrait.
+    EXPECT_LT(print::layoutGrid(g, print::a4Pixels(true)).rowsPerPage,
+              print::layoutGrid(g, print::a4Pixels(false)).rowsPerPage);
+}
+
+TEST(GridPrint, AnEmptyGridPrintsOnePageWithItsTitleAndHeader) {
+    print::Grid g = sampleGrid(0);
+    RecordingDevice dev(96, print::a4Pixels(true));
+    print::drawGrid(dev, g);
+    EXPECT_EQ(dev.pages, 1);
+    EXPECT_EQ(textsOf(dev.texts), (QStringList{g.titleLines.first(), QStringLiteral("单据编号"),
+                                               QStringLiteral("客户名称"), QStringLiteral("金额"),
+                                               QStringLiteral("第 1 页")}));
+}
+
+TEST(GridPrint, TheModelGivesTitlesAndTrimmedCells) {
+    QStandardItemModel m(2, 2);
+    m.setHorizontalHeaderLabels({QStringLiteral("货品编号"), QStringLiteral("数量")});
+    m.setItem(0, 0, new QStandardItem(QStringLiteral("A001  ")));
+    m.setItem(0, 1, new QStandardItem(QStringLiteral("3")));
+    m.setItem(1, 0, new QStandardItem(QStringLiteral("A002")));
+    const print::Grid g = print::gridFromModel(m, {QStringLiteral("标题")});
+    EXPECT_EQ(g.headers, (QStringList{QStringLiteral("货品编号"), QStringLiteral("数量")}));
+    ASSERT_EQ(g.rows.size(), 2);
+    EXPECT_EQ(g.rows[0], (QStringList{QStringLiteral("A001"), QStringLiteral("3")}));
+    EXPECT_EQ(g.rows[1], (QStringList{QStringLiteral("A002"), QString()}));
+}
+
+print::BandedReport sampleReport(int rows) {
+    print::BandedReport r;
+    r.title = QStringLiteral("库 存 货 品 浏 览");
+    r.titleX = 256;
+    r.columns = {{QStringLiteral("货品编号"), 8, 4}, {QStringLiteral("货品名称"), 120, 88}};
+    for (int i = 0; i < rows; ++i)
+        r.rows << QStringList{QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')),
+                              QStringLiteral("洗发水")};
+    return r;
+}
+
+TEST(BandedReport, BandsAtTheirPositionsOnEveryPage) {
+    const print::BandedReport r = sampleReport(70);
+    const int perPage = print::bandedRowsPerPage(r, print::a4Pixels(false));
+    ASSERT_GT(perPage, 20);
+    ASSERT_LT(perPage, 70);
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawBanded(dev, r);
+    const int pages = (70 + perPage - 1) / perPage;
+    EXPECT_EQ(dev.pages, pages);
+    const double left = (794 - 718) / 2.0;
+    for (int p = 0; p < pages; ++p) {
+        SCOPED_TRACE(p);
+        const QList<DrawnText> t = dev.pageTexts(p);
+        ASSERT_GE(t.size(), 4);
+        EXPECT_EQ(t[0].text, r.title);
+        EXPECT_NEAR(t[0].topLeft.x(), left + 256, 0.5);
+        EXPECT_NEAR(t[0].pointSize, 15, 0.01);
+        EXPECT_EQ(t[1].text, QStringLiteral("货品编号"));
+        EXPECT_NEAR(t[1].topLeft.x(), left + 8, 0.5);
+        EXPECT_NEAR(t[2].topLeft.x(), left + 120, 0.5);
+        EXPECT_NEAR(t[2].pointSize, 12, 0.01);
+        // Detail fields at their own positions.
+        EXPECT_NEAR(t[3].topLeft.x(), left + 4, 0.5);
+        EXPECT_NEAR(t[4].topLeft.x(), left + 88, 0.5);
+        // The page number at the right end of the band, 10 point.
+        const DrawnText& foot = t.last();
+        EXPECT_EQ(foot.text, QStringLiteral("第 %1 页").arg(p + 1));
+        EXPECT_NEAR(foot.pointSize, 10, 0.26); // whole pixels at 96 dpi
+        EXPECT_LT(foot.topLeft.x(), left + 718);
+        EXPECT_GT(foot.topLeft.x(), left + 600);
+        const int detail = int((t.size() - 4) / 2);
+        EXPECT_EQ(detail, p + 1 < pages ? perPage : 70 - perPage * (pages - 1));
+    }
+}
+
+TEST(BandedReport, AnEmptyReportPrintsItsBandsAndARunningCountFooter) {
+    print::BandedReport r = sampleReport(0);
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawBanded(dev, r);
+    EXPECT_EQ(dev.pages, 1);
+    EXPECT_EQ(textsOf(dev.texts),
+              (QStringList{r.title, QStringLiteral("货品编号"), QStringLiteral("货品名称"),
+                           QStringLiteral("第 1 页")}));
+
+    r = sampleReport(3);
+    r.footer = print::BandedReport::Footer::RowCount;
+    RecordingDevice dev2(96, print::a4Pixels(false));
+    print::drawBanded(dev2, r);
+    EXPECT_EQ(dev2.texts.last().text, QStringLiteral("3"));
+}
+
+} // namespace

@@ -1,0 +1,380 @@
+// Tests of the course visits driven through the billing window's course pages, the visit window and
+// the bill's goods-used and detail dialogs.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include "billing_fixture.h"
+#include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
+#include "common/print/printer_ui.h"
+#include "common/ui/dialogs.h"
+#include "db/stock_balance.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/billing/TFrmchange.h"
+#include "frontdesk/billing/TFrmsrmm.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
+#include "frontdesk/billing/Tfrm_usegoods.h"
+#include "frontdesk/billing/Tfrm_xfmx.h"
+#include "frontdesk/billing/course_page_ui.h"
+#include "support/frontdesk_env.h"
+
+using namespace billing_fixture;
+using testing_support::FrontdeskTest;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+class CourseVisitWindows : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        clock_.setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
+        ASSERT_TRUE(loginAdmin());
+        print::setService(&printer_);
+        frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
+        frm_main->runseconds = 0;
+        frm_main->session().shop.company = QStringLiteral("丽人坊");
+        addEmployee("E1", QStringLiteral("李美"), "x");
+        db().exec("UPDATE tbl_employee SET email = 'lm' WHERE empid = 'E1'");
+        addMember(db(), "M001", QStringLiteral("张三"), "zs");
+        addCard(db(), Card{});
+        addService(db(), "S1", QStringLiteral("面部护理"), "mbhl");
+        addPrice(db(), QStringLiteral("金卡"), "S1", "50", "5", "2");
+        course("T1", QStringLiteral("美容"), kNo);
+        course("T2", QStringLiteral("纤体"), kYes);
+        // The course was paid for: 300 over 10 visits.
+        db().insert("tbl_salevou", {{"saleid", "K0"}, {"memno", "M001"}, {"ynback", kNo}});
+        db().insert("tbl_salevoumx", {{"saleid", "K0"},
+                                      {"lsid", "L0"},
+                                      {"lcid", "T1"},
+                                      {"prokind", QStringLiteral("服务")},
+                                      {"salemoney", "300"},
+                                      {"salenum", 1},
+                                      {"kwdiscount", 1.0},
+                                      {"ynback", kNo},
+                                      {"ynsave", kYes}});
+        messages_.clear();
+        frm_main->runCommand("N34");
+        w = frm_main->findChild<Tfrm_salevou*>();
+        ASSERT_NE(w, nullptr);
+        visit = qobject_cast<TFrmchange*>(frontdesk::startWindow("TFrmchange"));
+        ASSERT_NE(visit, nullptr);
+    }
+    void TearDown() override {
+        print::setService(nullptr);
+        FrontdeskTest::TearDown();
+    }
+    void course(const QString& lsid, const QString& kind, const QString& gift) {
+        db().insert("tbl_empdraw", {{"lsid", lsid},
+                                    {"prokind", kind},
+                                    {"memno", "M001"},
+                                    {"memname", QStringLiteral("张三")},
+                                    {"memcode", "zs"},
+                                    {"serverid", "S1"},
+                                    {"servername", QStringLiteral("面部护理")},
+                                    {"servercode", "mbhl"},
+                                    {"servertime", 10},
+                                    {"exectime", 3},
+                                    {"ynvolid", kYes},
+                                    {"zs", gift}});
+        db().insert("tbl_clearskin", {{"cardid", lsid}, {"symptom", QStringLiteral("缺水")}});
+    }
+    CourseVisitPage* page(int index) {
+        w->PageControl1->setCurrentIndex(index);
+        return index == 1 ? w->coursePage1 : w->coursePage2;
+    }
+    void type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+    void password(const QString& pw) {
+        ui::pushDialogScript([pw](QDialog& d) {
+            auto& p = static_cast<TFrmsrmm&>(d);
+            p.Edit1->setText(pw);
+            p.Button1->click();
+            if (p.isVisible())
+                p.Button2->click();
+        });
+    }
+    // The visit window's part: what the test saw, then the user's actions.
+    void inVisit(std::function<void(TFrmchange&)> f) {
+        ui::pushDialogScript([f](QDialog& d) { f(static_cast<TFrmchange&>(d)); });
+    }
+    void pickBeautician(TFrmchange& v) {
+        type(v.edt_mrsname, "lm");
+        enter(v.edt_mrsname);
+    }
+    bool wasShown(const QString& text) {
+        for (const auto& m : messages_.shown)
+            if (m.text == text)
+                return true;
+        return false;
+    }
+    int exectime(const QString& lsid) {
+        return count(db(), "SELECT exectime FROM tbl_empdraw WHERE lsid = :l", {{"l", lsid}});
+    }
+
+    print::RecordingPrinter printer_;
+    Tfrm_salevou* w = nullptr;
+    TFrmchange* visit = nullptr;
+};
+
+TEST_F(CourseVisitWindows, BeautyVisitByCardAndPassword) {
+    CourseVisitPage* p = page(1);
+    password("123");
+    QString label, lctime, price, mrstc;
+    bool measuresShown = true;
+    inVisit([&](TFrmchange& v) {
+        label = v.Label_lsid->text();
+        lctime = v.edt_lctime->text();
+        mrstc = v.edt_mrstc->text();
+        measuresShown = v.p_reduceweight->isVisibleTo(&v);
+        pickBeautician(v);
+        v.bt_print->click();
+        v.bt_save->click();
+    });
+    type(p->edt_skcard, "C001");
+    enter(p->edt_skcard);
+    EXPECT_EQ(label, "T1");
+    EXPECT_EQ(lctime, "4");
+    EXPECT_EQ(mrstc, "5");
+    EXPECT_FALSE(measuresShown);
+    EXPECT_EQ(messages_.last(), QStringLiteral("操作成功！"));
+    EXPECT_EQ(exectime("T1"), 4);
+    EXPECT_EQ(
+        Money::fromVariant(db().scalar("SELECT salemoney FROM tbl_salevoumx WHERE lcid = 'T1' "
+                                       "AND prokind = :k",
+                                       {{"k", QStringLiteral("手工疗程")}})),
+        Money::fromString("30"));
+    EXPECT_EQ(db().scalar("SELECT mrsno FROM tbl_resultchange").toString(), "E1");
+    // The page's figures follow the commit.
+    EXPECT_EQ(p->visits()->rowCount(), 1);
+    EXPECT_EQ(p->details.value("symptom")->text(), QStringLiteral("缺水"));
+    ASSERT_EQ(printer_.jobs.size(), 1); // no goods taken: no materials receipt
+    EXPECT_NE(printer_.last()->find(QStringLiteral("《丽人坊会员开单票据》")), nullptr);
+}
+
+TEST_F(CourseVisitWindows, RefusedPasswordShowsNoCourseEvenAfterAnAcceptedOne) {
+    CourseVisitPage* p = page(1);
+    password("123");
+    inVisit([](TFrmchange& v) { v.bt_close->click(); });
+    type(p->edt_skcard, "C001");
+    enter(p->edt_skcard);
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+    password("999");
+    enter(p->edt_skcard);
+    EXPECT_FALSE(p->courses()->isOpen());
+    EXPECT_FALSE(p->grid_courses->isVisibleTo(p));
+    EXPECT_EQ(messages_.last(), QStringLiteral("对不起，密码不正确！"));
+    EXPECT_EQ(exectime("T1"), 3);
+}
+
+TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
+    CourseVisitPage* p = page(2);
+    bool measuresShown = false, giftShown = false;
+    inVisit([&](TFrmchange& v) {
+        measuresShown = v.p_reduceweight->isVisibleTo(&v);
+        giftShown = v.Label_zs->isVisibleTo(&v);
+        v.measures.value("yw")->setText("70");
+        ui::pushFileAnswer("/photos/visit4.jpg");
+        QTest::mouseClick(v.Image1, Qt::LeftButton);
+        v.edt_remark->setText(QStringLiteral("良好"));
+        pickBeautician(v);
+        v.bt_save->click();
+    });
+    type(p->edt_gkcode, "zs"); // no password on this path
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(measuresShown);
+    EXPECT_TRUE(giftShown);
+    EXPECT_EQ(frm_main->session().handover.giftcourse, 1);
+    EXPECT_EQ(exectime("T2"), 4);
+    EXPECT_EQ(db().scalar("SELECT yw FROM tbl_resultchange").toString(), "70");
+    EXPECT_EQ(db().scalar("SELECT syxm FROM tbl_resultchange").toString(), QStringLiteral("良好"));
+    EXPECT_EQ(db().scalar("SELECT photoplace FROM tbl_resultchange").toString(),
+              "/photos/visit4.jpg");
+    // The next, non-gift course puts the flag back.
+    CourseVisitPage* p1 = page(1);
+    inVisit([](TFrmchange& v) { v.bt_close->click(); });
+    type(p1->edt_gkcode, "zs");
+    enter(p1->edt_gkcode);
+    EXPECT_EQ(frm_main->session().handover.giftcourse, 0);
+}
+
+TEST_F(CourseVisitWindows, NoBeauticianWritesNothing) {
+    CourseVisitPage* p = page(1);
+    inVisit([](TFrmchange& v) {
+        v.bt_save->click();
+        v.bt_close->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(wasShown(QStringLiteral("美容师不能为空，请选择！")));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_resultchange"), 0);
+    EXPECT_EQ(exectime("T1"), 3);
+}
+
+TEST_F(CourseVisitWindows, GoodsTakenGoWithAnUnsavedVisitAndStayWithASavedOne) {
+    db().insert("tbl_servergoods",
+                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
+    db().insert("tbl_servergoods",
+                {{"serverid", "S1"}, {"goodsid", "G2"}, {"goodsname", QStringLiteral("精华")}});
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", QStringLiteral("面膜")},
+                                {"ynvolid", kYes}});
+    CourseVisitPage* p = page(1);
+    int usedShown = 0;
+    inVisit([&](TFrmchange& v) {
+        v.sb_all->click(); // stops at G2, which has no pre-sale
+        usedShown = v.grid_used->model()->rowCount();
+        v.bt_close->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_EQ(usedShown, 1);
+    EXPECT_EQ(messages_.last(), QStringLiteral("[G2]、[精华] 没有预售"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+
+    inVisit([&](TFrmchange& v) {
+        v.grid_presold->selectRow(0);
+        v.sb_one->click();
+        pickBeautician(v);
+        v.bt_print->click();
+        v.bt_save->click();
+    });
+    enter(p->edt_gkcode);
+    EXPECT_EQ(
+        count(db(), "SELECT COUNT(*) FROM tbl_usegoods u JOIN tbl_salevoumx l ON l.lsid = u.lsid"),
+        1);
+    ASSERT_EQ(printer_.jobs.size(), 2);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("面膜")), nullptr);
+}
+
+TEST_F(CourseVisitWindows, UsedNumberIsRefusedAndTheGoodsFollowTheNewLine) {
+    db().insert("tbl_servergoods",
+                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", QStringLiteral("面膜")},
+                                {"ynvolid", kYes}});
+    CourseVisitPage* p = page(1);
+    QString firstLine, secondLine;
+    inVisit([&](TFrmchange& v) {
+        firstLine = v.lsidText();
+        // Another till took this bill number meanwhile.
+        db().insert("tbl_salevou",
+                    {{"saleid", v.saleidText()}, {"memno", "M009"}, {"ynback", kNo}});
+        v.grid_presold->selectRow(0);
+        v.sb_one->click();
+        pickBeautician(v);
+        v.bt_save->click();
+        secondLine = v.lsidText();
+        v.bt_save->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(wasShown(QStringLiteral("此单号已被使用,系统已重新编号,请再保存一次!")));
+    EXPECT_NE(firstLine, secondLine);
+    EXPECT_EQ(messages_.last(), QStringLiteral("操作成功！"));
+    EXPECT_EQ(exectime("T1"), 4);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", secondLine}}),
+              1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", firstLine}}),
+              0);
+}
+
+TEST_F(CourseVisitWindows, BeautyGoodsGridStillWritesItsStockRows) {
+    addStock(db(), "G9", QStringLiteral("洗发水"), "xfs", 10);
+    db::unitOfWork(db(), [&] { stock::rebuild(db()); });
+    CourseVisitPage* p = page(1);
+    inVisit([&](TFrmchange& v) {
+        EXPECT_FALSE(v.grid_goods->isVisibleTo(&v)); // hidden as laid out
+        v.edt_goodscode->setText("xfs");
+        v.goodscodeChange();
+        v.goodscodeEnter();
+        pickBeautician(v);
+        v.bt_save->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_EQ(
+        count(db(), "SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '24' AND goods_id = 'G9'"),
+        1);
+    EXPECT_EQ(storeNum(db(), "G9"), Money::fromString("9"));
+}
+
+TEST_F(CourseVisitWindows, GoodsDialogTakesPresoldGoodsAndPrintsTheTicket) {
+    db().insert("tbl_servergoods", {{"serverid", "S1"},
+                                    {"servername", QStringLiteral("面部护理")},
+                                    {"goodsid", "G1"},
+                                    {"goodsname", QStringLiteral("面膜")}});
+    db().insert("tbl_servergoods", {{"serverid", "S1"},
+                                    {"servername", QStringLiteral("面部护理")},
+                                    {"goodsid", "G2"},
+                                    {"goodsname", QStringLiteral("精华")}});
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", QStringLiteral("面膜")},
+                                {"ynvolid", kYes}});
+    w->lsid->setText("BLS1");
+    w->procode->setText(QStringLiteral("面部护理"));
+    w->memcode->setText(QStringLiteral("张三"));
+    w->billmemno = "M001";
+    ui::pushDialogScript([this](QDialog& d) {
+        auto& g = static_cast<Tfrm_usegoods&>(d);
+        EXPECT_EQ(g.lsid->text(), "BLS1");
+        g.SpeedButton3->click(); // not listed yet
+        g.SpeedButton1->click();
+        g.SpeedButton4->click();
+        messages_.answers = {ui::Answer::Yes};
+        g.SpeedButton7->click();
+        g.SpeedButton2->click();
+    });
+    w->SpeedButton10->click();
+    EXPECT_TRUE(wasShown(QStringLiteral("空信息,无需选择!")));
+    EXPECT_TRUE(wasShown(QStringLiteral("此货品目前没有预售!")));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = 'BLS1'"), 1);
+    ASSERT_NE(printer_.last(), nullptr);
+    EXPECT_NE(printer_.last()->find("M001"), nullptr); // after 会员编号：
+}
+
+TEST_F(CourseVisitWindows, DetailShowsTheTotalsAndTheCardBalance) {
+    CourseVisitPage* p = page(1);
+    inVisit([&](TFrmchange& v) {
+        pickBeautician(v);
+        v.bt_save->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    w->PageControl1->setCurrentIndex(0);
+    w->memcode->setText(QStringLiteral("张三"));
+    w->billmemno = "M001";
+    w->cardid->setText("C001");
+    QString goods, service, balance;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto& x = static_cast<Tfrm_xfmx&>(d);
+        goods = x.hpze->text();
+        service = x.fwze->text();
+        balance = x.knye->text();
+    });
+    w->SpeedButton12->click();
+    EXPECT_EQ(service, "300.00");
+    EXPECT_EQ(goods, "0.00"); // the visit's line is worth nothing
+    EXPECT_EQ(balance, "100");
+}
+
+} // namespace

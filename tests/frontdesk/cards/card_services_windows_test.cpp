@@ -1,0 +1,660 @@
+// Tests of the card service windows: recharge with its receipt, refund, reissue with the card
+// query, password, transfer.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "common/base/money.h"
+#include "common/db/dataset.h"
+#include "common/print/printer_ui.h"
+#include "common/security/password.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/cards/TZhuanKa_F.h"
+#include "frontdesk/cards/Tfrm_backcard.h"
+#include "frontdesk/cards/Tfrm_cardgrant.h"
+#include "frontdesk/cards/Tfrm_fillcard.h"
+#include "frontdesk/cards/Tfrm_hykczcx.h"
+#include "frontdesk/cards/Tfrm_mendcard.h"
+#include "frontdesk/cards/Tfrm_passmo.h"
+#include "frontdesk/cards/Tfrm_tkcx.h"
+#include "frontdesk/cards/card_rules.h"
+#include "frontdesk/customers/Tfrm_hykffcx.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+const QString kGold = QStringLiteral("金卡");
+
+class CardServiceWindows : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(loginAdmin());
+        db().insert("tbl_card", {{"cardkind", QStringLiteral("金额卡")},
+                                 {"cardname", kGold},
+                                 {"limup", "5000"},
+                                 {"limdown", "100"},
+                                 {"ynvolid", kYes}});
+        db().insert("tbl_card", {{"cardkind", QStringLiteral("包卡")},
+                                 {"cardname", QStringLiteral("包卡")},
+                                 {"ynvolid", kYes}});
+        db().insert("tbl_brand", {{"cardname", kGold},
+                                  {"tnum", 0.05},
+                                  {"flag", QStringLiteral("提成率")},
+                                  {"prokind", kYes}});
+        addMember("M1", QStringLiteral("王芳"), "wf01");
+        addMember("M2", QStringLiteral("李娜"), "ln01");
+        addCard("C1", "M1", QStringLiteral("王芳"), "wf01", "1000", "2007-03-01");
+        addCard("C2", "M2", QStringLiteral("李娜"), "ln01", "100", "2009-05-01");
+        session().shop.company = QStringLiteral("丽人坊");
+        session().shop.shopphone = "0731-1234567";
+        session().shop.shopaddress = QStringLiteral("解放路1号");
+        session().shop.shopremark = QStringLiteral("欢迎光临");
+        print::setService(&printer_);
+        messages_.clear();
+    }
+    void TearDown() override {
+        print::setService(nullptr);
+        FrontdeskTest::TearDown();
+    }
+    frontdesk::Session& session() { return frm_main->session(); }
+    void addMember(const QString& no, const QString& name, const QString& code) {
+        db().insert("tbl_member", {{"memno", no}, {"memname", name}, {"memcode", code}});
+    }
+    void addCard(const QString& id, const QString& memno, const QString& name, const QString& code,
+                 const QString& balance, const QString& granted) {
+        db().insert("tbl_cardgrant", {{"cardid", id},
+                                      {"memno", memno},
+                                      {"memname", name},
+                                      {"memcode", code},
+                                      {"cardname", kGold},
+                                      {"password", security::hashPassword("123")},
+                                      {"surmoney", balance},
+                                      {"cardyj", "20"},
+                                      {"sellmoney", "500"},
+                                      {"limdown", "0"},
+                                      {"grantdate", granted},
+                                      {"voldate", "2030-01-01"},
+                                      {"ynvolid", kYes}});
+    }
+    QString balance(const QString& cardid) {
+        return Money::fromVariant(
+                   db().scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c",
+                               {{"c", cardid}}))
+            .toString(2);
+    }
+    int count(const QString& sql) { return db().scalar(sql).toInt(); }
+    print::RecordingPrinter printer_;
+};
+
+// ---- recharge
+
+class RechargeWindow : public CardServiceWindows {
+protected:
+    void SetUp() override {
+        CardServiceWindows::SetUp();
+        if (HasFatalFailure())
+            return;
+        w = std::make_unique<Tfrm_fillcard>(session(), frm_main);
+        ASSERT_TRUE(frontdesk::newserialno(session(), "cz", w->lsid, w.get()));
+        messages_.clear();
+    }
+    void TearDown() override {
+        w.reset();
+        CardServiceWindows::TearDown();
+    }
+    // Picks the member by code, types the card and password and checks it.
+    void checkCard(const char* code, const char* card, const char* pw = "123") {
+        w->memcode->clear();
+        QTest::keyClicks(w->memcode, code);
+        QTest::keyClick(w->memcode, Qt::Key_Return);
+        w->cardid->setText(card);
+        w->password->setText(pw);
+        QTest::keyClick(w->password, Qt::Key_Return);
+    }
+    void amounts(const char* get, const char* fill) {
+        w->getmoney->setText(get);
+        w->fillmoney->clear();
+        QTest::keyClicks(w->fillmoney, fill);
+        w->mrsname->setText(QStringLiteral("李美"));
+    }
+    std::unique_ptr<Tfrm_fillcard> w;
+};
+
+TEST_F(RechargeWindow, CheckedRechargeRaisesTheBalanceAndEmptiesThePanel) {
+    EXPECT_EQ(w->operno->text(), "9999");
+    EXPECT_TRUE(w->DBGrid2->isHidden());
+    checkCard("wf", " C1 ");
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(w->memno->text(), "M1");
+    EXPECT_EQ(w->cardname->text(), kGold);
+    EXPECT_TRUE(w->cardChecked());
+    amounts("1000", "1000");
+    EXPECT_EQ(w->cktcmoney->text(), "50"); // follows each change of the amount
+    const QString number = w->lsid->text();
+    w->sb_cz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(balance("C1"), "2000.00");
+    auto rows = db().select("SELECT * FROM tbl_fillcard");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("lsid").toString(), number);
+    EXPECT_EQ(rows[0].value("filldate").toString(), "2026-06-15");
+    EXPECT_EQ(Money::fromVariant(rows[0].value("cktcmoney")).toString(2), "50.00");
+    EXPECT_EQ(rows[0].value("mrsname").toString(), QStringLiteral("李美"));
+    EXPECT_TRUE(w->memno->text().isEmpty());
+    EXPECT_TRUE(w->cardid->text().isEmpty());
+    EXPECT_EQ(w->operno->text(), "9999");
+    EXPECT_FALSE(w->lsid->text().isEmpty());
+    EXPECT_NE(w->lsid->text(), number);
+    EXPECT_FALSE(w->cardChecked());
+    EXPECT_EQ(dm->ADOQ_fillcard->rowCount(), 1);
+}
+
+TEST_F(RechargeWindow, ChangingCardOrMemberAfterTheCheckIsRefused) {
+    for (int change = 0; change < 3; ++change) {
+        checkCard("wf", "C1");
+        ASSERT_TRUE(w->cardChecked());
+        amounts("200", "200");
+        if (change == 0)
+            w->cardid->setText("C2");
+        else if (change == 1)
+            w->memno->setText("M2");
+        else
+            w->password->setText("1234");
+        EXPECT_FALSE(w->cardChecked()) << change;
+        messages_.clear();
+        w->sb_cz->click();
+        EXPECT_EQ(messages_.last(), QStringLiteral("请先输入密码验证此卡,然后再进行充值!"))
+            << change;
+    }
+    EXPECT_EQ(balance("C1"), "1000.00");
+    EXPECT_EQ(balance("C2"), "100.00");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 0);
+}
+
+TEST_F(RechargeWindow, CardCheckMessagesInTheirOrder) {
+    struct {
+        const char* code;
+        const char* card;
+        const char* pw;
+        const char* message;
+    } cases[] = {{"wf", "C9", "123", "此卡已作废,请核对!"},
+                 {"wf", "C1", "12", "密码输入错误!"},
+                 {"wf", "C2", "123", "此卡不是您的,请核对!"},
+                 {"", "C1", "123", "会员编号不能为空!"}};
+    for (const auto& c : cases) {
+        w->memno->clear();
+        messages_.clear();
+        checkCard(c.code, c.card, c.pw);
+        EXPECT_EQ(messages_.last(), QString::fromUtf8(c.message)) << c.card << c.pw;
+        EXPECT_EQ(messages_.shown.last().title, QStringLiteral("Velatra美容院信息管理系统"));
+        EXPECT_FALSE(w->cardChecked());
+    }
+}
+
+TEST_F(RechargeWindow, UsedNumberWritesNothingAndDrawsANewOne) {
+    const QString number = w->lsid->text();
+    db().insert("tbl_fillcard", {{"lsid", number}, {"cardid", "C2"}, {"fillmoney", "5"}});
+    checkCard("wf", "C1");
+    amounts("300", "300");
+    w->sb_cz->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"));
+    EXPECT_EQ(balance("C1"), "1000.00");
+    EXPECT_NE(w->lsid->text(), number);
+    // The fields stay: a second 充值 goes through under the new number.
+    messages_.clear();
+    w->sb_cz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(balance("C1"), "1300.00");
+}
+
+TEST_F(RechargeWindow, AmountsMustBeMoney) {
+    checkCard("wf", "C1");
+    amounts("300", "300");
+    w->getmoney->setText("-1");
+    w->sb_cz->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("收取金额必须是不小于0的金额,请核对!"));
+    // A key other than a digit or "." is dropped with its message.
+    messages_.clear();
+    QTest::keyClicks(w->fillmoney, "x");
+    EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
+    EXPECT_EQ(w->fillmoney->text(), "300");
+    EXPECT_EQ(balance("C1"), "1000.00");
+}
+
+TEST_F(RechargeWindow, DeleteAsksTwiceAndTakesTheAmountBack) {
+    checkCard("wf", "C1");
+    amounts("300", "300");
+    w->sb_cz->click();
+    ASSERT_EQ(balance("C1"), "1300.00");
+    for (auto answers :
+         {QList<ui::Answer>{ui::Answer::No}, QList<ui::Answer>{ui::Answer::Yes, ui::Answer::No}}) {
+        messages_.clear();
+        messages_.answers = answers;
+        w->sb_sc->click();
+        EXPECT_EQ(balance("C1"), "1300.00");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 1);
+    }
+    messages_.clear();
+    messages_.answers = {};
+    w->sb_sc->click();
+    EXPECT_EQ(messages_.texts(),
+              (QStringList{QStringLiteral("如果删除此次充值记录,那么相应的会员卡中将会减去此次充值"
+                                          "金额,您真的要删除吗?"),
+                           QStringLiteral("您确实要删除此记录吗?")}));
+    EXPECT_EQ(balance("C1"), "1000.00");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 0);
+    EXPECT_EQ(dm->ADOQ_fillcard->rowCount(), 0);
+    messages_.clear();
+    w->sb_sc->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("记录为空,无需删除!"));
+}
+
+TEST_F(RechargeWindow, ReceiptFromTheFieldsAndAfterTheRecharge) {
+    checkCard("wf", "C1");
+    amounts("950", "1000");
+    w->sb_dy->click();
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    const print::RecordingDevice* d = printer_.last();
+    struct {
+        int x, y;
+        const char* text;
+    } expected[] = {{70, 20, "《丽人坊会员卡充值票据》"}, {10, 60, "会员编号:M1"},
+                    {170, 60, "会员姓名:王芳"},           {10, 100, "卡 编 号:C1"},
+                    {170, 100, "卡 名 称:金卡"},          {10, 140, "收取金额:950"},
+                    {170, 140, "美 容 师:李美"},          {10, 180, "充值日期:2026-06-15"},
+                    {10, 220, "电    话:0731-1234567"},   {10, 260, "地    址:解放路1号"},
+                    {10, 300, "备    注:欢迎光临"}};
+    for (const auto& e : expected) {
+        const print::DrawnText* t = d->find(QString::fromUtf8(e.text));
+        ASSERT_NE(t, nullptr) << e.text;
+        EXPECT_EQ(qRound(t->topLeft.x()), e.x) << e.text;
+        EXPECT_EQ(qRound(t->topLeft.y()), e.y) << e.text;
+        EXPECT_EQ(t->family, QStringLiteral("楷体"));
+        EXPECT_NEAR(t->pointSize, 9, 0.2);
+    }
+    EXPECT_EQ(d->texts.size(), 11);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 0); // printing saves nothing
+
+    w->sb_cz->click();
+    ASSERT_TRUE(w->cardid->text().isEmpty());
+    w->sb_dy->click();
+    ASSERT_EQ(printer_.jobs.size(), 2);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("卡 编 号:C1")), nullptr);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("收取金额:950")), nullptr);
+}
+
+TEST_F(RechargeWindow, QueryDialogFiltersTheList) {
+    checkCard("wf", "C1");
+    amounts("300", "300");
+    w->sb_cz->click();
+    db().insert("tbl_fillcard",
+                {{"lsid", "X1"}, {"memno", "M2"}, {"cardid", "C2"}, {"filldate", "2007-02-01"}});
+    Tfrm_hykczcx q(session(), w.get());
+    EXPECT_EQ(q.DateTimePicker1->date(), QDate(2006, 1, 1));
+    EXPECT_EQ(q.cardname->count(), 2);
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_fillcard->rowCount(), 1);
+    EXPECT_EQ(dm->ADOQ_fillcard->text("lsid"), "X1");
+    q.DateTimePicker2->setDate(QDate(2030, 1, 1));
+    q.memno->setText(" M1 ");
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_fillcard->rowCount(), 1);
+    EXPECT_EQ(dm->ADOQ_fillcard->text("cardid"), "C1");
+}
+
+// ---- refund
+
+class RefundWindow : public CardServiceWindows {
+protected:
+    void SetUp() override {
+        CardServiceWindows::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().exec("UPDATE tbl_cardgrant SET surmoney = 250.5 WHERE cardid = 'C1'");
+        w = std::make_unique<Tfrm_backcard>(session(), frm_main);
+    }
+    void TearDown() override {
+        w.reset();
+        CardServiceWindows::TearDown();
+    }
+    void checkCard(const char* card, const char* pw = "123") {
+        w->cardid->setText(card);
+        w->password->setText(pw);
+        QTest::keyClick(w->password, Qt::Key_Return);
+    }
+    std::unique_ptr<Tfrm_backcard> w;
+};
+
+TEST_F(RefundWindow, RefundCopiesTheCardAndStopsIt) {
+    checkCard("C1");
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(w->surmoney->text(), "250.50");
+    EXPECT_EQ(w->memname->text(), QStringLiteral("王芳"));
+    w->sb_tk->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    auto rows = db().select("SELECT * FROM tbl_backcard");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(Money::fromVariant(rows[0].value("surmoney")).toString(2), "250.50");
+    EXPECT_EQ(rows[0].value("backdate").toString(), "2026-06-15");
+    EXPECT_EQ(rows[0].value("operno").toString(), "9999");
+    EXPECT_EQ(balance("C1"), "250.50");
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
+    EXPECT_TRUE(w->cardid->text().isEmpty());
+    EXPECT_EQ(w->operno->text(), "9999");
+    EXPECT_EQ(dm->ADOQ_backcard->rowCount(), 1);
+
+    // A second refund in the same window.
+    checkCard("C2");
+    w->sb_tk->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 2);
+
+    // The refunded card is refused from then on, and 退卡 stays off.
+    checkCard("C1");
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡已停用,请核对!"));
+    EXPECT_FALSE(w->sb_tk->isEnabled());
+}
+
+TEST_F(RefundWindow, WrongPasswordKeepsRefundOff) {
+    checkCard("C1", "999");
+    EXPECT_EQ(messages_.last(), QStringLiteral("密码错误,请重新输入!"));
+    checkCard("C1");
+    EXPECT_FALSE(w->sb_tk->isEnabled());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 0);
+}
+
+TEST_F(RefundWindow, RefundedCardIsEnabledOnlyAfterItsRefundRowGoes) {
+    checkCard("C1");
+    w->sb_tk->click();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 1);
+    Tfrm_cardgrant grant(session(), frm_main);
+    grant.cardid->setText("C1");
+    grant.sb_cx->click();
+    ASSERT_EQ(dm->ADOQ_cardgrant->rowCount(), 1);
+    messages_.clear();
+    grant.sb_qy->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("此卡已退卡,不能再启用!")});
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
+
+    messages_.clear();
+    w->sb_sc->click(); // confirmdelete of the refund row
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实要删除此记录吗?")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 0);
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
+    grant.sb_cx->click();
+    grant.sb_qy->click();
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              kYes);
+}
+
+TEST_F(RefundWindow, QueryDialogFiltersTheRefunds) {
+    checkCard("C1");
+    w->sb_tk->click();
+    db().insert("tbl_backcard", {{"cardid", "C7"}, {"memno", "M2"}, {"backdate", "2007-12-31"}});
+    Tfrm_tkcx q(session(), w.get());
+    EXPECT_EQ(q.DateTimePicker2->date(), QDate(2008, 1, 1));
+    q.memcode->setText("zz"); // no member code in the refunds: filters nothing
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_backcard->rowCount(), 1);
+    EXPECT_EQ(dm->ADOQ_backcard->text("cardid"), "C7");
+    q.DateTimePicker2->setDate(QDate(2026, 6, 15)); // the last day is included
+    q.sb_qd->click();
+    EXPECT_EQ(dm->ADOQ_backcard->rowCount(), 2);
+    q.cardid->setText(" C1 ");
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_backcard->rowCount(), 1);
+    EXPECT_EQ(dm->ADOQ_backcard->text("cardid"), "C1");
+    EXPECT_FALSE(dm->ADOQ_backcard->columnNames().contains("password"));
+}
+
+// ---- reissue
+
+class ReissueWindow : public CardServiceWindows {
+protected:
+    void SetUp() override {
+        CardServiceWindows::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().insert("tbl_salevoumx", {{"saleid", "Bkd1"},
+                                      {"lsid", "L1"},
+                                      {"prokind", QStringLiteral("售卡")},
+                                      {"proid", "C1"},
+                                      {"cardid", "C1"}});
+        w = std::make_unique<Tfrm_mendcard>(session(), frm_main);
+        w->show();
+    }
+    void TearDown() override {
+        w.reset();
+        CardServiceWindows::TearDown();
+    }
+    void take(const QString& cardid) {
+        ASSERT_TRUE(dm->ADOQ_cardgrant->locate("cardid", cardid));
+        const QModelIndex cell = w->DBGrid1->model()->index(dm->ADOQ_cardgrant->currentRow(), 3);
+        w->DBGrid1->setCurrentIndex(cell);
+        emit w->DBGrid1->clicked(cell);
+    }
+    std::unique_ptr<Tfrm_mendcard> w;
+};
+
+TEST_F(ReissueWindow, NewNumberCarriesTheCardAndItsLines) {
+    EXPECT_EQ(dm->ADOQ_cardgrant->rowCount(), 2);
+    take("C1");
+    EXPECT_EQ(w->cardid->text(), "C1");
+    w->password->setText("123");
+    QTest::keyClick(w->password, Qt::Key_Return);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(w->cardname->text(), kGold);
+    w->mendid->setText("N1");
+    w->sb_bf->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(balance("N1"), "1000.00");
+    EXPECT_EQ(db().scalar("SELECT proid FROM tbl_salevoumx WHERE lsid = 'L1'").toString(), "N1");
+    EXPECT_TRUE(w->cardid->text().isEmpty());
+    EXPECT_TRUE(dm->ADOQ_cardgrant->locate("cardid", "N1"));
+    // The new number pays in billing with the old password.
+    EXPECT_TRUE(cards::checkCard(db(), cards::CardUse::Billing, {"N1", "123", "", clock_.now()})
+                    .accepted());
+}
+
+TEST_F(ReissueWindow, CheckIsClearedByAnotherRowOrAReload) {
+    take("C1");
+    w->password->setText("123");
+    QTest::keyClick(w->password, Qt::Key_Return);
+    ASSERT_TRUE(w->cardChecked());
+    ASSERT_TRUE(dm->ADOQ_cardgrant->locate("cardid", "C2")); // the list's row moves
+    EXPECT_FALSE(w->cardChecked());
+    EXPECT_TRUE(w->cardname->text().isEmpty());
+    w->mendid->setText("N1");
+    w->sb_bf->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'N1'"), 0);
+
+    take("C1");
+    QTest::keyClick(w->password, Qt::Key_Return);
+    ASSERT_TRUE(w->cardChecked());
+    w->sb_sx->click();
+    EXPECT_FALSE(w->cardChecked());
+}
+
+TEST_F(ReissueWindow, TakenNumberAndStoppedCard) {
+    take("C1");
+    w->password->setText("123");
+    QTest::keyClick(w->password, Qt::Key_Return);
+    w->mendid->setText("C2");
+    w->sb_bf->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此补卡编号已经存在,请核对!"));
+    EXPECT_EQ(balance("C1"), "1000.00");
+
+    db().exec("UPDATE tbl_cardgrant SET ynvolid = '否' WHERE cardid = 'C2'");
+    session().handover.querymode = 2;
+    Tfrm_hykffcx q(session(), w.get());
+    q.DateTimePicker1->setDate(QDate(2006, 1, 1));
+    q.DateTimePicker2->setDate(QDate(2010, 1, 1));
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_cardgrant->rowCount(), 2);
+    messages_.clear();
+    take("C2");
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡已停用,请核对!"));
+    EXPECT_TRUE(w->cardid->text().isEmpty());
+}
+
+TEST_F(ReissueWindow, CardModeQueryFilters) {
+    db().exec("UPDATE tbl_cardgrant SET ynvolid = '否' WHERE cardid = 'C2'");
+    struct {
+        const char* name;
+        std::function<void(Tfrm_hykffcx&)> fill;
+        QStringList cards;
+    } cases[] = {
+        {"dates_only", [](Tfrm_hykffcx&) {}, {"C1", "C2"}},
+        {"before_2008",
+         [](Tfrm_hykffcx& q) { q.DateTimePicker2->setDate(QDate(2008, 1, 1)); },
+         {"C1"}},
+        {"memno", [](Tfrm_hykffcx& q) { q.memno->setText(" M2 "); }, {"C2"}},
+        {"memname", [](Tfrm_hykffcx& q) { q.memname->setText(QStringLiteral("王芳")); }, {"C1"}},
+        {"memcode_prefix", [](Tfrm_hykffcx& q) { q.memcode->setText("ln"); }, {"C2"}},
+        {"cardname", [](Tfrm_hykffcx& q) { q.cardname->setEditText(QStringLiteral("银卡")); }, {}},
+        {"valid", [](Tfrm_hykffcx& q) { q.ynvolid->setCurrentText(QStringLiteral("是")); }, {"C1"}},
+        {"cardid", [](Tfrm_hykffcx& q) { q.cardid->setText("C2"); }, {"C2"}},
+    };
+    session().handover.querymode = 2;
+    for (const auto& c : cases) {
+        Tfrm_hykffcx q(session(), w.get());
+        q.DateTimePicker1->setDate(QDate(2006, 1, 1));
+        q.DateTimePicker2->setDate(QDate(2010, 1, 1));
+        c.fill(q);
+        q.sb_qd->click();
+        QStringList got;
+        for (int i = 0; i < dm->ADOQ_cardgrant->rowCount(); ++i)
+            got << dm->ADOQ_cardgrant->value(i, "cardid").toString();
+        EXPECT_EQ(got, c.cards) << c.name;
+        EXPECT_FALSE(dm->ADOQ_cardgrant->columnNames().contains("password")) << c.name;
+    }
+}
+
+// ---- password
+
+TEST_F(CardServiceWindows, PasswordWindow) {
+    Tfrm_passmo w(session(), frm_main);
+    EXPECT_TRUE(w.oldpassword->isHidden());
+    w.cardid->setText("C1");
+    for (const char* blank : {"", "   "}) {
+        messages_.clear();
+        w.newpassword->setText(blank);
+        w.mmqr->setText(blank);
+        w.sb_qd->click();
+        EXPECT_EQ(messages_.last(), QStringLiteral("密码不能设置为空密码"));
+        EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Info);
+    }
+    w.newpassword->setText("abc");
+    w.mmqr->setText("abd");
+    w.sb_qd->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("密码两次输入错误,请核对!"));
+    EXPECT_TRUE(w.newpassword->text().isEmpty());
+    EXPECT_TRUE(w.mmqr->text().isEmpty());
+    EXPECT_EQ(w.cardid->text(), "C1");
+    EXPECT_TRUE(cards::checkCard(db(), cards::CardUse::Billing, {"C1", "123", "", clock_.now()})
+                    .accepted());
+
+    messages_.clear();
+    w.newpassword->setText(" abc ");
+    w.mmqr->setText("abc");
+    w.sb_qd->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_TRUE(w.cardid->text().isEmpty());
+    EXPECT_TRUE(cards::checkCard(db(), cards::CardUse::Billing, {"C1", " abc", "", clock_.now()})
+                    .accepted());
+}
+
+// ---- transfer
+
+TEST_F(CardServiceWindows, TransferNeedsRight24) {
+    QString qx1(65, '1');
+    qx1[23] = '0'; // right 24: 会员卡发放
+    addEmployee("C5", QStringLiteral("收银员"), "pw", QStringLiteral("在职"), qx1);
+    ASSERT_TRUE(loginAs("C5", "pw"));
+    messages_.clear();
+    frm_main->runCommand("N125");
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("对不起，你没有此权限！")});
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+}
+
+TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
+    bool shown = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* w = qobject_cast<TZhuanKa_F*>(&d);
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        EXPECT_EQ(w->newcardname->count(), 2);
+        QTest::keyClicks(w->memcode, "wf");
+        EXPECT_FALSE(w->DBGrid1->isHidden());
+        QTest::keyClick(w->memcode, Qt::Key_Return);
+        EXPECT_EQ(w->cardid->text(), "C1");
+        EXPECT_EQ(w->oldcardname->text(), kGold);
+        EXPECT_EQ(w->surmoney->text(), "1000.00");
+        w->newcardname->setCurrentText(QStringLiteral("包卡"));
+        w->surmoney->setText("900");
+
+        // A typed name that was not picked is refused.
+        w->newmemname->setText(QStringLiteral("李娜"));
+        w->sb_qd->click();
+        EXPECT_EQ(messages_.last(), QStringLiteral("现会员姓名请从会员列表中选取!"));
+        w->newmemname->clear();
+        QTest::keyClicks(w->newmemname, "ln");
+        QTest::keyClick(w->newmemname, Qt::Key_Return);
+        EXPECT_EQ(w->newmemname->text(), QStringLiteral("李娜"));
+        messages_.clear();
+        w->sb_qd->click();
+        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+        EXPECT_TRUE(w->cardid->text().isEmpty());
+        d.reject();
+    });
+    frm_main->runCommand("N125");
+    EXPECT_TRUE(shown);
+    auto card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+    EXPECT_EQ(card.value("cardname").toString(), QStringLiteral("包卡"));
+    EXPECT_EQ(card.value("memno").toString(), "M2");
+    EXPECT_EQ(card.value("memcode").toString(), "ln01");
+    EXPECT_EQ(card.value("memname").toString(), QStringLiteral("李娜"));
+    EXPECT_EQ(balance("C1"), "900.00");
+    auto rec = db().select("SELECT * FROM tbl_cardtransfer");
+    ASSERT_EQ(rec.size(), 1);
+    EXPECT_EQ(rec[0].value("oldmemno").toString(), "M1");
+    EXPECT_EQ(rec[0].value("newmemno").toString(), "M2");
+    EXPECT_EQ(rec[0].value("operno").toString(), "9999");
+}
+
+TEST_F(CardServiceWindows, TransferOfABalanceSpentMeanwhileIsRefused) {
+    TZhuanKa_F w(session(), frm_main);
+    w.show();
+    QTest::keyClicks(w.memcode, "wf");
+    QTest::keyClick(w.memcode, Qt::Key_Return);
+    w.newcardname->setCurrentText(QStringLiteral("包卡"));
+    db().exec("UPDATE tbl_cardgrant SET surmoney = 940 WHERE cardid = 'C1'"); // another till
+    w.sb_qd->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡余额在转卡期间已被修改,请重新选取此卡!"));
+    EXPECT_EQ(balance("C1"), "940.00");
+    // A typed code without a pick finds no card and changes nothing.
+    messages_.clear();
+    w.memcode->clear();
+    QTest::keyClicks(w.memcode, "wf01");
+    w.sb_qd->click();
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 0);
+    EXPECT_EQ(db().scalar("SELECT cardname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              kGold);
+}
+
+} // namespace

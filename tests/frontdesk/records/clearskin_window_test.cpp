@@ -1,0 +1,150 @@
+// Tests of the skin-care registration window driven by its controls.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "common/db/dataset.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/records/Tfrm_clearskin.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+class ClearskinWindow : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        clock_.setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
+        ASSERT_TRUE(loginAdmin());
+        frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
+        frm_main->runseconds = 0;
+        db().insert("tbl_member",
+                    {{"memno", "M001"}, {"memname", QStringLiteral("张三")}, {"memcode", "zs"}});
+        db().insert("tbl_servername", {{"serverid", "S1"},
+                                       {"servername", QStringLiteral("面部护理")},
+                                       {"servercode", "mbhl"},
+                                       {"ynvolid", kYes}});
+        db().insert("tbl_treatskin", {{"id", "1"},
+                                      {"symptom", QStringLiteral("缺水")},
+                                      {"reason", QStringLiteral("干燥")},
+                                      {"showitem", QStringLiteral("多喝水")},
+                                      {"withway", QStringLiteral("补水")},
+                                      {"ynvolid", kYes}});
+        db().insert("tbl_treatplace", {{"treatplace", QStringLiteral("面部")}});
+        messages_.clear();
+        w = qobject_cast<Tfrm_clearskin*>(frontdesk::windows().create("Tfrm_clearskin", frm_main));
+        ASSERT_NE(w, nullptr);
+        w->show();
+    }
+    void TearDown() override {
+        delete w;
+        FrontdeskTest::TearDown();
+    }
+    void type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+    // A record by keyboard, as the Enter order leads.
+    void fill(const QString& number, const QString& included = "10") {
+        type(w->memname, "zs");
+        enter(w->memname);
+        type(w->cardid, number);
+        enter(w->cardid);
+        type(w->servername, "mb");
+        enter(w->servername);
+        type(w->servertime, included);
+        enter(w->servertime);
+    }
+    int rows(const char* table) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+
+    Tfrm_clearskin* w = nullptr;
+};
+
+TEST_F(ClearskinWindow, RegistersARecordAndStartsTheNext) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("美容护肤顾客登记档案表"));
+    EXPECT_EQ(w->exectime->text(), "0");
+    EXPECT_EQ(w->ynwarn->currentText(), kYes);
+    fill("D001");
+    EXPECT_EQ(w->memno->text(), "M001");
+    EXPECT_EQ(w->serverid->text(), "S1");
+    EXPECT_EQ(w->focusWidget(), w->exectime);
+    w->sb_treatskin->click();
+    ASSERT_TRUE(w->grid_treatskin->isVisibleTo(w));
+    QTest::mouseClick(
+        w->grid_treatskin->viewport(), Qt::LeftButton, {},
+        w->grid_treatskin->visualRect(w->grid_treatskin->model()->index(0, 1)).center());
+    EXPECT_EQ(w->findings.value("withway")->text(), QStringLiteral("补水"));
+    EXPECT_FALSE(w->grid_treatskin->isVisibleTo(w));
+    w->sb_treatplace->click();
+    QTest::mouseClick(
+        w->grid_treatplace->viewport(), Qt::LeftButton, {},
+        w->grid_treatplace->visualRect(w->grid_treatplace->model()->index(0, 0)).center());
+    EXPECT_EQ(w->findings.value("checkplace")->text(), QStringLiteral("面部"));
+    w->bt_new->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(db().scalar("SELECT warn FROM tbl_empdraw WHERE lsid = 'D001'").toString(), kYes);
+    EXPECT_EQ(db().scalar("SELECT withway FROM tbl_clearskin WHERE cardid = 'D001'").toString(),
+              QStringLiteral("补水"));
+    // The next starts cleared, executed "0", no gift, the date kept.
+    EXPECT_TRUE(w->cardid->text().isEmpty());
+    EXPECT_EQ(w->exectime->text(), "0");
+    EXPECT_EQ(w->Cob_zs->currentText(), kNo);
+    EXPECT_TRUE(w->ynwarn->currentText().isEmpty());
+    EXPECT_EQ(w->begindate->date(), QDate(2026, 12, 15));
+    // The shared record list shows it at once.
+    EXPECT_EQ(frm_main->session().dm->ADOQ_jfda->rowCount(), 1);
+}
+
+TEST_F(ClearskinWindow, RefusalsLeaveTheEntriesForCorrection) {
+    fill("D001");
+    w->bt_new->click();
+    fill("D001");
+    w->bt_new->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"));
+    EXPECT_EQ(messages_.shown.last().title, QStringLiteral("Velatra美容院信息管理系统"));
+    EXPECT_EQ(w->cardid->text(), "D001");
+    w->exectime->setText("11");
+    type(w->cardid, "D002");
+    w->bt_new->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("执行次数不能大于包含次数,请核对!"));
+    EXPECT_EQ(rows("tbl_empdraw"), 1);
+    EXPECT_EQ(rows("tbl_clearskin"), 1);
+}
+
+TEST_F(ClearskinWindow, UnknownMemberCopiesNothingAndTheSaveIsRefused) {
+    type(w->memname, "nobody");
+    EXPECT_FALSE(w->grid_member->isVisibleTo(w));
+    enter(w->memname);
+    EXPECT_TRUE(w->memno->text().isEmpty());
+    type(w->cardid, "D001");
+    w->bt_new->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(rows("tbl_empdraw"), 0);
+}
+
+TEST_F(ClearskinWindow, ClearEmptiesTheCoursePanelOnly) {
+    fill("D001");
+    w->findings.value("aaa")->setText("x");
+    w->bt_clear->click();
+    EXPECT_TRUE(w->memno->text().isEmpty());
+    EXPECT_TRUE(w->cardid->text().isEmpty());
+    EXPECT_EQ(w->findings.value("aaa")->text(), "x");
+}
+
+} // namespace

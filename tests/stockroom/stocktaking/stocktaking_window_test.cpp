@@ -1,0 +1,196 @@
+// Tests of the stocktaking windows: the entry (TFrmpd) and the list with adoption (TFrmpdcx).
+#include <QComboBox>
+#include <QDateEdit>
+#include <QToolButton>
+
+#include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
+#include "stockroom/master/master_env.h"
+#include "stockroom/stocktaking/TFrmpd.h"
+#include "stockroom/stocktaking/TFrmpdcx.h"
+
+using namespace testing_support;
+
+namespace {
+
+class StocktakingWindowTest : public MasterTest {
+protected:
+    void stockOf(const QString& id, const QString& num, const QString& wh, const QString& sale) {
+        db::unitOfWork(db(), [&] {
+            db().insert("tbl_goods", {{"goods_id", id},
+                                      {"goods_code", QString("C" + id)},
+                                      {"goods_name", QString("货品" + id)},
+                                      {"goods_price", QStringLiteral("10")},
+                                      {"goods_sale", sale}});
+            if (!db().exists("SELECT 1 FROM new_instore WHERE instore_id = 'R1'"))
+                db().insert("new_instore",
+                            {{"instore_id", QStringLiteral("R1")}, {"instore_date", "2026-01-02"}});
+            db().insert("new_goods", {{"voucher_id", QStringLiteral("R1")},
+                                      {"voucher_kind", QStringLiteral("3")},
+                                      {"goods_id", id},
+                                      {"goods_num", num},
+                                      {"goods_price", QStringLiteral("10")},
+                                      {"goods_date", QStringLiteral("2026-01-01")},
+                                      {"warehouse", wh}});
+            stock::rebuild(db());
+        });
+    }
+    // Types a counted quantity into the grid cell of one line.
+    static bool typeCount(TFrmpd& w, int row, const QString& text) {
+        QAbstractItemModel* m = w.DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == "盘点数量")
+                return m->setData(m->index(row, c), text, Qt::EditRole);
+        return false;
+    }
+};
+
+TEST_F(StocktakingWindowTest, CountFilterComputeAndSave) {
+    stockOf("G1", "5", "主仓库", "50");
+    stockOf("G2", "5", "二号仓", "10");
+    run<TFrmpd>("N40", [&](TFrmpd& w) {
+        EXPECT_TRUE(w.f->isEnabled());
+        EXPECT_FALSE(w.a->isEnabled());
+        w.f->click();
+        EXPECT_FALSE(w.f->isEnabled());
+        EXPECT_TRUE(w.a->isEnabled());
+        EXPECT_FALSE(w.s->isEnabled());
+        EXPECT_FALSE(w.l_id->text().isEmpty());
+        ASSERT_EQ(w.lines()->rowCount(), 2);
+        EXPECT_FALSE(typeCount(w, 0, "-1"));
+        EXPECT_EQ(messages_.last(), "盘点数量必须是0或大于0的数字！");
+        EXPECT_FALSE(typeCount(w, 0, ""));
+        // A warehouse filter: 生成 still covers every line.
+        w.ComboBox1->setEditText("主仓库");
+        w.Button2->click();
+        ASSERT_EQ(w.lines()->rowCount(), 1);
+        ASSERT_TRUE(typeCount(w, 0, "3"));
+        w.a->click();
+        EXPECT_TRUE(w.s->isEnabled());
+        EXPECT_TRUE(w.d->isEnabled());
+        EXPECT_EQ(w.lines()->rowCount(), 2);
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_ky IS NULL"), "0");
+        // After 生成 the filters show the lines read-only.
+        w.Button1->click();
+        EXPECT_FALSE(typeCount(w, 0, "4"));
+        EXPECT_EQ(cell("SELECT stalk_num2 FROM new_stalk WHERE stalk_gid = 'G1'").toDouble(), 3);
+        w.l_per->setText("甲");
+        w.l_date->setDate(QDate(2026, 3, 4));
+        w.s->click();
+        EXPECT_EQ(messages_.last(), "保存成功！");
+        EXPECT_TRUE(w.f->isEnabled());
+        EXPECT_TRUE(w.l_id->text().isEmpty());
+        w.tb_exit->click(); // saved: no question
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(cell("SELECT stalk_ky || stalk_date FROM new_stalking"), "亏2026-03-04");
+    EXPECT_EQ(cell("SELECT per FROM stalking"), "甲");
+}
+
+TEST_F(StocktakingWindowTest, CloseQuestionNoThenYes) {
+    stockOf("G1", "5", "主仓库", "50");
+    run<TFrmpd>("N40", [&](TFrmpd& w) {
+        w.f->click();
+        messages_.answers = {ui::Answer::No};
+        w.tb_exit->click();
+        EXPECT_EQ(messages_.last(), "你确定不保存，并清除尚未保存的数据吗？");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "1");
+        messages_.answers = {ui::Answer::Yes};
+        w.tb_exit->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "0");
+}
+
+TEST_F(StocktakingWindowTest, NoCounterAndSnapshotFailure) {
+    stockOf("G1", "5", "主仓库", "50");
+    run<TFrmpd>("N40", [&](TFrmpd& w) {
+        DataFrm->ADOConnection1().failAfterStatements(2);
+        w.f->click();
+        DataFrm->ADOConnection1().failAfterStatements(0);
+        EXPECT_TRUE(messages_.last().startsWith("未成功！")) << messages_.last().toStdString();
+        EXPECT_TRUE(w.f->isEnabled());
+        db().exec("DELETE FROM new_voucher WHERE voucher_kind = '99'");
+        w.f->click();
+        EXPECT_EQ(messages_.last(), "单据编号无法生成，请在【单据编号】中设置！");
+        EXPECT_TRUE(w.f->isEnabled());
+    });
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "0");
+}
+
+class ListWindowTest : public StocktakingWindowTest {
+protected:
+    void header(const QString& id, const QString& date, const QString& cg) {
+        db::unitOfWork(db(), [&] {
+            db().insert("new_stalking", {{"stalk_id", id}, {"stalk_date", date}, {"cg", cg}});
+            db().insert("new_stalk", {{"stalk_id", id},
+                                      {"stalk_gid", QStringLiteral("G1")},
+                                      {"stalk_num1", 1},
+                                      {"stalk_num2", 2}});
+            stock::rebuild(db());
+        });
+    }
+    static void select(TFrmpdcx& w, const QString& id) {
+        ASSERT_TRUE(w.list()->locate("stalk_id", id));
+        clickRow(w.DBGrid1, w.list()->currentRow());
+    }
+    QString marks() {
+        QStringList out;
+        for (const QVariantMap& r : db().select(
+                 "SELECT stalk_id FROM new_stalking WHERE TRIM(cg) = '*' ORDER BY stalk_id"))
+            out << r.value("stalk_id").toString();
+        return out.join(",");
+    }
+};
+
+TEST_F(ListWindowTest, AdoptDeleteAndQuery) {
+    header("期初", "2026-01-01", "*");
+    header("A", "2026-02-01", "");
+    header("B", "2026-03-01", "");
+    run<TFrmpdcx>("N42", [&](TFrmpdcx& w) {
+        EXPECT_FALSE(w.Panel1->isVisible());
+        EXPECT_EQ(w.list()->rowCount(), 3);
+        select(w, "A");
+        EXPECT_EQ(w.items()->rowCount(), 1);
+        w.tb_adjust->click();
+        EXPECT_EQ(messages_.last(), "已经成功的导入库存！");
+        EXPECT_EQ(marks(), "A");
+        // A failure leaves the marks.
+        select(w, "B");
+        DataFrm->ADOConnection1().failAfterStatements(2);
+        w.tb_adjust->click();
+        DataFrm->ADOConnection1().failAfterStatements(0);
+        EXPECT_EQ(messages_.last(), "未成功的导入库存！");
+        EXPECT_EQ(marks(), "A");
+        // 期初 is never deleted.
+        select(w, "期初");
+        messages_.answers = {ui::Answer::Yes};
+        w.tb_delete->click();
+        EXPECT_EQ(messages_.texts().mid(messages_.texts().size() - 2),
+                  (QStringList{"你确实想删除【期初】吗？", "不能删除期初"}));
+        // Deleting the base leaves none.
+        select(w, "A");
+        messages_.answers = {ui::Answer::Yes};
+        w.tb_delete->click();
+        EXPECT_EQ(w.list()->rowCount(), 2);
+        EXPECT_EQ(marks(), "");
+        // The query: both ends included.
+        w.tb_query->click();
+        EXPECT_TRUE(w.Panel1->isVisible());
+        w.DateTimePicker1->setDate(QDate(2026, 1, 1));
+        w.DateTimePicker2->setDate(QDate(2026, 3, 1));
+        w.BitBtn1->click();
+        EXPECT_EQ(w.list()->rowCount(), 2);
+        w.Edit1->setText(" B ");
+        w.BitBtn1->click();
+        EXPECT_EQ(w.list()->rowCount(), 1);
+        w.BitBtn2->click();
+        EXPECT_FALSE(w.Panel1->isVisible());
+        w.tb_refresh->click();
+        EXPECT_EQ(w.list()->rowCount(), 2);
+    });
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = 'A'"), "0");
+}
+
+} // namespace

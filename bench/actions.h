@@ -65,6 +65,11 @@ QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& prog
 // restore), appended to actions().
 QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The kept stock balance: the stock lists and the till's search beside the
+// bare SQL on the balance, a document save, one key recounted, the rebuild
+// and the check (actions_stock.cpp).
+QList<Action> stockActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

@@ -15,7 +15,9 @@
 #include "common/base/money.h"
 #include "common/security/password.h"
 #include "common/base/numbers.h"
+#include "common/db/unit_of_work.h"
 #include "db/setup.h"
+#include "db/stock_balance.h"
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/customers/members.h"
@@ -343,6 +345,8 @@ private:
     void cardServices();
     void accountsAndVouchers();
     void expenses();
+    // The kept stock balance, counted once after the rows are in.
+    void stockBalance();
 
     QDateTime at(const QDate& d, int minuteOfDay, int second = 0) {
         return QDateTime(d, QTime(0, 0).addSecs(minuteOfDay * 60 + second));
@@ -481,6 +485,7 @@ Report Generator::run() {
     sourcedReturns();
     tx_->commit();
     tx_.reset();
+    stockBalance();
     if (db_.engine() == db::Engine::SQLite)
         db_.exec("PRAGMA synchronous=FULL");
     say("analyze");
@@ -490,6 +495,14 @@ Report Generator::run() {
             report_.rows[w->table()] += w->rows();
     report_.seconds = timer.elapsed() / 1000.0;
     return report_;
+}
+
+// ---- the kept stock balance ----
+// The rows above went in without the stock writers' calls: the balance is
+// counted from them in one go.
+void Generator::stockBalance() {
+    say("stock balance");
+    db::unitOfWork(db_, [&] { stock::rebuild(db_); });
 }
 
 void Generator::staffAndCatalogues() {

@@ -29,7 +29,7 @@ const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 const QString kTitle = QStringLiteral("Velatra美容院信息综合管理系统");
 
-class BillingWindow : public FrontdeskTest {
+class BillingWindow : public testing_support::StockChecked<FrontdeskTest> {
 protected:
     void SetUp() override {
         FrontdeskTest::SetUp();
@@ -746,7 +746,7 @@ TEST_F(BillingWindow, CardKindWithoutSaleCommissionCannotBePicked) {
     EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Info);
 }
 
-class CardSaleRight : public FrontdeskTest {};
+class CardSaleRight : public testing_support::StockChecked<FrontdeskTest> {};
 
 TEST_F(CardSaleRight, NewCardNeedsRight55) {
     QString qx(65, QLatin1Char('1'));

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "support/core/stock_check.h"
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
@@ -33,7 +34,7 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-class AccountsWindows : public FrontdeskTest {
+class AccountsWindows : public testing_support::StockChecked<FrontdeskTest> {
 protected:
     void SetUp() override {
         FrontdeskTest::SetUp();

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/core/stock_check.h"
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
@@ -34,7 +35,7 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-class CourseVisitWindows : public FrontdeskTest {
+class CourseVisitWindows : public testing_support::StockChecked<FrontdeskTest> {
 protected:
     void SetUp() override {
         FrontdeskTest::SetUp();

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QToolButton>
 
+#include "support/core/stock_check.h"
 #include "common/db/unit_of_work.h"
 #include "common/print/grid_print_ui.h"
 #include "common/print/recording_device.h"
@@ -16,7 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-class StocktakingWindowTest : public MasterTest {
+class StocktakingWindowTest : public testing_support::StockChecked<MasterTest> {
 protected:
     void stockOf(const QString& id, const QString& num, const QString& wh, const QString& sale) {
         db::unitOfWork(db(), [&] {

@@ -50,7 +50,7 @@ const QList<Movement>& movements() {
          {{16, PROD("g.goods_sale")}}},
         {"24",
          "tbl_salevoumx x ON g.voucher_id = x.lsid JOIN tbl_salevou h ON h.saleid = x.saleid",
-         "SUBSTR(h.saledate, 1, 10)",
+         "h.saledate",
          17,
          {{18, PROD("g.goods_sale")}, {19, PROD("(g.goods_sale - g.goods_price)")}}},
         {"12",
@@ -99,9 +99,12 @@ QDate stockAmountPeriodStart(db::Db& db, const QDate& today) {
 QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const QDate& from,
                                      const QDate& to) {
     const QString w = warehouse.trimmed();
-    const db::Params period{{"w", w},
-                            {"from", from.toString(QStringLiteral("yyyy-MM-dd"))},
-                            {"to", to.toString(QStringLiteral("yyyy-MM-dd"))}};
+    // The end bound takes in the whole end day, also for the bills' date
+    // and time; against a plain date it is the same as the date itself.
+    const db::Params period{
+        {"w", w},
+        {"from", from.toString(QStringLiteral("yyyy-MM-dd"))},
+        {"to", QString(to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))}};
     // Step 2: the rows.
     QList<QStringList> rows;
     QList<QList<Money>> cells; // columns 6..33 of each row

@@ -17,6 +17,7 @@
 #include "common/print/grid_print_ui.h"
 #include "common/print/recording_device.h"
 #include "common/ui/dialogs.h"
+#include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/TFrmzzbd.h"
 #include "stockroom/reports/TQ_dategoods.h"
@@ -25,6 +26,10 @@
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
+
+namespace stockroom {
+void registerReportsWindows();
+}
 
 namespace {
 
@@ -88,6 +93,40 @@ TEST_F(ChartsAndAmounts, DateReportRunsPrintsOnceAndOpensMaximised) {
     EXPECT_FALSE(w.SpeedButton2->isEnabled()); // until the next 统计
     click(w.SpeedButton1);
     EXPECT_TRUE(w.SpeedButton2->isEnabled());
+}
+
+TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
+    DataFrm->curkind = 5;
+    DataFrm->reportkind = 2;
+    TQ_dategoods w(*DataFrm);
+    w.show();
+    w.DateTimePicker1->setDate(QDate(2026, 6, 1));
+    click(w.SpeedButton1);
+    ASSERT_EQ(w.qdategoods->rowCount(), 1);
+    db().failAfterStatements(1);
+    click(w.SpeedButton1);
+    db().failAfterStatements(0);
+    EXPECT_EQ(w.qdategoods->rowCount(), 0);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
+
+    // The stock amount report failing halfway through its movements.
+    Tzhdslfrm z(*DataFrm);
+    z.show();
+    z.ComboBox1->setEditText(QStringLiteral("主仓库"));
+    click(z.SpeedButton1);
+    ASSERT_EQ(z.StringGrid1->rowCount(), 3);
+    db().failAfterStatements(4);
+    click(z.SpeedButton1);
+    db().failAfterStatements(0);
+    EXPECT_EQ(z.StringGrid1->rowCount(), 0);
+    EXPECT_EQ(messages_.shown.size(), 2);
+}
+
+TEST_F(ChartsAndAmounts, TheWindowsAreRegistered) {
+    registerReportsWindows();
+    for (const char* n : {"TFrmzzbd", "Tzhdslfrm", "TQ_dategoods"})
+        EXPECT_TRUE(windows().has(QString::fromLatin1(n))) << n;
 }
 
 TEST_F(ChartsAndAmounts, StockAmountReportFillsTheGridUnderItsHeader) {

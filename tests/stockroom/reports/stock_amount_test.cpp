@@ -149,6 +149,16 @@ TEST_F(StockAmount, ClosingAgreesWithTheStockView) {
     EXPECT_DOUBLE_EQ(closing, stock("G1"));
 }
 
+TEST_F(StockAmount, ABillAtAnyTimeOfTheEndDayCounts) {
+    addGoods("G1", "精油", "10", "25");
+    doc(3, "RK1", "2026-06-01", {{"G1", "4", "10", "", ""}});
+    sell("L1", "2026-06-30 23:59:59");
+    sell("L2", "2026-07-01 00:00:00");
+    const QList<QStringList> r = report(kMain, QDate(2026, 6, 30));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0][17], "1.00");
+}
+
 TEST_F(StockAmount, WithoutABaseTheReportStartsToday) {
     addGoods("G1", "精油", "10", "25");
     EXPECT_EQ(stockAmountPeriodStart(db(), QDate(2026, 6, 1)), QDate(2026, 6, 1));

@@ -65,6 +65,10 @@ QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& prog
 // restore), appended to actions().
 QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The date-range reports, the stock amount report and the analyses
+// (actions_analysis.cpp).
+QList<Action> analysisActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

@@ -4,16 +4,14 @@
 
 #include <QStringList>
 
+#include "stockroom/reports/date_reports.h"
+
 namespace stockroom {
 namespace {
 
-// A returned wholesale's re-issue "W新", over the header h.
-const char* kNoReissue =
-    " AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (SELECT 1 FROM new_preject r "
-    "WHERE r.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))";
-
 QString statement(int analysis) {
-    const QString noReissue = QString::fromUtf8(kNoReissue);
+    // A returned wholesale's re-issue "W新" is left out.
+    const QString noReissue = reissueCondition(5, QStringLiteral("h.wholesale_id"));
     switch (analysis) {
     case 1:
         return QStringLiteral(

@@ -283,8 +283,8 @@ DateReportQuery dateReportQuery(int kind, int reportKind, const QDate& from, con
         b.groupBy << QStringLiteral("g.goods_unit");
         for (const Amount& a : s->amounts)
             b.add(QString::fromLatin1(a.expr), QString::fromUtf8(a.title), true);
-        where =
-            QStringLiteral("h.%1 BETWEEN :from AND :to").arg(date) + reissueFilter(*s, "h." + id);
+        where = QStringLiteral("h.%1 BETWEEN :from AND :to").arg(date) +
+                reissueCondition(kind, "h." + id);
     } else {
         from_ = QString::fromLatin1(s->view) + QStringLiteral(" h");
         b.add("h." + partner, partnerTitle);
@@ -308,8 +308,8 @@ DateReportQuery dateReportQuery(int kind, int reportKind, const QDate& from, con
                     : QStringLiteral("COALESCE(ROUND(SUM(h.%1), 4), 0)").arg(c);
             b.add(expr, s->listTitles[i], true);
         }
-        where =
-            QStringLiteral("h.%1 BETWEEN :from AND :to").arg(date) + reissueFilter(*s, "h." + id);
+        where = QStringLiteral("h.%1 BETWEEN :from AND :to").arg(date) +
+                reissueCondition(kind, "h." + id);
     }
     if (byDate) {
         b.add("h." + date, QStringLiteral("发生日期"));
@@ -374,6 +374,17 @@ DateReport runDateReport(db::Db& db, int kind, int reportKind, const QDate& from
         }
     }
     return out;
+}
+
+QString reissueCondition(int kind, const QString& idExpr) {
+    const char* source = kind == 1   ? "new_reject r WHERE r.purchase_id"
+                         : kind == 5 ? "new_preject r WHERE r.wholesale_id"
+                                     : nullptr;
+    if (!source)
+        return {};
+    return QStringLiteral(" AND NOT (%1 LIKE '%新' AND EXISTS (SELECT 1 FROM %2 = "
+                          "SUBSTR(%1, 1, LENGTH(%1) - 1)))")
+        .arg(idExpr, QLatin1String(source));
 }
 
 QString dateReportPrintTitle(const QString& caption) {

@@ -38,6 +38,11 @@ struct DateReport {
 // returned, so a window never shows half a report.
 DateReport runDateReport(db::Db& db, int kind, int reportKind, const QDate& from, const QDate& to);
 
+// " AND NOT (…)": leaves out the re-issue "X新" of a returned purchase
+// order (kind 1) or wholesale (kind 5) whose number is idExpr; empty for
+// the other kinds.
+QString reissueCondition(int kind, const QString& idExpr);
+
 // The print title: the caption without its last four characters (the menu
 // accelerator such as "[&W]").
 QString dateReportPrintTitle(const QString& caption);

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include "common/base/money.h"
+#include "stockroom/reports/date_reports.h"
 #include "stockroom/reports/stock_browse.h"
 
 namespace stockroom {
@@ -18,7 +19,6 @@ struct Movement {
     const char* date;
     int qty;
     QList<QPair<int, const char*>> amounts; // column, summed expression
-    const char* extra = "";
 };
 
 #define PROD(col) "ROUND(SUM(ROUND(g.goods_num * " col ", 4)), 4)"
@@ -34,10 +34,7 @@ const QList<Movement>& movements() {
          "new_wholesale h ON g.voucher_id = h.wholesale_id",
          "h.wholesale_date",
          10,
-         {{11, PROD("g.goods_share")}, {12, PROD("(g.goods_share - g.goods_price)")}},
-         // The re-issue "W新" of a returned wholesale: W and its return count.
-         " AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (SELECT 1 FROM new_preject r WHERE "
-         "r.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))"},
+         {{11, PROD("g.goods_share")}, {12, PROD("(g.goods_share - g.goods_price)")}}},
         {"7",
          "new_damage h ON g.voucher_id = h.damage_id",
          "h.damage_date",
@@ -162,7 +159,10 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                     "JOIN %2 WHERE g.voucher_kind = '%3' AND g.warehouse = :w "
                     "AND %4 BETWEEN :from AND :to%5 GROUP BY g.goods_id, g.goods_price")
                     .arg(sums.join(", "), QLatin1String(m.join), QLatin1String(m.kind),
-                         QLatin1String(m.date), QString::fromUtf8(m.extra));
+                         QLatin1String(m.date),
+                         // The re-issue "W新" of a returned wholesale: W and its return count.
+                         reissueCondition(QString::fromLatin1(m.kind).toInt(),
+                                          QStringLiteral("h.wholesale_id")));
             for (const QVariantMap& r : db.select(sql, period))
                 add(r, to);
         }

@@ -78,6 +78,14 @@ TEST_F(Analysis, EachAnalysis) {
         EXPECT_EQ(points(c.no), c.expected) << c.no;
 }
 
+TEST_F(Analysis, GoodsThatShareANameCountTogether) {
+    addGoods("G3", "精油", "1", "2");
+    addHeader(3, "RK4", "2026-03-01");
+    addLine(3, "RK4", "G3", "4", "10");
+    db().exec("UPDATE new_goods SET goods_name = '精油' WHERE goods_id = 'G3'");
+    EXPECT_EQ(points(1), QStringList({"2026-03-01=5.00", "2026-03-02=5.00"}));
+}
+
 TEST_F(Analysis, GoodsEdges) {
     EXPECT_TRUE(points(1, QStringLiteral("面膜")).isEmpty()); // no movements
     EXPECT_TRUE(points(1, QString()).isEmpty());              // nothing selected

@@ -142,6 +142,45 @@ TEST_F(DateReports, DetailAndPartnerKinds) {
     EXPECT_EQ(run(5, 99).titles, run(5, 33).titles); // any other kind runs 33
 }
 
+// The partner summary of every kind it serves: the partner, the documents'
+// goods count and quantity, and the kind's money columns.
+TEST_F(DateReports, PartnerSummaryOfEveryKind) {
+    struct Case {
+        int kind;
+        QStringList titles;
+        QStringList first; // 乙方: D2, 3 of G1
+    };
+    const QStringList head{"种数", "数量"};
+    const Case cases[] = {
+        {1, QStringList{"供应商"} + head + QStringList{"金额"}, {"乙方", "1", "3", "36.00"}},
+        {2, QStringList{"供应商"} + head + QStringList{"金额"}, {"乙方", "1", "3", "36.00"}},
+        {3,
+         QStringList{"供应商"} + head + QStringList{"应付金额", "实付金额", "差额"},
+         {"乙方", "1", "3", "36.00", "0.00", "-36.00"}},
+        {4,
+         QStringList{"供应商"} + head + QStringList{"应收金额", "实收金额", "差额"},
+         {"乙方", "1", "3", "48.00", "0.00", "-48.00"}},
+        {6,
+         QStringList{"客户"} + head + QStringList{"应付金额", "实付金额", "差额"},
+         {"乙方", "1", "3", "48.00", "0.00", "-48.00"}},
+        {7, QStringList{"部门"} + head + QStringList{"报损金额"}, {"乙方", "1", "3", "48.00"}},
+        {8, QStringList{"部门"} + head + QStringList{"预售金额"}, {"乙方", "1", "3", "36.00"}},
+        {9, QStringList{"部门"} + head + QStringList{"返库金额"}, {"乙方", "1", "3", "36.00"}},
+        {12, QStringList{"部门"} + head + QStringList{"请领金额"}, {"乙方", "1", "3", "36.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        fill(c.kind);
+        const DateReport r = run(c.kind, 2);
+        EXPECT_EQ(r.titles, c.titles);
+        ASSERT_EQ(r.rows.size(), 2);
+        EXPECT_EQ(r.rows[0], c.first);
+        EXPECT_EQ(r.status, "当前时间共有： 2 条记录      ||      ");
+    }
+}
+
 TEST_F(DateReports, TransfersShowBothWarehouses) {
     fill(10);
     const DateReport partner = run(10, 2);

@@ -7,15 +7,15 @@
 namespace stockroom {
 namespace {
 
-// One amount column of the goods reports: its title and the line price it
-// multiplies the quantity by ("" for the difference of the first two).
+// One amount column of the goods reports: its title and its sum over the
+// group's lines of quantity x price, each product rounded to four places.
 struct Amount {
     const char* title;
-    const char* expr; // over the lines g, already summed
+    const char* expr; // over the lines g
 };
 
 // What the reports read of one document kind.
-struct KindSpec {
+struct KindColumns {
     int kind;
     const char* table;    // header table
     const char* view;     // list view
@@ -27,14 +27,15 @@ struct KindSpec {
     const char* partnerTitle;
     QList<Amount> amounts;    // goods reports
     QStringList listTitles;   // partner reports, after the partner and 种数, 数量
-    QStringList listColumns;  // matching view columns; "diff" = last minus the one before
+    QStringList listColumns;  // matching view columns; "diff": the column before it minus the one
+                              // before that
     const char* totalCaption; // the status line's total, "" for none
 };
 
 #define SUMX(col) "COALESCE(ROUND(SUM(ROUND(g.goods_num * g." col ", 4)), 4), 0)"
 
-const QList<KindSpec>& kinds() {
-    static const QList<KindSpec> k = {
+const QList<KindColumns>& kinds() {
+    static const QList<KindColumns> k = {
         {1,
          "new_purchase",
          "purchase",
@@ -200,23 +201,11 @@ const QList<KindSpec>& kinds() {
 }
 #undef SUMX
 
-const KindSpec* spec(int kind) {
-    for (const KindSpec& s : kinds())
+const KindColumns* columnsOf(int kind) {
+    for (const KindColumns& s : kinds())
         if (s.kind == kind)
             return &s;
     return nullptr;
-}
-
-// Leaves out the re-issue "X新" of a returned purchase order or wholesale.
-QString reissueFilter(const KindSpec& s, const QString& idExpr) {
-    const char* source = s.kind == 1   ? "new_reject r WHERE r.purchase_id"
-                         : s.kind == 5 ? "new_preject r WHERE r.wholesale_id"
-                                       : nullptr;
-    if (!source)
-        return {};
-    return QStringLiteral(" AND NOT (%1 LIKE '%新' AND EXISTS (SELECT 1 FROM %2 = "
-                          "SUBSTR(%1, 1, LENGTH(%1) - 1)))")
-        .arg(idExpr, QLatin1String(source));
 }
 
 struct Builder {
@@ -233,7 +222,7 @@ struct Builder {
 
 DateReportQuery dateReportQuery(int kind, int reportKind, const QDate& from, const QDate& to) {
     DateReportQuery out;
-    const KindSpec* s = spec(kind);
+    const KindColumns* s = columnsOf(kind);
     if (!s)
         return out;
     if (reportKind != 1 && reportKind != 11 && reportKind != 2 && reportKind != 22 &&
@@ -360,7 +349,7 @@ DateReport runDateReport(db::Db& db, int kind, int reportKind, const QDate& from
     }
     out.status = QStringLiteral("当前时间共有： %1 条记录      ||      ").arg(out.rows.size());
     const bool goodsReport = reportKind != 2 && reportKind != 22;
-    const KindSpec* s = spec(kind);
+    const KindColumns* s = columnsOf(kind);
     if (goodsReport && s && !out.rows.isEmpty()) {
         const int first = int(q.money.indexOf(true));
         const QString tail = QStringLiteral(" 元      ||      ");

@@ -69,6 +69,9 @@ QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& progr
 // bare SQL on the balance, a document save, one key recounted, the rebuild
 // and the check (actions_stock.cpp).
 QList<Action> stockActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The date-range reports, the stock amount report and the analyses
+// (actions_analysis.cpp).
+QList<Action> analysisActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

@@ -1,5 +1,6 @@
 // Tests of the date-range reports: each report kind over the document kinds, groups with lines at
 // two prices, totals, re-issues, dates.
+#include "support/core/stock_check.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/date_reports.h"
 
@@ -209,6 +210,7 @@ TEST_F(DateReports, ReissuesAreLeftOut) {
     line(5, "D1新", "G1", "1", "10", "15", "18");
     doc(6, "R1", "2026-03-05", "甲方");
     db().exec("UPDATE new_preject SET wholesale_id = 'D1' WHERE preject_id = 'R1'");
+    testing_support::rebuildStock(db());
     EXPECT_EQ(col(run(5, 1), 0, "数量"), "5");
     EXPECT_EQ(run(5, 22).rows.size(), 2);
 }

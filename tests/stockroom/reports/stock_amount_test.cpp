@@ -1,5 +1,6 @@
 // Tests of the stock amount report: the base, each movement the report lists, exact price matching,
 // dropped and left-out lines, totals, agreement with the stock view.
+#include "support/core/stock_check.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/stock_amount.h"
 
@@ -66,6 +67,7 @@ protected:
         db().insert("tbl_salevoumx", {{"lsid", lsid}, {"saleid", QString("kd" + lsid)}});
         if (!saledate.isEmpty())
             db().insert("tbl_salevou", {{"saleid", QString("kd" + lsid)}, {"saledate", saledate}});
+        testing_support::rebuildStock(db());
     }
     QList<QStringList> report(const QString& w = kMain, QDate to = QDate(2026, 2, 28)) {
         return stockAmountReport(db(), w, stockAmountPeriodStart(db(), QDate(2026, 6, 1)), to);

@@ -1,0 +1,16 @@
+-- The attendance summary's counts: one row per counted record of tbl_ygkq,
+-- with the employee's number, name and date; the summary sums them per
+-- number. They count every writer's rows: the swipe's and the supplement's
+-- result words in jg (旷工 as absence), the manual window's result texts in
+-- bz (迟到…, 早退…, 缺勤…), and leave by zt.
+CREATE VIEW view_cd AS
+    SELECT empid, empname, rq, 1 AS cd FROM tbl_ygkq
+    WHERE jg = '迟到' OR (zt IN ('进', '出') AND bz LIKE '迟到%');
+CREATE VIEW view_zt AS
+    SELECT empid, empname, rq, 1 AS zt FROM tbl_ygkq
+    WHERE jg = '早退' OR (zt IN ('进', '出') AND bz LIKE '早退%');
+CREATE VIEW view_qq AS
+    SELECT empid, empname, rq, 1 AS qq FROM tbl_ygkq
+    WHERE jg IN ('旷工', '缺勤') OR (zt IN ('进', '出') AND bz LIKE '缺勤%');
+CREATE VIEW view_qj AS
+    SELECT empid, empname, rq, 1 AS qj FROM tbl_ygkq WHERE zt = '请假';

@@ -1,4 +1,5 @@
-// The classification of clock events against a shift: the swipe's result words, the manual window's texts and amounts.
+// The classification of clock events against a shift: the swipe's result words, the manual window's
+// texts and amounts.
 #include "frontdesk/attendance/kq_classify.h"
 
 namespace frontdesk::attendance {

@@ -68,8 +68,8 @@ QString dateText(const QDate& d) {
 } // namespace
 
 QVariantMap KqRow::values() const {
-    return {{"empid", empid}, {"empname", empname}, {"bc", bc}, {"rq", rq},
-            {"thetime", thetime}, {"zt", zt}, {"bz", bz}, {"jg", jg}};
+    return {{"empid", empid},     {"empname", empname}, {"bc", bc}, {"rq", rq},
+            {"thetime", thetime}, {"zt", zt},           {"bz", bz}, {"jg", jg}};
 }
 
 QString stampOf(const QDate& rq, const QTime& t) {
@@ -89,8 +89,8 @@ Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const Q
     const Shift& s = p.shifts[qBound(0, shift, 3)];
     const SwipeVerdict v = clockIn ? classifySwipeIn(s.start, now.time(), p.cd, p.qq)
                                    : classifySwipeOut(s.end, now.time(), p.zt, p.qq);
-    const KqRow row{e->empid, e->empname, shiftName(shift), rq, stampOf(now.date(), now.time()),
-                    zt, v.bz, v.jg};
+    const KqRow row{e->empid, e->empname, shiftName(shift), rq, stampOf(now.date(), now.time()), zt,
+                    v.bz,     v.jg};
     return writeOnce(db, row, written);
 }
 

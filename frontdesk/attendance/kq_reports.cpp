@@ -77,9 +77,9 @@ print::BandedReport detailReport(const QList<QStringList>& rows, const QDate& fr
         names << row.value(1);
     }
     r.rows = printed;
-    const QString range = QStringLiteral("    日期从：") + dateText(from) +
-                          QStringLiteral("  到：") + dateText(to);
-    r.pageHeading = [names, range](int firstRow) {
+    const QString range =
+        QStringLiteral("    日期从：") + dateText(from) + QStringLiteral("  到：") + dateText(to);
+    r.pageHeading = [names, range](int firstRow) -> QString {
         return QStringLiteral("员工") + names.value(firstRow) + range;
     };
     return r;
@@ -135,8 +135,8 @@ void drawSummary(QPaintDevice& dev, const QList<QStringList>& rows, const QDate&
     const int cols = int(headings.size());
     auto x = [](int col) { return 250.0 + 600.0 * col; };
     auto y = [](int row) { return 600.0 + 200.0 * row; };
-    const int pages = std::max<int>(1, (int(rows.size()) + kSummaryRowsPerPage - 1) /
-                                           kSummaryRowsPerPage);
+    const int pages =
+        std::max<int>(1, (int(rows.size()) + kSummaryRowsPerPage - 1) / kSummaryRowsPerPage);
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             c.newPage();

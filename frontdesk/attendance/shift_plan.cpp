@@ -1,4 +1,5 @@
-// The two-shift plan (tbl_ygpb): the seed, the moves between shifts, the plan date and the weekly rotation.
+// The two-shift plan (tbl_ygpb): the seed, the moves between shifts, the plan date and the weekly
+// rotation.
 #include "frontdesk/attendance/shift_plan.h"
 
 #include "common/db/unit_of_work.h"
@@ -17,8 +18,8 @@ QList<PlanRow> planOf(db::Db& db, const QString& bc) {
 }
 
 QDate planDate(db::Db& db) {
-    const QVariant v = db.scalar(QStringLiteral(
-        "SELECT pbrq FROM tbl_ygpb WHERE bc = '早班' ORDER BY empid LIMIT 1"));
+    const QVariant v = db.scalar(
+        QStringLiteral("SELECT pbrq FROM tbl_ygpb WHERE bc = '早班' ORDER BY empid LIMIT 1"));
     return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -44,7 +45,7 @@ void setPlanDate(db::Db& db, const QDate& d) {
     db::unitOfWork(db, [&] {
         db.execAffected(QStringLiteral("UPDATE tbl_ygpb SET pbrq = :d"),
                         {{"d", QString(d.toString(QStringLiteral("yyyy-MM-dd")) +
-                                           QStringLiteral(" 00:00:00"))}});
+                                       QStringLiteral(" 00:00:00"))}});
     });
 }
 

@@ -1,4 +1,5 @@
-// The two-shift plan (tbl_ygpb): the seed, the moves between shifts, the plan date and the weekly rotation.
+// The two-shift plan (tbl_ygpb): the seed, the moves between shifts, the plan date and the weekly
+// rotation.
 #pragma once
 #include <QDate>
 #include <QList>

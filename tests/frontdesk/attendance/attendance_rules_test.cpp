@@ -1,4 +1,5 @@
-// Tests of the attendance rules: classifiers, parameters, swipe and leave, manual, plan, reports, supplement.
+// Tests of the attendance rules: classifiers, parameters, swipe and leave, manual, plan, reports,
+// supplement.
 #include <QPdfWriter>
 
 #include "common/print/recording_device.h"
@@ -52,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"in_just_below_qq", true, "09:00:00", "10:59:59", 10, 2, "迟到", "迟到119分钟"},
         SwipeCase{"in_at_qq", true, "09:00:00", "11:00:00", 10, 2, "旷工", ""},
         SwipeCase{"in_past_qq", true, "09:00:00", "15:00:00", 10, 2, "旷工", ""},
-        SwipeCase{"in_tolerance_over_an_hour", true, "09:00:00", "10:29:00", 90, 3, "正点上班",
-                  ""},
+        SwipeCase{"in_tolerance_over_an_hour", true, "09:00:00", "10:29:00", 90, 3, "正点上班", ""},
         SwipeCase{"out_after_end", false, "18:00:00", "18:00:01", 10, 2, "正点下班", ""},
         SwipeCase{"out_inside_tolerance", false, "18:00:00", "17:51:00", 10, 2, "正点下班", ""},
         SwipeCase{"out_at_tolerance", false, "18:00:00", "17:50:00", 10, 2, "早退", "早退10分钟"},
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ManualCase{"out_early", false, "18:00:00", "17:30:00", 10, 1, "早退20分钟", "20.0"},
         ManualCase{"out_borrow", false, "18:05:00", "17:50:00", 10, 1, "早退5分钟", "5.0"},
         ManualCase{"out_absent", false, "18:00:00", "16:20:00", 10, 1, "缺勤1.5小时", "1.5"},
-        ManualCase{"out_tolerance_over_an_hour", false, "18:00:00", "16:40:00", 90, 1,
-                   "正点下班", "0.0"}),
+        ManualCase{"out_tolerance_over_an_hour", false, "18:00:00", "16:40:00", 90, 1, "正点下班",
+                   "0.0"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ---- database cases
@@ -198,9 +198,8 @@ TEST_F(Attendance, LeaveSeveralTimesADayButNotForAnUnknownNumber) {
 
 TEST_F(Attendance, AFailedInsertThrowsAndWritesNothing) {
     addEmployee("E01", "张三", "x");
-    db().failAfterStatements(3);
+    db().failCommits(1);
     EXPECT_THROW(swipe(db(), "E01", true, 0, at("09:00:00")), db::DbError);
-    db().failAfterStatements(-1);
     EXPECT_EQ(rows(), 0);
 }
 
@@ -326,8 +325,8 @@ TEST_F(Attendance, SummaryCountsEveryWritersRowsPerNumber) {
     addEmployee("E03", "空行", "x");
     db().exec("INSERT INTO tbl_ygpb (empid, empname, bc) VALUES ('E02', '同名', '早班')");
     const QDate d(2026, 6, 2);
-    swipe(db(), "E01", true, 0, QDateTime(d, t("09:30:00")));           // 迟到
-    swipe(db(), "E01", false, 0, QDateTime(d, t("12:00:00")));          // 旷工
+    swipe(db(), "E01", true, 0, QDateTime(d, t("09:30:00")));            // 迟到
+    swipe(db(), "E01", false, 0, QDateTime(d, t("12:00:00")));           // 旷工
     swipe(db(), "E01", true, 0, QDateTime(d.addDays(1), t("08:00:00"))); // on time
     recordLeave(db(), "E01", 0, "", QDateTime(d, t("12:00:00")));
     recordManual(db(), "E02", ManualKind::In, d, t("09:40:00"));  // 迟到25分钟
@@ -385,7 +384,7 @@ TEST_F(Attendance, SupplementUnlockAndPassword) {
 
 TEST_F(Attendance, SupplementStampAndOnceADay) {
     addEmployee("E01", "张三", "x");
-    SupplementForm f{"E01", "张三", "一班", "上班", " 忘打卡 ", "迟到", QDate(2026, 6, 14),
+    SupplementForm f{"E01",        "张三", "一班", "上班", " 忘打卡 ", "迟到", QDate(2026, 6, 14),
                      t("09:20:00")};
     EXPECT_EQ(supplementRefusal(f), "");
     const QDateTime programNow(QDate(2026, 6, 15), t("10:11:12"));

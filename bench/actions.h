@@ -65,6 +65,10 @@ QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& prog
 // restore), appended to actions().
 QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The attendance cases: a swipe, the detail window, the detail list and the
+// summary (actions_attendance.cpp).
+QList<Action> attendanceActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

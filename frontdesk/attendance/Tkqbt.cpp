@@ -29,6 +29,16 @@ QComboBox* fixedList(QWidget* parent, const char* name, const QStringList& items
 QString title() {
     return QString::fromUtf8(frontdesk::kTitleInfoSystem);
 }
+// Shows a lookup's refusal, a warning or an error box; true when refused.
+bool refused(const OperatorCheck& c, QWidget* parent) {
+    if (c.refusal.isEmpty())
+        return false;
+    if (c.warning)
+        ui::Messages::warning(QStringLiteral("警告"), c.refusal, parent);
+    else
+        ui::Messages::error(title(), c.refusal, parent);
+    return true;
+}
 } // namespace
 
 Tkqbt::Tkqbt(frontdesk::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
@@ -180,13 +190,8 @@ void Tkqbt::suitempedt_empidKeyPress() {
         ui::showDbError(e, this);
         return;
     }
-    if (!c.refusal.isEmpty()) {
-        if (c.warning)
-            ui::Messages::warning(QStringLiteral("警告"), c.refusal, this);
-        else
-            ui::Messages::error(title(), c.refusal, this);
+    if (refused(c, this))
         return;
-    }
     operator_ = c.name;
     Panel_password->show();
     Edit_password->clear();
@@ -223,13 +228,8 @@ void Tkqbt::suitempEdit1KeyPress() {
         ui::showDbError(e, this);
         return;
     }
-    if (!c.refusal.isEmpty()) {
-        if (c.warning)
-            ui::Messages::warning(QStringLiteral("警告"), c.refusal, this);
-        else
-            ui::Messages::error(title(), c.refusal, this);
+    if (refused(c, this))
         return;
-    }
     Edit2->setText(c.name);
     ComboBox1->setFocus();
 }

@@ -39,18 +39,16 @@ DetailQuery detailQuery(Scope scope, const QString& key, const QDate& from, cons
                                "WHERE rq >= :b AND rq <= :e ORDER BY thetime, empid"),
                 p};
     case Scope::Department:
-        p.insert("k", key);
-        return {QStringLiteral(
-                    "SELECT DISTINCT k.empid, k.empname, k.bc, k.rq, k.thetime, k.zt, k.jg, k.bz "
-                    "FROM tbl_ygkq k JOIN tbl_employee e ON e.empid = k.empid WHERE e.section = "
-                    ":k AND k.rq >= :b AND k.rq <= :e ORDER BY k.thetime, k.empid"),
-                p};
     case Scope::Employee:
         p.insert("k", key);
-        return {QStringLiteral(
-                    "SELECT DISTINCT k.empid, k.empname, k.bc, k.rq, k.thetime, k.zt, k.jg, k.bz "
-                    "FROM tbl_ygkq k JOIN tbl_employee e ON e.empid = k.empid WHERE e.empid = "
-                    ":k AND k.rq >= :b AND k.rq <= :e ORDER BY k.thetime, k.empid"),
+        // Repeated identical rows are left out; the node's column is fixed text.
+        return {QStringLiteral("SELECT DISTINCT k.empid, k.empname, k.bc, k.rq, k.thetime, k.zt, "
+                               "k.jg, k.bz FROM tbl_ygkq k JOIN tbl_employee e ON e.empid = "
+                               "k.empid WHERE ") +
+                    (scope == Scope::Department ? QStringLiteral("e.section")
+                                                : QStringLiteral("e.empid")) +
+                    QStringLiteral(" = :k AND k.rq >= :b AND k.rq <= :e ORDER BY k.thetime, "
+                                   "k.empid"),
                 p};
     }
     return {};

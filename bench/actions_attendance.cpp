@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <memory>
+
 #include "bench/actions.h"
 #include "bench/generator.h"
 #include "common/platform/program_dir.h"
@@ -24,8 +26,9 @@ namespace {
 
 using namespace frontdesk::attendance;
 
-// A day after the generated data: the swipe's rows of that day are removed
-// after every run.
+// A day after the generated data: the swipe's rows from that day on are
+// removed after every run; the bare insert writes a later day each time, as
+// its row stays until the next clean-up.
 const QDate kSwipeDay(2026, 12, 7);
 
 void startFrontdeskForAttendance(const QString& dir) {
@@ -46,45 +49,49 @@ QList<Action> attendanceActions(db::Db& db, const Probe& p, const QString& progr
                                  "LIMIT 1"),
                   {{"a", QString::fromLatin1(kAdminId)}})
             .toString();
+    auto bareDay = std::make_shared<int>(0);
     auto cleanSwipes = [&db] {
-        db.exec(QStringLiteral("DELETE FROM tbl_ygkq WHERE rq = :rq"),
+        db.exec(QStringLiteral("DELETE FROM tbl_ygkq WHERE rq >= :rq"),
                 {{"rq", kSwipeDay.toString(QStringLiteral("yyyy-MM-dd"))}});
     };
 
     // A swipe: the employee looked up, the duplicate check, the row written.
-    list.append({"attendance swipe",
-                 [&db, empid] {
-                     return swipe(db, empid, true, 0, QDateTime(kSwipeDay, QTime(9, 5))) ==
-                                    Outcome::Recorded
-                                ? 1
-                                : 0;
-                 },
-                 [&db, empid] {
-                     bareRows(db,
-                              QStringLiteral("SELECT empid, empname FROM tbl_employee WHERE "
-                                             "empid = ?"),
-                              {empid});
-                     bareRows(db,
-                              QStringLiteral("SELECT 1 FROM tbl_ygkq WHERE empid = ? AND rq = "
-                                             "? AND zt = ?"),
-                              {empid, "2026-12-07", QStringLiteral("上班")});
-                     bareRows(db, QStringLiteral("SELECT * FROM tbl_kqcssz LIMIT 1"));
-                     QSqlDatabase c = db.qdb();
-                     c.transaction();
-                     QSqlQuery q(c);
-                     q.prepare(QStringLiteral("INSERT INTO tbl_ygkq (empid, empname, bc, rq, "
-                                              "thetime, zt, bz, jg) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                              "?)"));
-                     for (const QVariant& v :
-                          QVariantList{empid, "x", QStringLiteral("一班"), "2026-12-07",
-                                       "2026-12-07 09:05:00", QStringLiteral("上班"), "",
-                                       QStringLiteral("正点上班")})
-                         q.addBindValue(v);
-                     const bool ok = q.exec();
-                     c.commit();
-                     return ok ? 1 : 0;
-                 },
-                 cleanSwipes, cleanSwipes, cleanSwipes});
+    list.append(
+        {"attendance swipe",
+         [&db, empid] {
+             return swipe(db, empid, true, 0, QDateTime(kSwipeDay, QTime(9, 5))) ==
+                            Outcome::Recorded
+                        ? 1
+                        : 0;
+         },
+         [&db, empid, bareDay] {
+             const QString day =
+                 kSwipeDay.addDays(1 + (*bareDay)++ % 3000).toString(QStringLiteral("yyyy-MM-dd"));
+             bareRows(db,
+                      QStringLiteral("SELECT empid, empname FROM tbl_employee WHERE "
+                                     "empid = ?"),
+                      {empid});
+             bareRows(db,
+                      QStringLiteral("SELECT 1 FROM tbl_ygkq WHERE empid = ? AND rq = "
+                                     "? AND zt = ?"),
+                      {empid, day, QStringLiteral("上班")});
+             bareRows(db, QStringLiteral("SELECT * FROM tbl_kqcssz LIMIT 1"));
+             QSqlDatabase c = db.qdb();
+             c.transaction();
+             QSqlQuery q(c);
+             q.prepare(QStringLiteral("INSERT INTO tbl_ygkq (empid, empname, bc, rq, "
+                                      "thetime, zt, bz, jg) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                      "?)"));
+             for (const QVariant& v :
+                  QVariantList{empid, "x", QStringLiteral("一班"), day,
+                               QString(day + QStringLiteral(" 09:05:00")), QStringLiteral("上班"),
+                               "", QStringLiteral("正点上班")})
+                 q.addBindValue(v);
+             const bool ok = q.exec();
+             c.commit();
+             return ok ? 1 : 0;
+         },
+         cleanSwipes, cleanSwipes, cleanSwipes});
 
     // Opening the detail window: the tree and the first page of every record.
     list.append({"open attendance detail window",

@@ -68,6 +68,36 @@ TEST_F(AttendanceWindows, RegisteredWindowsTurnTheirCommandsOn) {
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
+TEST_F(AttendanceWindows, CommandsOpenTheirWindowsKeptOrMadeAnew) {
+    ASSERT_TRUE(loginAdmin());
+    QDialog* first = nullptr;
+    QDialog* second = nullptr;
+    bool panelHidden = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        first = &d;
+        d.findChild<QWidget*>("Panel_password")->show();
+        d.close(); // closing only hides the password panel
+        panelHidden = d.findChild<QWidget*>("Panel_password")->isHidden();
+    });
+    frm_main->commandAction("N112")->trigger();
+    ui::pushDialogScript([&](QDialog& d) {
+        second = &d;
+        d.reject();
+    });
+    frm_main->commandAction("N112")->trigger();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(panelHidden);
+    // The swipe window: editable number from its menu item.
+    bool editable = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        editable = !d.findChild<QLineEdit*>("edt_empid")->isReadOnly();
+        d.reject();
+    });
+    frm_main->commandAction("N55")->trigger();
+    EXPECT_TRUE(editable);
+}
+
 // ---- parameters
 
 TEST_F(AttendanceWindows, ParametersShowZerosOnAnEmptyTableRefuseAFractionThenSave) {
@@ -172,7 +202,10 @@ TEST_F(AttendanceWindows, ManualByNumberWithPreselectionDuplicateAndNoPlan) {
     EXPECT_TRUE(w.rb_j->isChecked()); // 9 < 13 + 4
     w.ComboBox1->setCurrentIndex(w.ComboBox1->findData("E01"));
     EXPECT_TRUE(w.rb_j->isChecked()); // 9 < 9 + 4
-    clock_.setNow(QDateTime(QDate(2026, 6, 16), QTime(13, 0)));
+    clock_.setNow(QDateTime(QDate(2026, 6, 17), QTime(13, 0)));
+    w.Timer1Timer(); // the time follows the clock, the date stays that of the showing
+    EXPECT_EQ(w.edt_time->text(), "13:00:00");
+    EXPECT_EQ(w.edt_rq->text(), "2026-06-16");
     w.ComboBox1->setCurrentIndex(w.ComboBox1->findData("E02"));
     w.ComboBox1->setCurrentIndex(w.ComboBox1->findData("E01"));
     EXPECT_TRUE(w.rb_c->isChecked()); // 13 is not below 9 + 4

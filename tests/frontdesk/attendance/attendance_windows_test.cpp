@@ -96,6 +96,12 @@ TEST_F(AttendanceWindows, CommandsOpenTheirWindowsKeptOrMadeAnew) {
     });
     frm_main->commandAction("N55")->trigger();
     EXPECT_TRUE(editable);
+    // The tool button shows it without a dialog, the number read-only.
+    frm_main->commandAction("ToolButton21")->trigger();
+    auto* swipeWindow = frm_main->findChild<Tfrm_hkkq*>();
+    ASSERT_TRUE(swipeWindow);
+    EXPECT_TRUE(swipeWindow->edt_empid->isReadOnly());
+    swipeWindow->close();
 }
 
 // ---- parameters

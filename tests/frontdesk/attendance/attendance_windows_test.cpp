@@ -475,6 +475,14 @@ TEST_F(Supplement, SavesStampedByTheProgramClockInFieldOrder) {
     w.SpeedButton1->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("状态不能为空！"));
     w.ComboBox2->setCurrentIndex(0); // 上班
+    enter(w.ComboBox2);
+    EXPECT_TRUE(w.dtp_date->hasFocus());
+    enter(w.dtp_date);
+    EXPECT_TRUE(w.dtp_time->hasFocus());
+    enter(w.dtp_time);
+    EXPECT_TRUE(w.Edit3->hasFocus());
+    enter(w.Edit3);
+    EXPECT_TRUE(w.ComboBox3->hasFocus());
     w.SpeedButton1->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("结果不能为空！"));
     w.ComboBox3->setCurrentIndex(1); // 迟到

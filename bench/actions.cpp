@@ -510,6 +510,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(officeActions(db, p, programDir));
     list.append(stockActions(db, p, programDir));
     list.append(analysisActions(db, p, programDir));
+    list.append(attendanceActions(db, p, programDir));
     return list;
 }
 

@@ -72,6 +72,9 @@ QList<Action> stockActions(db::Db& db, const Probe& probe, const QString& progra
 // The date-range reports, the stock amount report and the analyses
 // (actions_analysis.cpp).
 QList<Action> analysisActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The attendance cases: a swipe, the detail window, the detail list and the
+// summary (actions_attendance.cpp).
+QList<Action> attendanceActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

@@ -370,6 +370,7 @@ private:
     db::Db& db_;
     Options o_;
     Rng r_;
+    Rng attendanceRng_{o_.seed ^ 0x6b71ULL}; // the attendance rows' own stream
     Report report_;
     std::vector<std::unique_ptr<TableWriter>> writers_;
     std::optional<db::Transaction> tx_;
@@ -1455,11 +1456,13 @@ void Generator::daily() {
             }
         }
         if (o_.size.attendance && ygkq_->enabled()) {
+            // A random stream of its own: the other stages' rows stay the
+            // same whether the attendance table exists or not.
             for (const Employee& e : staff_) {
-                if (e.from > d || d > e.to || r_.chance(10))
+                if (e.from > d || d > e.to || attendanceRng_.chance(10))
                     continue;
-                const int inIdx = r_.below(int(attendanceIn.size())),
-                          outIdx = r_.below(int(attendanceOut.size()));
+                const int inIdx = attendanceRng_.below(int(attendanceIn.size())),
+                          outIdx = attendanceRng_.below(int(attendanceOut.size()));
                 ygkq_->add({{"empid", e.id},
                             {"empname", e.name},
                             {"bc", "一班"},

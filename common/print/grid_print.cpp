@@ -161,6 +161,8 @@ BandMetrics bandMetrics(const BandedReport& r, QSizeF page) {
     const double captionPx = r.captionPoints / kPtPerPx;
     m.titleY = kPageMargin;
     m.captionY = m.titleY + titlePx + 14;
+    if (r.pageHeading)
+        m.captionY += captionPx + 12; // the page heading's line
     m.detailTop = m.captionY + captionPx + 12;
     m.detailH = r.detailPoints / kPtPerPx + 8;
     m.footerY = page.height() - kPageMargin - r.footerPoints / kPtPerPx;
@@ -190,6 +192,8 @@ void drawBanded(QPaintDevice& dev, const BandedReport& r) {
         c.setFont(r.family, r.titlePoints, true);
         c.text(m.left + r.titleX, m.titleY, r.title);
         c.setFont(r.family, r.captionPoints);
+        if (r.pageHeading)
+            c.text(m.left, m.titleY + r.titlePoints / kPtPerPx + 14, r.pageHeading(row));
         for (const BandColumn& col : r.columns)
             c.text(m.left + col.captionX, m.captionY, col.caption);
         c.line(m.left, m.detailTop - 4, m.left + r.bandWidth, m.detailTop - 4);

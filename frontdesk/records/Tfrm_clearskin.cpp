@@ -343,7 +343,7 @@ void Tfrm_clearskin::bt_newClick() {
     prokind->setCurrentIndex(-1);
     ynwarn->setCurrentIndex(-1);
     try {
-        session_.dm->ADOQ_jfda->reopen(
+        (recordSet_ ? recordSet_ : session_.dm->ADOQ_jfda)->reopen(
             QStringLiteral("SELECT * FROM view_clearskin WHERE prokind = :k"),
             {{"k", QStringLiteral("美容")}});
     } catch (const db::DbError& ex) {

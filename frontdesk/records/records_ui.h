@@ -1,0 +1,95 @@
+// Widget helpers of the record windows: each window's own record set, grids
+// over the slot maps, labelled fields, the Enter order and the type-ahead
+// pick lists.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "frontdesk/app/session.h"
+#include "frontdesk/app/shell/enter_chain.h"
+#include "frontdesk/records/record_queries.h"
+#include "frontdesk/records/record_slots.h"
+
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QWidget;
+namespace db {
+class DataSet;
+}
+
+namespace records {
+
+// A data set of the window's own with the name, fields and table of the data
+// module's set `definition`; for "ADOQ_jfda" also the view's writer, so an
+// edit or delete reaches the tables owning the columns.
+db::DataSet* ownSet(frontdesk::Session& s, const QString& definition, QObject* parent);
+// Reopens ds with q; a failure is shown and false returned.
+bool load(db::DataSet* ds, const Query& q, QWidget* parent);
+// A read-only whole-row grid over ds showing the columns (all fields when empty).
+QTableView* recordGrid(QWidget* parent, const char* name, db::DataSet* ds,
+                       const QList<Slot>& columns = {});
+
+// Fields in a grid layout, caption then control, filled row by row.
+class Form {
+public:
+    Form(QWidget* panel, int perRow);
+    QLineEdit* edit(const char* name, const QString& caption, bool readOnly = false);
+    QComboBox* combo(const char* name, const QString& caption, const QStringList& items);
+    QDateEdit* date(const char* name, const QString& caption);
+    void place(const QString& caption, QWidget* w);
+    QGridLayout* layout() const { return grid_; }
+
+private:
+    QWidget* panel_;
+    QGridLayout* grid_;
+    int perRow_, n_ = 0;
+};
+
+// A type-ahead pick list under a field: every edit of a non-empty text
+// reloads the set by the query and shows the list when it has rows; Up and
+// Down move its current row; Enter (with text) or a double-click takes the
+// row.
+class PickList : public QObject {
+public:
+    using QueryOf = std::function<Query(const QString& trimmedText)>;
+    PickList(QLineEdit* field, QTableView* list, db::DataSet* ds, QueryOf query,
+             std::function<void()> take);
+    // Enter with an empty field (default: nothing).
+    void onEmptyEnter(std::function<void()> f) { emptyEnter_ = std::move(f); }
+    // Enter while the list is hidden (default: take, which copies empty values).
+    void onHiddenEnter(std::function<void()> f) { hiddenEnter_ = std::move(f); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void changed();
+    QLineEdit* field_;
+    QTableView* list_;
+    db::DataSet* ds_;
+    QueryOf query_;
+    std::function<void()> take_, emptyEnter_, hiddenEnter_;
+};
+// Members by code prefix, valid services by code prefix, employees by code prefix.
+Query membersByCode(const QString& prefix);
+Query servicesByCode(const QString& prefix);
+Query employeesByCode(const QString& prefix);
+
+// The staff picker beside an employee field: the button loads the serving
+// employees of the jobs into ds and shows the list; a click on a row runs take
+// and hides the list.
+QTableView* staffPicker(QWidget* parent, QPushButton* button, db::DataSet* ds,
+                        const QStringList& jobs, std::function<void()> take);
+
+// Loads a picture file for a frame; false when it is missing or no picture.
+bool loadPhoto(QWidget* frame, const QString& path);
+
+} // namespace records

@@ -17,7 +17,10 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
+#include "common/ui/messages.h"
+#include "frontdesk/app/titles.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/records/records.h"
@@ -188,6 +191,28 @@ bool loadPhoto(QWidget* frame, const QString& path) {
         l->setScaledContents(true);
         l->setPixmap(pm);
     }
+    return true;
+}
+
+} // namespace records
+
+namespace records {
+
+QString photoLoadError() {
+    return QStringLiteral("照片无法加载,请核对!");
+}
+
+bool choosePhoto(QWidget* frame, QLineEdit* pathField, QWidget* parent) {
+    const QString path = ui::getOpenFileName(parent, QStringLiteral("选择照片"), {},
+                                             QStringLiteral("图片 (*.jpg *.jpeg *.bmp *.png)"));
+    if (path.isEmpty())
+        return false;
+    if (!loadPhoto(frame, path)) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem), photoLoadError(),
+                            parent);
+        return false;
+    }
+    pathField->setText(path);
     return true;
 }
 

@@ -91,5 +91,12 @@ QTableView* staffPicker(QWidget* parent, QPushButton* button, db::DataSet* ds,
 
 // Loads a picture file for a frame; false when it is missing or no picture.
 bool loadPhoto(QWidget* frame, const QString& path);
+// Right-click on a photo frame: a picture chosen in the file dialog goes into
+// the frame and its full path into the path field; a file that is no
+// readable picture is reported and both stay as they were. False when
+// nothing changed.
+bool choosePhoto(QWidget* frame, QLineEdit* pathField, QWidget* parent);
+// "照片无法加载,请核对!"
+QString photoLoadError();
 
 } // namespace records

@@ -3,6 +3,8 @@
 #include "frontdesk/records/Tfrm_clearskin.h"
 #include "frontdesk/records/Tfrm_zp.h"
 #include "frontdesk/records/Tfrm_clearskinn.h"
+#include "frontdesk/records/Tfrm_hyjfjczlcxfx.h"
+#include "frontdesk/records/Tfrm_mrhflcxgdbfx.h"
 #include "frontdesk/records/Tfrm_mrxg.h"
 #include "frontdesk/records/Tfrm_photon.h"
 #include "frontdesk/records/Tfrm_reduceqtxg.h"
@@ -24,5 +26,7 @@ void registerRecordsWindows(Session& s) {
     windows().add("Tfrm_mrxg", [&s](QWidget* p) { return new Tfrm_mrxg(s, p); });
     windows().add("Tfrm_reduceqtxg", [&s](QWidget* p) { return new Tfrm_reduceqtxg(s, p); });
     windows().add("Tfrm_ygxmtccx", [&s](QWidget* p) { return new Tfrm_ygxmtccx(s, p); });
+    windows().add("Tfrm_mrhflcxgdbfx", [&s](QWidget* p) { return new Tfrm_mrhflcxgdbfx(s, p); });
+    windows().add("Tfrm_hyjfjczlcxfx", [&s](QWidget* p) { return new Tfrm_hyjfjczlcxfx(s, p); });
 }
 } // namespace frontdesk

@@ -74,7 +74,18 @@ void Tfrm_reduceqtxg::openOn(db::DataSet* listSet) {
                      listSet->value(i.column).toString());
     begindate->setDate(QDate::fromString(listSet->text("drawdate").left(10), "yyyy-MM-dd"));
     Cob_zs->setCurrentIndex(Cob_zs->findText(listSet->text("zs")));
-    ynwarn->setCurrentIndex(ynwarn->findText(listSet->text("warn")));
+    // The alarm flag is no field of the list's set: read from the course row.
+    QString warn;
+    try {
+        warn = session_.dm->ADOCon()
+                   .scalar(QStringLiteral("SELECT warn FROM tbl_empdraw WHERE lsid = :l"),
+                           {{"l", cardid->text()}})
+                   .toString()
+                   .trimmed();
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+    }
+    ynwarn->setCurrentIndex(ynwarn->findText(warn));
     servercode_ = listSet->text("servercode");
 }
 

@@ -405,3 +405,26 @@ TEST_F(RecordEdits, ReplacePhotosIsWhole) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordEdits, DeleteFailureAtAnyStatementKeepsTheRecordWhole) {
+    add("D1", kSlim);
+    saveAfterSlim(db(), "D1", {{"jfhtz", "50"}});
+    for (int n = 1; n < 10; ++n) {
+        db().failAfterStatements(n);
+        bool threw = false;
+        try {
+            removeViewRow(db(), row("D1"));
+        } catch (const db::DbError&) {
+            threw = true;
+        }
+        db().failAfterStatements(0);
+        if (!threw)
+            break;
+        ASSERT_EQ(rows("tbl_empdraw") + rows("tbl_clearskin") + rows("tbl_jfhq"), 3) << n;
+    }
+    EXPECT_EQ(rows("tbl_empdraw") + rows("tbl_clearskin") + rows("tbl_jfhq"), 0);
+}
+
+} // namespace

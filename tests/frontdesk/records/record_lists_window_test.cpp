@@ -323,3 +323,85 @@ TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
 }
 
 } // namespace
+
+#include "frontdesk/records/Tfrm_photonn.h"
+#include "frontdesk/records/Tfrm_reduceweight.h"
+
+namespace {
+
+TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
+    db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"}, {"servername", QStringLiteral("纤体")},
+                                   {"servercode", "xt"}, {"ynvolid", kYes}});
+    auto* slim = open<Tfrm_reduceweightt>();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_reduceweight&>(d);
+        QTest::keyClicks(w.memname, "ls");
+        QTest::keyClick(w.memname, Qt::Key_Return);
+        w.cardid->setText("   ");
+        w.servername->setFocus();
+        QTest::keyClicks(w.servername, "xt");
+        QTest::keyClick(w.servername, Qt::Key_Return);
+        w.servertime->setText("8");
+        // Blanks are no record number.
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+        w.cardid->setText("S9");
+        static_cast<QLineEdit*>(w.inputs.value("jkzk"))->setText(QStringLiteral("良好"));
+        static_cast<QLineEdit*>(w.inputs.value("dtwr"))->setText("50");
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    });
+    QTest::mouseClick(slim->button("sb_xz"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({QStringLiteral("信息为空,无法继续进行!")}));
+    EXPECT_EQ(lsids(slim->recordSet()), QStringList({"S9"}));
+    EXPECT_EQ(col("SELECT aaa FROM tbl_clearskin WHERE cardid = 'S9'"), QStringLiteral("良好"));
+    EXPECT_EQ(col("SELECT qqq FROM tbl_clearskin WHERE cardid = 'S9'"), "50");
+    EXPECT_EQ(col("SELECT ggg FROM tbl_clearskin WHERE cardid = 'S9'"), kYes);
+    const auto before = db().select("SELECT * FROM view_clearskin WHERE lsid = 'S9'").first();
+    messages_.clear();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_reduceqtxg&>(d);
+        static_cast<QLineEdit*>(w.inputs.value("reason"))->setText(QStringLiteral("备注"));
+        QTest::mouseClick(w.sb_xg, Qt::LeftButton);
+    });
+    QTest::mouseClick(slim->button("sb_xg"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({QStringLiteral("修改成功")}));
+    auto after = db().select("SELECT * FROM view_clearskin WHERE lsid = 'S9'").first();
+    EXPECT_EQ(after.take("reason").toString(), QStringLiteral("备注"));
+    auto expected = before;
+    expected.remove("reason");
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+TEST_F(RecordLists, PhotonRegistrationIsListedByThePhotonListOnly) {
+    db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"}, {"servername", QStringLiteral("光子")},
+                                   {"servercode", "gz"}, {"ynvolid", kYes}});
+    addEmployee("E7", QStringLiteral("美容师乙"), "pw");
+    db().exec("UPDATE tbl_employee SET email = 'mr' WHERE empid = 'E7'");
+    auto* skin = open<Tfrm_clearskinn>();
+    auto* photon = open<Tfrm_photon>();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_photonn&>(d);
+        w.cardid->setText("P7");
+        QTest::keyClicks(w.memcode, "ls");
+        QTest::keyClick(w.memcode, Qt::Key_Return);
+        QTest::keyClicks(w.servercode, "gz");
+        QTest::keyClick(w.servercode, Qt::Key_Return);
+        QTest::keyClicks(w.empname, "mr");
+        QTest::keyClick(w.empname, Qt::Key_Return);
+        w.drawmoney->setText("12.5");
+        w.servertime->setText("6");
+        w.comdiag->setText(QStringLiteral("色斑"));
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    });
+    QTest::mouseClick(photon->button("sb_xz"), Qt::LeftButton);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(lsids(photon->recordSet()), QStringList({"P7"}));
+    EXPECT_TRUE(lsids(skin->recordSet()).isEmpty());
+    EXPECT_EQ(col("SELECT empno FROM tbl_empdraw WHERE lsid = 'P7'"), "E7");
+    EXPECT_EQ(col("SELECT mrormf FROM tbl_empdraw WHERE lsid = 'P7'"), QStringLiteral("美容"));
+    EXPECT_EQ(col("SELECT comdiag FROM tbl_clearskin WHERE cardid = 'P7'"), QStringLiteral("色斑"));
+}
+
+} // namespace

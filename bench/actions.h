@@ -65,6 +65,10 @@ QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& prog
 // restore), appended to actions().
 QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The record lists' cases: a list of one kind, a record query, a record's
+// visits and follow-ups (actions_recordlists.cpp).
+QList<Action> recordListsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

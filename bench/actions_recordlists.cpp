@@ -35,7 +35,7 @@ QString sample(db::Db& db, const QString& sql) {
 
 } // namespace
 
-QList<Action> recordListsActions(db::Db& db, const Probe& probe, const QString&) {
+QList<Action> recordListsActions(db::Db& db, const Probe&, const QString&) {
     QList<Action> list;
     auto jfda = listSet(db, "ADOQ_jfda");
     auto visits = listSet(db, "ADOQ_resultchange");
@@ -46,6 +46,10 @@ QList<Action> recordListsActions(db::Db& db, const Probe& probe, const QString&)
     const QString slim =
         sample(db, "SELECT cardid FROM tbl_follow ORDER BY cardid LIMIT 1");
     const QString hairRecord = sample(db, "SELECT lsid FROM tbl_mfz ORDER BY lsid LIMIT 1");
+    // A member-code prefix of a hair-care record.
+    const QString codePrefix =
+        sample(db, "SELECT memcode FROM tbl_empdraw WHERE prokind = '美发' ORDER BY lsid LIMIT 1")
+            .left(2);
     list.append({"record list of one kind",
                  [=] { return opened(jfda, records::kindQuery(hair)); },
                  [&db, hair] {
@@ -56,13 +60,13 @@ QList<Action> recordListsActions(db::Db& db, const Probe& probe, const QString&)
                  [=] {
                      return opened(jfda, records::recordQuery(hair, QDate(1950, 1, 1),
                                                               QDate(3000, 1, 1),
-                                                              {{"memcode", probe.memcodePrefix, true}}));
+                                                              {{"memcode", codePrefix, true}}));
                  },
-                 [&db, hair, probe] {
+                 [&db, hair, codePrefix] {
                      return bareRows(db,
                                      "SELECT * FROM view_clearskin WHERE prokind = ? AND drawdate >= ? "
                                      "AND drawdate < ? AND memcode LIKE ? ESCAPE '\\'",
-                                     QVariantList{hair, QStringLiteral("1950-01-01"), QStringLiteral("3000-01-02"), QString(probe.memcodePrefix + u'%')});
+                                     QVariantList{hair, QStringLiteral("1950-01-01"), QStringLiteral("3000-01-02"), QString(codePrefix + u'%')});
                  },
                  {}, {}, {}});
     list.append({"a record's visits", [=] { return opened(visits, records::visitsQuery(visited)); },

@@ -1885,9 +1885,11 @@ void Generator::recordKindsAndFollowups() {
         const char* prefix;
         QString prokind, mrormf;
     };
-    const Kind kinds[] = {{"MF", QStringLiteral("美发"), QStringLiteral("美发")},
-                          {"GZ", QStringLiteral("光子治疗"), QStringLiteral("美容")},
-                          {"XT", QStringLiteral("纤体"), QStringLiteral("纤体")}};
+    // Numbers that sort after the course stage's ("…TC…"), whose first
+    // course the course cases take as their sample.
+    const Kind kinds[] = {{"YF", QStringLiteral("美发"), QStringLiteral("美发")},
+                          {"YG", QStringLiteral("光子治疗"), QStringLiteral("美容")},
+                          {"YX", QStringLiteral("纤体"), QStringLiteral("纤体")}};
     const int perKind = std::max(std::min(10, int(members_.size())), int(members_.size()) / 12);
     const int span = std::max(1, int(first_.daysTo(o_.lastDay)));
     int gz = 0;

@@ -23,27 +23,12 @@ Tfrm_hyjfjczlcxfx::Tfrm_hyjfjczlcxfx(frontdesk::Session& session, QWidget* paren
     auto* lay = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        auto* box = new QGridLayout;
-        auto* f = new QLabel(this);
-        f->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        f->setFixedSize(160, 120);
-        f->setScaledContents(true);
-        f->setFrameShape(QFrame::Box);
-        f->hide();
-        f->installEventFilter(this);
-        frames << f;
-        box->addWidget(f, 0, 0, 1, 2);
-        auto* s = new QLineEdit(this);
-        s->setObjectName(QStringLiteral("edt_hlbh%1").arg(i + 1));
-        serials << s;
-        box->addWidget(new QLabel(QStringLiteral("护理编号："), this), 1, 0);
-        box->addWidget(s, 1, 1);
-        auto* p = new QLineEdit(this);
-        p->setObjectName(QStringLiteral("edt_zpwz%1").arg(i + 1));
-        paths << p;
-        box->addWidget(new QLabel(QStringLiteral("照片位置："), this), 2, 0);
-        box->addWidget(p, 2, 1);
-        row->addLayout(box);
+        const records::PhotoColumn c = records::photoColumn(
+            this, row, i + 1, QStringLiteral("护理编号："), QSize(160, 120), this);
+        c.serial->setObjectName(QStringLiteral("edt_hlbh%1").arg(i + 1));
+        frames << c.frame;
+        serials << c.serial;
+        paths << c.path;
     }
     lay->addLayout(row);
     DBGrid1 = records::recordGrid(this, "DBGrid1", visits_);

@@ -27,14 +27,13 @@ Tfrm_jfhq::Tfrm_jfhq(frontdesk::Session& session, const QString& cardid, QWidget
     for (const Slot& s : afterSlimValues())
         values.insert(s.column, f.edit(s.column.toLatin1().constData(), s.caption + u'：'));
     lay->addWidget(panel);
-    auto* bar = new QHBoxLayout;
-    bt_new = ui::namedButton(this, "bt_new", QStringLiteral("新 增"));
-    bt_clear = ui::namedButton(this, "bt_clear", QStringLiteral("清 空"));
-    bt_close = ui::namedButton(this, "bt_close", QStringLiteral("关 闭"));
-    bar->addStretch();
-    for (QPushButton* b : {bt_new, bt_clear, bt_close})
-        bar->addWidget(b);
-    lay->addLayout(bar);
+    const auto bar = commandBar(this, lay,
+                                {{"bt_new", QStringLiteral("新 增")},
+                                 {"bt_clear", QStringLiteral("清 空")},
+                                 {"bt_close", QStringLiteral("关 闭")}});
+    bt_new = bar[0];
+    bt_clear = bar[1];
+    bt_close = bar[2];
     connect(bt_new, &QPushButton::clicked, this, &Tfrm_jfhq::bt_newClick);
     connect(bt_clear, &QPushButton::clicked, this, &Tfrm_jfhq::bt_clearClick);
     connect(bt_close, &QPushButton::clicked, this, &QDialog::reject);

@@ -41,30 +41,13 @@ Tfrm_mrhflcxgdbfx::Tfrm_mrhflcxgdbfx(frontdesk::Session& session, QWidget* paren
     auto* lay = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        auto* box = new QGridLayout;
-        auto* f = new QLabel(this);
-        f->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        f->setFixedSize(200, 150);
-        f->setScaledContents(true);
-        f->setFrameShape(QFrame::Box);
-        f->hide();
-        f->installEventFilter(this);
-        frames << f;
-        box->addWidget(f, 0, 0, 1, 2);
-        auto* s = new QLineEdit(this);
-        s->setObjectName(QStringLiteral("edt_lsh%1").arg(i + 1));
-        s->setReadOnly(true);
-        serials << s;
-        box->addWidget(new QLabel(QStringLiteral("流 水 号："), this), 1, 0);
-        box->addWidget(s, 1, 1);
-        auto* p = new QLineEdit(this);
-        p->setObjectName(QStringLiteral("edt_zpwz%1").arg(i + 1));
-        p->setReadOnly(true);
-        p->installEventFilter(this);
-        paths << p;
-        box->addWidget(new QLabel(QStringLiteral("照片位置："), this), 2, 0);
-        box->addWidget(p, 2, 1);
-        row->addLayout(box);
+        const PhotoColumn c =
+            photoColumn(this, row, i + 1, QStringLiteral("流 水 号："), QSize(200, 150), this);
+        c.serial->setObjectName(QStringLiteral("edt_lsh%1").arg(i + 1));
+        c.path->installEventFilter(this);
+        frames << c.frame;
+        serials << c.serial;
+        paths << c.path;
         visitIds_ << 0;
         loaded_ << false;
     }

@@ -105,16 +105,17 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
                           {"会员姓名", "memname"},
                           {"会员代码", "memcode"}});
     lay->addWidget(DBGrid1);
-    auto* bar = new QHBoxLayout;
-    bt_new = ui::namedButton(this, "bt_new", QStringLiteral("新 增"));
-    bt_cx = ui::namedButton(this, "bt_cx", QStringLiteral("查 询"));
-    bt_sc = ui::namedButton(this, "bt_sc", QStringLiteral("删 除"));
-    bt_xg = ui::namedButton(this, "bt_xg", QStringLiteral("修 改"));
-    bt_gb = ui::namedButton(this, "bt_gb", QStringLiteral("关 闭"));
-    bar->addStretch();
-    for (QPushButton* b : {bt_new, bt_cx, bt_sc, bt_xg, bt_gb})
-        bar->addWidget(b);
-    lay->addLayout(bar);
+    const auto bar = commandBar(this, lay,
+                                {{"bt_new", QStringLiteral("新 增")},
+                                 {"bt_cx", QStringLiteral("查 询")},
+                                 {"bt_sc", QStringLiteral("删 除")},
+                                 {"bt_xg", QStringLiteral("修 改")},
+                                 {"bt_gb", QStringLiteral("关 闭")}});
+    bt_new = bar[0];
+    bt_cx = bar[1];
+    bt_sc = bar[2];
+    bt_xg = bar[3];
+    bt_gb = bar[4];
     connect(bt_new, &QPushButton::clicked, this, &Tmfz::bt_newClick);
     connect(bt_cx, &QPushButton::clicked, this, &Tmfz::bt_cxClick);
     connect(bt_sc, &QPushButton::clicked, this, &Tmfz::bt_scClick);

@@ -77,14 +77,13 @@ RecordRegistration::RecordRegistration(frontdesk::Session& s, const QString& kin
 }
 
 void RecordRegistration::addCommands() {
-    auto* bar = new QHBoxLayout;
-    bt_new = ui::namedButton(this, "bt_new", QStringLiteral("新 增"));
-    bt_clear = ui::namedButton(this, "bt_clear", QStringLiteral("清 空"));
-    bt_close = ui::namedButton(this, "bt_close", QStringLiteral("关 闭"));
-    bar->addStretch();
-    for (QPushButton* b : {bt_new, bt_clear, bt_close})
-        bar->addWidget(b);
-    lay_->addLayout(bar);
+    const auto bar = commandBar(this, lay_,
+                                {{"bt_new", QStringLiteral("新 增")},
+                                 {"bt_clear", QStringLiteral("清 空")},
+                                 {"bt_close", QStringLiteral("关 闭")}});
+    bt_new = bar[0];
+    bt_clear = bar[1];
+    bt_close = bar[2];
     connect(bt_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
+#include "common/ui/widgets.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/app/Tdm.h"
@@ -157,6 +159,45 @@ Query employeesByCode(const QString& prefix) {
     return {QStringLiteral("SELECT * FROM tbl_employee WHERE email LIKE :p") +
                 QString::fromLatin1(db::kLikeEscape) + QStringLiteral(" ORDER BY empid"),
             {{"p", db::likePrefix(prefix)}}};
+}
+
+QList<QPushButton*> commandBar(QWidget* owner, QBoxLayout* lay,
+                               const QList<std::pair<const char*, QString>>& buttons) {
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    QList<QPushButton*> out;
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* b = ui::namedButton(owner, name, caption);
+        bar->addWidget(b);
+        out << b;
+    }
+    lay->addLayout(bar);
+    return out;
+}
+
+PhotoColumn photoColumn(QWidget* owner, QBoxLayout* row, int n, const QString& serialCaption,
+                        QSize size, QObject* filter) {
+    auto* box = new QGridLayout;
+    PhotoColumn c;
+    c.frame = new QLabel(owner);
+    c.frame->setObjectName(QStringLiteral("Image%1").arg(n));
+    c.frame->setFixedSize(size);
+    c.frame->setScaledContents(true);
+    c.frame->setFrameShape(QFrame::Box);
+    c.frame->hide();
+    c.frame->installEventFilter(filter);
+    box->addWidget(c.frame, 0, 0, 1, 2);
+    c.serial = new QLineEdit(owner);
+    c.serial->setReadOnly(true);
+    box->addWidget(new QLabel(serialCaption, owner), 1, 0);
+    box->addWidget(c.serial, 1, 1);
+    c.path = new QLineEdit(owner);
+    c.path->setObjectName(QStringLiteral("edt_zpwz%1").arg(n));
+    c.path->setReadOnly(true);
+    box->addWidget(new QLabel(QStringLiteral("照片位置："), owner), 2, 0);
+    box->addWidget(c.path, 2, 1);
+    row->addLayout(box);
+    return c;
 }
 
 QTableView* staffPicker(QWidget* parent, QPushButton* button, db::DataSet* ds,

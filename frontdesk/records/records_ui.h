@@ -8,13 +8,17 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "frontdesk/app/session.h"
 #include "frontdesk/app/shell/enter_chain.h"
 #include "frontdesk/records/record_queries.h"
 #include "frontdesk/records/record_slots.h"
 
+class QBoxLayout;
 class QComboBox;
+class QLabel;
+class QSize;
 class QDateEdit;
 class QGridLayout;
 class QLineEdit;
@@ -82,6 +86,19 @@ private:
 Query membersByCode(const QString& prefix);
 Query servicesByCode(const QString& prefix);
 Query employeesByCode(const QString& prefix);
+
+// A row of named buttons at the right of a layout, in the order given.
+QList<QPushButton*> commandBar(QWidget* owner, QBoxLayout* lay,
+                               const QList<std::pair<const char*, QString>>& buttons);
+// A photo frame over its two read-only fields (serial and path), filling
+// one column of a row of frames: the frame is hidden until shown and
+// watched by the filter.
+struct PhotoColumn {
+    QLabel* frame;
+    QLineEdit *serial, *path;
+};
+PhotoColumn photoColumn(QWidget* owner, QBoxLayout* row, int n, const QString& serialCaption,
+                        QSize size, QObject* filter);
 
 // The staff picker beside an employee field: the button loads the serving
 // employees of the jobs into ds and shows the list; a click on a row runs take

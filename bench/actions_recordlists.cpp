@@ -43,8 +43,7 @@ QList<Action> recordListsActions(db::Db& db, const Probe&, const QString&) {
     auto mfz = std::make_shared<db::DataSet>(db, "mfz");
     const QString hair = records::kHair;
     const QString visited = sample(db, "SELECT cardid FROM tbl_resultchange ORDER BY id LIMIT 1");
-    const QString slim =
-        sample(db, "SELECT cardid FROM tbl_follow ORDER BY cardid LIMIT 1");
+    const QString slim = sample(db, "SELECT cardid FROM tbl_follow ORDER BY cardid LIMIT 1");
     const QString hairRecord = sample(db, "SELECT lsid FROM tbl_mfz ORDER BY lsid LIMIT 1");
     // A member-code prefix of a hair-care record.
     const QString codePrefix =
@@ -53,48 +52,68 @@ QList<Action> recordListsActions(db::Db& db, const Probe&, const QString&) {
     list.append({"record list of one kind",
                  [=] { return opened(jfda, records::kindQuery(hair)); },
                  [&db, hair] {
-                     return bareRows(db, "SELECT * FROM view_clearskin WHERE prokind = ?", QVariantList{hair});
+                     return bareRows(db, "SELECT * FROM view_clearskin WHERE prokind = ?",
+                                     QVariantList{hair});
                  },
-                 {}, {}, {}});
+                 {},
+                 {},
+                 {}});
     list.append({"record query by member code",
                  [=] {
-                     return opened(jfda, records::recordQuery(hair, QDate(1950, 1, 1),
-                                                              QDate(3000, 1, 1),
-                                                              {{"memcode", codePrefix, true}}));
+                     return opened(jfda,
+                                   records::recordQuery(hair, QDate(1950, 1, 1), QDate(3000, 1, 1),
+                                                        {{"memcode", codePrefix, true}}));
                  },
                  [&db, hair, codePrefix] {
-                     return bareRows(db,
-                                     "SELECT * FROM view_clearskin WHERE prokind = ? AND drawdate >= ? "
-                                     "AND drawdate < ? AND memcode LIKE ? ESCAPE '\\'",
-                                     QVariantList{hair, QStringLiteral("1950-01-01"), QStringLiteral("3000-01-02"), QString(codePrefix + u'%')});
+                     return bareRows(
+                         db,
+                         "SELECT * FROM view_clearskin WHERE prokind = ? AND drawdate >= ? "
+                         "AND drawdate < ? AND memcode LIKE ? ESCAPE '\\'",
+                         QVariantList{hair, QStringLiteral("1950-01-01"),
+                                      QStringLiteral("3000-01-02"), QString(codePrefix + u'%')});
                  },
-                 {}, {}, {}});
-    list.append({"a record's visits", [=] { return opened(visits, records::visitsQuery(visited)); },
+                 {},
+                 {},
+                 {}});
+    list.append({"a record's visits",
+                 [=] { return opened(visits, records::visitsQuery(visited)); },
                  [&db, visited] {
                      return bareRows(db,
                                      "SELECT * FROM tbl_resultchange WHERE cardid = ? ORDER BY "
                                      "lctime, id",
                                      QVariantList{visited});
                  },
-                 {}, {}, {}});
+                 {},
+                 {},
+                 {}});
     list.append({"a record's follow-ups",
-                 [=] { return opened(follow, records::followQuery({}, {}, {{"cardid", slim}})); },
+                 [=] {
+                     return opened(follow, records::followQuery({}, {}, {{"cardid", slim}}));
+                 },
                  [&db, slim] {
-                     return bareRows(db,
-                                     "SELECT * FROM tbl_follow WHERE cardid = ? ORDER BY followdate, "
-                                     "lsid",
-                                     QVariantList{slim});
+                     return bareRows(
+                         db,
+                         "SELECT * FROM tbl_follow WHERE cardid = ? ORDER BY followdate, "
+                         "lsid",
+                         QVariantList{slim});
                  },
-                 {}, {}, {}});
+                 {},
+                 {},
+                 {}});
     list.append({"a hair record's follow-ups",
-                 [=] { return opened(mfz, records::mfzQuery({}, {}, {{"lsid", hairRecord}})); },
-                 [&db, hairRecord] {
-                     return bareRows(db,
-                                     "SELECT * FROM tbl_mfz WHERE lsid = ? ORDER BY comdate, comtime, "
-                                     "id",
-                                     QVariantList{hairRecord});
+                 [=] {
+                     return opened(mfz, records::mfzQuery({}, {}, {{"lsid", hairRecord}}));
                  },
-                 {}, {}, {}});
+                 [&db, hairRecord] {
+                     return bareRows(
+                         db,
+                         "SELECT * FROM tbl_mfz WHERE lsid = ? ORDER BY comdate, comtime, "
+                         "id",
+                         QVariantList{hairRecord});
+                 },
+                 {},
+                 {},
+                 {}});
     return list;
 }
 

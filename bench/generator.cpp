@@ -1868,15 +1868,15 @@ void Generator::coursesAndVisits() {
 
 void Generator::recordKindsAndFollowups() {
     say("record kinds and follow-ups");
-    TableWriter& course = writer("tbl_empdraw",
-                                 {"lsid", "drawdate", "prokind", "memno", "memname", "memcode",
-                                  "serverid", "servername", "servercode", "empno", "empname",
-                                  "servertime", "exectime", "ynvolid", "zs", "mrormf", "warn"});
+    TableWriter& course =
+        writer("tbl_empdraw", {"lsid", "drawdate", "prokind", "memno", "memname", "memcode",
+                               "serverid", "servername", "servercode", "empno", "empname",
+                               "servertime", "exectime", "ynvolid", "zs", "mrormf", "warn"});
     TableWriter& file = writer("tbl_clearskin", {"cardid", "skinkind", "llitem", "comdiag",
                                                  "checkplace", "reason", "showitem", "aaa"});
-    TableWriter& mfz = writer("tbl_mfz", {"lsid", "comdate", "comtime", "servername", "name",
-                                          "jieguo", "empname", "empno", "pinp", "money", "zuiz",
-                                          "memname", "memcode"});
+    TableWriter& mfz =
+        writer("tbl_mfz", {"lsid", "comdate", "comtime", "servername", "name", "jieguo", "empname",
+                           "empno", "pinp", "money", "zuiz", "memname", "memcode"});
     TableWriter& follow = writer("tbl_follow", {"lsid", "cardid", "beginweight", "endweight",
                                                 "followdate", "followweight", "empno", "empname"});
     if (!course.enabled() || members_.isEmpty() || services_.isEmpty())
@@ -1901,33 +1901,58 @@ void Generator::recordKindsAndFollowups() {
             const Employee& emp = activeEmployee(made, QStringLiteral("美容师"));
             const QString lsid =
                 QStringLiteral("%1%2%3").arg(o_.shopcode, k.prefix).arg(c + 1, 7, 10, QChar('0'));
-            course.add({{"lsid", lsid}, {"drawdate", dateText(made)}, {"prokind", k.prokind},
-                        {"memno", m.no}, {"memname", m.name}, {"memcode", m.code},
-                        {"serverid", sv.id}, {"servername", sv.name}, {"servercode", sv.code},
-                        {"empno", emp.id}, {"empname", emp.name}, {"servertime", 10},
-                        {"exectime", 0}, {"ynvolid", r_.chance(95) ? "是" : "否"}, {"zs", "否"},
-                        {"mrormf", k.mrormf}, {"warn", "否"}});
-            file.add({{"cardid", lsid}, {"skinkind", QStringLiteral("正常")},
-                      {"llitem", QStringLiteral("普通")}, {"comdiag", QStringLiteral("正常")},
-                      {"checkplace", QStringLiteral("自家")}, {"reason", QStringLiteral("正常")},
-                      {"showitem", QStringLiteral("普通")}, {"aaa", QStringLiteral("头皮屑")}});
+            course.add({{"lsid", lsid},
+                        {"drawdate", dateText(made)},
+                        {"prokind", k.prokind},
+                        {"memno", m.no},
+                        {"memname", m.name},
+                        {"memcode", m.code},
+                        {"serverid", sv.id},
+                        {"servername", sv.name},
+                        {"servercode", sv.code},
+                        {"empno", emp.id},
+                        {"empname", emp.name},
+                        {"servertime", 10},
+                        {"exectime", 0},
+                        {"ynvolid", r_.chance(95) ? "是" : "否"},
+                        {"zs", "否"},
+                        {"mrormf", k.mrormf},
+                        {"warn", "否"}});
+            file.add({{"cardid", lsid},
+                      {"skinkind", QStringLiteral("正常")},
+                      {"llitem", QStringLiteral("普通")},
+                      {"comdiag", QStringLiteral("正常")},
+                      {"checkplace", QStringLiteral("自家")},
+                      {"reason", QStringLiteral("正常")},
+                      {"showitem", QStringLiteral("普通")},
+                      {"aaa", QStringLiteral("头皮屑")}});
             // A few follow-ups a record, some on the same day.
             const int later = std::max(0, int(made.daysTo(o_.lastDay)));
             for (int f = 0, n = r_.below(6); f < n; ++f) {
                 const QDate day = made.addDays(later ? r_.below(later + 1) : 0);
                 if (k.prokind == QStringLiteral("美发"))
-                    mfz.add({{"lsid", lsid}, {"comdate", dateText(day)},
+                    mfz.add({{"lsid", lsid},
+                             {"comdate", dateText(day)},
                              {"comtime", QStringLiteral("%1:00:00").arg(10 + f, 2, 10, QChar('0'))},
-                             {"servername", sv.name}, {"name", QStringLiteral("剪刀")},
-                             {"jieguo", QStringLiteral("满意")}, {"empname", emp.name},
-                             {"empno", emp.id}, {"pinp", QStringLiteral("品牌")},
-                             {"money", sv.price.toVariant()}, {"zuiz", ""}, {"memname", m.name},
+                             {"servername", sv.name},
+                             {"name", QStringLiteral("剪刀")},
+                             {"jieguo", QStringLiteral("满意")},
+                             {"empname", emp.name},
+                             {"empno", emp.id},
+                             {"pinp", QStringLiteral("品牌")},
+                             {"money", sv.price.toVariant()},
+                             {"zuiz", ""},
+                             {"memname", m.name},
                              {"memcode", m.code}});
                 else if (k.prokind == QStringLiteral("纤体"))
                     follow.add({{"lsid", QStringLiteral("%1gzF%2").arg(o_.shopcode).arg(++gz)},
-                                {"cardid", lsid}, {"beginweight", "65"}, {"endweight", "60"},
-                                {"followdate", dateText(day)}, {"followweight", "61"},
-                                {"empno", emp.id}, {"empname", emp.name}});
+                                {"cardid", lsid},
+                                {"beginweight", "65"},
+                                {"endweight", "60"},
+                                {"followdate", dateText(day)},
+                                {"followweight", "61"},
+                                {"empno", emp.id},
+                                {"empname", emp.name}});
             }
             if (c % 2000 == 1999)
                 checkpoint();

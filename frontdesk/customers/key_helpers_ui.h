@@ -1,4 +1,5 @@
-// Key helpers of the customer windows: Enter chains between fields (the front desk's one EnterChain).
+// Key helpers of the customer windows: Enter chains between fields (the front desk's one
+// EnterChain).
 #pragma once
 #include "frontdesk/app/shell/enter_chain.h"
 

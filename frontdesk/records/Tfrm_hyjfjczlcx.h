@@ -1,4 +1,5 @@
-// Window "会员肌肤检测治疗查询": the query dialog of the skin check board; its fields query nothing.
+// Window "会员肌肤检测治疗查询": the query dialog of the skin check board; its fields query
+// nothing.
 #pragma once
 #include <QDialog>
 

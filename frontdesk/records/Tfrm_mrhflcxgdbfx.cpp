@@ -52,7 +52,8 @@ Tfrm_mrhflcxgdbfx::Tfrm_mrhflcxgdbfx(frontdesk::Session& session, QWidget* paren
         loaded_ << false;
     }
     lay->addLayout(row);
-    lay->addWidget(new QLabel(QStringLiteral("注：右击各相框可更换照片，单击各照片位置可放大照片！"), this));
+    lay->addWidget(
+        new QLabel(QStringLiteral("注：右击各相框可更换照片，单击各照片位置可放大照片！"), this));
     DBGrid1 = recordGrid(this, "DBGrid1", courses_,
                          {{"初诊日期", "drawdate"},
                           {"会员编号", "memno"},
@@ -67,16 +68,20 @@ Tfrm_mrhflcxgdbfx::Tfrm_mrhflcxgdbfx(frontdesk::Session& session, QWidget* paren
                           {"员工姓名", "empname"},
                           {"提成金额", "drawmoney"},
                           {"是否有效", "ynvolid"}});
-    DBGrid2 = recordGrid(this, "DBGrid2", visits_,
-                         {{"档案编号", "cardid"},     {"执行次数", "lctime"},   {"日期", "rq"},
-                          {"效果变化", "resultchange"}, {"员工编号", "mrsno"},  {"员工姓名", "mrsname"},
-                          {"备注", "syxm"},           {"照片位置", "photoplace"}, {"身高", "sg"},
-                          {"体重", "tz"},             {"下胸围", "xxw"},        {"上胸围", "sxw"},
-                          {"胸部下垂度", "xcd"},      {"乳间距", "rjj"},        {"腰围", "yw"},
-                          {"腹围", "fw"},             {"臀围", "dw"},           {"臀高", "dg"},
-                          {"大腿围R", "dtwr"},        {"大腿围L", "dtwl"},      {"小腿围R", "xtwr"},
-                          {"小腿围L", "xtwl"},        {"背宽", "bk"},           {"臂围R", "bwr"},
-                          {"臂围L", "bwl"}});
+    DBGrid2 =
+        recordGrid(this, "DBGrid2", visits_, {{"档案编号", "cardid"}, {"执行次数", "lctime"},
+                                              {"日期", "rq"},         {"效果变化", "resultchange"},
+                                              {"员工编号", "mrsno"},  {"员工姓名", "mrsname"},
+                                              {"备注", "syxm"},       {"照片位置", "photoplace"},
+                                              {"身高", "sg"},         {"体重", "tz"},
+                                              {"下胸围", "xxw"},      {"上胸围", "sxw"},
+                                              {"胸部下垂度", "xcd"},  {"乳间距", "rjj"},
+                                              {"腰围", "yw"},         {"腹围", "fw"},
+                                              {"臀围", "dw"},         {"臀高", "dg"},
+                                              {"大腿围R", "dtwr"},    {"大腿围L", "dtwl"},
+                                              {"小腿围R", "xtwr"},    {"小腿围L", "xtwl"},
+                                              {"背宽", "bk"},         {"臂围R", "bwr"},
+                                              {"臂围L", "bwl"}});
     lay->addWidget(DBGrid1);
     lay->addWidget(DBGrid2);
     auto* bar = new QHBoxLayout;
@@ -173,7 +178,8 @@ void Tfrm_mrhflcxgdbfx::bt_hzClick() {
         return;
     }
     load(visits_,
-         {QStringLiteral("SELECT * FROM tbl_resultchange WHERE id = :i"), {{"i", photos.last().first}}},
+         {QStringLiteral("SELECT * FROM tbl_resultchange WHERE id = :i"),
+          {{"i", photos.last().first}}},
          this);
 }
 

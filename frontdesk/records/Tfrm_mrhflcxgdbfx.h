@@ -26,9 +26,9 @@ public:
     db::DataSet* courseSet() const { return courses_; }
     db::DataSet* visitSet() const { return visits_; }
 
-    QList<QLabel*> frames;         // Image1 .. Image4
-    QList<QLineEdit*> serials;     // edt_lsh1 .. edt_lsh4
-    QList<QLineEdit*> paths;       // edt_zpwz1 .. edt_zpwz4
+    QList<QLabel*> frames;     // Image1 .. Image4
+    QList<QLineEdit*> serials; // edt_lsh1 .. edt_lsh4
+    QList<QLineEdit*> paths;   // edt_zpwz1 .. edt_zpwz4
     QTableView *DBGrid1 = nullptr, *DBGrid2 = nullptr;
     QPushButton *bt_cx = nullptr, *bt_zp = nullptr, *bt_yl = nullptr, *bt_hz = nullptr,
                 *bt_gb = nullptr;

@@ -41,8 +41,9 @@ Tfrm_photo::Tfrm_photo(frontdesk::Session& session, const QStringList& paths, QW
     lay->addLayout(g);
     auto* bar = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        QPushButton* b = ui::namedButton(this, QStringLiteral("bt_xs%1").arg(i + 1).toLatin1().constData(),
-                                         QStringLiteral("显示%1").arg(kNumbers[i]));
+        QPushButton* b =
+            ui::namedButton(this, QStringLiteral("bt_xs%1").arg(i + 1).toLatin1().constData(),
+                            QStringLiteral("显示%1").arg(kNumbers[i]));
         toggles << b;
         bar->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { toggle(i); });

@@ -18,7 +18,7 @@ class Tfrm_photo : public QDialog {
 public:
     Tfrm_photo(frontdesk::Session& session, const QStringList& paths, QWidget* parent = nullptr);
 
-    QList<QLabel*> pictures; // Image1 .. Image4
+    QList<QLabel*> pictures;     // Image1 .. Image4
     QList<QPushButton*> toggles; // bt_xs1 .. bt_xs4
     QPushButton* bt_gb = nullptr;
 

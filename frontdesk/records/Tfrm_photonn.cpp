@@ -1,4 +1,5 @@
-// Window "光子治疗顾客登记档案": registers a photon therapy record (course, beautician and four findings).
+// Window "光子治疗顾客登记档案": registers a photon therapy record (course, beautician and four
+// findings).
 #include "frontdesk/records/Tfrm_photonn.h"
 
 #include <QComboBox>
@@ -60,8 +61,8 @@ Tfrm_photonn::Tfrm_photonn(frontdesk::Session& session, QWidget* parent)
     });
     // Enter moves on as Tab does, in the window's order.
     enter_->chain({cardid, memcode});
-    enter_->chain({servertime, exectime, Cob_zs, prokind, drawmoney, comdiag, reason, showitem,
-                   withway});
+    enter_->chain(
+        {servertime, exectime, Cob_zs, prokind, drawmoney, comdiag, reason, showitem, withway});
     connect(bt_new, &QPushButton::clicked, this, &Tfrm_photonn::bt_newClick);
     connect(bt_clear, &QPushButton::clicked, this, &Tfrm_photonn::bt_clearClick);
 }

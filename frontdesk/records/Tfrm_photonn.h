@@ -1,4 +1,5 @@
-// Window "光子治疗顾客登记档案": registers a photon therapy record (course, beautician and four findings).
+// Window "光子治疗顾客登记档案": registers a photon therapy record (course, beautician and four
+// findings).
 #pragma once
 #include "frontdesk/records/record_registration_ui.h"
 

@@ -11,10 +11,10 @@ public:
     explicit Tfrm_reduceweightt(frontdesk::Session& session, QWidget* parent = nullptr);
 
 public Q_SLOTS:
-    void sb_xzClick(); // 新增
-    void sb_jcClick(); // 计次
-    void sb_cxClick(); // 查询
-    void sb_hqClick(); // 后期
-    void sb_gzClick(); // 跟踪
+    void sb_xzClick();               // 新增
+    void sb_jcClick();               // 计次
+    void sb_cxClick();               // 查询
+    void sb_hqClick();               // 后期
+    void sb_gzClick();               // 跟踪
     void DBGrid1DblClick() override; // 修改
 };

@@ -4,8 +4,8 @@
 namespace {
 const QList<records::Slot>& visitColumns() {
     static const QList<records::Slot> c = {
-        {"流水号", "lsid"},         {"档案编号", "cardid"},   {"次    数", "lctime"},
-        {"执行日期", "rq"},         {"美容师编号", "mrsno"},  {"美容师姓名", "mrsname"},
+        {"流水号", "lsid"},           {"档案编号", "cardid"},    {"次    数", "lctime"},
+        {"执行日期", "rq"},           {"美容师编号", "mrsno"},   {"美容师姓名", "mrsname"},
         {"效果变化", "resultchange"}, {"照片位置", "photoplace"}};
     return c;
 }

@@ -6,6 +6,5 @@
 class Tfrm_resultchange : public records::VisitViewer {
     Q_OBJECT
 public:
-    Tfrm_resultchange(frontdesk::Session& session, db::DataSet* listSet,
-                      QWidget* parent = nullptr);
+    Tfrm_resultchange(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent = nullptr);
 };

@@ -1,4 +1,5 @@
-// Window "疗程效果变化及货品使用情况": the visits of one slimming record with measurements, goods and photos.
+// Window "疗程效果变化及货品使用情况": the visits of one slimming record with measurements, goods
+// and photos.
 #pragma once
 #include "frontdesk/records/visit_viewer_ui.h"
 

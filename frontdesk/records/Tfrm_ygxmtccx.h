@@ -1,4 +1,5 @@
-// Window "员工项目提成查询": the course query dialog; fills the course grid of the window that opened it.
+// Window "员工项目提成查询": the course query dialog; fills the course grid of the window that
+// opened it.
 #pragma once
 #include "frontdesk/records/record_query_ui.h"
 

@@ -36,7 +36,8 @@ const QList<Choice>& hairChoices() {
         {"染发抗性：", "withway", {"易染", "普通", "难染"}, {"易染", "普通", "难染"}, 1}};
     return c;
 }
-const QStringList kConditions = {"头皮屑", "青色", "泛红", "掉发", "痒痛", "圆性秃头症", "起泡化脓"};
+const QStringList kConditions = {"头皮屑", "青色",       "泛红",    "掉发",
+                                 "痒痛",   "圆性秃头症", "起泡化脓"};
 } // namespace
 
 Tmfdan::Tmfdan(frontdesk::Session& session, QWidget* parent)

@@ -82,12 +82,11 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
     });
     // Enter with no list shown empties the code and stays.
     pick->onHiddenEnter([this] { servercode->clear(); });
-    grid_employee =
-        staffPicker(this, sb_emp, employees_, {QStringLiteral("美发师"), QStringLiteral("助理")},
-                    [this] {
-                        empno->setText(employees_->text("empid"));
-                        empname->setText(employees_->text("empname"));
-                    });
+    grid_employee = staffPicker(this, sb_emp, employees_,
+                                {QStringLiteral("美发师"), QStringLiteral("助理")}, [this] {
+                                    empno->setText(employees_->text("empid"));
+                                    empname->setText(employees_->text("empname"));
+                                });
     lay->addWidget(grid_employee);
 
     DBGrid1 = recordGrid(this, "DBGrid1", mfz_,
@@ -128,11 +127,11 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
     comtime->setTime(now.time());
     // The brands, in table order, without the card-recharge commission rows.
     try {
-        for (const QVariantMap& r : con.select(
-                 QStringLiteral("SELECT brandname FROM tbl_brand WHERE brandname IS NULL OR "
-                                "brandname NOT LIKE :p") +
-                     QString::fromLatin1(db::kLikeEscape),
-                 {{"p", db::likePrefix(QStringLiteral("充卡提成"))}}))
+        for (const QVariantMap& r :
+             con.select(QStringLiteral("SELECT brandname FROM tbl_brand WHERE brandname IS NULL OR "
+                                       "brandname NOT LIKE :p") +
+                            QString::fromLatin1(db::kLikeEscape),
+                        {{"p", db::likePrefix(QStringLiteral("充卡提成"))}}))
             pinp->addItem(r.value("brandname").toString().trimmed());
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
@@ -146,9 +145,8 @@ void Tmfz::reloadEntries() {
 }
 
 void Tmfz::bt_newClick() {
-    for (const QString& t : {lsid->text(), empname->text(), servercode->text(),
-                             servername->text(), jieguo->text(), name->text(),
-                             pinp->currentText(), money->text()})
+    for (const QString& t : {lsid->text(), empname->text(), servercode->text(), servername->text(),
+                             jieguo->text(), name->text(), pinp->currentText(), money->text()})
         if (t.trimmed().isEmpty()) {
             frontdesk::emptyinfo(this);
             return;

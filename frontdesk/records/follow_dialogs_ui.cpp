@@ -74,17 +74,17 @@ FollowChangeForm::FollowChangeForm(frontdesk::Session& s, db::DataSet* entries, 
     sb_emp = ui::namedButton(panel, "sb_emp", QStringLiteral("…"));
     f.place(QString(), sb_emp);
     lay->addWidget(panel);
-    grid_employee = staffPicker(
-        this, sb_emp, employees_,
-        slimming ? QStringList{QStringLiteral("美容师")}
-                 : QStringList{QStringLiteral("美发师"), QStringLiteral("助理")},
-        [this] {
-            empno->setText(employees_->text("empid"));
-            empname->setText(employees_->text("empname"));
-        });
+    grid_employee =
+        staffPicker(this, sb_emp, employees_,
+                    slimming ? QStringList{QStringLiteral("美容师")}
+                             : QStringList{QStringLiteral("美发师"), QStringLiteral("助理")},
+                    [this] {
+                        empno->setText(employees_->text("empid"));
+                        empname->setText(employees_->text("empname"));
+                    });
     lay->addWidget(grid_employee);
-    lay->addLayout(commandBar(this, &sb_qd, &sb_gb, QStringLiteral("确 定"),
-                              QStringLiteral("关 闭")));
+    lay->addLayout(
+        commandBar(this, &sb_qd, &sb_gb, QStringLiteral("确 定"), QStringLiteral("关 闭")));
     connect(sb_qd, &QPushButton::clicked, this, &FollowChangeForm::sb_qdClick);
     // The current entry's values, so a confirm without a pick keeps them.
     const QDate d = QDate::fromString(entries->text(dateColumn_).left(10), "yyyy-MM-dd");

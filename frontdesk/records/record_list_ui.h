@@ -33,10 +33,10 @@ public Q_SLOTS:
     // The operator's own records (the main window's own-records commands):
     // the list's first load, then the operator's rows.
     void showOwnRecords(const QString& empno);
-    void sb_sxClick();            // 刷新
-    void sb_qyClick();            // 启用
-    void sb_tyClick();            // 停用
-    void sb_scClick();            // 删除
+    void sb_sxClick(); // 刷新
+    void sb_qyClick(); // 启用
+    void sb_tyClick(); // 停用
+    void sb_scClick(); // 删除
     virtual void DBGrid1DblClick() = 0;
 
 protected:

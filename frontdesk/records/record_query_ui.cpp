@@ -53,11 +53,16 @@ RecordQueryForm::RecordQueryForm(frontdesk::Session& s, db::DataSet* target, boo
 }
 
 QList<Filter> RecordQueryForm::filters() const {
-    return {{"lsid", edt_dabh->text()},          {"memno", edt_hybh->text()},
-            {"memname", edt_hyxm->text()},       {"memcode", edt_hydh->text(), true},
-            {"empno", edt_ygbh->text()},         {"empname", edt_ygxm->text()},
-            {"serverid", edt_fwbh->text()},      {"servername", edt_fwmc->text()},
-            {"servercode", edt_fwdh->text(), true}, {"ynvolid", cb_sfyx->currentText()}};
+    return {{"lsid", edt_dabh->text()},
+            {"memno", edt_hybh->text()},
+            {"memname", edt_hyxm->text()},
+            {"memcode", edt_hydh->text(), true},
+            {"empno", edt_ygbh->text()},
+            {"empname", edt_ygxm->text()},
+            {"serverid", edt_fwbh->text()},
+            {"servername", edt_fwmc->text()},
+            {"servercode", edt_fwdh->text(), true},
+            {"ynvolid", cb_sfyx->currentText()}};
 }
 
 void RecordQueryForm::sb_qdClick() {

@@ -5,8 +5,8 @@
 #include <QList>
 
 #include "frontdesk/app/session.h"
-#include "frontdesk/records/record_slots.h"
 #include "frontdesk/records/record_queries.h"
+#include "frontdesk/records/record_slots.h"
 
 class QComboBox;
 class QDateEdit;
@@ -25,8 +25,7 @@ namespace records {
 class RecordQueryForm : public QDialog {
     Q_OBJECT
 public:
-    RecordQueryForm(frontdesk::Session& s, db::DataSet* target, bool closeAfter,
-                    QWidget* parent);
+    RecordQueryForm(frontdesk::Session& s, db::DataSet* target, bool closeAfter, QWidget* parent);
     void setTarget(db::DataSet* target) { target_ = target; }
     db::DataSet* target() const { return target_; }
 

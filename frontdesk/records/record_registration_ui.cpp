@@ -37,8 +37,7 @@ RecordRegistration::RecordRegistration(frontdesk::Session& s, const QString& kin
     memno = course_->edit("memno", QStringLiteral("会员编号："), true);
     memname = course_->edit("memname", QStringLiteral("会员姓名："), on == LookupOn::Codes);
     serverid = course_->edit("serverid", QStringLiteral("服务编号："), true);
-    servername =
-        course_->edit("servername", QStringLiteral("服务名称："), on == LookupOn::Codes);
+    servername = course_->edit("servername", QStringLiteral("服务名称："), on == LookupOn::Codes);
     servercode = course_->edit("servercode", QStringLiteral("服务代号："));
     servertime = course_->edit("servertime", QStringLiteral("包含次数："));
     exectime = course_->edit("exectime", QStringLiteral("执行次数:"));
@@ -66,8 +65,8 @@ RecordRegistration::RecordRegistration(frontdesk::Session& s, const QString& kin
     lay_->addWidget(grid_server);
     QLineEdit* memberField = on == LookupOn::Names ? memname : memcode;
     QLineEdit* serverField = on == LookupOn::Names ? servername : servercode;
-    memberPick_ = new PickList(memberField, grid_member, members_, &membersByCode,
-                               [this] { memberTake(); });
+    memberPick_ =
+        new PickList(memberField, grid_member, members_, &membersByCode, [this] { memberTake(); });
     serverPick_ = new PickList(serverField, grid_server, services_, &servicesByCode,
                                [this] { serverTake(); });
     if (on == LookupOn::Names) {
@@ -151,8 +150,7 @@ bool RecordRegistration::save(const Registration& r, const QString& numberUsedTe
     }
     if (v != RegisterVerdict::Saved) {
         ui::Messages::error(QString::fromUtf8(frontdesk::kTitleMgmtInfo),
-                            v == RegisterVerdict::NumberUsed ? numberUsedText
-                                                             : registerMessage(v),
+                            v == RegisterVerdict::NumberUsed ? numberUsedText : registerMessage(v),
                             this);
         return false;
     }

@@ -20,11 +20,11 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
-#include "common/ui/widgets.h"
 #include "common/ui/messages.h"
-#include "frontdesk/app/titles.h"
+#include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/dm_definitions.h"
+#include "frontdesk/app/titles.h"
 #include "frontdesk/records/records.h"
 
 namespace records {
@@ -203,14 +203,16 @@ PhotoColumn photoColumn(QWidget* owner, QBoxLayout* row, int n, const QString& s
 QTableView* staffPicker(QWidget* parent, QPushButton* button, db::DataSet* ds,
                         const QStringList& jobs, std::function<void()> take) {
     QTableView* list = ui::pickList(parent, "grid_employee");
-    ui::bindGrid(list, ds,
-                 ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职    权"}}));
+    ui::bindGrid(
+        list, ds,
+        ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职    权"}}));
     list->hide();
     QObject::connect(button, &QPushButton::clicked, list, [=] {
         QString sql = QStringLiteral("SELECT * FROM tbl_employee WHERE zt = :zt AND (");
         db::Params p = {{"zt", QStringLiteral("在职")}};
         for (int i = 0; i < jobs.size(); ++i) {
-            sql += (i ? QStringLiteral(" OR ") : QString()) + QStringLiteral("jobpower = :j%1").arg(i);
+            sql +=
+                (i ? QStringLiteral(" OR ") : QString()) + QStringLiteral("jobpower = :j%1").arg(i);
             p.insert(QStringLiteral("j%1").arg(i), jobs[i]);
         }
         if (load(ds, {sql + QStringLiteral(") ORDER BY empid"), p}, parent))

@@ -1,7 +1,6 @@
 // The treatment record windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/records/Tfrm_clearskin.h"
-#include "frontdesk/records/Tfrm_zp.h"
 #include "frontdesk/records/Tfrm_clearskinn.h"
 #include "frontdesk/records/Tfrm_hyjfjczlcxfx.h"
 #include "frontdesk/records/Tfrm_mrhflcxgdbfx.h"
@@ -10,6 +9,7 @@
 #include "frontdesk/records/Tfrm_reduceqtxg.h"
 #include "frontdesk/records/Tfrm_reduceweightt.h"
 #include "frontdesk/records/Tfrm_ygxmtccx.h"
+#include "frontdesk/records/Tfrm_zp.h"
 #include "frontdesk/records/Tmfdjl.h"
 
 namespace frontdesk {

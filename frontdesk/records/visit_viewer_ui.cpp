@@ -110,9 +110,9 @@ void VisitViewer::bt_qdClick() {
               this))
         return;
     if (visits_->isEmpty())
-        ui::Messages::info(QString::fromUtf8(frontdesk::kTitleMgmtInfo),
-                           QStringLiteral("按您的要求没有符合条件的记录！请核对后重新输入查询条件！"),
-                           this);
+        ui::Messages::info(
+            QString::fromUtf8(frontdesk::kTitleMgmtInfo),
+            QStringLiteral("按您的要求没有符合条件的记录！请核对后重新输入查询条件！"), this);
 }
 
 void VisitViewer::bt_qxClick() {

@@ -38,10 +38,10 @@ public:
                 *bt_qx = nullptr;
 
 public Q_SLOTS:
-    void bt_qdClick();        // 确定: the visits of the chosen day
-    void bt_qxClick();        // 取消
-    void bt_sxClick();        // 刷新
-    void DBGrid1CellClick();  // the clicked visit's photo
+    void bt_qdClick();       // 确定: the visits of the chosen day
+    void bt_qxClick();       // 取消
+    void bt_sxClick();       // 刷新
+    void DBGrid1CellClick(); // the clicked visit's photo
 
 private:
     void courseOf(const QString& number);

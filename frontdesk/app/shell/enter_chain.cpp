@@ -1,4 +1,5 @@
-// Enter in the entry windows: the focus moves along the window's own order of fields, or runs an action.
+// Enter in the entry windows: the focus moves along the window's own order of fields, or runs an
+// action.
 #include "frontdesk/app/shell/enter_chain.h"
 
 #include <QComboBox>

@@ -1,4 +1,5 @@
-// Enter in the entry windows: the focus moves along the window's own order of fields, or runs an action.
+// Enter in the entry windows: the focus moves along the window's own order of fields, or runs an
+// action.
 #pragma once
 #include <QHash>
 #include <QList>

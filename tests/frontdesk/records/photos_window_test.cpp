@@ -59,7 +59,8 @@ protected:
         ASSERT_EQ(w->visitSet()->rowCount(), 3);
     }
     QString photoOf(const char* lsid) {
-        return db().scalar("SELECT photoplace FROM tbl_resultchange WHERE lsid = :l", {{"l", lsid}})
+        return db()
+            .scalar("SELECT photoplace FROM tbl_resultchange WHERE lsid = :l", {{"l", lsid}})
             .toString();
     }
     QTemporaryDir pics_;

@@ -65,7 +65,8 @@ protected:
         r.file = {{"skinkind", "sk"}, {"reason", QStringLiteral("硬")}, {"showitem", "si"}};
         ASSERT_EQ(registerRecord(db(), r), RegisterVerdict::Saved);
         if (!empno.isEmpty())
-            db().exec("UPDATE tbl_empdraw SET empno = :e WHERE lsid = :l", {{"e", empno}, {"l", lsid}});
+            db().exec("UPDATE tbl_empdraw SET empno = :e WHERE lsid = :l",
+                      {{"e", empno}, {"l", lsid}});
     }
     static QStringList lsids(db::DataSet* ds) {
         QStringList out;
@@ -75,8 +76,7 @@ protected:
         return out;
     }
     QString col(const QString& sql) { return db().scalar(sql).toString(); }
-    template <class W>
-    W* open() {
+    template <class W> W* open() {
         auto* w = new W(frm_main->session(), frm_main);
         w->show();
         owned_ << w;
@@ -104,16 +104,18 @@ TEST_F(RecordLists, EachListKeepsItsOwnRowsAndKind) {
     EXPECT_EQ(col("SELECT ynvolid FROM tbl_empdraw WHERE lsid = 'H1'"), kNo);
     EXPECT_EQ(col("SELECT ynvolid FROM tbl_empdraw WHERE lsid = 'K1'"), kYes);
     // A query in the hair list with every field empty: only hair records.
-    ui::pushDialogScript([](QDialog& d) {
-        QTest::mouseClick(d.findChild<QPushButton*>("sb_qd"), Qt::LeftButton);
-    });
+    ui::pushDialogScript(
+        [](QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("sb_qd"), Qt::LeftButton); });
     QTest::mouseClick(hair->button("sb_cx"), Qt::LeftButton);
     EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H1"}));
     EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1"}));
     // A hair registration reloads the hair list, not the skin list.
-    db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"}, {"servername", QStringLiteral("剪发")},
-                                   {"servercode", "jf"}, {"ynvolid", kYes}});
+    db().insert("tbl_member",
+                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("剪发")},
+                                   {"servercode", "jf"},
+                                   {"ynvolid", kYes}});
     ui::pushDialogScript([](QDialog& d) {
         auto& w = static_cast<Tmfdan&>(d);
         w.memname->setFocus();
@@ -208,9 +210,11 @@ TEST_F(RecordLists, EditWindowSavesItsSlotsAndShowsTheEditedRecord) {
         QTest::mouseClick(w.sb_xg, Qt::LeftButton);
     });
     QTest::mouseClick(hair->button("sb_xg"), Qt::LeftButton);
-    EXPECT_EQ(messages_.texts(), QStringList({QStringLiteral("修改成功!!!"), QStringLiteral("修改成功!!!")}));
+    EXPECT_EQ(messages_.texts(),
+              QStringList({QStringLiteral("修改成功!!!"), QStringLiteral("修改成功!!!")}));
     EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H9"}));
-    EXPECT_EQ(col("SELECT showitem FROM tbl_clearskin WHERE cardid = 'H9'"), QStringLiteral("抗拒"));
+    EXPECT_EQ(col("SELECT showitem FROM tbl_clearskin WHERE cardid = 'H9'"),
+              QStringLiteral("抗拒"));
     EXPECT_EQ(col("SELECT reason FROM tbl_clearskin WHERE cardid = 'H9'"), QStringLiteral("硬"));
     EXPECT_EQ(col("SELECT memname FROM tbl_empdraw WHERE lsid = 'H9'"), QStringLiteral("王五"));
     EXPECT_EQ(frm_main->session().handover.curlsid, "H9");
@@ -253,14 +257,17 @@ TEST_F(RecordLists, SlimmingFollowUpsTakeNumbersAndTheChangeOpensOnTheEntry) {
         QTest::mouseClick(x.sb_qd, Qt::LeftButton);
     });
     QTest::mouseClick(w.bt_xg, Qt::LeftButton);
-    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_follow WHERE empno = 'E1' AND followdate = '2026-11-30'"),
-              "2");
+    EXPECT_EQ(
+        col("SELECT COUNT(*) FROM tbl_follow WHERE empno = 'E1' AND followdate = '2026-11-30'"),
+        "2");
 }
 
 TEST_F(RecordLists, HairFollowUpAmountMustBeANumber) {
     add("H1", kHair);
-    db().insert("tbl_servername", {{"serverid", "S2"}, {"servername", QStringLiteral("剪发")},
-                                   {"servercode", "jf"}, {"ynvolid", kYes}});
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("剪发")},
+                                   {"servercode", "jf"},
+                                   {"ynvolid", kYes}});
     auto* hair = open<Tmfdjl>();
     Tmfz w(frm_main->session(), hair->recordSet(), frm_main);
     w.show();
@@ -330,9 +337,12 @@ TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
 namespace {
 
 TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
-    db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"}, {"servername", QStringLiteral("纤体")},
-                                   {"servercode", "xt"}, {"ynvolid", kYes}});
+    db().insert("tbl_member",
+                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("纤体")},
+                                   {"servercode", "xt"},
+                                   {"ynvolid", kYes}});
     auto* slim = open<Tfrm_reduceweightt>();
     ui::pushDialogScript([](QDialog& d) {
         auto& w = static_cast<Tfrm_reduceweight&>(d);
@@ -374,9 +384,12 @@ TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
 }
 
 TEST_F(RecordLists, PhotonRegistrationIsListedByThePhotonListOnly) {
-    db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"}, {"servername", QStringLiteral("光子")},
-                                   {"servercode", "gz"}, {"ynvolid", kYes}});
+    db().insert("tbl_member",
+                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("光子")},
+                                   {"servercode", "gz"},
+                                   {"ynvolid", kYes}});
     addEmployee("E7", QStringLiteral("美容师乙"), "pw");
     db().exec("UPDATE tbl_employee SET email = 'mr' WHERE empid = 'E7'");
     auto* skin = open<Tfrm_clearskinn>();

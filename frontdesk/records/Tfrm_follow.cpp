@@ -55,22 +55,14 @@ Tfrm_follow::Tfrm_follow(frontdesk::Session& session, const QString& record, QWi
     lay->addWidget(grid_employee);
     DBGrid1 = recordGrid(this, "DBGrid1", follow_);
     lay->addWidget(DBGrid1);
-    const auto bar = commandBar(this, lay,
-                                {{"bt_new", QStringLiteral("新 增")},
-                                 {"bt_cx", QStringLiteral("查 询")},
-                                 {"bt_sc", QStringLiteral("删 除")},
-                                 {"bt_xg", QStringLiteral("修 改")},
-                                 {"bt_gb", QStringLiteral("关 闭")}});
-    bt_new = bar[0];
-    bt_cx = bar[1];
-    bt_sc = bar[2];
-    bt_xg = bar[3];
-    bt_gb = bar[4];
-    connect(bt_new, &QPushButton::clicked, this, &Tfrm_follow::bt_newClick);
-    connect(bt_cx, &QPushButton::clicked, this, &Tfrm_follow::bt_cxClick);
-    connect(bt_sc, &QPushButton::clicked, this, &Tfrm_follow::bt_scClick);
-    connect(bt_xg, &QPushButton::clicked, this, &Tfrm_follow::bt_xgClick);
-    connect(bt_gb, &QPushButton::clicked, this, &QDialog::reject);
+    const FollowCommands bar = followCommands(
+        this, lay, [this] { bt_newClick(); }, [this] { bt_cxClick(); }, [this] { bt_scClick(); },
+        [this] { bt_xgClick(); });
+    bt_new = bar.bt_new;
+    bt_cx = bar.bt_cx;
+    bt_sc = bar.bt_sc;
+    bt_xg = bar.bt_xg;
+    bt_gb = bar.bt_gb;
     cardid->setText(record_);
     followdate->setDate(session.now().date());
     load(follow_, followQuery({}, {}, {{"cardid", record_}}), this);

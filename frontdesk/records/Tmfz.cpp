@@ -104,22 +104,14 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
                           {"会员姓名", "memname"},
                           {"会员代码", "memcode"}});
     lay->addWidget(DBGrid1);
-    const auto bar = commandBar(this, lay,
-                                {{"bt_new", QStringLiteral("新 增")},
-                                 {"bt_cx", QStringLiteral("查 询")},
-                                 {"bt_sc", QStringLiteral("删 除")},
-                                 {"bt_xg", QStringLiteral("修 改")},
-                                 {"bt_gb", QStringLiteral("关 闭")}});
-    bt_new = bar[0];
-    bt_cx = bar[1];
-    bt_sc = bar[2];
-    bt_xg = bar[3];
-    bt_gb = bar[4];
-    connect(bt_new, &QPushButton::clicked, this, &Tmfz::bt_newClick);
-    connect(bt_cx, &QPushButton::clicked, this, &Tmfz::bt_cxClick);
-    connect(bt_sc, &QPushButton::clicked, this, &Tmfz::bt_scClick);
-    connect(bt_xg, &QPushButton::clicked, this, &Tmfz::bt_xgClick);
-    connect(bt_gb, &QPushButton::clicked, this, &QDialog::reject);
+    const FollowCommands bar = followCommands(
+        this, lay, [this] { bt_newClick(); }, [this] { bt_cxClick(); }, [this] { bt_scClick(); },
+        [this] { bt_xgClick(); });
+    bt_new = bar.bt_new;
+    bt_cx = bar.bt_cx;
+    bt_sc = bar.bt_sc;
+    bt_xg = bar.bt_xg;
+    bt_gb = bar.bt_gb;
 
     lsid->setText(record_);
     const QDateTime now = session.now();

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -173,6 +174,23 @@ QList<QPushButton*> commandBar(QWidget* owner, QBoxLayout* lay,
     }
     lay->addLayout(bar);
     return out;
+}
+
+FollowCommands followCommands(QDialog* d, QBoxLayout* lay, std::function<void()> add,
+                              std::function<void()> query, std::function<void()> remove,
+                              std::function<void()> change) {
+    const auto bar = commandBar(d, lay,
+                                {{"bt_new", QStringLiteral("新 增")},
+                                 {"bt_cx", QStringLiteral("查 询")},
+                                 {"bt_sc", QStringLiteral("删 除")},
+                                 {"bt_xg", QStringLiteral("修 改")},
+                                 {"bt_gb", QStringLiteral("关 闭")}});
+    QObject::connect(bar[0], &QPushButton::clicked, d, add);
+    QObject::connect(bar[1], &QPushButton::clicked, d, query);
+    QObject::connect(bar[2], &QPushButton::clicked, d, remove);
+    QObject::connect(bar[3], &QPushButton::clicked, d, change);
+    QObject::connect(bar[4], &QPushButton::clicked, d, &QDialog::reject);
+    return {bar[0], bar[1], bar[2], bar[3], bar[4]};
 }
 
 PhotoColumn photoColumn(QWidget* owner, QBoxLayout* row, int n, const QString& serialCaption,

@@ -17,6 +17,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QSize;
 class QDateEdit;
@@ -90,6 +91,14 @@ Query employeesByCode(const QString& prefix);
 // A row of named buttons at the right of a layout, in the order given.
 QList<QPushButton*> commandBar(QWidget* owner, QBoxLayout* lay,
                                const QList<std::pair<const char*, QString>>& buttons);
+// The command row of the follow-up windows: "新 增", "查 询", "删 除",
+// "修 改" run the given actions, "关 闭" rejects the dialog.
+struct FollowCommands {
+    QPushButton *bt_new, *bt_cx, *bt_sc, *bt_xg, *bt_gb;
+};
+FollowCommands followCommands(QDialog* d, QBoxLayout* lay, std::function<void()> add,
+                              std::function<void()> query, std::function<void()> remove,
+                              std::function<void()> change);
 // A photo frame over its two read-only fields (serial and path), filling
 // one column of a row of frames: the frame is hidden until shown and
 // watched by the filter.

@@ -18,28 +18,17 @@ Tfrm_reduceweightt::Tfrm_reduceweightt(frontdesk::Session& session, QWidget* par
     : RecordList(session, records::kSlim, parent) {
     setObjectName("frm_reduceweightt");
     setWindowTitle(QStringLiteral("纤体顾客档案建立"));
-    connect(addButton("sb_xz", QStringLiteral("新增")), &QPushButton::clicked, this,
-            &Tfrm_reduceweightt::sb_xzClick);
-    connect(addButton("sb_sx", QStringLiteral("刷新")), &QPushButton::clicked, this,
-            &RecordList::sb_sxClick);
-    connect(addButton("sb_qy", QStringLiteral("启用")), &QPushButton::clicked, this,
-            &RecordList::sb_qyClick);
-    connect(addButton("sb_ty", QStringLiteral("停用")), &QPushButton::clicked, this,
-            &RecordList::sb_tyClick);
-    connect(addButton("sb_jc", QStringLiteral("计次")), &QPushButton::clicked, this,
-            &Tfrm_reduceweightt::sb_jcClick);
-    connect(addButton("sb_cx", QStringLiteral("查询")), &QPushButton::clicked, this,
-            &Tfrm_reduceweightt::sb_cxClick);
-    connect(addButton("sb_sc", QStringLiteral("删除")), &QPushButton::clicked, this,
-            &RecordList::sb_scClick);
-    connect(addButton("sb_xg", QStringLiteral("修改")), &QPushButton::clicked, this,
-            &Tfrm_reduceweightt::DBGrid1DblClick);
-    connect(addButton("sb_gb", QStringLiteral("关闭")), &QPushButton::clicked, this,
-            &QWidget::close);
-    connect(addButton("sb_hq", QStringLiteral("后期")), &QPushButton::clicked, this,
-            &Tfrm_reduceweightt::sb_hqClick);
-    connect(addButton("sb_gz", QStringLiteral("跟踪")), &QPushButton::clicked, this,
-            &Tfrm_reduceweightt::sb_gzClick);
+    addCommands({{"sb_xz", [this] { sb_xzClick(); }},
+                 {"sb_sx", {}},
+                 {"sb_qy", {}},
+                 {"sb_ty", {}},
+                 {"sb_jc", [this] { sb_jcClick(); }},
+                 {"sb_cx", [this] { sb_cxClick(); }},
+                 {"sb_sc", {}},
+                 {"sb_xg", [this] { DBGrid1DblClick(); }},
+                 {"sb_gb", {}},
+                 {"sb_hq", [this] { sb_hqClick(); }},
+                 {"sb_gz", [this] { sb_gzClick(); }}});
 }
 
 void Tfrm_reduceweightt::sb_xzClick() {

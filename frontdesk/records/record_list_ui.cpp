@@ -32,11 +32,23 @@ RecordList::RecordList(frontdesk::Session& s, const QString& kind, QWidget* pare
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 }
 
-QPushButton* RecordList::addButton(const char* name, const QString& caption) {
-    QPushButton* b = ui::namedButton(this, name, caption);
-    buttons_->addWidget(b);
-    byName_.insert(QString::fromLatin1(name), b);
-    return b;
+void RecordList::addCommands(const QList<std::pair<const char*, std::function<void()>>>& commands) {
+    static const QHash<QString, QString> captions = {
+        {"sb_xz", "新增"}, {"sb_sx", "刷新"}, {"sb_qy", "启用"}, {"sb_ty", "停用"},
+        {"sb_jc", "计次"}, {"sb_cx", "查询"}, {"sb_sc", "删除"}, {"sb_xg", "修改"},
+        {"sb_gb", "关闭"}, {"sb_hq", "后期"}, {"sb_gz", "跟踪"}, {"sb_rq", "日期修改"}};
+    const QHash<QString, std::function<void()>> shared = {{"sb_sx", [this] { sb_sxClick(); }},
+                                                          {"sb_qy", [this] { sb_qyClick(); }},
+                                                          {"sb_ty", [this] { sb_tyClick(); }},
+                                                          {"sb_sc", [this] { sb_scClick(); }},
+                                                          {"sb_gb", [this] { close(); }}};
+    for (const auto& [name, action] : commands) {
+        const QString n = QString::fromLatin1(name);
+        QPushButton* b = ui::namedButton(this, name, captions.value(n));
+        buttons_->addWidget(b);
+        byName_.insert(n, b);
+        connect(b, &QPushButton::clicked, this, action ? action : shared.value(n));
+    }
 }
 
 QPushButton* RecordList::button(const char* name) const {

@@ -2,7 +2,10 @@
 // view_clearskin, its grid and the commands every kind shares.
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "frontdesk/app/session.h"
 #include "frontdesk/records/record_slots.h"
@@ -41,8 +44,11 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    // The command column: buttons in the order they are added.
-    QPushButton* addButton(const char* name, const QString& caption);
+    // The command column, in the order given: each command by its name
+    // (sb_xz 新增, sb_sx 刷新, sb_qy 启用, sb_ty 停用, sb_jc 计次, sb_cx 查询,
+    // sb_sc 删除, sb_xg 修改, sb_gb 关闭, sb_hq 后期, sb_gz 跟踪, sb_rq 日期修改)
+    // with its action; refresh, enable, stop, delete and close need none.
+    void addCommands(const QList<std::pair<const char*, std::function<void()>>>& commands);
     // True when the list has a current record.
     bool hasRecord() const;
     // Opens the record edit window on the current record with this kind's slots.

@@ -30,12 +30,9 @@ Tfrm_hyjfjczlcx::Tfrm_hyjfjczlcx(frontdesk::Session& session, QWidget* parent)
     f.edit("edt_mrsbh", QStringLiteral("美容师编号："));
     f.edit("edt_mrsxm", QStringLiteral("美容师姓名："));
     lay->addWidget(panel);
-    auto* bar = new QHBoxLayout;
-    sb_qd = ui::namedButton(this, "sb_qd", QStringLiteral("确 定"));
-    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关 闭"));
-    bar->addStretch();
-    bar->addWidget(sb_qd);
-    bar->addWidget(sb_gb);
-    lay->addLayout(bar);
+    const auto bar = records::commandBar(
+        this, lay, {{"sb_qd", QStringLiteral("确 定")}, {"sb_gb", QStringLiteral("关 闭")}});
+    sb_qd = bar[0];
+    sb_gb = bar[1];
     connect(sb_gb, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -33,15 +33,15 @@ Tfrm_hyjfjczlcxfx::Tfrm_hyjfjczlcxfx(frontdesk::Session& session, QWidget* paren
     lay->addLayout(row);
     DBGrid1 = records::recordGrid(this, "DBGrid1", visits_);
     lay->addWidget(DBGrid1);
-    auto* bar = new QHBoxLayout;
-    bt_cx = ui::namedButton(this, "bt_cx", QStringLiteral("查询"));
-    bt_zp = ui::namedButton(this, "bt_zp", QStringLiteral("照片"));
-    bt_hz = ui::namedButton(this, "bt_hz", QStringLiteral("换照"));
-    bt_gb = ui::namedButton(this, "bt_gb", QStringLiteral("关闭"));
-    bar->addStretch();
-    for (QPushButton* b : {bt_cx, bt_zp, bt_hz, bt_gb})
-        bar->addWidget(b);
-    lay->addLayout(bar);
+    const auto bar = records::commandBar(this, lay,
+                                         {{"bt_cx", QStringLiteral("查询")},
+                                          {"bt_zp", QStringLiteral("照片")},
+                                          {"bt_hz", QStringLiteral("换照")},
+                                          {"bt_gb", QStringLiteral("关闭")}});
+    bt_cx = bar[0];
+    bt_zp = bar[1];
+    bt_hz = bar[2];
+    bt_gb = bar[3];
     connect(bt_cx, &QPushButton::clicked, this, [this] {
         Tfrm_hyjfjczlcx d(session_, this);
         ui::execModal(d);

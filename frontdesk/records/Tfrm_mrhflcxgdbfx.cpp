@@ -84,16 +84,17 @@ Tfrm_mrhflcxgdbfx::Tfrm_mrhflcxgdbfx(frontdesk::Session& session, QWidget* paren
                                               {"臂围L", "bwl"}});
     lay->addWidget(DBGrid1);
     lay->addWidget(DBGrid2);
-    auto* bar = new QHBoxLayout;
-    bt_cx = ui::namedButton(this, "bt_cx", QStringLiteral("查 询"));
-    bt_zp = ui::namedButton(this, "bt_zp", QStringLiteral("照 片"));
-    bt_yl = ui::namedButton(this, "bt_yl", QStringLiteral("预 览"));
-    bt_hz = ui::namedButton(this, "bt_hz", QStringLiteral("换 照"));
-    bt_gb = ui::namedButton(this, "bt_gb", QStringLiteral("关 闭"));
-    bar->addStretch();
-    for (QPushButton* b : {bt_cx, bt_zp, bt_yl, bt_hz, bt_gb})
-        bar->addWidget(b);
-    lay->addLayout(bar);
+    const auto bar = commandBar(this, lay,
+                                {{"bt_cx", QStringLiteral("查 询")},
+                                 {"bt_zp", QStringLiteral("照 片")},
+                                 {"bt_yl", QStringLiteral("预 览")},
+                                 {"bt_hz", QStringLiteral("换 照")},
+                                 {"bt_gb", QStringLiteral("关 闭")}});
+    bt_cx = bar[0];
+    bt_zp = bar[1];
+    bt_yl = bar[2];
+    bt_hz = bar[3];
+    bt_gb = bar[4];
     connect(bt_cx, &QPushButton::clicked, this, &Tfrm_mrhflcxgdbfx::bt_cxClick);
     connect(bt_zp, &QPushButton::clicked, this, &Tfrm_mrhflcxgdbfx::bt_zpClick);
     connect(bt_yl, &QPushButton::clicked, this, &Tfrm_mrhflcxgdbfx::bt_ylClick);

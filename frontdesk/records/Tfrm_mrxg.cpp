@@ -76,13 +76,10 @@ Tfrm_mrxg::Tfrm_mrxg(frontdesk::Session& session, QWidget* parent)
             g->addWidget(rows[r][c].field, r, c * 2 + 1);
         }
     lay->addWidget(panel);
-    auto* bar = new QHBoxLayout;
-    sb_xg = ui::namedButton(this, "sb_xg", QStringLiteral("修改"));
-    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关  闭"));
-    bar->addStretch();
-    bar->addWidget(sb_xg);
-    bar->addWidget(sb_gb);
-    lay->addLayout(bar);
+    const auto bar = records::commandBar(
+        this, lay, {{"sb_xg", QStringLiteral("修改")}, {"sb_gb", QStringLiteral("关  闭")}});
+    sb_xg = bar[0];
+    sb_gb = bar[1];
     connect(sb_xg, &QPushButton::clicked, this, &Tfrm_mrxg::sb_xgClick);
     connect(sb_gb, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -48,13 +48,10 @@ Tfrm_reduceqtxg::Tfrm_reduceqtxg(frontdesk::Session& session, QWidget* parent)
                      {QStringLiteral("是"), QStringLiteral("否")});
     lay->addWidget(p_course);
     enter->link(servertime, exectime);
-    auto* bar = new QHBoxLayout;
-    sb_xg = ui::namedButton(this, "sb_xg", QStringLiteral("修改"));
-    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关  闭"));
-    bar->addStretch();
-    bar->addWidget(sb_xg);
-    bar->addWidget(sb_gb);
-    lay->addLayout(bar);
+    const auto bar = records::commandBar(
+        this, lay, {{"sb_xg", QStringLiteral("修改")}, {"sb_gb", QStringLiteral("关  闭")}});
+    sb_xg = bar[0];
+    sb_gb = bar[1];
     connect(sb_xg, &QPushButton::clicked, this, &Tfrm_reduceqtxg::sb_xgClick);
     connect(sb_gb, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -15,20 +15,6 @@
 #include "frontdesk/records/records_ui.h"
 
 namespace records {
-namespace {
-QHBoxLayout* commandBar(QDialog* d, QPushButton** ok, QPushButton** close, const QString& okText,
-                        const QString& closeText) {
-    auto* bar = new QHBoxLayout;
-    *ok = ui::namedButton(d, "sb_qd", okText);
-    *close = ui::namedButton(d, "sb_gb", closeText);
-    bar->addStretch();
-    bar->addWidget(*ok);
-    bar->addWidget(*close);
-    QObject::connect(*close, &QPushButton::clicked, d, &QDialog::reject);
-    return bar;
-}
-} // namespace
-
 FollowQueryForm::FollowQueryForm(frontdesk::Session&, db::DataSet* entries, bool slimming,
                                  QWidget* parent)
     : QDialog(parent), entries_(entries), slimming_(slimming) {
@@ -44,9 +30,13 @@ FollowQueryForm::FollowQueryForm(frontdesk::Session&, db::DataSet* entries, bool
     edt_ygbh = f.edit("edt_ygbh", staff + QStringLiteral("编号："));
     edt_ygxm = f.edit("edt_ygxm", staff + QStringLiteral("姓名："));
     lay->addWidget(panel);
-    lay->addLayout(commandBar(this, &sb_qd, &sb_gb,
-                              slimming ? QStringLiteral("确 定") : QStringLiteral("确定"),
-                              slimming ? QStringLiteral("关 闭") : QStringLiteral("关闭")));
+    const auto bar =
+        commandBar(this, lay,
+                   {{"sb_qd", slimming ? QStringLiteral("确 定") : QStringLiteral("确定")},
+                    {"sb_gb", slimming ? QStringLiteral("关 闭") : QStringLiteral("关闭")}});
+    sb_qd = bar[0];
+    sb_gb = bar[1];
+    connect(sb_gb, &QPushButton::clicked, this, &QDialog::reject);
     connect(sb_qd, &QPushButton::clicked, this, &FollowQueryForm::sb_qdClick);
 }
 
@@ -83,8 +73,11 @@ FollowChangeForm::FollowChangeForm(frontdesk::Session& s, db::DataSet* entries, 
                         empname->setText(employees_->text("empname"));
                     });
     lay->addWidget(grid_employee);
-    lay->addLayout(
-        commandBar(this, &sb_qd, &sb_gb, QStringLiteral("确 定"), QStringLiteral("关 闭")));
+    const auto bar = commandBar(
+        this, lay, {{"sb_qd", QStringLiteral("确 定")}, {"sb_gb", QStringLiteral("关 闭")}});
+    sb_qd = bar[0];
+    sb_gb = bar[1];
+    connect(sb_gb, &QPushButton::clicked, this, &QDialog::reject);
     connect(sb_qd, &QPushButton::clicked, this, &FollowChangeForm::sb_qdClick);
     // The current entry's values, so a confirm without a pick keeps them.
     const QDate d = QDate::fromString(entries->text(dateColumn_).left(10), "yyyy-MM-dd");

@@ -428,3 +428,31 @@ TEST_F(RecordEdits, DeleteFailureAtAnyStatementKeepsTheRecordWhole) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Followups, FollowUpQueriesByDatesAndEqualFields) {
+    db().exec("INSERT INTO tbl_follow (lsid, cardid, followdate, empno) VALUES "
+              "('g1', 'S1', '2026-01-01', 'E1'), ('g2', 'S2', '2026-06-30', 'E2'), "
+              "('g3', 'S1', '2011-03-04', 'E2')");
+    db().exec("INSERT INTO tbl_mfz (lsid, comdate, comtime, empname) VALUES "
+              "('H1', '2026-05-05', '10:00:00', 'A'), ('H1', '2026-05-05', '09:00:00', 'B'), "
+              "('H2', '2026-05-06', '10:00:00', 'A')");
+    auto got = [&](const Query& q, const char* col) {
+        QStringList out;
+        for (const QVariantMap& r : db().select(q.sql, q.params))
+            out << r.value(col).toString();
+        return out;
+    };
+    const QDate lo(1950, 1, 1), hi(3000, 1, 1);
+    // Not limited to one record; after 2010 too; both ends included.
+    EXPECT_EQ(got(followQuery(lo, hi, {}), "lsid"), QStringList({"g3", "g1", "g2"}));
+    EXPECT_EQ(got(followQuery(QDate(2026, 1, 1), QDate(2026, 6, 30), {{"empno", " E2 "}}), "lsid"),
+              QStringList({"g2"}));
+    EXPECT_EQ(got(followQuery(lo, hi, {{"cardid", "S"}}), "lsid"), QStringList());
+    // Several entries of one record on one day, in time order.
+    EXPECT_EQ(got(mfzQuery(lo, hi, {{"lsid", "H1"}}), "empname"), QStringList({"B", "A"}));
+    EXPECT_EQ(got(mfzQuery(QDate(2026, 5, 6), QDate(2026, 5, 6), {}), "lsid"), QStringList({"H2"}));
+}
+
+} // namespace

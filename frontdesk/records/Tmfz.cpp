@@ -66,13 +66,7 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
     lay->addWidget(p_entry);
     ui::NumberKeys::install(money, QString::fromUtf8(frontdesk::kTitleInfoSystem));
 
-    grid_server = ui::pickList(this, "grid_server");
-    ui::bindGrid(grid_server, services_,
-                 ui::columns({{"serverid", "服务编号"},
-                              {"servername", "服务名称"},
-                              {"servercode", "服务代号"},
-                              {"servershow", "服务说明"},
-                              {"servermoney", "金    额"}}));
+    grid_server = servicePickList(this, services_);
     lay->addWidget(grid_server);
     auto* pick = new PickList(servercode, grid_server, services_, &servicesByCode, [this] {
         servername->setText(services_->text("servername"));

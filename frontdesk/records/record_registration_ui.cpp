@@ -54,13 +54,7 @@ RecordRegistration::RecordRegistration(frontdesk::Session& s, const QString& kin
                               {"sex", "性 别"},
                               {"memage", "年 龄"},
                               {"contel", "联系电话"}}));
-    grid_server = ui::pickList(this, "grid_server");
-    ui::bindGrid(grid_server, services_,
-                 ui::columns({{"serverid", "服务编号"},
-                              {"servername", "服务名称"},
-                              {"servercode", "服务代号"},
-                              {"servershow", "服务说明"},
-                              {"servermoney", "金    额"}}));
+    grid_server = servicePickList(this, services_);
     lay_->addWidget(grid_member);
     lay_->addWidget(grid_server);
     QLineEdit* memberField = on == LookupOn::Names ? memname : memcode;

@@ -143,6 +143,17 @@ bool PickList::eventFilter(QObject* o, QEvent* e) {
     return true;
 }
 
+QTableView* servicePickList(QWidget* parent, db::DataSet* services) {
+    QTableView* g = ui::pickList(parent, "grid_server");
+    ui::bindGrid(g, services,
+                 ui::columns({{"serverid", "服务编号"},
+                              {"servername", "服务名称"},
+                              {"servercode", "服务代号"},
+                              {"servershow", "服务说明"},
+                              {"servermoney", "金    额"}}));
+    return g;
+}
+
 Query membersByCode(const QString& prefix) {
     return {QStringLiteral("SELECT * FROM tbl_member WHERE memcode LIKE :p") +
                 QString::fromLatin1(db::kLikeEscape) + QStringLiteral(" ORDER BY memcode"),

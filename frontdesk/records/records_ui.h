@@ -83,6 +83,9 @@ private:
     QueryOf query_;
     std::function<void()> take_, emptyEnter_, hiddenEnter_;
 };
+// The pick list of services under a service-code field: number, name,
+// code, description and price.
+QTableView* servicePickList(QWidget* parent, db::DataSet* services);
 // Members by code prefix, valid services by code prefix, employees by code prefix.
 Query membersByCode(const QString& prefix);
 Query servicesByCode(const QString& prefix);

@@ -511,6 +511,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(stockActions(db, p, programDir));
     list.append(analysisActions(db, p, programDir));
     list.append(attendanceActions(db, p, programDir));
+    list += recordListsActions(db, p, programDir);
     return list;
 }
 

@@ -75,6 +75,9 @@ QList<Action> analysisActions(db::Db& db, const Probe& probe, const QString& pro
 // The attendance cases: a swipe, the detail window, the detail list and the
 // summary (actions_attendance.cpp).
 QList<Action> attendanceActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The record lists' cases: a list of one kind, a record query, a record's
+// visits and follow-ups (actions_recordlists.cpp).
+QList<Action> recordListsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

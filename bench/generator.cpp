@@ -360,6 +360,9 @@ private:
     // Treatment courses with their record files, the paid course lines, the
     // counted visits ("手工疗程" bills, visit-log rows) and the goods used.
     void coursesAndVisits();
+    // Hair-care, photon and slimming records of their own, with the hair
+    // follow-up entries (tbl_mfz) and the numbered slimming follow-ups.
+    void recordKindsAndFollowups();
 
     // Returns made against their sources through the programs' rules: a
     // share of the approved orders and of the wholesales, some returned
@@ -479,6 +482,7 @@ Report Generator::run() {
     giftsAndOpeningStock();
     accountsAndVouchers();
     coursesAndVisits();
+    recordKindsAndFollowups();
     expenses();
     counters();
     flushAll();
@@ -1873,6 +1877,102 @@ void Generator::coursesAndVisits() {
         }
         if (c % 2000 == 1999)
             checkpoint();
+    }
+}
+
+// ---------------------------------------------------------------- record kinds and follow-ups
+
+void Generator::recordKindsAndFollowups() {
+    say("record kinds and follow-ups");
+    TableWriter& course =
+        writer("tbl_empdraw", {"lsid", "drawdate", "prokind", "memno", "memname", "memcode",
+                               "serverid", "servername", "servercode", "empno", "empname",
+                               "servertime", "exectime", "ynvolid", "zs", "mrormf", "warn"});
+    TableWriter& file = writer("tbl_clearskin", {"cardid", "skinkind", "llitem", "comdiag",
+                                                 "checkplace", "reason", "showitem", "aaa"});
+    TableWriter& mfz =
+        writer("tbl_mfz", {"lsid", "comdate", "comtime", "servername", "name", "jieguo", "empname",
+                           "empno", "pinp", "money", "zuiz", "memname", "memcode"});
+    TableWriter& follow = writer("tbl_follow", {"lsid", "cardid", "beginweight", "endweight",
+                                                "followdate", "followweight", "empno", "empname"});
+    if (!course.enabled() || members_.isEmpty() || services_.isEmpty())
+        return;
+    struct Kind {
+        const char* prefix;
+        QString prokind, mrormf;
+    };
+    // Numbers that sort after the course stage's ("…TC…"), whose first
+    // course the course cases take as their sample.
+    const Kind kinds[] = {{"YF", QStringLiteral("美发"), QStringLiteral("美发")},
+                          {"YG", QStringLiteral("光子治疗"), QStringLiteral("美容")},
+                          {"YX", QStringLiteral("纤体"), QStringLiteral("纤体")}};
+    const int perKind = std::max(std::min(10, int(members_.size())), int(members_.size()) / 12);
+    const int span = std::max(1, int(first_.daysTo(o_.lastDay)));
+    int gz = 0;
+    for (const Kind& k : kinds) {
+        for (int c = 0; c < perKind; ++c) {
+            const Member& m = members_[r_.below(int(members_.size()))];
+            const Item& sv = services_[r_.below(int(services_.size()))];
+            const QDate made = first_.addDays(r_.below(span));
+            const Employee& emp = activeEmployee(made, QStringLiteral("美容师"));
+            const QString lsid =
+                QStringLiteral("%1%2%3").arg(o_.shopcode, k.prefix).arg(c + 1, 7, 10, QChar('0'));
+            course.add({{"lsid", lsid},
+                        {"drawdate", dateText(made)},
+                        {"prokind", k.prokind},
+                        {"memno", m.no},
+                        {"memname", m.name},
+                        {"memcode", m.code},
+                        {"serverid", sv.id},
+                        {"servername", sv.name},
+                        {"servercode", sv.code},
+                        {"empno", emp.id},
+                        {"empname", emp.name},
+                        {"servertime", 10},
+                        {"exectime", 0},
+                        {"ynvolid", r_.chance(95) ? "是" : "否"},
+                        {"zs", "否"},
+                        {"mrormf", k.mrormf},
+                        {"warn", "否"}});
+            file.add({{"cardid", lsid},
+                      {"skinkind", QStringLiteral("正常")},
+                      {"llitem", QStringLiteral("普通")},
+                      {"comdiag", QStringLiteral("正常")},
+                      {"checkplace", QStringLiteral("自家")},
+                      {"reason", QStringLiteral("正常")},
+                      {"showitem", QStringLiteral("普通")},
+                      {"aaa", QStringLiteral("头皮屑")}});
+            // A few follow-ups a record, some on the same day.
+            const int later = std::max(0, int(made.daysTo(o_.lastDay)));
+            for (int f = 0, n = r_.below(6); f < n; ++f) {
+                const QDate day = made.addDays(later ? r_.below(later + 1) : 0);
+                if (k.prokind == QStringLiteral("美发"))
+                    mfz.add({{"lsid", lsid},
+                             {"comdate", dateText(day)},
+                             {"comtime", QStringLiteral("%1:00:00").arg(10 + f, 2, 10, QChar('0'))},
+                             {"servername", sv.name},
+                             {"name", QStringLiteral("剪刀")},
+                             {"jieguo", QStringLiteral("满意")},
+                             {"empname", emp.name},
+                             {"empno", emp.id},
+                             {"pinp", QStringLiteral("品牌")},
+                             {"money", sv.price.toVariant()},
+                             {"zuiz", ""},
+                             {"memname", m.name},
+                             {"memcode", m.code}});
+                else if (k.prokind == QStringLiteral("纤体"))
+                    follow.add({{"lsid", QStringLiteral("%1gzF%2").arg(o_.shopcode).arg(++gz)},
+                                {"cardid", lsid},
+                                {"beginweight", "65"},
+                                {"endweight", "60"},
+                                {"followdate", dateText(day)},
+                                {"followweight", "61"},
+                                {"empno", emp.id},
+                                {"empname", emp.name}});
+            }
+            if (c % 2000 == 1999)
+                checkpoint();
+        }
     }
 }
 

@@ -80,7 +80,8 @@ bool RecvWorker::work() {
         return false;
     s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QFile f(path_);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered: what arrived is on disk, so a cut transfer can be resumed.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     qint64 position = f.size(), moved = 0;
     Q_EMIT statusChanged(QStringLiteral("正在接收"));

@@ -1,8 +1,11 @@
 // Two file-transfer windows in one process as two shops, over real TCP on 127.0.0.1.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/exchange/Tmainfrm.h"
 #include "frontdesk/exchange/transfer_settings.h"
+#include "frontdesk/exchange/transfer_wire.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -267,6 +271,77 @@ TEST_F(Transfer, MissingServerKeyIsLogged) {
     EXPECT_EQ(w->serverPort(), 0);
     EXPECT_TRUE(w->logLines().filter("最大线程").size() == 1);
     w->close();
+}
+
+// A hand-made server: it lists the given entries and answers a download
+// request with a data port on which it sends a part of the file and then holds.
+class FakeServer : public QObject {
+public:
+    QTcpServer control, data;
+    QList<TransferMsg> entries;
+    QPointer<QTcpSocket> controlSocket, dataSocket;
+    FakeServer() {
+        control.listen(QHostAddress::LocalHost, 0);
+        data.listen(QHostAddress::LocalHost, 0);
+        connect(&control, &QTcpServer::newConnection, this, [this] {
+            controlSocket = control.nextPendingConnection();
+            for (const TransferMsg& m : entries)
+                controlSocket->write(encodeMsg(m));
+            controlSocket->write(encodeMsg(TransferMsg{ListEntry, 0, 0, {}}));
+            connect(controlSocket, &QTcpSocket::readyRead, this, [this] {
+                if (controlSocket->bytesAvailable() < kMsgSize)
+                    return;
+                TransferMsg reply = *decodeMsg(controlSocket->read(kMsgSize));
+                reply.time = data.serverPort();
+                controlSocket->write(encodeMsg(reply));
+            });
+        });
+        connect(&data, &QTcpServer::newConnection, this, [this] {
+            dataSocket = data.nextPendingConnection();
+            dataSocket->write(bytes(1000));
+        });
+    }
+};
+
+TEST_F(Transfer, CancelARunningDownloadKeepsThePartForAResume) {
+    FakeServer fake;
+    TransferMsg big{ListEntry, 100000, 0, {}};
+    big.setName("big.bin");
+    fake.entries = {big};
+    b_.configure(0, fake.control.serverPort());
+    client_ = open(b_);
+    connectAndList();
+    selectRemote({"big.bin"});
+    client_->N12->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return statuses(client_->ListView2) == QStringList({"big.bin:正在接收"}); },
+        kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFileInfo(b_.in() + "big.bin").size() == 1000; }, kWaitMs));
+    client_->ListView2->topLevelItem(0)->setSelected(true);
+    client_->ListView2->setFocus();
+    messages_.answers = {ui::Answer::Yes};
+    client_->N13->trigger();
+    EXPECT_EQ(messages_.last(), "确定取消下载吗？");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return client_->ListView2->topLevelItemCount() == 0; }, kWaitMs));
+    EXPECT_EQ(read(b_.in() + "big.bin"), bytes(1000));
+}
+
+TEST_F(Transfer, AHostileListEntryClosesTheConnection) {
+    FakeServer fake;
+    TransferMsg ok{ListEntry, 10, 0, {}};
+    ok.setName("fine.txt");
+    TransferMsg bad{ListEntry, 10, 0, {}};
+    bad.setName("../../etc/x");
+    fake.entries = {ok, bad};
+    b_.configure(0, fake.control.serverPort());
+    client_ = open(b_);
+    client_->N2->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return logged(*client_, "客户端信息: 收到不合法的文件名，连接已关闭。"); }, kWaitMs));
+    EXPECT_TRUE(remoteNames().isEmpty()); // closed: the list goes with the connection
+    EXPECT_FALSE(logged(*client_, "客户端信息: 文件列表建立完成。"));
 }
 
 } // namespace

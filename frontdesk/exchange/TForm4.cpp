@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/db/db.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
@@ -75,8 +76,11 @@ TForm4::TForm4(frontdesk::Session& session, QWidget* parent) : QDialog(parent), 
     connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm4::Button5Click);
     // At start: this desk's staging tables, and limdown 0 where it is null.
+    // Without a connection (the login says so) nothing is tried; the tables
+    // are made on first use then.
     try {
-        prepareCardExchange(session_.db());
+        if (session_.db().isOpen())
+            prepareCardExchange(session_.db());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
     }

@@ -2,9 +2,12 @@
 #include "frontdesk/exchange/card_exchange.h"
 
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <stdexcept>
 
+#include "common/base/gbk.h"
 #include "common/base/money.h"
 #include "common/db/db.h"
 #include "common/db/unit_of_work.h"
@@ -109,43 +112,93 @@ QList<QStringList> cardRows(db::Db& db, const QString& table) {
     return rows;
 }
 
+namespace {
+// Rows go in batches of multi-row inserts, each statement prepared once: a
+// workbook of 80 000 cards is then a few hundred round trips, not 80 000.
+constexpr int kBatchRows = 200;
+
+class BatchInsert {
+public:
+    BatchInsert(db::Db& db, const QString& table) : db_(db), table_(table) {}
+    void add(const QVariantList& row) {
+        pending_ << row;
+        if (pending_.size() == kBatchRows)
+            flush();
+    }
+    void flush() {
+        if (pending_.isEmpty())
+            return;
+        QSqlQuery& q = pending_.size() == kBatchRows ? full_ : rest_;
+        if (q.lastQuery().isEmpty() || &q == &rest_) {
+            QStringList groups;
+            const QString one = '(' + QStringList(cardColumns().size(), "?").join(',') + ')';
+            for (int i = 0; i < pending_.size(); ++i)
+                groups << one;
+            q = QSqlQuery(db_.qdb());
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                    .arg(table_, cardColumns().join(", "), groups.join(','));
+            if (!q.prepare(sql))
+                throw db::DbError(
+                    q.lastError().text(), sql,
+                    db::DbError::kindOf(db_.engine(), q.lastError().nativeErrorCode()));
+        }
+        int i = 0;
+        for (const QVariantList& row : pending_)
+            for (const QVariant& v : row)
+                q.bindValue(i++, v);
+        if (!q.exec())
+            throw db::DbError(q.lastError().text(), q.lastQuery(),
+                              db::DbError::kindOf(db_.engine(), q.lastError().nativeErrorCode()));
+        pending_.clear();
+    }
+
+private:
+    db::Db& db_;
+    QString table_;
+    QList<QVariantList> pending_;
+    QSqlQuery full_, rest_;
+};
+} // namespace
+
 int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows) {
     ensureStagingTables(db);
     const QString table = stageTable(into);
     const QStringList& cols = cardColumns();
-    QStringList marks;
-    for (const QString& c : cols)
-        marks << ':' + c;
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, joined(), marks.join(", "));
     return db::unitOfWork(db, [&] {
         db.exec(QStringLiteral("DELETE FROM %1").arg(table));
         db.exec(QStringLiteral("DELETE FROM %1").arg(stageTable(Stage::R)));
+        BatchInsert insert(db, table);
+        // The widths once; a value too wide is refused by the connection's own check.
+        QList<int> widths;
+        for (const QString& c : cols)
+            widths << db.columnWidth(QStringLiteral("tbl_cardgrant"), c);
         int n = 0;
         for (int r = 1; r < sheetRows.size(); ++r) {
             const QStringList& row = sheetRows[r];
             if (row.isEmpty() || row[0].isEmpty())
                 break;
-            QVariantMap v;
+            QVariantList values;
             for (int c = 0; c < cols.size(); ++c) {
                 const QString t = c < row.size() ? row[c] : QString();
+                QVariant value = t.isEmpty() ? QVariant() : QVariant(t);
                 if (moneyColumns().contains(cols[c]) && !t.trimmed().isEmpty()) {
                     bool ok = false;
                     const Money m = Money::fromString(t.trimmed(), &ok);
                     if (!ok)
                         throw std::runtime_error("not an amount");
-                    v[cols[c]] = m.toVariant();
+                    value = m.toVariant();
                 } else if (cols[c] == QLatin1String("password") && !t.isEmpty() &&
                            !security::isPasswordHash(t)) {
-                    v[cols[c]] = security::hashPassword(t);
-                } else {
-                    v[cols[c]] = t.isEmpty() ? QVariant() : QVariant(t);
+                    value = security::hashPassword(t);
                 }
+                if (widths[c] > 0 && text::gbkLength(value.toString()) > widths[c])
+                    db.checkWidths(QStringLiteral("tbl_cardgrant"), {{cols[c], value}});
+                values << value;
             }
-            db.checkWidths(QStringLiteral("tbl_cardgrant"), v);
-            db.exec(insert, v);
+            insert.add(values);
             ++n;
         }
+        insert.flush();
         return n;
     });
 }

@@ -204,6 +204,19 @@ TEST_F(Transfer, BusyServerKeepsTheRowWaitingAndCancelRemovesIt) {
     messages_.answers = {ui::Answer::Yes};
     client_->N13->trigger();
     EXPECT_EQ(client_->ListView2->topLevelItemCount(), 0);
+
+    // Closing with a waiting row asks; No refuses the close, Yes closes.
+    selectRemote({"f.bin"});
+    client_->N12->trigger();
+    ASSERT_EQ(client_->ListView2->topLevelItemCount(), 1);
+    messages_.answers = {ui::Answer::No};
+    client_->close();
+    EXPECT_TRUE(client_->isVisible());
+    EXPECT_EQ(messages_.last(), "确定取消下载吗？");
+    messages_.answers = {ui::Answer::Yes};
+    client_->close();
+    EXPECT_FALSE(client_->isVisible());
+    EXPECT_TRUE(logged(*client_, "系统信息: 正在中断线程，请稍候..."));
 }
 
 TEST_F(Transfer, UploadLandsInTheDownloadFolderAndHostileNamesWriteNothing) {

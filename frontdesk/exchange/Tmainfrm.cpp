@@ -225,8 +225,18 @@ Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
             connect(s, &QTcpSocket::disconnected, this, [this, s] { uploadEnded(s); });
         }
     });
+    listenForUploads();
+}
+
+void Tmainfrm::listenForUploads() {
+    uploads_->close();
     if (!uploads_->listen(bindAddress(), g_uploadListenPort))
         addlog(QStringLiteral("服务器信息: 上传端口 %1 不能绑定。").arg(g_uploadListenPort));
+}
+
+void Tmainfrm::setSettings(const TransferSettings& s) {
+    settings_ = s;
+    listenForUploads();
 }
 
 Tmainfrm::~Tmainfrm() {

@@ -53,7 +53,8 @@ public:
     explicit Tmainfrm(frontdesk::Session& session, QWidget* parent = nullptr);
     ~Tmainfrm() override;
     // The shop whose 设置.ini and folders this window uses (the program folder's at first).
-    void setSettings(const frontdesk::exchange::TransferSettings& s) { settings_ = s; }
+    // The upload server listens again on that shop's 绑定地址.
+    void setSettings(const frontdesk::exchange::TransferSettings& s);
     // Test hooks: the port the upload server listens on (0: any free one; set
     // before creating a window) and the peer's upload port.
     static void setUploadListenPort(quint16 port);
@@ -93,6 +94,7 @@ protected:
 
 private:
     void startServer();
+    void listenForUploads();
     void sendList(QTcpSocket* s);
     void serverRead(QTcpSocket* s);
     void clientRead();

@@ -55,6 +55,9 @@ int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
 // The cases of the back store's document lists, queries and stock browse.
 QList<Action> reportsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The card data exchange: export, import and refill of the issued cards.
+QList<Action> exchangeActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The void, reissue, deposit, on-account and voucher cases.
 QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& programDir);
 

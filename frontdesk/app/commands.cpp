@@ -238,7 +238,7 @@ const QList<Command>& commands() {
          false, ""},
         {"N67", "密码修改", P::System, V, NOSEP, "", K::New, "Tfrm_mmxg", S::Modal, T::None, false,
          false, ""},
-        {"N8", "远程传输", P::System, H, SEP, "", K::New, "Tmainfrm", S::Modal, T::None, true,
+        {"N8", "远程传输", P::System, V, SEP, "", K::New, "Tmainfrm", S::Modal, T::None, true,
          false, ""},
         {"N74", "系统退出", P::System, V, NOSEP, "", K::Action, "", S::Modeless, T::Exit, false,
          false, "ToolButton17"},

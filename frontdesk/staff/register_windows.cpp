@@ -6,6 +6,9 @@
 #include "frontdesk/staff/Tfrm_servergoods.h"
 #include "frontdesk/staff/Tfrm_servername.h"
 #include "frontdesk/staff/Tfrm_unit.h"
+#include "frontdesk/staff/Tfrm_yggz.h"
+#include "frontdesk/staff/Tfrm_yggzcx.h"
+#include "frontdesk/staff/Tfrm_ygjf.h"
 
 namespace frontdesk {
 // The windows of this subsystem that the main window opens by name.
@@ -17,5 +20,9 @@ void registerStaffWindows(Session& s) {
     windows().add("Tfrm_servergoods", [&s](QWidget* p) { return new Tfrm_servergoods(s, p); });
     windows().add("Tfrm_cardsergoodsbegin",
                   [&s](QWidget* p) { return new Tfrm_cardsergoodsbegin(s, p); });
+    // Commissions, rewards and penalties, wages.
+    windows().add("Tfrm_ygjf", [&s](QWidget* p) { return new Tfrm_ygjf(s, p); });
+    windows().add("Tfrm_yggz", [&s](QWidget* p) { return new Tfrm_yggz(s, p); });
+    windows().add("Tfrm_yggzcx", [&s](QWidget* p) { return new Tfrm_yggzcx(s, p); });
 }
 } // namespace frontdesk

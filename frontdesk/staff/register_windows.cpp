@@ -5,6 +5,8 @@
 #include "frontdesk/staff/Tfrm_section.h"
 #include "frontdesk/staff/Tfrm_servergoods.h"
 #include "frontdesk/staff/Tfrm_servername.h"
+#include "frontdesk/staff/Tf_ccset.h"
+#include "frontdesk/staff/Tfrm_guestdraw.h"
 #include "frontdesk/staff/Tfrm_unit.h"
 #include "frontdesk/staff/Tfrm_yggz.h"
 #include "frontdesk/staff/Tfrm_yggzcx.h"
@@ -21,6 +23,8 @@ void registerStaffWindows(Session& s) {
     windows().add("Tfrm_cardsergoodsbegin",
                   [&s](QWidget* p) { return new Tfrm_cardsergoodsbegin(s, p); });
     // Commissions, rewards and penalties, wages.
+    windows().add("Tfrm_guestdraw", [&s](QWidget* p) { return new Tfrm_guestdraw(s, p); });
+    windows().add("Tf_ccset", [&s](QWidget* p) { return new Tf_ccset(s, p); });
     windows().add("Tfrm_ygjf", [&s](QWidget* p) { return new Tfrm_ygjf(s, p); });
     windows().add("Tfrm_yggz", [&s](QWidget* p) { return new Tfrm_yggz(s, p); });
     windows().add("Tfrm_yggzcx", [&s](QWidget* p) { return new Tfrm_yggzcx(s, p); });

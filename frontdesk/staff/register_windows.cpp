@@ -5,7 +5,9 @@
 #include "frontdesk/staff/Tfrm_section.h"
 #include "frontdesk/staff/Tfrm_servergoods.h"
 #include "frontdesk/staff/Tfrm_servername.h"
+#include "frontdesk/staff/TForm31.h"
 #include "frontdesk/staff/Tf_ccset.h"
+#include "frontdesk/staff/Tfrm_empdraw.h"
 #include "frontdesk/staff/Tfrm_guestdraw.h"
 #include "frontdesk/staff/Tfrm_unit.h"
 #include "frontdesk/staff/Tfrm_yggz.h"
@@ -25,6 +27,8 @@ void registerStaffWindows(Session& s) {
     // Commissions, rewards and penalties, wages.
     windows().add("Tfrm_guestdraw", [&s](QWidget* p) { return new Tfrm_guestdraw(s, p); });
     windows().add("Tf_ccset", [&s](QWidget* p) { return new Tf_ccset(s, p); });
+    windows().add("Tfrm_empdraw", [&s](QWidget* p) { return new Tfrm_empdraw(s, p); });
+    windows().add("TForm31", [&s](QWidget* p) { return new TForm31(s, p); });
     windows().add("Tfrm_ygjf", [&s](QWidget* p) { return new Tfrm_ygjf(s, p); });
     windows().add("Tfrm_yggz", [&s](QWidget* p) { return new Tfrm_yggz(s, p); });
     windows().add("Tfrm_yggzcx", [&s](QWidget* p) { return new Tfrm_yggzcx(s, p); });

@@ -65,6 +65,9 @@ QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& prog
 // restore), appended to actions().
 QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The wage sheet, sale commission and course commission cases (actions_wages.cpp).
+QList<Action> wagesActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 

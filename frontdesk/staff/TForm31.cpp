@@ -18,6 +18,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/cards/pick_list_ui.h"
 #include "frontdesk/staff/course_commissions.h"
+#include "frontdesk/staff/employee_pick_ui.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
@@ -29,15 +30,8 @@ TForm31::TForm31(frontdesk::Session& session, QWidget* parent)
     empno = makeEdit(this, "empno");
     empno1 = makeEdit(this, "empno1");
     empno1->setReadOnly(true);
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return d;
-    };
-    DateTimePicker1 = date("DateTimePicker1");
-    DateTimePicker2 = date("DateTimePicker2");
+    DateTimePicker1 = makeDate(this, "DateTimePicker1");
+    DateTimePicker2 = makeDate(this, "DateTimePicker2");
     sb_cx = ui::namedButton(this, "sb_cx", QStringLiteral("查询"));
     sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
     Label4 = new QLabel(this);
@@ -49,25 +43,10 @@ TForm31::TForm31(frontdesk::Session& session, QWidget* parent)
     DBGrid1->verticalHeader()->hide();
 
     db::DataSet* emps = session_.dm->ADOQ_employee;
-    db_employee = ui::pickList(this, "db_employee");
-    ui::bindGrid(
-        db_employee, emps,
-        ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职务"}}));
-    db_employee->hide();
-    new cards::PickList(
-        empno, db_employee, emps,
-        [emps](const QString& t) {
-            emps->setSql(QStringLiteral("select * from tbl_employee where email like :p ESCAPE "
-                                        "'\\' and zt = :zt and empname <> :admin"),
-                         {{"p", db::likePrefix(t)},
-                          {"zt", QStringLiteral("在职")},
-                          {"admin", QStringLiteral("管理员")}});
-            return emps->tryOpen();
-        },
-        [this, emps] {
-            empno1->setText(emps->text("empid"));
-            empno->setText(emps->text("empname"));
-        });
+    staff::employeePick(this, empno, emps, &db_employee, [this, emps] {
+        empno1->setText(emps->text("empid"));
+        empno->setText(emps->text("empname"));
+    });
     // A name typed over the pick no longer names the picked employee.
     connect(empno, &QLineEdit::textEdited, empno1, &QLineEdit::clear);
 

@@ -18,6 +18,7 @@
 #include "frontdesk/cards/pick_list_ui.h"
 #include "frontdesk/staff/Tfrm_xmtcjexg.h"
 #include "frontdesk/staff/course_commissions.h"
+#include "frontdesk/staff/employee_pick_ui.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
@@ -58,10 +59,7 @@ Tfrm_empdraw::Tfrm_empdraw(frontdesk::Session& session, QWidget* parent)
     SpeedButton1 = ui::namedButton(p_empdraw, "SpeedButton1", QStringLiteral("..."));
     g->addWidget(SpeedButton1, (cell - 1) / 4, 8);
     drawmoney = edit("drawmoney", QStringLiteral("提成金额："));
-    drawdate = new QDateEdit(p_empdraw);
-    drawdate->setObjectName("drawdate");
-    drawdate->setCalendarPopup(true);
-    drawdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    drawdate = makeDate(p_empdraw, "drawdate");
     place(QStringLiteral("日    期："), drawdate);
     ynvolid = makeCombo(p_empdraw, "ynvolid", {QStringLiteral("是"), QStringLiteral("否")});
     place(QStringLiteral("是否有效："), ynvolid);

@@ -21,6 +21,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/cards/pick_list_ui.h"
+#include "frontdesk/staff/employee_pick_ui.h"
 #include "frontdesk/staff/sale_commissions.h"
 #include "frontdesk/staff/staff_widgets.h"
 
@@ -30,15 +31,8 @@ Tfrm_ygdctcmx::Tfrm_ygdctcmx(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
     setObjectName("frm_ygdctcmx");
     setWindowTitle(QStringLiteral("员工提成明细"));
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return d;
-    };
-    dtp_rq = date("dtp_rq");
-    dtp_z = date("dtp_z");
+    dtp_rq = makeDate(this, "dtp_rq");
+    dtp_z = makeDate(this, "dtp_z");
     empno = makeEdit(this, "empno");
     empno->setReadOnly(true);
     empname = makeEdit(this, "empname");
@@ -83,25 +77,10 @@ Tfrm_ygdctcmx::Tfrm_ygdctcmx(frontdesk::Session& session, QWidget* parent)
              {"zlno", "助理编号"},       {"zlname", "助理姓名"},      {"zltc", "助理提成"}}));
 
     db::DataSet* emps = session_.dm->ADOQ_employee;
-    db_employee = ui::pickList(this, "db_employee");
-    ui::bindGrid(
-        db_employee, emps,
-        ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职务"}}));
-    db_employee->hide();
-    new cards::PickList(
-        empname, db_employee, emps,
-        [emps](const QString& t) {
-            emps->setSql(QStringLiteral("select * from tbl_employee where email like :p ESCAPE "
-                                        "'\\' and zt = :zt and empname <> :admin"),
-                         {{"p", db::likePrefix(t)},
-                          {"zt", QStringLiteral("在职")},
-                          {"admin", QStringLiteral("管理员")}});
-            return emps->tryOpen();
-        },
-        [this, emps] {
-            empno->setText(emps->text("empid"));
-            empname->setText(emps->text("empname"));
-        });
+    staff::employeePick(this, empname, emps, &db_employee, [this, emps] {
+        empno->setText(emps->text("empid"));
+        empname->setText(emps->text("empname"));
+    });
     // A name typed over the pick no longer names the picked employee.
     connect(empname, &QLineEdit::textEdited, empno, &QLineEdit::clear);
 

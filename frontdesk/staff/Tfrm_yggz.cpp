@@ -14,6 +14,7 @@
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/staff/employee_pick_ui.h"
 #include "frontdesk/staff/wage_calc.h"
 
 using namespace wages;
@@ -26,15 +27,8 @@ Tfrm_yggz::Tfrm_yggz(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
     setObjectName("frm_yggz");
     setWindowTitle(QStringLiteral("员工工资"));
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return d;
-    };
-    dtp_y = date("dtp_y");
-    dtp_z = date("dtp_z");
+    dtp_y = staff::makeDate(this, "dtp_y");
+    dtp_z = staff::makeDate(this, "dtp_z");
     sb_tj = ui::namedButton(this, "sb_tj", QStringLiteral("统计"));
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("保存"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("关闭"));

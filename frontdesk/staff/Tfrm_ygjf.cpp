@@ -16,6 +16,7 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/cards/pick_list_ui.h"
 #include "frontdesk/staff/commission_rules.h"
+#include "frontdesk/staff/employee_pick_ui.h"
 #include "frontdesk/staff/staff_widgets.h"
 
 using namespace staff;
@@ -24,13 +25,6 @@ Tfrm_ygjf::Tfrm_ygjf(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
     setObjectName("frm_ygjf");
     setWindowTitle(QStringLiteral("员工奖励扣罚"));
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return d;
-    };
     id = makeEdit(this, "id");
     id->setReadOnly(true);
     empno = makeEdit(this, "empno");
@@ -38,9 +32,9 @@ Tfrm_ygjf::Tfrm_ygjf(frontdesk::Session& session, QWidget* parent)
     prokind = makeCombo(this, "prokind", {QStringLiteral("奖励"), QStringLiteral("扣罚")});
     proname = makeEdit(this, "proname");
     promoney = makeEdit(this, "promoney");
-    dtp_rq = date("dtp_rq");
-    dtp_jlrq = date("dtp_jlrq");
-    dtp_z = date("dtp_z");
+    dtp_rq = makeDate(this, "dtp_rq");
+    dtp_jlrq = makeDate(this, "dtp_jlrq");
+    dtp_z = makeDate(this, "dtp_z");
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("新增"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("刷新"));
     SpeedButton3 = ui::namedButton(this, "SpeedButton3", QStringLiteral("查询"));
@@ -57,27 +51,12 @@ Tfrm_ygjf::Tfrm_ygjf(frontdesk::Session& session, QWidget* parent)
                               {"proname", "项目"},
                               {"promoney", "金额"},
                               {"empdate", "日期"}}));
-    db_employee = ui::pickList(this, "db_employee");
     db::DataSet* emps = session_.dm->ADOQ_employee;
-    ui::bindGrid(
-        db_employee, emps,
-        ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职务"}}));
-    db_employee->hide();
-    pick_ = new cards::PickList(
-        empno, db_employee, emps,
-        [emps](const QString& t) {
-            emps->setSql(QStringLiteral("select * from tbl_employee where email like :p ESCAPE "
-                                        "'\\' and zt = :zt and empname <> :admin"),
-                         {{"p", db::likePrefix(t)},
-                          {"zt", QStringLiteral("在职")},
-                          {"admin", QStringLiteral("管理员")}});
-            return emps->tryOpen();
-        },
-        [this, emps] {
-            empname->setText(emps->text("empname"));
-            empno->setText(emps->text("empid"));
-            prokind->setFocus();
-        });
+    pick_ = staff::employeePick(this, empno, emps, &db_employee, [this, emps] {
+        empname->setText(emps->text("empname"));
+        empno->setText(emps->text("empid"));
+        prokind->setFocus();
+    });
 
     auto* g = new QGridLayout;
     auto row = [&](int r, int c, const QString& label, QWidget* w) {

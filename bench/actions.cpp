@@ -513,6 +513,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(attendanceActions(db, p, programDir));
     list += recordListsActions(db, p, programDir);
     list.append(exchangeActions(db, p, programDir));
+    list.append(wagesActions(db, p, programDir));
     return list;
 }
 

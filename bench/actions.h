@@ -81,6 +81,8 @@ QList<Action> attendanceActions(db::Db& db, const Probe& probe, const QString& p
 // The record lists' cases: a list of one kind, a record query, a record's
 // visits and follow-ups (actions_recordlists.cpp).
 QList<Action> recordListsActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The wage sheet, sale commission and course commission cases (actions_wages.cpp).
+QList<Action> wagesActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

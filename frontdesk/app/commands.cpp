@@ -120,7 +120,7 @@ const QList<Command>& commands() {
          T::None, false, false, ""},
         {"N86", "员工提成明细", P::Reports, V, SEP, "n86", K::New, "Tfrm_ygdctcmx", S::Modeless,
          T::None, false, false, ""},
-        {"N27", "员工奖励扣罚", P::Reports, V, NOSEP, "", K::New, "Tfrm_ygjf", S::Modal, T::None,
+        {"N27", "员工奖励扣罚", P::Reports, V, NOSEP, "n27", K::New, "Tfrm_ygjf", S::Modal, T::None,
          true, false, ""},
         {"N83", "员工工资统计", P::Reports, V, NOSEP, "n83", K::New, "Tfrm_yggz", S::Modal, T::None,
          false, false, ""},

@@ -1541,14 +1541,6 @@ void Generator::daily() {
                     continue;
                 const int inIdx = attendanceRng_.below(int(attendanceIn.size())),
                           outIdx = attendanceRng_.below(int(attendanceOut.size()));
-            // Attendance draws from a stream of its own: whether its table
-            // exists leaves every other table's rows as they were.
-            Rng ar(o_.seed ^ quint64(d.toJulianDay()) * 0x9E3779B97F4A7C15ull);
-            for (const Employee& e : staff_) {
-                if (e.from > d || d > e.to || ar.chance(10))
-                    continue;
-                const int inIdx = ar.below(int(attendanceIn.size())),
-                          outIdx = ar.below(int(attendanceOut.size()));
                 ygkq_->add({{"empid", e.id},
                             {"empname", e.name},
                             {"bc", "一班"},

@@ -78,6 +78,15 @@ struct BandColumn {
     QString caption;
     double captionX = 0;
     double fieldX = 0;
+    // The width of the field (0: up to the next column); texts are cut at it.
+    double width = 0;
+};
+// A caption over a group of columns, between its left and right edges; rules
+// at the edges run down through the column header.
+struct BandGroup {
+    QString caption;
+    double left = 0;
+    double right = 0;
 };
 struct BandedReport {
     QString title;
@@ -94,6 +103,13 @@ struct BandedReport {
     // The page footer at the right: "第 n 页", the number of rows printed
     // so far (a running row count), or nothing.
     enum class Footer { PageNumber, RowCount, None } footer = Footer::PageNumber;
+    // Text at the left of the title line (a date range), captions over
+    // column groups under the title, vertical rules between the columns of
+    // every band, and text at the left of the page footer.
+    QString titleLeft;
+    QList<BandGroup> groups;
+    bool verticalRules = false;
+    QString footerLeft;
 };
 
 // Rows of detail that fit on one page.

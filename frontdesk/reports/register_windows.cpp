@@ -1,6 +1,14 @@
 // The report windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/reports/Tfrm_hydkcxfx.h"
+#include "frontdesk/reports/Tfrm_hyfwtj.h"
+#include "frontdesk/reports/Tfrm_kdmxcxfx.h"
+#include "frontdesk/reports/Tfrm_kdzfzhcx.h"
 #include "frontdesk/reports/Tfrm_mrxjsr.h"
+#include "frontdesk/reports/Tfrm_tdmxcx.h"
+#include "frontdesk/reports/Tfrm_yzhpsyqk.h"
+#include "frontdesk/reports/Tfrmhpxscx.h"
+#include "frontdesk/reports/Tfrmhpxsmx.h"
 #include "frontdesk/reports/Tfrmyysrrbb.h"
 
 namespace frontdesk {
@@ -8,5 +16,13 @@ namespace frontdesk {
 void registerReportsWindows(Session& s) {
     windows().add("Tfrmyysrrbb", [&s](QWidget* p) { return new Tfrmyysrrbb(s, p); });
     windows().add("Tfrm_mrxjsr", [&s](QWidget* p) { return new Tfrm_mrxjsr(s, p); });
+    windows().add("Tfrm_kdmxcxfx", [&s](QWidget* p) { return new Tfrm_kdmxcxfx(s, p); });
+    windows().add("Tfrm_hyfwtj", [&s](QWidget* p) { return new Tfrm_hyfwtj(s, p); });
+    windows().add("Tfrm_tdmxcx", [&s](QWidget* p) { return new Tfrm_tdmxcx(s, p); });
+    windows().add("Tfrm_kdzfzhcx", [&s](QWidget* p) { return new Tfrm_kdzfzhcx(s, p); });
+    windows().add("Tfrm_yzhpsyqk", [&s](QWidget* p) { return new Tfrm_yzhpsyqk(s, p); });
+    windows().add("Tfrm_hydkcxfx", [&s](QWidget* p) { return new Tfrm_hydkcxfx(s, p); });
+    windows().add("Tfrmhpxscx", [&s](QWidget* p) { return new Tfrmhpxscx(s, p); });
+    windows().add("Tfrmhpxsmx", [&s](QWidget* p) { return new Tfrmhpxsmx(s, p); });
 }
 } // namespace frontdesk

@@ -154,6 +154,13 @@ public:
         take_(ds_->currentMap());
         list_->hide();
     }
+    // The list the field serves now (a field whose list depends on a kind).
+    void setTarget(db::DataSet* ds, QTableView* list) {
+        if (list_ != list)
+            list_->hide();
+        ds_ = ds;
+        list_ = list;
+    }
     QWidget* next = nullptr; // where Enter moves the focus
     bool loadEmpty = false;  // an empty field loads (and shows) the list as well
 

@@ -88,7 +88,7 @@ Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname) {
 QList<TurnoverPage> turnoverPages(const QList<QVariantMap>& rows, QDate d1, QDate d2, int linesPerPage) {
     const QString range = QStringLiteral("[从") + d1.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("到") +
                           d2.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("]");
-    auto heading = [](const QString& name) { return QStringLiteral("【") + name + QStringLiteral(" 的创收统计】"); };
+    auto heading = [](const QString& name) -> QString { return QStringLiteral("【") + name + QStringLiteral(" 的创收统计】"); };
     QList<TurnoverPage> pages;
     QString current;
     for (const QVariantMap& r : rows) {

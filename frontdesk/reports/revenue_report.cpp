@@ -212,7 +212,7 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     auto minus = [](Money m) { return whole(-m); };
     auto oneDecimal = [](Money m) { return text::floatToStr(m.rounded(1).toDouble()); };
     auto cents = [](Money m) { return shortestText(m.rounded(2)); };
-    auto minusCents = [](Money m) { return QStringLiteral("-") + shortestText(m.rounded(2)); };
+    auto minusCents = [](Money m) -> QString { return QStringLiteral("-") + shortestText(m.rounded(2)); };
     Filler f(grid);
 
     // 1, 2: hair services per staff member.

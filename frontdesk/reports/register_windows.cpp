@@ -1,5 +1,8 @@
 // The report windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/reports/TFrmmltj.h"
+#include "frontdesk/reports/TFrmygryye.h"
+#include "frontdesk/reports/TFrmzctj.h"
 #include "frontdesk/reports/Tfrm_hydkcxfx.h"
 #include "frontdesk/reports/Tfrm_hyfwtj.h"
 #include "frontdesk/reports/Tfrm_kdmxcxfx.h"
@@ -24,5 +27,8 @@ void registerReportsWindows(Session& s) {
     windows().add("Tfrm_hydkcxfx", [&s](QWidget* p) { return new Tfrm_hydkcxfx(s, p); });
     windows().add("Tfrmhpxscx", [&s](QWidget* p) { return new Tfrmhpxscx(s, p); });
     windows().add("Tfrmhpxsmx", [&s](QWidget* p) { return new Tfrmhpxsmx(s, p); });
+    windows().add("TFrmmltj", [&s](QWidget* p) { return new TFrmmltj(s, p); });
+    windows().add("TFrmzctj", [&s](QWidget* p) { return new TFrmzctj(s, p); });
+    windows().add("TFrmygryye", [&s](QWidget* p) { return new TFrmygryye(s, p); });
 }
 } // namespace frontdesk

@@ -3,6 +3,7 @@
 #include "frontdesk/reports/TFrmmltj.h"
 #include "frontdesk/reports/TFrmygryye.h"
 #include "frontdesk/reports/TFrmzctj.h"
+#include "frontdesk/reports/Tdaymemsum_frm.h"
 #include "frontdesk/reports/Tfrm_hydkcxfx.h"
 #include "frontdesk/reports/Tfrm_hyfwtj.h"
 #include "frontdesk/reports/Tfrm_kdmxcxfx.h"
@@ -13,6 +14,8 @@
 #include "frontdesk/reports/Tfrmhpxscx.h"
 #include "frontdesk/reports/Tfrmhpxsmx.h"
 #include "frontdesk/reports/Tfrmyysrrbb.h"
+#include "frontdesk/reports/Tmemnum_frm.h"
+#include "frontdesk/reports/Tsportmemnum_frm.h"
 
 namespace frontdesk {
 // The windows of this subsystem that the main window opens by name.
@@ -30,5 +33,8 @@ void registerReportsWindows(Session& s) {
     windows().add("TFrmmltj", [&s](QWidget* p) { return new TFrmmltj(s, p); });
     windows().add("TFrmzctj", [&s](QWidget* p) { return new TFrmzctj(s, p); });
     windows().add("TFrmygryye", [&s](QWidget* p) { return new TFrmygryye(s, p); });
+    windows().add("Tmemnum_frm", [&s](QWidget* p) { return new Tmemnum_frm(s, p); });
+    windows().add("Tsportmemnum_frm", [&s](QWidget* p) { return new Tsportmemnum_frm(s, p); });
+    windows().add("Tdaymemsum_frm", [&s](QWidget* p) { return new Tdaymemsum_frm(s, p); });
 }
 } // namespace frontdesk

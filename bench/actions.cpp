@@ -504,6 +504,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(accountsActions(db, p, programDir));
     list += recordsActions(db, p, programDir);
     list.append(officeActions(db, p, programDir));
+    list.append(fdreportsActions(db, p, programDir));
     return list;
 }
 

@@ -68,4 +68,7 @@ QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& progr
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 
+// The front desk's reports, queries and peak charts (actions_fdreports.cpp).
+QList<Action> fdreportsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 } // namespace bench

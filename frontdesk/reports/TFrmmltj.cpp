@@ -1,4 +1,5 @@
-// Window "毛利统计": cash income, goods cost, expenses and the gross profit of a date range, and its one-page printout.
+// Window "毛利统计": cash income, goods cost, expenses and the gross profit of a date range, and
+// its one-page printout.
 #include "frontdesk/reports/TFrmmltj.h"
 
 #include <QHBoxLayout>
@@ -13,16 +14,22 @@
 
 using namespace frontdesk::reports;
 
-TFrmmltj::TFrmmltj(frontdesk::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TFrmmltj::TFrmmltj(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("Frmmltj");
     setWindowTitle(QStringLiteral("毛利统计"));
     reports_ui::Fields f(this, 2);
-    DateTimePicker1 = f.add(QStringLiteral("统 计  日 期"), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("统 计  日 期"), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 = f.add(QStringLiteral("到"), reports_ui::datePicker(this, "DateTimePicker2"));
-    LabeledEdit1 = f.add(QStringLiteral("现金收入合计"), reports_ui::edit(this, "LabeledEdit1", true));
-    LabeledEdit2 = f.add(QStringLiteral("成 本  合 计"), reports_ui::edit(this, "LabeledEdit2", true));
-    LabeledEdit3 = f.add(QStringLiteral("费 用  支 出"), reports_ui::edit(this, "LabeledEdit3", true));
-    LabeledEdit4 = f.add(QStringLiteral("毛        利"), reports_ui::edit(this, "LabeledEdit4", true));
+    LabeledEdit1 =
+        f.add(QStringLiteral("现金收入合计"), reports_ui::edit(this, "LabeledEdit1", true));
+    LabeledEdit2 =
+        f.add(QStringLiteral("成 本  合 计"), reports_ui::edit(this, "LabeledEdit2", true));
+    LabeledEdit3 =
+        f.add(QStringLiteral("费 用  支 出"), reports_ui::edit(this, "LabeledEdit3", true));
+    LabeledEdit4 =
+        f.add(QStringLiteral("毛        利"), reports_ui::edit(this, "LabeledEdit4", true));
     SpeedButton4 = ui::namedButton(this, "SpeedButton4", QStringLiteral("统计"));
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("打印"));
     sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
@@ -77,8 +84,10 @@ void TFrmmltj::drawPage(QPaintDevice& dev) const {
     c.text(230, 40, QStringLiteral("毛 利 统 计"));
     c.setFont(QStringLiteral("宋体"), 11);
     c.text(80, 80,
-           QStringLiteral("统计日期：") + DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
-               QStringLiteral(" 到 ") + DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
+           QStringLiteral("统计日期：") +
+               DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
+               QStringLiteral(" 到 ") +
+               DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
     c.setPenWidth(1);
     c.line(80, 100, 520, 100);
     const std::pair<const char*, QLineEdit*> rows[] = {{"现金收入合计：", LabeledEdit1},
@@ -92,13 +101,15 @@ void TFrmmltj::drawPage(QPaintDevice& dev) const {
     }
     c.line(80, y, 520, y);
     c.text(100, y + 15,
-           QStringLiteral("操作员：") + session_.op.no.trimmed() + QStringLiteral("  ") + session_.op.name.trimmed());
+           QStringLiteral("操作员：") + session_.op.no.trimmed() + QStringLiteral("  ") +
+               session_.op.name.trimmed());
     c.end();
 }
 
 void TFrmmltj::SpeedButton1Click() {
     QString error;
-    if (!print::printOnDefault(windowTitle(), [this](QPaintDevice& d) { drawPage(d); }, &error))
+    if (!print::printOnDefault(
+            windowTitle(), [this](QPaintDevice& d) { drawPage(d); }, &error))
         ui::Messages::error(frontdesk::kTitleInfoSystem, error, this);
 }
 

@@ -1,4 +1,5 @@
-// Window "毛利统计": cash income, goods cost, expenses and the gross profit of a date range, and its one-page printout.
+// Window "毛利统计": cash income, goods cost, expenses and the gross profit of a date range, and
+// its one-page printout.
 #pragma once
 #include <QDialog>
 

@@ -1,4 +1,5 @@
-// Window "员工日营业额汇总": each employee's turnover per business line and kind, printed one page per employee.
+// Window "员工日营业额汇总": each employee's turnover per business line and kind, printed one page
+// per employee.
 #pragma once
 #include <QDialog>
 

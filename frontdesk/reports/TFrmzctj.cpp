@@ -10,16 +10,20 @@
 
 using namespace frontdesk::reports;
 
-TFrmzctj::TFrmzctj(frontdesk::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TFrmzctj::TFrmzctj(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("Frmzctj");
     setWindowTitle(QStringLiteral("费用支出统计"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     items_ = new db::DataSet(session_.db(), QStringLiteral("ADOQuery1"), this);
     reports_ui::Fields f(this, 2);
-    DateTimePicker1 = f.add(QStringLiteral("开始日期："), reports_ui::datePicker(this, "DateTimePicker1"));
-    DateTimePicker2 = f.add(QStringLiteral("结束日期："), reports_ui::datePicker(this, "DateTimePicker2"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("开始日期："), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker2 =
+        f.add(QStringLiteral("结束日期："), reports_ui::datePicker(this, "DateTimePicker2"));
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
-    ui::bindGrid(DBGrid1, items_, ui::columns({{"项目名称", "项目名称"}, {"合计金额", "合计金额"}}));
+    ui::bindGrid(DBGrid1, items_,
+                 ui::columns({{"项目名称", "项目名称"}, {"合计金额", "合计金额"}}));
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setAlignment(Qt::AlignCenter);
@@ -63,7 +67,8 @@ void TFrmzctj::SpeedButton4Click() {
         return;
     }
     Label2->setText(total);
-    reports_ui::run(items_, expenseItemsQuery(DateTimePicker1->date(), DateTimePicker2->date()), this);
+    reports_ui::run(items_, expenseItemsQuery(DateTimePicker1->date(), DateTimePicker2->date()),
+                    this);
 }
 
 print::BandedReport TFrmzctj::printout() const {
@@ -71,15 +76,19 @@ print::BandedReport TFrmzctj::printout() const {
     r.title = QStringLiteral("费 用 支 出");
     r.titlePoints = 16;
     r.titleX = 300;
-    r.titleLeft = QStringLiteral("统计日期:从") + DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
-                  QStringLiteral("到") + DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    r.titleLeft = QStringLiteral("统计日期:从") +
+                  DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
+                  QStringLiteral("到") +
+                  DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd"));
     r.detailPoints = 11;
-    r.columns = {{QStringLiteral("费用支出"), 100, 100, 300}, {QStringLiteral("合计金额"), 450, 450, 200}};
+    r.columns = {{QStringLiteral("费用支出"), 100, 100, 300},
+                 {QStringLiteral("合计金额"), 450, 450, 200}};
     Money sum;
     for (int i = 0; i < items_->rowCount(); ++i) {
         const Money m = Money::fromVariant(items_->value(i, QStringLiteral("合计金额")));
         sum += m;
-        r.rows << QStringList{items_->value(i, QStringLiteral("项目名称")).toString().trimmed(), m.toString(2)};
+        r.rows << QStringList{items_->value(i, QStringLiteral("项目名称")).toString().trimmed(),
+                              m.toString(2)};
     }
     // The summary after the last row.
     r.rows << QStringList{QStringLiteral("合计金额："), sum.toString(2)};

@@ -1,4 +1,5 @@
-// Window "每日高峰期统计": a line chart of the fitness entries per hour of day in a period, a page at a time.
+// Window "每日高峰期统计": a line chart of the fitness entries per hour of day in a period, a page
+// at a time.
 #pragma once
 #include "frontdesk/reports/peak_chart_ui.h"
 

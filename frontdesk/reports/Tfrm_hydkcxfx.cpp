@@ -1,10 +1,12 @@
-// Window "会员点客查询分析": the lines sold to the employee the client asked for, with filters and totals.
+// Window "会员点客查询分析": the lines sold to the employee the client asked for, with filters and
+// totals.
 #include "frontdesk/reports/Tfrm_hydkcxfx.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/reports/report_picks_ui.h"
 #include "frontdesk/reports/report_widgets.h"
 
 using namespace frontdesk::reports;
@@ -16,7 +18,8 @@ Tfrm_hydkcxfx::Tfrm_hydkcxfx(frontdesk::Session& session, QWidget* parent)
     lines_ = new db::DataSet(session_.db(), QStringLiteral("designated"), this);
     staff_ = new db::DataSet(session_.db(), QStringLiteral("staff"), this);
     reports_ui::Fields f(this, 4);
-    DateTimePicker1 = f.add(QStringLiteral("开单日期"), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("开单日期"), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 = f.add(QStringLiteral("至"), reports_ui::datePicker(this, "DateTimePicker2"));
     DateTimePicker1->setDate(QDate(1950, 1, 1));
     DateTimePicker2->setDate(QDate(3000, 1, 1));
@@ -24,8 +27,10 @@ Tfrm_hydkcxfx::Tfrm_hydkcxfx(frontdesk::Session& session, QWidget* parent)
     memno = f.add(QStringLiteral("会员编号"), reports_ui::edit(this, "memno"));
     memname = f.add(QStringLiteral("会员姓名"), reports_ui::edit(this, "memname"));
     memcode = f.add(QStringLiteral("会员代号"), reports_ui::edit(this, "memcode"));
-    prokind = f.add(QStringLiteral("项目类别"),
-                    reports_ui::choice(this, "prokind", {QString(), QStringLiteral("服务"), QStringLiteral("货品")}));
+    prokind =
+        f.add(QStringLiteral("项目类别"),
+              reports_ui::choice(this, "prokind",
+                                 {QString(), QStringLiteral("服务"), QStringLiteral("货品")}));
     proid = f.add(QStringLiteral("项目编号"), reports_ui::edit(this, "proid"));
     proname = f.add(QStringLiteral("项目名称"), reports_ui::edit(this, "proname"));
     procode = f.add(QStringLiteral("项目代号"), reports_ui::edit(this, "procode"));
@@ -33,8 +38,7 @@ Tfrm_hydkcxfx::Tfrm_hydkcxfx(frontdesk::Session& session, QWidget* parent)
     cardname = f.add(QStringLiteral("卡 名 称"), reports_ui::edit(this, "cardname"));
     mrsno = f.add(QStringLiteral("会籍顾问编号"), reports_ui::edit(this, "mrsno"));
     mrsname = f.add(QStringLiteral("会籍顾问姓名"), reports_ui::edit(this, "mrsname"));
-    db_mrs = ui::pickList(this, "db_mrs");
-    ui::bindGrid(db_mrs, staff_, ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}}));
+    db_mrs = employeePickList(this, "db_mrs", staff_);
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
     ui::bindGrid(DBGrid1, lines_);
     reports_ui::Fields t(this, 2);
@@ -52,11 +56,10 @@ Tfrm_hydkcxfx::Tfrm_hydkcxfx(frontdesk::Session& session, QWidget* parent)
     v->addWidget(db_mrs);
     v->addWidget(DBGrid1, 1);
     v->addLayout(bar);
-    auto* staff = new reports_ui::TypeAhead(
-        mrsno, staff_, db_mrs, [](db::DataSet* ds, const QString& s) { billing::loadEmployeeList(ds, s); },
-        [this](const QVariantMap& r) {
-            mrsno->setText(r.value("empid").toString().trimmed());
-            mrsname->setText(r.value("empname").toString().trimmed());
+    auto* staff =
+        employeeLookup(mrsno, staff_, db_mrs, [this](const QString& id, const QString& name) {
+            mrsno->setText(id);
+            mrsname->setText(name);
         });
     staff->loadEmpty = true;
     connect(db_mrs, &QTableView::clicked, staff, [staff] { staff->take(); });

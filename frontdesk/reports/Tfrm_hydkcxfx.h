@@ -1,4 +1,5 @@
-// Window "会员点客查询分析": the lines sold to the employee the client asked for, with filters and totals.
+// Window "会员点客查询分析": the lines sold to the employee the client asked for, with filters and
+// totals.
 #pragma once
 #include <QDialog>
 

@@ -17,16 +17,21 @@ Tfrm_hyfwtj::Tfrm_hyfwtj(frontdesk::Session& session, QWidget* parent)
     counts_ = new db::DataSet(session_.db(), QStringLiteral("counts"), this);
     services_ = new db::DataSet(session_.db(), QStringLiteral("services"), this);
     reports_ui::Fields f(this, 2);
-    DateTimePicker1 = f.add(QStringLiteral("开始日期："), reports_ui::datePicker(this, "DateTimePicker1"));
-    DateTimePicker2 = f.add(QStringLiteral("结束日期："), reports_ui::datePicker(this, "DateTimePicker2"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("开始日期："), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker2 =
+        f.add(QStringLiteral("结束日期："), reports_ui::datePicker(this, "DateTimePicker2"));
     DateTimePicker1->setDate(QDate(2006, 1, 1));
     DateTimePicker2->setDate(QDate(2008, 1, 1));
     proid = f.add(QStringLiteral("服务编号："), reports_ui::edit(this, "proid"));
     proname = f.add(QStringLiteral("服务名称："), reports_ui::edit(this, "proname"));
     db_servername = ui::pickList(this, "db_servername");
     ui::bindGrid(db_servername, services_,
-                 ui::columns({{"serverid", "服务编号"}, {"servername", "服务名称"}, {"servercode", "服务代号"},
-                              {"servershow", "服务说明"}, {"servermoney", "金额"}}));
+                 ui::columns({{"serverid", "服务编号"},
+                              {"servername", "服务名称"},
+                              {"servercode", "服务代号"},
+                              {"servershow", "服务说明"},
+                              {"servermoney", "金额"}}));
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
     ui::bindGrid(DBGrid1, counts_);
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("查询"));
@@ -67,8 +72,8 @@ void Tfrm_hyfwtj::FormShow() {
 
 void Tfrm_hyfwtj::SpeedButton1Click() {
     reports_ui::run(counts_,
-                    serviceCountQuery(DateTimePicker1->date(), DateTimePicker2->date(), proname->text(),
-                                      proid->text()),
+                    serviceCountQuery(DateTimePicker1->date(), DateTimePicker2->date(),
+                                      proname->text(), proid->text()),
                     this);
 }
 

@@ -1,4 +1,5 @@
-// Window "开单明细查询分析": saved, unvoided bill lines of a range by many filters, with totals and a list report.
+// Window "开单明细查询分析": saved, unvoided bill lines of a range by many filters, with totals and
+// a list report.
 #include "frontdesk/reports/Tfrm_kdmxcxfx.h"
 
 #include <QHBoxLayout>
@@ -57,32 +58,53 @@ Tfrm_kdmxcxfx::Tfrm_kdmxcxfx(frontdesk::Session& session, QWidget* parent)
     suiEdit2 = f.add(QStringLiteral("收 银 员："), reports_ui::edit(this, "suiEdit2"));
 
     suiDBGrid1 = ui::pickList(this, "suiDBGrid1");
-    ui::bindGrid(suiDBGrid1, members_, ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
+    ui::bindGrid(
+        suiDBGrid1, members_,
+        ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
     db_servername = ui::pickList(this, "db_servername");
     ui::bindGrid(db_servername, services_,
-                 ui::columns({{"serverid", "服务编号"}, {"servername", "服务名称"}, {"servercode", "服务代号"},
+                 ui::columns({{"serverid", "服务编号"},
+                              {"servername", "服务名称"},
+                              {"servercode", "服务代号"},
                               {"servermoney", "金    额"}}));
     db_hpls = ui::pickList(this, "db_hpls");
     ui::bindGrid(db_hpls, stock_,
-                 ui::columns({{"store_id", "货品编号"}, {"store_name", "货品名称"}, {"store_code", "货品代号"},
-                              {"store_kind", "货品种类"}, {"store_brand", "货品品牌"}, {"store_num", "货品数量"},
-                              {"store_sale", "货品金额"}, {"store_yxdate", "有效日期"},
+                 ui::columns({{"store_id", "货品编号"},
+                              {"store_name", "货品名称"},
+                              {"store_code", "货品代号"},
+                              {"store_kind", "货品种类"},
+                              {"store_brand", "货品品牌"},
+                              {"store_num", "货品数量"},
+                              {"store_sale", "货品金额"},
+                              {"store_yxdate", "有效日期"},
                               {"store_warehouse", "仓库"}}));
     dbgrid8 = ui::pickList(this, "dbgrid8");
     ui::bindGrid(dbgrid8, cards_);
-    db_mrs = ui::pickList(this, "db_mrs");
-    ui::bindGrid(db_mrs, staff_, ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}}));
+    db_mrs = employeePickList(this, "db_mrs", staff_);
     db_mrs01 = ui::pickList(this, "db_mrs01");
-    ui::bindGrid(db_mrs01, cashiers_, ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}}));
+    ui::bindGrid(db_mrs01, cashiers_,
+                 ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}}));
 
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
     ui::bindGrid(DBGrid1, lines_,
-                 ui::columns({{"saleid", "开 单 号"},   {"memname", "会员姓名"},   {"mrsname", "美容师姓名"},
-                              {"saledate", "开单日期"}, {"lsid", "流 水 号"},      {"lcid", "档案编号"},
-                              {"prokind", "项目类别"},  {"proname", "项目名称"},   {"salemoney", "单 价"},
-                              {"salenum", "数 量"},     {"je", "金 额"},           {"cardid", "卡 编 号"},
-                              {"cardname", "卡 名 称"}, {"kwdiscount", "卡外折扣"}, {"ynsub", "从卡减额"},
-                              {"ynpoint", "是否点客"},  {"zlname", "员工姓名"},    {"opername", "收银员姓名"}}));
+                 ui::columns({{"saleid", "开 单 号"},
+                              {"memname", "会员姓名"},
+                              {"mrsname", "美容师姓名"},
+                              {"saledate", "开单日期"},
+                              {"lsid", "流 水 号"},
+                              {"lcid", "档案编号"},
+                              {"prokind", "项目类别"},
+                              {"proname", "项目名称"},
+                              {"salemoney", "单 价"},
+                              {"salenum", "数 量"},
+                              {"je", "金 额"},
+                              {"cardid", "卡 编 号"},
+                              {"cardname", "卡 名 称"},
+                              {"kwdiscount", "卡外折扣"},
+                              {"ynsub", "从卡减额"},
+                              {"ynpoint", "是否点客"},
+                              {"zlname", "员工姓名"},
+                              {"opername", "收银员姓名"}}));
     reports_ui::Fields t(this, 3);
     hpze = t.add(QStringLiteral("货品总额："), reports_ui::edit(this, "hpze", true));
     fwze = t.add(QStringLiteral("服务总额："), reports_ui::edit(this, "fwze", true));
@@ -103,12 +125,7 @@ Tfrm_kdmxcxfx::Tfrm_kdmxcxfx(frontdesk::Session& session, QWidget* parent)
     v->addLayout(bar);
 
     // Type-ahead pick lists, each on a data set of this window.
-    auto* members = new reports_ui::TypeAhead(
-        memname, members_, suiDBGrid1, [](db::DataSet* ds, const QString& t) { billing::loadMemberList(ds, t); },
-        [this](const QVariantMap& r) {
-            memno->setText(field(r, "memno"));
-            memname->setText(field(r, "memname"));
-        });
+    auto* members = memberLookup(memname, members_, suiDBGrid1, memno, memname, nullptr);
     members->next = lsid;
     connect(suiDBGrid1, &QTableView::doubleClicked, this, [this] { prokind->setFocus(); });
     itemPick_ = itemLookup(procode, prokind, services_, db_servername, stock_, db_hpls,
@@ -122,25 +139,23 @@ Tfrm_kdmxcxfx::Tfrm_kdmxcxfx(frontdesk::Session& session, QWidget* parent)
         cardname, cards_, dbgrid8, [](db::DataSet* ds, const QString&) { loadCardKinds(ds); },
         [this](const QVariantMap& r) { cardname->setText(field(r, "卡名称")); });
     cardKinds->next = mrsname;
-    auto* staff = new reports_ui::TypeAhead(
-        mrsname, staff_, db_mrs, [](db::DataSet* ds, const QString& t) { billing::loadEmployeeList(ds, t); },
-        [this](const QVariantMap& r) {
-            mrsno->setText(field(r, "empid"));
-            mrsname->setText(field(r, "empname"));
+    auto* staff =
+        employeeLookup(mrsname, staff_, db_mrs, [this](const QString& id, const QString& name) {
+            mrsno->setText(id);
+            mrsname->setText(name);
         });
     staff->loadEmpty = true;
     staff->next = suiEdit2;
-    auto* cashier = new reports_ui::TypeAhead(
-        suiEdit2, cashiers_, db_mrs01,
-        [](db::DataSet* ds, const QString& t) { billing::loadEmployeeList(ds, t); },
-        [this](const QVariantMap& r) {
-            mrsno1->setText(field(r, "empid"));
-            suiEdit2->setText(field(r, "empname"));
-        });
+    auto* cashier = employeeLookup(suiEdit2, cashiers_, db_mrs01,
+                                   [this](const QString& id, const QString& name) {
+                                       mrsno1->setText(id);
+                                       suiEdit2->setText(name);
+                                   });
     cashier->next = suiEdit2;
     // The focus chain of Enter in the other fields.
-    const std::pair<QWidget*, QWidget*> chain[] = {
-        {saleid, memname}, {lsid, prokind}, {prokind, procode}, {proid, proname}, {proname, procode}, {cardid, cardname}};
+    const std::pair<QWidget*, QWidget*> chain[] = {{saleid, memname},  {lsid, prokind},
+                                                   {prokind, procode}, {proid, proname},
+                                                   {proname, procode}, {cardid, cardname}};
     for (const auto& [from, to] : chain) {
         if (auto* e = qobject_cast<QLineEdit*>(from))
             connect(e, &QLineEdit::returnPressed, to, qOverload<>(&QWidget::setFocus));
@@ -212,13 +227,15 @@ void Tfrm_kdmxcxfx::SpeedButton4Click() {
         const char* caption;
         const char* field;
         double x;
-    } cols[] = {{"开单编号", "saleid", 0},   {"会员姓名", "memname", 150}, {"档案编号", "lcid", 220},
-                {"项目类别", "prokind", 330}, {"项目名称", "proname", 390}, {"单价", "salemoney", 500},
-                {"数量", "salenum", 550},    {"卡编号", "cardid", 590},    {"卡名称", "cardname", 660}};
+    } cols[] = {
+        {"开单编号", "saleid", 0},    {"会员姓名", "memname", 150}, {"档案编号", "lcid", 220},
+        {"项目类别", "prokind", 330}, {"项目名称", "proname", 390}, {"单价", "salemoney", 500},
+        {"数量", "salenum", 550},     {"卡编号", "cardid", 590},    {"卡名称", "cardname", 660}};
     for (const auto& c : cols)
         r.columns.append({QString::fromUtf8(c.caption), c.x, c.x});
     for (int i = 0; i < int(std::size(cols)); ++i)
-        r.columns[i].width = (i + 1 < int(std::size(cols)) ? cols[i + 1].x : r.bandWidth) - cols[i].x;
+        r.columns[i].width =
+            (i + 1 < int(std::size(cols)) ? cols[i + 1].x : r.bandWidth) - cols[i].x;
     for (int row = 0; row < lines_->rowCount(); ++row) {
         QStringList cells;
         for (const auto& c : cols)

@@ -1,4 +1,5 @@
-// Window "开单明细查询分析": saved, unvoided bill lines of a range by many filters, with totals and a list report.
+// Window "开单明细查询分析": saved, unvoided bill lines of a range by many filters, with totals and
+// a list report.
 #pragma once
 #include <QDialog>
 

@@ -1,4 +1,5 @@
-// Window "开单作废综合查询": the voided bills of a period by bill date, and the lines of the bill clicked.
+// Window "开单作废综合查询": the voided bills of a period by bill date, and the lines of the bill
+// clicked.
 #include "frontdesk/reports/Tfrm_kdzfzhcx.h"
 
 #include <QGroupBox>
@@ -6,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/reports/report_picks_ui.h"
 #include "frontdesk/reports/report_widgets.h"
 
 using namespace frontdesk::reports;
@@ -19,20 +21,30 @@ Tfrm_kdzfzhcx::Tfrm_kdzfzhcx(frontdesk::Session& session, QWidget* parent)
     members_ = new db::DataSet(session_.db(), QStringLiteral("members"), this);
     auto* heading = new QLabel(QStringLiteral("开单作废综合查询"), this);
     reports_ui::Fields f(this, 3);
-    DateTimePicker1 = f.add(QStringLiteral("开单日期"), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("开单日期"), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 = f.add(QStringLiteral("至"), reports_ui::datePicker(this, "DateTimePicker2"));
     saleid = f.add(QStringLiteral("开 单 号"), reports_ui::edit(this, "saleid"));
     memno = f.add(QStringLiteral("会员编号"), reports_ui::edit(this, "memno"));
     memname = f.add(QStringLiteral("会员姓名"), reports_ui::edit(this, "memname"));
     memcode = f.add(QStringLiteral("会员代号"), reports_ui::edit(this, "memcode"));
     db_member = ui::pickList(this, "db_member");
-    ui::bindGrid(db_member, members_, ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
+    ui::bindGrid(
+        db_member, members_,
+        ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
     ui::bindGrid(DBGrid1, bills_,
-                 ui::columns({{"saleid", "开 单 号"}, {"memno", "会员编号"}, {"memname", "会员姓名"},
-                              {"memcode", "会员代号"}, {"saledate", "开单日期"}, {"operno", "收银员编号"},
-                              {"opername", "收银员姓名"}, {"ynback", "是否退货"}, {"ynprint", "是否打印"},
-                              {"ssje", "实收金额"}, {"mrormf", "美容美发"}}));
+                 ui::columns({{"saleid", "开 单 号"},
+                              {"memno", "会员编号"},
+                              {"memname", "会员姓名"},
+                              {"memcode", "会员代号"},
+                              {"saledate", "开单日期"},
+                              {"operno", "收银员编号"},
+                              {"opername", "收银员姓名"},
+                              {"ynback", "是否退货"},
+                              {"ynprint", "是否打印"},
+                              {"ssje", "实收金额"},
+                              {"mrormf", "美容美发"}}));
     DBGrid2 = reports_ui::grid(this, "DBGrid2");
     ui::bindGrid(DBGrid2, lines_);
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("查询"));
@@ -52,13 +64,7 @@ Tfrm_kdzfzhcx::Tfrm_kdzfzhcx(frontdesk::Session& session, QWidget* parent)
     v->addLayout(bar);
     v->addWidget(g1, 1);
     v->addWidget(g2, 1);
-    new reports_ui::TypeAhead(
-        memcode, members_, db_member, [](db::DataSet* ds, const QString& s) { billing::loadMemberList(ds, s); },
-        [this](const QVariantMap& r) {
-            memno->setText(r.value("memno").toString().trimmed());
-            memname->setText(r.value("memname").toString().trimmed());
-            memcode->setText(r.value("memcode").toString().trimmed());
-        });
+    memberLookup(memcode, members_, db_member, memno, memname, memcode);
     reports_ui::enterAsTab(this);
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_kdzfzhcx::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_kdzfzhcx::SpeedButton2Click);

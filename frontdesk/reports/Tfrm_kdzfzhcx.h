@@ -1,4 +1,5 @@
-// Window "开单作废综合查询": the voided bills of a period by bill date, and the lines of the bill clicked.
+// Window "开单作废综合查询": the voided bills of a period by bill date, and the lines of the bill
+// clicked.
 #pragma once
 #include <QDialog>
 

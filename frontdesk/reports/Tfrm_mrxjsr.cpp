@@ -1,4 +1,5 @@
-// Window "每日现金收入": the cash the till should hold for a range and business line, six detail lists and the summary page.
+// Window "每日现金收入": the cash the till should hold for a range and business line, six detail
+// lists and the summary page.
 #include "frontdesk/reports/Tfrm_mrxjsr.h"
 
 #include <QGridLayout>
@@ -75,13 +76,22 @@ Tfrm_mrxjsr::Tfrm_mrxjsr(frontdesk::Session& session, QWidget* parent)
     dbgrid3 = reports_ui::grid(this, "dbgrid3");
     ui::bindGrid(DBGrid1, ADOQuery2);
     ui::bindGrid(dbgrid2, ADOQuery3,
-                 ui::columns({{"memno", "会员编号"}, {"memname", "会员名称"}, {"cardid", "卡编号"},
-                              {"cardname", "卡名称"}, {"surmoney", "剩余金额"}, {"backdate", "退卡日期"},
+                 ui::columns({{"memno", "会员编号"},
+                              {"memname", "会员名称"},
+                              {"cardid", "卡编号"},
+                              {"cardname", "卡名称"},
+                              {"surmoney", "剩余金额"},
+                              {"backdate", "退卡日期"},
                               {"opername", "操作员姓名"}}));
     ui::bindGrid(dbgrid3, ADOQuery4,
-                 ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"cardid", "卡编号"},
-                              {"cardname", "卡名称"}, {"getmoney", "实收金额"}, {"fillmoney", "充值金额"},
-                              {"filldate", "充值日期"}, {"opername", "收银员"}}));
+                 ui::columns({{"memno", "会员编号"},
+                              {"memname", "会员姓名"},
+                              {"cardid", "卡编号"},
+                              {"cardname", "卡名称"},
+                              {"getmoney", "实收金额"},
+                              {"fillmoney", "充值金额"},
+                              {"filldate", "充值日期"},
+                              {"opername", "收银员"}}));
     for (QTableView* g : {DBGrid1, dbgrid2, dbgrid3}) {
         g->hide();
         connect(g, &QTableView::doubleClicked, g, &QWidget::hide);
@@ -140,11 +150,12 @@ void Tfrm_mrxjsr::FormShow() {
 
 void Tfrm_mrxjsr::showFigures(const CashIncome& c) {
     const std::pair<QLineEdit*, const QString*> fields[] = {
-        {LabeledEdit5, &c.gz},   {LabeledEdit13, &c.dj}, {LabeledEdit6, &c.xz},   {LabeledEdit1, &c.djzf},
-        {edt_mrfwxj, &c.fwxj},   {edt_cpxj, &c.cpxj},    {LabeledEdit2, &c.tk},   {edt_pjzs, &c.pjzs},
-        {edt_zfzs, &c.zfzs},     {edt_hpxjze, &c.hpxjze}, {edt_fyzc, &c.fyzc},    {LabeledEdit3, &c.cz},
-        {edt_tdze, &c.tdze},     {edt_fakxj, &c.fakxj},  {edt_xjze, &c.xjze},     {edt_ssje, &c.ssje},
-        {edt_zxze, &c.zxze}};
+        {LabeledEdit5, &c.gz},   {LabeledEdit13, &c.dj}, {LabeledEdit6, &c.xz},
+        {LabeledEdit1, &c.djzf}, {edt_mrfwxj, &c.fwxj},  {edt_cpxj, &c.cpxj},
+        {LabeledEdit2, &c.tk},   {edt_pjzs, &c.pjzs},    {edt_zfzs, &c.zfzs},
+        {edt_hpxjze, &c.hpxjze}, {edt_fyzc, &c.fyzc},    {LabeledEdit3, &c.cz},
+        {edt_tdze, &c.tdze},     {edt_fakxj, &c.fakxj},  {edt_xjze, &c.xjze},
+        {edt_ssje, &c.ssje},     {edt_zxze, &c.zxze}};
     // A figure the computation did not reach keeps its former value.
     for (const auto& [e, t] : fields)
         if (!t->isEmpty())
@@ -172,8 +183,12 @@ void Tfrm_mrxjsr::showDetail(CashDetail d) {
         cashDetailSql(d),
         {{QStringLiteral("d1"), DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"))},
          {QStringLiteral("d2"), DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd"))}}};
-    QTableView* g = d == CashDetail::Refunds ? dbgrid2 : d == CashDetail::Recharges ? dbgrid3 : DBGrid1;
-    db::DataSet* ds = d == CashDetail::Refunds ? ADOQuery3 : d == CashDetail::Recharges ? ADOQuery4 : ADOQuery2;
+    QTableView* g = d == CashDetail::Refunds     ? dbgrid2
+                    : d == CashDetail::Recharges ? dbgrid3
+                                                 : DBGrid1;
+    db::DataSet* ds = d == CashDetail::Refunds     ? ADOQuery3
+                      : d == CashDetail::Recharges ? ADOQuery4
+                                                   : ADOQuery2;
     if (reports_ui::run(ds, q, this))
         g->show();
 }
@@ -187,7 +202,8 @@ void Tfrm_mrxjsr::drawSummary(QPaintDevice& dev) const {
     c.setFont(QStringLiteral("楷体"), 11);
     c.setPenWidth(2);
     c.line(75, 22, 505, 22);
-    c.text(205, 40, QStringLiteral("《 ") + session_.shop.company + QStringLiteral(" 每日现金收入 》"));
+    c.text(205, 40,
+           QStringLiteral("《 ") + session_.shop.company + QStringLiteral(" 每日现金收入 》"));
     c.setFont(QStringLiteral("宋体"), 10);
     c.line(75, 67, 505, 67);
     c.line(75, 22, 75, 350);
@@ -229,11 +245,13 @@ void Tfrm_mrxjsr::drawSummary(QPaintDevice& dev) const {
 
 void Tfrm_mrxjsr::SpeedButton2Click() {
     if (edt_mrfwxj->text().isEmpty()) {
-        ui::Messages::info(frontdesk::kTitleInfoSystem, QStringLiteral("请您先统计,然后再打印！"), this);
+        ui::Messages::info(frontdesk::kTitleInfoSystem, QStringLiteral("请您先统计,然后再打印！"),
+                           this);
         return;
     }
     QString error;
-    if (!print::printOnDefault(windowTitle(), [this](QPaintDevice& d) { drawSummary(d); }, &error))
+    if (!print::printOnDefault(
+            windowTitle(), [this](QPaintDevice& d) { drawSummary(d); }, &error))
         ui::Messages::error(frontdesk::kTitleInfoSystem, error, this);
 }
 

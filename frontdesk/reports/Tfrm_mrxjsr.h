@@ -1,4 +1,5 @@
-// Window "每日现金收入": the cash the till should hold for a range and business line, six detail lists and the summary page.
+// Window "每日现金收入": the cash the till should hold for a range and business line, six detail
+// lists and the summary page.
 #pragma once
 #include <QDialog>
 
@@ -26,12 +27,14 @@ public:
 
     QDateEdit *DateTimePicker1, *DateTimePicker2;
     QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QLineEdit *LabeledEdit5, *LabeledEdit6, *LabeledEdit13, *LabeledEdit1, *LabeledEdit2, *LabeledEdit3;
+    QLineEdit *LabeledEdit5, *LabeledEdit6, *LabeledEdit13, *LabeledEdit1, *LabeledEdit2,
+        *LabeledEdit3;
     QLineEdit *edt_mrfwxj, *edt_cpxj, *edt_hpxjze, *edt_fakxj, *edt_fyzc, *edt_xjze, *edt_ssje;
     QLineEdit *edt_pjzs, *edt_zfzs, *edt_zxze, *edt_tdze;
     QTableView *DBGrid1, *dbgrid2, *dbgrid3;
     QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
-    QPushButton *SpeedButton5, *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10;
+    QPushButton *SpeedButton5, *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9,
+        *SpeedButton10;
 
     // The summary page as printed.
     void drawSummary(QPaintDevice& dev) const;

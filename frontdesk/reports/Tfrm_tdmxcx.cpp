@@ -1,4 +1,5 @@
-// Window "退单明细查询": the bill lines voided in a period, with filters and service and goods totals.
+// Window "退单明细查询": the bill lines voided in a period, with filters and service and goods
+// totals.
 #include "frontdesk/reports/Tfrm_tdmxcx.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,8 @@ Tfrm_tdmxcx::Tfrm_tdmxcx(frontdesk::Session& session, QWidget* parent)
     cards_ = new db::DataSet(session_.db(), QStringLiteral("cards"), this);
     staff_ = new db::DataSet(session_.db(), QStringLiteral("staff"), this);
     reports_ui::Fields f(this, 4);
-    DateTimePicker1 = f.add(QStringLiteral("作废日期"), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("作废日期"), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 = f.add(QStringLiteral("至"), reports_ui::datePicker(this, "DateTimePicker2"));
     saleid = f.add(QStringLiteral("开 单 号"), reports_ui::edit(this, "saleid"));
     memno = f.add(QStringLiteral("会员编号"), reports_ui::edit(this, "memno"));
@@ -38,18 +40,23 @@ Tfrm_tdmxcx::Tfrm_tdmxcx(frontdesk::Session& session, QWidget* parent)
     cardname = f.add(QStringLiteral("卡 名 称"), reports_ui::edit(this, "cardname"));
     mrsno = f.add(QStringLiteral("员工姓名"), reports_ui::edit(this, "mrsno"));
     db_member = ui::pickList(this, "db_member");
-    ui::bindGrid(db_member, members_, ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
+    ui::bindGrid(
+        db_member, members_,
+        ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
     db_servername = ui::pickList(this, "db_servername");
-    ui::bindGrid(db_servername, services_,
-                 ui::columns({{"serverid", "服务编号"}, {"servername", "服务名称"}, {"servercode", "服务代号"}}));
+    ui::bindGrid(
+        db_servername, services_,
+        ui::columns(
+            {{"serverid", "服务编号"}, {"servername", "服务名称"}, {"servercode", "服务代号"}}));
     db_hpls = ui::pickList(this, "db_hpls");
     ui::bindGrid(db_hpls, stock_,
-                 ui::columns({{"store_id", "货品编号"}, {"store_name", "货品名称"}, {"store_code", "货品代号"},
+                 ui::columns({{"store_id", "货品编号"},
+                              {"store_name", "货品名称"},
+                              {"store_code", "货品代号"},
                               {"store_num", "货品数量"}}));
     db_card = ui::pickList(this, "db_card");
     ui::bindGrid(db_card, cards_);
-    db_mrs = ui::pickList(this, "db_mrs");
-    ui::bindGrid(db_mrs, staff_, ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}}));
+    db_mrs = employeePickList(this, "db_mrs", staff_);
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
     ui::bindGrid(DBGrid1, lines_);
     reports_ui::Fields t(this, 2);
@@ -69,13 +76,7 @@ Tfrm_tdmxcx::Tfrm_tdmxcx(frontdesk::Session& session, QWidget* parent)
     v->addWidget(DBGrid1, 1);
     v->addLayout(bar);
 
-    auto* m = new reports_ui::TypeAhead(
-        memcode, members_, db_member, [](db::DataSet* ds, const QString& s) { billing::loadMemberList(ds, s); },
-        [this](const QVariantMap& r) {
-            memno->setText(r.value("memno").toString().trimmed());
-            memname->setText(r.value("memname").toString().trimmed());
-            memcode->setText(r.value("memcode").toString().trimmed());
-        });
+    auto* m = memberLookup(memcode, members_, db_member, memno, memname, memcode);
     m->next = prokind;
     itemPick_ = itemLookup(procode, prokind, services_, db_servername, stock_, db_hpls,
                            [this](const QString& id, const QString& name, const QString& code) {
@@ -86,13 +87,13 @@ Tfrm_tdmxcx::Tfrm_tdmxcx(frontdesk::Session& session, QWidget* parent)
     itemPick_->next = cardid;
     new reports_ui::TypeAhead(
         cardname, cards_, db_card, [](db::DataSet* ds, const QString&) { loadCardKinds(ds); },
-        [this](const QVariantMap& r) { cardname->setText(r.value(QStringLiteral("卡名称")).toString().trimmed()); });
-    new reports_ui::TypeAhead(
-        mrsno, staff_, db_mrs, [](db::DataSet* ds, const QString& s) { billing::loadEmployeeList(ds, s); },
         [this](const QVariantMap& r) {
-            mrsno->setText(r.value("empid").toString().trimmed());
-            heldMrsname = r.value("empname").toString().trimmed();
+            cardname->setText(r.value(QStringLiteral("卡名称")).toString().trimmed());
         });
+    employeeLookup(mrsno, staff_, db_mrs, [this](const QString& id, const QString& name) {
+        mrsno->setText(id);
+        heldMrsname = name;
+    });
     // A cleared name leaves no hidden filter behind.
     connect(proname, &QLineEdit::textChanged, this, [this](const QString& s) {
         if (s.trimmed().isEmpty())

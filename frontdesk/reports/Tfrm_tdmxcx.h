@@ -1,4 +1,5 @@
-// Window "退单明细查询": the bill lines voided in a period, with filters and service and goods totals.
+// Window "退单明细查询": the bill lines voided in a period, with filters and service and goods
+// totals.
 #pragma once
 #include <QDialog>
 

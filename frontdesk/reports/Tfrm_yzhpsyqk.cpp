@@ -1,4 +1,5 @@
-// Window "院装货品使用情况": the salon packs the back store pre-sold and the bill lines that used each, with counts.
+// Window "院装货品使用情况": the salon packs the back store pre-sold and the bill lines that used
+// each, with counts.
 #include "frontdesk/reports/Tfrm_yzhpsyqk.h"
 
 #include <QGroupBox>
@@ -18,7 +19,8 @@ Tfrm_yzhpsyqk::Tfrm_yzhpsyqk(frontdesk::Session& session, QWidget* parent)
     usage_ = new db::DataSet(session_.db(), QStringLiteral("yzhpsyqk"), this);
     auto* heading = new QLabel(QStringLiteral("院装货品使用情况"), this);
     reports_ui::Fields f(this, 4);
-    DateTimePicker1 = f.add(QStringLiteral("预售日期"), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("预售日期"), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 = f.add(QStringLiteral("至"), reports_ui::datePicker(this, "DateTimePicker2"));
     const QDate today = session_.now().date();
     DateTimePicker1->setDate(today);
@@ -28,21 +30,28 @@ Tfrm_yzhpsyqk::Tfrm_yzhpsyqk(frontdesk::Session& session, QWidget* parent)
     goodsname = f.add(QStringLiteral("货品名称"), reports_ui::edit(this, "goodsname"));
     goodscode = f.add(QStringLiteral("货品代号"), reports_ui::edit(this, "goodscode"));
     ynvolid = f.add(QStringLiteral("是否正在使用"),
-                    reports_ui::choice(this, "ynvolid", {QString(), QStringLiteral("是"), QStringLiteral("否")}));
+                    reports_ui::choice(this, "ynvolid",
+                                       {QString(), QStringLiteral("是"), QStringLiteral("否")}));
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
     ui::bindGrid(DBGrid1, presales_,
-                 ui::columns({{"ysid", "预售编号"}, {"goodsid", "货品编号"}, {"goodsname", "货品名称"},
-                              {"goodscode", "货品代号"}, {"goodsnum", "数    量"}, {"ysdate", "预售日期"},
+                 ui::columns({{"ysid", "预售编号"},
+                              {"goodsid", "货品编号"},
+                              {"goodsname", "货品名称"},
+                              {"goodscode", "货品代号"},
+                              {"goodsnum", "数    量"},
+                              {"ysdate", "预售日期"},
                               {"ynvolid", "是否正在使用"}}));
     DBGrid2 = reports_ui::grid(this, "DBGrid2");
-    ui::bindGrid(DBGrid2, usage_,
-                 ui::columns({{"ysid", "预售编号"},   {"saleid", "开 单 号"},   {"saledate", "开单日期"},
-                              {"memno", "会员编号"},  {"memname", "会员姓名"},  {"operno", "收银员编号"},
-                              {"opername", "收银员姓名"}, {"lsid", "流 水 号"}, {"lcid", "疗程编号"},
-                              {"proid", "项目编号"},  {"proname", "项目名称"},  {"salenum", "次    数"},
-                              {"mrsno", "美容师编号"}, {"mrsname", "美容师姓名"}, {"zlno", "助理编号"},
-                              {"zlname", "助理姓名"}, {"zgno", "中工编号"},    {"zgname", "中工姓名"},
-                              {"xgno", "小工编号"},   {"xgname", "小工姓名"}}));
+    ui::bindGrid(
+        DBGrid2, usage_,
+        ui::columns(
+            {{"ysid", "预售编号"},       {"saleid", "开 单 号"},    {"saledate", "开单日期"},
+             {"memno", "会员编号"},      {"memname", "会员姓名"},   {"operno", "收银员编号"},
+             {"opername", "收银员姓名"}, {"lsid", "流 水 号"},      {"lcid", "疗程编号"},
+             {"proid", "项目编号"},      {"proname", "项目名称"},   {"salenum", "次    数"},
+             {"mrsno", "美容师编号"},    {"mrsname", "美容师姓名"}, {"zlno", "助理编号"},
+             {"zlname", "助理姓名"},     {"zgno", "中工编号"},      {"zgname", "中工姓名"},
+             {"xgno", "小工编号"},       {"xgname", "小工姓名"}}));
     Label_count = new QLabel(QStringLiteral("货品使用次数：0次"), this);
     Label_count->setObjectName("Label_count");
     Label_service = new QLabel(QStringLiteral("单项服务："), this);

@@ -1,4 +1,5 @@
-// Window "院装货品使用情况": the salon packs the back store pre-sold and the bill lines that used each, with counts.
+// Window "院装货品使用情况": the salon packs the back store pre-sold and the bill lines that used
+// each, with counts.
 #pragma once
 #include <QDialog>
 

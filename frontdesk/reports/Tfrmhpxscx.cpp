@@ -19,23 +19,31 @@ Tfrmhpxscx::Tfrmhpxscx(frontdesk::Session& session, QWidget* parent)
     sales_ = new db::DataSet(session_.db(), QStringLiteral("hpxscx"), this);
     stock_ = new db::DataSet(session_.db(), QStringLiteral("stock"), this);
     reports_ui::Fields f(this, 4);
-    DateTimePicker1 = f.add(QStringLiteral("销售日期"), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker1 =
+        f.add(QStringLiteral("销售日期"), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 = f.add(QStringLiteral("到"), reports_ui::datePicker(this, "DateTimePicker2"));
     procode = f.add(QStringLiteral("货品名称"), reports_ui::edit(this, "procode"));
     proid = f.add(QStringLiteral("货品编号"), reports_ui::edit(this, "proid"));
     ComboBox1 = f.add(QStringLiteral("美容美发"),
                       reports_ui::choice(this, "ComboBox1",
-                                         {QStringLiteral("美发"), QStringLiteral("美容"), QStringLiteral("全部")}));
+                                         {QStringLiteral("美发"), QStringLiteral("美容"),
+                                          QStringLiteral("全部")}));
     ComboBox2 = f.add(QStringLiteral("付款方式"),
                       reports_ui::choice(this, "ComboBox2",
-                                         {QStringLiteral("卡消费"), QStringLiteral("现金"), QStringLiteral("全部")}));
+                                         {QStringLiteral("卡消费"), QStringLiteral("现金"),
+                                          QStringLiteral("全部")}));
     ComboBox1->setCurrentIndex(2);
     ComboBox2->setCurrentIndex(2);
     db_hpls = ui::pickList(this, "db_hpls");
     ui::bindGrid(db_hpls, stock_,
-                 ui::columns({{"store_id", "货品编号"}, {"store_name", "货品名称"}, {"store_code", "货品代号"},
-                              {"store_kind", "货品种类"}, {"store_brand", "货品品牌"}, {"store_num", "货品数量"},
-                              {"store_sale", "货品金额"}, {"store_yxdate", "有效日期"}}));
+                 ui::columns({{"store_id", "货品编号"},
+                              {"store_name", "货品名称"},
+                              {"store_code", "货品代号"},
+                              {"store_kind", "货品种类"},
+                              {"store_brand", "货品品牌"},
+                              {"store_num", "货品数量"},
+                              {"store_sale", "货品金额"},
+                              {"store_yxdate", "有效日期"}}));
     DBGrid1 = reports_ui::grid(this, "DBGrid1");
     ui::bindGrid(DBGrid1, sales_);
     Label_total = new QLabel(this);
@@ -52,7 +60,8 @@ Tfrmhpxscx::Tfrmhpxscx(frontdesk::Session& session, QWidget* parent)
     v->addWidget(DBGrid1, 1);
     v->addLayout(bar);
     new reports_ui::TypeAhead(
-        procode, stock_, db_hpls, [](db::DataSet* ds, const QString& s) { billing::loadStockList(ds, s, {}, {}); },
+        procode, stock_, db_hpls,
+        [](db::DataSet* ds, const QString& s) { billing::loadStockList(ds, s, {}, {}); },
         [this](const QVariantMap& r) {
             procode->setText(r.value("store_name").toString().trimmed());
             proid->setText(r.value("store_id").toString().trimmed());
@@ -102,7 +111,8 @@ void Tfrmhpxscx::DBGrid1DblClick() {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         frontdesk::setStartWindow(QStringLiteral("Tfrmhpxsmx"), w);
     }
-    if (w->load(DateTimePicker1->date(), DateTimePicker2->date(), sales_->text(QStringLiteral("货品编号")), line()))
+    if (w->load(DateTimePicker1->date(), DateTimePicker2->date(),
+                sales_->text(QStringLiteral("货品编号")), line()))
         w->show();
 }
 

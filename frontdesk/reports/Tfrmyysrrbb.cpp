@@ -1,4 +1,5 @@
-// Window "营业收入日报表": the shop's takings of a date range by business line, kind and staff, and its landscape printout.
+// Window "营业收入日报表": the shop's takings of a date range by business line, kind and staff, and
+// its landscape printout.
 #include "frontdesk/reports/Tfrmyysrrbb.h"
 
 #include <QApplication>
@@ -56,7 +57,10 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     const struct {
         const char* text;
         int first, last;
-    } blocks[] = {{"美  发  收  入", 0, 7}, {"美  容  收  入", 8, 16}, {"美 发 卡", 17, 19}, {"美 容 卡", 20, 22}};
+    } blocks[] = {{"美  发  收  入", 0, 7},
+                  {"美  容  收  入", 8, 16},
+                  {"美 发 卡", 17, 19},
+                  {"美 容 卡", 20, 22}};
     for (const auto& b : blocks) {
         int w = 0;
         for (int c = b.first; c <= b.last; ++c)
@@ -103,7 +107,8 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrmyysrrbb::SpeedButton2Click);
     connect(SpeedButton4, &QPushButton::clicked, this, &Tfrmyysrrbb::SpeedButton4Click);
     connect(SpeedButton5, &QPushButton::clicked, this, &Tfrmyysrrbb::SpeedButton5Click);
-    connect(stringgrid1, &QTableWidget::itemEntered, this, &Tfrmyysrrbb::suitempstringgrid1MouseMove);
+    connect(stringgrid1, &QTableWidget::itemEntered, this,
+            &Tfrmyysrrbb::suitempstringgrid1MouseMove);
 
     const QDate today = session_.now().date();
     DateTimePicker1->setDate(today);
@@ -150,7 +155,8 @@ print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const 
     r.title = QStringLiteral("营业收入日报表");
     r.titlePoints = 18;
     r.titleX = r.bandWidth / 2 - 63;
-    r.titleLeft = DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 至 ") +
+    r.titleLeft = DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
+                  QStringLiteral(" 至 ") +
                   DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd"));
     r.captionPoints = 8;
     r.detailPoints = 8;
@@ -189,8 +195,8 @@ void Tfrmyysrrbb::SpeedButton4Click() {
             shown << row;
         }
         const QString id =
-            saveRevenuePrint(session_.db(), revenuePrintKey(session_.db().settings().workstation), shown,
-                             DateTimePicker2->date());
+            saveRevenuePrint(session_.db(), revenuePrintKey(session_.db().settings().workstation),
+                             shown, DateTimePicker2->date());
         rows = loadRevenuePrint(session_.db(), id);
     } catch (const std::exception& e) {
         ui::showDbError(e, this);

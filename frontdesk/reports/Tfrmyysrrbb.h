@@ -1,4 +1,5 @@
-// Window "营业收入日报表": the shop's takings of a date range by business line, kind and staff, and its landscape printout.
+// Window "营业收入日报表": the shop's takings of a date range by business line, kind and staff, and
+// its landscape printout.
 #pragma once
 #include <QDialog>
 

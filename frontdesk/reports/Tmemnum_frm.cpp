@@ -5,8 +5,9 @@ using namespace frontdesk::reports;
 
 Tmemnum_frm::Tmemnum_frm(frontdesk::Session& session, QWidget* parent)
     : PeakDialog(session,
-                 {QStringLiteral("每月高峰期统计"), QStringLiteral("统计日期"), QStringLiteral("顾客高峰统计分析"),
-                  QStringLiteral("确定"), QStringLiteral("关闭"), 100, 30, QColor(Qt::red)},
+                 {QStringLiteral("每月高峰期统计"), QStringLiteral("统计日期"),
+                  QStringLiteral("顾客高峰统计分析"), QStringLiteral("确定"),
+                  QStringLiteral("关闭"), 100, 30, QColor(Qt::red)},
                  parent) {
     setObjectName("Tmemnum_frm");
 }

@@ -1,4 +1,5 @@
-// Window "健身顾客高峰期统计分析": a line chart of the fitness entries per day in a period, a page at a time.
+// Window "健身顾客高峰期统计分析": a line chart of the fitness entries per day in a period, a page
+// at a time.
 #pragma once
 #include "frontdesk/reports/peak_chart_ui.h"
 

@@ -39,8 +39,8 @@ struct CashIncome {
 // Computes the figures into out, which starts empty; a failing query throws
 // db::DbError with the figures before it filled. operatorNo counts the
 // operator's own bills.
-void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line,
-                       const QString& operatorNo, CashIncome& out);
+void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const QString& operatorNo,
+                       CashIncome& out);
 
 // The detail lists behind six of the figures (not narrowed by business line).
 enum class CashDetail { OnAccount, Settled, Deposits, VoidedDeposits, Refunds, Recharges };

@@ -1,4 +1,5 @@
-// The chart panel of the peak windows: a line series a page at a time, page buttons and PageUp / PageDown.
+// The chart panel of the peak windows: a line series a page at a time, page buttons and PageUp /
+// PageDown.
 #include "frontdesk/reports/peak_chart_ui.h"
 
 #include <QBarCategoryAxis>
@@ -9,14 +10,15 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "common/ui/widgets.h"
 
 namespace frontdesk::reports {
 
-PeakChartPanel::PeakChartPanel(const QString& title, int fixedTop, int perPage, QColor color, QWidget* parent)
+PeakChartPanel::PeakChartPanel(const QString& title, int fixedTop, int perPage, QColor color,
+                               QWidget* parent)
     : QWidget(parent), fixedTop_(fixedTop), perPage_(perPage) {
     setObjectName("Chart1");
     setFocusPolicy(Qt::StrongFocus);
@@ -144,7 +146,8 @@ void PeakDialog::FormShow() {
 
 void PeakDialog::SpeedButton1Click() {
     try {
-        chart->setPoints(peakPoints(session_.db(), selection(DateTimePicker1->date(), DateTimePicker2->date())));
+        chart->setPoints(
+            peakPoints(session_.db(), selection(DateTimePicker1->date(), DateTimePicker2->date())));
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
     }

@@ -1,4 +1,5 @@
-// The chart panel of the peak windows: a line series a page at a time, page buttons and PageUp / PageDown.
+// The chart panel of the peak windows: a line series a page at a time, page buttons and PageUp /
+// PageDown.
 #pragma once
 #include <QDialog>
 #include <QWidget>

@@ -1,4 +1,5 @@
-// The peak charts' counts: bills per day, fitness entries per day and per hour, and the pages the charts show.
+// The peak charts' counts: bills per day, fitness entries per day and per hour, and the pages the
+// charts show.
 #pragma once
 #include <QDate>
 #include <QList>

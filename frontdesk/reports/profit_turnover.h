@@ -32,6 +32,7 @@ struct TurnoverPage {
     QStringList lines;
     QString range;
 };
-QList<TurnoverPage> turnoverPages(const QList<QVariantMap>& rows, QDate d1, QDate d2, int linesPerPage);
+QList<TurnoverPage> turnoverPages(const QList<QVariantMap>& rows, QDate d1, QDate d2,
+                                  int linesPerPage);
 
 } // namespace frontdesk::reports

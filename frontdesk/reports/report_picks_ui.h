@@ -1,4 +1,5 @@
-// Pick lists the report windows share: the card kinds and the item lookup that follows the chosen kind.
+// Pick lists the report windows share: the card kinds and the item lookup that follows the chosen
+// kind.
 #pragma once
 #include <QComboBox>
 
@@ -17,9 +18,10 @@ inline void loadCardKinds(db::DataSet* ds) {
 
 // The item lookup on a code field: valid services for "服务", stock goods for
 // "货品", nothing for the other kinds; `take` gets number, name and code.
-inline reports_ui::TypeAhead* itemLookup(
-    QLineEdit* code, QComboBox* kind, db::DataSet* services, QTableView* serviceList, db::DataSet* stock,
-    QTableView* stockList, std::function<void(const QString&, const QString&, const QString&)> take) {
+inline reports_ui::TypeAhead*
+itemLookup(QLineEdit* code, QComboBox* kind, db::DataSet* services, QTableView* serviceList,
+           db::DataSet* stock, QTableView* stockList,
+           std::function<void(const QString&, const QString&, const QString&)> take) {
     auto* t = new reports_ui::TypeAhead(
         code, services, serviceList,
         [kind](db::DataSet* ds, const QString& s) {
@@ -30,7 +32,9 @@ inline reports_ui::TypeAhead* itemLookup(
         },
         [take](const QVariantMap& r) {
             const bool goods = r.contains(QStringLiteral("store_id"));
-            auto f = [&r](const char* n) { return r.value(QString::fromLatin1(n)).toString().trimmed(); };
+            auto f = [&r](const char* n) {
+                return r.value(QString::fromLatin1(n)).toString().trimmed();
+            };
             take(f(goods ? "store_id" : "serverid"), f(goods ? "store_name" : "servername"),
                  f(goods ? "store_code" : "servercode"));
         });
@@ -42,6 +46,44 @@ inline reports_ui::TypeAhead* itemLookup(
                              t->setTarget(services, serviceList);
                      });
     return t;
+}
+
+// Member and employee pick lists: the grid and its type-ahead on a field.
+inline QTableView* memberPickList(QWidget* parent, const char* name, db::DataSet* ds) {
+    QTableView* g = ui::pickList(parent, name);
+    ui::bindGrid(
+        g, ds,
+        ui::columns({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
+    return g;
+}
+inline QTableView* employeePickList(QWidget* parent, const char* name, db::DataSet* ds) {
+    QTableView* g = ui::pickList(parent, name);
+    ui::bindGrid(g, ds, ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}}));
+    return g;
+}
+// Members whose code begins with the text; the pick fills number, name and
+// (when given) code.
+inline reports_ui::TypeAhead* memberLookup(QLineEdit* field, db::DataSet* ds, QTableView* list,
+                                           QLineEdit* no, QLineEdit* name, QLineEdit* code) {
+    return new reports_ui::TypeAhead(
+        field, ds, list, [](db::DataSet* d, const QString& s) { billing::loadMemberList(d, s); },
+        [no, name, code](const QVariantMap& r) {
+            no->setText(r.value(QStringLiteral("memno")).toString().trimmed());
+            name->setText(r.value(QStringLiteral("memname")).toString().trimmed());
+            if (code)
+                code->setText(r.value(QStringLiteral("memcode")).toString().trimmed());
+        });
+}
+// Employees (not the administrator) whose code begins with the text.
+inline reports_ui::TypeAhead*
+employeeLookup(QLineEdit* field, db::DataSet* ds, QTableView* list,
+               std::function<void(const QString&, const QString&)> take) {
+    return new reports_ui::TypeAhead(
+        field, ds, list, [](db::DataSet* d, const QString& s) { billing::loadEmployeeList(d, s); },
+        [take](const QVariantMap& r) {
+            take(r.value(QStringLiteral("empid")).toString().trimmed(),
+                 r.value(QStringLiteral("empname")).toString().trimmed());
+        });
 }
 
 } // namespace frontdesk::reports

@@ -1,4 +1,5 @@
-// The selections of the front-desk query windows: sale detail, service statistics, voids, salon-goods usage, designated staff, goods sales.
+// The selections of the front-desk query windows: sale detail, service statistics, voids,
+// salon-goods usage, designated staff, goods sales.
 #include "frontdesk/reports/report_queries.h"
 
 #include "common/db/like.h"
@@ -36,8 +37,9 @@ public:
     }
     void dates(const QString& column, QDate d1, QDate d2) {
         q_.sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= :") +
-                  bind(d1.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" AND ") + column +
-                  QStringLiteral(" <= :") + bind(d2.toString(QStringLiteral("yyyy-MM-dd")));
+                  bind(d1.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" AND ") +
+                  column + QStringLiteral(" <= :") +
+                  bind(d2.toString(QStringLiteral("yyyy-MM-dd")));
     }
     QString bind(const QVariant& v) {
         const QString name = QStringLiteral("p%1").arg(n_++);
@@ -50,20 +52,41 @@ private:
     int n_ = 0;
 };
 
-const char* const kLinesOfBills = " FROM tbl_salevou v JOIN tbl_salevoumx m ON m.saleid = v.saleid WHERE 1 = 1";
+const char* const kLinesOfBills =
+    " FROM tbl_salevou v JOIN tbl_salevoumx m ON m.saleid = v.saleid WHERE 1 = 1";
 
+// The member, item, card and staff filters of the void and designated-staff
+// queries; the member code by prefix or exactly, as each query has it.
+void lineFilters(Where& w, const LineFilter& f, bool memcodePrefix) {
+    w.eq(QStringLiteral("v.saleid"), f.saleid);
+    w.eq(QStringLiteral("v.memno"), f.memno);
+    w.eq(QStringLiteral("v.memname"), f.memname);
+    if (memcodePrefix)
+        w.prefix(QStringLiteral("v.memcode"), f.memcode);
+    else
+        w.eq(QStringLiteral("v.memcode"), f.memcode);
+    w.eq(QStringLiteral("m.prokind"), f.prokind);
+    w.eq(QStringLiteral("m.proid"), f.proid);
+    w.eq(QStringLiteral("m.proname"), f.proname);
+    w.prefix(QStringLiteral("m.procode"), f.procode);
+    w.eq(QStringLiteral("m.cardid"), f.cardid);
+    w.eq(QStringLiteral("m.cardname"), f.cardname);
+    w.eq(QStringLiteral("m.mrsno"), f.mrsno);
+    w.eq(QStringLiteral("m.mrsname"), f.mrsname);
+}
 } // namespace
 
 Query saleDetailQuery(const SaleDetailFilter& f) {
     Query q;
-    q.sql = QStringLiteral(
-                "SELECT m.saleid, m.lcid, m.lsid, m.prokind, m.proid, m.proname, m.procode, m.salemoney, "
-                "m.salenum, ROUND(") +
+    q.sql = QStringLiteral("SELECT m.saleid, m.lcid, m.lsid, m.prokind, m.proid, m.proname, "
+                           "m.procode, m.salemoney, "
+                           "m.salenum, ROUND(") +
             QString::fromLatin1(kWorth) +
-            QStringLiteral(", 1) AS je, m.cardid, m.kwdiscount, m.cardname, m.ynsub, m.ynsave, "
-                           "m.guestnature, m.mrsno, m.xgname, m.xgno, m.zgno, m.zlname, m.zlno, m.mrsname, "
-                           "m.ynpoint, m.backdate, m.zgname, v.mrormf, v.ssje, v.ynprint, v.opername, "
-                           "v.operno, v.memcode, v.memname, v.memno, v.saledate") +
+            QStringLiteral(
+                ", 1) AS je, m.cardid, m.kwdiscount, m.cardname, m.ynsub, m.ynsave, "
+                "m.guestnature, m.mrsno, m.xgname, m.xgno, m.zgno, m.zlname, m.zlno, m.mrsname, "
+                "m.ynpoint, m.backdate, m.zgname, v.mrormf, v.ssje, v.ynprint, v.opername, "
+                "v.operno, v.memcode, v.memname, v.memno, v.saledate") +
             QString::fromLatin1(kLinesOfBills) +
             QStringLiteral(" AND v.ynback = '否' AND m.ynback = '否' AND m.ynsave = '是'");
     Where w(q);
@@ -80,8 +103,8 @@ Query saleDetailQuery(const SaleDetailFilter& f) {
     w.eq(QStringLiteral("m.cardname"), f.cardname);
     if (!f.staff.trimmed().isEmpty()) {
         const QString p = w.bind(f.staff.trimmed());
-        q.sql += QStringLiteral(" AND (m.mrsname = :") + p + QStringLiteral(" OR m.zlname = :") + p +
-                 QStringLiteral(")");
+        q.sql += QStringLiteral(" AND (m.mrsname = :") + p + QStringLiteral(" OR m.zlname = :") +
+                 p + QStringLiteral(")");
     }
     w.eq(QStringLiteral("v.opername"), f.opername);
     q.sql += QStringLiteral(" ORDER BY v.saledate, m.saleid, m.lsid");
@@ -125,23 +148,13 @@ Query serviceCountQuery(QDate d1, QDate d2, const QString& proname, const QStrin
 
 Query voidLineQuery(const VoidLineFilter& f) {
     Query q;
-    q.sql = QStringLiteral("SELECT m.*, v.memno, v.memname, v.memcode, v.saledate, v.opername, v.mrormf, ") +
-            QString::fromLatin1(kWorth) + QStringLiteral(" AS worth") + QString::fromLatin1(kLinesOfBills) +
-            QStringLiteral(" AND m.ynback = '是'");
+    q.sql = QStringLiteral(
+                "SELECT m.*, v.memno, v.memname, v.memcode, v.saledate, v.opername, v.mrormf, ") +
+            QString::fromLatin1(kWorth) + QStringLiteral(" AS worth") +
+            QString::fromLatin1(kLinesOfBills) + QStringLiteral(" AND m.ynback = '是'");
     Where w(q);
     w.dates(QStringLiteral("m.backdate"), f.d1, f.d2);
-    w.eq(QStringLiteral("v.saleid"), f.saleid);
-    w.eq(QStringLiteral("v.memno"), f.memno);
-    w.eq(QStringLiteral("v.memname"), f.memname);
-    w.eq(QStringLiteral("v.memcode"), f.memcode);
-    w.eq(QStringLiteral("m.prokind"), f.prokind);
-    w.eq(QStringLiteral("m.proid"), f.proid);
-    w.eq(QStringLiteral("m.proname"), f.proname);
-    w.prefix(QStringLiteral("m.procode"), f.procode);
-    w.eq(QStringLiteral("m.cardid"), f.cardid);
-    w.eq(QStringLiteral("m.cardname"), f.cardname);
-    w.eq(QStringLiteral("m.mrsno"), f.mrsno);
-    w.eq(QStringLiteral("m.mrsname"), f.mrsname);
+    lineFilters(w, f, false);
     q.sql += QStringLiteral(" ORDER BY m.backdate, m.saleid, m.lsid");
     return q;
 }
@@ -149,8 +162,9 @@ Query voidLineQuery(const VoidLineFilter& f) {
 Query voidBillQuery(QDate d1, QDate d2, const QString& saleid, const QString& memno,
                     const QString& memname, const QString& memcode) {
     Query q;
-    q.sql = QStringLiteral("SELECT saleid, memno, memname, memcode, saledate, operno, opername, ynback, "
-                           "ynprint, ssje, mrormf FROM tbl_salevou v WHERE v.ynback = '是'");
+    q.sql = QStringLiteral(
+        "SELECT saleid, memno, memname, memcode, saledate, operno, opername, ynback, "
+        "ynprint, ssje, mrormf FROM tbl_salevou v WHERE v.ynback = '是'");
     Where w(q);
     w.dates(QStringLiteral("v.saledate"), d1, d2);
     w.eq(QStringLiteral("v.saleid"), saleid);
@@ -195,25 +209,16 @@ Query usageQuery(const QString& ysid, const QString* proid) {
 
 Query designatedQuery(const DesignatedFilter& f) {
     Query q;
-    q.sql = QStringLiteral("SELECT m.*, v.memno, v.memname, v.memcode, v.saledate, v.operno, v.opername, "
-                           "v.mrormf, v.ssje, ") +
-            QString::fromLatin1(kWorth) + QStringLiteral(" AS worth") + QString::fromLatin1(kLinesOfBills) +
+    q.sql = QStringLiteral(
+                "SELECT m.*, v.memno, v.memname, v.memcode, v.saledate, v.operno, v.opername, "
+                "v.mrormf, v.ssje, ") +
+            QString::fromLatin1(kWorth) + QStringLiteral(" AS worth") +
+            QString::fromLatin1(kLinesOfBills) +
             QStringLiteral(" AND v.ynback = '否' AND m.ynback = '否' AND m.ynsave = '是' "
                            "AND m.ynpoint = '是'");
     Where w(q);
     w.dates(QStringLiteral("v.saledate"), f.d1, f.d2);
-    w.eq(QStringLiteral("v.saleid"), f.saleid);
-    w.eq(QStringLiteral("v.memno"), f.memno);
-    w.eq(QStringLiteral("v.memname"), f.memname);
-    w.prefix(QStringLiteral("v.memcode"), f.memcode);
-    w.eq(QStringLiteral("m.prokind"), f.prokind);
-    w.eq(QStringLiteral("m.proid"), f.proid);
-    w.eq(QStringLiteral("m.proname"), f.proname);
-    w.prefix(QStringLiteral("m.procode"), f.procode);
-    w.eq(QStringLiteral("m.cardid"), f.cardid);
-    w.eq(QStringLiteral("m.cardname"), f.cardname);
-    w.eq(QStringLiteral("m.mrsno"), f.mrsno);
-    w.eq(QStringLiteral("m.mrsname"), f.mrsname);
+    lineFilters(w, f, true);
     q.sql += QStringLiteral(" ORDER BY v.saledate, m.saleid, m.lsid");
     return q;
 }
@@ -228,14 +233,16 @@ const char* const kCost = "ROUND(g.goods_price * m.salenum, 4)";
 
 Query goodsSalesQuery(const GoodsSalesFilter& f) {
     Query q;
-    q.sql = QStringLiteral("SELECT m.proid AS \"货品编号\", m.proname AS \"货品名称\", m.procode AS \"货品代码\", "
-                           "g.goods_kind AS \"种类\", g.goods_brand AS \"品牌\", g.goods_unit AS \"单位\", "
-                           "g.goods_stand AS \"规格\", ROUND(SUM(") +
-            QString::fromLatin1(kWorth) + QStringLiteral("), 4) AS \"售价金额\", ROUND(SUM(") +
-            QString::fromLatin1(kCost) + QStringLiteral("), 4) AS \"进价金额\", ROUND(SUM(") +
-            QString::fromLatin1(kWorth) + QStringLiteral(" - ") + QString::fromLatin1(kCost) +
-            QStringLiteral("), 4) AS \"利润金额\", g.goods_place AS \"产地\"") +
-            QString::fromUtf8(kGoodsJoin) + QStringLiteral(" AND m.ynsave = '是'");
+    q.sql =
+        QStringLiteral(
+            "SELECT m.proid AS \"货品编号\", m.proname AS \"货品名称\", m.procode AS \"货品代码\", "
+            "g.goods_kind AS \"种类\", g.goods_brand AS \"品牌\", g.goods_unit AS \"单位\", "
+            "g.goods_stand AS \"规格\", ROUND(SUM(") +
+        QString::fromLatin1(kWorth) + QStringLiteral("), 4) AS \"售价金额\", ROUND(SUM(") +
+        QString::fromLatin1(kCost) + QStringLiteral("), 4) AS \"进价金额\", ROUND(SUM(") +
+        QString::fromLatin1(kWorth) + QStringLiteral(" - ") + QString::fromLatin1(kCost) +
+        QStringLiteral("), 4) AS \"利润金额\", g.goods_place AS \"产地\"") +
+        QString::fromUtf8(kGoodsJoin) + QStringLiteral(" AND m.ynsave = '是'");
     Where w(q);
     w.dates(QStringLiteral("v.saledate"), f.d1, f.d2);
     w.contains(QStringLiteral("m.proname"), f.name);
@@ -253,15 +260,18 @@ Query goodsSalesQuery(const GoodsSalesFilter& f) {
 
 Query goodsSalesDetailQuery(QDate d1, QDate d2, const QString& proid, const QString& line) {
     Query q;
-    q.sql = QStringLiteral("SELECT m.saleid AS \"开单编号\", m.proid AS \"货品编号\", m.proname AS \"货品名称\", "
-                           "m.salenum AS \"销售数量\", m.kwdiscount AS \"卡外折扣\", ") +
-            QString::fromLatin1(kWorth) + QStringLiteral(" AS \"售价金额\", ") + QString::fromLatin1(kCost) +
-            QStringLiteral(" AS \"进价金额\", ") + QString::fromLatin1(kWorth) + QStringLiteral(" - ") +
-            QString::fromLatin1(kCost) +
-            QStringLiteral(" AS \"利润金额\", g.goods_kind AS \"种类\", g.goods_brand AS \"品牌\", "
-                           "g.goods_unit AS \"单位\", g.goods_stand AS \"规格\", g.goods_place AS \"产地\", "
-                           "m.procode AS \"货品代码\", v.saledate AS \"销售日期\", v.memname AS \"会员姓名\"") +
-            QString::fromUtf8(kGoodsJoin);
+    q.sql =
+        QStringLiteral(
+            "SELECT m.saleid AS \"开单编号\", m.proid AS \"货品编号\", m.proname AS \"货品名称\", "
+            "m.salenum AS \"销售数量\", m.kwdiscount AS \"卡外折扣\", ") +
+        QString::fromLatin1(kWorth) + QStringLiteral(" AS \"售价金额\", ") +
+        QString::fromLatin1(kCost) + QStringLiteral(" AS \"进价金额\", ") +
+        QString::fromLatin1(kWorth) + QStringLiteral(" - ") + QString::fromLatin1(kCost) +
+        QStringLiteral(
+            " AS \"利润金额\", g.goods_kind AS \"种类\", g.goods_brand AS \"品牌\", "
+            "g.goods_unit AS \"单位\", g.goods_stand AS \"规格\", g.goods_place AS \"产地\", "
+            "m.procode AS \"货品代码\", v.saledate AS \"销售日期\", v.memname AS \"会员姓名\"") +
+        QString::fromUtf8(kGoodsJoin);
     Where w(q);
     w.dates(QStringLiteral("v.saledate"), d1, d2);
     q.sql += QStringLiteral(" AND m.proid = :") + w.bind(proid.trimmed());

@@ -1,4 +1,5 @@
-// The selections of the front-desk query windows: sale detail, service statistics, voids, salon-goods usage, designated staff, goods sales.
+// The selections of the front-desk query windows: sale detail, service statistics, voids,
+// salon-goods usage, designated staff, goods sales.
 #pragma once
 #include <QDate>
 #include <QList>
@@ -20,8 +21,8 @@ struct Query {
 // is trimmed, 项目代号 matches by prefix, the rest exactly.
 struct SaleDetailFilter {
     QDate d1, d2;
-    QString saleid, memno, memname, lsid, prokind, proid, proname, procode, cardid, cardname,
-        staff, opername;
+    QString saleid, memno, memname, lsid, prokind, proid, proname, procode, cardid, cardname, staff,
+        opername;
 };
 Query saleDetailQuery(const SaleDetailFilter& f);
 
@@ -36,12 +37,14 @@ KindTotals kindTotals(const QList<QVariantMap>& rows, const QString& amountColum
 // number as typed.
 Query serviceCountQuery(QDate d1, QDate d2, const QString& proname, const QString& proid);
 
-// Voided lines by their void date.
-struct VoidLineFilter {
+// Lines by bill, member, item, card and staff; empty fields add nothing.
+struct LineFilter {
     QDate d1, d2;
     QString saleid, memno, memname, memcode, prokind, proid, proname, procode, cardid, cardname,
         mrsno, mrsname;
 };
+// Voided lines by their void date; the member code exactly.
+using VoidLineFilter = LineFilter;
 Query voidLineQuery(const VoidLineFilter& f);
 // Voided bills by their bill date; memcode by prefix.
 Query voidBillQuery(QDate d1, QDate d2, const QString& saleid, const QString& memno,
@@ -57,12 +60,9 @@ Query presaleQuery(const PresaleFilter& f);
 // The usage rows of a pre-sale, of one service when proid is given.
 Query usageQuery(const QString& ysid, const QString* proid);
 
-// Lines sold to the staff member the client asked for.
-struct DesignatedFilter {
-    QDate d1, d2;
-    QString saleid, memno, memname, memcode, prokind, proid, proname, procode, cardid, cardname,
-        mrsno, mrsname;
-};
+// Lines sold to the staff member the client asked for, by bill date; the
+// member code by prefix.
+using DesignatedFilter = LineFilter;
 Query designatedQuery(const DesignatedFilter& f);
 
 // Goods sales per goods item with cost and profit.

@@ -1,4 +1,5 @@
-// Small builders and helpers of the report windows: named fields, Enter as Tab, type-ahead pick lists, running a selection.
+// Small builders and helpers of the report windows: named fields, Enter as Tab, type-ahead pick
+// lists, running a selection.
 #pragma once
 #include <QComboBox>
 #include <QCoreApplication>
@@ -55,7 +56,8 @@ inline QTableView* grid(QWidget* parent, const char* name) {
 // Captioned fields laid out in rows of `perRow`.
 class Fields {
 public:
-    Fields(QWidget* parent, int perRow) : parent_(parent), perRow_(perRow), layout_(new QGridLayout) {}
+    Fields(QWidget* parent, int perRow)
+        : parent_(parent), perRow_(perRow), layout_(new QGridLayout) {}
     template <class W> W* add(const QString& caption, W* w) {
         const int r = n_ / perRow_, c = (n_ % perRow_) * 2;
         layout_->addWidget(new QLabel(caption, parent_), r, c);
@@ -99,7 +101,8 @@ public:
 inline void enterAsTab(QWidget* window) {
     auto* f = new EnterAsTab(window);
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w))
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QDateEdit*>(w))
             w->installEventFilter(f);
 }
 
@@ -118,7 +121,8 @@ public:
         field->installEventFilter(this);
         list->hide();
         QObject::connect(field, &QLineEdit::textEdited, this, [this](const QString&) { reload(); });
-        QObject::connect(list, &QTableView::doubleClicked, this, [this](const QModelIndex&) { take(); });
+        QObject::connect(list, &QTableView::doubleClicked, this,
+                         [this](const QModelIndex&) { take(); });
     }
     void reload() {
         const QString t = field_->text().trimmed();

@@ -1,4 +1,5 @@
-// The daily revenue report: the twenty sums of a date range laid out in eight blocks, and its print lines.
+// The daily revenue report: the twenty sums of a date range laid out in eight blocks, and its print
+// lines.
 #include "frontdesk/reports/revenue_report.h"
 
 #include <QSysInfo>
@@ -14,7 +15,7 @@ namespace frontdesk::reports {
 namespace {
 
 const RevenueColumn kColumns[kRevenueColumns] = {
-    {"美发营业额", "姓名", 51, "mfsname"},         {"美发营业额", "金额", 40, "mfsfwje"},
+    {"美发营业额", "姓名", 51, "mfsname"},          {"美发营业额", "金额", 40, "mfsfwje"},
     {"产品销售收入", "货品名称", 102, "mfshpname"}, {"产品销售收入", "姓名", 52, "mfsname02"},
     {"产品销售收入", "金额", 39, "mfshpje"},        {"卡销售收入", "卡号", 103, "mfscardno"},
     {"卡销售收入", "姓名", 55, "mfsname03"},        {"卡销售收入", "金额", 47, "mfsknje"},
@@ -29,7 +30,16 @@ const RevenueColumn kColumns[kRevenueColumns] = {
 };
 
 // The blocks by their first column; the hair services block has no item column.
-enum Block { HairSvc, HairGoods, HairCards, BeautySvc, BeautyGoods, BeautyCards, HairDeduct, BeautyDeduct };
+enum Block {
+    HairSvc,
+    HairGoods,
+    HairCards,
+    BeautySvc,
+    BeautyGoods,
+    BeautyCards,
+    HairDeduct,
+    BeautyDeduct
+};
 constexpr int kBlockColumn[] = {0, 2, 5, 8, 11, 14, 17, 20};
 
 // A line's worth, summed as the schema's money rule says (each product
@@ -129,12 +139,13 @@ QString text(const QVariantMap& r, const char* col) {
 // returned in it.
 QList<QVariantMap> lineSums(db::Db& db, const QString& kind, const QString& line, bool returned,
                             bool byItem, const QString& itemColumn, const db::Params& range) {
-    const QString item = byItem ? QStringLiteral("m.") + itemColumn + QStringLiteral(" AS item, ")
-                                : QString();
-    const QString group = byItem ? QStringLiteral("m.mrsname, m.") + itemColumn
-                                 : QStringLiteral("m.mrsname");
+    const QString item =
+        byItem ? QStringLiteral("m.") + itemColumn + QStringLiteral(" AS item, ") : QString();
+    const QString group =
+        byItem ? QStringLiteral("m.mrsname, m.") + itemColumn : QStringLiteral("m.mrsname");
     const QString sql =
-        QStringLiteral("SELECT ") + item + QStringLiteral("m.mrsname AS staff, ") + fromUtf8(kLineSum) +
+        QStringLiteral("SELECT ") + item + QStringLiteral("m.mrsname AS staff, ") +
+        fromUtf8(kLineSum) +
         QStringLiteral(" AS amt FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
                        "WHERE m.prokind = :k AND v.mrormf = :l AND m.ynsave = '是' "
                        "AND m.ynsub = '否' AND ") +
@@ -169,12 +180,13 @@ QList<QVariantMap> rechargeSums(db::Db& db, const QString& line, const db::Param
     db::Params p = range;
     p.insert(QStringLiteral("l"), line);
     return db.select(
-        QStringLiteral("SELECT f.cardid AS item, f.mrsname AS staff, ROUND(SUM(f.getmoney), 4) AS amt "
-                       "FROM tbl_fillcard f WHERE f.filldate >= :d1 AND f.filldate <= :d2 "
-                       "AND EXISTS (SELECT 1 FROM tbl_salevoumx m JOIN tbl_salevou v "
-                       "ON v.saleid = m.saleid WHERE m.proid = f.cardid AND m.prokind = '售卡' "
-                       "AND v.mrormf = :l) "
-                       "GROUP BY f.cardid, f.mrsname ORDER BY f.cardid, f.mrsname"),
+        QStringLiteral(
+            "SELECT f.cardid AS item, f.mrsname AS staff, ROUND(SUM(f.getmoney), 4) AS amt "
+            "FROM tbl_fillcard f WHERE f.filldate >= :d1 AND f.filldate <= :d2 "
+            "AND EXISTS (SELECT 1 FROM tbl_salevoumx m JOIN tbl_salevou v "
+            "ON v.saleid = m.saleid WHERE m.proid = f.cardid AND m.prokind = '售卡' "
+            "AND v.mrormf = :l) "
+            "GROUP BY f.cardid, f.mrsname ORDER BY f.cardid, f.mrsname"),
         p);
 }
 
@@ -183,7 +195,8 @@ enum class Sign { Plus, Minus };
 // Lines of grouped sums: the item (with a marker), the staff (with "[退]" on
 // returns) and the amount in the given form.
 template <class Fmt>
-QList<Line> linesOf(const QList<QVariantMap>& rows, const QString& itemMark, bool returned, Fmt fmt) {
+QList<Line> linesOf(const QList<QVariantMap>& rows, const QString& itemMark, bool returned,
+                    Fmt fmt) {
     QList<Line> out;
     for (const QVariantMap& r : rows) {
         Line l;
@@ -212,7 +225,9 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     auto minus = [](Money m) { return whole(-m); };
     auto oneDecimal = [](Money m) { return text::floatToStr(m.rounded(1).toDouble()); };
     auto cents = [](Money m) { return shortestText(m.rounded(2)); };
-    auto minusCents = [](Money m) -> QString { return QStringLiteral("-") + shortestText(m.rounded(2)); };
+    auto minusCents = [](Money m) -> QString {
+        return QStringLiteral("-") + shortestText(m.rounded(2));
+    };
     Filler f(grid);
 
     // 1, 2: hair services per staff member.
@@ -228,9 +243,10 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
             linesOf(lineSums(db, goods, hair, true, true, "proname", range), {}, true, minus),
             Raise::ToBlock);
     // 5, 6: beauty services; 7 deposits; 8 on-account items.
-    f.write(BeautySvc,
-            linesOf(lineSums(db, svc, beauty, false, true, "proname", range), {}, false, oneDecimal),
-            Raise::ToBlock);
+    f.write(
+        BeautySvc,
+        linesOf(lineSums(db, svc, beauty, false, true, "proname", range), {}, false, oneDecimal),
+        Raise::ToBlock);
     f.write(BeautySvc,
             linesOf(lineSums(db, svc, beauty, true, true, "proname", range), {}, true, minus),
             Raise::ToBlock);
@@ -242,21 +258,24 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
                                 "AND fsrq >= :d1 AND fsrq <= :d2 "
                                 "GROUP BY bz, proname ORDER BY bz, proname"),
                  range))
-            lines.append({text(r, "proname") + QStringLiteral("[定金]"), text(r, "bz"), whole(money(r))});
+            lines.append(
+                {text(r, "proname") + QStringLiteral("[定金]"), text(r, "bz"), whole(money(r))});
         f.write(BeautySvc, lines, Raise::ByCount);
     }
     {
         QList<Line> lines;
-        for (const QVariantMap& r : db.select(
-                 QStringLiteral("SELECT proname, bz, qkmoney, hkrq FROM tbl_gzqk "
-                                "WHERE flag = '1' AND COALESCE(sx, '') <> '定金' "
-                                "AND ((fsrq >= :d1 AND fsrq <= :d2) OR (hkrq >= :d1 AND hkrq <= :d2)) "
-                                "ORDER BY fsrq, id"),
-                 range)) {
+        for (const QVariantMap& r :
+             db.select(QStringLiteral(
+                           "SELECT proname, bz, qkmoney, hkrq FROM tbl_gzqk "
+                           "WHERE flag = '1' AND COALESCE(sx, '') <> '定金' "
+                           "AND ((fsrq >= :d1 AND fsrq <= :d2) OR (hkrq >= :d1 AND hkrq <= :d2)) "
+                           "ORDER BY fsrq, id"),
+                       range)) {
             const bool open = text(r, "hkrq").isEmpty();
             const QString amount = shortestText(money(r, "qkmoney"));
-            lines.append({text(r, "proname") + (open ? QStringLiteral("[挂帐]") : QStringLiteral("[消帐]")),
-                          text(r, "bz"), open ? QStringLiteral("-") + amount : amount});
+            lines.append(
+                {text(r, "proname") + (open ? QStringLiteral("[挂帐]") : QStringLiteral("[消帐]")),
+                 text(r, "bz"), open ? QStringLiteral("-") + amount : amount});
         }
         f.write(BeautySvc, lines, Raise::ByCount);
     }
@@ -268,9 +287,11 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
             linesOf(lineSums(db, goods, beauty, true, true, "proname", range), {}, true, minus),
             Raise::ToBlock);
     // 11, 12, 13: hair card sales, their returns and the recharges of hair cards.
-    f.write(HairCards, linesOf(lineSums(db, card, hair, false, true, "proid", range), {}, false, plus),
+    f.write(HairCards,
+            linesOf(lineSums(db, card, hair, false, true, "proid", range), {}, false, plus),
             Raise::ToBlock);
-    f.write(HairCards, linesOf(lineSums(db, card, hair, true, true, "proid", range), {}, true, minus),
+    f.write(HairCards,
+            linesOf(lineSums(db, card, hair, true, true, "proid", range), {}, true, minus),
             Raise::ToBlock);
     f.write(HairCards, linesOf(rechargeSums(db, hair, range), QStringLiteral("充值"), false, plus),
             Raise::ToBlock);
@@ -280,14 +301,16 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
             Raise::ToBlock);
     {
         const QList<QVariantMap> rows = db.select(
-            QStringLiteral("SELECT cardid AS item, sellname AS staff, "
-                           "ROUND(SUM(ROUND(COALESCE(surmoney, 0) + COALESCE(cardyj, 0), 4)), 4) AS amt "
-                           "FROM tbl_backcard WHERE backdate >= :d1 AND backdate <= :d2 "
-                           "GROUP BY cardid, sellname ORDER BY sellname, cardid"),
+            QStringLiteral(
+                "SELECT cardid AS item, sellname AS staff, "
+                "ROUND(SUM(ROUND(COALESCE(surmoney, 0) + COALESCE(cardyj, 0), 4)), 4) AS amt "
+                "FROM tbl_backcard WHERE backdate >= :d1 AND backdate <= :d2 "
+                "GROUP BY cardid, sellname ORDER BY sellname, cardid"),
             range);
         f.write(BeautyCards, linesOf(rows, {}, true, minus), Raise::ToBlock);
     }
-    f.write(BeautyCards, linesOf(rechargeSums(db, beauty, range), QStringLiteral("充值"), false, plus),
+    f.write(BeautyCards,
+            linesOf(rechargeSums(db, beauty, range), QStringLiteral("充值"), false, plus),
             Raise::ByCount);
     // 17 to 20: what cards paid, per business line, and its returns.
     f.write(HairDeduct, linesOf(deductionSums(db, hair, false, range), {}, false, cents),

@@ -1,4 +1,5 @@
-// The daily revenue report: the twenty sums of a date range laid out in eight blocks, and its print lines.
+// The daily revenue report: the twenty sums of a date range laid out in eight blocks, and its print
+// lines.
 #pragma once
 #include <QDate>
 #include <QList>

@@ -1,4 +1,5 @@
-// Tests of the peak charts: counts per day and hour, paging, drawing twice, the axis above its range.
+// Tests of the peak charts: counts per day and hour, paging, drawing twice, the axis above its
+// range.
 #include <QBarCategoryAxis>
 #include <QDateEdit>
 #include <QLineSeries>
@@ -24,7 +25,8 @@ class Charts : public FrontdeskTest {
 protected:
     frontdesk::Session& session() { return frm_main->session(); }
     void entry(const QString& time, const QString& memno = "M1") {
-        db().insert("tbl_sportrun", {{"memno", memno}, {"jctime", time}, {"nowdate", time.left(10)}});
+        db().insert("tbl_sportrun",
+                    {{"memno", memno}, {"jctime", time}, {"nowdate", time.left(10)}});
     }
 };
 
@@ -58,7 +60,8 @@ TEST_F(Charts, SalonChartEmptyPeriodPagingAndDrawingTwice) {
 TEST_F(Charts, AxisGrowsOnlyForADayAboveIt) {
     ASSERT_TRUE(loginAdmin());
     for (int i = 0; i < 205; ++i)
-        entry(QStringLiteral("2026-02-03 10:%1:00").arg(i % 60, 2, 10, QChar('0')), QStringLiteral("M%1").arg(i));
+        entry(QStringLiteral("2026-02-03 10:%1:00").arg(i % 60, 2, 10, QChar('0')),
+              QStringLiteral("M%1").arg(i));
     entry("2026-02-04 09:00:00");
     Tsportmemnum_frm w(session(), frm_main);
     w.show();

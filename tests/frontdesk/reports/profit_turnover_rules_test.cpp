@@ -1,4 +1,5 @@
-// Tests of gross profit, expense statistics and staff turnover: what counts, what is costed, the pages per employee.
+// Tests of gross profit, expense statistics and staff turnover: what counts, what is costed, the
+// pages per employee.
 #include "frontdesk/reports/profit_turnover.h"
 #include "report_fixture.h"
 #include "support/core/test_env.h"
@@ -18,8 +19,8 @@ protected:
         computeGrossProfit(db(), kD1, kD2, g);
         return g;
     }
-    void goodsLine(const QString& bill, const QString& lsid, const QString& goods, const QString& num,
-                   const QString& price, const QString& kind = "24") {
+    void goodsLine(const QString& bill, const QString& lsid, const QString& goods,
+                   const QString& num, const QString& price, const QString& kind = "24") {
         LineSpec l;
         l.saleid = bill;
         l.lsid = lsid;
@@ -27,8 +28,11 @@ protected:
         l.proid = goods;
         l.salemoney = "50";
         addLine(db(), l);
-        db().insert("new_goods", {{"voucher_id", lsid}, {"voucher_kind", kind}, {"goods_id", goods},
-                                  {"goods_num", num}, {"goods_price", price}});
+        db().insert("new_goods", {{"voucher_id", lsid},
+                                  {"voucher_kind", kind},
+                                  {"goods_id", goods},
+                                  {"goods_num", num},
+                                  {"goods_price", price}});
     }
 };
 
@@ -42,15 +46,22 @@ TEST_F(Profit, NothingInTheRange) {
 
 TEST_F(Profit, CashCostsAndExpenses) {
     addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "100");
-    addBill(db(), "BV", "2026-03-02", "美容", "是", "1", "40"); // voided later: cash counts, no cost
+    addBill(db(), "BV", "2026-03-02", "美容", "是", "1",
+            "40"); // voided later: cash counts, no cost
     goodsLine("B1", "L1", "G1", "2", "10");
     goodsLine("BV", "L2", "G1", "1", "10");
     // A document of another kind numbered like a pre-sale is not costed.
     db().insert("new_prepare", {{"prepare_id", "P1"}, {"prepare_date", "2026-03-05"}});
-    db().insert("new_goods", {{"voucher_id", "P1"}, {"voucher_kind", "8"}, {"goods_id", "G2"},
-                              {"goods_num", "3"}, {"goods_price", "5"}});
-    db().insert("new_goods", {{"voucher_id", "P1"}, {"voucher_kind", "2"}, {"goods_id", "G3"},
-                              {"goods_num", "9"}, {"goods_price", "9"}});
+    db().insert("new_goods", {{"voucher_id", "P1"},
+                              {"voucher_kind", "8"},
+                              {"goods_id", "G2"},
+                              {"goods_num", "3"},
+                              {"goods_price", "5"}});
+    db().insert("new_goods", {{"voucher_id", "P1"},
+                              {"voucher_kind", "2"},
+                              {"goods_id", "G3"},
+                              {"goods_num", "9"},
+                              {"goods_price", "9"}});
     addRecharge(db(), "F1", "K1", "30", "2026-03-03", "甲");
     addAccount(db(), "A1", "1", "20", "2026-03-03");               // incurred: minus
     addAccount(db(), "A2", "1", "15", "2026-02-03", "2026-03-04"); // settled: plus
@@ -102,7 +113,8 @@ TEST_F(Profit, TurnoverCreditsLinesAndRechargesOnceInEmployeeOrder) {
     QStringList got;
     for (const QVariantMap& r : rows)
         got << r.value("mrsname").toString() + "/" + r.value("mrormf").toString() + "/" +
-                   r.value("prokind").toString() + "/" + Money::fromVariant(r.value("zje")).toString(2);
+                   r.value("prokind").toString() + "/" +
+                   Money::fromVariant(r.value("zje")).toString(2);
     EXPECT_EQ(got, QStringList({"乙/美容/售卡/10.00", "乙/美容/服务/20.00", "甲/美容/充值/30.00",
                                 "甲/美容/服务/10.00"}));
     const QList<TurnoverPage> pages = turnoverPages(rows, kD1, kD2, 1);

@@ -85,7 +85,8 @@ TEST_F(ProfitWindows, ExpenseListPrintsItsRangeLineAndSummary) {
         dlg.reject();
     });
     QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
-    EXPECT_TRUE(texts.contains(QStringLiteral("统计日期:从") + session().now().date().addDays(-1).toString("yyyy-MM-dd") +
+    EXPECT_TRUE(texts.contains(QStringLiteral("统计日期:从") +
+                               session().now().date().addDays(-1).toString("yyyy-MM-dd") +
                                QStringLiteral("到") + today()));
     EXPECT_TRUE(texts.contains(QStringLiteral("合计金额：")));
     EXPECT_TRUE(texts.contains("10.00"));
@@ -117,7 +118,8 @@ TEST_F(ProfitWindows, TurnoverRefusesAnEarlyPrintThenPrintsAPagePerEmployee) {
     EXPECT_EQ(pageTexts(*d, 0).value(0), QStringLiteral("【乙 的创收统计】"));
     EXPECT_EQ(pageTexts(*d, 1).value(0), QStringLiteral("【甲 的创收统计】"));
     EXPECT_EQ(pageTexts(*d, 1).value(1), QStringLiteral("服务  美容  10.00 元"));
-    EXPECT_EQ(pageTexts(*d, 1).value(2), QStringLiteral("[从") + today() + QStringLiteral("到") + today() + "]");
+    EXPECT_EQ(pageTexts(*d, 1).value(2),
+              QStringLiteral("[从") + today() + QStringLiteral("到") + today() + "]");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Tests of the query windows' selections: sale detail, service counts, voids, usage, designated staff, goods sales.
+// Tests of the query windows' selections: sale detail, service counts, voids, usage, designated
+// staff, goods sales.
 #include "frontdesk/reports/report_queries.h"
 #include "report_fixture.h"
 #include "support/core/test_env.h"
@@ -79,16 +80,15 @@ TEST_P(SaleDetailFilters, Case) {
     f.staff = QString::fromUtf8(GetParam().staff);
     EXPECT_EQ(column(saleDetailQuery(f), "lsid").join(','), QString::fromUtf8(GetParam().expected));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaleDetailFilters,
-    ::testing::Values(FilterCase{"prefix", "A", "", "L1,L2,L3"},
-                      FilterCase{"percent_literal", "A%", "", "L2"},
-                      FilterCase{"underscore_literal", "A_", "", ""},
-                      FilterCase{"trimmed", " AB ", "", "L1"},
-                      FilterCase{"beautician", "", "甲", "L1,L2,L3"},
-                      FilterCase{"assistant", "", "乙", "L1"},
-                      FilterCase{"nobody", "", "丙", ""}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaleDetailFilters,
+                         ::testing::Values(FilterCase{"prefix", "A", "", "L1,L2,L3"},
+                                           FilterCase{"percent_literal", "A%", "", "L2"},
+                                           FilterCase{"underscore_literal", "A_", "", ""},
+                                           FilterCase{"trimmed", " AB ", "", "L1"},
+                                           FilterCase{"beautician", "", "甲", "L1,L2,L3"},
+                                           FilterCase{"assistant", "", "乙", "L1"},
+                                           FilterCase{"nobody", "", "丙", ""}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Queries, ServiceCountSumsQuantitiesPerDayAndLeavesOutVoidsAndUnsaved) {
     addBill(db(), "B1", "2026-03-02", "美容");
@@ -133,16 +133,25 @@ TEST_F(Queries, VoidLinesByVoidDateVoidBillsByBillDate) {
     EXPECT_EQ((t.cardSales + t.others).toString(2), "30.00"); // a card sale counts as goods
     // The voided bill is found by its bill date, not by today's void.
     EXPECT_TRUE(rows(voidBillQuery(kD1, kD2, {}, {}, {}, {})).isEmpty());
-    EXPECT_EQ(column(voidBillQuery(QDate(2026, 2, 1), QDate(2026, 2, 28), {}, {}, {}, {}), "saleid"),
-              QStringList({"B1"}));
+    EXPECT_EQ(
+        column(voidBillQuery(QDate(2026, 2, 1), QDate(2026, 2, 28), {}, {}, {}, {}), "saleid"),
+        QStringList({"B1"}));
     EXPECT_EQ(column(billLinesQuery("B2"), "lsid"), QStringList({"L2", "L3"}));
 }
 
 TEST_F(Queries, UsageCountsLinesOfAPresaleAndOfOneService) {
-    db().insert("tbl_goodsys", {{"ysid", "Y1"}, {"goodsid", "G1"}, {"goodsname", "精油"},
-                                {"goodscode", "JY"}, {"ysdate", "2026-03-01"}, {"ynvolid", "是"}});
-    db().insert("tbl_goodsys", {{"ysid", "Y2"}, {"goodsid", "G2"}, {"goodsname", "面膜"},
-                                {"goodscode", "MM"}, {"ysdate", "2026-03-01"}, {"ynvolid", "否"}});
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", "精油"},
+                                {"goodscode", "JY"},
+                                {"ysdate", "2026-03-01"},
+                                {"ynvolid", "是"}});
+    db().insert("tbl_goodsys", {{"ysid", "Y2"},
+                                {"goodsid", "G2"},
+                                {"goodsname", "面膜"},
+                                {"goodscode", "MM"},
+                                {"ysdate", "2026-03-01"},
+                                {"ynvolid", "否"}});
     addBill(db(), "B1", "2026-03-02", "美容");
     LineSpec a, b;
     a.proid = "S1";
@@ -183,7 +192,9 @@ TEST_F(Queries, DesignatedLinesOnlySavedUnvoided) {
 }
 
 TEST_F(Queries, GoodsSalesCostAtTodaysPriceDeletedGoodsAndBusinessLines) {
-    db().insert("tbl_goods", {{"goods_id", "G1"}, {"goods_name", "洗发水"}, {"goods_price", "4"},
+    db().insert("tbl_goods", {{"goods_id", "G1"},
+                              {"goods_name", "洗发水"},
+                              {"goods_price", "4"},
                               {"goods_kind", "洗护"}});
     addBill(db(), "B1", "2026-03-02", "美容");
     addBill(db(), "B2", "2026-03-02", "纤体");
@@ -220,7 +231,8 @@ TEST_F(Queries, GoodsSalesCostAtTodaysPriceDeletedGoodsAndBusinessLines) {
     EXPECT_EQ(Money::fromVariant(c[0].value("售价金额")).toString(2), "20.00");
     // Today's catalogue price changes past results.
     db().exec("UPDATE tbl_goods SET goods_price = 5");
-    EXPECT_EQ(Money::fromVariant(rows(goodsSalesQuery(all))[0].value("进价金额")).toString(2), "15.00");
+    EXPECT_EQ(Money::fromVariant(rows(goodsSalesQuery(all))[0].value("进价金额")).toString(2),
+              "15.00");
     // The detail lists the unsaved line too, never the returned one.
     QStringList ids;
     for (const QVariantMap& m : rows(goodsSalesDetailQuery(kD1, kD2, " G1 ", {})))

@@ -1,4 +1,5 @@
-// Tests of the query windows, driven offscreen by their object names: filters, pick lists, totals, grids and the detail window.
+// Tests of the query windows, driven offscreen by their object names: filters, pick lists, totals,
+// grids and the detail window.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -128,8 +129,9 @@ TEST_F(QueryWindows, ServiceStatisticsOpensEmptyAndLeavesTheSharedSetAlone) {
 
 TEST_F(QueryWindows, VoidLinesClearedItemNameDropsTheHeldNumber) {
     ASSERT_TRUE(loginAdmin());
-    db().insert("tbl_servername", {{"serverid", "S1"}, {"servername", "护理"}, {"servercode", "HL"},
-                                   {"ynvolid", "是"}});
+    db().insert(
+        "tbl_servername",
+        {{"serverid", "S1"}, {"servername", "护理"}, {"servercode", "HL"}, {"ynvolid", "是"}});
     addBill(db(), "B1", today(), "美容");
     LineSpec a, b;
     a.ynback = b.ynback = "是";
@@ -175,7 +177,10 @@ TEST_F(QueryWindows, VoidBillsShowTheClickedBillsLinesInTheirOwnSet) {
 
 TEST_F(QueryWindows, UsageCountsAndTheServiceOfTheClickedRow) {
     ASSERT_TRUE(loginAdmin());
-    db().insert("tbl_goodsys", {{"ysid", "Y1"}, {"goodsid", "G1"}, {"goodsname", "精油"}, {"ysdate", today()},
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", "精油"},
+                                {"ysdate", today()},
                                 {"ynvolid", "是"}});
     addBill(db(), "B1", today(), "美容");
     LineSpec a, b;

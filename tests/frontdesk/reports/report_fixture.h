@@ -23,39 +23,55 @@ struct LineSpec {
 };
 
 inline void addBill(db::Db& db, const QString& saleid, const QString& date, const QString& line,
-                    const QString& ynback = QStringLiteral("否"), const QString& operno = QStringLiteral("1"),
+                    const QString& ynback = QStringLiteral("否"),
+                    const QString& operno = QStringLiteral("1"),
                     const QString& ssje = QStringLiteral("0"), const QString& memname = {}) {
-    db.insert(QStringLiteral("tbl_salevou"),
-              {{"saleid", saleid}, {"saledate", date}, {"mrormf", line}, {"ynback", ynback},
-               {"operno", operno}, {"opername", QStringLiteral("收银")}, {"ssje", ssje},
-               {"memname", memname}, {"memno", QStringLiteral("M1")}, {"ynprint", QStringLiteral("是")}});
+    db.insert(QStringLiteral("tbl_salevou"), {{"saleid", saleid},
+                                              {"saledate", date},
+                                              {"mrormf", line},
+                                              {"ynback", ynback},
+                                              {"operno", operno},
+                                              {"opername", QStringLiteral("收银")},
+                                              {"ssje", ssje},
+                                              {"memname", memname},
+                                              {"memno", QStringLiteral("M1")},
+                                              {"ynprint", QStringLiteral("是")}});
 }
 
 inline void addLine(db::Db& db, const LineSpec& l) {
-    QVariantMap v{{"saleid", l.saleid},     {"lsid", l.lsid},       {"prokind", l.prokind},
-                  {"proid", l.proid},       {"proname", l.proname}, {"mrsname", l.mrsname},
-                  {"salemoney", l.salemoney}, {"salenum", l.salenum}, {"kwdiscount", l.kwdiscount},
-                  {"ynsub", l.ynsub},       {"ynsave", l.ynsave},   {"ynback", l.ynback},
-                  {"cardid", l.cardid},     {"lcid", l.lcid},       {"zlname", l.zlname},
-                  {"procode", l.procode},   {"cardname", l.cardname}, {"ynpoint", l.ynpoint}};
+    QVariantMap v{
+        {"saleid", l.saleid},       {"lsid", l.lsid},         {"prokind", l.prokind},
+        {"proid", l.proid},         {"proname", l.proname},   {"mrsname", l.mrsname},
+        {"salemoney", l.salemoney}, {"salenum", l.salenum},   {"kwdiscount", l.kwdiscount},
+        {"ynsub", l.ynsub},         {"ynsave", l.ynsave},     {"ynback", l.ynback},
+        {"cardid", l.cardid},       {"lcid", l.lcid},         {"zlname", l.zlname},
+        {"procode", l.procode},     {"cardname", l.cardname}, {"ynpoint", l.ynpoint}};
     if (!l.backdate.isEmpty())
         v.insert("backdate", l.backdate);
     db.insert(QStringLiteral("tbl_salevoumx"), v);
 }
 
-inline void addRecharge(db::Db& db, const QString& lsid, const QString& cardid, const QString& money,
-                        const QString& date, const QString& mrsname) {
-    db.insert(QStringLiteral("tbl_fillcard"), {{"lsid", lsid}, {"cardid", cardid}, {"getmoney", money},
-                                               {"fillmoney", money}, {"filldate", date},
+inline void addRecharge(db::Db& db, const QString& lsid, const QString& cardid,
+                        const QString& money, const QString& date, const QString& mrsname) {
+    db.insert(QStringLiteral("tbl_fillcard"), {{"lsid", lsid},
+                                               {"cardid", cardid},
+                                               {"getmoney", money},
+                                               {"fillmoney", money},
+                                               {"filldate", date},
                                                {"mrsname", mrsname}});
 }
 
 inline void addAccount(db::Db& db, const QString& bhno, const QString& flag, const QString& money,
                        const QString& fsrq, const QString& hkrq = {}, const QString& ynvoid = {},
                        const QString& sx = {}, const QString& line = QStringLiteral("美容")) {
-    QVariantMap v{{"bhno", bhno}, {"flag", flag}, {"qkmoney", money}, {"fsrq", fsrq},
-                  {"proname", QString(QStringLiteral("项") + bhno)}, {"bz", QString(QStringLiteral("客") + bhno)},
-                  {"mrormf", line}, {"sx", sx}};
+    QVariantMap v{{"bhno", bhno},
+                  {"flag", flag},
+                  {"qkmoney", money},
+                  {"fsrq", fsrq},
+                  {"proname", QString(QStringLiteral("项") + bhno)},
+                  {"bz", QString(QStringLiteral("客") + bhno)},
+                  {"mrormf", line},
+                  {"sx", sx}};
     if (!hkrq.isEmpty())
         v.insert("hkrq", hkrq);
     if (!ynvoid.isEmpty())

@@ -1,4 +1,5 @@
-// Tests of the report rules: the revenue report's blocks, raises and roundings, its print lines, and the cash income.
+// Tests of the report rules: the revenue report's blocks, raises and roundings, its print lines,
+// and the cash income.
 #include "common/base/money_round.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/reports/cash_income.h"
@@ -95,7 +96,7 @@ TEST_F(Revenue, SaleAndReturnShowTwiceAndNetToZero) {
 TEST_F(Revenue, EachBlockRoundsItsOwnWay) {
     addBill(db(), "B1", "2026-03-02", "美发");
     addBill(db(), "B2", "2026-03-02", "美容");
-    line("B1", "L1", "服务", "剪发", "甲", "2.5");  // whole, half to even -> 2
+    line("B1", "L1", "服务", "剪发", "甲", "2.5");   // whole, half to even -> 2
     line("B1", "L2", "货品", "洗发水", "乙", "3.5"); // -> 4
     line("B2", "L3", "服务", "护理", "丙", "12.25"); // one decimal, half away -> 12.3
     LineSpec card;
@@ -129,17 +130,18 @@ TEST_F(Revenue, ReturnedHairCardSaleIsListedNegative) {
 
 TEST_F(Revenue, DepositsAndOnAccountItems) {
     addAccount(db(), "D1", "0", "100", "2026-03-02");
-    addAccount(db(), "D2", "0", "50", "2026-03-02", {}, "作废"); // voided: left out
-    addAccount(db(), "A1", "1", "80", "2026-03-03");               // open
+    addAccount(db(), "D2", "0", "50", "2026-03-02", {}, "作废");           // voided: left out
+    addAccount(db(), "A1", "1", "80", "2026-03-03");                       // open
     addAccount(db(), "A2", "1", "70", "2026-03-03", "2026-03-04", "消帐"); // settled
-    addAccount(db(), "A3", "1", "60", "2026-03-03", {}, "作废");   // listed whatever ynvoid
+    addAccount(db(), "A3", "1", "60", "2026-03-03", {}, "作废");           // listed whatever ynvoid
     const RevenueGrid g = run();
     QStringList names, amounts;
     for (const QStringList& r : g.rows) {
         names << r[8];
         amounts << r[10];
     }
-    EXPECT_EQ(names.mid(0, 4), QStringList({"项D1[定金]", "项A1[挂帐]", "项A2[消帐]", "项A3[挂帐]"}));
+    EXPECT_EQ(names.mid(0, 4),
+              QStringList({"项D1[定金]", "项A1[挂帐]", "项A2[消帐]", "项A3[挂帐]"}));
     EXPECT_EQ(amounts.mid(0, 4), QStringList({"100", "-80", "70", "-60"}));
     EXPECT_EQ(g.rows[0][9], "客D1");
     // Deposits raise the count by their own lines (1), on-account items by
@@ -154,8 +156,11 @@ TEST_F(Revenue, RefundsInTheBeautyBlockAndRechargesAfterTheCardSales) {
     line("B1", "L1", "售卡", "金卡", "甲", "300", sale);
     addRecharge(db(), "F1", "K1", "200", "2026-03-05", "乙");
     addRecharge(db(), "F2", "K1", "100", "2026-04-05", "乙"); // outside
-    db().insert("tbl_backcard", {{"cardid", "K1"}, {"sellname", "丙"}, {"surmoney", "150"},
-                                 {"cardyj", "20"}, {"backdate", "2026-03-09"}});
+    db().insert("tbl_backcard", {{"cardid", "K1"},
+                                 {"sellname", "丙"},
+                                 {"surmoney", "150"},
+                                 {"cardyj", "20"},
+                                 {"backdate", "2026-03-09"}});
     const RevenueGrid g = run();
     EXPECT_EQ(g.rows[0][5], "K1");
     EXPECT_EQ(g.rows[0][7], "300");
@@ -182,7 +187,8 @@ TEST_F(Revenue, UnsavedAndCardPaidLinesStayOutOfTheCashBlocks) {
 }
 
 TEST_F(Revenue, PrintKeepsOneCopyPerWorkstationAndReadsItsOwn) {
-    const QList<QStringList> a{QStringList(kRevenueColumns, "a"), QStringList(kRevenueColumns, "b")};
+    const QList<QStringList> a{QStringList(kRevenueColumns, "a"),
+                               QStringList(kRevenueColumns, "b")};
     const QList<QStringList> b{QStringList(kRevenueColumns, "x")};
     saveRevenuePrint(db(), "PC1", a, kD2);
     const QString id1 = saveRevenuePrint(db(), "PC1", a, kD2);
@@ -191,8 +197,10 @@ TEST_F(Revenue, PrintKeepsOneCopyPerWorkstationAndReadsItsOwn) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb WHERE printkey = 'PC1'").toInt(), 2);
     EXPECT_EQ(loadRevenuePrint(db(), id1), a);
     EXPECT_EQ(loadRevenuePrint(db(), id2), b);
-    EXPECT_EQ(db().scalar("SELECT mfze FROM tbl_printerrb WHERE printid = :p AND rowno = 0",
-                          {{"p", id1}}).toString(), "2026-03-31");
+    EXPECT_EQ(
+        db().scalar("SELECT mfze FROM tbl_printerrb WHERE printid = :p AND rowno = 0", {{"p", id1}})
+            .toString(),
+        "2026-03-31");
 }
 
 TEST_F(Revenue, FailedPrintWritesNothingAndKeepsTheLastReport) {
@@ -307,7 +315,10 @@ TEST_F(Cash, CountsReturnsCardPaidAndAccounts) {
     addAccount(db(), "A1", "1", "80", "2026-03-03");
     addAccount(db(), "A2", "1", "70", "2026-02-03", "2026-03-04", "消帐");
     addAccount(db(), "A3", "0", "60", "2026-02-03", "2026-03-05", "作废");
-    db().insert("tbl_dingji", {{"bhno", "D1"}, {"flag", "0"}, {"qkmoney", "40"}, {"fsrq", "2026-03-03"},
+    db().insert("tbl_dingji", {{"bhno", "D1"},
+                               {"flag", "0"},
+                               {"qkmoney", "40"},
+                               {"fsrq", "2026-03-03"},
                                {"mrormf", "美容"}});
     db().insert("tbl_backcard", {{"cardid", "K1"}, {"surmoney", "15"}, {"backdate", "2026-03-09"}});
     const CashIncome c = run(BusinessLine::Beauty, "1");

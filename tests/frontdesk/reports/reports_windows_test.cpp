@@ -1,4 +1,5 @@
-// Tests of the report windows, driven offscreen by their object names: revenue report, cash income, the queries.
+// Tests of the report windows, driven offscreen by their object names: revenue report, cash income,
+// the queries.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -74,7 +75,8 @@ TEST_F(ReportsWindow, RevenueComputesKeepsItsResultAndResetsTheDates) {
     EXPECT_EQ(w.stringgrid1->item(0, 0)->text(), QStringLiteral("张三"));
     EXPECT_EQ(w.stringgrid1->item(3, 0)->text(), QStringLiteral("合计"));
     EXPECT_EQ(w.stringgrid1->item(3, 1)->text(), "30.00");
-    EXPECT_EQ(w.Label25->text(), QStringLiteral("美发收入合计：30.00  美容收入合计：0.00  卡中减额合计：0.00"));
+    EXPECT_EQ(w.Label25->text(),
+              QStringLiteral("美发收入合计：30.00  美容收入合计：0.00  卡中减额合计：0.00"));
     w.stringgrid1->itemEntered(w.stringgrid1->item(0, 0));
     EXPECT_EQ(w.stringgrid1->toolTip(), QStringLiteral("张三"));
     w.hide();

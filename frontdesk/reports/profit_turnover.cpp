@@ -91,18 +91,20 @@ QString expenseTotalLine(db::Db& db, QDate d1, QDate d2) {
 
 Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname) {
     Query q;
-    q.sql = QStringLiteral(
-        "SELECT mrsname, mrormf, prokind, ROUND(SUM(je), 2) AS zje FROM ("
-        "SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收\" "
-        "UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\") t "
-        "WHERE saledate >= :d1 AND saledate <= :d2");
+    // The range (and the employee) on each side of the union, so that each
+    // view reads its rows by its date index.
+    QString where = QStringLiteral(" WHERE saledate >= :d1 AND saledate <= :d2");
     q.params.insert(QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd")));
     q.params.insert(QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd")));
     if (!mrsname.trimmed().isEmpty()) {
-        q.sql += QStringLiteral(" AND mrsname = :n");
+        where += QStringLiteral(" AND mrsname = :n");
         q.params.insert(QStringLiteral("n"), mrsname.trimmed());
     }
-    q.sql += QStringLiteral(" GROUP BY mrsname, mrormf, prokind ORDER BY mrsname, mrormf, prokind");
+    q.sql = QStringLiteral("SELECT mrsname, mrormf, prokind, ROUND(SUM(je), 2) AS zje FROM ("
+                           "SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收\"") +
+            where +
+            QStringLiteral(" UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\"") +
+            where + QStringLiteral(") t GROUP BY mrsname, mrormf, prokind ORDER BY mrsname, mrormf, prokind");
     return q;
 }
 

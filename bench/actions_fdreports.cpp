@@ -20,6 +20,14 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
     const QDate to = last.isValid() ? last : QDate(2026, 12, 1);
     const QDate month = QDate(to.year(), to.month(), 1);
     const QDate year = to.addYears(-1).addDays(1);
+    const QDate lastGoods = QDate::fromString(
+        db.scalar("SELECT MAX(v.saledate) FROM tbl_salevou v JOIN tbl_salevoumx m ON m.saleid = "
+                  "v.saleid "
+                  "WHERE m.prokind = '货品' AND m.ynsave = '是' AND m.ynback = '否'")
+            .toString()
+            .left(10),
+        "yyyy-MM-dd");
+    const QDate goodsTo = lastGoods.isValid() ? lastGoods : to;
     const QString bareSql = QStringLiteral(
         "SELECT m.mrsname, m.proname, SUM(m.salemoney * m.salenum * m.kwdiscount) FROM "
         "tbl_salevoumx m "
@@ -64,15 +72,19 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
                                          "WHERE v.saledate >= ? AND v.saledate <= ?",
                                          range);
                      }});
-        list.append({QStringLiteral("goods sales query: ") + name,
-                     [&db, from, to] {
-                         GoodsSalesFilter f;
-                         f.d1 = from;
-                         f.d2 = to;
-                         const Query q = goodsSalesQuery(f);
-                         return int(db.select(q.sql, q.params).size());
-                     },
-                     [&db, bareSql, range] { return bareRows(db, bareSql, range); }});
+        // Ending on the last day a goods item was sold (data without goods
+        // sales has no such case).
+        const qint64 span = from.daysTo(to);
+        if (lastGoods.isValid())
+            list.append({QStringLiteral("goods sales query: ") + name,
+                         [&db, goodsTo, span] {
+                             GoodsSalesFilter f;
+                             f.d1 = goodsTo.addDays(-span);
+                             f.d2 = goodsTo;
+                             const Query q = goodsSalesQuery(f);
+                             return int(db.select(q.sql, q.params).size());
+                         },
+                         [&db, bareSql, range] { return bareRows(db, bareSql, range); }});
         list.append({QStringLiteral("staff turnover: ") + name,
                      [&db, from, to] {
                          const Query q = staffTurnoverQuery(from, to, {});

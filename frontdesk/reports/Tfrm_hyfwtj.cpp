@@ -21,8 +21,10 @@ Tfrm_hyfwtj::Tfrm_hyfwtj(frontdesk::Session& session, QWidget* parent)
         f.add(QStringLiteral("开始日期："), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 =
         f.add(QStringLiteral("结束日期："), reports_ui::datePicker(this, "DateTimePicker2"));
-    DateTimePicker1->setDate(QDate(2006, 1, 1));
-    DateTimePicker2->setDate(QDate(2008, 1, 1));
+    // The dates start at today, as in the other report windows; the user's
+    // dates stay while the window is open.
+    DateTimePicker1->setDate(session_.now().date());
+    DateTimePicker2->setDate(session_.now().date());
     proid = f.add(QStringLiteral("服务编号："), reports_ui::edit(this, "proid"));
     proname = f.add(QStringLiteral("服务名称："), reports_ui::edit(this, "proname"));
     db_servername = ui::pickList(this, "db_servername");

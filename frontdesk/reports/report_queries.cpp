@@ -136,11 +136,8 @@ Query serviceCountQuery(QDate d1, QDate d2, const QString& proname, const QStrin
                            "AND m.prokind = '服务'");
     Where w(q);
     w.dates(QStringLiteral("v.saledate"), d1, d2);
-    // Name and number as typed: a blank-padded value still counts as filled.
-    if (!proname.isEmpty())
-        q.sql += QStringLiteral(" AND m.proname = :") + w.bind(proname);
-    if (!proid.isEmpty())
-        q.sql += QStringLiteral(" AND m.proid = :") + w.bind(proid);
+    w.eq(QStringLiteral("m.proname"), proname);
+    w.eq(QStringLiteral("m.proid"), proid);
     q.sql += QStringLiteral(" GROUP BY v.saledate, m.proid, m.proname, m.procode "
                             "ORDER BY v.saledate, m.proid");
     return q;

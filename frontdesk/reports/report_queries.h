@@ -34,7 +34,7 @@ struct KindTotals {
 KindTotals kindTotals(const QList<QVariantMap>& rows, const QString& amountColumn);
 
 // Service statistics: the sold quantity per sale date and service; name and
-// number as typed.
+// number trimmed, matched exactly.
 Query serviceCountQuery(QDate d1, QDate d2, const QString& proname, const QString& proid);
 
 // Lines by bill, member, item, card and staff; empty fields add nothing.

@@ -115,12 +115,13 @@ TEST_F(QueryWindows, ServiceStatisticsOpensEmptyAndLeavesTheSharedSetAlone) {
     ASSERT_TRUE(loginAdmin());
     db::DataSet* shared = session().dm->ADOQ_salemx;
     const QString before = shared->sql();
-    addBill(db(), "B1", "2007-03-02", "美容");
+    addBill(db(), "B1", today(), "美容");
     line("B1", "L1", "服务", "10");
     Tfrm_hyfwtj w(session(), frm_main);
     w.show();
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
-    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2006, 1, 1));
+    EXPECT_EQ(w.DateTimePicker1->date(), session().now().date());
+    w.proname->setText(QStringLiteral(" 服务 ")); // trimmed
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     ASSERT_EQ(w.counts()->rowCount(), 1);
     EXPECT_EQ(w.counts()->text(QStringLiteral("数量")), "1");

@@ -37,17 +37,7 @@ protected:
     QString today() { return session().now().date().toString("yyyy-MM-dd"); }
     void line(const QString& bill, const QString& lsid, const QString& kind, const QString& money,
               LineSpec l = {}) {
-        l.saleid = bill;
-        l.lsid = lsid;
-        l.prokind = kind;
-        if (l.proid.isEmpty())
-            l.proid = lsid;
-        if (l.proname.isEmpty())
-            l.proname = kind;
-        if (l.mrsname.isEmpty())
-            l.mrsname = "甲";
-        l.salemoney = money;
-        addLine(db(), l);
+        addKindLine(db(), bill, lsid, kind, money, l);
     }
     void type(QLineEdit* e, const QString& text) {
         e->setFocus();

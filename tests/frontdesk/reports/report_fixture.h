@@ -51,6 +51,22 @@ inline void addLine(db::Db& db, const LineSpec& l) {
     db.insert(QStringLiteral("tbl_salevoumx"), v);
 }
 
+// A line of the kind, its number the item's unless given, sold by 甲 unless given.
+inline void addKindLine(db::Db& db, const QString& bill, const QString& lsid, const QString& kind,
+                        const QString& money, LineSpec l = {}) {
+    l.saleid = bill;
+    l.lsid = lsid;
+    l.prokind = kind;
+    if (l.proid.isEmpty())
+        l.proid = lsid;
+    if (l.proname.isEmpty())
+        l.proname = kind;
+    if (l.mrsname.isEmpty())
+        l.mrsname = QStringLiteral("甲");
+    l.salemoney = money;
+    addLine(db, l);
+}
+
 inline void addRecharge(db::Db& db, const QString& lsid, const QString& cardid,
                         const QString& money, const QString& date, const QString& mrsname) {
     db.insert(QStringLiteral("tbl_fillcard"), {{"lsid", lsid},

@@ -15,6 +15,7 @@
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/platform/program_dir.h"
+#include "db/stock_balance.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
@@ -207,6 +208,9 @@ public:
         db_.exec("DELETE FROM tbl_saleemployee WHERE lsid LIKE 'Blsbench%'");
         db_.exec("DELETE FROM tbl_salevoumx WHERE lsid LIKE 'Blsbench%'");
         db_.exec("DELETE FROM tbl_salevou WHERE saleid LIKE 'Bkdbench%'");
+        // The rows went without the stock writers (and the bare saves wrote
+        // bill headers without them): the kept balance is counted again.
+        stock::rebuild(db_);
         tx.commit();
     }
 
@@ -504,6 +508,12 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(accountsActions(db, p, programDir));
     list += recordsActions(db, p, programDir);
     list.append(officeActions(db, p, programDir));
+    list.append(stockActions(db, p, programDir));
+    list.append(analysisActions(db, p, programDir));
+    list.append(attendanceActions(db, p, programDir));
+    list += recordListsActions(db, p, programDir);
+    list.append(exchangeActions(db, p, programDir));
+    list.append(wagesActions(db, p, programDir));
     list.append(fdreportsActions(db, p, programDir));
     return list;
 }

@@ -55,6 +55,9 @@ int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
 // The cases of the back store's document lists, queries and stock browse.
 QList<Action> reportsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The card data exchange: export, import and refill of the issued cards.
+QList<Action> exchangeActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 // The void, reissue, deposit, on-account and voucher cases.
 QList<Action> accountsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
@@ -64,6 +67,22 @@ QList<Action> recordsActions(db::Db& db, const Probe& probe, const QString& prog
 // The office windows' cases (expenses, appointments, birthdays, backup and
 // restore), appended to actions().
 QList<Action> officeActions(db::Db& db, const Probe& probe, const QString& programDir);
+
+// The kept stock balance: the stock lists and the till's search beside the
+// bare SQL on the balance, a document save, one key recounted, the rebuild
+// and the check (actions_stock.cpp).
+QList<Action> stockActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The date-range reports, the stock amount report and the analyses
+// (actions_analysis.cpp).
+QList<Action> analysisActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The attendance cases: a swipe, the detail window, the detail list and the
+// summary (actions_attendance.cpp).
+QList<Action> attendanceActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The record lists' cases: a list of one kind, a record query, a record's
+// visits and follow-ups (actions_recordlists.cpp).
+QList<Action> recordListsActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The wage sheet, sale commission and course commission cases (actions_wages.cpp).
+QList<Action> wagesActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);

@@ -15,7 +15,9 @@
 #include "common/base/money.h"
 #include "common/security/password.h"
 #include "common/base/numbers.h"
+#include "common/db/unit_of_work.h"
 #include "db/setup.h"
+#include "db/stock_balance.h"
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/customers/members.h"
@@ -343,6 +345,8 @@ private:
     void cardServices();
     void accountsAndVouchers();
     void expenses();
+    // The kept stock balance, counted once after the rows are in.
+    void stockBalance();
 
     QDateTime at(const QDate& d, int minuteOfDay, int second = 0) {
         return QDateTime(d, QTime(0, 0).addSecs(minuteOfDay * 60 + second));
@@ -356,6 +360,9 @@ private:
     // Treatment courses with their record files, the paid course lines, the
     // counted visits ("手工疗程" bills, visit-log rows) and the goods used.
     void coursesAndVisits();
+    // Hair-care, photon and slimming records of their own, with the hair
+    // follow-up entries (tbl_mfz) and the numbered slimming follow-ups.
+    void recordKindsAndFollowups();
 
     // Returns made against their sources through the programs' rules: a
     // share of the approved orders and of the wholesales, some returned
@@ -363,9 +370,14 @@ private:
     void sourcedReturns();
     void returnAgainst(int kind, const QString& source, const QDate& date, int round);
 
+    // Rewards and penalties, the commission bands, the attendance fines and
+    // the wage sheets of every past month.
+    void wagesAndRewards();
+
     db::Db& db_;
     Options o_;
     Rng r_;
+    Rng attendanceRng_{o_.seed ^ 0x6b71ULL}; // the attendance rows' own stream
     Report report_;
     std::vector<std::unique_ptr<TableWriter>> writers_;
     std::optional<db::Transaction> tx_;
@@ -460,6 +472,75 @@ void Generator::expenses() {
     }
 }
 
+void Generator::wagesAndRewards() {
+    say("rewards, penalties and wage sheets");
+    // A stream of its own, so the stages after this one draw what they drew before.
+    Rng r(o_.seed ^ 0x7761676573ull);
+    auto activeOn = [&](const QDate& d) -> const Employee& {
+        const int n = int(staff_.size());
+        for (int k = 0, i = r.below(n); k < n; ++k, i = (i + 1) % n)
+            if (staff_[i].from <= d && d <= staff_[i].to)
+                return staff_[i];
+        return staff_.last();
+    };
+    auto& bands = writer("tbl_guestdraw", {"tno", "limup", "limdown", "tnum", "flag"});
+    for (int i = 0; i < 5; ++i)
+        bands.add({{"tno", QStringLiteral("Bdk%1").arg(i + 1)},
+                   {"limdown", QString::number(i * 200)},
+                   {"limup", QString::number(i * 200 + 199.99, 'f', 2)},
+                   {"tnum", i < 3 ? QStringLiteral("10") : QStringLiteral("0.05")},
+                   {"flag", i < 3 ? QStringLiteral("金额") : QStringLiteral("提成率")}});
+    auto& fines = writer("tbl_kqcssz", {"cd", "zt", "qq", "cdkq", "ztkq", "qqkq", "qj"});
+    fines.add({{"cd", 5}, {"zt", 5}, {"qq", 2}, {"cdkq", 10}, {"ztkq", 10}, {"qqkq", 100},
+               {"qj", 50}});
+    // About a quarter of the expense rows: a reward or a penalty every few days.
+    auto& empin = writer("tbl_empin", {"id", "empno", "empname", "prokind", "proname", "promoney",
+                                       "empdate"});
+    const int entries = std::max(1, o_.size.expenses / 4);
+    const int days = int(first_.daysTo(o_.lastDay)) + 1;
+    for (int n = 0; n < entries; ++n) {
+        const QDate d = first_.addDays(qint64(n) * days / entries);
+        const Employee& e = activeOn(d);
+        const bool reward = r.below(3) != 0;
+        empin.add({{"id", n + 1},
+                   {"empno", e.id},
+                   {"empname", e.name},
+                   {"prokind", reward ? QStringLiteral("奖励") : QStringLiteral("扣罚")},
+                   {"proname", reward ? QStringLiteral("全勤") : QStringLiteral("迟到")},
+                   {"promoney", QString::number(10 * (1 + r.below(30)))},
+                   {"empdate", dateText(d)}});
+    }
+    // A saved sheet for every month before the last one: one line per
+    // employee in service that month.
+    auto& gz = writer("tbl_gz", {"monthgz", "begindate", "enddate", "empno", "empname",
+                                 "empmoney", "serverdraw", "goodsdraw", "jl", "kf", "prodraw",
+                                 "selldraw", "workdraw", "guestdraw", "cd", "zt", "kg", "qj",
+                                 "summoney"});
+    for (QDate m(first_.year(), first_.month(), 1); m.addMonths(1) <= o_.lastDay;
+         m = m.addMonths(1)) {
+        const QDate end = m.addMonths(1).addDays(-1);
+        for (const Employee& e : staff_) {
+            if (e.from > end || (e.to.isValid() && e.to < m))
+                continue;
+            const int base = 2000 + 100 * r.below(20), course = r.below(800),
+                      goods = r.below(300), service = r.below(500), late = 10 * r.below(4);
+            gz.add({{"monthgz", m.toString("yyyyMM")},
+                    {"begindate", dateText(m)},
+                    {"enddate", dateText(end)},
+                    {"empno", e.id},
+                    {"empname", e.name},
+                    {"empmoney", QString::number(base)},
+                    {"serverdraw", QString::number(course)},
+                    {"goodsdraw", QString::number(goods)},
+                    {"jl", QString::number(service)},
+                    {"kf", "0"}, {"prodraw", "0"}, {"selldraw", "0"}, {"workdraw", "0"},
+                    {"guestdraw", "0"},
+                    {"cd", late}, {"zt", 0}, {"kg", 0}, {"qj", 0},
+                    {"summoney", QString::number(base + course + goods + service - late)}});
+        }
+    }
+}
+
 Report Generator::run() {
     QElapsedTimer timer;
     timer.start();
@@ -474,13 +555,16 @@ Report Generator::run() {
     giftsAndOpeningStock();
     accountsAndVouchers();
     coursesAndVisits();
+    recordKindsAndFollowups();
     expenses();
+    wagesAndRewards();
     counters();
     flushAll();
     cardServices();
     sourcedReturns();
     tx_->commit();
     tx_.reset();
+    stockBalance();
     if (db_.engine() == db::Engine::SQLite)
         db_.exec("PRAGMA synchronous=FULL");
     say("analyze");
@@ -490,6 +574,14 @@ Report Generator::run() {
             report_.rows[w->table()] += w->rows();
     report_.seconds = timer.elapsed() / 1000.0;
     return report_;
+}
+
+// ---- the kept stock balance ----
+// The rows above went in without the stock writers' calls: the balance is
+// counted from them in one go.
+void Generator::stockBalance() {
+    say("stock balance");
+    db::unitOfWork(db_, [&] { stock::rebuild(db_); });
 }
 
 void Generator::staffAndCatalogues() {
@@ -1442,11 +1534,21 @@ void Generator::daily() {
             }
         }
         if (o_.size.attendance && ygkq_->enabled()) {
+            // A random stream of its own: the other stages' rows stay the
+            // same whether the attendance table exists or not.
             for (const Employee& e : staff_) {
-                if (e.from > d || d > e.to || r_.chance(10))
+                if (e.from > d || d > e.to || attendanceRng_.chance(10))
                     continue;
-                const int inIdx = r_.below(int(attendanceIn.size())),
-                          outIdx = r_.below(int(attendanceOut.size()));
+                const int inIdx = attendanceRng_.below(int(attendanceIn.size())),
+                          outIdx = attendanceRng_.below(int(attendanceOut.size()));
+            // Attendance draws from a stream of its own: whether its table
+            // exists leaves every other table's rows as they were.
+            Rng ar(o_.seed ^ quint64(d.toJulianDay()) * 0x9E3779B97F4A7C15ull);
+            for (const Employee& e : staff_) {
+                if (e.from > d || d > e.to || ar.chance(10))
+                    continue;
+                const int inIdx = ar.below(int(attendanceIn.size())),
+                          outIdx = ar.below(int(attendanceOut.size()));
                 ygkq_->add({{"empid", e.id},
                             {"empname", e.name},
                             {"bc", "一班"},
@@ -1857,6 +1959,102 @@ void Generator::coursesAndVisits() {
         }
         if (c % 2000 == 1999)
             checkpoint();
+    }
+}
+
+// ---------------------------------------------------------------- record kinds and follow-ups
+
+void Generator::recordKindsAndFollowups() {
+    say("record kinds and follow-ups");
+    TableWriter& course =
+        writer("tbl_empdraw", {"lsid", "drawdate", "prokind", "memno", "memname", "memcode",
+                               "serverid", "servername", "servercode", "empno", "empname",
+                               "servertime", "exectime", "ynvolid", "zs", "mrormf", "warn"});
+    TableWriter& file = writer("tbl_clearskin", {"cardid", "skinkind", "llitem", "comdiag",
+                                                 "checkplace", "reason", "showitem", "aaa"});
+    TableWriter& mfz =
+        writer("tbl_mfz", {"lsid", "comdate", "comtime", "servername", "name", "jieguo", "empname",
+                           "empno", "pinp", "money", "zuiz", "memname", "memcode"});
+    TableWriter& follow = writer("tbl_follow", {"lsid", "cardid", "beginweight", "endweight",
+                                                "followdate", "followweight", "empno", "empname"});
+    if (!course.enabled() || members_.isEmpty() || services_.isEmpty())
+        return;
+    struct Kind {
+        const char* prefix;
+        QString prokind, mrormf;
+    };
+    // Numbers that sort after the course stage's ("…TC…"), whose first
+    // course the course cases take as their sample.
+    const Kind kinds[] = {{"YF", QStringLiteral("美发"), QStringLiteral("美发")},
+                          {"YG", QStringLiteral("光子治疗"), QStringLiteral("美容")},
+                          {"YX", QStringLiteral("纤体"), QStringLiteral("纤体")}};
+    const int perKind = std::max(std::min(10, int(members_.size())), int(members_.size()) / 12);
+    const int span = std::max(1, int(first_.daysTo(o_.lastDay)));
+    int gz = 0;
+    for (const Kind& k : kinds) {
+        for (int c = 0; c < perKind; ++c) {
+            const Member& m = members_[r_.below(int(members_.size()))];
+            const Item& sv = services_[r_.below(int(services_.size()))];
+            const QDate made = first_.addDays(r_.below(span));
+            const Employee& emp = activeEmployee(made, QStringLiteral("美容师"));
+            const QString lsid =
+                QStringLiteral("%1%2%3").arg(o_.shopcode, k.prefix).arg(c + 1, 7, 10, QChar('0'));
+            course.add({{"lsid", lsid},
+                        {"drawdate", dateText(made)},
+                        {"prokind", k.prokind},
+                        {"memno", m.no},
+                        {"memname", m.name},
+                        {"memcode", m.code},
+                        {"serverid", sv.id},
+                        {"servername", sv.name},
+                        {"servercode", sv.code},
+                        {"empno", emp.id},
+                        {"empname", emp.name},
+                        {"servertime", 10},
+                        {"exectime", 0},
+                        {"ynvolid", r_.chance(95) ? "是" : "否"},
+                        {"zs", "否"},
+                        {"mrormf", k.mrormf},
+                        {"warn", "否"}});
+            file.add({{"cardid", lsid},
+                      {"skinkind", QStringLiteral("正常")},
+                      {"llitem", QStringLiteral("普通")},
+                      {"comdiag", QStringLiteral("正常")},
+                      {"checkplace", QStringLiteral("自家")},
+                      {"reason", QStringLiteral("正常")},
+                      {"showitem", QStringLiteral("普通")},
+                      {"aaa", QStringLiteral("头皮屑")}});
+            // A few follow-ups a record, some on the same day.
+            const int later = std::max(0, int(made.daysTo(o_.lastDay)));
+            for (int f = 0, n = r_.below(6); f < n; ++f) {
+                const QDate day = made.addDays(later ? r_.below(later + 1) : 0);
+                if (k.prokind == QStringLiteral("美发"))
+                    mfz.add({{"lsid", lsid},
+                             {"comdate", dateText(day)},
+                             {"comtime", QStringLiteral("%1:00:00").arg(10 + f, 2, 10, QChar('0'))},
+                             {"servername", sv.name},
+                             {"name", QStringLiteral("剪刀")},
+                             {"jieguo", QStringLiteral("满意")},
+                             {"empname", emp.name},
+                             {"empno", emp.id},
+                             {"pinp", QStringLiteral("品牌")},
+                             {"money", sv.price.toVariant()},
+                             {"zuiz", ""},
+                             {"memname", m.name},
+                             {"memcode", m.code}});
+                else if (k.prokind == QStringLiteral("纤体"))
+                    follow.add({{"lsid", QStringLiteral("%1gzF%2").arg(o_.shopcode).arg(++gz)},
+                                {"cardid", lsid},
+                                {"beginweight", "65"},
+                                {"endweight", "60"},
+                                {"followdate", dateText(day)},
+                                {"followweight", "61"},
+                                {"empno", emp.id},
+                                {"empname", emp.name}});
+            }
+            if (c % 2000 == 1999)
+                checkpoint();
+        }
     }
 }
 

@@ -5,6 +5,10 @@
 //                                       SQLite default when missing)
 //   salondb-setup --provider PostgreSQL --data-source HOST[:PORT] --user U
 //   options: --database NAME, --admin-id ID, --admin-password PW, --sample
+//   salondb-setup ... --check-stock      compares the kept stock balance with
+//                                        a full recount, lists the keys that
+//                                        differ, exits 1 when any does
+//   salondb-setup ... --rebuild-stock    recounts the balance in one transaction
 //
 // The database password comes from SALON_DB_PASSWORD (or PGPASSWORD, or the
 // INI file); without one, a PostgreSQL set-up on a terminal asks for it, so
@@ -14,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -26,8 +31,10 @@
 #include "common/base/ini_file.h"
 #include "common/db/db.h"
 #include "common/db/ini_settings.h"
+#include "common/db/unit_of_work.h"
 #include "common/platform/clock.h"
 #include "db/setup.h"
+#include "db/stock_balance.h"
 
 namespace {
 
@@ -97,6 +104,35 @@ int fillSample(db::Db& d, const QString& shopcode) {
     return 0;
 }
 
+// The kept stock balance against its recount: each key that differs, with
+// both sides; 0 when they agree, 1 when any key differs.
+int checkStock(db::Db& d) {
+    QElapsedTimer t;
+    t.start();
+    const QList<stock::Difference> diffs = stock::differences(d);
+    for (const stock::Difference& x : diffs)
+        std::printf("%s: kept %s; recount %s\n", qPrintable(x.key.text()), qPrintable(x.kept),
+                    qPrintable(x.recount));
+    const qint64 rows = d.scalar("SELECT COUNT(*) FROM store_balance").toLongLong();
+    if (diffs.isEmpty())
+        std::printf("Stock balance agrees with the recount: %lld rows (%lld ms).\n",
+                    static_cast<long long>(rows), static_cast<long long>(t.elapsed()));
+    else
+        std::printf("Stock balance differs from the recount in %lld keys (%lld ms).\n",
+                    static_cast<long long>(diffs.size()), static_cast<long long>(t.elapsed()));
+    return diffs.isEmpty() ? 0 : 1;
+}
+
+int rebuildStock(db::Db& d) {
+    QElapsedTimer t;
+    t.start();
+    db::unitOfWork(d, [&] { stock::rebuild(d); });
+    std::printf("Stock balance rebuilt: %lld rows (%lld ms).\n",
+                static_cast<long long>(d.scalar("SELECT COUNT(*) FROM store_balance").toLongLong()),
+                static_cast<long long>(t.elapsed()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +152,13 @@ int main(int argc, char** argv) {
     QCommandLineOption dbOpt("database", "Database name (PostgreSQL).", "name", "salondb");
     QCommandLineOption idOpt("admin-id", "Administrator's employee number.", "id");
     QCommandLineOption apwOpt("admin-password", "Administrator's password.", "password");
+    QCommandLineOption checkOpt("check-stock",
+                                "Compare the kept stock balance with a full recount; exit 1 "
+                                "when any key differs.");
+    QCommandLineOption rebuildOpt("rebuild-stock",
+                                  "Recount the kept stock balance in one transaction.");
     p.addOptions({dirOpt, provOpt, dsOpt, userOpt, pwOpt, dbOpt, idOpt, apwOpt, sampleOpt});
+    p.addOptions({checkOpt, rebuildOpt});
     p.process(app);
 
     QString programDir = p.isSet(dirOpt) ? QDir(p.value(dirOpt)).absolutePath() : QDir::currentPath();
@@ -167,11 +209,16 @@ int main(int argc, char** argv) {
                         qPrintable(a.password));
         else
             std::printf("Database is up to date (administrator number %s).\n", qPrintable(a.empid));
+        int rc = 0;
         if (p.isSet(sampleOpt))
-            return fillSample(d, shopcode);
+            rc = fillSample(d, shopcode);
+        if (p.isSet(rebuildOpt))
+            rebuildStock(d);
+        if (p.isSet(checkOpt) && checkStock(d) != 0)
+            rc = 1;
+        return rc;
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "setup failed: %s\n", qPrintable(e.message()));
         return 1;
     }
-    return 0;
 }

@@ -1,6 +1,8 @@
 // Keeps the stock balance in step with every write that moves stock.
 #pragma once
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace db {
 class Db;
@@ -17,10 +19,14 @@ class Db;
 //    are deleted (a void);
 //  - a write that moves the stock base (an adopted stocktaking, formed
 //    opening stock, the base deleted) calls rebuild() after it.
+// The balance lives in store_balance (db/schema/390_store_balance.sql); the
+// view store_recount adds the movements up afresh, and the view store reads
+// the balance. Stock may go below zero: nothing here refuses a write.
 namespace stock {
 
 // The lines of document `id` of `kind` ("3", "10", "14", ...: the
-// `voucher_kind` of its lines in new_goods), added (+1) or taken away (-1).
+// `voucher_kind` of its lines in new_goods; "" with id "期初" for the opening
+// lines), added (+1) or taken away (-1).
 void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign);
 // The kind-24 lines of every line of bill `saleid`.
 void applyBill(db::Db& db, const QString& saleid, int sign);
@@ -28,5 +34,40 @@ void applyBill(db::Db& db, const QString& saleid, int sign);
 void applyBillLine(db::Db& db, const QString& lsid, int sign);
 // Recounts the whole balance from the stock base.
 void rebuild(db::Db& db);
+
+// One row of the balance: goods number, production date, expiry date and
+// warehouse, each NULL (an invalid QVariant) or text.
+struct Key {
+    QString goodsId;
+    QVariant goodsDate, goodsYxdate, warehouse;
+    QString text() const; // "G1 | 2026-01-01 | 2028-01-01 | 主仓库", NULL as "NULL"
+};
+// One movement that counts, added to its key: the quantity as it moves the
+// stock (+ in, - out), its price and sale price (NULL: none). It raises the
+// key's highest prices; the caller has checked that the movement counts
+// (its header exists and is dated from the base on).
+struct Movement {
+    Key key;
+    QString quantity; // exact decimal text
+    QVariant price, sale;
+};
+void applyMovement(db::Db& db, const Movement& m);
+
+// Recounts one key from its movements, after locking its row.
+void recomputeKey(db::Db& db, const Key& key);
+// Recounts every key that the lines of document `id` of `kind` carry,
+// whether they count or not: for a write that changed which lines count
+// after they were written (a deleted wholesale return lets its re-issue count
+// again).
+void recomputeDocument(db::Db& db, const QString& kind, const QString& id);
+
+// A key whose kept row differs from the recount, with both sides as text
+// ("-" where that side has no row).
+struct Difference {
+    Key key;
+    QString kept, recount;
+};
+// The comparison of the whole balance with the recount; empty when they agree.
+QList<Difference> differences(db::Db& db);
 
 } // namespace stock

@@ -171,3 +171,14 @@ Money Money::times(double factor) const {
     long double adj = p >= 0 ? p * (1 + 1e-15L) : p * (1 + 1e-15L);
     return fromUnits(static_cast<int64_t>(std::llround(static_cast<double>(adj))));
 }
+
+QString shortestText(const Money& m) {
+    QString s = m.toString(4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}

@@ -66,3 +66,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(Money)
+
+// An exact amount in its shortest decimal form, the same on both engines:
+// "12.5", "3", "-0.0001", "0".
+QString shortestText(const Money& m);

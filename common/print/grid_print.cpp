@@ -161,6 +161,8 @@ BandMetrics bandMetrics(const BandedReport& r, QSizeF page) {
     const double captionPx = r.captionPoints / kPtPerPx;
     m.titleY = kPageMargin;
     m.groupY = m.titleY + titlePx + 14;
+    if (r.pageHeading)
+        m.groupY += captionPx + 12; // the page heading's line
     m.captionY = r.groups.isEmpty() ? m.groupY : m.groupY + captionPx + 10;
     m.detailTop = m.captionY + captionPx + 12;
     m.detailH = r.detailPoints / kPtPerPx + 8;
@@ -207,6 +209,8 @@ void drawBanded(QPaintDevice& dev, const BandedReport& r) {
         c.setFont(r.family, r.titlePoints, true);
         c.text(m.left + r.titleX, m.titleY, r.title);
         c.setFont(r.family, r.captionPoints);
+        if (r.pageHeading)
+            c.text(m.left, m.titleY + r.titlePoints / kPtPerPx + 14, r.pageHeading(row));
         if (!r.titleLeft.isEmpty())
             c.text(m.left, m.titleY + (r.titlePoints - r.captionPoints) / kPtPerPx, r.titleLeft);
         for (const BandGroup& g : r.groups) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QPaintDevice;
 
@@ -103,6 +105,10 @@ struct BandedReport {
     // The page footer at the right: "第 n 页", the number of rows printed
     // so far (a running row count), or nothing.
     enum class Footer { PageNumber, RowCount, None } footer = Footer::PageNumber;
+    // A page heading under the title, given the index of the first row the
+    // page prints (the attendance detail names that row's employee); none
+    // when unset.
+    std::function<QString(int firstRow)> pageHeading;
     // Text at the left of the title line (a date range), captions over
     // column groups under the title, vertical rules between the columns of
     // every band, and text at the left of the page footer.

@@ -35,10 +35,14 @@ QString hashPassword(const QString& plain) {
 bool verifyPassword(const QString& input, const QString& stored) {
     init();
     QByteArray h = stored.trimmed().toLatin1();
-    if (h.isEmpty() || !h.startsWith("$argon2"))
+    if (!isPasswordHash(stored))
         return false;
     QByteArray pw = input.trimmed().toUtf8();
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), size_t(pw.size())) == 0;
+}
+
+bool isPasswordHash(const QString& stored) {
+    return stored.trimmed().startsWith(QLatin1String("$argon2"));
 }
 
 void setFastHashing(bool fast) { g_fast = fast; }

@@ -61,6 +61,12 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
+    if (g_fileScripting)
+        return fileAnswers().isEmpty() ? QString() : fileAnswers().dequeue();
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 void pushFileAnswer(const QString& path) { fileAnswers().enqueue(path); }
 
 } // namespace ui

@@ -27,6 +27,8 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& filter = {});
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = {},
                         const QString& filter = {});
+// Folder chooser: a folder path, or empty when cancelled.
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = {});
 // Test hook: the next choosers return these paths, in order (empty: cancelled).
 void pushFileAnswer(const QString& path);
 

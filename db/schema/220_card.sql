@@ -62,7 +62,8 @@ CREATE TABLE IF NOT EXISTS tbl_fillcard (
     operno VARCHAR(12),
     opername VARCHAR(10),
     mrsname VARCHAR(10),
-    cktcmoney NUMERIC(19,4)
+    cktcmoney NUMERIC(19,4),
+    mrsno VARCHAR(20)
 );
 CREATE INDEX IF NOT EXISTS ix_fillcard_cardid ON tbl_fillcard (cardid);
 CREATE INDEX IF NOT EXISTS ix_fillcard_filldate ON tbl_fillcard (filldate);

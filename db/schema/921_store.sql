@@ -1,9 +1,14 @@
 -- Current stock per goods, batch (production and expiry date) and warehouse.
--- It starts from the stock base (the counted quantities of the stocktakings
--- marked cg = "*") and adds every movement dated on or after the base date;
--- without a base it adds all movements, the opening-stock lines included.
--- Lines move stock only while their document header (bill, gift) exists.
--- What each kind does is written down in db/schema/STOCK.md.
+-- `store_moves` lists every movement that counts: the stock base (the
+-- counted quantities of the stocktakings marked cg = "*") and every movement
+-- dated on or after the base date; without a base all movements, the
+-- opening-stock lines included. Lines move stock only while their document
+-- header (bill, gift) exists. What each kind does is written down in
+-- db/schema/STOCK.md.
+--
+-- `store_recount` adds the movements up each time it is read: the full
+-- recomputation that the kept balance (store_balance, 390_store_balance.sql)
+-- is checked against and rebuilt from. `store` reads the kept balance.
 --
 -- Each kind's movements are read from its headers dated from the base on
 -- (a header without a date always counts), so with a recent base only the
@@ -18,12 +23,103 @@ CREATE INDEX IF NOT EXISTS ix_yreject_date ON new_yreject (yreject_date);
 CREATE INDEX IF NOT EXISTS ix_allcate_date ON new_allcate (allcate_date);
 CREATE INDEX IF NOT EXISTS ix_get_date ON new_get (get_date);
 CREATE INDEX IF NOT EXISTS ix_give_date ON new_give (goods_date);
+-- The re-issue rule looks up the return of a wholesale by the wholesale's number.
+CREATE INDEX IF NOT EXISTS ix_preject_wholesale ON new_preject (wholesale_id);
 DROP VIEW IF EXISTS store;
-CREATE VIEW store AS
-WITH base AS (
-    -- The base date, or '' (before every date) without a base.
-    SELECT COALESCE(MIN(stalk_date), '') AS d FROM new_stalking WHERE TRIM(cg) = '*'
-)
+DROP VIEW IF EXISTS store_recount;
+DROP VIEW IF EXISTS store_moves;
+-- One row per movement that counts, with the document it comes from:
+-- src_kind and src_id (the kind of its lines and the document's number; a
+-- bill's number for kind 24, with the bill line's number in src_line). The stock base
+-- is src_kind 'stalk' (the stocktaking's number), the opening lines
+-- src_kind '' and src_id '期初'.
+CREATE VIEW store_moves AS
+SELECT l.stalk_gid AS goods_id, l.stalk_date AS goods_date, l.stalk_yxdate AS goods_yxdate,
+       l.stalk_warehouse AS warehouse, l.stalk_num2 AS qty, l.stalk_price AS price,
+       l.stalk_sale AS sale, CAST('stalk' AS VARCHAR(8)) AS src_kind, h.stalk_id AS src_id,
+       CAST(NULL AS VARCHAR(30)) AS src_line
+FROM new_stalk l JOIN new_stalking h ON h.stalk_id = l.stalk_id
+WHERE TRIM(h.cg) = '*'
+UNION ALL
+-- The opening stock counts only while no stocktaking is the base.
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
+       m.goods_sale, '', m.voucher_id, NULL
+FROM new_goods m
+WHERE m.voucher_id = '期初' AND COALESCE(m.voucher_kind, '') = ''
+  AND (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') = ''
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
+       '3', h.instore_id, NULL
+FROM new_instore h JOIN new_goods m ON m.voucher_kind = '3' AND m.voucher_id = h.instore_id
+WHERE (h.instore_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.instore_date IS NULL)
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
+       '4', h.sreject_id, NULL
+FROM new_sreject h JOIN new_goods m ON m.voucher_kind = '4' AND m.voucher_id = h.sreject_id
+WHERE (h.sreject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.sreject_date IS NULL)
+UNION ALL
+-- A re-issued wholesale ("W新", made by the return of wholesale W) moves
+-- nothing: W took the goods out and its return brought the returned ones back.
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
+       '5', h.wholesale_id, NULL
+FROM new_wholesale h JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
+WHERE (h.wholesale_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.wholesale_date IS NULL)
+  AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (
+      SELECT 1 FROM new_preject r
+      WHERE r.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
+       '6', h.preject_id, NULL
+FROM new_preject h JOIN new_goods m ON m.voucher_kind = '6' AND m.voucher_id = h.preject_id
+WHERE (h.preject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.preject_date IS NULL)
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
+       '7', h.damage_id, NULL
+FROM new_damage h JOIN new_goods m ON m.voucher_kind = '7' AND m.voucher_id = h.damage_id
+WHERE (h.damage_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.damage_date IS NULL)
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
+       '8', h.prepare_id, NULL
+FROM new_prepare h JOIN new_goods m ON m.voucher_kind = '8' AND m.voucher_id = h.prepare_id
+WHERE (h.prepare_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.prepare_date IS NULL)
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
+       '9', h.yreject_id, NULL
+FROM new_yreject h JOIN new_goods m ON m.voucher_kind = '9' AND m.voucher_id = h.yreject_id
+WHERE (h.yreject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.yreject_date IS NULL)
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
+       '10', h.allcate_id, NULL
+FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
+WHERE (h.allcate_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.allcate_date IS NULL)
+UNION ALL
+-- A transfer takes its lines out of the header's source warehouse.
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, h.allcate_outstr, -m.goods_num, m.goods_price, m.goods_sale,
+       '10', h.allcate_id, NULL
+FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
+WHERE (h.allcate_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.allcate_date IS NULL)
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
+       '12', h.get_id, NULL
+FROM new_get h JOIN new_goods m ON m.voucher_kind = '12' AND m.voucher_id = h.get_id
+WHERE (h.get_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.get_date IS NULL)
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
+       '14', h.give_id, NULL
+FROM new_give h JOIN new_goods m ON m.voucher_kind = '14' AND m.voucher_id = h.give_id
+WHERE (h.goods_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR h.goods_date IS NULL)
+UNION ALL
+-- Read from the goods lines to their bills (CROSS JOIN keeps SQLite to that
+-- order), so that one line, one bill's lines or one key are found from the
+-- line indexes.
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
+       m.goods_sale, '24', v.saleid, m.voucher_id
+FROM new_goods m CROSS JOIN tbl_salevoumx x CROSS JOIN tbl_salevou v
+WHERE m.voucher_kind = '24' AND x.lsid = m.voucher_id AND v.saleid = x.saleid
+  AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL);
+-- Every key's movements added up, with the catalogue's names (or, for goods
+-- missing from the catalogue, those of one of its lines).
+CREATE VIEW store_recount AS
 SELECT s.goods_id AS store_id,
        COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = s.goods_id LIMIT 1)) AS store_code,
        COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = s.goods_id LIMIT 1)) AS store_name,
@@ -46,76 +142,69 @@ FROM (
            MAX(CASE WHEN m.qty > 0 THEN m.price END) AS in_price,
            MAX(m.price) AS any_price,
            MAX(m.sale) AS any_sale
-    FROM (
-        SELECT l.stalk_gid AS goods_id, l.stalk_date AS goods_date, l.stalk_yxdate AS goods_yxdate,
-               l.stalk_warehouse AS warehouse, l.stalk_num2 AS qty, l.stalk_price AS price,
-               l.stalk_sale AS sale
-        FROM new_stalk l JOIN new_stalking h ON h.stalk_id = l.stalk_id
-        WHERE TRIM(h.cg) = '*'
-        UNION ALL
-        -- The opening stock counts only while no stocktaking is the base.
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
-               m.goods_sale
-        FROM new_goods m
-        WHERE m.voucher_id = '期初' AND COALESCE(m.voucher_kind, '') = ''
-          AND (SELECT d FROM base) = ''
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
-        FROM new_instore h JOIN new_goods m ON m.voucher_kind = '3' AND m.voucher_id = h.instore_id
-        WHERE h.instore_date >= (SELECT d FROM base) OR h.instore_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
-        FROM new_sreject h JOIN new_goods m ON m.voucher_kind = '4' AND m.voucher_id = h.sreject_id
-        WHERE h.sreject_date >= (SELECT d FROM base) OR h.sreject_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
-        FROM new_wholesale h JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
-        WHERE (h.wholesale_date >= (SELECT d FROM base) OR h.wholesale_date IS NULL)
-          -- The re-issue "W新" of a returned wholesale W moves nothing: W took
-          -- the goods out and its return brought the returned ones back.
-          AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (
-              SELECT 1 FROM new_preject r
-              WHERE r.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
-        FROM new_preject h JOIN new_goods m ON m.voucher_kind = '6' AND m.voucher_id = h.preject_id
-        WHERE h.preject_date >= (SELECT d FROM base) OR h.preject_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
-        FROM new_damage h JOIN new_goods m ON m.voucher_kind = '7' AND m.voucher_id = h.damage_id
-        WHERE h.damage_date >= (SELECT d FROM base) OR h.damage_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
-        FROM new_prepare h JOIN new_goods m ON m.voucher_kind = '8' AND m.voucher_id = h.prepare_id
-        WHERE h.prepare_date >= (SELECT d FROM base) OR h.prepare_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
-        FROM new_yreject h JOIN new_goods m ON m.voucher_kind = '9' AND m.voucher_id = h.yreject_id
-        WHERE h.yreject_date >= (SELECT d FROM base) OR h.yreject_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale
-        FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
-        WHERE h.allcate_date >= (SELECT d FROM base) OR h.allcate_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, h.allcate_outstr, -m.goods_num, m.goods_price, m.goods_sale
-        FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
-        WHERE h.allcate_date >= (SELECT d FROM base) OR h.allcate_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
-        FROM new_get h JOIN new_goods m ON m.voucher_kind = '12' AND m.voucher_id = h.get_id
-        WHERE h.get_date >= (SELECT d FROM base) OR h.get_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale
-        FROM new_give h JOIN new_goods m ON m.voucher_kind = '14' AND m.voucher_id = h.give_id
-        WHERE h.goods_date >= (SELECT d FROM base) OR h.goods_date IS NULL
-        UNION ALL
-        SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
-               m.goods_sale
-        -- Read from the bills (CROSS JOIN keeps SQLite to that order).
-        FROM tbl_salevou v CROSS JOIN tbl_salevoumx x CROSS JOIN new_goods m
-        WHERE x.saleid = v.saleid AND m.voucher_kind = '24' AND m.voucher_id = x.lsid
-          AND (v.saledate >= (SELECT d FROM base) OR v.saledate IS NULL)
-    ) m
+    FROM store_moves m
     GROUP BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse
 ) s
 LEFT JOIN tbl_goods g ON g.goods_id = s.goods_id;
+-- The kept balance with the catalogue's names: the same columns and rows as
+-- store_recount. Goods whose catalogue row has a code and every name come
+-- first, straight from tbl_goods, so that a filter on store_code reaches the
+-- catalogue's code index and no line is read for a name. The rest (goods
+-- missing from the catalogue or with a name left empty there) take what is
+-- missing from one of their lines; those goods are found once from the
+-- distinct goods numbers of the balance (its key index), not by reading every
+-- balance row. Those names are cast to VARCHAR, the type of the first
+-- branch's columns: SQLite then reads the view as one query, and PostgreSQL
+-- pushes a filter on them down into both branches.
+CREATE VIEW store AS
+SELECT b.goods_id AS store_id,
+       g.goods_code AS store_code,
+       g.goods_name AS store_name,
+       g.goods_kind AS store_kind,
+       g.goods_brand AS store_brand,
+       g.goods_unit AS store_unit,
+       g.goods_stand AS store_stand,
+       b.store_num,
+       COALESCE(b.in_price, g.goods_price, b.any_price) AS store_price,
+       COALESCE(g.goods_sale, b.any_sale) AS store_sale,
+       b.goods_date AS store_date,
+       b.goods_yxdate AS store_yxdate,
+       g.goods_place AS store_place,
+       b.warehouse AS store_warehouse,
+       g.goods_limup,
+       g.goods_limdown
+FROM store_balance b JOIN tbl_goods g ON g.goods_id = b.goods_id
+WHERE g.goods_code IS NOT NULL
+  AND g.goods_name IS NOT NULL
+  AND g.goods_kind IS NOT NULL
+  AND g.goods_brand IS NOT NULL
+  AND g.goods_unit IS NOT NULL
+  AND g.goods_stand IS NOT NULL
+  AND g.goods_place IS NOT NULL
+UNION ALL
+SELECT b.goods_id AS store_id,
+       CAST(COALESCE(g.goods_code, (SELECT x.goods_code FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_code,
+       CAST(COALESCE(g.goods_name, (SELECT x.goods_name FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_name,
+       CAST(COALESCE(g.goods_kind, (SELECT x.goods_kind FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_kind,
+       CAST(COALESCE(g.goods_brand, (SELECT x.goods_brand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_brand,
+       CAST(COALESCE(g.goods_unit, (SELECT x.goods_unit FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_unit,
+       CAST(COALESCE(g.goods_stand, (SELECT x.goods_stand FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_stand,
+       b.store_num,
+       COALESCE(b.in_price, g.goods_price, b.any_price) AS store_price,
+       COALESCE(g.goods_sale, b.any_sale) AS store_sale,
+       b.goods_date AS store_date,
+       b.goods_yxdate AS store_yxdate,
+       CAST(COALESCE(g.goods_place, (SELECT x.goods_place FROM new_goods x WHERE x.goods_id = b.goods_id LIMIT 1)) AS VARCHAR) AS store_place,
+       b.warehouse AS store_warehouse,
+       g.goods_limup,
+       g.goods_limdown
+FROM store_balance b LEFT JOIN tbl_goods g ON g.goods_id = b.goods_id
+WHERE b.goods_id IN (SELECT d.goods_id FROM (SELECT DISTINCT goods_id FROM store_balance) d
+                     LEFT JOIN tbl_goods c ON c.goods_id = d.goods_id
+                     WHERE c.goods_code IS NULL
+                        OR c.goods_name IS NULL
+                        OR c.goods_kind IS NULL
+                        OR c.goods_brand IS NULL
+                        OR c.goods_unit IS NULL
+                        OR c.goods_stand IS NULL
+                        OR c.goods_place IS NULL);

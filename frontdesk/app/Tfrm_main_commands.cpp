@@ -175,17 +175,9 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         setReadOnly(w, "empname", true);
         break;
     case Step::OwnSkinRecords:
-        session_.dm->ADOQ_jfda->setSql(QStringLiteral("select * from view_clearskin where prokind <> '纤体' "
-                                             "and prokind <> '光子治疗' and empno = :empno"),
-                              {{"empno", operatorNo()}});
-        session_.dm->ADOQ_jfda->tryOpen();
-        break;
     case Step::OwnSlimRecords:
-        session_.dm->ADOQ_jfda->setSql(
-            QStringLiteral(
-                "select * from view_clearskin where prokind = '纤体' and empno = :empno"),
-            {{"empno", operatorNo()}});
-        session_.dm->ADOQ_jfda->tryOpen();
+        // The list loads its own set first, then the operator's records into it.
+        QMetaObject::invokeMethod(w, "showOwnRecords", Q_ARG(QString, operatorNo()));
         break;
     case Step::OwnCards:
         hideChild(w, "Panel3");

@@ -28,6 +28,7 @@ int rightForKey(const QString& key) {
         {"n22", 27},  {"n25", 28}, {"n58", 31},  {"n24", 32},  {"n76", 33}, {"n64", 36},
         {"n83", 41},  {"n84", 42}, {"n92", 43},  {"n86", 46},  {"n39", 51}, {"n55", 52},
         {"n65", 54},  {"n102", 56}, {"n101", 58}, {"n109", 59}, {"n108", 60}, {"n106", 61},
+        {"n27", 40}, // rewards and penalties: without the gate anyone could pay himself
     };
     return table.value(key, 0);
 }

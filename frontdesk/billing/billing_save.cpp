@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
 #include "frontdesk/billing/billing_lines.h"
 
 namespace billing {
@@ -153,6 +154,8 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                               {"ynback", kNo},
                                               {"ssje", req.received.toVariant()},
                                               {"mrormf", req.kindword}});
+    // The header makes the bill's goods lines leave the stock.
+    stock::applyBill(db, saleid, 1);
 
     for (auto it = perCard.begin(); it != perCard.end(); ++it) {
         if (it.value().isZero())

@@ -81,17 +81,6 @@ Money perVisitPrice(db::Db& db, const QString& memno, const QString& course, int
     return Money::fromUnits(q * cent);
 }
 
-QString shortestText(const Money& m) {
-    QString t = m.toString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 Commissions priceCommissions(db::Db& db, const QString& cardname, const QString& serverid,
                              bool leaveOutSlimming) {
     const QString kind = cardname.trimmed().isEmpty() ? kNone : cardname.trimmed();

@@ -38,8 +38,6 @@ void loadVisitHistory(db::DataSet* ds, const QString& course);
 // salenum x salemoney x kwdiscount, divided by servertime and rounded to
 // the cent; 0 without lines or visits.
 Money perVisitPrice(db::Db& db, const QString& memno, const QString& course, int servertime);
-// An amount in its shortest form: "12.5", "0", "33.33".
-QString shortestText(const Money& m);
 
 // The commissions of the price row of the card kind ("无" when empty) and
 // the service. The beauty tab leaves out rows of kind "纤体服务". found is

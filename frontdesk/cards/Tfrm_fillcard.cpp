@@ -162,7 +162,13 @@ void Tfrm_fillcard::build() {
                           {"p", db::likePrefix(t)}});
             return emps->tryOpen();
         },
-        [this, emps] { mrsname->setText(emps->text("empname")); }, [] {});
+        [this, emps] {
+            // The wage sheet credits the recharge by number once one was picked.
+            pickedNo_ = emps->text("empid");
+            pickedName_ = emps->text("empname");
+            mrsname->setText(pickedName_);
+        },
+        [] {});
 
     auto* enter = new customers::EnterChain(this);
     enter->link(cardid, password);
@@ -250,6 +256,7 @@ void Tfrm_fillcard::sb_czClick() {
     req.getmoney = getmoney->text();
     req.fillmoney = fillmoney->text();
     req.mrsname = mrsname->text();
+    req.mrsno = mrsname->text().trimmed() == pickedName_ ? pickedNo_ : QString();
     req.operno = operno->text();
     req.opername = opername->text();
     req.filldate = filldate->date();

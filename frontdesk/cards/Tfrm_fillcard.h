@@ -59,4 +59,5 @@ private:
     cards::CardCheck check_;
     std::optional<cards::CommissionRule> rule_;       // kept from the check to the next recharge
     std::optional<cards::RechargeReceipt> lastSaved_; // the recharge this window saved last
+    QString pickedNo_, pickedName_; // the employee last picked for mrsname
 };

@@ -158,6 +158,7 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
                        {"operno", req.operno.trimmed()},
                        {"opername", req.opername.trimmed()},
                        {"mrsname", req.mrsname.trimmed()},
+                       {"mrsno", req.mrsno.trimmed()},
                        {"cktcmoney", commission.toVariant()}};
             // A number already used is refused by the key: the whole unit
             // rolls back, the raised balance with it.

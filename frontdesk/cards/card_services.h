@@ -56,6 +56,7 @@ struct RechargeRequest {
     QString getmoney, fillmoney; // as typed
     QString mrsname, operno, opername;
     QDate filldate;
+    QString mrsno; // the number of the employee picked for mrsname; empty when typed
 };
 
 enum class RechargeVerdict {

@@ -343,9 +343,9 @@ void Tfrm_clearskin::bt_newClick() {
     prokind->setCurrentIndex(-1);
     ynwarn->setCurrentIndex(-1);
     try {
-        session_.dm->ADOQ_jfda->reopen(
-            QStringLiteral("SELECT * FROM view_clearskin WHERE prokind = :k"),
-            {{"k", QStringLiteral("美容")}});
+        (recordSet_ ? recordSet_ : session_.dm->ADOQ_jfda)
+            ->reopen(QStringLiteral("SELECT * FROM view_clearskin WHERE prokind = :k"),
+                     {{"k", QStringLiteral("美容")}});
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }

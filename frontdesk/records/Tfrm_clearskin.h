@@ -23,6 +23,9 @@ class Tfrm_clearskin : public QDialog {
     frontdesk::Session& session_; // the program's session, given at creation
 public:
     explicit Tfrm_clearskin(frontdesk::Session& session, QWidget* parent = nullptr);
+    // The opening list's own record set, which a save reloads (default: the
+    // data module's record-list set).
+    void setRecordSet(db::DataSet* ds) { recordSet_ = ds; }
 
     QWidget *p_course = nullptr, *p_findings = nullptr;
     QLineEdit *cardid = nullptr, *memcode = nullptr, *memno = nullptr, *memname = nullptr,
@@ -56,4 +59,5 @@ private:
     db::DataSet *members_ = nullptr, *services_ = nullptr;
     db::DataSet *treatskin_ = nullptr, *usestep_ = nullptr, *treatplace_ = nullptr;
     QHash<QTableView*, db::DataSet*> pickSets_;
+    db::DataSet* recordSet_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 
@@ -50,6 +51,8 @@ QString registerMessage(RegisterVerdict v) {
         return QStringLiteral("包含次数和执行次数必须是不小于0的整数,请核对!");
     case RegisterVerdict::ExecutedAboveIncluded:
         return QStringLiteral("执行次数不能大于包含次数,请核对!");
+    case RegisterVerdict::BadMoney:
+        return QStringLiteral("键入信息非法,请核对！");
     default:
         return {};
     }
@@ -63,6 +66,14 @@ RegisterVerdict registerRecord(db::Db& db, const Registration& r) {
     // Such a course could never be counted.
     if (executed > included)
         return RegisterVerdict::ExecutedAboveIncluded;
+    Money commission;
+    const bool credited = !r.drawmoney.trimmed().isEmpty();
+    if (credited) {
+        bool ok = false;
+        commission = Money::fromString(r.drawmoney.trimmed(), &ok);
+        if (!ok)
+            return RegisterVerdict::BadMoney;
+    }
     const QString lsid = r.lsid.trimmed();
     QVariantMap file;
     for (auto it = r.file.begin(); it != r.file.end(); ++it) {
@@ -73,22 +84,27 @@ RegisterVerdict registerRecord(db::Db& db, const Registration& r) {
     file.insert("cardid", lsid);
     try {
         db::unitOfWork(db, [&] {
-            db.insert(QStringLiteral("tbl_empdraw"),
-                      {{"lsid", lsid},
-                       {"drawdate", r.drawdate.toString("yyyy-MM-dd")},
-                       {"prokind", r.prokind},
-                       {"memno", r.memno.trimmed()},
-                       {"memname", r.memname.trimmed()},
-                       {"memcode", r.memcode.trimmed()},
-                       {"serverid", r.serverid.trimmed()},
-                       {"servername", r.servername.trimmed()},
-                       {"servercode", r.servercode.trimmed()},
-                       {"servertime", included},
-                       {"exectime", executed},
-                       {"ynvolid", kYes},
-                       {"zs", r.zs},
-                       {"mrormf", r.mrormf},
-                       {"warn", r.warn}});
+            QVariantMap course = {{"lsid", lsid},
+                                  {"drawdate", r.drawdate.toString("yyyy-MM-dd")},
+                                  {"prokind", r.prokind},
+                                  {"memno", r.memno.trimmed()},
+                                  {"memname", r.memname.trimmed()},
+                                  {"memcode", r.memcode.trimmed()},
+                                  {"serverid", r.serverid.trimmed()},
+                                  {"servername", r.servername.trimmed()},
+                                  {"servercode", r.servercode.trimmed()},
+                                  {"servertime", included},
+                                  {"exectime", executed},
+                                  {"ynvolid", kYes},
+                                  {"zs", r.zs},
+                                  {"mrormf", r.mrormf},
+                                  {"warn", r.warn}};
+            if (!r.empno.trimmed().isEmpty() || credited) {
+                course.insert("empno", r.empno.trimmed());
+                course.insert("empname", r.empname.trimmed());
+                course.insert("drawmoney", commission.toVariant());
+            }
+            db.insert(QStringLiteral("tbl_empdraw"), course);
             db.insert(QStringLiteral("tbl_clearskin"), file);
         });
     } catch (const db::DbError& e) {
@@ -138,6 +154,7 @@ void removeViewRow(db::Db& db, const QVariantMap& row) {
                             {{"k", lsid}}) == 0)
             throw db::DbError(db::rowGoneText());
         db.exec(QStringLiteral("DELETE FROM tbl_clearskin WHERE cardid = :k"), {{"k", lsid}});
+        db.exec(QStringLiteral("DELETE FROM tbl_jfhq WHERE cardid = :k"), {{"k", lsid}});
     });
 }
 

@@ -26,10 +26,11 @@ struct Registration {
     QString serverid, servername, servercode;
     QString servertime, exectime; // visits included / executed, as typed
     QString zs, warn;
+    QString empno, empname, drawmoney; // the credited employee (photon records); empty otherwise
     QVariantMap file; // tbl_clearskin slots (skinkind, llitem, ..., hhh)
 };
 
-enum class RegisterVerdict { Saved, NumberUsed, BadCount, ExecutedAboveIncluded };
+enum class RegisterVerdict { Saved, NumberUsed, BadCount, ExecutedAboveIncluded, BadMoney };
 
 // Writes the course row and the record-file row in one transaction, or
 // neither. A number already used gives NumberUsed; counts that are no whole
@@ -46,8 +47,8 @@ QString registerMessage(RegisterVerdict v);
 // throws db::DbError (nothing written), also for a column of neither table
 // and for a course row that is gone.
 void editViewRow(db::Db& db, const QVariantMap& row, const QVariantMap& values);
-// Deletes both rows of the record in one transaction; throws db::DbError
-// when the course row is gone (nothing deleted).
+// Deletes both rows of the record (and its after-slimming values) in one transaction; throws
+// db::DbError when the course row is gone (nothing deleted).
 void removeViewRow(db::Db& db, const QVariantMap& row);
 // Makes the set's edit and remove go through the two functions above.
 void installViewWriter(db::DataSet& ds);

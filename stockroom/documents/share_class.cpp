@@ -7,7 +7,9 @@
 #include "common/base/money.h"
 #include "common/platform/clock.h"
 #include "common/base/numbers.h"
+#include "common/db/unit_of_work.h"
 #include "db/numbering.h"
+#include "db/stock_balance.h"
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/stock_documents.h"
 
@@ -204,7 +206,17 @@ QString Tgoods::save(db::Db& db) {
             v.insert("goods_share", number(goods_share, "goods_share"));
         v.insert("goods_date", dateValue(goods_date));
         v.insert("goods_yxdate", dateValue(goods_yxdate));
-        db.insert("new_goods", v);
+        if (voucher_id.trimmed() == QStringLiteral("期初") && voucher_kind.isEmpty()) {
+            // An opening line needs no header: it moves its key's stock at once
+            // (the recount leaves it out again while a stocktaking is the base).
+            db::unitOfWork(db, [&] {
+                db.insert("new_goods", v);
+                stock::recomputeKey(db, {goods_id, v.value("goods_date"), v.value("goods_yxdate"),
+                                         v.value("warehouse")});
+            });
+        } else {
+            db.insert("new_goods", v);
+        }
     } catch (const db::DbError& e) {
         lastError_ = e.message();
         return QStringLiteral("0");

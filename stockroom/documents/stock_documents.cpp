@@ -5,6 +5,7 @@
 
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/share_class.h"
 
@@ -420,6 +421,8 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
             if (alongside)
                 alongside();
             db.insert(k.table, headerRow(db, k, header));
+            // The header makes the lines written as they were picked count.
+            stock::applyDocument(db, k.lineKind, header.number.trimmed(), 1);
             if (!k.presaleDateColumn.isEmpty())
                 writePresaleRecords(db, header.number.trimmed(),
                                     dateOf(header, k.presaleDateColumn));
@@ -438,12 +441,25 @@ void removeDocument(db::Db& db, int kind, const QString& number) {
     const QString n = number.trimmed();
     // The header and the lines of one document go together.
     db::unitOfWork(db, [&] {
+        // The lines stop counting while header and lines still exist.
+        stock::applyDocument(db, k->lineKind, n, -1);
+        // A wholesale return's re-issue ("…新") counts again once the return is gone.
+        QString reissue;
+        if (k->lineKind == QStringLiteral("6")) {
+            const QVariant w = db.scalar(
+                QStringLiteral("SELECT wholesale_id FROM new_preject WHERE preject_id = :id"),
+                {{"id", n}});
+            if (!w.isNull() && !w.toString().isEmpty())
+                reissue = w.toString() + QStringLiteral("新");
+        }
         if (db.execAffected("DELETE FROM " + k->table + " WHERE " + k->idColumn + " = :id",
                             {{"id", n}}) != 1)
             throw db::DbError(QStringLiteral("单据【%1】不存在，没有删除！").arg(n));
         db.exec(
             QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :id"),
             {{"k", k->lineKind}, {"id", n}});
+        if (!reissue.isEmpty())
+            stock::recomputeDocument(db, QStringLiteral("5"), reissue);
     });
 }
 

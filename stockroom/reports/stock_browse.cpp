@@ -56,17 +56,6 @@ Money exactProduct(const Money& quantity, const Money& price) {
     return Money::fromUnits(int64_t(q));
 }
 
-QString shortestText(const Money& m) {
-    QString s = m.toString(4);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}
-
 namespace {
 // Kinds in the order of their text, the same on both engines (a row without
 // a kind is a group with an empty name, first).

@@ -36,8 +36,6 @@ QList<KindTotal> stockKindTotals(const db::DataSet& list);
 // The totals pane's text; empty without a group.
 QString stockTotalsText(const QList<KindTotal>& totals);
 
-// An exact amount in its shortest decimal form ("12.5", "3", "-0.0001").
-QString shortestText(const Money& m);
 // quantity x price, exact and rounded half away from zero to four decimals.
 Money exactProduct(const Money& quantity, const Money& price);
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
@@ -207,7 +208,8 @@ void TFrmpdcx::tb_adjustClick() {
 }
 
 void TFrmpdcx::tb_printClick() {
-    // The preview of "库  存  盘  点  单" (stocktakingPrintColumns over the
-    // lines shown, landscape A4, the page number in the footer) is drawn by
-    // the shared banded-report painter of common/print.
+    QList<QVariantMap> lines;
+    for (int i = 0; i < pdmx_->rowCount(); ++i)
+        lines << pdmx_->rowMap(i);
+    print::previewGrid(stocktakingPrintout(lines), this);
 }

@@ -1,6 +1,7 @@
 // Stocktaking rules: the snapshot of stock, the counted quantities, the marks, the save and the
 // stock base.
 #include "stockroom/stocktaking/stocktaking.h"
+#include "common/db/dataset.h"
 
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
@@ -202,6 +203,33 @@ const QList<PrintColumn>& stocktakingPrintColumns() {
         {"帐面数量", "stalk_num1"}, {"盘点数量", "stalk_num2"}, {"盈亏", "stalk_ky"},
         {"盈亏数量", "stalk_kyc"},  {"盈亏金额", "sale3"},      {"仓库", "stalk_warehouse"}};
     return c;
+}
+
+print::Grid stocktakingPrintout(const QList<QVariantMap>& lines) {
+    print::Grid g;
+    g.titleLines = {kStocktakingPrintTitle};
+    g.landscape = true;
+    g.titleFamily = g.bodyFamily = QStringLiteral("宋体");
+    // Points of the printout in the grid's pixels of 96 to the inch.
+    g.titlePixels = 14 * print::kPagePixelDpi / 72.0;
+    g.bodyPixels = 12 * print::kPagePixelDpi / 72.0;
+    for (const PrintColumn& c : stocktakingPrintColumns())
+        g.headers << c.heading;
+    // Quantities and amounts print in their shortest form, whatever text
+    // the engine gives them.
+    static const QStringList numbers = {"stalk_num1", "stalk_num2", "stalk_kyc", "sale3"};
+    for (const QVariantMap& line : lines) {
+        QStringList row;
+        for (const PrintColumn& c : stocktakingPrintColumns()) {
+            const QVariant v = line.value(c.field);
+            bool ok = false;
+            const Money m = Money::fromVariant(v, &ok);
+            row << (numbers.contains(c.field) && ok && !v.isNull() ? shortestText(m)
+                                                                   : db::displayText(v).trimmed());
+        }
+        g.rows << row;
+    }
+    return g;
 }
 
 void clearOtherBases(db::Db& db, const QString& keep) {

@@ -6,6 +6,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "common/print/grid_print.h"
 
 // A stocktaking copies the stock (the view store) into its lines in
 // new_stalk, takes the counted quantities, marks every line "盈" / "亏" / "平"
@@ -89,6 +90,10 @@ struct PrintColumn {
 };
 inline const QString kStocktakingPrintTitle = QStringLiteral("库  存  盘  点  单");
 const QList<PrintColumn>& stocktakingPrintColumns();
+// The printout of the given lines (as the lines grid shows them): landscape
+// A4, the title in 宋体 14 and the headings and rows in 宋体 12, ruled cells,
+// the page number in every page's footer.
+print::Grid stocktakingPrintout(const QList<QVariantMap>& lines);
 
 // Clears "*" on every header but `keep` (the one base).
 void clearOtherBases(db::Db& db, const QString& keep);

@@ -1,6 +1,8 @@
 // An older database upgrades in place: text columns the schema now declares
 // wider are widened on both engines, with their rows and indexes kept.
+#include "common/base/money.h"
 #include "db/setup.h"
+#include "db/stock_balance.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
@@ -48,6 +50,37 @@ TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
     // A second run changes nothing.
     salondb::applySchema(db());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_salevou").toInt(), 2);
+}
+
+// A database from before the kept stock balance gets it counted from its
+// movements when the upgrade creates the table.
+TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {
+    db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE store_balance CASCADE"
+                                                      : "DROP TABLE store_balance");
+    db().exec("DROP VIEW IF EXISTS store");
+    db().insert("new_instore", {{"instore_id", "RK1"}, {"instore_date", "2026-01-05"}});
+    db().insert("new_goods", {{"voucher_id", "RK1"},
+                              {"voucher_kind", "3"},
+                              {"goods_id", "G1"},
+                              {"goods_num", "10"},
+                              {"goods_price", "2.5"},
+                              {"warehouse", QStringLiteral("主仓库")}});
+    db().insert("tbl_salevou", {{"saleid", "KD1"}, {"saledate", "2026-02-01"}});
+    db().insert("tbl_salevoumx", {{"lsid", "LS1"}, {"saleid", "KD1"}});
+    db().insert("new_goods", {{"voucher_id", "LS1"},
+                              {"voucher_kind", "24"},
+                              {"goods_id", "G1"},
+                              {"goods_num", "3"},
+                              {"goods_price", "2.5"},
+                              {"warehouse", QStringLiteral("主仓库")}});
+
+    salondb::applySchema(db());
+
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM store_balance").toInt(), 1);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_num FROM store WHERE store_id = 'G1'"))
+                  .toString(0),
+              "7");
+    EXPECT_TRUE(stock::differences(db()).isEmpty());
 }
 
 // The widths the bill and line numbers need, on a fresh database.

@@ -109,6 +109,44 @@ TEST_F(SetupTool, SampleFillsAMonthOfASmallSalonOnce) {
     EXPECT_EQ(target(dir).scalar("SELECT COUNT(*) FROM tbl_salevou").toInt(), bills);
 }
 
+TEST_F(SetupTool, StockCheckNamesAChangedKeyAndTheRebuildRepairsIt) {
+    QTemporaryDir dir;
+    int rc = -1;
+    QString out = run(dir, {"--sample", "--check-stock"}, &rc);
+    ASSERT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Stock balance agrees with the recount")))
+        << out.toStdString();
+    db::Db& d = target(dir);
+    const QVariantMap row =
+        d.select("SELECT goods_id, goods_date, goods_yxdate, warehouse FROM store_balance WHERE "
+                 "warehouse IS NOT NULL AND goods_date IS NOT NULL AND goods_yxdate IS NOT NULL "
+                 "ORDER BY goods_id LIMIT 1")
+            .value(0);
+    ASSERT_FALSE(row.isEmpty());
+    const QString key =
+        QStringList{row.value("goods_id").toString(), row.value("goods_date").toString(),
+                    row.value("goods_yxdate").toString(), row.value("warehouse").toString()}
+            .join(QStringLiteral(" | "));
+    d.exec("UPDATE store_balance SET store_num = store_num + 1 WHERE goods_id = :g AND "
+           "goods_date = :d AND goods_yxdate = :y AND warehouse = :w",
+           {{"g", row.value("goods_id")},
+            {"d", row.value("goods_date")},
+            {"y", row.value("goods_yxdate")},
+            {"w", row.value("warehouse")}});
+    target_.reset();
+
+    out = run(dir, {"--check-stock"}, &rc);
+    EXPECT_EQ(rc, 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(key + ": kept")) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("differs from the recount in 1 keys")))
+        << out.toStdString();
+
+    out = run(dir, {"--rebuild-stock", "--check-stock"}, &rc);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Stock balance rebuilt"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("agrees with the recount"))) << out.toStdString();
+}
+
 TEST_F(SetupTool, WithoutSampleOnlyTheAdministrator) {
     QTemporaryDir dir;
     int rc = -1;

@@ -10,6 +10,7 @@
 #include "frontdesk/cards/card_rules.h"
 #include "stockroom/app/stock_alarm.h"
 #include "stockroom/documents/stock_documents.h"
+#include "support/core/stock_check.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
@@ -170,6 +171,7 @@ TEST_F(DbTest, StockAlarmMeetsAFractionalLimitExactly) {
                                   {"goods_num", Money::fromString("0.1").toVariant()},
                                   {"warehouse", QStringLiteral("主仓库")}});
     }
+    testing_support::rebuildStock(db());
     EXPECT_EQ(db().select(stockroom::overLimitSql()).size(), 1);
     EXPECT_EQ(db().select(stockroom::underLimitSql()).size(), 1);
 }

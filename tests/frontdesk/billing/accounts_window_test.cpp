@@ -8,7 +8,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "billing_fixture.h"
+#include "support/core/stock_check.h"
+#include "billing_window_fixture.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
@@ -33,33 +34,15 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-class AccountsWindows : public FrontdeskTest {
+class AccountsWindows : public BillingWindowTest {
 protected:
     void SetUp() override {
-        FrontdeskTest::SetUp();
+        BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        clock_.setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
-        ASSERT_TRUE(loginAdmin());
-        print::setService(&printer_);
-        frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
-        frm_main->runseconds = 0;
-        frm_main->session().shop.company = QStringLiteral("丽人坊");
-        frm_main->session().shop.shopphone = "0731-1234567";
-        frm_main->session().shop.salewarehouse.clear();
-        frm_main->session().shop.salewarehouse1.clear();
-        addEmployee("E1", QStringLiteral("李美"), "x");
-        db().exec("UPDATE tbl_employee SET email = 'lm' WHERE empid = 'E1'");
-        addMember(db(), "M001", QStringLiteral("张三"), "zs");
-        addCard(db(), Card{});
-        addService(db(), "S1", QStringLiteral("面部护理"), "mbhl");
-        addPrice(db(), QStringLiteral("金卡"), "S1", "50", "5", "2");
+        receiptShop();
         addPrice(db(), QStringLiteral("无"), "S1", "60", "6", "");
         messages_.clear();
-    }
-    void TearDown() override {
-        print::setService(nullptr);
-        FrontdeskTest::TearDown();
     }
 
     // ---- the billing window, by its controls
@@ -67,12 +50,6 @@ protected:
         frm_main->runCommand("N34");
         return frm_main->findChild<Tfrm_salevou*>();
     }
-    void type(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->clear();
-        QTest::keyClicks(e, text);
-    }
-    void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
     void billLine(Tfrm_salevou* w, const QString& charged, bool card) {
         if (w->acceptedCard.isEmpty()) {
             type(w->cardid, card ? "C001" : "");
@@ -110,8 +87,6 @@ protected:
     template <class W> W* start(const char* cls) {
         return qobject_cast<W*>(frontdesk::startWindow(QString::fromLatin1(cls)));
     }
-
-    print::RecordingPrinter printer_;
 };
 
 // ---------------------------------------------------------------- void

@@ -6,6 +6,8 @@
 #include "common/db/db.h"
 #include "common/base/money.h"
 #include "common/security/password.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "support/core/stock_check.h"
 
 // Rows the billing tests start from: members, cards, services, the price
 // list, stock and courses.
@@ -80,6 +82,18 @@ inline void addStock(db::Db& db, const QString& id, const QString& name, const Q
                             {"goods_date", "2026-01-01"},
                             {"goods_yxdate", "2028-01-01"},
                             {"warehouse", warehouse}});
+    testing_support::rebuildStock(db);
+}
+
+// The till's pick of the batch addStock puts in place.
+inline billing::StockPick openingPick(const QString& warehouse = QStringLiteral("总仓")) {
+    billing::StockPick s;
+    s.warehouse = warehouse;
+    s.price = Money::fromString("20");
+    s.kind = QStringLiteral("美发");
+    s.date = "2026-01-01";
+    s.yxdate = "2028-01-01";
+    return s;
 }
 
 inline Money storeNum(db::Db& db, const QString& id) {

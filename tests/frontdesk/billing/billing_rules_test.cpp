@@ -21,7 +21,7 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-class BillingRules : public DbTest {
+class BillingRules : public testing_support::StockChecked<DbTest> {
 protected:
     void SetUp() override {
         DbTest::SetUp();
@@ -181,13 +181,7 @@ TEST_F(BillingRules, GoodsLineWritesStockRowLineAndCommissionTogether) {
     l.procode = "xfs";
     l.zlname = QStringLiteral("王助");
     l.zltc = "3";
-    StockPick s;
-    s.warehouse = QStringLiteral("总仓");
-    s.price = Money::fromString("20");
-    s.kind = QStringLiteral("美发");
-    s.date = "2026-01-01";
-    s.yxdate = "2028-01-01";
-    l.stock = s;
+    l.stock = openingPick();
     const int ls = counter("ls");
     ASSERT_EQ(commitLine(db(), l), CommitVerdict::Committed);
     const auto g = db().select("SELECT * FROM new_goods WHERE voucher_kind = '24'");

@@ -9,7 +9,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "billing_fixture.h"
+#include "support/core/stock_check.h"
+#include "billing_window_fixture.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "common/print/printer_ui.h"
@@ -34,24 +35,12 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-class CourseVisitWindows : public FrontdeskTest {
+class CourseVisitWindows : public BillingWindowTest {
 protected:
     void SetUp() override {
-        FrontdeskTest::SetUp();
+        BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        clock_.setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
-        ASSERT_TRUE(loginAdmin());
-        print::setService(&printer_);
-        frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
-        frm_main->runseconds = 0;
-        frm_main->session().shop.company = QStringLiteral("丽人坊");
-        addEmployee("E1", QStringLiteral("李美"), "x");
-        db().exec("UPDATE tbl_employee SET email = 'lm' WHERE empid = 'E1'");
-        addMember(db(), "M001", QStringLiteral("张三"), "zs");
-        addCard(db(), Card{});
-        addService(db(), "S1", QStringLiteral("面部护理"), "mbhl");
-        addPrice(db(), QStringLiteral("金卡"), "S1", "50", "5", "2");
         course("T1", QStringLiteral("美容"), kNo);
         course("T2", QStringLiteral("纤体"), kYes);
         // The course was paid for: 300 over 10 visits.
@@ -72,10 +61,6 @@ protected:
         visit = qobject_cast<TFrmchange*>(frontdesk::startWindow("TFrmchange"));
         ASSERT_NE(visit, nullptr);
     }
-    void TearDown() override {
-        print::setService(nullptr);
-        FrontdeskTest::TearDown();
-    }
     void course(const QString& lsid, const QString& kind, const QString& gift) {
         db().insert("tbl_empdraw", {{"lsid", lsid},
                                     {"prokind", kind},
@@ -95,12 +80,6 @@ protected:
         w->PageControl1->setCurrentIndex(index);
         return index == 1 ? w->coursePage1 : w->coursePage2;
     }
-    void type(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-    void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
     void password(const QString& pw) {
         ui::pushDialogScript([pw](QDialog& d) {
             auto& p = static_cast<TFrmsrmm&>(d);
@@ -128,7 +107,6 @@ protected:
         return count(db(), "SELECT exectime FROM tbl_empdraw WHERE lsid = :l", {{"l", lsid}});
     }
 
-    print::RecordingPrinter printer_;
     Tfrm_salevou* w = nullptr;
     TFrmchange* visit = nullptr;
 };

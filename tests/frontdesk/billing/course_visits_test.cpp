@@ -1,5 +1,6 @@
 // Tests of the course visits: the tabs' course lists, the hand-over figures, the numbers, the visit
 // save, goods used and the detail totals.
+#include "support/core/stock_check.h"
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
 #include "frontdesk/billing/billing_lines.h"
@@ -15,7 +16,7 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-class CourseVisits : public DbTest {
+class CourseVisits : public testing_support::StockChecked<DbTest> {
 protected:
     void SetUp() override {
         DbTest::SetUp();

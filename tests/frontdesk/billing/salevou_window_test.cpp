@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "billing_fixture.h"
+#include "billing_window_fixture.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
@@ -29,50 +29,24 @@ const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 const QString kTitle = QStringLiteral("Velatra美容院信息综合管理系统");
 
-class BillingWindow : public FrontdeskTest {
+class BillingWindow : public BillingWindowTest {
 protected:
     void SetUp() override {
-        FrontdeskTest::SetUp();
+        BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        clock_.setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
-        ASSERT_TRUE(loginAdmin());
-        print::setService(&printer_);
-        frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
-        frm_main->runseconds = 0;
         frm_main->setPanelText(0, QStringLiteral("丽人坊"));
-        frm_main->session().shop.company = QStringLiteral("丽人坊");
-        frm_main->session().shop.shopphone = "0731-1234567";
-        frm_main->session().shop.salewarehouse.clear();
-        frm_main->session().shop.salewarehouse1.clear();
-        addEmployee("E1", QStringLiteral("李美"), "x");
+        receiptShop();
         addEmployee("E2", QStringLiteral("王助"), "x");
-        db().exec("UPDATE tbl_employee SET email = 'lm' WHERE empid = 'E1'");
         db().exec("UPDATE tbl_employee SET email = 'wz' WHERE empid = 'E2'");
-        addMember(db(), "M001", QStringLiteral("张三"), "zs");
         addMember(db(), "M002", QStringLiteral("李四"), "ls");
-        addCard(db(), Card{});
-        addService(db(), "S1", QStringLiteral("面部护理"), "mbhl");
         addService(db(), "S2", QStringLiteral("头部按摩"), "tbam");
-        addPrice(db(), QStringLiteral("金卡"), "S1", "50", "5", "2");
         addPrice(db(), QStringLiteral("无"), "S1", "60", "6", "");
         messages_.clear();
         frm_main->runCommand("N34");
         w = frm_main->findChild<Tfrm_salevou*>();
         ASSERT_NE(w, nullptr);
     }
-    void TearDown() override {
-        print::setService(nullptr);
-        FrontdeskTest::TearDown();
-    }
-
-    void type(QWidget* field, const QString& text) {
-        field->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(field))
-            e->clear();
-        QTest::keyClicks(field, text);
-    }
-    void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
 
     void swipeCard(const QString& card = "C001", const QString& pw = "123") {
         type(w->cardid, card);
@@ -101,7 +75,6 @@ protected:
         return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}});
     }
 
-    print::RecordingPrinter printer_;
     Tfrm_salevou* w = nullptr;
 };
 
@@ -746,7 +719,7 @@ TEST_F(BillingWindow, CardKindWithoutSaleCommissionCannotBePicked) {
     EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Info);
 }
 
-class CardSaleRight : public FrontdeskTest {};
+class CardSaleRight : public testing_support::StockChecked<FrontdeskTest> {};
 
 TEST_F(CardSaleRight, NewCardNeedsRight55) {
     QString qx(65, QLatin1Char('1'));

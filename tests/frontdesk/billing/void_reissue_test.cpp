@@ -1,5 +1,6 @@
 // Tests of the bill void and the receipt reissue rules: what comes back to the card, the course and
 // the stock, and what a reissue sums.
+#include "support/core/stock_check.h"
 #include "billing_fixture.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
@@ -34,7 +35,7 @@ struct SavedLine {
     QString mrsname = QStringLiteral("李美");
 };
 
-class VoidRules : public DbTest {
+class VoidRules : public testing_support::StockChecked<DbTest> {
 protected:
     void SetUp() override {
         DbTest::SetUp();

@@ -134,6 +134,28 @@ protected:
     std::unique_ptr<Tfrm_fillcard> w;
 };
 
+TEST_F(RechargeWindow, APickedEmployeeIsStoredByNumberATypedNameWithout) {
+    db().insert("tbl_employee", {{"empid", "E7"},
+                                 {"empname", QStringLiteral("李美")},
+                                 {"email", "lm"},
+                                 {"zt", QStringLiteral("在职")}});
+    checkCard("wf", "C1");
+    amounts("100", "100");
+    w->mrsname->clear();
+    QTest::keyClicks(w->mrsname, "lm");
+    QTest::keyClick(w->mrsname, Qt::Key_Return);
+    EXPECT_EQ(w->mrsname->text(), QStringLiteral("李美"));
+    w->sb_cz->click();
+    checkCard("wf", "C1");
+    amounts("100", "100"); // the name typed over the pick
+    w->mrsname->setText(QStringLiteral("王五"));
+    w->sb_cz->click();
+    auto rows = db().select("SELECT mrsname, mrsno FROM tbl_fillcard ORDER BY lsid");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("mrsno").toString(), "E7");
+    EXPECT_EQ(rows[1].value("mrsno").toString(), "");
+}
+
 TEST_F(RechargeWindow, CheckedRechargeRaisesTheBalanceAndEmptiesThePanel) {
     EXPECT_EQ(w->operno->text(), "9999");
     EXPECT_TRUE(w->DBGrid2->isHidden());

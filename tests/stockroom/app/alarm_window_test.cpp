@@ -5,6 +5,7 @@
 #include "stockroom/master/master_env.h"
 #include "stockroom/app/Twarning_frm.h"
 #include "stockroom/app/stock_alarm_ui.h"
+#include "support/core/stock_check.h"
 
 using namespace testing_support;
 
@@ -30,6 +31,7 @@ protected:
                                   {"goods_name", QString("品" + id)},
                                   {"goods_num", qty},
                                   {"warehouse", warehouse}});
+        testing_support::rebuildStock(db());
     }
 
     struct Shown {

@@ -143,7 +143,7 @@ TEST_F(DocumentDelete, AReturnWithoutReissueIsDeletedAlone) {
 TEST_F(DocumentDelete, AFailureLeavesTheReturnAndItsReissueWhole) {
     const int before = headers();
     // Fail each statement of the delete in turn: nothing is ever left half done.
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
         db().failAfterStatements(n);
         QString error;

@@ -4,6 +4,7 @@
 #include "common/base/money.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/document_kinds.h"
+#include "support/core/stock_check.h"
 
 namespace testing_support {
 
@@ -16,6 +17,8 @@ void DocumentsTest::SetUp() {
 }
 
 void DocumentsTest::TearDown() {
+    if (!HasFatalFailure())
+        expectStockBalanced(db());
     DataFrm = nullptr;
     frm_.reset();
     DbTest::TearDown();
@@ -52,6 +55,8 @@ void DocumentsTest::addLine(int kind, const QString& number, const QString& good
     g.goods_yxdate = QDate(2028, 1, 1);
     g.warehouse = warehouse;
     ASSERT_EQ(g.save(db()), "1") << g.lastError().toStdString();
+    // A line of a document whose header is in place already counts at once.
+    rebuildStock(db());
 }
 
 void DocumentsTest::addHeader(int kind, const QString& number, const QString& date,
@@ -62,6 +67,8 @@ void DocumentsTest::addHeader(int kind, const QString& number, const QString& da
     if (kind == 10)
         v.insert("allcate_outstr", outWarehouse);
     db().insert(k.table, v);
+    // Written straight into the table: the balance is made again.
+    rebuildStock(db());
 }
 
 QString DocumentsTest::counter(const QString& kind) {

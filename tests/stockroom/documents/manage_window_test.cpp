@@ -227,6 +227,14 @@ TEST_F(ManageWindow, TransfersAndPriceAdjustmentsHaveNoTree) {
     EXPECT_EQ(w_->TreeView1->topLevelItemCount(), 1); // BS0001 without a department
 }
 
+} // namespace
+
+namespace stockroom {
+void registerDocumentsWindows();
+}
+
+namespace {
+
 TEST_F(ManageWindow, AddOpensTheKindsEntryWindowThenReloads) {
     // Stand-ins under the entry windows' names note which one opened, with
     // which kind; the real windows read curkind the same way.
@@ -251,8 +259,10 @@ TEST_F(ManageWindow, AddOpensTheKindsEntryWindowThenReloads) {
     EXPECT_EQ(TFrmmanage::entryWindow(10), QStringLiteral("TFrminto"));
     EXPECT_EQ(TFrmmanage::entryWindow(11), QStringLiteral("TFrmallcate"));
     EXPECT_EQ(TFrmmanage::entryWindow(5), QStringLiteral("TFrmvou"));
+    // The real entry windows go back in place of the stand-ins.
+    stockroom::registerDocumentsWindows();
     for (const QString& n : names)
-        windows().remove(n);
+        EXPECT_TRUE(windows().has(n)) << n.toStdString();
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "common/base/money.h"
 #include "documents_env.h"
 #include "stockroom/documents/share_class.h"
+#include "support/core/stock_check.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
+using testing_support::rebuildStock;
 
 class StoreTest : public DocumentsTest {
 protected:
@@ -23,6 +25,7 @@ protected:
         db().insert("tbl_salevoumx", {{"lsid", lsid}, {"saleid", QString("kd" + lsid)}});
         if (billSaved)
             db().insert("tbl_salevou", {{"saleid", QString("kd" + lsid)}, {"saledate", date}});
+        rebuildStock(db());
     }
 };
 
@@ -40,6 +43,7 @@ TEST_P(StoreByKind, ADocumentOfThreeMovesTheStock) {
         db().insert("new_give", {{"give_id", "D1"}, {"goods_date", "2026-02-01"}});
     else
         addHeader(kind, "D1", "2026-02-01", "二仓");
+    rebuildStock(db());
     EXPECT_DOUBLE_EQ(stock("G1"), GetParam().after);
 }
 
@@ -89,6 +93,7 @@ TEST_F(StoreTest, FrontDeskSalesCountOnceTheirBillIsSaved) {
     sell("ls2", "5", false);
     EXPECT_DOUBLE_EQ(stock("G1"), 8);
     db().insert("tbl_salevou", {{"saleid", "kdls2"}, {"saledate", "2026-02-02 09:30:00"}});
+    rebuildStock(db());
     EXPECT_DOUBLE_EQ(stock("G1"), 3);
 }
 
@@ -124,9 +129,11 @@ TEST_F(StoreTest, TheStockBaseReplacesEverythingBeforeItsDate) {
     sell("LS2", "1", true, "2026-02-05"); // after
     addLine(7, "BS1", "G1", "1", "10");
     db().insert("new_damage", {{"damage_id", "BS1"}}); // no date: always counts
+    rebuildStock(db());
     EXPECT_DOUBLE_EQ(stock("G1"), 6 - 1 + 5 - 1 - 1);
     // A stocktaking that is not the base changes nothing.
     db().exec("UPDATE new_stalking SET cg = '' WHERE stalk_id = 'PD1'");
+    rebuildStock(db());
     EXPECT_DOUBLE_EQ(stock("G1"), 10 - 3 - 1 + 5 - 2 - 1 - 1);
 }
 
@@ -146,6 +153,7 @@ TEST_F(StoreTest, OpeningLinesCountUntilTheOpeningStocktakingIsTheBase) {
                               {"stalk_num2", 8},
                               {"stalk_price", 3},
                               {"stalk_warehouse", "主仓库"}});
+    rebuildStock(db());
     EXPECT_DOUBLE_EQ(stock("G2"), 8);
     // The receipt of January lies before the base.
     EXPECT_DOUBLE_EQ(stock("G1"), 0);
@@ -175,6 +183,7 @@ TEST_F(StoreTest, ListViewsTotalTheirLinesAndNameTheirPeople) {
     const QString per = personid(db(), "经办甲", "审批乙", "仓管丙", "操作员甲");
     db().insert("new_wholesale",
                 {{"wholesale_id", "PF1"}, {"wholesale_smoney", "38"}, {"wholesale_per", per}});
+    rebuildStock(db());
     auto r =
         db().select("SELECT wholesale_kindnum AS k, wholesale_sumnum AS n, wholesale_ymoney AS y, "
                     "wholesale_discount AS d, wholesale_per AS p, wholesale_storeper AS s FROM "

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "support/core/stock_check.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "stockroom/master/master_env.h"
@@ -12,7 +13,7 @@ using namespace testing_support;
 
 namespace {
 
-class ExamWindowTest : public MasterTest {};
+class ExamWindowTest : public testing_support::StockChecked<MasterTest> {};
 
 TEST_F(ExamWindowTest, PurchaseOrders) {
     db().insert("new_purchase", {{"purchase_id", "P1"}, {"purchase_yon", "否"}});

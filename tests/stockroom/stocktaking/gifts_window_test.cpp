@@ -2,6 +2,7 @@
 #include <QDateEdit>
 #include <QToolButton>
 
+#include "support/core/stock_check.h"
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -12,7 +13,7 @@ using namespace testing_support;
 
 namespace {
 
-class GiftWindowTest : public MasterTest {
+class GiftWindowTest : public testing_support::StockChecked<MasterTest> {
 protected:
     void SetUp() override {
         MasterTest::SetUp();

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QToolButton>
 
+#include "support/core/stock_check.h"
 #include "stockroom/master/master_env.h"
 #include "stockroom/stocktaking/TFrmfirstdo.h"
 
@@ -10,7 +11,7 @@ using namespace testing_support;
 
 namespace {
 
-class OpeningWindowTest : public MasterTest {
+class OpeningWindowTest : public testing_support::StockChecked<MasterTest> {
 protected:
     static void fill(TFrmfirstdo& w, const QString& id) {
         w.l_id->setText(id);

@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 
+#include "support/core/stock_check.h"
 #include "support/core/test_env.h"
 
 namespace testing_support {
@@ -9,7 +10,7 @@ namespace testing_support {
 // A test database with helpers that put goods and received stock in place
 // and read the stock back. Rows written here are followed by a stock
 // rebuild, as every writer of stock does.
-class StocktakingTest : public DbTest {
+class StocktakingTest : public testing_support::StockChecked<DbTest> {
 protected:
     // A catalogue row (code "C" + id).
     void addGoods(const QString& id, const QString& price, const QString& sale);

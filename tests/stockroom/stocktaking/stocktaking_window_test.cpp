@@ -3,7 +3,11 @@
 #include <QDateEdit>
 #include <QToolButton>
 
+#include "support/core/stock_check.h"
 #include "common/db/unit_of_work.h"
+#include "common/print/grid_print_ui.h"
+#include "common/print/recording_device.h"
+#include "common/ui/dialogs.h"
 #include "db/stock_balance.h"
 #include "stockroom/master/master_env.h"
 #include "stockroom/stocktaking/TFrmpd.h"
@@ -13,7 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-class StocktakingWindowTest : public MasterTest {
+class StocktakingWindowTest : public testing_support::StockChecked<MasterTest> {
 protected:
     void stockOf(const QString& id, const QString& num, const QString& wh, const QString& sale) {
         db::unitOfWork(db(), [&] {
@@ -191,6 +195,52 @@ TEST_F(ListWindowTest, AdoptDeleteAndQuery) {
         EXPECT_EQ(w.list()->rowCount(), 2);
     });
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = 'A'"), "0");
+}
+
+// The printout: the lines shown, on landscape pages that each carry the
+// title, the headings and their page number.
+TEST_F(ListWindowTest, PrintShowsTheLinesOnEveryPage) {
+    header("A", "2026-02-01", "");
+    db::unitOfWork(db(), [&] {
+        for (int i = 0; i < 60; ++i)
+            db().insert("new_stalk",
+                        {{"stalk_id", QStringLiteral("A")},
+                         {"stalk_gid", QStringLiteral("H%1").arg(i, 2, 10, QChar('0'))},
+                         {"stalk_name", QStringLiteral("货品")},
+                         {"stalk_num1", 3},
+                         {"stalk_num2", 1.5},
+                         {"stalk_ky", QStringLiteral("亏")}});
+    });
+    run<TFrmpdcx>("N42", [&](TFrmpdcx& w) {
+        select(w, "A");
+        ASSERT_EQ(w.items()->rowCount(), 61);
+        bool shown = false;
+        ui::pushDialogScript([&](QDialog& d) {
+            auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+            ASSERT_TRUE(p);
+            shown = true;
+            EXPECT_TRUE(p->landscape());
+            print::RecordingDevice dev(96, print::a4Pixels(true));
+            p->draw(dev);
+            ASSERT_GE(dev.pages, 2);
+            for (int page = 0; page < dev.pages; ++page) {
+                QStringList texts;
+                for (const print::DrawnText& t : dev.pageTexts(page))
+                    texts << t.text;
+                EXPECT_TRUE(texts.contains(QStringLiteral("库  存  盘  点  单"))) << page;
+                EXPECT_TRUE(texts.contains(QStringLiteral("盈亏数量"))) << page;
+                EXPECT_TRUE(texts.contains(QStringLiteral("第 %1 页").arg(page + 1))) << page;
+            }
+            QStringList all;
+            for (const print::DrawnText& t : dev.texts)
+                all << t.text;
+            EXPECT_TRUE(all.contains(QStringLiteral("H59")));
+            EXPECT_TRUE(all.contains(QStringLiteral("1.5")));
+            d.reject();
+        });
+        w.tb_print->click();
+        EXPECT_TRUE(shown);
+    });
 }
 
 } // namespace

@@ -1,12 +1,13 @@
-// Key helpers of the customer windows: Enter chains between fields, number fields take number keys only.
-#include "frontdesk/customers/key_helpers_ui.h"
+// Enter in the entry windows: the focus moves along the window's own order of fields, or runs an
+// action.
+#include "frontdesk/app/shell/enter_chain.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
-namespace customers {
+namespace frontdesk {
 
 void EnterChain::link(QWidget* from, QWidget* to) {
     QPointer<QWidget> target(to);
@@ -14,6 +15,11 @@ void EnterChain::link(QWidget* from, QWidget* to) {
         if (target)
             target->setFocus();
     });
+}
+
+void EnterChain::chain(const QList<QWidget*>& order) {
+    for (int i = 0; i + 1 < order.size(); ++i)
+        link(order[i], order[i + 1]);
 }
 
 void EnterChain::onEnter(QWidget* from, std::function<void()> action) {
@@ -40,4 +46,4 @@ bool EnterChain::eventFilter(QObject* o, QEvent* e) {
     return QObject::eventFilter(o, e);
 }
 
-} // namespace customers
+} // namespace frontdesk

@@ -1,0 +1,41 @@
+// Window "员工排班": puts every employee on the early or the late shift and dates the plan.
+#pragma once
+#include <QWidget>
+
+#include "frontdesk/app/session.h"
+
+class QDateEdit;
+class QPushButton;
+class QTableView;
+namespace db {
+class DataSet;
+}
+
+// 员工排班: the early list tbl_zb and the late list tbl_wb; ">>" and "<<"
+// move the current employee across, dtp_rq dates the whole plan.
+class Tfrm_pb : public QWidget {
+    Q_OBJECT
+    frontdesk::Session& session_; // the program's session, given at creation
+public:
+    explicit Tfrm_pb(frontdesk::Session& session, QWidget* parent = nullptr);
+
+    QDateEdit* dtp_rq;
+    QTableView *tbl_zb, *tbl_wb;
+    QPushButton *SpeedButton1, *SpeedButton2;
+    db::DataSet* early() const { return early_; }
+    db::DataSet* late() const { return late_; }
+
+public Q_SLOTS:
+    void FormShow();
+    void SpeedButton1Click(); // >>
+    void SpeedButton2Click(); // <<
+    void dtp_rqChange();
+
+private:
+    void move(db::DataSet* from, const char* to);
+    void listBoth();
+    db::DataSet *early_, *late_;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

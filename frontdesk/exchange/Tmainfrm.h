@@ -1,0 +1,136 @@
+// Window "文件传送": file transfer between shops (server, client, uploads) and the way to the card
+// exchange.
+#pragma once
+#include <QDialog>
+#include <QHostAddress>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+#include "frontdesk/app/session.h"
+#include "frontdesk/exchange/transfer_settings.h"
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTcpServer;
+class QTcpSocket;
+class QThread;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace db {
+class Db;
+}
+namespace frontdesk::exchange {
+class TransferWorker;
+class RecvWorker;
+} // namespace frontdesk::exchange
+
+// One transfer row and its worker. The worker pointer is guarded: once the
+// worker has ended, the row is only text.
+struct NodeStruc {
+    qint64 size = 0;
+    QPointer<frontdesk::exchange::TransferWorker> worker;
+    QTreeWidgetItem* row = nullptr;
+    bool started = false; // a download's worker starts on the server's reply
+    double speed = 0;
+};
+
+// 文件传送: while open, this desk serves its shared folder (server role), lists
+// and downloads another shop's files (client role), uploads a file to it and
+// receives uploads into its download folder.
+class Tmainfrm : public QDialog {
+    Q_OBJECT
+    frontdesk::Session& session_;
+
+public:
+    explicit Tmainfrm(frontdesk::Session& session, QWidget* parent = nullptr);
+    ~Tmainfrm() override;
+    // The shop whose 设置.ini and folders this window uses (the program folder's at first).
+    // The upload server listens again on that shop's 绑定地址.
+    void setSettings(const frontdesk::exchange::TransferSettings& s);
+    // Test hooks: the port the upload server listens on (0: any free one; set
+    // before creating a window) and the peer's upload port.
+    static void setUploadListenPort(quint16 port);
+    quint16 uploadPort() const;
+    quint16 serverPort() const;
+    void setPeerUploadPort(quint16 port) { peerUploadPort_ = port; }
+    QStringList logLines() const;
+
+    QTabWidget* PageControl1;
+    QTreeWidget *ListView1, *ListView2, *ListView3;
+    QComboBox* ComboBox1;
+    QLineEdit* Edit1;
+    QPushButton *Button1, *Button2;
+    QMenuBar* MainMenu1;
+    QMenu* PopupMenu1;
+    QAction *N2, *N3, *N4, *N6, *N7, *N9, *N10, *N11, *N12, *N13, *N14, *N15, *N16;
+
+public Q_SLOTS:
+    void FormShow();
+    void addlog(const QString& text);
+    void clearremotelist();
+    void N2Click();      // 建立连接
+    void N3Click();      // 用户设置
+    void N6Click();      // 用户操作
+    void N7Click();      // 导入导出时间
+    void N12Click();     // 下载文件
+    void N13Click();     // 取消下载
+    void N14Click();     // 清除错误和完成的文件
+    void Button1Click(); // 指定要上传的文件...
+    void Button2Click(); // 上传文件
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void startServer();
+    void listenForUploads();
+    void sendList(QTcpSocket* s);
+    void serverRead(QTcpSocket* s);
+    void clientRead();
+    void uploadRead(QTcpSocket* s);
+    void uploadEnded(QTcpSocket* s);
+    NodeStruc* addtransferrow(QTreeWidget* list, const QString& caption, const QString& second,
+                              const QString& third);
+    NodeStruc* node(QTreeWidgetItem* row) const;
+    void removeRow(QTreeWidgetItem* row);
+    void watch(NodeStruc* n, frontdesk::exchange::TransferWorker* w, bool sending);
+    void cancelRows(QTreeWidget* list);
+    void clearRows(QTreeWidget* list);
+    bool transfersRunning() const;
+    QThread* startWorker(frontdesk::exchange::TransferWorker* w);
+    QTreeWidget* focusedList() const;
+    void showPopup(QTreeWidget* list, const QPoint& at);
+    void trayActivated(int reason);
+    QHostAddress bindAddress() const;
+
+    frontdesk::exchange::TransferSettings settings_;
+    std::unique_ptr<db::Db> ownDb_;
+    QTcpServer* server_ = nullptr;
+    QTcpServer* uploads_ = nullptr;
+    QPointer<QTcpSocket> control_;
+    QByteArray controlBuffer_;
+    QHostAddress serverAddress_;
+    int running_ = 0; // sends running now
+    int maxThreads_ = 0;
+    QString shared_;
+    quint16 peerUploadPort_;
+    std::map<QTreeWidgetItem*, std::unique_ptr<NodeStruc>> nodes_;
+    std::map<QTreeWidgetItem*, qint64> remoteSizes_;
+    struct Upload;
+    std::map<QTcpSocket*, std::unique_ptr<Upload>> uploadsIn_;
+    std::map<QTcpSocket*, QByteArray> serverBuffers_;
+    QList<QPointer<QThread>> threads_;
+    QSystemTrayIcon* tray_ = nullptr;
+    bool closing_ = false;
+};

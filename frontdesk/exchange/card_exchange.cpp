@@ -1,0 +1,293 @@
+// The card data exchange: staging tables, workbook rows, import, analysis and refill.
+#include "frontdesk/exchange/card_exchange.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+#include "common/base/gbk.h"
+#include "common/base/money.h"
+#include "common/db/db.h"
+#include "common/db/unit_of_work.h"
+#include "common/security/password.h"
+
+namespace frontdesk::exchange {
+namespace {
+
+const QSet<QString>& moneyColumns() {
+    static const QSet<QString> m = {"surmoney", "cardyj", "sellmoney", "cardmoney", "limdown"};
+    return m;
+}
+
+QString joined() {
+    return cardColumns().join(QStringLiteral(", "));
+}
+
+QString prefixed(const QString& alias) {
+    QStringList c;
+    for (const QString& n : cardColumns())
+        c << alias + '.' + n;
+    return c.join(QStringLiteral(", "));
+}
+
+// The temporary tables copy tbl_cardgrant's columns; A and B are keyed on
+// the card, R holds an A row and a B row of one card when both are flagged.
+QString createSql(const QString& table, bool keyed) {
+    return QStringLiteral(
+               "CREATE TEMPORARY TABLE IF NOT EXISTS %1 (memno VARCHAR(20), memname VARCHAR(10), "
+               "memcode VARCHAR(20), cardid VARCHAR(12) NOT NULL%2, cardname VARCHAR(20), "
+               "password VARCHAR(128), surmoney NUMERIC(19,4), serverid VARCHAR(20), "
+               "servername VARCHAR(40), grantdate VARCHAR(19), voldate VARCHAR(19), "
+               "cardyj NUMERIC(19,4), sellmoney NUMERIC(19,4), cardmoney NUMERIC(19,4), "
+               "sellname VARCHAR(10), sellnameno VARCHAR(20), operno VARCHAR(20), "
+               "opername VARCHAR(10), ynvolid VARCHAR(2), zt VARCHAR(10), limdown NUMERIC(19,4), "
+               "cardkind VARCHAR(10))")
+        .arg(table, keyed ? QStringLiteral(" PRIMARY KEY") : QString());
+}
+
+QString cellText(const QString& column, const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (moneyColumns().contains(column))
+        return Money::fromVariant(v).toString(2);
+    return v.toString();
+}
+
+} // namespace
+
+const QStringList& cardColumns() {
+    static const QStringList c = {"memno",      "memname",  "memcode",   "cardid",     "cardname",
+                                  "password",   "surmoney", "serverid",  "servername", "grantdate",
+                                  "voldate",    "cardyj",   "sellmoney", "cardmoney",  "sellname",
+                                  "sellnameno", "operno",   "opername",  "ynvolid",    "zt",
+                                  "limdown",    "cardkind"};
+    return c;
+}
+
+const QStringList& cardTitles() {
+    static const QStringList t = {
+        "会员编号",   "会员姓名", "会员代号",   "卡编号",     "卡名称",     "密码",
+        "卡剩余金额", "服务编号", "服务名称",   "卡发放日期", "有效期至",   "卡押金",
+        "售卡金额",   "卡面值",   "售卡人姓名", "售卡人编号", "操作员编号", "操作员姓名",
+        "是否有效",   "状态",     "底线",       "卡类型"};
+    return t;
+}
+
+QString stageTable(Stage s) {
+    switch (s) {
+    case Stage::A:
+        return QStringLiteral("tmp_cardgrant1");
+    case Stage::B:
+        return QStringLiteral("tmp_cardgrant2");
+    case Stage::R:
+        break;
+    }
+    return QStringLiteral("tmp_cardgrant10");
+}
+
+void ensureStagingTables(db::Db& db) {
+    db.exec(createSql(stageTable(Stage::A), true));
+    db.exec(createSql(stageTable(Stage::B), true));
+    db.exec(createSql(stageTable(Stage::R), false));
+}
+
+void prepareCardExchange(db::Db& db) {
+    ensureStagingTables(db);
+    db.exec(QStringLiteral("UPDATE tbl_cardgrant SET limdown = 0 WHERE limdown IS NULL"));
+}
+
+QList<QStringList> cardRows(db::Db& db, const QString& table) {
+    QList<QStringList> rows;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY cardid").arg(joined(), table));
+    const QStringList& cols = cardColumns();
+    while (q.next()) {
+        QStringList r;
+        r.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i)
+            r << cellText(cols[i], q.value(i));
+        rows << r;
+    }
+    return rows;
+}
+
+namespace {
+// Rows go in batches of multi-row inserts, each statement prepared once: a
+// workbook of 80 000 cards is then a few hundred round trips, not 80 000.
+constexpr int kBatchRows = 200;
+
+class BatchInsert {
+public:
+    BatchInsert(db::Db& db, const QString& table) : db_(db), table_(table) {}
+    void add(const QVariantList& row) {
+        pending_ << row;
+        if (pending_.size() == kBatchRows)
+            flush();
+    }
+    void flush() {
+        if (pending_.isEmpty())
+            return;
+        QSqlQuery& q = pending_.size() == kBatchRows ? full_ : rest_;
+        if (q.lastQuery().isEmpty() || &q == &rest_) {
+            QStringList groups;
+            const QString one = '(' + QStringList(cardColumns().size(), "?").join(',') + ')';
+            for (int i = 0; i < pending_.size(); ++i)
+                groups << one;
+            q = QSqlQuery(db_.qdb());
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                    .arg(table_, cardColumns().join(", "), groups.join(','));
+            if (!q.prepare(sql))
+                throw db::DbError(
+                    q.lastError().text(), sql,
+                    db::DbError::kindOf(db_.engine(), q.lastError().nativeErrorCode()));
+        }
+        int i = 0;
+        for (const QVariantList& row : pending_)
+            for (const QVariant& v : row)
+                q.bindValue(i++, v);
+        if (!q.exec())
+            throw db::DbError(q.lastError().text(), q.lastQuery(),
+                              db::DbError::kindOf(db_.engine(), q.lastError().nativeErrorCode()));
+        pending_.clear();
+    }
+
+private:
+    db::Db& db_;
+    QString table_;
+    QList<QVariantList> pending_;
+    QSqlQuery full_, rest_;
+};
+} // namespace
+
+int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows) {
+    ensureStagingTables(db);
+    const QString table = stageTable(into);
+    const QStringList& cols = cardColumns();
+    return db::unitOfWork(db, [&] {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        db.exec(QStringLiteral("DELETE FROM %1").arg(stageTable(Stage::R)));
+        BatchInsert insert(db, table);
+        // The widths once; a value too wide is refused by the connection's own check.
+        QList<int> widths;
+        for (const QString& c : cols)
+            widths << db.columnWidth(QStringLiteral("tbl_cardgrant"), c);
+        int n = 0;
+        for (int r = 1; r < sheetRows.size(); ++r) {
+            const QStringList& row = sheetRows[r];
+            if (row.isEmpty() || row[0].isEmpty())
+                break;
+            QVariantList values;
+            for (int c = 0; c < cols.size(); ++c) {
+                const QString t = c < row.size() ? row[c] : QString();
+                QVariant value = t.isEmpty() ? QVariant() : QVariant(t);
+                if (moneyColumns().contains(cols[c]) && !t.trimmed().isEmpty()) {
+                    bool ok = false;
+                    const Money m = Money::fromString(t.trimmed(), &ok);
+                    if (!ok)
+                        throw std::runtime_error("not an amount");
+                    value = m.toVariant();
+                } else if (cols[c] == QLatin1String("password") && !t.isEmpty() &&
+                           !security::isPasswordHash(t)) {
+                    value = security::hashPassword(t);
+                }
+                if (widths[c] > 0 && text::gbkLength(value.toString()) > widths[c])
+                    db.checkWidths(QStringLiteral("tbl_cardgrant"), {{cols[c], value}});
+                values << value;
+            }
+            insert.add(values);
+            ++n;
+        }
+        insert.flush();
+        return n;
+    });
+}
+
+QList<QStringList> analyseCards(db::Db& db) {
+    ensureStagingTables(db);
+    const QString a = stageTable(Stage::A), b = stageTable(Stage::B), r = stageTable(Stage::R);
+    const QString cols = joined();
+    // Balances compare as four-place amounts on both engines.
+    auto exists = [&](const QString& x, const QString& op, const QString& y) {
+        return db.exists(QStringLiteral("SELECT 1 FROM %1 x JOIN %2 y ON y.cardid = x.cardid "
+                                        "WHERE ROUND(x.surmoney, 4) %3 ROUND(y.surmoney, 4)")
+                             .arg(x, y, op));
+    };
+    // Adds to R the rows of x whose balance stands in op to y's (and, for
+    // step 2, differs from L's).
+    auto addRows = [&](const QString& x, const QString& op, const QString& y) {
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x JOIN %5 y ON y.cardid = "
+                               "x.cardid WHERE ROUND(x.surmoney, 4) %6 ROUND(y.surmoney, 4)")
+                    .arg(r, cols, prefixed("x"), x, y, op));
+    };
+    const QString l = QStringLiteral("tbl_cardgrant");
+    db::unitOfWork(db, [&] {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(r));
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE cardid NOT IN "
+                               "(SELECT cardid FROM %1)")
+                    .arg(b, cols, a));
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE cardid NOT IN "
+                               "(SELECT cardid FROM %1)")
+                    .arg(a, cols, b));
+        if (exists(a, "=", b))
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x JOIN %5 y ON y.cardid "
+                                   "= x.cardid JOIN %6 z ON z.cardid = x.cardid WHERE "
+                                   "ROUND(x.surmoney, 4) = ROUND(y.surmoney, 4) AND "
+                                   "ROUND(x.surmoney, 4) <> ROUND(z.surmoney, 4)")
+                        .arg(r, cols, prefixed("x"), a, b, l));
+        // A larger in one shop than in the other: second's rows that moved
+        // up from L; when second also has cards that moved down, first's rows
+        // that moved either way. Used both ways round.
+        auto larger = [&](const QString& first, const QString& second) {
+            if (exists(second, ">", l))
+                addRows(second, ">", l);
+            if (exists(second, "<", l)) {
+                if (exists(first, ">", l))
+                    addRows(first, ">", l);
+                if (exists(first, "<", l))
+                    addRows(first, "<", l);
+            }
+        };
+        if (exists(a, ">", b))
+            larger(a, b);
+        if (exists(a, "<", b))
+            larger(b, a);
+    });
+    // The grid shows each row once, though a repeated step adds it again.
+    QList<QStringList> rows;
+    QSet<QString> seen;
+    for (const QStringList& row : cardRows(db, r))
+        if (!seen.contains(row.join(QChar(0x1f)))) {
+            seen.insert(row.join(QChar(0x1f)));
+            rows << row;
+        }
+    return rows;
+}
+
+int stageCount(db::Db& db, Stage s) {
+    ensureStagingTables(db);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(stageTable(s))).toInt();
+}
+
+int cardCount(db::Db& db) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_cardgrant")).toInt();
+}
+
+QString refillRefusal(db::Db& db, const QString& operatorName) {
+    if (operatorName != QStringLiteral("管理员"))
+        return QStringLiteral("只有管理员才能更新数据库！");
+    if (stageCount(db, Stage::A) == 0)
+        return QStringLiteral("A数据为空，请先导入数据！");
+    return {};
+}
+
+void refillCards(db::Db& db) {
+    ensureStagingTables(db);
+    db::unitOfWork(db, [&] {
+        db.exec(QStringLiteral("DELETE FROM tbl_cardgrant"));
+        db.exec(QStringLiteral("INSERT INTO tbl_cardgrant (%1) SELECT %1 FROM %2")
+                    .arg(joined(), stageTable(Stage::A)));
+    });
+}
+
+} // namespace frontdesk::exchange

@@ -1,0 +1,51 @@
+// The card data exchange: staging tables, workbook rows, import, analysis and refill.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace db {
+class Db;
+}
+
+namespace frontdesk::exchange {
+
+// The 22 columns of tbl_cardgrant in workbook order, and their titles.
+const QStringList& cardColumns();
+const QStringList& cardTitles();
+inline constexpr const char* kCardSheet = "当天数据";
+
+// The staging tables: per-connection temporary tables, so each desk has its
+// own. A = shop A's cards, B = shop B's, R = the cards the analysis flags.
+enum class Stage { A, B, R };
+QString stageTable(Stage s);
+// Makes the three tables on this connection when they are missing (after a
+// reconnect too); every call below makes sure of them first.
+void ensureStagingTables(db::Db& db);
+// What the start-up does: the tables, then limdown = 0 where it is null.
+void prepareCardExchange(db::Db& db);
+
+// Every issued card as workbook text: money "0.00", dates as stored.
+QList<QStringList> cardRows(db::Db& db, const QString& table = QStringLiteral("tbl_cardgrant"));
+
+// Replaces the stage's rows and empties R, in one transaction: rows from row 2
+// of the sheet while column A is not empty. A password that is not one of our
+// hashes is hashed. Throws db::DbError (or std::runtime_error for a bad value)
+// with nothing kept. Returns the number of cards read.
+int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows);
+
+// Merges A and B and collects the disagreeing cards into R (emptied first).
+// Returns R's distinct rows as text.
+QList<QStringList> analyseCards(db::Db& db);
+
+int stageCount(db::Db& db, Stage s);
+int cardCount(db::Db& db);
+
+// Replaces every issued card by A's, in one transaction. Refused (returns a
+// message) when the operator is not "管理员" or A is empty; an error rolls back.
+QString refillRefusal(db::Db& db, const QString& operatorName);
+void refillCards(db::Db& db);
+
+} // namespace frontdesk::exchange

@@ -1,0 +1,396 @@
+// The monthly wage sheet: its sources gathered into grid rows, the total formula, the cell texts
+// and the save.
+#include "frontdesk/staff/wage_calc.h"
+
+#include <QHash>
+
+#include "common/base/numbers.h"
+#include "common/db/unit_of_work.h"
+
+namespace wages {
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kRate = QStringLiteral("提成率");
+const QString kAmount = QStringLiteral("金额");
+
+// One cell while a run fills it: the sum of what was added, how many
+// amounts went in, and whether the one amount is a value copied as stored
+// (which shows in general form; sums and computed amounts show "0.00").
+struct Cell {
+    Money sum;
+    int parts = 0;
+    bool copied = false;
+
+    void add(Money m, bool asStored) {
+        sum += m;
+        copied = parts == 0 && asStored;
+        ++parts;
+    }
+    QString text() const {
+        if (parts == 0)
+            return QStringLiteral("0");
+        if (parts == 1 && copied)
+            return text::floatToStr(sum.toDouble());
+        return text::formatFloat(QStringLiteral("0.00"), sum.toDouble());
+    }
+};
+
+struct Line {
+    QString empno, empname;
+    Cell cells[WageCols];
+    double fines[4] = {0, 0, 0, 0};
+    bool fined[4] = {false, false, false, false};
+};
+
+Money money(const QVariant& v) {
+    bool ok = false;
+    const Money m = Money::fromVariant(v, &ok);
+    return ok ? m : Money();
+}
+
+QString trimmed(const QVariantMap& r, const char* col) {
+    return r.value(QString::fromLatin1(col)).toString().trimmed();
+}
+
+// The employees of the run, found by number, or by trimmed name where a
+// line carries no number. A name that two employees share finds neither:
+// namesakes are never merged.
+class Staff {
+public:
+    explicit Staff(QList<Line>& lines) : lines_(lines) {
+        for (int i = 0; i < lines.size(); ++i) {
+            byNo_.insert(lines[i].empno, i);
+            byName_.insert(lines[i].empname, byName_.contains(lines[i].empname) ? -1 : i);
+        }
+    }
+    Line* byNumber(const QString& no) {
+        const int i = byNo_.value(no, -1);
+        return i < 0 ? nullptr : &lines_[i];
+    }
+    Line* byNumberOrName(const QString& no, const QString& name) {
+        if (!no.isEmpty())
+            return byNumber(no);
+        const int i = byName_.value(name, -1);
+        return i < 0 ? nullptr : &lines_[i];
+    }
+
+private:
+    QList<Line>& lines_;
+    QHash<QString, int> byNo_;
+    QHash<QString, int> byName_;
+};
+
+// A rule's amount per row ("金额") or its rate's products ("提成率"), added
+// to a cell; any other flag adds nothing.
+void addRule(Cell& cell, const QVariantMap& r) {
+    const QString flag = trimmed(r, "flag");
+    const qlonglong n = r.value("n").toLongLong();
+    if (flag == kRate) {
+        cell.add(money(r.value("products")), false);
+    } else if (flag == kAmount && n > 0) {
+        const Money each = Money::fromDouble(r.value("tnum").toDouble()).rounded(4);
+        for (qlonglong i = 0; i < n; ++i)
+            cell.add(each, true);
+    }
+}
+
+} // namespace
+
+const QStringList& wageHeadings() {
+    static const QStringList h = {
+        QStringLiteral("员工编号"), QStringLiteral("姓    名"), QStringLiteral("底    薪"),
+        QStringLiteral("疗程提成"), QStringLiteral("货品提成"), QStringLiteral("服务提成"),
+        QStringLiteral("手工提成"), QStringLiteral("售卡提成"), QStringLiteral("冲卡提成"),
+        QStringLiteral("迟到扣罚"), QStringLiteral("旷工扣罚"), QStringLiteral("早退扣罚"),
+        QStringLiteral("请假扣罚"), QStringLiteral("奖    励"), QStringLiteral("扣    罚"),
+        QStringLiteral("合    计")};
+    return h;
+}
+
+QString totalsCaption() {
+    return QStringLiteral("合    计");
+}
+
+DayRange wholeDays(const QDate& from, const QDate& to) {
+    return {from.toString(QStringLiteral("yyyy-MM-dd")),
+            to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))};
+}
+
+QString inRange(const QString& column) {
+    return column + QStringLiteral(" >= :from AND ") + column + QStringLiteral(" < :dayAfter");
+}
+
+QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to) {
+    const DayRange range = wholeDays(from, to);
+    const db::Params p{{"from", range.from}, {"dayAfter", range.dayAfter}};
+
+    QList<Line> lines;
+    for (const QVariantMap& r :
+         db.select(QStringLiteral("SELECT empid, empname, basewages FROM tbl_employee "
+                                  "WHERE zt = :zt AND empname <> :admin ORDER BY empid"),
+                   {{"zt", QStringLiteral("在职")}, {"admin", QStringLiteral("管理员")}})) {
+        Line l;
+        l.empno = trimmed(r, "empid");
+        l.empname = trimmed(r, "empname");
+        if (!r.value("basewages").isNull())
+            l.cells[ColBase].add(money(r.value("basewages")), true);
+        lines.append(l);
+    }
+    Staff staff(lines);
+
+    // Rewards and penalties.
+    for (const QVariantMap& r : db.select(
+             QStringLiteral("SELECT TRIM(empno) AS no, TRIM(prokind) AS kind, "
+                            "COUNT(promoney) AS n, ROUND(SUM(promoney), 4) AS s FROM tbl_empin "
+                            "WHERE ") +
+                 inRange("empdate") + QStringLiteral(" GROUP BY TRIM(empno), TRIM(prokind)"),
+             p)) {
+        Line* l = staff.byNumber(trimmed(r, "no"));
+        const QString kind = trimmed(r, "kind");
+        const int col = kind == QStringLiteral("奖励")   ? ColReward
+                        : kind == QStringLiteral("扣罚") ? ColPenalty
+                                                         : -1;
+        if (!l || col < 0 || r.value("n").toLongLong() == 0)
+            continue;
+        // One amount keeps its stored form; several show as their sum.
+        const qlonglong n = r.value("n").toLongLong();
+        l->cells[col].add(money(r.value("s")), n == 1);
+        if (n > 1)
+            l->cells[col].parts = int(n);
+    }
+
+    // Course records.
+    for (const QVariantMap& r :
+         db.select(QStringLiteral("SELECT TRIM(empno) AS no, COUNT(drawmoney) AS n, "
+                                  "ROUND(SUM(drawmoney), 4) AS s FROM tbl_empdraw WHERE ") +
+                       inRange("drawdate") + QStringLiteral(" GROUP BY TRIM(empno)"),
+                   p)) {
+        Line* l = staff.byNumber(trimmed(r, "no"));
+        const qlonglong n = r.value("n").toLongLong();
+        if (!l || n == 0)
+            continue;
+        l->cells[ColCourse].add(money(r.value("s")), n == 1);
+        if (n > 1)
+            l->cells[ColCourse].parts = int(n);
+    }
+
+    // Card sales by the kind's sale rule.
+    for (const QVariantMap& r :
+         db.select(QStringLiteral(
+                       "SELECT TRIM(g.sellnameno) AS no, s.flag, s.tnum, COUNT(*) AS n, "
+                       "ROUND(SUM(ROUND(CAST(g.sellmoney * s.tnum AS NUMERIC), 4)), 4) AS products "
+                       "FROM tbl_cardgrant g JOIN tbl_selldraw s ON s.cardname = TRIM(g.cardname) "
+                       "WHERE ") +
+                       inRange("g.grantdate") +
+                       QStringLiteral(" GROUP BY TRIM(g.sellnameno), s.flag, s.tnum"),
+                   p)) {
+        if (Line* l = staff.byNumber(trimmed(r, "no")))
+            addRule(l->cells[ColCardSale], r);
+    }
+
+    // Recharges by the kind's rule in force with the lowest id, as the
+    // recharge window takes it; credited by number, or by name on older rows.
+    db::Params pr = p;
+    pr.insert("yes", kYes);
+    for (const QVariantMap& r :
+         db.select(QStringLiteral(
+                       "SELECT TRIM(f.mrsno) AS no, TRIM(f.mrsname) AS nm, b.flag, b.tnum, "
+                       "COUNT(*) AS n, "
+                       "ROUND(SUM(ROUND(CAST(f.getmoney * b.tnum AS NUMERIC), 4)), 4) AS products "
+                       "FROM tbl_fillcard f "
+                       "JOIN (SELECT cardname, MIN(id) AS id FROM tbl_brand WHERE prokind = :yes "
+                       "      AND cardname IS NOT NULL GROUP BY cardname) k "
+                       "  ON k.cardname = TRIM(f.cardname) "
+                       "JOIN tbl_brand b ON b.id = k.id WHERE ") +
+                       inRange("f.filldate") +
+                       QStringLiteral(" GROUP BY TRIM(f.mrsno), TRIM(f.mrsname), b.flag, b.tnum"),
+                   pr)) {
+        if (Line* l = staff.byNumberOrName(trimmed(r, "no"), trimmed(r, "nm")))
+            addRule(l->cells[ColRecharge], r);
+    }
+
+    // Sale lines, in both roles: a line whose beautician and assistant are
+    // the same employee counts for both.
+    const QString lineSql = QStringLiteral(
+        "SELECT TRIM(%1no) AS no, TRIM(%1name) AS nm, TRIM(prokind) AS kind, TRIM(%2flag) AS flag, "
+        "COUNT(%2tc) AS n, ROUND(SUM(%2tc), 4) AS s FROM view_gz WHERE %3 "
+        "AND prokind IN ('疗程', '服务', '货品', '手工疗程') "
+        "GROUP BY TRIM(%1no), TRIM(%1name), TRIM(prokind), TRIM(%2flag)");
+    for (const auto& role : {std::pair{"mrs", "mrs"}, std::pair{"zl", "zl"}}) {
+        const QString sql = lineSql.arg(QString::fromLatin1(role.first),
+                                        QString::fromLatin1(role.second), inRange("saledate"));
+        for (const QVariantMap& r : db.select(sql, p)) {
+            Line* l = staff.byNumberOrName(trimmed(r, "no"), trimmed(r, "nm"));
+            if (!l || r.value("n").toLongLong() == 0)
+                continue;
+            const QString kind = trimmed(r, "kind");
+            const bool amount = trimmed(r, "flag") == kAmount;
+            int col = -1;
+            if (kind == QStringLiteral("疗程"))
+                col = ColCourse;
+            else if (amount && kind == QStringLiteral("服务"))
+                col = ColService;
+            else if (amount && kind == QStringLiteral("货品"))
+                col = ColGoods;
+            else if (amount && kind == QStringLiteral("手工疗程"))
+                col = ColManual;
+            if (col >= 0)
+                l->cells[col].add(money(r.value("s")), false);
+        }
+    }
+
+    // Attendance fines: count × the fine of each result word.
+    const QList<QVariantMap> fines =
+        db.select(QStringLiteral("SELECT cdkq, qqkq, ztkq, qj FROM tbl_kqcssz LIMIT 1"));
+    if (!fines.isEmpty()) {
+        const QVariantMap& f = fines.first();
+        const QHash<QString, QPair<int, double>> perWord = {
+            {QStringLiteral("迟到"), {0, f.value("cdkq").toDouble()}},
+            {QStringLiteral("旷工"), {1, f.value("qqkq").toDouble()}},
+            {QStringLiteral("早退"), {2, f.value("ztkq").toDouble()}},
+            {QStringLiteral("请假"), {3, f.value("qj").toDouble()}}};
+        for (const QVariantMap& r :
+             db.select(QStringLiteral("SELECT TRIM(empid) AS no, TRIM(jg) AS jg, COUNT(*) AS n "
+                                      "FROM tbl_ygkq WHERE ") +
+                           inRange("rq") + QStringLiteral(" GROUP BY TRIM(empid), TRIM(jg)"),
+                       p)) {
+            Line* l = staff.byNumber(trimmed(r, "no"));
+            const auto word = perWord.constFind(trimmed(r, "jg"));
+            if (!l || word == perWord.constEnd())
+                continue;
+            l->fines[word->first] += r.value("n").toDouble() * word->second;
+            l->fined[word->first] = true;
+        }
+    }
+
+    QList<QStringList> rows;
+    for (const Line& l : lines) {
+        QStringList row;
+        row << l.empno << (l.empname.isEmpty() ? QStringLiteral("0") : l.empname);
+        for (int c = ColBase; c <= ColRecharge; ++c)
+            row << l.cells[c].text();
+        for (int i = 0; i < 4; ++i)
+            row << (l.fined[i] ? text::floatToStr(l.fines[i]) : QStringLiteral("0"));
+        row << l.cells[ColReward].text() << l.cells[ColPenalty].text() << QString();
+        rows.append(row);
+    }
+    QStringList totals(WageCols);
+    totals[ColEmpno] = totalsCaption();
+    totals[ColName] = QStringLiteral("0");
+    rows.append(totals);
+    recomputeTotals(rows);
+    return rows;
+}
+
+std::optional<Money> wageTotal(const QStringList& row) {
+    Money total;
+    for (int c = ColBase; c <= ColPenalty; ++c) {
+        bool ok = false;
+        const Money m = Money::fromString(row.value(c).trimmed(), &ok);
+        if (!ok)
+            return std::nullopt;
+        const bool minus = (c >= ColLate && c <= ColLeave) || c == ColPenalty;
+        total += minus ? -m : m;
+    }
+    return total;
+}
+
+void recomputeTotals(QList<QStringList>& rows) {
+    if (rows.isEmpty())
+        return;
+    const int n = int(rows.size()) - 1;
+    QList<std::optional<Money>> sums(WageCols, Money());
+    for (int i = 0; i < n; ++i) {
+        const std::optional<Money> t = wageTotal(rows[i]);
+        rows[i][ColTotal] = t ? text::floatToStr(t->toDouble()) : QString();
+        for (int c = ColBase; c <= ColPenalty; ++c) {
+            bool ok = false;
+            const Money m = Money::fromString(rows[i][c].trimmed(), &ok);
+            if (!ok)
+                sums[c].reset();
+            else if (sums[c])
+                *sums[c] += m;
+        }
+    }
+    QStringList& totals = rows[n];
+    for (int c = ColBase; c <= ColPenalty; ++c)
+        totals[c] =
+            sums[c] ? text::formatFloat(QStringLiteral("0.00"), sums[c]->toDouble()) : QString();
+    const std::optional<Money> t = wageTotal(totals);
+    totals[ColTotal] = t ? text::floatToStr(t->toDouble()) : QString();
+}
+
+std::optional<QPair<int, int>> firstBadCell(const QList<QStringList>& employeeRows) {
+    for (int i = 0; i < employeeRows.size(); ++i)
+        for (int c = ColBase; c <= ColPenalty; ++c) {
+            bool ok = false;
+            Money::fromString(employeeRows[i].value(c).trimmed(), &ok);
+            if (!ok)
+                return QPair<int, int>{i, c};
+        }
+    return std::nullopt;
+}
+
+QString wageMonth(const QDate& to) {
+    return to.toString(QStringLiteral("yyyyMM"));
+}
+
+bool monthSaved(db::Db& db, const QString& month) {
+    return db.exists(QStringLiteral("SELECT 1 FROM tbl_gz WHERE monthgz = :m"), {{"m", month}});
+}
+
+void saveWages(db::Db& db, const QDate& from, const QDate& to,
+               const QList<QStringList>& employeeRows, bool overwrite) {
+    static const char* const columns[WageCols] = {
+        "empno", "empname",  "empmoney",  "serverdraw", "goodsdraw", "jl",
+        "kf",    "prodraw",  "selldraw",  "cd",         "kg",        "zt",
+        "qj",    "workdraw", "guestdraw", "summoney"};
+    const QString month = wageMonth(to);
+    db::unitOfWork(db, [&] {
+        if (overwrite)
+            db.execAffected(QStringLiteral("DELETE FROM tbl_gz WHERE monthgz = :m"),
+                            {{"m", month}});
+        for (const QStringList& row : employeeRows) {
+            QVariantMap v{{"monthgz", month},
+                          {"begindate", from.toString(QStringLiteral("yyyy-MM-dd"))},
+                          {"enddate", to.toString(QStringLiteral("yyyy-MM-dd"))},
+                          {"empno", row.value(ColEmpno).trimmed()},
+                          {"empname", row.value(ColName).trimmed()}};
+            for (int c = ColBase; c <= ColPenalty; ++c) {
+                const Money m = Money::fromString(row.value(c).trimmed());
+                if (c >= ColLate && c <= ColLeave)
+                    v.insert(QString::fromLatin1(columns[c]), m.toDouble());
+                else
+                    v.insert(QString::fromLatin1(columns[c]), m.toVariant());
+            }
+            v.insert(QStringLiteral("summoney"), wageTotal(row).value_or(Money()).toVariant());
+            db.insert(QStringLiteral("tbl_gz"), v);
+        }
+    });
+}
+
+QString wageQuerySql(const WageQuery& q, db::Params* params) {
+    QString sql = QStringLiteral("SELECT * FROM tbl_gz WHERE 1 = 1");
+    const std::pair<const char*, QString> filters[] = {
+        {"monthgz", q.monthgz}, {"empno", q.empno}, {"empname", q.empname}};
+    for (const auto& [col, value] : filters) {
+        if (value.trimmed().isEmpty())
+            continue;
+        sql += QStringLiteral(" AND %1 = :%1").arg(QString::fromLatin1(col));
+        params->insert(QString::fromLatin1(col), value.trimmed());
+    }
+    return sql + QStringLiteral(" ORDER BY monthgz, empno");
+}
+
+QStringList monthsOfYear(int year) {
+    QStringList m;
+    for (int i = 1; i <= 12; ++i)
+        m << QStringLiteral("%1%2")
+                 .arg(year, 4, 10, QLatin1Char('0'))
+                 .arg(i, 2, 10, QLatin1Char('0'));
+    return m;
+}
+
+} // namespace wages

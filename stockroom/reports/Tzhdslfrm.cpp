@@ -1,0 +1,178 @@
+// Stock amount report ("库存金额报表"): one warehouse from the stock base to a chosen date, under a
+// three-level header that scrolls with the grid.
+#include "stockroom/reports/Tzhdslfrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/db/db.h"
+#include "common/platform/clock.h"
+#include "common/ui/db_error.h"
+#include "stockroom/app/TDataFrm.h"
+#include "stockroom/documents/document_window_ui.h"
+#include "stockroom/reports/report_widgets_ui.h"
+#include "stockroom/reports/stock_amount.h"
+
+using namespace stockroom;
+namespace rw = stockroom::reports;
+
+namespace {
+constexpr int kHeaderHeight = 82;
+constexpr int kScrollWidth = 2265;
+
+QLabel* framed(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+    auto* l = new QLabel(text, parent);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+} // namespace
+
+Tzhdslfrm::Tzhdslfrm(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
+    setObjectName("zhdslfrm");
+    setWindowTitle(QStringLiteral("库存金额报表"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(1000, 600);
+
+    auto* bar = new QToolBar(this);
+    bar->addWidget(rw::label(bar, QStringLiteral("仓库：")));
+    ComboBox1 = rw::combo(bar, "ComboBox1", {QStringLiteral("全部仓库"), QStringLiteral("主仓库")});
+    bar->addWidget(ComboBox1);
+    bar->addWidget(rw::label(bar, QStringLiteral("从")));
+    DateTimePicker1 = rw::date(bar, "DateTimePicker1");
+    DateTimePicker1->setEnabled(false);
+    bar->addWidget(DateTimePicker1);
+    bar->addWidget(rw::label(bar, QStringLiteral("到")));
+    DateTimePicker2 = rw::date(bar, "DateTimePicker2");
+    DateTimePicker2->setDate(platform::clock().today());
+    bar->addWidget(DateTimePicker2);
+    SpeedButton1 = rw::button(bar, "SpeedButton1", QStringLiteral("统计"));
+    SpeedButton2 = rw::button(bar, "SpeedButton2", QStringLiteral("打印"));
+    SpeedButton3 = rw::button(bar, "SpeedButton3", QStringLiteral("关闭"));
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3})
+        bar->addWidget(b);
+
+    // Header and grid share one wide box, so that they scroll sideways together.
+    auto* inner = new QWidget;
+    inner->setFixedWidth(kScrollWidth);
+    Header = new QWidget(inner);
+    Header->setObjectName("Header");
+    Header->setFixedHeight(kHeaderHeight);
+    StringGrid1 = new QTableWidget(0, kStockAmountColumns, inner);
+    StringGrid1->setObjectName("StringGrid1");
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    const auto& cols = stockAmountColumns();
+    const int third = kHeaderHeight / 3;
+    int x = 0;
+    for (int c = 0; c < kStockAmountColumns;) {
+        StringGrid1->setColumnWidth(c, cols[c].width);
+        // A run of columns under one group, and within it under one sub-group.
+        int end = c + 1;
+        int w = cols[c].width;
+        if (cols[c].group.isEmpty()) {
+            framed(Header, cols[c].caption, x, 0, w, kHeaderHeight);
+            x += w;
+            c = end;
+            continue;
+        }
+        while (end < kStockAmountColumns && cols[end].group == cols[c].group)
+            w += cols[end++].width;
+        const bool threeLevels = std::any_of(cols.begin() + c, cols.begin() + end,
+                                             [](const auto& k) { return !k.subGroup.isEmpty(); });
+        framed(Header, cols[c].group, x, 0, w, third);
+        int cx = x;
+        for (int k = c; k < end;) {
+            int kend = k + 1, kw = cols[k].width;
+            if (threeLevels && !cols[k].subGroup.isEmpty()) {
+                while (kend < end && cols[kend].subGroup == cols[k].subGroup)
+                    kw += cols[kend++].width;
+                framed(Header, cols[k].subGroup, cx, third, kw, third);
+                int sx = cx;
+                for (int s = k; s < kend; ++s) {
+                    framed(Header, cols[s].caption, sx, 2 * third, cols[s].width,
+                           kHeaderHeight - 2 * third);
+                    StringGrid1->setColumnWidth(s, cols[s].width);
+                    sx += cols[s].width;
+                }
+            } else {
+                framed(Header, cols[k].caption, cx, third, kw, kHeaderHeight - third);
+                StringGrid1->setColumnWidth(k, kw);
+            }
+            cx += kw;
+            k = kend;
+        }
+        x += w;
+        c = end;
+    }
+    auto* il = new QVBoxLayout(inner);
+    il->setContentsMargins(0, 0, 0, 0);
+    il->setSpacing(0);
+    il->addWidget(Header);
+    il->addWidget(StringGrid1, 1);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setWidget(inner);
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(bar);
+    l->addWidget(ScrollBox1, 1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tzhdslfrm::SpeedButton1Click);
+    // 打印 has no action.
+    connect(SpeedButton3, &QToolButton::clicked, this, &QDialog::close);
+}
+
+void Tzhdslfrm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void Tzhdslfrm::FormShow() {
+    db::Db& db = data_.ADOConnection1();
+    try {
+        DateTimePicker1->setDate(stockAmountPeriodStart(db, platform::clock().today()));
+        ComboBox1->clear();
+        ComboBox1->addItems(warehouseNames(db));
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setEditText(QString());
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+    }
+}
+
+void Tzhdslfrm::SpeedButton1Click() {
+    QList<QStringList> rows;
+    try {
+        rows = stockAmountReport(data_.ADOConnection1(), ComboBox1->currentText(),
+                                 DateTimePicker1->date(), DateTimePicker2->date());
+    } catch (const db::DbError& e) {
+        // A half-filled report would read as a complete one.
+        StringGrid1->setRowCount(0);
+        ui::showDbError(e, this);
+        return;
+    }
+    StringGrid1->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < kStockAmountColumns; ++c)
+            StringGrid1->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+}

@@ -1,0 +1,228 @@
+// The stock amount report: one warehouse from the stock base to a chosen date, every movement with
+// its value.
+#include "stockroom/reports/stock_amount.h"
+
+#include <QHash>
+
+#include "common/base/money.h"
+#include "stockroom/reports/date_reports.h"
+#include "stockroom/reports/stock_browse.h"
+
+namespace stockroom {
+namespace {
+
+// One movement: the lines of a kind joined to their header, the date column
+// that dates them, and the columns its sums go to (quantity, then amounts).
+struct Movement {
+    const char* kind;
+    const char* join; // joins the header h, the lines g
+    const char* date;
+    int qty;
+    QList<QPair<int, const char*>> amounts; // column, summed expression
+};
+
+#define PROD(col) "ROUND(SUM(ROUND(g.goods_num * " col ", 4)), 4)"
+
+const QList<Movement>& movements() {
+    static const QList<Movement> m = {
+        {"3",
+         "new_instore h ON g.voucher_id = h.instore_id",
+         "h.instore_date",
+         8,
+         {{9, PROD("g.goods_price")}}},
+        {"5",
+         "new_wholesale h ON g.voucher_id = h.wholesale_id",
+         "h.wholesale_date",
+         10,
+         {{11, PROD("g.goods_share")}, {12, PROD("(g.goods_share - g.goods_price)")}}},
+        {"7",
+         "new_damage h ON g.voucher_id = h.damage_id",
+         "h.damage_date",
+         13,
+         {{14, PROD("g.goods_share")}}},
+        {"8",
+         "new_prepare h ON g.voucher_id = h.prepare_id",
+         "h.prepare_date",
+         15,
+         {{16, PROD("g.goods_sale")}}},
+        {"24",
+         "tbl_salevoumx x ON g.voucher_id = x.lsid JOIN tbl_salevou h ON h.saleid = x.saleid",
+         "h.saledate",
+         17,
+         {{18, PROD("g.goods_sale")}, {19, PROD("(g.goods_sale - g.goods_price)")}}},
+        {"12",
+         "new_get h ON g.voucher_id = h.get_id",
+         "h.get_date",
+         20,
+         {{21, PROD("g.goods_price")}}},
+        {"14",
+         "new_give h ON g.voucher_id = h.give_id",
+         "h.goods_date",
+         22,
+         {{23, PROD("g.goods_price")}}},
+        {"6",
+         "new_preject h ON g.voucher_id = h.preject_id",
+         "h.preject_date",
+         25,
+         {{26, PROD("g.goods_share")}}},
+        {"9",
+         "new_yreject h ON g.voucher_id = h.yreject_id",
+         "h.yreject_date",
+         27,
+         {{28, PROD("g.goods_sale")}}},
+        {"4",
+         "new_sreject h ON g.voucher_id = h.sreject_id",
+         "h.sreject_date",
+         29,
+         {{30, PROD("g.goods_share")}}},
+    };
+    return m;
+}
+#undef PROD
+
+QString trimmed(const QVariant& v) {
+    return v.toString().trimmed();
+}
+
+} // namespace
+
+QDate stockAmountPeriodStart(db::Db& db, const QDate& today) {
+    const QVariant d =
+        db.scalar(QStringLiteral("SELECT MIN(stalk_date) FROM new_stalking WHERE TRIM(cg) = '*'"));
+    const QDate base = QDate::fromString(d.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return base.isValid() ? base : today;
+}
+
+QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const QDate& from,
+                                     const QDate& to) {
+    const QString w = warehouse.trimmed();
+    // The end bound takes in the whole end day, also for the bills' date
+    // and time; against a plain date it is the same as the date itself.
+    const db::Params period{
+        {"w", w},
+        {"from", from.toString(QStringLiteral("yyyy-MM-dd"))},
+        {"to", QString(to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))}};
+    // Step 2: the rows.
+    QList<QStringList> rows;
+    QList<QList<Money>> cells; // columns 6..33 of each row
+    QList<Money> prices;
+    QHash<QPair<QString, qint64>, int> first; // goods number and price -> first row
+    const auto lines = db.select(
+        QStringLiteral(
+            "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price "
+            "FROM new_goods WHERE (voucher_kind = '3' OR voucher_id = '期初') AND warehouse = :w "
+            "GROUP BY goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price "
+            "ORDER BY goods_id"),
+        {{"w", w}});
+    for (const QVariantMap& r : lines) {
+        const Money price = Money::fromVariant(r.value("goods_price"));
+        QStringList row{trimmed(r.value("goods_id")),   trimmed(r.value("goods_name")),
+                        trimmed(r.value("goods_kind")), trimmed(r.value("goods_stand")),
+                        trimmed(r.value("goods_unit")), shortestText(price)};
+        const auto key = qMakePair(row[0], price.units());
+        if (!first.contains(key))
+            first.insert(key, int(rows.size()));
+        rows << row;
+        prices << price;
+        cells << QList<Money>(kStockAmountColumns - 6);
+    }
+    // Step 3: a sum goes to the first row of its goods number and price.
+    auto add = [&](const QVariantMap& r, const QList<QPair<int, QString>>& to) {
+        const auto it = first.constFind(
+            qMakePair(trimmed(r.value("gid")), Money::fromVariant(r.value("price")).units()));
+        if (it == first.constEnd())
+            return;
+        for (const auto& [col, field] : to)
+            cells[*it][col - 6] += Money::fromVariant(r.value(field));
+    };
+    if (!rows.isEmpty()) {
+        // The opening stock: the lines of the base.
+        for (const QVariantMap& r : db.select(
+                 QStringLiteral("SELECT l.stalk_gid AS gid, l.stalk_price AS price, "
+                                "ROUND(SUM(l.stalk_num2), 4) AS q, "
+                                "ROUND(SUM(ROUND(l.stalk_num2 * l.stalk_price, 4)), 4) AS a0 "
+                                "FROM new_stalk l JOIN new_stalking h ON h.stalk_id = l.stalk_id "
+                                "WHERE TRIM(h.cg) = '*' AND l.stalk_warehouse = :w "
+                                "GROUP BY l.stalk_gid, l.stalk_price"),
+                 {{"w", w}}))
+            add(r, {{6, "q"}, {7, "a0"}});
+        for (const Movement& m : movements()) {
+            QStringList sums{QStringLiteral("ROUND(SUM(g.goods_num), 4) AS q")};
+            QList<QPair<int, QString>> to{{m.qty, "q"}};
+            for (int i = 0; i < m.amounts.size(); ++i) {
+                sums << QStringLiteral("%1 AS a%2").arg(QLatin1String(m.amounts[i].second)).arg(i);
+                to << qMakePair(m.amounts[i].first, QStringLiteral("a%1").arg(i));
+            }
+            const QString sql =
+                QStringLiteral(
+                    "SELECT g.goods_id AS gid, g.goods_price AS price, %1 FROM new_goods g "
+                    "JOIN %2 WHERE g.voucher_kind = '%3' AND g.warehouse = :w "
+                    "AND %4 BETWEEN :from AND :to%5 GROUP BY g.goods_id, g.goods_price")
+                    .arg(sums.join(", "), QLatin1String(m.join), QLatin1String(m.kind),
+                         QLatin1String(m.date),
+                         // The re-issue "W新" of a returned wholesale: W and its return count.
+                         reissueCondition(QString::fromLatin1(m.kind).toInt(),
+                                          QStringLiteral("h.wholesale_id")));
+            for (const QVariantMap& r : db.select(sql, period))
+                add(r, to);
+        }
+    }
+    // Steps 5 to 7: closing, row totals, the total row.
+    const QString zero = Money().toString(2);
+    QStringList total{QStringLiteral("合计")};
+    QList<Money> sums(kStockAmountColumns);
+    static const int totalled[] = {7, 9, 11, 12, 14, 16, 18, 19, 21, 23, 24, 26, 28, 30, 31, 33};
+    for (int i = 0; i < rows.size(); ++i) {
+        auto c = [&](int col) -> Money& { return cells[i][col - 6]; };
+        // Supplier returns take goods out, as the stock counts them.
+        c(32) = c(6) + c(8) - c(10) - c(13) - c(15) - c(17) - c(20) - c(22) + c(25) + c(27) - c(29);
+        c(33) = exactProduct(c(32), prices[i]);
+        c(24) = c(11) + c(14) + c(16) + c(18) + c(21) + c(23);
+        c(31) = c(26) + c(28) + c(30);
+        for (int col = 6; col < kStockAmountColumns; ++col)
+            rows[i] << c(col).toString(2);
+        for (int col : totalled)
+            sums[col] += c(col);
+    }
+    for (int col = 1; col < kStockAmountColumns; ++col)
+        total << zero;
+    for (int col : totalled)
+        total[col] = shortestText(sums[col]);
+    rows << total;
+    return rows;
+}
+
+const QList<StockAmountColumn>& stockAmountColumns() {
+    static const QList<StockAmountColumn> cols = [] {
+        QList<StockAmountColumn> c = {
+            {"", "", "货品编号", 90},     {"", "", "货品名称", 117},
+            {"", "", "种类", 117},        {"", "", "规格", 58},
+            {"", "", "单位", 38},         {"", "", "进价", 68},
+            {"期初库存", "", "数量", 58}, {"期初库存", "", " 金额", 58},
+            {"本期入库", "", "数量", 58}, {"本期入库", "", "入库金额", 58}};
+        const QString out = QStringLiteral("本        期        出        库");
+        const QString other = QStringLiteral("其    它    异    动");
+        const char* outs[][3] = {{"批    发", "数量", ""},     {"批    发", "批发金额", ""},
+                                 {"批    发", "利润", ""},     {"报    损", "数量", ""},
+                                 {"报    损", "报损金额", ""}, {"预    售", "数量", ""},
+                                 {"预    售", "售价金额", ""}, {"前台零售", "数量", ""},
+                                 {"前台零售", "零售金额", ""}, {"前台零售", "利润", ""},
+                                 {"内耗品请领", "数量", ""},   {"内耗品请领", "金额", ""},
+                                 {"赠    货", "数量", ""},     {"赠    货", "金额", ""}};
+        for (const auto& o : outs)
+            c << StockAmountColumn{out, QString::fromUtf8(o[0]), QString::fromUtf8(o[1]), 58};
+        c << StockAmountColumn{out, "", QStringLiteral("合   计"), 117};
+        const char* others[][2] = {{"批发退货", "数量"}, {"批发退货", "退货金额"},
+                                   {"预售返库", "数量"}, {"预售返库", "返库金额"},
+                                   {"货品返商", "数量"}, {"货品返商", "返商金额"}};
+        for (const auto& o : others)
+            c << StockAmountColumn{other, QString::fromUtf8(o[0]), QString::fromUtf8(o[1]), 58};
+        c << StockAmountColumn{other, "", QStringLiteral("合   计"), 117};
+        c << StockAmountColumn{"期末库存", "", "数量", 58}
+          << StockAmountColumn{"期末库存", "", " 金额", 64};
+        return c;
+    }();
+    return cols;
+}
+
+} // namespace stockroom

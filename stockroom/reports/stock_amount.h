@@ -1,0 +1,39 @@
+// The stock amount report: one warehouse from the stock base to a chosen date, every movement with
+// its value.
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "common/db/db.h"
+
+// Rows come from the receipts and opening lines of the warehouse, one per
+// goods number, name, kind, specification, unit and purchase price. Each
+// movement is summed per goods number and purchase price and added to the
+// first row with that number and price (prices compared as exact decimals);
+// a movement without such a row is dropped. Purchase orders and returns,
+// transfers, price adjustments and lines of any kind not listed here do not
+// appear, and neither do re-issued wholesales ("W新").
+namespace stockroom {
+
+inline constexpr int kStockAmountColumns = 34;
+
+// The period start: the date of the stock base (the stocktaking marked "*"),
+// or today without one.
+QDate stockAmountPeriodStart(db::Db& db, const QDate& today);
+
+// The report's rows, every cell as shown ("0.00" in the data rows, the
+// general number format in the total row's amounts), the total row last.
+// A database error is thrown (db::DbError).
+QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const QDate& from,
+                                     const QDate& to);
+
+// The three header levels of each column: group, sub-group, caption.
+struct StockAmountColumn {
+    QString group, subGroup, caption;
+    int width;
+};
+const QList<StockAmountColumn>& stockAmountColumns();
+
+} // namespace stockroom

@@ -1,0 +1,183 @@
+// The kept stock balance under the bill save: dated by the bill, the void of a line, failures and
+// two tills selling one batch.
+#include "billing_fixture.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_money.h"
+#include "frontdesk/billing/billing_save.h"
+#include "support/concurrent.h"
+#include "support/core/stock_check.h"
+#include "support/core/test_env.h"
+
+using namespace billing;
+using namespace billing_fixture;
+using testing_support::DbTest;
+using testing_support::expectStockBalanced;
+using testing_support::rebuildStock;
+using testing_support::runOnConnections;
+
+namespace {
+
+class BillStock : public testing_support::StockChecked<DbTest> {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addMember(db(), "M001", QStringLiteral("张三"), "zs");
+        addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 50);
+    }
+
+    // A cash line selling n of G1's opening batch in 总仓.
+    static BillLine goodsLine(const QString& saleid, const QString& lsid, int n) {
+        BillLine l;
+        l.saleid = saleid;
+        l.lsid = lsid;
+        l.prokind = QStringLiteral("货品");
+        l.proid = "G1";
+        l.proname = QStringLiteral("洗发水");
+        l.procode = "xfs";
+        l.salemoney = Money::fromString("35");
+        l.salenum = n;
+        const LineFactor f = lineFactor("35", QString::number(35 * n), n);
+        l.kwdiscount = f.kwdiscount;
+        l.kw = f.kw;
+        l.cardname = QStringLiteral("无");
+        l.cardid = QStringLiteral("无");
+        l.ynsub = QStringLiteral("否");
+        l.ynpoint = QStringLiteral("否");
+        l.mrsno = "E1";
+        l.mrsname = QStringLiteral("李美");
+        l.mrstc = "5";
+        l.zltc = "0";
+        l.stock = openingPick();
+        return l;
+    }
+    static SaveRequest request(const QString& saleid, const QStringList& lsids,
+                               const QDate& day = QDate(2026, 12, 15)) {
+        SaveRequest r;
+        r.saleid = saleid;
+        r.lsids = lsids;
+        r.memname = QStringLiteral("张三");
+        r.billmemno = "M001";
+        r.cardid = QStringLiteral("无");
+        r.kindword = QStringLiteral("美发");
+        r.received = Money::fromString("35");
+        r.operno = "9999";
+        r.opername = QStringLiteral("管理员");
+        r.today = day;
+        return r;
+    }
+    QString stock() { return storeNum(db(), "G1").toString(0); }
+    // The stock base: a stocktaking of the date counting `n` of the batch.
+    void baseOn(const QString& date, int n) {
+        db().insert("new_stalking", {{"stalk_id", "PD1"}, {"stalk_date", date}, {"cg", "*"}});
+        db().insert("new_stalk", {{"stalk_id", "PD1"},
+                                  {"stalk_gid", "G1"},
+                                  {"stalk_num1", n},
+                                  {"stalk_num2", n},
+                                  {"stalk_price", "20"},
+                                  {"stalk_date", "2026-01-01"},
+                                  {"stalk_yxdate", "2028-01-01"},
+                                  {"stalk_warehouse", QStringLiteral("总仓")}});
+        rebuildStock(db());
+    }
+    // What the void does to stock: the line's kind-24 row goes, the balance
+    // told first.
+    void voidLine(const QString& lsid) {
+        db::unitOfWork(db(), [&] {
+            stock::applyBillLine(db(), lsid, -1);
+            db().exec("DELETE FROM new_goods WHERE voucher_kind = '24' AND voucher_id = :l",
+                      {{"l", lsid}});
+        });
+    }
+};
+
+TEST_F(BillStock, ASavedBillTakesItsGoodsAndAVoidedLineGivesThemBack) {
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 2)), CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L2", 3)), CommitVerdict::Committed);
+    EXPECT_EQ(stock(), "50");
+    ASSERT_EQ(saveBill(db(), request("K1", {"L1", "L2"})).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(stock(), "45");
+    expectStockBalanced(db());
+    voidLine("L2");
+    EXPECT_EQ(stock(), "48");
+    expectStockBalanced(db());
+    voidLine("L1");
+    EXPECT_EQ(stock(), "50");
+    // The opening batch keeps its row: its opening line still counts.
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM store_balance"), 1);
+}
+
+TEST_F(BillStock, ABillWhoseHeaderGoesGivesBackAllItsLines) {
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 2)), CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L2", 3)), CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("K1", {"L1", "L2"})).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(stock(), "45");
+    db::unitOfWork(db(), [&] {
+        stock::applyBill(db(), "K1", -1);
+        db().exec("DELETE FROM tbl_salevou WHERE saleid = 'K1'");
+    });
+    EXPECT_EQ(stock(), "50");
+}
+
+// A bill counts from its date on: one dated before the base is in the count
+// already, one on the base's day is counted.
+struct DatedCase {
+    const char* name;
+    QDate billDay;
+    const char* after;
+};
+class BillAgainstTheBase : public BillStock, public ::testing::WithParamInterface<DatedCase> {};
+
+TEST_P(BillAgainstTheBase, CountsFromTheBaseDayOn) {
+    baseOn("2026-06-01", 30);
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 4)), CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("K1", {"L1"}, GetParam().billDay)).verdict,
+              SaveVerdict::Saved);
+    EXPECT_EQ(stock(), GetParam().after);
+    expectStockBalanced(db());
+    voidLine("L1");
+    EXPECT_EQ(stock(), "30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, BillAgainstTheBase,
+                         ::testing::Values(DatedCase{"before", QDate(2026, 5, 31), "30"},
+                                           DatedCase{"onTheDay", QDate(2026, 6, 1), "26"},
+                                           DatedCase{"after", QDate(2026, 12, 15), "26"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BillStock, AFailureAtAnyStatementOfTheSaveLeavesStockAndBillAsTheyWere) {
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 2)), CommitVerdict::Committed);
+    bool saved = false;
+    for (int n = 1; n < 60 && !saved; ++n) {
+        db().failAfterStatements(n);
+        try {
+            saved = saveBill(db(), request("K1", {"L1"})).verdict == SaveVerdict::Saved;
+        } catch (const db::DbError&) {
+        }
+        db().failAfterStatements(0);
+        if (saved)
+            break;
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0) << "statement " << n;
+        EXPECT_EQ(stock(), "50") << "statement " << n;
+        expectStockBalanced(db());
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(stock(), "48");
+}
+
+TEST_F(BillStock, TwoTillsSellingOneBatchLoseNoSale) {
+    constexpr int kBills = 10;
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        for (int j = 0; j < kBills; ++j) {
+            const QString kd = QStringLiteral("K%1_%2").arg(i).arg(j);
+            const QString ls = QStringLiteral("L%1_%2").arg(i).arg(j);
+            ASSERT_EQ(commitLine(conn, goodsLine(kd, ls, 1)), CommitVerdict::Committed);
+            ASSERT_EQ(saveBill(conn, request(kd, {ls})).verdict, SaveVerdict::Saved);
+        }
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(stock(), QString::number(50 - 2 * kBills));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// Tests of the exchange windows, driven offscreen by their object names.
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "common/security/password.h"
+#include "common/ui/dialogs.h"
+#include "common/xlsx/workbook.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/exchange/TForm3.h"
+#include "frontdesk/exchange/TForm4.h"
+#include "frontdesk/exchange/Toptionfrm.h"
+#include "frontdesk/exchange/card_exchange.h"
+#include "frontdesk/exchange/transfer_settings.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+using namespace frontdesk::exchange;
+
+namespace {
+
+class ExchangeWindows : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        security::setFastHashing(true);
+    }
+    frontdesk::Session& session() { return frm_main->session(); }
+    db::Db& shared() { return session().db(); }
+    void addCard(const QString& id, const QString& money) {
+        shared().exec("INSERT INTO tbl_cardgrant (cardid, memno, surmoney, limdown) VALUES "
+                      "(:id, 'M1', :s, 0)",
+                      db::Params{{"id", id}, {"s", money}});
+    }
+};
+
+// ---- settings
+
+TEST_F(ExchangeWindows, SettingsWithoutFileShowDefaultsAndConfirmOnceFilled) {
+    QTemporaryDir shop;
+    TransferSettings s(shop.path());
+    Toptionfrm w;
+    w.setSettings(s);
+    w.show();
+    EXPECT_EQ(w.Edit1->text(), "");
+    EXPECT_EQ(w.Edit2->text(), "");
+    EXPECT_EQ(w.Edit3->text(), QDir::homePath() + "/");
+    EXPECT_EQ(w.ComboBox1->currentText(), "续传");
+    EXPECT_EQ(w.ComboBox2->currentText(), "跳过");
+    EXPECT_EQ(w.ComboBox3->currentText(), "跳过");
+    EXPECT_TRUE(w.Edit3->isReadOnly());
+    EXPECT_FALSE(w.Edit1->isReadOnly());
+    w.Button1->click();
+    EXPECT_EQ(messages_.last(), "请配置“客户端”和“服务器”！");
+    EXPECT_FALSE(s.exists());
+
+    QTest::keyClicks(w.Edit1, "80a");
+    EXPECT_EQ(messages_.last(), "'80a' 不是一个整数！");
+    EXPECT_EQ(w.Edit1->text(), "80");
+    w.Edit2->setText("127.0.0.1");
+    ui::pushFileAnswer(shop.path() + "/in");
+    w.Button3->click();
+    EXPECT_EQ(w.Edit3->text(), shop.path() + "/in/");
+    w.ComboBox2->setCurrentIndex(1);
+    w.Button1->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(s.readsetting("客户端", "连接端口"), QVariant(80));
+    EXPECT_EQ(s.text("客户端", "下载路径"), shop.path() + "/in/");
+    EXPECT_EQ(s.readsetting("文件规则", "文件较小"), QVariant(2));
+    EXPECT_EQ(s.readsetting("文件规则", "文件较大"), QVariant(1));
+}
+
+TEST_F(ExchangeWindows, SettingsCancelWritesNothing) {
+    QTemporaryDir shop;
+    TransferSettings s(shop.path());
+    Toptionfrm w;
+    w.setSettings(s);
+    w.show();
+    w.Edit1->setText("9000");
+    w.Edit2->setText("host");
+    w.Button2->click();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_FALSE(s.exists());
+}
+
+// ---- cards
+
+TEST_F(ExchangeWindows, ExportImportAnalyseRefill) {
+    ASSERT_TRUE(loginAdmin());
+    addCard("C1", "100");
+    addCard("C2", "50");
+    QTemporaryDir dir;
+    TForm4 w(session(), frm_main);
+    w.show();
+    ASSERT_EQ(w.DBGrid1->model()->rowCount(), 2);
+    // Cancelled save: nothing written, nothing said.
+    w.Button1->click();
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    const QString path = dir.filePath("Sheet1.xlsx");
+    ui::pushFileAnswer(path);
+    w.Button1->click();
+    EXPECT_EQ(messages_.last(), "您的数据已经成功导出到：\r\r" + path);
+    const auto rows = xlsx::readSheet(path, "当天数据");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 3);
+
+    // Shop A as exported; shop B with C1 at 120; here C1 has gone down to 80
+    // since: A's row (above this shop's) is flagged.
+    shared().exec("UPDATE tbl_cardgrant SET surmoney = 80 WHERE cardid = 'C1'");
+    QList<QStringList> b = *rows;
+    b[1][6] = "120.00";
+    const QString pathB = dir.filePath("B.xlsx");
+    xlsx::SheetData sb{"当天数据", 10, {}, b.mid(1)};
+    for (const QString& t : cardTitles())
+        sb.columns << xlsx::Column{t, 25};
+    ASSERT_TRUE(xlsx::writeSheet(pathB, sb));
+    ui::pushFileAnswer(path);
+    w.Button2->click();
+    EXPECT_EQ(messages_.last(), "导入完毕");
+    ui::pushFileAnswer(pathB);
+    w.Button3->click();
+    EXPECT_EQ(messages_.last(), "导入完毕");
+    w.Button4->click();
+    EXPECT_EQ(messages_.last(), "数据分析完毕");
+    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid2->model()->index(0, 6).data().toString(), "100.00");
+
+    // Refill asks, naming the counts; No keeps everything.
+    messages_.answers = {ui::Answer::No};
+    w.Button5->click();
+    EXPECT_EQ(messages_.last(), "将用A数据的2张卡替换本店现有的2张卡，确定吗？");
+    shared().exec("DELETE FROM tbl_cardgrant WHERE cardid = 'C2'");
+    messages_.answers = {ui::Answer::Yes};
+    w.Button5->click();
+    EXPECT_EQ(messages_.last(), "数据库更新完毕");
+    EXPECT_EQ(cardCount(shared()), 2);
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
+}
+
+TEST_F(ExchangeWindows, BadWorkbookAndForeignOperator) {
+    ASSERT_TRUE(loginAdmin());
+    session().op.name = "张三";
+    TForm4 w(session(), frm_main);
+    w.show();
+    QTemporaryDir dir;
+    ui::pushFileAnswer(dir.filePath("missing.xlsx"));
+    w.Button2->click();
+    EXPECT_EQ(messages_.last(), "数据库错误或有重复编号,请检查");
+    w.Button5->click();
+    EXPECT_EQ(messages_.last(), "只有管理员才能更新数据库！");
+}
+
+// ---- times
+
+TEST_F(ExchangeWindows, TimesDialogMakesItsRow) {
+    TForm3 w;
+    w.setDb(&db());
+    w.show();
+    EXPECT_EQ(w.DateTimePicker1->time(), QTime(0, 0));
+    w.DateTimePicker1->setTime(QTime(18, 30));
+    w.DateTimePicker2->setTime(QTime(6, 0, 5));
+    w.Button1->click();
+    EXPECT_EQ(db().scalar("SELECT out_time FROM tbl_shuju").toString(), "18:30:00");
+    EXPECT_EQ(db().scalar("SELECT int_time FROM tbl_shuju").toString(), "06:00:05");
+}
+
+TEST_F(ExchangeWindows, StartMadeTheWindowsAndTheStagingTables) {
+    EXPECT_TRUE(frontdesk::startWindow("TForm4"));
+    EXPECT_TRUE(frontdesk::startWindow("Toptionfrm"));
+    EXPECT_TRUE(frontdesk::startWindow("TForm3"));
+    EXPECT_EQ(stageCount(shared(), Stage::A), 0);
+}
+
+} // namespace

@@ -1,0 +1,420 @@
+// Tests of the record lists and their dialogs driven by their controls: own record sets,
+// the edit and modify windows, follow-ups, the visit viewers and the course query.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "common/db/dataset.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/records/Tfrm_clearskinn.h"
+#include "frontdesk/records/Tfrm_follow.h"
+#include "frontdesk/records/Tfrm_followxg.h"
+#include "frontdesk/records/Tfrm_mrxg.h"
+#include "frontdesk/records/Tfrm_photon.h"
+#include "frontdesk/records/Tfrm_reduceqtxg.h"
+#include "frontdesk/records/Tfrm_reduceweightt.h"
+#include "frontdesk/records/Tfrm_resultchange.h"
+#include "frontdesk/records/Tfrm_ygxmtccx.h"
+#include "frontdesk/records/Tmfdan.h"
+#include "frontdesk/records/Tmfdjl.h"
+#include "frontdesk/records/Tmfz.h"
+#include "frontdesk/records/records.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+using namespace records;
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+class RecordLists : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        clock_.setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
+        ASSERT_TRUE(loginAdmin());
+        frm_main->startnow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0));
+        frm_main->runseconds = 0;
+        messages_.clear();
+    }
+    void add(const QString& lsid, const QString& kind, const QString& empno = {}) {
+        Registration r;
+        r.lsid = lsid;
+        r.drawdate = QDate(2026, 12, 1);
+        r.prokind = r.mrormf = kind;
+        r.memno = "M001";
+        r.memname = QStringLiteral("张三");
+        r.memcode = "zs";
+        r.serverid = "S1";
+        r.servername = QStringLiteral("护理");
+        r.servertime = "10";
+        r.exectime = "0";
+        r.zs = kNo;
+        r.file = {{"skinkind", "sk"}, {"reason", QStringLiteral("硬")}, {"showitem", "si"}};
+        ASSERT_EQ(registerRecord(db(), r), RegisterVerdict::Saved);
+        if (!empno.isEmpty())
+            db().exec("UPDATE tbl_empdraw SET empno = :e WHERE lsid = :l",
+                      {{"e", empno}, {"l", lsid}});
+    }
+    static QStringList lsids(db::DataSet* ds) {
+        QStringList out;
+        for (int i = 0; i < ds->rowCount(); ++i)
+            out << ds->value(i, "lsid").toString().trimmed();
+        out.sort();
+        return out;
+    }
+    QString col(const QString& sql) { return db().scalar(sql).toString(); }
+    template <class W> W* open() {
+        auto* w = new W(frm_main->session(), frm_main);
+        w->show();
+        owned_ << w;
+        return w;
+    }
+    void TearDown() override {
+        qDeleteAll(owned_);
+        FrontdeskTest::TearDown();
+    }
+    QList<QWidget*> owned_;
+};
+
+TEST_F(RecordLists, EachListKeepsItsOwnRowsAndKind) {
+    add("K1", kSkin);
+    add("H1", kHair);
+    add("P1", kPhoton);
+    auto* skin = open<Tfrm_clearskinn>();
+    auto* hair = open<Tmfdjl>();
+    auto* photon = open<Tfrm_photon>();
+    EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1"}));
+    EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H1"}));
+    EXPECT_EQ(lsids(photon->recordSet()), QStringList({"P1"}));
+    // A stop in the hair list hits the hair record only.
+    QTest::mouseClick(hair->button("sb_ty"), Qt::LeftButton);
+    EXPECT_EQ(col("SELECT ynvolid FROM tbl_empdraw WHERE lsid = 'H1'"), kNo);
+    EXPECT_EQ(col("SELECT ynvolid FROM tbl_empdraw WHERE lsid = 'K1'"), kYes);
+    // A query in the hair list with every field empty: only hair records.
+    ui::pushDialogScript(
+        [](QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("sb_qd"), Qt::LeftButton); });
+    QTest::mouseClick(hair->button("sb_cx"), Qt::LeftButton);
+    EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H1"}));
+    EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1"}));
+    // A hair registration reloads the hair list, not the skin list.
+    db().insert("tbl_member",
+                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("剪发")},
+                                   {"servercode", "jf"},
+                                   {"ynvolid", kYes}});
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tmfdan&>(d);
+        w.memname->setFocus();
+        QTest::keyClicks(w.memname, "ls");
+        QTest::keyClick(w.memname, Qt::Key_Return);
+        w.cardid->setText("H2");
+        w.servername->setFocus();
+        QTest::keyClicks(w.servername, "jf");
+        QTest::keyClick(w.servername, Qt::Key_Return);
+        w.servertime->setText("5");
+        w.conditions[0]->setChecked(true);
+        w.conditions[3]->setChecked(true);
+        w.findChild<QAbstractButton*>("checkplace2")->setChecked(true);
+        w.findChild<QAbstractButton*>("skinkind2")->setChecked(true);
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    });
+    QTest::mouseClick(hair->button("sb_xz"), Qt::LeftButton);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H1", "H2"}));
+    EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1"}));
+    EXPECT_EQ(col("SELECT aaa FROM tbl_clearskin WHERE cardid = 'H2'"),
+              QStringLiteral("头皮屑 掉发"));
+    EXPECT_EQ(col("SELECT checkplace FROM tbl_clearskin WHERE cardid = 'H2'"),
+              QStringLiteral("自家"));
+    EXPECT_EQ(col("SELECT skinkind FROM tbl_clearskin WHERE cardid = 'H2'"),
+              QStringLiteral("异常"));
+    // Delete in the skin list removes the skin record only.
+    messages_.answers = {ui::Answer::Yes};
+    QTest::mouseClick(skin->button("sb_sc"), Qt::LeftButton);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empdraw").toInt(), 3);
+    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_empdraw WHERE lsid = 'K1'"), "0");
+}
+
+TEST_F(RecordLists, OwnRecordsCommandsLoadTheListsOwnSet) {
+    add("K1", kSkin, "9999");
+    add("K2", kSkin, "E2");
+    add("H1", kHair, "9999");
+    add("S1", kSlim, "9999");
+    add("S2", kSlim);
+    frm_main->runCommand("N96");
+    auto* skin = frm_main->findChild<Tfrm_clearskinn*>();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(lsids(skin->recordSet()), QStringList({"H1", "K1"}));
+    frm_main->runCommand("N97");
+    auto* slim = frm_main->findChild<Tfrm_reduceweightt*>();
+    ASSERT_NE(slim, nullptr);
+    EXPECT_EQ(lsids(slim->recordSet()), QStringList({"S1"}));
+    // The shared set is left alone.
+    EXPECT_NE(frm_main->session().dm->ADOQ_jfda->sql(), skin->recordSet()->sql());
+    // Refresh brings back the list's kind.
+    QTest::mouseClick(skin->button("sb_sx"), Qt::LeftButton);
+    EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1", "K2"}));
+    skin->close();
+    slim->close();
+}
+
+TEST_F(RecordLists, EmptyListsDoNothing) {
+    auto* skin = open<Tfrm_clearskinn>();
+    auto* hair = open<Tmfdjl>();
+    auto* slim = open<Tfrm_reduceweightt>();
+    auto* photon = open<Tfrm_photon>();
+    for (auto [w, names] : QList<std::pair<RecordList*, QStringList>>{
+             {skin, {"sb_jc", "sb_ty", "sb_qy", "sb_xg", "sb_rq"}},
+             {hair, {"sb_qy", "sb_ty", "sb_xg", "sb_gz"}},
+             {slim, {"sb_qy", "sb_ty", "sb_jc", "sb_hq", "sb_gz"}},
+             {photon, {"sb_qy", "sb_ty", "sb_xg"}}})
+        for (const QString& n : names) {
+            SCOPED_TRACE(n.toStdString());
+            QTest::mouseClick(w->button(n.toLatin1().constData()), Qt::LeftButton);
+            EXPECT_TRUE(messages_.shown.isEmpty());
+        }
+    // The slimming modify says there is nothing to modify.
+    QTest::mouseClick(slim->button("sb_xg"), Qt::LeftButton);
+    EXPECT_EQ(messages_.last(), QStringLiteral("没有记录可以修改"));
+}
+
+TEST_F(RecordLists, EditWindowSavesItsSlotsAndShowsTheEditedRecord) {
+    add("H1", kHair);
+    add("H2", kHair);
+    auto* hair = open<Tmfdjl>();
+    hair->recordSet()->locate("lsid", "H1");
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_mrxg&>(d);
+        EXPECT_EQ(w.captions[3]->text(), QStringLiteral("烫发抗性"));
+        EXPECT_EQ(w.captions[8]->text(), QStringLiteral("皮肤硬度"));
+        EXPECT_EQ(w.fields[8]->text(), QStringLiteral("硬"));
+        w.fields[3]->setText(QStringLiteral("抗拒"));
+        w.lsid->setText("H9");
+        QTest::mouseClick(w.sb_xg, Qt::LeftButton);
+        // A second save in the same opening still finds the record.
+        w.memname->setText(QStringLiteral("王五"));
+        QTest::mouseClick(w.sb_xg, Qt::LeftButton);
+    });
+    QTest::mouseClick(hair->button("sb_xg"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(),
+              QStringList({QStringLiteral("修改成功!!!"), QStringLiteral("修改成功!!!")}));
+    EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H9"}));
+    EXPECT_EQ(col("SELECT showitem FROM tbl_clearskin WHERE cardid = 'H9'"),
+              QStringLiteral("抗拒"));
+    EXPECT_EQ(col("SELECT reason FROM tbl_clearskin WHERE cardid = 'H9'"), QStringLiteral("硬"));
+    EXPECT_EQ(col("SELECT memname FROM tbl_empdraw WHERE lsid = 'H9'"), QStringLiteral("王五"));
+    EXPECT_EQ(frm_main->session().handover.curlsid, "H9");
+}
+
+TEST_F(RecordLists, SlimmingModifySavesOnceAndKeepsAStoppedRecordStopped) {
+    add("S1", kSlim);
+    db().exec("UPDATE tbl_empdraw SET ynvolid = :n", {{"n", kNo}});
+    auto* slim = open<Tfrm_reduceweightt>();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_reduceqtxg&>(d);
+        EXPECT_TRUE(w.cardid->isReadOnly());
+        static_cast<QLineEdit*>(w.inputs.value("llitem"))->setText("58");
+        QTest::mouseClick(w.sb_xg, Qt::LeftButton);
+    });
+    QTest::mouseClick(slim->button("sb_xg"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({QStringLiteral("修改成功")}));
+    EXPECT_EQ(col("SELECT llitem FROM tbl_clearskin WHERE cardid = 'S1'"), "58");
+    EXPECT_EQ(col("SELECT skinkind FROM tbl_clearskin WHERE cardid = 'S1'"), "sk");
+    EXPECT_EQ(col("SELECT ynvolid FROM tbl_empdraw WHERE lsid = 'S1'"), kNo);
+}
+
+TEST_F(RecordLists, SlimmingFollowUpsTakeNumbersAndTheChangeOpensOnTheEntry) {
+    add("S1", kSlim);
+    Tfrm_follow w(frm_main->session(), "S1", frm_main);
+    w.show();
+    w.beginweight->setText("70");
+    QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(lsids(w.followSet()), QStringList({"Bgz202612150900001", "Bgz202612150900002"}));
+    db().exec("UPDATE tbl_follow SET empno = 'E1', empname = :n, followdate = '2026-11-30'",
+              {{"n", QStringLiteral("美容师甲")}});
+    w.followSet()->refresh();
+    w.followSet()->first();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& x = static_cast<Tfrm_followxg&>(d);
+        EXPECT_EQ(x.dtp_rq->date(), QDate(2026, 11, 30));
+        EXPECT_EQ(x.empno->text(), "E1");
+        QTest::mouseClick(x.sb_qd, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.bt_xg, Qt::LeftButton);
+    EXPECT_EQ(
+        col("SELECT COUNT(*) FROM tbl_follow WHERE empno = 'E1' AND followdate = '2026-11-30'"),
+        "2");
+}
+
+TEST_F(RecordLists, HairFollowUpAmountMustBeANumber) {
+    add("H1", kHair);
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("剪发")},
+                                   {"servercode", "jf"},
+                                   {"ynvolid", kYes}});
+    auto* hair = open<Tmfdjl>();
+    Tmfz w(frm_main->session(), hair->recordSet(), frm_main);
+    w.show();
+    w.servercode->setFocus();
+    QTest::keyClicks(w.servercode, "jf");
+    QTest::keyClick(w.servercode, Qt::Key_Return);
+    EXPECT_EQ(w.servername->text(), QStringLiteral("剪发"));
+    w.empname->setText(QStringLiteral("甲"));
+    w.jieguo->setText(QStringLiteral("好"));
+    w.name->setText(QStringLiteral("剪刀"));
+    w.pinp->setEditText("B1");
+    w.money->setText("1x");
+    QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
+    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_mfz"), "0");
+    w.money->setText("20");
+    QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    EXPECT_EQ(messages_.last(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(w.entrySet()->rowCount(), 1);
+    EXPECT_EQ(w.lsid->text(), "H1");
+}
+
+TEST_F(RecordLists, VisitViewerDayQueryAndPhotos) {
+    add("K1", kSkin);
+    db().exec("INSERT INTO tbl_resultchange (lsid, cardid, lctime, rq, photoplace) VALUES "
+              "('L1', 'K1', 1, '2026-12-10', '/no/such.jpg'), ('L2', 'K1', 2, '2026-12-15', '')");
+    auto* skin = open<Tfrm_clearskinn>();
+    Tfrm_resultchange v(frm_main->session(), skin->recordSet(), frm_main);
+    v.show();
+    EXPECT_EQ(v.servername->text(), QStringLiteral("护理"));
+    EXPECT_EQ(v.visitSet()->rowCount(), 2);
+    EXPECT_EQ(v.dtp_zxrq->date(), QDate(2026, 12, 15));
+    v.visitSet()->setCurrentRow(0);
+    v.DBGrid1CellClick();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此照片位置存放错误!"));
+    EXPECT_FALSE(v.Image1->isVisible());
+    QTest::mouseClick(v.bt_cx, Qt::LeftButton);
+    QTest::mouseClick(v.bt_qd, Qt::LeftButton);
+    EXPECT_EQ(v.visitSet()->rowCount(), 1);
+    v.dtp_zxrq->setDate(QDate(2026, 12, 11));
+    QTest::mouseClick(v.bt_qd, Qt::LeftButton);
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("按您的要求没有符合条件的记录！请核对后重新输入查询条件！"));
+}
+
+TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
+    add("K1", kSkin);
+    add("K2", kHair);
+    db::DataSet own(db(), "courses");
+    Tfrm_ygxmtccx q(frm_main->session(), frm_main);
+    EXPECT_EQ(q.target(), frm_main->session().dm->ADOQ_empdraw);
+    q.setCourseSet(&own);
+    EXPECT_EQ(q.dtp_rq->date(), QDate(1950, 1, 1));
+    EXPECT_EQ(q.dtp_z->date(), QDate(3000, 1, 1));
+    q.edt_dabh->setText(" K2 ");
+    QTest::mouseClick(q.sb_qd, Qt::LeftButton);
+    EXPECT_EQ(lsids(&own), QStringList({"K2"}));
+    std::unique_ptr<QWidget> byName(frontdesk::windows().create("Tfrm_ygxmtccx", nullptr));
+    EXPECT_NE(byName, nullptr);
+}
+
+} // namespace
+
+#include "frontdesk/records/Tfrm_photonn.h"
+#include "frontdesk/records/Tfrm_reduceweight.h"
+
+namespace {
+
+TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
+    db().insert("tbl_member",
+                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("纤体")},
+                                   {"servercode", "xt"},
+                                   {"ynvolid", kYes}});
+    auto* slim = open<Tfrm_reduceweightt>();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_reduceweight&>(d);
+        QTest::keyClicks(w.memname, "ls");
+        QTest::keyClick(w.memname, Qt::Key_Return);
+        w.cardid->setText("   ");
+        w.servername->setFocus();
+        QTest::keyClicks(w.servername, "xt");
+        QTest::keyClick(w.servername, Qt::Key_Return);
+        w.servertime->setText("8");
+        // Blanks are no record number.
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+        w.cardid->setText("S9");
+        static_cast<QLineEdit*>(w.inputs.value("jkzk"))->setText(QStringLiteral("良好"));
+        static_cast<QLineEdit*>(w.inputs.value("dtwr"))->setText("50");
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    });
+    QTest::mouseClick(slim->button("sb_xz"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({QStringLiteral("信息为空,无法继续进行!")}));
+    EXPECT_EQ(lsids(slim->recordSet()), QStringList({"S9"}));
+    EXPECT_EQ(col("SELECT aaa FROM tbl_clearskin WHERE cardid = 'S9'"), QStringLiteral("良好"));
+    EXPECT_EQ(col("SELECT qqq FROM tbl_clearskin WHERE cardid = 'S9'"), "50");
+    EXPECT_EQ(col("SELECT ggg FROM tbl_clearskin WHERE cardid = 'S9'"), kYes);
+    const auto before = db().select("SELECT * FROM view_clearskin WHERE lsid = 'S9'").first();
+    messages_.clear();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_reduceqtxg&>(d);
+        static_cast<QLineEdit*>(w.inputs.value("reason"))->setText(QStringLiteral("备注"));
+        QTest::mouseClick(w.sb_xg, Qt::LeftButton);
+    });
+    QTest::mouseClick(slim->button("sb_xg"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({QStringLiteral("修改成功")}));
+    auto after = db().select("SELECT * FROM view_clearskin WHERE lsid = 'S9'").first();
+    EXPECT_EQ(after.take("reason").toString(), QStringLiteral("备注"));
+    auto expected = before;
+    expected.remove("reason");
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+TEST_F(RecordLists, PhotonRegistrationIsListedByThePhotonListOnly) {
+    db().insert("tbl_member",
+                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    db().insert("tbl_servername", {{"serverid", "S2"},
+                                   {"servername", QStringLiteral("光子")},
+                                   {"servercode", "gz"},
+                                   {"ynvolid", kYes}});
+    addEmployee("E7", QStringLiteral("美容师乙"), "pw");
+    db().exec("UPDATE tbl_employee SET email = 'mr' WHERE empid = 'E7'");
+    auto* skin = open<Tfrm_clearskinn>();
+    auto* photon = open<Tfrm_photon>();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_photonn&>(d);
+        w.cardid->setText("P7");
+        QTest::keyClicks(w.memcode, "ls");
+        QTest::keyClick(w.memcode, Qt::Key_Return);
+        QTest::keyClicks(w.servercode, "gz");
+        QTest::keyClick(w.servercode, Qt::Key_Return);
+        QTest::keyClicks(w.empname, "mr");
+        QTest::keyClick(w.empname, Qt::Key_Return);
+        w.drawmoney->setText("12.5");
+        w.servertime->setText("6");
+        w.comdiag->setText(QStringLiteral("色斑"));
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    });
+    QTest::mouseClick(photon->button("sb_xz"), Qt::LeftButton);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(lsids(photon->recordSet()), QStringList({"P7"}));
+    EXPECT_TRUE(lsids(skin->recordSet()).isEmpty());
+    EXPECT_EQ(col("SELECT empno FROM tbl_empdraw WHERE lsid = 'P7'"), "E7");
+    EXPECT_EQ(col("SELECT mrormf FROM tbl_empdraw WHERE lsid = 'P7'"), QStringLiteral("美容"));
+    EXPECT_EQ(col("SELECT comdiag FROM tbl_clearskin WHERE cardid = 'P7'"), QStringLiteral("色斑"));
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// Tests of the wage window, the wage query with its print, and the rewards window.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "common/base/money.h"
+#include "common/print/grid_print_ui.h"
+#include "common/print/recording_device.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/rights.h"
+#include "frontdesk/staff/Tfrm_yggz.h"
+#include "frontdesk/staff/Tfrm_yggzcx.h"
+#include "frontdesk/staff/Tfrm_ygjf.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QString kAsk = u("请仔细确认此月工资是否已经保存完毕,您确实要保存吗?");
+const QString kOverwrite = u("此月工资已保存完毕,是否需要覆盖?");
+
+class WageWindow : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        w = new Tfrm_yggz(frm_main->session(), frm_main);
+        w->show();
+        w->dtp_y->setDate(QDate(2026, 11, 1));
+        w->dtp_z->setDate(QDate(2026, 11, 30));
+    }
+    void TearDown() override {
+        delete w;
+        FrontdeskTest::TearDown();
+    }
+    void emp(const char* id, const char* name, const char* base) {
+        db().insert(
+            "tbl_employee",
+            {{"empid", u(id)}, {"empname", u(name)}, {"basewages", u(base)}, {"zt", u("在职")}});
+    }
+    QString cell(int r, int c) {
+        return w->sg_yggz->item(r, c) ? w->sg_yggz->item(r, c)->text() : QString();
+    }
+    int stored() {
+        return db().scalar("SELECT COUNT(*) FROM tbl_gz WHERE monthgz = '202611'").toInt();
+    }
+    Tfrm_yggz* w = nullptr;
+};
+
+TEST_F(WageWindow, ComputeShowsTheSheetAndTotalsFollowAnEdit) {
+    emp("E1", "李丽", "1000");
+    emp("E2", "王芳", "2000");
+    w->sb_tj->click();
+    EXPECT_FALSE(w->sb_tj->isEnabled());
+    ASSERT_EQ(w->sg_yggz->rowCount(), 4);
+    EXPECT_EQ(cell(0, 8), u("冲卡提成"));
+    EXPECT_EQ(cell(1, 0), u("E1"));
+    EXPECT_EQ(cell(3, 0), u("合    计"));
+    EXPECT_EQ(cell(3, 15), u("3000"));
+    w->sg_yggz->item(1, 13)->setText(u("50"));
+    EXPECT_EQ(cell(1, 15), u("1050"));
+    EXPECT_EQ(cell(3, 13), u("50.00"));
+    EXPECT_EQ(cell(3, 15), u("3050"));
+    EXPECT_FALSE(w->sg_yggz->item(1, 15)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->sg_yggz->item(3, 2)->flags() & Qt::ItemIsEditable);
+    w->dtp_z->setDate(QDate(2026, 11, 29));
+    EXPECT_TRUE(w->sb_tj->isEnabled());
+}
+
+TEST_F(WageWindow, SaveAsksAndOverwritesOnlyOnYes) {
+    emp("E1", "李丽", "1000");
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), u("请您先进行统计再保存!"));
+    w->sb_tj->click();
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), kAsk);
+    EXPECT_EQ(stored(), 0);
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), u("保存完毕"));
+    EXPECT_EQ(stored(), 1);
+    // Saved before: No keeps the stored rows as they were.
+    w->sg_yggz->item(1, 13)->setText(u("8"));
+    messages_.answers = {ui::Answer::Yes, ui::Answer::No};
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), kOverwrite);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT summoney FROM tbl_gz")).toString(2),
+              u("1000.00"));
+    messages_.answers = {ui::Answer::Yes, ui::Answer::Yes};
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), u("保存完毕"));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT summoney FROM tbl_gz")).toString(2),
+              u("1008.00"));
+}
+
+TEST_F(WageWindow, ANonNumberCellOrNoStaffWritesNothing) {
+    w->sb_tj->click();
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), u("没有在职员工的工资,未保存任何记录!"));
+    emp("E1", "李丽", "1000");
+    w->dtp_z->setDate(QDate(2026, 11, 29));
+    w->dtp_z->setDate(QDate(2026, 11, 30));
+    w->sb_tj->click();
+    w->sg_yggz->item(1, 4)->setText(u("十"));
+    EXPECT_EQ(cell(1, 15), QString());
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), u("员工 E1 的“货品提成”不是数字,未保存任何记录!"));
+    EXPECT_EQ(stored(), 0);
+}
+
+class WageQueryWindow : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto row = [&](const char* month, const char* no, const char* name) {
+            db().insert("tbl_gz", {{"monthgz", u(month)},
+                                   {"empno", u(no)},
+                                   {"empname", u(name)},
+                                   {"empmoney", u("1000")},
+                                   {"jl", u("7")},
+                                   {"kf", u("3")},
+                                   {"kg", 100.0},
+                                   {"zt", 20.0},
+                                   {"summoney", u("890")}});
+        };
+        row("202611", "E2", "王芳");
+        row("202511", "E1", "李丽");
+        row("202611", "E1", "李丽");
+        w = new Tfrm_yggzcx(frm_main->session(), frm_main);
+        w->show();
+    }
+    void TearDown() override {
+        delete w;
+        FrontdeskTest::TearDown();
+    }
+    Tfrm_yggzcx* w = nullptr;
+};
+
+TEST_F(WageQueryWindow, FiltersTrimmedAndPrintsSixteenColumnsLandscape) {
+    EXPECT_EQ(w->monthgz->count(), 12);
+    w->monthgz->setEditText(u("202511")); // a month of another year, typed
+    w->sb_cx->click();
+    EXPECT_EQ(dm->ADOQ_save->rowCount(), 1);
+    w->monthgz->setEditText(u("202611"));
+    w->empname->setText(u(" 李丽 "));
+    w->sb_cx->click();
+    ASSERT_EQ(dm->ADOQ_save->rowCount(), 1);
+    w->empname->clear();
+    w->sb_cx->click();
+    ASSERT_EQ(dm->ADOQ_save->rowCount(), 2);
+    EXPECT_EQ(dm->ADOQ_save->value(0, "empno").toString(), u("E1"));
+
+    print::Grid g = w->report();
+    EXPECT_TRUE(g.landscape);
+    EXPECT_EQ(g.titleLines, (QStringList{u("员 工 工 资 查 询"), u("统计月份：202611")}));
+    EXPECT_EQ(g.headers,
+              (QStringList{u("月份"), u("姓名"), u("底薪"), u("疗程提成"), u("货品提成"), u("服务"),
+                           u("手工"), u("售卡提成"), u("充卡提成"), u("员工奖励"), u("员工扣罚"),
+                           u("合计"), u("迟到罚款"), u("早退罚款"), u("旷工罚款"), u("请假罚款")}));
+    ASSERT_EQ(g.rows.size(), 2);
+    EXPECT_EQ(g.rows[0][5], u("7.00")); // 服务
+    EXPECT_EQ(g.rows[0][6], u("3.00")); // 手工
+    EXPECT_EQ(g.rows[0][13], u("20"));  // early leave under 早退
+    EXPECT_EQ(g.rows[0][14], u("100")); // absence under 旷工
+
+    // The preview draws it on pages of A4 landscape.
+    bool drawn = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->landscape());
+        print::RecordingDevice dev(96, print::a4Pixels(true));
+        p->draw(dev);
+        EXPECT_TRUE(dev.find(u("统计月份：202611")));
+        EXPECT_TRUE(dev.find(u("第 1 页")));
+        drawn = true;
+        d.reject();
+    });
+    w->SpeedButton1->click();
+    EXPECT_TRUE(drawn);
+
+    w->SpeedButton2->click(); // 刷新: every row, no month in effect
+    EXPECT_EQ(dm->ADOQ_save->rowCount(), 3);
+    EXPECT_EQ(w->report().titleLines.last(), u("统计月份："));
+}
+
+TEST(WagePrint, PageBreaksRepeatTheHeaderAndNumberThePages) {
+    print::Grid g;
+    g.landscape = true;
+    g.titleLines = {u("员 工 工 资 查 询"), u("统计月份：")};
+    g.headers = {u("月份"), u("姓名")};
+    for (int i = 0; i < 120; ++i)
+        g.rows << QStringList{u("202611"), QStringLiteral("E%1").arg(i)};
+    print::RecordingDevice dev(96, print::a4Pixels(true));
+    print::drawGrid(dev, g);
+    ASSERT_GT(dev.pages, 1);
+    for (int p = 0; p < dev.pages; ++p) {
+        QStringList texts;
+        for (const auto& t : dev.pageTexts(p))
+            texts << t.text;
+        EXPECT_TRUE(texts.contains(u("月份"))) << p;
+        EXPECT_TRUE(texts.contains(QStringLiteral("第 %1 页").arg(p + 1))) << p;
+    }
+}
+
+class RewardWindow : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        w = new Tfrm_ygjf(frm_main->session(), frm_main);
+        w->show();
+    }
+    void TearDown() override {
+        delete w;
+        FrontdeskTest::TearDown();
+    }
+    void fill(const char* money) {
+        w->empno->setText(u("E1"));
+        w->empname->setText(u("李丽"));
+        w->prokind->setCurrentText(u("奖励"));
+        w->proname->setText(u("全勤"));
+        w->promoney->setText(u(money));
+    }
+    Tfrm_ygjf* w = nullptr;
+};
+
+TEST_F(RewardWindow, NumbersAmountsAndATakenNumber) {
+    EXPECT_EQ(w->id->text(), u("1"));
+    fill("-5");
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), u("金额必须是大于0的数字,请核对！"));
+    fill("100");
+    w->SpeedButton1->click();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(), 1);
+    EXPECT_EQ(w->id->text(), u("2"));
+    EXPECT_TRUE(w->empno->text().isEmpty());
+    EXPECT_EQ(dm->adoq_empin->rowCount(), 1);
+    // Another workstation takes number 2 meanwhile.
+    db().insert("tbl_empin", {{"id", 2}, {"empno", u("E2")}, {"promoney", u("1")}});
+    fill("30");
+    w->SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), u("系统编号重复,请核对！"));
+    EXPECT_EQ(messages_.shown.last().title, u("Velatra美容美发综合管理信息系统"));
+    EXPECT_EQ(w->id->text(), u("3"));
+    w->SpeedButton1->click();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(), 3);
+}
+
+TEST(RewardGate, RightFortyGuardsTheWindow) {
+    EXPECT_EQ(frontdesk::rightForKey(u("n27")), 40);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The analysis charts, the stock amount report and the date-range reports driven offscreen:
+// controls, results, printing.
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPieSeries>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/print/grid_print_ui.h"
+#include "common/print/recording_device.h"
+#include "common/ui/dialogs.h"
+#include "stockroom/app/shell/shell.h"
+#include "stockroom/documents/documents_env.h"
+#include "stockroom/reports/TFrmzzbd.h"
+#include "stockroom/reports/TQ_dategoods.h"
+#include "stockroom/reports/Tzhdslfrm.h"
+#include "support/ui_env.h"
+
+using namespace stockroom;
+using testing_support::DocumentsTest;
+
+namespace stockroom {
+void registerReportsWindows();
+}
+
+namespace {
+
+class ChartsAndAmounts : public testing_support::WithUi<DocumentsTest> {
+protected:
+    void SetUp() override {
+        WithUi::SetUp();
+        // Today is 2026-06-15 on the fixture's clock.
+        addGoods("G1", "玫瑰精油", "10", "20");
+        addGoods("G2", "面膜", "3", "6");
+        db().insert("tbl_houseware", {{"houseid", "02"}, {"name", "二仓 "}});
+        addHeader(3, "RK1", "2026-06-01");
+        db().exec("UPDATE new_instore SET instore_gustomer = '甲', instore_smoney = 55");
+        addLine(3, "RK1", "G1", "10", "10");
+        addLine(3, "RK1", "G2", "5", "3");
+        db().exec("UPDATE new_goods SET goods_name = '玫瑰精油' WHERE goods_id = 'G1'");
+        addHeader(5, "PF1", "2026-06-10");
+        addLine(5, "PF1", "G1", "2", "10", QStringLiteral("主仓库"), "2026-01-01", "18");
+    }
+    void click(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+};
+
+TEST_F(ChartsAndAmounts, DateReportRunsPrintsOnceAndOpensMaximised) {
+    DataFrm->curkind = 5;
+    DataFrm->reportkind = 1;
+    DataFrm->reportcaption = QStringLiteral("批发单【日期--货品】汇总表[&W]");
+    TQ_dategoods w(*DataFrm);
+    w.show();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.Panel1->text(), QStringLiteral("〓〓〓『批发单【日期--货品】汇总表[&W]』〓〓〓"));
+    EXPECT_FALSE(w.SpeedButton2->isEnabled());
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 6, 15));
+
+    // Nothing today: no rows, and 打印 says so.
+    click(w.SpeedButton1);
+    EXPECT_EQ(w.t_tj->text(), QStringLiteral("当前时间共有： 0 条记录      ||      "));
+    click(w.SpeedButton2);
+    EXPECT_EQ(messages_.last(), QStringLiteral("没有记录，不能打印"));
+
+    w.DateTimePicker1->setDate(QDate(2026, 6, 1));
+    click(w.SpeedButton1);
+    ASSERT_EQ(w.qdategoods->rowCount(), 1);
+    EXPECT_EQ(w.qdategoods->item(0, 0)->text(), QStringLiteral("G1"));
+    EXPECT_EQ(w.t_tj->text(), QStringLiteral("当前时间共有： 1 条记录      ||      "
+                                             "批发总金额： 36.00 元      ||      "));
+    QStringList printed;
+    ui::pushDialogScript([&printed](QDialog& d) {
+        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+        ASSERT_TRUE(p);
+        print::RecordingDevice dev(96, print::a4Pixels(p->landscape()));
+        p->draw(dev);
+        for (const print::DrawnText& t : dev.pageTexts(0))
+            printed << t.text;
+        d.reject();
+    });
+    ASSERT_TRUE(w.SpeedButton2->isEnabled());
+    click(w.SpeedButton2);
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(printed.first(), QStringLiteral("批发单【日期--货品】汇总表"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("36.00")));
+    EXPECT_FALSE(w.SpeedButton2->isEnabled()); // until the next 统计
+    click(w.SpeedButton1);
+    EXPECT_TRUE(w.SpeedButton2->isEnabled());
+}
+
+TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
+    DataFrm->curkind = 5;
+    DataFrm->reportkind = 2;
+    TQ_dategoods w(*DataFrm);
+    w.show();
+    w.DateTimePicker1->setDate(QDate(2026, 6, 1));
+    click(w.SpeedButton1);
+    ASSERT_EQ(w.qdategoods->rowCount(), 1);
+    db().failAfterStatements(1);
+    click(w.SpeedButton1);
+    db().failAfterStatements(0);
+    EXPECT_EQ(w.qdategoods->rowCount(), 0);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
+
+    // The stock amount report failing halfway through its movements.
+    Tzhdslfrm z(*DataFrm);
+    z.show();
+    z.ComboBox1->setEditText(QStringLiteral("主仓库"));
+    click(z.SpeedButton1);
+    ASSERT_EQ(z.StringGrid1->rowCount(), 3);
+    db().failAfterStatements(4);
+    click(z.SpeedButton1);
+    db().failAfterStatements(0);
+    EXPECT_EQ(z.StringGrid1->rowCount(), 0);
+    EXPECT_EQ(messages_.shown.size(), 2);
+}
+
+TEST_F(ChartsAndAmounts, TheWindowsAreRegistered) {
+    registerReportsWindows();
+    for (const char* n : {"TFrmzzbd", "Tzhdslfrm", "TQ_dategoods"})
+        EXPECT_TRUE(windows().has(QString::fromLatin1(n))) << n;
+}
+
+TEST_F(ChartsAndAmounts, StockAmountReportFillsTheGridUnderItsHeader) {
+    Tzhdslfrm w(*DataFrm);
+    w.show();
+    // No base: the period starts today; the warehouse list is the houses'.
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 6, 15));
+    EXPECT_FALSE(w.DateTimePicker1->isEnabled());
+    ASSERT_EQ(w.ComboBox1->count(), 2);
+    EXPECT_EQ(w.ComboBox1->itemText(0), QStringLiteral("主仓库"));
+    EXPECT_EQ(w.ComboBox1->itemText(1), QStringLiteral("二仓"));
+    EXPECT_TRUE(w.ComboBox1->currentText().isEmpty());
+    // The header and the grid sit in the one wide box.
+    EXPECT_EQ(w.ScrollBox1->widget()->width(), 2265);
+    EXPECT_TRUE(w.ScrollBox1->widget()->isAncestorOf(w.Header));
+    EXPECT_TRUE(w.ScrollBox1->widget()->isAncestorOf(w.StringGrid1));
+    EXPECT_EQ(w.StringGrid1->columnWidth(1), 117);
+
+    db().insert("new_stalking", {{"stalk_id", "P1"}, {"stalk_date", "2026-05-01"}, {"cg", "*"}});
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 5, 1));
+    w.ComboBox1->setEditText(QStringLiteral("主仓库"));
+    w.DateTimePicker2->setDate(QDate(2026, 6, 30));
+    click(w.SpeedButton1);
+    ASSERT_EQ(w.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(w.StringGrid1->item(0, 8)->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w.StringGrid1->item(0, 10)->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w.StringGrid1->item(0, 32)->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(w.StringGrid1->item(2, 0)->text(), QStringLiteral("合计"));
+    EXPECT_EQ(w.StringGrid1->item(2, 9)->text(), QStringLiteral("115"));
+    click(w.SpeedButton2); // no action
+    EXPECT_TRUE(messages_.shown.isEmpty());
+}
+
+TEST_F(ChartsAndAmounts, AnalysisDrawsALineAndAPie) {
+    TFrmzzbd w(*DataFrm);
+    w.setProperty("analysisNumber", 1);
+    w.show();
+    EXPECT_EQ(w.panels->currentWidget(), w.Panel5);
+    EXPECT_TRUE(w.ListBox1->isVisible());
+    ASSERT_EQ(w.ListBox1->count(), 2);
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 5, 16));
+    EXPECT_EQ(w.DateTimePicker2->date(), QDate(2026, 6, 15));
+    click(w.SpeedButton1); // no goods chosen: nothing
+    EXPECT_TRUE(w.points().isEmpty());
+
+    w.ListBox1->setCurrentRow(0);
+    w.ListBox1Click();
+    EXPECT_EQ(w.Chart2->chart()->title(), QStringLiteral("玫瑰精油 曲线分析图"));
+    ASSERT_EQ(w.points().size(), 1);
+    EXPECT_EQ(w.points()[0].label, QStringLiteral("2026-06-01"));
+    auto* line = qobject_cast<QLineSeries*>(w.Chart2->chart()->series().value(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->color(), QColor(255, 0, 0));
+    EXPECT_FALSE(line->pointsVisible());
+    EXPECT_EQ(line->count(), 1);
+    click(w.SpeedButton3); // the area under the line
+    EXPECT_TRUE(w.filled());
+    EXPECT_EQ(w.Chart2->chart()->series().value(0)->type(), QAbstractSeries::SeriesTypeArea);
+
+    w.hide();
+    w.setProperty("analysisNumber", 8);
+    w.setProperty("chartTitle", QStringLiteral("进  货  单【货品金额+渠道】曲线分析"));
+    w.show();
+    EXPECT_EQ(w.panels->currentWidget(), w.Panel6);
+    EXPECT_FALSE(w.ListBox1->isVisible());
+    click(w.SpeedButton1);
+    auto* pie = qobject_cast<QPieSeries*>(w.Chart1->chart()->series().value(0));
+    ASSERT_TRUE(pie);
+    ASSERT_EQ(pie->count(), 1);
+    EXPECT_TRUE(pie->slices()[0]->isLabelVisible());
+    EXPECT_EQ(pie->slices()[0]->label(), QStringLiteral("甲 55.00"));
+    EXPECT_EQ(w.Chart1->chart()->title(), QStringLiteral("进  货  单【货品金额+渠道】曲线分析"));
+}
+
+} // namespace

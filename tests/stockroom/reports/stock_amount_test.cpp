@@ -1,0 +1,196 @@
+// Tests of the stock amount report: the base, each movement the report lists, exact price matching,
+// dropped and left-out lines, totals, agreement with the stock view.
+#include "support/core/stock_check.h"
+#include "stockroom/documents/documents_env.h"
+#include "stockroom/reports/stock_amount.h"
+
+using namespace stockroom;
+using testing_support::DocumentsTest;
+
+namespace {
+
+const QString kMain = QStringLiteral("主仓库");
+
+class StockAmount : public DocumentsTest {
+protected:
+    // A base on 2026-02-01 with 10 of G1 at 10; receipts of G1 at 10 (before
+    // the base) and at 12.3; one line of each movement the report lists.
+    void fill(bool strays) {
+        addGoods("G1", "精油", "10", "25");
+        db().insert("new_stalking",
+                    {{"stalk_id", "P1"}, {"stalk_date", "2026-02-01"}, {"cg", "*"}});
+        db().insert("new_stalk", {{"stalk_id", "P1"},
+                                  {"stalk_gid", "G1"},
+                                  {"stalk_num2", "10"},
+                                  {"stalk_price", "10"},
+                                  {"stalk_date", "2026-01-01"},
+                                  {"stalk_yxdate", "2028-01-01"},
+                                  {"stalk_warehouse", kMain}});
+        doc(3, "RK0", "2026-01-10", {{"G1", "5", "10", "", ""}});
+        doc(3, "RK1", "2026-02-05", {{"G1", "10", "12.3", "", ""}});
+        doc(5, "W1", "2026-02-10", {{"G1", "2", "12.3000", "20", ""}});
+        doc(6, "R1", "2026-02-11", {{"G1", "1", "12.3", "20", ""}});
+        db().exec("UPDATE new_preject SET wholesale_id = 'W1' WHERE preject_id = 'R1'");
+        doc(5, "W1新", "2026-02-11", {{"G1", "1", "12.3", "20", ""}}); // the re-issue
+        doc(7, "DM1", "2026-02-12", {{"G1", "1", "10", "10", ""}});
+        doc(8, "YS1", "2026-02-12", {{"G1", "1", "10", "", "10"}});
+        doc(9, "YR1", "2026-02-13", {{"G1", "1", "10", "", "10"}});
+        doc(12, "GT1", "2026-02-13", {{"G1", "1", "10", "", ""}});
+        doc(14, "GV1", "2026-02-14", {{"G1", "1", "10", "", ""}});
+        doc(4, "SR1", "2026-02-14", {{"G1", "1", "12.3", "12.3", ""}});
+        sell("L1", "2026-02-15 10:00:00");
+        sell("L2", {}); // a bill not yet saved
+        if (strays) {
+            doc(5, "W2", "2026-02-16", {{"G1", "1", "99", "120", ""}}); // no row at 99
+            doc(10, "DB1", "2026-02-16", {{"G1", "5", "10", "", ""}});  // transfers do not appear
+            doc(12, "GT2", "2026-03-02", {{"G1", "1", "10", "", ""}});  // after the end
+        }
+    }
+    struct Line {
+        const char *goods, *num, *price, *share, *sale;
+    };
+    void doc(int kind, const QString& id, const QString& date, std::initializer_list<Line> lines) {
+        for (const Line& l : lines) {
+            addLine(kind, id, l.goods, l.num, l.price, kMain, "2026-01-01", l.share);
+            if (*l.sale)
+                db().exec("UPDATE new_goods SET goods_sale = :s WHERE voucher_id = :id",
+                          {{"s", l.sale}, {"id", id}});
+        }
+        if (kind == 14)
+            db().insert("new_give", {{"give_id", id}, {"goods_date", date}});
+        else
+            addHeader(kind, id, date, QStringLiteral("二仓"));
+    }
+    void sell(const QString& lsid, const QString& saledate) {
+        addLine(24, lsid, "G1", "1", "10");
+        db().exec("UPDATE new_goods SET goods_sale = 25 WHERE voucher_id = :id", {{"id", lsid}});
+        db().insert("tbl_salevoumx", {{"lsid", lsid}, {"saleid", QString("kd" + lsid)}});
+        if (!saledate.isEmpty())
+            db().insert("tbl_salevou", {{"saleid", QString("kd" + lsid)}, {"saledate", saledate}});
+        testing_support::rebuildStock(db());
+    }
+    QList<QStringList> report(const QString& w = kMain, QDate to = QDate(2026, 2, 28)) {
+        return stockAmountReport(db(), w, stockAmountPeriodStart(db(), QDate(2026, 6, 1)), to);
+    }
+};
+
+TEST_F(StockAmount, EachMovementInItsColumns) {
+    fill(true);
+    const QList<QStringList> r = report();
+    ASSERT_EQ(r.size(), 3); // G1 at 10, G1 at 12.3, the total row
+    for (const QStringList& row : r)
+        ASSERT_EQ(row.size(), kStockAmountColumns);
+    EXPECT_EQ(r[0].mid(0, 6), QStringList({"G1", "货品G1", "", "", "", "10"}));
+    EXPECT_EQ(r[1][5], "12.3");
+    struct Cell {
+        int row, col;
+        const char* text;
+    };
+    const Cell cells[] = {
+        // at 10: the base, damage, pre-sale, the saved bill, requisition, gift, pre-sale return
+        {0, 6, "10.00"},
+        {0, 7, "100.00"},
+        {0, 8, "0.00"},
+        {0, 13, "1.00"},
+        {0, 14, "10.00"},
+        {0, 15, "1.00"},
+        {0, 16, "10.00"},
+        {0, 17, "1.00"},
+        {0, 18, "25.00"},
+        {0, 19, "15.00"},
+        {0, 20, "1.00"},
+        {0, 21, "10.00"},
+        {0, 22, "1.00"},
+        {0, 23, "10.00"},
+        {0, 24, "65.00"},
+        {0, 27, "1.00"},
+        {0, 28, "10.00"},
+        {0, 31, "10.00"},
+        {0, 32, "6.00"},
+        {0, 33, "60.00"},
+        {0, 10, "0.00"},
+        // at 12.3 (matched against 12.3000): receipt, wholesale, its return, supplier return
+        {1, 6, "0.00"},
+        {1, 8, "10.00"},
+        {1, 9, "123.00"},
+        {1, 10, "2.00"},
+        {1, 11, "40.00"},
+        {1, 12, "15.40"},
+        {1, 24, "40.00"},
+        {1, 25, "1.00"},
+        {1, 26, "20.00"},
+        {1, 29, "1.00"},
+        {1, 30, "12.30"},
+        {1, 31, "32.30"},
+        {1, 32, "8.00"},
+        {1, 33, "98.40"},
+        // the total row: amounts in the general format, quantities not totalled
+        {2, 0, "合计"},
+        {2, 1, "0.00"},
+        {2, 5, "0.00"},
+        {2, 6, "0.00"},
+        {2, 7, "100"},
+        {2, 9, "123"},
+        {2, 12, "15.4"},
+        {2, 24, "105"},
+        {2, 31, "42.3"},
+        {2, 32, "0.00"},
+        {2, 33, "158.4"},
+    };
+    for (const Cell& c : cells)
+        EXPECT_EQ(r[c.row][c.col], QString::fromUtf8(c.text))
+            << "row " << c.row << " col " << c.col;
+}
+
+TEST_F(StockAmount, ClosingAgreesWithTheStockView) {
+    fill(false);
+    const QList<QStringList> r = report(kMain, QDate(2026, 12, 31));
+    double closing = 0;
+    for (int i = 0; i + 1 < r.size(); ++i)
+        closing += r[i][32].toDouble();
+    EXPECT_DOUBLE_EQ(closing, stock("G1"));
+}
+
+TEST_F(StockAmount, ABillAtAnyTimeOfTheEndDayCounts) {
+    addGoods("G1", "精油", "10", "25");
+    doc(3, "RK1", "2026-06-01", {{"G1", "4", "10", "", ""}});
+    sell("L1", "2026-06-30 23:59:59");
+    sell("L2", "2026-07-01 00:00:00");
+    const QList<QStringList> r = report(kMain, QDate(2026, 6, 30));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0][17], "1.00");
+}
+
+TEST_F(StockAmount, WithoutABaseTheReportStartsToday) {
+    addGoods("G1", "精油", "10", "25");
+    EXPECT_EQ(stockAmountPeriodStart(db(), QDate(2026, 6, 1)), QDate(2026, 6, 1));
+    doc(3, "RK1", "2026-05-31", {{"G1", "4", "10", "", ""}});
+    doc(12, "GT1", "2026-06-01", {{"G1", "1", "10", "", ""}}); // on the start date
+    const QList<QStringList> r = report(kMain, QDate(2026, 6, 30));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0][6], "0.00");
+    EXPECT_EQ(r[0][8], "0.00"); // the receipt lies before today
+    EXPECT_EQ(r[0][20], "1.00");
+    EXPECT_EQ(r[0][32], "-1.00");
+}
+
+TEST_F(StockAmount, AnEmptyWarehouseTextGivesTheTotalRowAlone) {
+    fill(true);
+    const QList<QStringList> r = report(QStringLiteral("  "));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][0], "合计");
+    EXPECT_EQ(r[0][1], "0.00");
+    EXPECT_EQ(r[0][7], "0");
+}
+
+TEST(StockAmountColumns, ThirtyFourWithTheirHeaders) {
+    const auto& c = stockAmountColumns();
+    ASSERT_EQ(c.size(), kStockAmountColumns);
+    EXPECT_EQ(c[11].subGroup, "批    发");
+    EXPECT_EQ(c[11].caption, "批发金额");
+    EXPECT_EQ(c[24].caption, "合   计");
+    EXPECT_EQ(c[30].group, "其    它    异    动");
+    EXPECT_EQ(c[33].width, 64);
+}
+
+} // namespace

@@ -20,14 +20,3 @@ inline Money roundedHalfEven(Money m, int decimals = 0) {
         q += (u < 0) ? -1 : 1;
     return Money::fromUnits(q * d);
 }
-
-// The shortest text of an amount: its exact decimals without trailing
-// zeros ("12.5", "12", "-0.25"), as a money column's text shows.
-inline QString shortestText(Money m) {
-    QString s = m.toString(4);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}

@@ -514,6 +514,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list += recordListsActions(db, p, programDir);
     list.append(exchangeActions(db, p, programDir));
     list.append(wagesActions(db, p, programDir));
+    list.append(fdreportsActions(db, p, programDir));
     return list;
 }
 

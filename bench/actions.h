@@ -87,4 +87,7 @@ QList<Action> wagesActions(db::Db& db, const Probe& probe, const QString& progra
 // The databaseconnection.ini text that reaches the database of settings.
 QString iniFor(const db::ConnectionSettings& settings);
 
+// The front desk's reports, queries and peak charts (actions_fdreports.cpp).
+QList<Action> fdreportsActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 } // namespace bench

@@ -151,7 +151,7 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
 namespace {
 
 struct BandMetrics {
-    double left, titleY, captionY, detailTop, detailH, footerY;
+    double left, titleY, groupY, captionY, detailTop, detailH, footerY;
 };
 
 BandMetrics bandMetrics(const BandedReport& r, QSizeF page) {
@@ -160,9 +160,10 @@ BandMetrics bandMetrics(const BandedReport& r, QSizeF page) {
     const double titlePx = r.titlePoints / kPtPerPx;
     const double captionPx = r.captionPoints / kPtPerPx;
     m.titleY = kPageMargin;
-    m.captionY = m.titleY + titlePx + 14;
+    m.groupY = m.titleY + titlePx + 14;
     if (r.pageHeading)
-        m.captionY += captionPx + 12; // the page heading's line
+        m.groupY += captionPx + 12; // the page heading's line
+    m.captionY = r.groups.isEmpty() ? m.groupY : m.groupY + captionPx + 10;
     m.detailTop = m.captionY + captionPx + 12;
     m.detailH = r.detailPoints / kPtPerPx + 8;
     m.footerY = page.height() - kPageMargin - r.footerPoints / kPtPerPx;
@@ -175,6 +176,22 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
     const BandMetrics m = bandMetrics(r, pagePixels);
     return std::max(1, int((m.footerY - 8 - m.detailTop) / m.detailH));
 }
+
+namespace {
+// A field's text, cut at its width when it has one.
+void clippedText(Canvas& c, double x, double y, const QString& s, double width) {
+    if (width <= 0) {
+        c.text(x, y, s);
+        return;
+    }
+    // The painter works in the canvas's logical units.
+    QPainter& p = c.painter();
+    p.save();
+    p.setClipRect(QRectF(x, y - 1000, std::max(1.0, width - 3), 100000));
+    c.text(x, y, s);
+    p.restore();
+}
+} // namespace
 
 void drawBanded(QPaintDevice& dev, const BandedReport& r) {
     const QSizeF page = pageOf(dev);
@@ -194,15 +211,42 @@ void drawBanded(QPaintDevice& dev, const BandedReport& r) {
         c.setFont(r.family, r.captionPoints);
         if (r.pageHeading)
             c.text(m.left, m.titleY + r.titlePoints / kPtPerPx + 14, r.pageHeading(row));
+        if (!r.titleLeft.isEmpty())
+            c.text(m.left, m.titleY + (r.titlePoints - r.captionPoints) / kPtPerPx, r.titleLeft);
+        for (const BandGroup& g : r.groups) {
+            const double w = QFontMetricsF(c.painter().font()).horizontalAdvance(g.caption);
+            c.text(m.left + (g.left + g.right - w) / 2, m.groupY, g.caption);
+        }
+        if (!r.groups.isEmpty()) {
+            c.line(m.left, m.groupY - 4, m.left + r.bandWidth, m.groupY - 4);
+            c.line(m.left, m.captionY - 4, m.left + r.bandWidth, m.captionY - 4);
+            for (const BandGroup& g : r.groups)
+                for (double x : {g.left, g.right})
+                    c.line(m.left + x, m.groupY - 4, m.left + x, m.detailTop - 4);
+        }
         for (const BandColumn& col : r.columns)
-            c.text(m.left + col.captionX, m.captionY, col.caption);
+            clippedText(c, m.left + col.captionX, m.captionY, col.caption, col.width);
         c.line(m.left, m.detailTop - 4, m.left + r.bandWidth, m.detailTop - 4);
         c.setFont(r.family, r.detailPoints);
         double y = m.detailTop;
+        const int first = row;
         for (int i = 0; i < perPage && row < r.rows.size(); ++i, ++row) {
             for (int k = 0; k < r.columns.size(); ++k)
-                c.text(m.left + r.columns[k].fieldX, y, r.rows[row].value(k));
+                clippedText(c, m.left + r.columns[k].fieldX, y, r.rows[row].value(k),
+                            r.columns[k].width);
             y += m.detailH;
+        }
+        if (r.verticalRules) {
+            const double bottom = m.detailTop - 4 + (row - first) * m.detailH;
+            c.line(m.left, bottom, m.left + r.bandWidth, bottom);
+            for (int k = 0; k < r.columns.size(); ++k)
+                c.line(m.left + r.columns[k].fieldX - 2, m.captionY - 4,
+                       m.left + r.columns[k].fieldX - 2, bottom);
+            c.line(m.left + r.bandWidth, m.captionY - 4, m.left + r.bandWidth, bottom);
+        }
+        if (!r.footerLeft.isEmpty()) {
+            c.setFont(r.family, r.footerPoints);
+            c.text(m.left, m.footerY, r.footerLeft);
         }
         QString foot;
         if (r.footer == BandedReport::Footer::PageNumber)

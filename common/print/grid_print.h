@@ -80,6 +80,15 @@ struct BandColumn {
     QString caption;
     double captionX = 0;
     double fieldX = 0;
+    // The width of the field (0: up to the next column); texts are cut at it.
+    double width = 0;
+};
+// A caption over a group of columns, between its left and right edges; rules
+// at the edges run down through the column header.
+struct BandGroup {
+    QString caption;
+    double left = 0;
+    double right = 0;
 };
 struct BandedReport {
     QString title;
@@ -100,6 +109,13 @@ struct BandedReport {
     // page prints (the attendance detail names that row's employee); none
     // when unset.
     std::function<QString(int firstRow)> pageHeading;
+    // Text at the left of the title line (a date range), captions over
+    // column groups under the title, vertical rules between the columns of
+    // every band, and text at the left of the page footer.
+    QString titleLeft;
+    QList<BandGroup> groups;
+    bool verticalRules = false;
+    QString footerLeft;
 };
 
 // Rows of detail that fit on one page.

@@ -1,0 +1,118 @@
+// Window "毛利统计": cash income, goods cost, expenses and the gross profit of a date range, and
+// its one-page printout.
+#include "frontdesk/reports/TFrmmltj.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "common/print/canvas.h"
+#include "common/print/printer_ui.h"
+#include "common/ui/messages.h"
+#include "frontdesk/app/titles.h"
+#include "frontdesk/reports/profit_turnover.h"
+#include "frontdesk/reports/report_widgets.h"
+
+using namespace frontdesk::reports;
+
+TFrmmltj::TFrmmltj(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName("Frmmltj");
+    setWindowTitle(QStringLiteral("毛利统计"));
+    reports_ui::Fields f(this, 2);
+    DateTimePicker1 =
+        f.add(QStringLiteral("统 计  日 期"), reports_ui::datePicker(this, "DateTimePicker1"));
+    DateTimePicker2 = f.add(QStringLiteral("到"), reports_ui::datePicker(this, "DateTimePicker2"));
+    LabeledEdit1 =
+        f.add(QStringLiteral("现金收入合计"), reports_ui::edit(this, "LabeledEdit1", true));
+    LabeledEdit2 =
+        f.add(QStringLiteral("成 本  合 计"), reports_ui::edit(this, "LabeledEdit2", true));
+    LabeledEdit3 =
+        f.add(QStringLiteral("费 用  支 出"), reports_ui::edit(this, "LabeledEdit3", true));
+    LabeledEdit4 =
+        f.add(QStringLiteral("毛        利"), reports_ui::edit(this, "LabeledEdit4", true));
+    SpeedButton4 = ui::namedButton(this, "SpeedButton4", QStringLiteral("统计"));
+    SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("打印"));
+    sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    for (QPushButton* b : {SpeedButton4, SpeedButton1, sb_gb})
+        bar->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f.layout());
+    v->addLayout(bar);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TFrmmltj::SpeedButton4Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFrmmltj::SpeedButton1Click);
+    connect(sb_gb, &QPushButton::clicked, this, &TFrmmltj::sb_gbClick);
+}
+
+void TFrmmltj::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TFrmmltj::FormShow() {
+    const QDate today = session_.now().date();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+    for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4})
+        e->clear();
+}
+
+void TFrmmltj::SpeedButton4Click() {
+    GrossProfit g;
+    try {
+        computeGrossProfit(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), g);
+    } catch (const std::exception& e) {
+        LabeledEdit1->setText(g.cash);
+        LabeledEdit2->setText(g.cost);
+        LabeledEdit3->setText(g.expenses);
+        ui::showDbError(e, this);
+        return;
+    }
+    LabeledEdit1->setText(g.cash);
+    LabeledEdit2->setText(g.cost);
+    LabeledEdit3->setText(g.expenses);
+    LabeledEdit4->setText(g.profit);
+}
+
+void TFrmmltj::drawPage(QPaintDevice& dev) const {
+    // A 72-per-inch canvas, as the other summary pages.
+    print::Canvas c(dev, 72.0);
+    if (!c.isActive())
+        return;
+    c.setFont(QStringLiteral("楷体"), 14, true);
+    c.text(230, 40, QStringLiteral("毛 利 统 计"));
+    c.setFont(QStringLiteral("宋体"), 11);
+    c.text(80, 80,
+           QStringLiteral("统计日期：") +
+               DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
+               QStringLiteral(" 到 ") +
+               DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    c.setPenWidth(1);
+    c.line(80, 100, 520, 100);
+    const std::pair<const char*, QLineEdit*> rows[] = {{"现金收入合计：", LabeledEdit1},
+                                                       {"成 本  合 计：", LabeledEdit2},
+                                                       {"费 用  支 出：", LabeledEdit3},
+                                                       {"毛        利：", LabeledEdit4}};
+    double y = 115;
+    for (const auto& [caption, field] : rows) {
+        c.text(100, y, QString::fromUtf8(caption) + field->text());
+        y += 30;
+    }
+    c.line(80, y, 520, y);
+    c.text(100, y + 15,
+           QStringLiteral("操作员：") + session_.op.no.trimmed() + QStringLiteral("  ") +
+               session_.op.name.trimmed());
+    c.end();
+}
+
+void TFrmmltj::SpeedButton1Click() {
+    QString error;
+    if (!print::printOnDefault(
+            windowTitle(), [this](QPaintDevice& d) { drawPage(d); }, &error))
+        ui::Messages::error(frontdesk::kTitleInfoSystem, error, this);
+}
+
+void TFrmmltj::sb_gbClick() {
+    close();
+}

@@ -1,0 +1,34 @@
+// Window "毛利统计": cash income, goods cost, expenses and the gross profit of a date range, and
+// its one-page printout.
+#pragma once
+#include <QDialog>
+
+#include "frontdesk/app/session.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPaintDevice;
+class QPushButton;
+
+// 毛利统计: created once at start and shown modally; showing it clears the figures.
+class TFrmmltj : public QDialog {
+    Q_OBJECT
+    frontdesk::Session& session_;
+
+public:
+    explicit TFrmmltj(frontdesk::Session& session, QWidget* parent = nullptr);
+
+    QDateEdit *DateTimePicker1, *DateTimePicker2;
+    QLineEdit *LabeledEdit1, *LabeledEdit2, *LabeledEdit3, *LabeledEdit4;
+    QPushButton *SpeedButton4, *SpeedButton1, *sb_gb;
+    void drawPage(QPaintDevice& dev) const;
+
+public Q_SLOTS:
+    void FormShow();
+    void SpeedButton4Click(); // 统计
+    void SpeedButton1Click(); // 打印
+    void sb_gbClick();        // 关闭
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

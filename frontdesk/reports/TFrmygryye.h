@@ -1,0 +1,44 @@
+// Window "员工日营业额汇总": each employee's turnover per business line and kind, printed one page
+// per employee.
+#pragma once
+#include <QDialog>
+
+#include "frontdesk/app/session.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPaintDevice;
+class QPushButton;
+class QTableView;
+namespace db {
+class DataSet;
+}
+
+// 员工日营业额汇总: created per opening, on top, freed when closed.
+class TFrmygryye : public QDialog {
+    Q_OBJECT
+    frontdesk::Session& session_;
+
+public:
+    explicit TFrmygryye(frontdesk::Session& session, QWidget* parent = nullptr);
+
+    QDateEdit *DateTimePicker1, *DateTimePicker2;
+    QLineEdit *mrsno, *mrsname;
+    QTableView *db_mrs, *DBGrid1;
+    QPushButton *SpeedButton4, *SpeedButton5, *sb_gb;
+    db::DataSet* result() const { return result_; }
+    void drawPages(QPaintDevice& dev) const;
+
+public Q_SLOTS:
+    void FormShow();
+    void SpeedButton4Click(); // 统计
+    void SpeedButton5Click(); // 打印
+    void sb_gbClick();        // 关闭
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    db::DataSet *result_, *staff_;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,214 @@
+// Window "营业收入日报表": the shop's takings of a date range by business line, kind and staff, and
+// its landscape printout.
+#include "frontdesk/reports/Tfrmyysrrbb.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/db/db.h"
+#include "common/print/grid_print_ui.h"
+#include "common/ui/hints.h"
+#include "frontdesk/reports/report_widgets.h"
+
+using namespace frontdesk::reports;
+
+namespace {
+
+// Hints show at once and stay 99 999 ms, for the whole program from the
+// first creation of this window on.
+void setProgramHintTiming() {
+    static bool done = false;
+    if (done || !qApp)
+        return;
+    done = true;
+    ui::HintSettings h;
+    h.pauseMs = 0;
+    h.shortPauseMs = 0;
+    h.hidePauseMs = 99999;
+    ui::applyHintSettings(*qApp, h);
+}
+
+} // namespace
+
+Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName("frmyysrrbb");
+    setWindowTitle(QStringLiteral("营业收入日报表"));
+    DateTimePicker1 = reports_ui::datePicker(this, "DateTimePicker1");
+    DateTimePicker2 = reports_ui::datePicker(this, "DateTimePicker2");
+    SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("统    计"));
+    SpeedButton4 = ui::namedButton(this, "SpeedButton4", QStringLiteral("打    印"));
+    SpeedButton5 = ui::namedButton(this, "SpeedButton5", QStringLiteral("关    闭"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("统计日期"), this));
+    top->addWidget(DateTimePicker1);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(DateTimePicker2);
+    top->addStretch();
+    for (QPushButton* b : {SpeedButton2, SpeedButton4, SpeedButton5})
+        top->addWidget(b);
+
+    // The block headings over the grid.
+    auto* heads = new QHBoxLayout;
+    const struct {
+        const char* text;
+        int first, last;
+    } blocks[] = {{"美  发  收  入", 0, 7},
+                  {"美  容  收  入", 8, 16},
+                  {"美 发 卡", 17, 19},
+                  {"美 容 卡", 20, 22}};
+    for (const auto& b : blocks) {
+        int w = 0;
+        for (int c = b.first; c <= b.last; ++c)
+            w += revenueColumns()[c].width;
+        auto* l = new QLabel(QString::fromUtf8(b.text), this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFixedWidth(w);
+        heads->addWidget(l);
+    }
+    heads->addStretch();
+
+    stringgrid1 = new QTableWidget(0, kRevenueColumns, this);
+    stringgrid1->setObjectName("stringgrid1");
+    stringgrid1->verticalHeader()->hide();
+    stringgrid1->verticalHeader()->setDefaultSectionSize(18);
+    stringgrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    stringgrid1->setMouseTracking(true);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(12);
+    stringgrid1->setFont(f);
+    QStringList labels;
+    for (int c = 0; c < kRevenueColumns; ++c) {
+        labels << QString::fromUtf8(revenueColumns()[c].block) + u'\n' +
+                      QString::fromUtf8(revenueColumns()[c].caption);
+    }
+    stringgrid1->setHorizontalHeaderLabels(labels);
+    for (int c = 0; c < kRevenueColumns; ++c)
+        stringgrid1->setColumnWidth(c, revenueColumns()[c].width);
+
+    Label25 = new QLabel(this);
+    Label25->setObjectName("Label25");
+    QFont lf(QStringLiteral("宋体"));
+    lf.setPixelSize(14);
+    Label25->setFont(lf);
+    Label25->setStyleSheet(QStringLiteral("color: fuchsia;"));
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addLayout(heads);
+    v->addWidget(stringgrid1, 1);
+    v->addWidget(Label25);
+    resize(1200, 600);
+
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tfrmyysrrbb::SpeedButton2Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &Tfrmyysrrbb::SpeedButton4Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &Tfrmyysrrbb::SpeedButton5Click);
+    connect(stringgrid1, &QTableWidget::itemEntered, this,
+            &Tfrmyysrrbb::suitempstringgrid1MouseMove);
+
+    const QDate today = session_.now().date();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+    setProgramHintTiming();
+}
+
+void Tfrmyysrrbb::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void Tfrmyysrrbb::FormShow() {
+    const QDate today = session_.now().date();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+}
+
+void Tfrmyysrrbb::showGrid() {
+    stringgrid1->clearContents();
+    stringgrid1->setRowCount(std::max<int>(1, int(grid_.rows.size())));
+    for (int r = 0; r < grid_.rows.size(); ++r)
+        for (int c = 0; c < kRevenueColumns; ++c)
+            stringgrid1->setItem(r, c, new QTableWidgetItem(grid_.rows[r][c]));
+    Label25->setText(grid_.totalsLine);
+}
+
+void Tfrmyysrrbb::SpeedButton2Click() {
+    try {
+        computeRevenue(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), grid_);
+    } catch (const std::exception& e) {
+        // What was written before the failing query stays, without totals.
+        showGrid();
+        ui::showDbError(e, this);
+        return;
+    }
+    showGrid();
+}
+
+print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const {
+    print::BandedReport r;
+    r.landscape = true;
+    r.bandWidth = print::a4Pixels(true).width() - 38; // 5 mm at either side
+    r.title = QStringLiteral("营业收入日报表");
+    r.titlePoints = 18;
+    r.titleX = r.bandWidth / 2 - 63;
+    r.titleLeft = DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
+                  QStringLiteral(" 至 ") +
+                  DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    r.captionPoints = 8;
+    r.detailPoints = 8;
+    r.footerPoints = 9;
+    r.verticalRules = true;
+    r.footerLeft = Label25->text();
+    double total = 0;
+    for (const RevenueColumn& c : revenueColumns())
+        total += c.width;
+    const double scale = r.bandWidth / total;
+    double x = 0;
+    for (int c = 0; c < kRevenueColumns; ++c) {
+        const double w = revenueColumns()[c].width * scale;
+        const QString block = QString::fromUtf8(revenueColumns()[c].block);
+        if (c == 0 || c == 2 || c == 5 || c == 8 || c == 11 || c == 14 || c == 17 || c == 20)
+            r.groups.append({block, x, x + w});
+        else
+            r.groups.last().right = x + w;
+        r.columns.append({QString::fromUtf8(revenueColumns()[c].caption), x + 2, x + 2, w});
+        x += w;
+    }
+    r.rows = rows;
+    return r;
+}
+
+void Tfrmyysrrbb::SpeedButton4Click() {
+    QList<QStringList> rows;
+    try {
+        QList<QStringList> shown;
+        for (int r = 0; r < stringgrid1->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < kRevenueColumns; ++c) {
+                const QTableWidgetItem* it = stringgrid1->item(r, c);
+                row << (it ? it->text() : QString());
+            }
+            shown << row;
+        }
+        const QString id =
+            saveRevenuePrint(session_.db(), revenuePrintKey(session_.db().settings().workstation),
+                             shown, DateTimePicker2->date());
+        rows = loadRevenuePrint(session_.db(), id);
+    } catch (const std::exception& e) {
+        ui::showDbError(e, this);
+        return;
+    }
+    print::previewBanded(printout(rows), this);
+}
+
+void Tfrmyysrrbb::SpeedButton5Click() {
+    close();
+}
+
+void Tfrmyysrrbb::suitempstringgrid1MouseMove(QTableWidgetItem* item) {
+    stringgrid1->setToolTip(item ? item->text() : QString());
+}

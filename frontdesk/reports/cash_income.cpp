@@ -1,0 +1,222 @@
+// The daily cash income: what the till should hold for a date range and a business line.
+#include "frontdesk/reports/cash_income.h"
+
+#include "common/base/money_round.h"
+#include "common/db/db.h"
+
+namespace frontdesk::reports {
+
+namespace {
+
+const char* const kLineWorth = "ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)";
+
+Money sumOf(db::Db& db, const QString& sql, const db::Params& p) {
+    return Money::fromVariant(db.scalar(sql, p));
+}
+
+QString oneDecimal(Money m) {
+    return m.toString(1);
+}
+
+// The figure as shown, read back as the later sums read it.
+Money shown(const QString& s) {
+    return Money::fromString(s);
+}
+
+} // namespace
+
+void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const QString& operatorNo,
+                       CashIncome& out) {
+    out = CashIncome{};
+    db::Params p{{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
+                 {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}};
+    QString filter;  // on a table whose business line is mrormf
+    QString vfilter; // on the bill header v
+    if (line != BusinessLine::All) {
+        p.insert(QStringLiteral("l"),
+                 line == BusinessLine::Beauty ? QStringLiteral("美容") : QStringLiteral("美发"));
+        filter = QStringLiteral(" AND mrormf = :l");
+        vfilter = QStringLiteral(" AND v.mrormf = :l");
+    }
+    const bool all = line == BusinessLine::All;
+
+    // 1 to 4: on-account items, deposits, settlements and voided deposits.
+    out.gz = oneDecimal(
+        sumOf(db,
+              QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' "
+                             "AND fsrq >= :d1 AND fsrq <= :d2") +
+                  filter,
+              p));
+    out.dj = oneDecimal(
+        sumOf(db,
+              QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_dingji WHERE flag = '0' "
+                             "AND fsrq >= :d1 AND fsrq <= :d2") +
+                  filter,
+              p));
+    out.xz = oneDecimal(
+        sumOf(db,
+              QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' "
+                             "AND hkrq >= :d1 AND hkrq <= :d2") +
+                  filter,
+              p));
+    out.djzf = oneDecimal(
+        sumOf(db,
+              QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE ynvoid = '作废' "
+                             "AND hkrq >= :d1 AND hkrq <= :d2") +
+                  filter,
+              p));
+
+    // 5: service and goods cash; a slimming service tied to its course record
+    // counts in neither.
+    Money service, goods;
+    for (const QVariantMap& r : db.select(
+             QStringLiteral(
+                 "SELECT prokind, slim, ROUND(SUM(amt), 4) AS amt FROM ("
+                 "SELECT m.prokind, CASE WHEN m.prokind = '服务' AND m.lcid <> '无' "
+                 "AND EXISTS (SELECT 1 FROM view_clearskin k WHERE k.lsid = m.lcid "
+                 "AND k.prokind = '纤体') THEN 1 ELSE 0 END AS slim, "
+                 "ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4) AS amt "
+                 "FROM view_rb m WHERE m.ynsub = '否' AND m.ynsave = '是' "
+                 "AND m.saledate >= :d1 AND m.saledate <= :d2 "
+                 "AND TRIM(m.expr1) IN ('是', '否')") +
+                 QString(filter).replace(QStringLiteral("mrormf"), QStringLiteral("m.mrormf")) +
+                 QStringLiteral(") t GROUP BY prokind, slim"),
+             p)) {
+        const QString kind = r.value("prokind").toString();
+        const Money amt = Money::fromVariant(r.value("amt"));
+        if ((kind == QStringLiteral("服务") && r.value("slim").toInt() == 0) ||
+            kind == QStringLiteral("疗程"))
+            service += amt;
+        else if (kind == QStringLiteral("货品"))
+            goods += amt;
+    }
+    out.fwxj = oneDecimal(service);
+    out.cpxj = oneDecimal(goods);
+
+    // 6: card refunds, whatever the business line.
+    const Money refunds = sumOf(db,
+                                QStringLiteral("SELECT ROUND(SUM(surmoney), 4) FROM tbl_backcard "
+                                               "WHERE backdate >= :d1 AND backdate <= :d2"),
+                                p);
+    out.tk = oneDecimal(refunds);
+
+    // 7, 8: the operator's bills and the returned lines.
+    db::Params po = p;
+    po.insert(QStringLiteral("o"), operatorNo.trimmed());
+    out.pjzs = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_salevou WHERE saledate >= :d1 "
+                                        "AND saledate <= :d2 AND operno = :o") +
+                             filter,
+                         po)
+                   .toString();
+    out.zfzs = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_salevoumx m JOIN tbl_salevou v "
+                                        "ON v.saleid = m.saleid WHERE m.backdate >= :d1 "
+                                        "AND m.backdate <= :d2 AND m.ynback = '是'") +
+                             vfilter,
+                         p)
+                   .toString();
+
+    // 9: what bills with a card sale took, each bill once.
+    out.hpxjze = oneDecimal(sumOf(
+        db,
+        QStringLiteral("SELECT ROUND(SUM(v.ssje), 4) FROM tbl_salevou v WHERE v.saledate >= :d1 "
+                       "AND v.saledate <= :d2 AND EXISTS (SELECT 1 FROM tbl_salevoumx m "
+                       "WHERE m.saleid = v.saleid AND m.prokind = '售卡')") +
+            vfilter,
+        p));
+
+    // 10: expenses, for all business lines together only.
+    Money expenses;
+    if (all) {
+        expenses = sumOf(db,
+                         QStringLiteral("SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
+                                        "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2"),
+                         p);
+        out.fyzc = expenses.toString(2);
+    } else {
+        out.fyzc = QStringLiteral("0");
+    }
+
+    // 11: recharges of cards sold on saved card-sale lines that were not
+    // returned within the range.
+    out.cz = oneDecimal(
+        sumOf(db,
+              QStringLiteral(
+                  "SELECT ROUND(SUM(f.getmoney), 4) FROM tbl_fillcard f WHERE f.filldate >= :d1 "
+                  "AND f.filldate <= :d2 AND EXISTS (SELECT 1 FROM tbl_salevoumx m "
+                  "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.proid = f.cardid "
+                  "AND m.ynsave = '是' AND m.prokind = '售卡' AND (m.ynback = '否' "
+                  "OR m.backdate IS NULL OR m.backdate < :d1 OR m.backdate > :d2)") +
+                  vfilter + QStringLiteral(")"),
+              p));
+
+    // 12: returned lines paid otherwise than by card.
+    const Money returned = sumOf(
+        db,
+        QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
+            QStringLiteral("), 4) FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
+                           "WHERE m.backdate >= :d1 AND m.backdate <= :d2 AND m.ynback = '是' "
+                           "AND m.ynsub = '否'") +
+            vfilter,
+        p);
+    out.tdze = shortestText(returned);
+
+    // 13: what cards paid, each card and staff group rounded to cents.
+    Money deducted;
+    for (const QVariantMap& r : db.select(
+             QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
+                 QStringLiteral("), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
+                                "ON v.saleid = m.saleid WHERE m.ynsub = '是' AND m.ynsave = '是' "
+                                "AND m.ynback = '否' AND m.cardid IS NOT NULL AND m.cardid <> '无' "
+                                "AND v.saledate >= :d1 AND v.saledate <= :d2") +
+                 vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
+             p))
+        deducted += Money::fromVariant(r.value("amt")).rounded(2);
+    out.fakxj = shortestText(deducted.rounded(1));
+
+    // 14 to 16, from the figures as shown (service, goods and refunds as summed).
+    const Money due =
+        shown(out.dj) + service + goods + shown(out.cz) + shown(out.xz) + shown(out.hpxjze);
+    out.xjze = oneDecimal(due);
+    Money kept = shown(out.xjze) - shown(out.djzf) - shown(out.tdze) - refunds - shown(out.gz);
+    if (all)
+        kept -= shown(out.fyzc);
+    out.ssje = oneDecimal(kept);
+    const Money done = shown(out.ssje) + shown(out.fakxj) + shown(out.djzf) + shown(out.tdze) +
+                       refunds + shown(out.gz);
+    out.zxze = oneDecimal(done);
+}
+
+QString cashDetailSql(CashDetail d) {
+    const QString accounts = QStringLiteral(
+        "SELECT bhno AS \"编号\", memname AS \"顾客编号\", qkmoney AS \"发生金额\", "
+        "proname AS \"项目名称\", sx AS \"属性\", ynvoid AS \"是否有效\", bz AS \"备注\" "
+        "FROM tbl_gzqk WHERE ");
+    switch (d) {
+    case CashDetail::OnAccount:
+        return accounts +
+               QStringLiteral(
+                   "COALESCE(sx, '') <> '定金' AND fsrq >= :d1 AND fsrq <= :d2 ORDER BY fsrq, id");
+    case CashDetail::Settled:
+        return accounts +
+               QStringLiteral("ynvoid = '消帐' AND hkrq >= :d1 AND hkrq <= :d2 ORDER BY hkrq, id");
+    case CashDetail::Deposits:
+        return accounts + QStringLiteral("sx = '定金' AND COALESCE(ynvoid, '') <> '作废' "
+                                         "AND fsrq >= :d1 AND fsrq <= :d2 ORDER BY fsrq, id");
+    case CashDetail::VoidedDeposits:
+        return accounts +
+               QStringLiteral("ynvoid = '作废' AND hkrq >= :d1 AND hkrq <= :d2 ORDER BY hkrq, id");
+    case CashDetail::Refunds:
+        return QStringLiteral(
+            "SELECT memno, memname, cardid, cardname, surmoney, backdate, opername "
+            "FROM tbl_backcard WHERE backdate >= :d1 AND backdate <= :d2 "
+            "ORDER BY backdate, cardid");
+    case CashDetail::Recharges:
+        return QStringLiteral(
+            "SELECT memno, memname, cardid, cardname, getmoney, fillmoney, filldate, "
+            "opername FROM tbl_fillcard WHERE filldate >= :d1 AND filldate <= :d2 "
+            "ORDER BY filldate, lsid");
+    }
+    return {};
+}
+
+} // namespace frontdesk::reports

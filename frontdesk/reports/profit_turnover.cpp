@@ -1,0 +1,139 @@
+// Gross profit, expense statistics and staff turnover of a date range.
+#include "frontdesk/reports/profit_turnover.h"
+
+#include "common/base/money_round.h"
+
+namespace frontdesk::reports {
+
+namespace {
+Money sumOf(db::Db& db, const char* sql, const db::Params& p) {
+    return Money::fromVariant(db.scalar(QString::fromUtf8(sql), p));
+}
+} // namespace
+
+void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
+    out = GrossProfit{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), {}};
+    const db::Params p{{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
+                       {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}};
+    Money cash;
+    cash += sumOf(
+        db, "SELECT ROUND(SUM(ssje), 4) FROM tbl_salevou WHERE saledate >= :d1 AND saledate <= :d2",
+        p);
+    cash -=
+        sumOf(db,
+              "SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS NUMERIC), 4)), 4) "
+              "FROM tbl_salevoumx WHERE backdate >= :d1 AND backdate <= :d2 AND ynback = '是' "
+              "AND ynsub = '否'",
+              p);
+    cash += sumOf(db,
+                  "SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard WHERE filldate >= :d1 AND "
+                  "filldate <= :d2",
+                  p);
+    cash -= sumOf(db,
+                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' AND fsrq >= :d1 "
+                  "AND fsrq <= :d2",
+                  p);
+    cash += sumOf(db,
+                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' AND fsrq >= :d1 "
+                  "AND fsrq <= :d2",
+                  p);
+    cash += sumOf(db,
+                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' AND hkrq >= :d1 "
+                  "AND hkrq <= :d2",
+                  p);
+    cash -= sumOf(db,
+                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE ynvoid = '作废' AND hkrq >= "
+                  ":d1 AND hkrq <= :d2",
+                  p);
+    out.cash = cash.toString(2);
+    out.expenses = sumOf(db,
+                         "SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
+                         "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2",
+                         p)
+                       .toString(2);
+    // Pre-sale documents' lines, then the retail lines of unvoided bills.
+    Money cost =
+        sumOf(db,
+              "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
+              "JOIN new_prepare r ON r.prepare_id = g.voucher_id WHERE g.voucher_kind = '8' "
+              "AND r.prepare_date >= :d1 AND r.prepare_date <= :d2",
+              p);
+    out.cost = cost.toString(2);
+    cost += sumOf(
+        db,
+        "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
+        "JOIN tbl_salevoumx m ON m.lsid = g.voucher_id AND m.proid = g.goods_id "
+        "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE g.voucher_kind = '24' "
+        "AND m.prokind = '货品' AND v.ynback = '否' AND v.saledate >= :d1 AND v.saledate <= :d2",
+        p);
+    out.cost = cost.toString(2);
+    out.profit = shortestText(Money::fromString(out.cash) - Money::fromString(out.cost) -
+                              Money::fromString(out.expenses));
+}
+
+Query expenseItemsQuery(QDate d1, QDate d2) {
+    return {QStringLiteral(
+                "SELECT \"项目名称\", ROUND(SUM(\"金额\"), 4) AS \"合计金额\" FROM \"费用支出\" "
+                "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2 GROUP BY \"项目名称\" "
+                "ORDER BY \"项目名称\""),
+            {{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
+             {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}}};
+}
+
+QString expenseTotalLine(db::Db& db, QDate d1, QDate d2) {
+    const Money m = sumOf(db,
+                          "SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
+                          "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2",
+                          {{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
+                           {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}});
+    return QStringLiteral("合计金额 :") + m.toString(2);
+}
+
+Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname) {
+    Query q;
+    // The range (and the employee) on each side of the union, so that each
+    // view reads its rows by its date index.
+    QString where = QStringLiteral(" WHERE saledate >= :d1 AND saledate <= :d2");
+    q.params.insert(QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd")));
+    q.params.insert(QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd")));
+    if (!mrsname.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND mrsname = :n");
+        q.params.insert(QStringLiteral("n"), mrsname.trimmed());
+    }
+    q.sql = QStringLiteral("SELECT mrsname, mrormf, prokind, ROUND(SUM(je), 2) AS zje FROM ("
+                           "SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收\"") +
+            where +
+            QStringLiteral(" UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\"") +
+            where + QStringLiteral(") t GROUP BY mrsname, mrormf, prokind ORDER BY mrsname, mrormf, prokind");
+    return q;
+}
+
+QList<TurnoverPage> turnoverPages(const QList<QVariantMap>& rows, QDate d1, QDate d2,
+                                  int linesPerPage) {
+    const QString range = QStringLiteral("[从") + d1.toString(QStringLiteral("yyyy-MM-dd")) +
+                          QStringLiteral("到") + d2.toString(QStringLiteral("yyyy-MM-dd")) +
+                          QStringLiteral("]");
+    auto heading = [](const QString& name) -> QString {
+        return QStringLiteral("【") + name + QStringLiteral(" 的创收统计】");
+    };
+    QList<TurnoverPage> pages;
+    QString current;
+    for (const QVariantMap& r : rows) {
+        const QString name = r.value(QStringLiteral("mrsname")).toString().trimmed();
+        if (pages.isEmpty() || name != current || pages.last().lines.size() >= linesPerPage) {
+            pages.append({heading(name), {}, range});
+            current = name;
+        }
+        pages.last().lines.append(
+            QString(r.value(QStringLiteral("prokind")).toString() + QStringLiteral("  ") +
+                    r.value(QStringLiteral("mrormf")).toString().trimmed() + QStringLiteral("  ") +
+                    Money::fromVariant(r.value(QStringLiteral("zje"))).toString(2) +
+                    QStringLiteral(" 元"))
+                .trimmed());
+    }
+    if (pages.isEmpty())
+        pages.append({heading(QString()), {}, range});
+    return pages;
+}
+
+} // namespace frontdesk::reports

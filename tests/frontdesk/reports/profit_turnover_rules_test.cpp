@@ -1,0 +1,132 @@
+// Tests of gross profit, expense statistics and staff turnover: what counts, what is costed, the
+// pages per employee.
+#include "frontdesk/reports/profit_turnover.h"
+#include "report_fixture.h"
+#include "support/core/test_env.h"
+
+using testing_support::DbTest;
+using namespace frontdesk::reports;
+using namespace report_fixture;
+
+namespace {
+
+const QDate kD1(2026, 3, 1), kD2(2026, 3, 31);
+
+class Profit : public DbTest {
+protected:
+    GrossProfit run() {
+        GrossProfit g;
+        computeGrossProfit(db(), kD1, kD2, g);
+        return g;
+    }
+    void goodsLine(const QString& bill, const QString& lsid, const QString& goods,
+                   const QString& num, const QString& price, const QString& kind = "24") {
+        LineSpec l;
+        l.saleid = bill;
+        l.lsid = lsid;
+        l.prokind = "货品";
+        l.proid = goods;
+        l.salemoney = "50";
+        addLine(db(), l);
+        db().insert("new_goods", {{"voucher_id", lsid},
+                                  {"voucher_kind", kind},
+                                  {"goods_id", goods},
+                                  {"goods_num", num},
+                                  {"goods_price", price}});
+    }
+};
+
+TEST_F(Profit, NothingInTheRange) {
+    const GrossProfit g = run();
+    EXPECT_EQ(g.cash, "0.00");
+    EXPECT_EQ(g.cost, "0.00");
+    EXPECT_EQ(g.expenses, "0.00");
+    EXPECT_EQ(g.profit, "0");
+}
+
+TEST_F(Profit, CashCostsAndExpenses) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "100");
+    addBill(db(), "BV", "2026-03-02", "美容", "是", "1",
+            "40"); // voided later: cash counts, no cost
+    goodsLine("B1", "L1", "G1", "2", "10");
+    goodsLine("BV", "L2", "G1", "1", "10");
+    // A document of another kind numbered like a pre-sale is not costed.
+    db().insert("new_prepare", {{"prepare_id", "P1"}, {"prepare_date", "2026-03-05"}});
+    db().insert("new_goods", {{"voucher_id", "P1"},
+                              {"voucher_kind", "8"},
+                              {"goods_id", "G2"},
+                              {"goods_num", "3"},
+                              {"goods_price", "5"}});
+    db().insert("new_goods", {{"voucher_id", "P1"},
+                              {"voucher_kind", "2"},
+                              {"goods_id", "G3"},
+                              {"goods_num", "9"},
+                              {"goods_price", "9"}});
+    addRecharge(db(), "F1", "K1", "30", "2026-03-03", "甲");
+    addAccount(db(), "A1", "1", "20", "2026-03-03");               // incurred: minus
+    addAccount(db(), "A2", "1", "15", "2026-02-03", "2026-03-04"); // settled: plus
+    addAccount(db(), "D1", "0", "12", "2026-03-03");               // deposit: plus
+    db().insert("费用支出", {{"支出日期", "2026-03-03"}, {"金额", "7.5"}});
+    const GrossProfit g = run();
+    EXPECT_EQ(g.cash, "177.00"); // 140 + 30 - 20 + 12 + 15
+    EXPECT_EQ(g.cost, "35.00");  // 15 pre-sold + 20 sold on the unvoided bill
+    EXPECT_EQ(g.expenses, "7.50");
+    EXPECT_EQ(g.profit, "134.5");
+}
+
+TEST_F(Profit, ExpenseItemsOneRowPerItem) {
+    db().insert("费用支出", {{"支出日期", "2026-03-03"}, {"项目名称", "水费"}, {"金额", "7.5"}});
+    db().insert("费用支出", {{"支出日期", "2026-03-09"}, {"项目名称", "水费"}, {"金额", "2.5"}});
+    db().insert("费用支出", {{"支出日期", "2026-04-09"}, {"项目名称", "水费"}, {"金额", "100"}});
+    const Query q = expenseItemsQuery(kD1, kD2);
+    const auto rows = db().select(q.sql, q.params);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(Money::fromVariant(rows[0].value("合计金额")).toString(2), "10.00");
+    EXPECT_EQ(expenseTotalLine(db(), kD1, kD2), "合计金额 :10.00");
+    EXPECT_EQ(expenseTotalLine(db(), QDate(2020, 1, 1), QDate(2020, 1, 2)), "合计金额 :0.00");
+}
+
+TEST_F(Profit, TurnoverCreditsLinesAndRechargesOnceInEmployeeOrder) {
+    addBill(db(), "B1", "2026-03-02", "美容");
+    addBill(db(), "BV", "2026-03-02", "美容", "是");
+    LineSpec a, b, c, ret, card;
+    a.mrsname = b.mrsname = "乙";
+    a.zlname = "甲"; // assistants are not credited
+    c.mrsname = ret.mrsname = "甲";
+    ret.ynback = "是";
+    card.mrsname = "乙";
+    card.proid = "K1";
+    for (auto* l : {&a, &b, &c, &ret, &card})
+        l->saleid = "B1";
+    a.lsid = "L1";
+    b.lsid = "L2"; // same worth as L1: both count
+    c.lsid = "L3";
+    ret.lsid = "L4";
+    card.lsid = "L5";
+    a.prokind = b.prokind = c.prokind = ret.prokind = "服务";
+    card.prokind = "售卡";
+    for (auto* l : {&a, &b, &c, &ret, &card})
+        addLine(db(), *l);
+    addRecharge(db(), "F1", "K1", "30", "2026-03-03", "甲");
+    const Query q = staffTurnoverQuery(kD1, kD2, {});
+    const auto rows = db().select(q.sql, q.params);
+    QStringList got;
+    for (const QVariantMap& r : rows)
+        got << r.value("mrsname").toString() + "/" + r.value("mrormf").toString() + "/" +
+                   r.value("prokind").toString() + "/" +
+                   Money::fromVariant(r.value("zje")).toString(2);
+    EXPECT_EQ(got, QStringList({"乙/美容/售卡/10.00", "乙/美容/服务/20.00", "甲/美容/充值/30.00",
+                                "甲/美容/服务/10.00"}));
+    const QList<TurnoverPage> pages = turnoverPages(rows, kD1, kD2, 1);
+    ASSERT_EQ(pages.size(), 4); // two employees, each continued on a second page
+    EXPECT_EQ(pages[0].heading, "【乙 的创收统计】");
+    EXPECT_EQ(pages[0].lines, QStringList({"售卡  美容  10.00 元"}));
+    EXPECT_EQ(pages[0].range, "[从2026-03-01到2026-03-31]");
+    EXPECT_EQ(pages[2].heading, "【甲 的创收统计】");
+    EXPECT_EQ(pages[2].lines, QStringList({"充值  美容  30.00 元"}));
+    const QList<TurnoverPage> none = turnoverPages({}, kD1, kD2, 40);
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_EQ(none[0].heading, "【 的创收统计】");
+}
+
+} // namespace

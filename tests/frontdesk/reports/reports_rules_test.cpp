@@ -1,0 +1,349 @@
+// Tests of the report rules: the revenue report's blocks, raises and roundings, its print lines,
+// and the cash income.
+#include "common/base/money_round.h"
+#include "common/db/unit_of_work.h"
+#include "frontdesk/reports/cash_income.h"
+#include "frontdesk/reports/revenue_report.h"
+#include "report_fixture.h"
+#include "support/core/test_env.h"
+
+using testing_support::DbTest;
+using namespace frontdesk::reports;
+using namespace report_fixture;
+
+namespace {
+
+const QDate kD1(2026, 3, 1), kD2(2026, 3, 31);
+
+// ---- roundings
+
+struct RoundCase {
+    const char* in;
+    const char* whole; // half to even
+};
+class HalfEven : public ::testing::TestWithParam<RoundCase> {};
+TEST_P(HalfEven, Case) {
+    EXPECT_EQ(roundedHalfEven(Money::fromString(GetParam().in)).toString(0), GetParam().whole);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, HalfEven,
+                         ::testing::Values(RoundCase{"2.5", "2"}, RoundCase{"3.5", "4"},
+                                           RoundCase{"-2.5", "-2"}, RoundCase{"-3.5", "-4"},
+                                           RoundCase{"2.5001", "3"}, RoundCase{"2.4999", "2"},
+                                           RoundCase{"0", "0"}, RoundCase{"-0.4", "0"}));
+
+TEST(ShortestText, DropsTrailingZeros) {
+    EXPECT_EQ(shortestText(Money::fromString("12.5000")), "12.5");
+    EXPECT_EQ(shortestText(Money::fromString("12")), "12");
+    EXPECT_EQ(shortestText(Money::fromString("-0.25")), "-0.25");
+    EXPECT_EQ(shortestText(Money()), "0");
+}
+
+class Revenue : public DbTest {
+protected:
+    RevenueGrid run(QDate d1 = kD1, QDate d2 = kD2) {
+        RevenueGrid g;
+        computeRevenue(db(), d1, d2, g);
+        return g;
+    }
+    void line(const QString& bill, const QString& lsid, const QString& kind, const QString& name,
+              const QString& staff, const QString& money, LineSpec extra = {}) {
+        extra.saleid = bill;
+        extra.lsid = lsid;
+        extra.prokind = kind;
+        extra.proname = name;
+        extra.proid = extra.proid.isEmpty() ? lsid : extra.proid;
+        extra.mrsname = staff;
+        extra.salemoney = money;
+        addLine(db(), extra);
+    }
+};
+
+TEST_F(Revenue, EmptyRangeGivesThreeBlankRowsAndZeroTotals) {
+    const RevenueGrid g = run();
+    ASSERT_TRUE(g.complete);
+    ASSERT_EQ(g.rows.size(), 4);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(g.rows[r].join(QString()), QString());
+    EXPECT_EQ(g.rows[3][0], "合计");
+    for (int c : kRevenueAmountColumns)
+        EXPECT_EQ(g.rows[3][c], "0");
+    EXPECT_EQ(g.totalsLine, "美发收入合计：0.00  美容收入合计：0.00  卡中减额合计：0.00");
+}
+
+TEST_F(Revenue, SaleAndReturnShowTwiceAndNetToZero) {
+    addBill(db(), "B1", "2026-03-02", "美发");
+    LineSpec ret;
+    ret.ynback = "是";
+    ret.backdate = "2026-03-05";
+    line("B1", "L1", "服务", "剪发", "张三", "30", ret);
+    const RevenueGrid g = run();
+    ASSERT_TRUE(g.complete);
+    ASSERT_EQ(g.rows.size(), 2 + 3);
+    EXPECT_EQ(g.rows[0][0], "张三");
+    EXPECT_EQ(g.rows[0][1], "30");
+    EXPECT_EQ(g.rows[1][0], "张三[退]");
+    EXPECT_EQ(g.rows[1][1], "-30");
+    EXPECT_EQ(g.rows.last()[1], "0.00");
+    // Only the sale, or only the return, in the range.
+    RevenueGrid sale = run(QDate(2026, 3, 1), QDate(2026, 3, 3));
+    EXPECT_EQ(sale.rows[0][1], "30");
+    EXPECT_EQ(sale.rows[1][1], QString());
+    RevenueGrid back = run(QDate(2026, 3, 4), QDate(2026, 3, 6));
+    EXPECT_EQ(back.rows[0][0], "张三[退]");
+    EXPECT_EQ(back.rows[0][1], "-30");
+}
+
+TEST_F(Revenue, EachBlockRoundsItsOwnWay) {
+    addBill(db(), "B1", "2026-03-02", "美发");
+    addBill(db(), "B2", "2026-03-02", "美容");
+    line("B1", "L1", "服务", "剪发", "甲", "2.5");   // whole, half to even -> 2
+    line("B1", "L2", "货品", "洗发水", "乙", "3.5"); // -> 4
+    line("B2", "L3", "服务", "护理", "丙", "12.25"); // one decimal, half away -> 12.3
+    LineSpec card;
+    card.ynsub = "是";
+    card.cardid = "C9";
+    line("B2", "L4", "服务", "护理", "丁", "10.005", card); // cents, half away -> 10.01
+    const RevenueGrid g = run();
+    EXPECT_EQ(g.rows[0][1], "2");
+    EXPECT_EQ(g.rows[0][2], "洗发水");
+    EXPECT_EQ(g.rows[0][4], "4");
+    EXPECT_EQ(g.rows[0][8], "护理");
+    EXPECT_EQ(g.rows[0][10], "12.3");
+    EXPECT_EQ(g.rows[0][20], "C9");
+    EXPECT_EQ(g.rows[0][21], "丁");
+    EXPECT_EQ(g.rows[0][22], "10.01");
+    EXPECT_EQ(g.totalsLine, "美发收入合计：6.00  美容收入合计：12.30  卡中减额合计：10.01");
+}
+
+TEST_F(Revenue, ReturnedHairCardSaleIsListedNegative) {
+    addBill(db(), "B1", "2026-02-20", "美发");
+    LineSpec ret;
+    ret.ynback = "是";
+    ret.backdate = "2026-03-03";
+    ret.proid = "K100";
+    line("B1", "L1", "售卡", "金卡", "甲", "500", ret);
+    const RevenueGrid g = run();
+    EXPECT_EQ(g.rows[0][5], "K100");
+    EXPECT_EQ(g.rows[0][6], "甲[退]");
+    EXPECT_EQ(g.rows[0][7], "-500");
+}
+
+TEST_F(Revenue, DepositsAndOnAccountItems) {
+    addAccount(db(), "D1", "0", "100", "2026-03-02");
+    addAccount(db(), "D2", "0", "50", "2026-03-02", {}, "作废");           // voided: left out
+    addAccount(db(), "A1", "1", "80", "2026-03-03");                       // open
+    addAccount(db(), "A2", "1", "70", "2026-03-03", "2026-03-04", "消帐"); // settled
+    addAccount(db(), "A3", "1", "60", "2026-03-03", {}, "作废");           // listed whatever ynvoid
+    const RevenueGrid g = run();
+    QStringList names, amounts;
+    for (const QStringList& r : g.rows) {
+        names << r[8];
+        amounts << r[10];
+    }
+    EXPECT_EQ(names.mid(0, 4),
+              QStringList({"项D1[定金]", "项A1[挂帐]", "项A2[消帐]", "项A3[挂帐]"}));
+    EXPECT_EQ(amounts.mid(0, 4), QStringList({"100", "-80", "70", "-60"}));
+    EXPECT_EQ(g.rows[0][9], "客D1");
+    // Deposits raise the count by their own lines (1), on-account items by
+    // theirs (3): 1 + 1 + 3 rows, then two blank rows and the totals.
+    EXPECT_EQ(g.rows.size(), 5 + 3);
+}
+
+TEST_F(Revenue, RefundsInTheBeautyBlockAndRechargesAfterTheCardSales) {
+    addBill(db(), "B1", "2026-03-02", "美发");
+    LineSpec sale;
+    sale.proid = "K1";
+    line("B1", "L1", "售卡", "金卡", "甲", "300", sale);
+    addRecharge(db(), "F1", "K1", "200", "2026-03-05", "乙");
+    addRecharge(db(), "F2", "K1", "100", "2026-04-05", "乙"); // outside
+    db().insert("tbl_backcard", {{"cardid", "K1"},
+                                 {"sellname", "丙"},
+                                 {"surmoney", "150"},
+                                 {"cardyj", "20"},
+                                 {"backdate", "2026-03-09"}});
+    const RevenueGrid g = run();
+    EXPECT_EQ(g.rows[0][5], "K1");
+    EXPECT_EQ(g.rows[0][7], "300");
+    EXPECT_EQ(g.rows[1][5], "K1充值");
+    EXPECT_EQ(g.rows[1][6], "乙");
+    EXPECT_EQ(g.rows[1][7], "200");
+    EXPECT_EQ(g.rows[0][14], "K1");
+    EXPECT_EQ(g.rows[0][15], "丙[退]");
+    EXPECT_EQ(g.rows[0][16], "-170");
+}
+
+TEST_F(Revenue, UnsavedAndCardPaidLinesStayOutOfTheCashBlocks) {
+    addBill(db(), "B1", "2026-03-02", "美容");
+    LineSpec unsaved;
+    unsaved.ynsave = "否";
+    line("B1", "L1", "货品", "面霜", "甲", "40", unsaved);
+    LineSpec card;
+    card.ynsub = "是";
+    card.cardid = "C1";
+    line("B1", "L2", "货品", "面霜", "甲", "60", card);
+    const RevenueGrid g = run();
+    EXPECT_EQ(g.rows[0][11], QString());
+    EXPECT_EQ(g.rows[0][22], "60");
+}
+
+TEST_F(Revenue, PrintKeepsOneCopyPerWorkstationAndReadsItsOwn) {
+    const QList<QStringList> a{QStringList(kRevenueColumns, "a"),
+                               QStringList(kRevenueColumns, "b")};
+    const QList<QStringList> b{QStringList(kRevenueColumns, "x")};
+    saveRevenuePrint(db(), "PC1", a, kD2);
+    const QString id1 = saveRevenuePrint(db(), "PC1", a, kD2);
+    auto other = secondConnection();
+    const QString id2 = saveRevenuePrint(*other, "PC2", b, kD2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb WHERE printkey = 'PC1'").toInt(), 2);
+    EXPECT_EQ(loadRevenuePrint(db(), id1), a);
+    EXPECT_EQ(loadRevenuePrint(db(), id2), b);
+    EXPECT_EQ(
+        db().scalar("SELECT mfze FROM tbl_printerrb WHERE printid = :p AND rowno = 0", {{"p", id1}})
+            .toString(),
+        "2026-03-31");
+}
+
+TEST_F(Revenue, FailedPrintWritesNothingAndKeepsTheLastReport) {
+    const QList<QStringList> a{QStringList(kRevenueColumns, "a"), QStringList(kRevenueColumns, "b"),
+                               QStringList(kRevenueColumns, "c")};
+    const QString id = saveRevenuePrint(db(), "PC1", a, kD2);
+    db().failAfterStatements(3); // the delete and one insert, then the second insert fails
+    EXPECT_THROW(saveRevenuePrint(db(), "PC1", a, kD2), db::DbError);
+    db().failAfterStatements(0);
+    EXPECT_EQ(loadRevenuePrint(db(), id), a);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb").toInt(), 3);
+}
+
+TEST(RevenuePrintKey, WorkstationElseHost) {
+    EXPECT_EQ(revenuePrintKey(" PC7 "), "PC7");
+    EXPECT_FALSE(revenuePrintKey("").isEmpty());
+}
+
+// ---- cash income
+
+class Cash : public DbTest {
+protected:
+    CashIncome run(BusinessLine l, const QString& op = "1") {
+        CashIncome c;
+        computeCashIncome(db(), kD1, kD2, l, op, c);
+        return c;
+    }
+    void line(const QString& bill, const QString& lsid, const QString& kind, const QString& money,
+              LineSpec extra = {}) {
+        extra.saleid = bill;
+        extra.lsid = lsid;
+        extra.prokind = kind;
+        extra.proid = extra.proid.isEmpty() ? lsid : extra.proid;
+        extra.proname = kind;
+        extra.mrsname = "甲";
+        extra.salemoney = money;
+        addLine(db(), extra);
+    }
+};
+
+TEST_F(Cash, BusinessLineFilterAndExpenses) {
+    addBill(db(), "B1", "2026-03-02", "美容");
+    addBill(db(), "B2", "2026-03-02", "美发");
+    line("B1", "L1", "服务", "100");
+    line("B2", "L2", "货品", "40");
+    db().insert("费用支出", {{"支出日期", "2026-03-03"}, {"金额", "25.5"}});
+    const CashIncome beauty = run(BusinessLine::Beauty);
+    EXPECT_EQ(beauty.fwxj, "100.0");
+    EXPECT_EQ(beauty.cpxj, "0.0");
+    EXPECT_EQ(beauty.fyzc, "0");
+    EXPECT_EQ(beauty.ssje, "100.0");
+    const CashIncome all = run(BusinessLine::All);
+    EXPECT_EQ(all.fwxj, "100.0");
+    EXPECT_EQ(all.cpxj, "40.0");
+    EXPECT_EQ(all.fyzc, "25.50");
+    EXPECT_EQ(all.xjze, "140.0");
+    EXPECT_EQ(all.ssje, "114.5");
+    EXPECT_EQ(all.zxze, "114.5");
+}
+
+TEST_F(Cash, SlimmingServiceOfItsCourseCountsInNeither) {
+    db().insert("tbl_empdraw", {{"lsid", "R1"}, {"prokind", "纤体"}});
+    db().insert("tbl_empdraw", {{"lsid", "R2"}, {"prokind", "美容"}});
+    addBill(db(), "B1", "2026-03-02", "美容");
+    LineSpec slim, skin, unknown;
+    slim.lcid = "R1";
+    skin.lcid = "R2";
+    unknown.lcid = "R404";
+    line("B1", "L1", "服务", "100", slim);
+    line("B1", "L2", "服务", "30", skin);
+    line("B1", "L3", "服务", "5", unknown);
+    line("B1", "L4", "疗程", "7");
+    EXPECT_EQ(run(BusinessLine::Beauty).fwxj, "42.0");
+}
+
+TEST_F(Cash, CardSaleBillsPaidAmountOnceAndRecharges) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "800");
+    LineSpec k1, k2;
+    k1.proid = "K1";
+    k2.proid = "K2";
+    line("B1", "L1", "售卡", "500", k1);
+    line("B1", "L2", "售卡", "300", k2);
+    addBill(db(), "B0", "2026-02-01", "美容");
+    LineSpec inRange, outRange;
+    inRange.proid = "K3";
+    inRange.ynback = "是";
+    inRange.backdate = "2026-03-10";
+    outRange.proid = "K4";
+    outRange.ynback = "是";
+    outRange.backdate = "2026-04-10";
+    line("B0", "L3", "售卡", "100", inRange);
+    line("B0", "L4", "售卡", "100", outRange);
+    addRecharge(db(), "F1", "K1", "50", "2026-03-05", "乙");
+    addRecharge(db(), "F3", "K3", "70", "2026-03-05", "乙"); // card returned in the range
+    addRecharge(db(), "F4", "K4", "90", "2026-03-05", "乙"); // returned after it
+    const CashIncome c = run(BusinessLine::Beauty);
+    EXPECT_EQ(c.hpxjze, "800.0");
+    EXPECT_EQ(c.cz, "140.0");
+}
+
+TEST_F(Cash, CountsReturnsCardPaidAndAccounts) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1");
+    addBill(db(), "B2", "2026-03-02", "美容", "否", "2");
+    LineSpec ret, card1, card2;
+    ret.ynback = "是";
+    ret.backdate = "2026-03-04";
+    card1.ynsub = card2.ynsub = "是";
+    card1.cardid = card2.cardid = "C1";
+    line("B1", "L1", "服务", "12.5", ret);
+    line("B1", "L2", "服务", "10.004", card1);
+    line("B2", "L3", "服务", "10.004", card2);
+    addAccount(db(), "A1", "1", "80", "2026-03-03");
+    addAccount(db(), "A2", "1", "70", "2026-02-03", "2026-03-04", "消帐");
+    addAccount(db(), "A3", "0", "60", "2026-02-03", "2026-03-05", "作废");
+    db().insert("tbl_dingji", {{"bhno", "D1"},
+                               {"flag", "0"},
+                               {"qkmoney", "40"},
+                               {"fsrq", "2026-03-03"},
+                               {"mrormf", "美容"}});
+    db().insert("tbl_backcard", {{"cardid", "K1"}, {"surmoney", "15"}, {"backdate", "2026-03-09"}});
+    const CashIncome c = run(BusinessLine::Beauty, "1");
+    EXPECT_EQ(c.pjzs, "1");
+    EXPECT_EQ(c.zfzs, "1");
+    EXPECT_EQ(c.tdze, "12.5");
+    EXPECT_EQ(c.fakxj, "20"); // one card and staff group: 20.008 -> 20.01 -> 20.0
+    EXPECT_EQ(c.gz, "80.0");
+    EXPECT_EQ(c.xz, "70.0");
+    EXPECT_EQ(c.djzf, "60.0");
+    EXPECT_EQ(c.dj, "40.0");
+    EXPECT_EQ(c.tk, "15.0");
+    // due: 40 + 12.5 (the sale) + 70; kept: due - 60 - 12.5 - 15 - 80.
+    EXPECT_EQ(c.xjze, "122.5");
+    EXPECT_EQ(c.ssje, "-45.0");
+    EXPECT_EQ(c.zxze, "142.5");
+}
+
+TEST_F(Cash, NothingInTheRange) {
+    const CashIncome c = run(BusinessLine::All);
+    EXPECT_EQ(c.gz, "0.0");
+    EXPECT_EQ(c.tdze, "0");
+    EXPECT_EQ(c.fakxj, "0");
+    EXPECT_EQ(c.fyzc, "0.00");
+    EXPECT_EQ(c.zxze, "0.0");
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// Tests of the report windows, driven offscreen by their object names: revenue report, cash income,
+// the queries.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include "common/db/dataset.h"
+#include "common/print/grid_print_ui.h"
+#include "common/print/printer_ui.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/reports/Tfrm_mrxjsr.h"
+#include "frontdesk/reports/Tfrmyysrrbb.h"
+#include "report_fixture.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+using namespace report_fixture;
+
+namespace {
+
+class ReportsWindow : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        print::setService(&printer_);
+    }
+    void TearDown() override {
+        print::setService(nullptr);
+        FrontdeskTest::TearDown();
+    }
+    frontdesk::Session& session() { return frm_main->session(); }
+    // Scripts the next preview: draws it on a recording device of the layout's own pixels.
+    void expectPreview(std::shared_ptr<print::RecordingDevice>& out) {
+        ui::pushDialogScript([&out](QDialog& d) {
+            auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->landscape());
+            out = std::make_shared<print::RecordingDevice>(96, print::a4Pixels(true));
+            p->draw(*out);
+            d.reject();
+        });
+    }
+    print::RecordingPrinter printer_;
+};
+
+TEST_F(ReportsWindow, RevenueComputesKeepsItsResultAndResetsTheDates) {
+    ASSERT_TRUE(loginAdmin());
+    const QDate today = session().now().date();
+    const QString d = today.toString("yyyy-MM-dd");
+    addBill(db(), "B1", d, "美发");
+    LineSpec l;
+    l.saleid = "B1";
+    l.lsid = "L1";
+    l.prokind = "服务";
+    l.proid = "S1";
+    l.proname = "剪发";
+    l.mrsname = "张三";
+    l.salemoney = "30";
+    addLine(db(), l);
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("营业收入日报表"));
+    EXPECT_EQ(w.DateTimePicker1->date(), today);
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    ASSERT_EQ(w.stringgrid1->rowCount(), 4);
+    EXPECT_EQ(w.stringgrid1->item(0, 0)->text(), QStringLiteral("张三"));
+    EXPECT_EQ(w.stringgrid1->item(3, 0)->text(), QStringLiteral("合计"));
+    EXPECT_EQ(w.stringgrid1->item(3, 1)->text(), "30.00");
+    EXPECT_EQ(w.Label25->text(),
+              QStringLiteral("美发收入合计：30.00  美容收入合计：0.00  卡中减额合计：0.00"));
+    w.stringgrid1->itemEntered(w.stringgrid1->item(0, 0));
+    EXPECT_EQ(w.stringgrid1->toolTip(), QStringLiteral("张三"));
+    w.hide();
+    w.DateTimePicker1->setDate(today.addDays(-9));
+    w.show();
+    EXPECT_EQ(w.DateTimePicker1->date(), today);
+    EXPECT_EQ(w.stringgrid1->item(0, 0)->text(), QStringLiteral("张三"));
+}
+
+TEST_F(ReportsWindow, RevenuePrintHasHeaderFooterAndPageNumbersOnEveryPage) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addBill(db(), "B1", d, "美发");
+    for (int i = 0; i < 60; ++i) {
+        LineSpec l;
+        l.saleid = "B1";
+        l.lsid = QStringLiteral("L%1").arg(i, 3, 10, QChar('0'));
+        l.prokind = "服务";
+        l.proid = "S1";
+        l.mrsname = QStringLiteral("员%1").arg(i, 2, 10, QChar('0'));
+        l.salemoney = "10";
+        addLine(db(), l);
+    }
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    std::shared_ptr<print::RecordingDevice> dev;
+    expectPreview(dev);
+    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(dev);
+    ASSERT_GE(dev->pages, 2);
+    for (int p = 0; p < dev->pages; ++p) {
+        QStringList texts;
+        for (const print::DrawnText& t : dev->pageTexts(p))
+            texts << t.text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("营业收入日报表"))) << p;
+        EXPECT_TRUE(texts.contains(QStringLiteral("美 容 卡"))) << p;
+        EXPECT_TRUE(texts.contains(QStringLiteral("第 %1 页").arg(p + 1))) << p;
+        EXPECT_TRUE(texts.contains(w.Label25->text())) << p;
+        EXPECT_TRUE(texts.contains(d + QStringLiteral(" 至 ") + d)) << p;
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb").toInt(), w.stringgrid1->rowCount());
+    // A second print leaves one copy.
+    expectPreview(dev);
+    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb").toInt(), w.stringgrid1->rowCount());
+}
+
+TEST_F(ReportsWindow, RevenuePrintFailureShowsTheErrorAndPreviewsNothing) {
+    ASSERT_TRUE(loginAdmin());
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    session().db().failAfterStatements(2);
+    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    session().db().failAfterStatements(0);
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+    EXPECT_FALSE(messages_.shown.isEmpty());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb").toInt(), 0);
+}
+
+TEST_F(ReportsWindow, CashIncomeComputesRefusesAnEarlyPrintAndDrawsTheSummary) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addBill(db(), "B1", d, "美容", "否", session().op.no);
+    LineSpec l;
+    l.saleid = "B1";
+    l.lsid = "L1";
+    l.prokind = "服务";
+    l.proid = "S1";
+    l.salemoney = "88";
+    addLine(db(), l);
+    db().insert("费用支出", {{"支出日期", d}, {"金额", "8"}});
+    Tfrm_mrxjsr w(session(), frm_main);
+    w.show();
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(messages_.last(), QStringLiteral("请您先统计,然后再打印！"));
+    EXPECT_TRUE(printer_.jobs.isEmpty());
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(w.edt_mrfwxj->text(), "88.0");
+    EXPECT_EQ(w.edt_fyzc->text(), "0");
+    EXPECT_EQ(w.edt_pjzs->text(), "1");
+    w.RadioButton3->setChecked(true);
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(w.edt_fyzc->text(), "8.00");
+    EXPECT_EQ(w.edt_ssje->text(), "80.0");
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    const print::RecordingDevice* dev = printer_.last();
+    const double unit = dev->logicalDpiX() / 72.0;
+    const print::DrawnText* t = dev->find(QStringLiteral("现金应收总额：88.0"));
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->topLeft.x() / unit, 120, 1);
+    EXPECT_NEAR(t->topLeft.y() / unit, 135, 1);
+    const print::DrawnText* op = dev->find(QStringLiteral("操作员编号：") + session().op.no);
+    ASSERT_TRUE(op);
+    EXPECT_NEAR(op->topLeft.x() / unit, 85, 1);
+    EXPECT_NEAR(op->topLeft.y() / unit, 315, 1);
+    EXPECT_TRUE(dev->find(QStringLiteral("执行总额：80.0")));
+}
+
+TEST_F(ReportsWindow, CashIncomeDetailListsShowAndHide) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addAccount(db(), "A1", "1", "80", d);
+    Tfrm_mrxjsr w(session(), frm_main);
+    w.show();
+    EXPECT_FALSE(w.DBGrid1->isVisible());
+    QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+    ASSERT_TRUE(w.DBGrid1->isVisible());
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("编号"));
+    w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(0, 0));
+    EXPECT_FALSE(w.DBGrid1->isVisible());
+}
+
+TEST_F(ReportsWindow, ReportLeavesBillingsSharedSetsAlone) {
+    ASSERT_TRUE(loginAdmin());
+    db::DataSet* shared = session().dm->ADOQ_salemx;
+    const QString before = shared->sql();
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    Tfrm_mrxjsr c(session(), frm_main);
+    c.show();
+    QTest::mouseClick(c.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(shared->sql(), before);
+}
+
+} // namespace

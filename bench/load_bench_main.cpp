@@ -38,10 +38,14 @@ void printTotals(const loadbench::Totals& t, const loadbench::Retries& r) {
             .arg(r.busy)
             .arg(r.deadlock)
             .arg(r.serialization));
-    QString micros = QStringLiteral("MICROS");
-    for (long long us : t.saveMicros)
-        micros += QLatin1Char(' ') + QString::number(us);
-    out(micros);
+    const std::pair<const char*, const std::vector<long long>*> lists[] = {
+        {"MICROS", &t.saveMicros}, {"NUMBERS", &t.numberMicros}, {"LINES", &t.lineMicros}};
+    for (const auto& [name, list] : lists) {
+        QString line = QString::fromLatin1(name);
+        for (long long us : *list)
+            line += QLatin1Char(' ') + QString::number(us);
+        out(line);
+    }
     for (const QString& f : t.failureTexts)
         out(QStringLiteral("FAIL ") + QString(f).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
@@ -63,9 +67,13 @@ void readTotals(const QString& text, loadbench::Totals* t, loadbench::Retries* r
             r->busy += f[9].toLongLong();
             r->deadlock += f[10].toLongLong();
             r->serialization += f[11].toLongLong();
-        } else if (f.value(0) == QLatin1String("MICROS")) {
+        } else if (f.value(0) == QLatin1String("MICROS") ||
+                   f.value(0) == QLatin1String("NUMBERS") || f.value(0) == QLatin1String("LINES")) {
+            std::vector<long long>& list = f[0] == QLatin1String("MICROS")    ? t->saveMicros
+                                           : f[0] == QLatin1String("NUMBERS") ? t->numberMicros
+                                                                              : t->lineMicros;
             for (int i = 1; i < f.size(); ++i)
-                t->saveMicros.push_back(f[i].toLongLong());
+                list.push_back(f[i].toLongLong());
         } else if (f.value(0) == QLatin1String("FAIL")) {
             t->failureTexts << line.mid(5);
         }
@@ -109,9 +117,11 @@ int main(int argc, char** argv) {
             .arg(s.engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL")
             .arg(seconds)
             .arg(processes));
-    out(QStringLiteral("| tills | saves/s | median ms | p99 ms | busy | deadlock | serialization "
-                       "| failures | refused | recharges | voids | documents | invariants |"));
-    out(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"));
+    out(QStringLiteral("| tills | saves/s | median ms | p99 ms | number p99 | line p99 | busy | "
+                       "deadlock | serialization | failures | refused | recharges | voids | "
+                       "documents | invariants |"));
+    out(QStringLiteral(
+        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"));
     for (const QString& nText : cl.value("tills").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const int n = nText.toInt();
         if (n <= 0)
@@ -163,11 +173,14 @@ int main(int argc, char** argv) {
         } catch (const db::DbError& e) {
             broken << QStringLiteral("check failed: ") + e.message();
         }
-        out(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 | %13 |")
+        out(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | ")
                 .arg(n)
                 .arg(t.saves / seconds, 0, 'f', 1)
                 .arg(loadbench::percentileMs(t.saveMicros, 50), 0, 'f', 2)
                 .arg(loadbench::percentileMs(t.saveMicros, 99), 0, 'f', 2)
+                .arg(loadbench::percentileMs(t.numberMicros, 99), 0, 'f', 2)
+                .arg(loadbench::percentileMs(t.lineMicros, 99), 0, 'f', 2) +
+            QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
                 .arg(r.busy)
                 .arg(r.deadlock)
                 .arg(r.serialization)

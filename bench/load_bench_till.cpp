@@ -39,8 +39,14 @@ const QString kCardKind = QStringLiteral("金卡");
 const QString kWarehouse = QStringLiteral("总仓");
 const QString kGoodsDate = QStringLiteral("2026-01-01");
 const QString kGoodsYxdate = QStringLiteral("2030-01-01");
-constexpr int kCards = 6;
-constexpr int kGoods = 4;
+// A few cards every till uses (their balances collide) and one card of its
+// own per till; a few goods batches every till sells (their balance rows are
+// hot) among the shop's other goods.
+constexpr int kSharedCards = 6;
+constexpr int kOwnCards = 64;
+constexpr int kCards = kSharedCards + kOwnCards;
+constexpr int kSharedGoods = 2;
+constexpr int kGoods = 40;
 constexpr int kServices = 3;
 constexpr int kFailureTexts = 10;
 
@@ -134,6 +140,8 @@ void Totals::add(const Totals& o) {
     documents += o.documents;
     failures += o.failures;
     saveMicros.insert(saveMicros.end(), o.saveMicros.begin(), o.saveMicros.end());
+    numberMicros.insert(numberMicros.end(), o.numberMicros.begin(), o.numberMicros.end());
+    lineMicros.insert(lineMicros.end(), o.lineMicros.begin(), o.lineMicros.end());
     for (const QString& t : o.failureTexts)
         if (failureTexts.size() < kFailureTexts)
             failureTexts << t;
@@ -172,6 +180,22 @@ double percentileMs(std::vector<long long> micros, double p) {
 Till::Till(db::Db& db, int index, std::uint32_t seed)
     : db_(db), index_(index), rng_(seed + 7919u * std::uint32_t(index)) {}
 
+int Till::pickCard() {
+    return chance(0.5) ? pick(kSharedCards) : kSharedCards + index_ % kOwnCards;
+}
+
+int Till::pickGoods() {
+    return chance(0.25) ? pick(kSharedGoods) : pick(kGoods);
+}
+
+numbering::Reserved Till::number(const QString& prefix, const QDateTime& now) {
+    QElapsedTimer t;
+    t.start();
+    numbering::Reserved r = numbering::reserve(db_, kShop, prefix, now);
+    totals_.numberMicros.push_back(t.nsecsElapsed() / 1000);
+    return r;
+}
+
 void Till::fail(const QString& what) {
     ++totals_.failures;
     if (totals_.failureTexts.size() < kFailureTexts)
@@ -194,24 +218,24 @@ void Till::step(double documentShare) {
 
 void Till::bill() {
     const QDateTime now = QDateTime::currentDateTime();
-    const numbering::Reserved kd = numbering::reserve(db_, kShop, QStringLiteral("kd"), now);
+    const numbering::Reserved kd = number(QStringLiteral("kd"), now);
     if (kd.error != numbering::Error::None)
         return fail(QStringLiteral("no bill number"));
     const bool withCard = chance(0.6);
-    const int card = pick(kCards);
+    const int card = pickCard();
     const QString cardid = withCard ? cardId(card) : kNone;
     const int n = 2 + pick(4);
     QStringList lsids;
     Money total;
     for (int i = 0; i < n; ++i) {
-        const numbering::Reserved ls = numbering::reserve(db_, kShop, QStringLiteral("ls"), now);
+        const numbering::Reserved ls = number(QStringLiteral("ls"), now);
         if (ls.error != numbering::Error::None)
             return fail(QStringLiteral("no line number"));
         billing::BillLine l;
         l.saleid = kd.number;
         l.lsid = ls.number;
         if (chance(0.5)) {
-            const int g = pick(kGoods);
+            const int g = pickGoods();
             l.prokind = QStringLiteral("货品");
             l.proid = goodsId(g);
             l.proname = QStringLiteral("货品%1").arg(g + 1);
@@ -243,7 +267,11 @@ void Till::bill() {
         l.mrsname = QStringLiteral("管理员");
         l.mrstc = QStringLiteral("0");
         l.zltc = QStringLiteral("0");
-        if (billing::commitLine(db_, l) != billing::CommitVerdict::Committed)
+        QElapsedTimer ct;
+        ct.start();
+        const billing::CommitVerdict committed = billing::commitLine(db_, l);
+        totals_.lineMicros.push_back(ct.nsecsElapsed() / 1000);
+        if (committed != billing::CommitVerdict::Committed)
             return fail(QStringLiteral("line not committed"));
         lsids << l.lsid;
         total += l.salemoney.times(l.salenum);
@@ -285,9 +313,9 @@ void Till::bill() {
 }
 
 void Till::recharge() {
-    const int card = pick(kCards);
+    const int card = pickCard();
     const QDateTime now = QDateTime::currentDateTime();
-    const numbering::Reserved cz = numbering::reserve(db_, kShop, QStringLiteral("cz"), now);
+    const numbering::Reserved cz = number(QStringLiteral("cz"), now);
     if (cz.error != numbering::Error::None)
         return fail(QStringLiteral("no recharge number"));
     // The card as the window's accepted check found it (the password hash
@@ -337,7 +365,7 @@ void Till::document() {
     if (number.isEmpty() || number == QStringLiteral("0"))
         return fail(QStringLiteral("no damage report number"));
     // Lines are written as they are picked, then the header is saved.
-    const int first = pick(kGoods);
+    const int first = pickGoods();
     const int lines = 1 + pick(2);
     for (int k = 0; k < lines; ++k) {
         const int g = (first + k) % kGoods;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/db/db.h"
+#include "db/numbering.h"
 
 namespace loadbench {
 
@@ -20,10 +21,10 @@ inline const QString kShop = QStringLiteral("B");
 inline const QString kStartBalance = QStringLiteral("100000");
 
 // The rows the tills use, written into a database that has the schema and
-// the seed rows: one member and card per card number (a few cards, so the
-// tills share them), a card kind with its recharge bounds, services and
-// goods with one opening batch each (every goods line of every till sells
-// from these batches), and the stock balance built over them.
+// the seed rows: one member and card per card number (a few cards that all
+// tills share, and one card of each till's own), a card kind with its
+// recharge bounds, services and goods with one opening batch each (a few of
+// them sold by every till), and the stock balance built over them.
 void prepare(db::Db& db);
 
 // What one till (or all of them) did.
@@ -32,8 +33,10 @@ struct Totals {
     long long refusals = 0; // saves the rule refused (a card run short), not failures
     long long recharges = 0, voids = 0, documents = 0;
     long long failures = 0; // a rule that threw after its retries, or a write the rule refused
-    std::vector<long long> saveMicros; // the time of every bill save
-    QStringList failureTexts;          // the first few
+    std::vector<long long> saveMicros;   // the time of every bill save
+    std::vector<long long> numberMicros; // of every number taken
+    std::vector<long long> lineMicros;   // of every line committed
+    QStringList failureTexts;            // the first few
     void add(const Totals& o);
 };
 
@@ -62,10 +65,13 @@ public:
 
 private:
     void fail(const QString& what);
+    numbering::Reserved number(const QString& prefix, const QDateTime& now);
     void bill();
     void recharge();
     void voidOne();
     void document();
+    int pickCard();
+    int pickGoods();
     int pick(int n) { return int(rng_() % std::uint32_t(n)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 

@@ -7,6 +7,7 @@
 // The database is made anew unless --keep is given.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -38,10 +39,12 @@ int main(int argc, char** argv) {
         out(error);
         return 2;
     }
-    QTemporaryDir dir;
     const std::uint32_t seed = cl.value("seed").toUInt();
+    // The child is killed and cleans nothing up: it makes no folder of its
+    // own (its SQLite path is absolute).
     if (cl.isSet("child"))
-        return loadbench::crashChild(s, dir.path(), seed);
+        return loadbench::crashChild(s, QDir::tempPath(), seed);
+    QTemporaryDir dir;
 
     try {
         if (!cl.isSet("keep"))

@@ -15,30 +15,18 @@
 #include "bench/crash_test_run.h"
 #include "bench/load_bench_till.h"
 
-namespace {
-void out(const QString& s) {
-    std::printf("%s\n", s.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser cl;
-    cl.addHelpOption();
-    loadbench::addConnectionOptions(cl);
-    cl.addOptions({{"kills", "rounds of start and kill", "k", "500"},
-                   {"max-delay", "longest work before a kill", "ms", "200"},
-                   {"seed", "random seed", "n", "20261215"},
-                   {"keep", "use the database as it is"},
-                   {"child", "the process that is killed (internal)"}});
-    cl.process(app);
     db::ConnectionSettings s;
-    QString error;
-    if (!loadbench::connectionFromOptions(cl, &s, &error)) {
-        out(error);
+    if (!loadbench::readCommandLine(app, cl,
+                                    {{"kills", "rounds of start and kill", "k", "500"},
+                                     {"max-delay", "longest work before a kill", "ms", "200"},
+                                     {"seed", "random seed", "n", "20261215"},
+                                     {"keep", "use the database as it is"},
+                                     {"child", "the process that is killed (internal)"}},
+                                    &s))
         return 2;
-    }
     const std::uint32_t seed = cl.value("seed").toUInt();
     // The child is killed and cleans nothing up: it makes no folder of its
     // own (its SQLite path is absolute).
@@ -51,20 +39,21 @@ int main(int argc, char** argv) {
             loadbench::freshDatabase(s, dir.path());
         db::Db check(QStringLiteral("crash_check"), s, dir.path());
         check.ensureOpen();
-        const loadbench::CrashRun r =
-            loadbench::crashLoop(QCoreApplication::applicationFilePath(), s, dir.path(), check,
-                                 cl.value("kills").toInt(), cl.value("max-delay").toInt(), seed,
-                                 [](int kills, const QStringList& found) {
-                                     if (!found.isEmpty() || kills % 50 == 0)
-                                         out(QStringLiteral("  %1 kills, %2 violations this round")
-                                                 .arg(kills)
-                                                 .arg(found.size()));
-                                 });
+        const loadbench::CrashRun r = loadbench::crashLoop(
+            QCoreApplication::applicationFilePath(), s, dir.path(), check,
+            cl.value("kills").toInt(), cl.value("max-delay").toInt(), seed,
+            [](int kills, const QStringList& found) {
+                if (!found.isEmpty() || kills % 50 == 0)
+                    loadbench::say(QStringLiteral("  %1 kills, %2 violations this round")
+                                       .arg(kills)
+                                       .arg(found.size()));
+            });
         const long long bills =
             check.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_salevou")).toLongLong();
         const long long docs =
             check.scalar(QStringLiteral("SELECT COUNT(*) FROM new_damage")).toLongLong();
-        out(QStringLiteral(
+        loadbench::say(
+            QStringLiteral(
                 "engine %1: kills %2, violations %3, children not started %4; %5 bills and "
                 "%6 damage reports saved in all")
                 .arg(s.engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL")
@@ -74,10 +63,10 @@ int main(int argc, char** argv) {
                 .arg(bills)
                 .arg(docs));
         for (const QString& t : r.texts)
-            out(QStringLiteral("  ") + t);
+            loadbench::say(QStringLiteral("  ") + t);
         return r.violations == 0 && r.childFailures == 0 ? 0 : 1;
     } catch (const db::DbError& e) {
-        out(QStringLiteral("database: ") + e.message());
+        loadbench::say(QStringLiteral("database: ") + e.message());
         return 1;
     }
 }

@@ -19,35 +19,31 @@
 
 namespace {
 
-void out(const QString& s) {
-    std::printf("%s\n", s.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
 // A child's totals as lines of text, read back by the parent.
 void printTotals(const loadbench::Totals& t, const loadbench::Retries& r) {
-    out(QStringLiteral("TOTALS %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
-            .arg(t.saves)
-            .arg(t.cardSaves)
-            .arg(t.cashSaves)
-            .arg(t.refusals)
-            .arg(t.recharges)
-            .arg(t.voids)
-            .arg(t.documents)
-            .arg(t.failures)
-            .arg(r.busy)
-            .arg(r.deadlock)
-            .arg(r.serialization));
+    loadbench::say(QStringLiteral("TOTALS %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
+                       .arg(t.saves)
+                       .arg(t.cardSaves)
+                       .arg(t.cashSaves)
+                       .arg(t.refusals)
+                       .arg(t.recharges)
+                       .arg(t.voids)
+                       .arg(t.documents)
+                       .arg(t.failures)
+                       .arg(r.busy)
+                       .arg(r.deadlock)
+                       .arg(r.serialization));
     const std::pair<const char*, const std::vector<long long>*> lists[] = {
         {"MICROS", &t.saveMicros}, {"NUMBERS", &t.numberMicros}, {"LINES", &t.lineMicros}};
     for (const auto& [name, list] : lists) {
         QString line = QString::fromLatin1(name);
         for (long long us : *list)
             line += QLatin1Char(' ') + QString::number(us);
-        out(line);
+        loadbench::say(line);
     }
     for (const QString& f : t.failureTexts)
-        out(QStringLiteral("FAIL ") + QString(f).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        loadbench::say(QStringLiteral("FAIL ") +
+                       QString(f).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 void readTotals(const QString& text, loadbench::Totals* t, loadbench::Retries* r) {
@@ -85,20 +81,16 @@ void readTotals(const QString& text, loadbench::Totals* t, loadbench::Retries* r
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser cl;
-    cl.addHelpOption();
-    loadbench::addConnectionOptions(cl);
-    cl.addOptions({{"tills", "numbers of tills, one run each", "n,n,...", "1,10,50"},
-                   {"processes", "processes the tills are split over", "p", "1"},
-                   {"seconds", "length of each run", "s", "10"},
-                   {"seed", "random seed", "n", "20261215"},
-                   {"child", "run tills of a parent's run (internal)"}});
-    cl.process(app);
     db::ConnectionSettings s;
-    QString error;
-    if (!loadbench::connectionFromOptions(cl, &s, &error)) {
-        out(error);
+    if (!loadbench::readCommandLine(
+            app, cl,
+            {{"tills", "numbers of tills, one run each", "n,n,...", "1,10,50"},
+             {"processes", "processes the tills are split over", "p", "1"},
+             {"seconds", "length of each run", "s", "10"},
+             {"seed", "random seed", "n", "20261215"},
+             {"child", "run tills of a parent's run (internal)"}},
+            &s))
         return 2;
-    }
     QTemporaryDir dir;
     const double seconds = cl.value("seconds").toDouble();
     const std::uint32_t seed = cl.value("seed").toUInt();
@@ -113,14 +105,15 @@ int main(int argc, char** argv) {
 
     const int processes = std::max(1, cl.value("processes").toInt());
     bool clean = true;
-    out(QStringLiteral("engine %1, %2 s per run, %3 process(es)")
-            .arg(s.engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL")
-            .arg(seconds)
-            .arg(processes));
-    out(QStringLiteral("| tills | saves/s | median ms | p99 ms | number p99 | line p99 | busy | "
+    loadbench::say(QStringLiteral("engine %1, %2 s per run, %3 process(es)")
+                       .arg(s.engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL")
+                       .arg(seconds)
+                       .arg(processes));
+    loadbench::say(
+        QStringLiteral("| tills | saves/s | median ms | p99 ms | number p99 | line p99 | busy | "
                        "deadlock | serialization | failures | refused | recharges | voids | "
                        "documents | invariants |"));
-    out(QStringLiteral(
+    loadbench::say(QStringLiteral(
         "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"));
     for (const QString& nText : cl.value("tills").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const int n = nText.toInt();
@@ -162,7 +155,7 @@ int main(int argc, char** argv) {
                 }
             }
         } catch (const db::DbError& e) {
-            out(QStringLiteral("database: ") + e.message());
+            loadbench::say(QStringLiteral("database: ") + e.message());
             return 1;
         }
         QStringList broken;
@@ -173,28 +166,28 @@ int main(int argc, char** argv) {
         } catch (const db::DbError& e) {
             broken << QStringLiteral("check failed: ") + e.message();
         }
-        out(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | ")
-                .arg(n)
-                .arg(t.saves / seconds, 0, 'f', 1)
-                .arg(loadbench::percentileMs(t.saveMicros, 50), 0, 'f', 2)
-                .arg(loadbench::percentileMs(t.saveMicros, 99), 0, 'f', 2)
-                .arg(loadbench::percentileMs(t.numberMicros, 99), 0, 'f', 2)
-                .arg(loadbench::percentileMs(t.lineMicros, 99), 0, 'f', 2) +
-            QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
-                .arg(r.busy)
-                .arg(r.deadlock)
-                .arg(r.serialization)
-                .arg(t.failures)
-                .arg(t.refusals)
-                .arg(t.recharges)
-                .arg(t.voids)
-                .arg(t.documents)
-                .arg(broken.isEmpty() ? QStringLiteral("hold")
-                                      : QStringLiteral("%1 broken").arg(broken.size())));
+        loadbench::say(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | ")
+                           .arg(n)
+                           .arg(t.saves / seconds, 0, 'f', 1)
+                           .arg(loadbench::percentileMs(t.saveMicros, 50), 0, 'f', 2)
+                           .arg(loadbench::percentileMs(t.saveMicros, 99), 0, 'f', 2)
+                           .arg(loadbench::percentileMs(t.numberMicros, 99), 0, 'f', 2)
+                           .arg(loadbench::percentileMs(t.lineMicros, 99), 0, 'f', 2) +
+                       QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
+                           .arg(r.busy)
+                           .arg(r.deadlock)
+                           .arg(r.serialization)
+                           .arg(t.failures)
+                           .arg(t.refusals)
+                           .arg(t.recharges)
+                           .arg(t.voids)
+                           .arg(t.documents)
+                           .arg(broken.isEmpty() ? QStringLiteral("hold")
+                                                 : QStringLiteral("%1 broken").arg(broken.size())));
         for (const QString& f : t.failureTexts)
-            out(QStringLiteral("  failure: ") + f);
+            loadbench::say(QStringLiteral("  failure: ") + f);
         for (const QString& b : broken.mid(0, 20))
-            out(QStringLiteral("  broken: ") + b);
+            loadbench::say(QStringLiteral("  broken: ") + b);
         clean = clean && t.failures == 0 && broken.isEmpty();
     }
     return clean ? 0 : 1;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -505,6 +506,7 @@ QStringList violations(db::Db& db) {
 
 // ---- the command line
 
+namespace {
 void addConnectionOptions(QCommandLineParser& cl) {
     cl.addOptions({{"engine", "sqlite or postgresql", "engine", "sqlite"},
                    {"db", "SQLite file", "file", "salondb-load.sqlite3"},
@@ -535,6 +537,26 @@ bool connectionFromOptions(const QCommandLineParser& cl, db::ConnectionSettings*
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool readCommandLine(const QCoreApplication& app, QCommandLineParser& cl,
+                     const QList<QCommandLineOption>& own, db::ConnectionSettings* s) {
+    cl.addHelpOption();
+    addConnectionOptions(cl);
+    cl.addOptions(own);
+    cl.process(app);
+    QString error;
+    if (connectionFromOptions(cl, s, &error))
+        return true;
+    std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    return false;
+}
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
 }
 
 QStringList connectionArguments(const db::ConnectionSettings& s, const QString& programDir) {

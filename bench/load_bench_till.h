@@ -2,6 +2,7 @@
 // functions, the rows they start from and the invariants checked after a run.
 #pragma once
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -100,9 +101,13 @@ QStringList violations(db::Db& db);
 
 // ---- the command line of both programs
 
-void addConnectionOptions(QCommandLineParser& cl);
-// The settings the options name; false (with a message) for a bad one.
-bool connectionFromOptions(const QCommandLineParser& cl, db::ConnectionSettings* s, QString* error);
+// Reads the command line of a program: --help, the connection's options
+// (--engine, --db, --pg, --pgdb, --pguser) and the program's own. False,
+// with the reason printed, when the connection's options are bad.
+bool readCommandLine(const QCoreApplication& app, QCommandLineParser& cl,
+                     const QList<QCommandLineOption>& own, db::ConnectionSettings* s);
+// One line on standard output, flushed.
+void say(const QString& line);
 // The options that name these settings again, for a child process (a
 // SQLite file relative to programDir made absolute).
 QStringList connectionArguments(const db::ConnectionSettings& s, const QString& programDir);

@@ -27,7 +27,7 @@ Reserved reserve(db::Db& db, const QString& shopcode, const QString& prefix, con
         "hdate = CASE WHEN substr(COALESCE(hdate, ''), 1, 10) = :d2 THEN hdate ELSE :h END "
         "WHERE flag = :f AND (SELECT COUNT(*) FROM tbl_frontid WHERE flag = :f2) = 1 "
         "RETURNING basenum - 1");
-    return db::unitOfWork(db, [&] {
+    auto step = [&] {
         Reserved r;
         QSqlQuery q = db.exec(kReserve, {{"d", today},
                                          {"d2", today},
@@ -51,7 +51,22 @@ Reserved reserve(db::Db& db, const QString& shopcode, const QString& prefix, con
         }
         r.number = shopcode + prefix + now.toString("yyyyMMddhhmmss") + QString::number(r.counter);
         return r;
-    });
+    };
+    if (db.inTransaction())
+        return step(); // part of the open unit
+    // On its own the step is one statement that commits by itself: the
+    // counter row, which every till steps, is held only while the server
+    // runs it and flushes its commit, not across the round trips of a BEGIN
+    // and COMMIT around it. Busy and deadlock are retried as a unit retries.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return step();
+        } catch (const db::DbError& e) {
+            if (!e.retryable() || attempt >= db::kUnitAttempts)
+                throw;
+            db::pauseBeforeRetry(attempt, e);
+        }
+    }
 }
 
 QString followingVoucher(const QString& current) {

@@ -89,15 +89,18 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
         lcid != kNone && !lowerCourseVisits(db, lcid, line.value("salenum").toInt()))
         throw Refusal{VoidVerdict::CourseDoubled};
 
+    // The card before the stock, in the order the bill save locks them: a
+    // void and a save of the same card and goods would otherwise each hold
+    // what the other waits for.
+    r.back = storedLineWorth(line).rounded(2);
+    if (mode == VoidMode::Card)
+        creditCard(db, line.value("cardid").toString().trimmed(), r.back, now);
+
     if (kind == QStringLiteral("货品")) {
         stock::applyBillLine(db, lsid, -1);
         db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_id = :l AND voucher_kind = :k"),
                 {{"l", lsid}, {"k", QStringLiteral("24")}});
     }
-
-    r.back = storedLineWorth(line).rounded(2);
-    if (mode == VoidMode::Card)
-        creditCard(db, line.value("cardid").toString().trimmed(), r.back, now);
 
     r.billEmpty = !hasOpenLine(db, r.saleid);
     if (r.billEmpty)

@@ -154,9 +154,6 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                               {"ynback", kNo},
                                               {"ssje", req.received.toVariant()},
                                               {"mrormf", req.kindword}});
-    // The header makes the bill's goods lines leave the stock.
-    stock::applyBill(db, saleid, 1);
-
     for (auto it = perCard.begin(); it != perCard.end(); ++it) {
         if (it.value().isZero())
             continue;
@@ -172,6 +169,10 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +
                             filter + QStringLiteral(" ORDER BY lsid"),
                         lp);
+    // The header makes the bill's goods lines leave the stock. Last, so that
+    // the balance rows of the goods, which every till selling them waits
+    // for, are held only until the commit that follows.
+    stock::applyBill(db, saleid, 1);
     r.verdict = SaveVerdict::Saved;
     return r;
 }

@@ -1,0 +1,62 @@
+// A number taken on its own commits by itself and waits out a counter another workstation holds;
+// taken inside a unit of work it is that unit's and goes with it.
+#include "common/db/unit_of_work.h"
+#include "db/numbering.h"
+#include "support/core/test_env.h"
+
+using testing_support::DbTest;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 6, 15), QTime(10, 0, 0));
+
+class NumberAlone : public DbTest {
+protected:
+    void TearDown() override {
+        db::setRetryPause({});
+        DbTest::TearDown();
+    }
+    int counter() {
+        return db().scalar("SELECT basenum FROM tbl_frontid WHERE flag = 'ls'").toInt();
+    }
+};
+
+TEST_F(NumberAlone, StepInsideAUnitGoesWithIt) {
+    db().exec(
+        "UPDATE tbl_frontid SET hdate = '2026-06-15 08:00:00', basenum = 5 WHERE flag = 'ls'");
+    EXPECT_THROW(db::unitOfWork(db(),
+                                [&] {
+                                    EXPECT_EQ(numbering::reserve(db(), "B", "ls", kNow).counter, 5);
+                                    throw db::DbError("refused");
+                                }),
+                 db::DbError);
+    EXPECT_EQ(counter(), 5);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(numbering::reserve(db(), "B", "ls", kNow).number, "Bls202606151000005");
+    EXPECT_EQ(counter(), 6);
+}
+
+// Another workstation holds the counter row past the lock timeout: the take
+// is tried again (the other side commits meanwhile) and gets the number after
+// the one the other side took.
+TEST_F(NumberAlone, HeldCounterIsWaitedOutAndRetried) {
+    db().exec(
+        "UPDATE tbl_frontid SET hdate = '2026-06-15 08:00:00', basenum = 5 WHERE flag = 'ls'");
+    auto other = secondConnection();
+    auto holding = std::make_unique<db::Transaction>(*other);
+    EXPECT_EQ(numbering::reserve(*other, "B", "ls", kNow).counter, 5);
+    int pauses = 0;
+    db::setRetryPause([&](int, const db::DbError& e) {
+        ++pauses;
+        EXPECT_TRUE(e.retryable()) << e.message().toStdString();
+        holding->commit();
+        holding.reset();
+    });
+    db().setLockTimeout(100);
+    const numbering::Reserved r = numbering::reserve(db(), "B", "ls", kNow);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(r.number, "Bls202606151000006");
+    EXPECT_EQ(counter(), 7);
+}
+
+} // namespace

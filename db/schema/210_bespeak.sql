@@ -1,7 +1,7 @@
 -- Appointments: zt "等待" waiting or "完毕" done; exectime is the alarm time;
 -- memcode holds the member number (tbl_member.memno), so it takes its width.
 CREATE TABLE IF NOT EXISTS tbl_bespeak (
-    lsid VARCHAR(20) NOT NULL PRIMARY KEY,
+    lsid VARCHAR(40) NOT NULL PRIMARY KEY,
     memname VARCHAR(10),
     memcode VARCHAR(12),
     proid VARCHAR(20),

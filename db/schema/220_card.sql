@@ -50,7 +50,7 @@ CREATE INDEX IF NOT EXISTS ix_cardgrant_grantdate ON tbl_cardgrant (grantdate);
 
 -- Recharges, numbered by lsid.
 CREATE TABLE IF NOT EXISTS tbl_fillcard (
-    lsid VARCHAR(20) NOT NULL PRIMARY KEY,
+    lsid VARCHAR(40) NOT NULL PRIMARY KEY,
     memno VARCHAR(12),
     memname VARCHAR(10),
     memcode VARCHAR(20),

@@ -4,7 +4,7 @@
 -- one row per slimming record, apart from its basic information).
 CREATE TABLE IF NOT EXISTS tbl_mfz (
     id @IDENTITY@,
-    lsid VARCHAR(20),
+    lsid VARCHAR(40),
     comdate VARCHAR(19),
     comtime VARCHAR(8),
     servername VARCHAR(40),
@@ -22,7 +22,7 @@ CREATE INDEX IF NOT EXISTS ix_mfz_lsid ON tbl_mfz (lsid);
 
 CREATE TABLE IF NOT EXISTS tbl_follow (
     lsid VARCHAR(40) NOT NULL PRIMARY KEY,
-    cardid VARCHAR(20),
+    cardid VARCHAR(40),
     beginweight VARCHAR(20),
     endweight VARCHAR(20),
     followdate VARCHAR(19),
@@ -37,7 +37,7 @@ CREATE INDEX IF NOT EXISTS ix_follow_cardid ON tbl_follow (cardid);
 CREATE INDEX IF NOT EXISTS ix_follow_followdate ON tbl_follow (followdate);
 
 CREATE TABLE IF NOT EXISTS tbl_jfhq (
-    cardid VARCHAR(20) NOT NULL PRIMARY KEY,
+    cardid VARCHAR(40) NOT NULL PRIMARY KEY,
     jfhsg VARCHAR(50),
     jfhtz VARCHAR(50),
     jfhxw VARCHAR(50),

@@ -83,7 +83,8 @@ TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {
     EXPECT_TRUE(stock::differences(db()).isEmpty());
 }
 
-// The widths the bill and line numbers need, on a fresh database.
+// The widths the bill, line, recharge and appointment numbers need, on a
+// fresh database (a busy day's thousandth number is 21 characters long).
 TEST_F(SchemaUpgrade, BillAndLineNumbersHaveRoomOnAFreshDatabase) {
     struct Col {
         const char* table;
@@ -93,7 +94,11 @@ TEST_F(SchemaUpgrade, BillAndLineNumbersHaveRoomOnAFreshDatabase) {
     for (const Col& c : {Col{"tbl_salevou", "saleid", 40}, Col{"tbl_salevou", "mrormf", 20},
                          Col{"tbl_salevoumx", "saleid", 40}, Col{"tbl_salevoumx", "lsid", 40},
                          Col{"tbl_salevoumx", "lcid", 40}, Col{"tbl_saleemployee", "lsid", 40},
-                         Col{"tbl_usegoods", "lsid", 40}, Col{"tbl_empdraw", "lsid", 40}})
+                         Col{"tbl_usegoods", "lsid", 40}, Col{"tbl_empdraw", "lsid", 40},
+                         Col{"tbl_fillcard", "lsid", 40}, Col{"tbl_bespeak", "lsid", 40},
+                         // The follow-ups carry the record's number.
+                         Col{"tbl_mfz", "lsid", 40}, Col{"tbl_follow", "cardid", 40},
+                         Col{"tbl_jfhq", "cardid", 40}})
         EXPECT_GE(db().columnWidth(c.table, c.column), c.atLeast) << c.table << "." << c.column;
 }
 

@@ -18,6 +18,7 @@ void registerCoreWindows(Session& s);
 void registerBillingWindows(Session& s);
 void registerCardsWindows(Session& s);
 void registerOfficeWindows(Session& s);
+void registerClubWindows(Session& s);
 
 void registerAllWindows(Session& s) {
     registerCoreWindows(s);
@@ -29,6 +30,7 @@ void registerAllWindows(Session& s) {
     registerReportsWindows(s);
     registerExchangeWindows(s);
     registerOfficeWindows(s);
+    registerClubWindows(s);
 }
 
 const QStringList& startTimeWindowClasses() {

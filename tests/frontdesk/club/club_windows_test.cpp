@@ -1,0 +1,122 @@
+// Tests of the club windows, driven offscreen by their object names.
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/club/TF_JSXiao.h"
+#include "frontdesk/club/Tfrm_cwgjg.h"
+#include "frontdesk/club/club_widgets.h"
+#include "support/core/stock_check.h"
+#include "support/frontdesk_env.h"
+
+using testing_support::FrontdeskTest;
+
+namespace {
+
+class ClubWindows : public testing_support::StockChecked<FrontdeskTest> {
+protected:
+    frontdesk::Session& session() { return frm_main->session(); }
+    int count(const char* sql) { return db().scalar(QString::fromUtf8(sql)).toInt(); }
+    QString stock() {
+        return Money::fromVariant(
+                   db().scalar(
+                       "SELECT COALESCE(SUM(store_num), 0) FROM store WHERE store_id = 'G1'"))
+            .toString(0);
+    }
+    void addGoods(int n) {
+        db().insert("tbl_goods", {{"goods_id", "G1"},
+                                  {"goods_code", "yl"},
+                                  {"goods_name", QStringLiteral("运动饮料")},
+                                  {"goods_sale", "8"}});
+        db().insert("new_goods", {{"voucher_id", QStringLiteral("期初")},
+                                  {"goods_id", "G1"},
+                                  {"goods_code", "yl"},
+                                  {"goods_name", QStringLiteral("运动饮料")},
+                                  {"goods_num", n},
+                                  {"goods_price", "3"},
+                                  {"goods_sale", "8"},
+                                  {"warehouse", QStringLiteral("总仓")},
+                                  {"sx", QStringLiteral("健身")}});
+        testing_support::rebuildStock(db());
+        db().insert("tbl_member",
+                    {{"memno", "M1"}, {"memcode", "zs"}, {"memname", QStringLiteral("张三")}});
+    }
+};
+
+TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
+    ASSERT_TRUE(loginAdmin());
+    for (const char* c : {"N117", "n204"})
+        EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
+}
+
+TEST_F(ClubWindows, ConsumptionLowersTheStockAndDeleteGivesItBack) {
+    ASSERT_TRUE(loginAdmin());
+    addGoods(5);
+    TF_JSXiao w(session(), frm_main);
+    w.show();
+    EXPECT_EQ(w.DateTimePicker1->date(), session().now().date());
+    QTest::keyClicks(w.Edit1, "z");
+    ASSERT_FALSE(w.DBGrid2->isHidden());
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    EXPECT_EQ(w.Edit2->text(), QStringLiteral("张三"));
+    EXPECT_EQ(w.Edit1->text(), "zs");
+    QTest::keyClicks(w.Edit3, "y");
+    QTest::keyClick(w.Edit3, Qt::Key_Return);
+    EXPECT_EQ(w.Edit4->text(), QStringLiteral("运动饮料"));
+    EXPECT_EQ(w.Edit6->text(), "8");
+    w.Edit5->setText("7");
+    EXPECT_EQ(messages_.last(), QStringLiteral("库存中没有您需要的那么多产品！"));
+    EXPECT_EQ(w.Edit5->text(), "5");
+    w.Edit5->setText("2");
+    EXPECT_EQ(w.Edit7->text(), "16");
+    w.BitBtn1->click();
+    EXPECT_EQ(stock(), "3");
+    EXPECT_EQ(w.DBGrid1->rows().size(), 1);
+    EXPECT_TRUE(w.Edit4->text().isEmpty());
+    EXPECT_EQ(w.Edit5->text(), "0");
+
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w.BitBtn3->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("您确实要删除此记录吗?"));
+    EXPECT_EQ(stock(), "3");
+    w.BitBtn3->click(); // answered Yes
+    EXPECT_EQ(stock(), "5");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_consume"), 0);
+    w.BitBtn2->click();
+    w.BitBtn5->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("记录为空，您无法清楚记录！"));
+}
+
+TEST_F(ClubWindows, LockerSetupAddsRefusesAndKeepsLockersInUse) {
+    ASSERT_TRUE(loginAdmin());
+    Tfrm_cwgjg w(session(), frm_main);
+    w.show();
+    EXPECT_TRUE(w.DBGrid1->rows().isEmpty());
+    w.BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("编号不能为空，请重新输入！"));
+    w.Edit1->setText("A1");
+    w.Edit2->setText(QStringLiteral("一号柜"));
+    w.Edit4->setText("12");
+    w.ComboBox1->setCurrentText(QStringLiteral("大号"));
+    w.BitBtn1->click();
+    ASSERT_EQ(w.DBGrid1->rows().size(), 1);
+    EXPECT_EQ(w.DBGrid1->rows()[0]["cwgzt"].toString(), QStringLiteral("空闲"));
+    EXPECT_EQ(w.DBGrid1->rows()[0]["lx"].toString(), QStringLiteral("大号"));
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+    w.Edit1->setText(" A1");
+    w.BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("编号重复，请重新输入！"));
+    db().exec("UPDATE tbl_cwgsz SET cwgzt = '已用'");
+    w.BitBtn4->click();
+    w.BitBtn2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("储物柜应用当中,不能删除!"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cwgsz"), 1);
+}
+
+} // namespace

@@ -139,6 +139,26 @@ QList<QVariantMap> rentals(db::Db& db, const QString& hydh) {
         {{"h", db::likePrefix(hydh.trimmed())}});
 }
 
+namespace {
+QList<QVariantMap> cardsBy(db::Db& db, const QString& column, const QString& text) {
+    return db.select(
+        QStringLiteral("SELECT memname, cardid, cardname, surmoney, grantdate, voldate, "
+                       "cardyj, sellmoney, sellname, ynvolid, memcode, memno FROM "
+                       "tbl_cardgrant WHERE ") +
+            column + QStringLiteral(" LIKE :p") + db::kLikeEscape +
+            QStringLiteral(" ORDER BY memcode, cardid"),
+        {{"p", db::likePrefix(text.trimmed())}});
+}
+} // namespace
+
+QList<QVariantMap> cardsByCode(db::Db& db, const QString& memcode) {
+    return cardsBy(db, QStringLiteral("memcode"), memcode);
+}
+
+QList<QVariantMap> cardsByNumber(db::Db& db, const QString& cardid) {
+    return cardsBy(db, QStringLiteral("cardid"), cardid);
+}
+
 bool cancelRental(db::Db& db, qint64 id) {
     return db::unitOfWork(db, [&] {
         const QList<QVariantMap> rows =

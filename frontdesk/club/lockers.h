@@ -70,6 +70,11 @@ RentVerdict rentLocker(db::Db& db, const Rental& r);
 // with its id.
 QList<QVariantMap> rentals(db::Db& db, const QString& hydh);
 
+// The issued cards (the rental's card list) whose memcode, or cardid, begins
+// with the text; empty: all of them.
+QList<QVariantMap> cardsByCode(db::Db& db, const QString& memcode);
+QList<QVariantMap> cardsByNumber(db::Db& db, const QString& cardid);
+
 // Deletes rental `id` and frees its locker, found by the number the rental
 // stored (by name, the first by number, for rows without one), in one
 // transaction. False when the rental is gone.

@@ -2,10 +2,14 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/club/TF_JSXiao.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
+#include "frontdesk/club/Tfrm_hyqj.h"
+#include "frontdesk/club/Tfrm_hyzg.h"
 
 namespace frontdesk {
 void registerClubWindows(Session& s) {
     windows().add("TF_JSXiao", [&s](QWidget* p) { return new TF_JSXiao(s, p); });
     windows().add("Tfrm_cwgjg", [&s](QWidget* p) { return new Tfrm_cwgjg(s, p); });
+    windows().add("Tfrm_hyzg", [&s](QWidget* p) { return new Tfrm_hyzg(s, p); });
+    windows().add("Tfrm_hyqj", [&s](QWidget* p) { return new Tfrm_hyqj(s, p); });
 }
 } // namespace frontdesk

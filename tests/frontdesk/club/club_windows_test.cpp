@@ -10,6 +10,8 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/club/TF_JSXiao.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
+#include "frontdesk/club/Tfrm_hyqj.h"
+#include "frontdesk/club/Tfrm_hyzg.h"
 #include "frontdesk/club/club_widgets.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
-    for (const char* c : {"N117", "n204"})
+    for (const char* c : {"N117", "n204", "n202", "n208"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -117,6 +119,86 @@ TEST_F(ClubWindows, LockerSetupAddsRefusesAndKeepsLockersInUse) {
     w.BitBtn2->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("储物柜应用当中,不能删除!"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cwgsz"), 1);
+}
+
+class ClubCards : public ClubWindows {
+protected:
+    void SetUp() override {
+        ClubWindows::SetUp();
+        ASSERT_TRUE(loginAdmin());
+        for (const char* id : {"K1", "K2"})
+            db().insert("tbl_cardgrant",
+                        {{"cardid", id},
+                         {"memno", "M1"},
+                         {"memname", QStringLiteral("张三")},
+                         {"memcode", "zs"},
+                         {"cardkind", QStringLiteral("健身")},
+                         {"grantdate", "2024-01-01"},
+                         {"voldate", QString(id) == "K1" ? "2024-03-10" : "2024-06-30"}});
+    }
+};
+
+TEST_F(ClubCards, LeaveMovesTheValidityOfTheCardPickedAfterDown) {
+    Tfrm_hyqj w(session(), frm_main);
+    w.show();
+    EXPECT_EQ(w.DBGrid1->rows().size(), 2);
+    QTest::keyClicks(w.Edit1, "zs");
+    QTest::keyClick(w.Edit1, Qt::Key_Down);
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    EXPECT_EQ(w.Edit2->text(), "K2");
+    EXPECT_EQ(w.qjsj->date(), session().now().date());
+    EXPECT_EQ(w.DateTimePicker2->date(), QDate(2024, 6, 30));
+    w.BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("签字不能为空，请重新输入！"));
+    w.Edit5->setText(QStringLiteral("王经理"));
+    w.Edit6->setText("5");
+    // 新 增 without Enter in the days still computes the new validity.
+    w.BitBtn1->click();
+    EXPECT_EQ(w.Edit7->text(), "2024-07-05");
+    EXPECT_EQ(db().scalar("SELECT voldate FROM tbl_cardgrant WHERE cardid = 'K2'").toString(),
+              "2024-07-05");
+    EXPECT_EQ(db().scalar("SELECT voldate FROM tbl_cardgrant WHERE cardid = 'K1'").toString(),
+              "2024-03-10");
+    EXPECT_EQ(w.DBGrid2->rows().size(), 1);
+    w.Edit6->setText("1.5");
+    QTest::keyClick(w.Edit6, Qt::Key_Return);
+    EXPECT_EQ(messages_.last(), QStringLiteral("请假天数必须是大于0的整数！"));
+}
+
+TEST_F(ClubCards, RentalTakesAFreeLockerAndCancelFreesIt) {
+    db().insert("tbl_cwgsz", {{"cwgbh", "A1"},
+                              {"cwgmc", QStringLiteral("一号柜")},
+                              {"cwgzt", QStringLiteral("空闲")},
+                              {"lx", QStringLiteral("大号")},
+                              {"jg", "100"},
+                              {"ys", "3"},
+                              {"cord", "dh"}});
+    auto* w = new Tfrm_hyzg(session(), frm_main);
+    w->show();
+    EXPECT_EQ(w->DateTimePicker1->date(), session().now().date());
+    EXPECT_EQ(w->DBGrid4->rows().size(), 1);
+    QTest::keyClicks(w->Edit1, "zs");
+    QTest::keyClick(w->Edit1, Qt::Key_Return);
+    EXPECT_EQ(w->Edit2->text(), "K1");
+    QTest::keyClicks(w->Edit5, "d");
+    ASSERT_FALSE(w->DBGrid2->isHidden());
+    QTest::keyClick(w->Edit5, Qt::Key_Return);
+    EXPECT_EQ(w->Edit6->text(), "A1");
+    EXPECT_EQ(w->Edit7->text(), QStringLiteral("一号柜"));
+    EXPECT_EQ(w->DateTimePicker2->date(), session().now().date().addMonths(3));
+    w->BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("添加成功"));
+    EXPECT_EQ(w->DBGrid3->rows().size(), 1);
+    EXPECT_TRUE(w->DBGrid4->rows().isEmpty());
+    w->BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("柜号不存在或以被他人占用，请重新输入！"));
+    w->BitBtn3->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("取消成功"));
+    EXPECT_EQ(db().scalar("SELECT cwgzt FROM tbl_cwgsz").toString(), QStringLiteral("空闲"));
+    EXPECT_EQ(db().scalar("SELECT lx FROM tbl_cwgsz").toString(), QStringLiteral("大号"));
+    w->BitBtn3->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("无删除信息"));
+    w->close();
 }
 
 } // namespace

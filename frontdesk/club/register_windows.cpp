@@ -1,6 +1,8 @@
 // The club windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/club/TF_JSXiao.h"
+#include "frontdesk/club/TJiFen_F.h"
+#include "frontdesk/club/Tearnest_frm.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
@@ -11,5 +13,8 @@ void registerClubWindows(Session& s) {
     windows().add("Tfrm_cwgjg", [&s](QWidget* p) { return new Tfrm_cwgjg(s, p); });
     windows().add("Tfrm_hyzg", [&s](QWidget* p) { return new Tfrm_hyzg(s, p); });
     windows().add("Tfrm_hyqj", [&s](QWidget* p) { return new Tfrm_hyqj(s, p); });
+    windows().add("TJiFen_F", [&s](QWidget* p) { return new TJiFen_F(s, p); });
+    windows().add("Tearnest_frm", [&s](QWidget* p) { return new Tearnest_frm(s, p); });
+    windows().add("Tearnestmanage_frm", [&s](QWidget* p) { return new Tearnestmanage_frm(s, p); });
 }
 } // namespace frontdesk

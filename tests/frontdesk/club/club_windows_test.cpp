@@ -9,6 +9,8 @@
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/club/TF_JSXiao.h"
+#include "frontdesk/club/TJiFen_F.h"
+#include "frontdesk/club/Tearnest_frm.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
@@ -52,7 +54,7 @@ protected:
 
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
-    for (const char* c : {"N117", "n204", "n202", "n208"})
+    for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -199,6 +201,61 @@ TEST_F(ClubCards, RentalTakesAFreeLockerAndCancelFreesIt) {
     w->BitBtn3->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("无删除信息"));
     w->close();
+}
+
+TEST_F(ClubCards, PointsByCardAreStoredAndShown) {
+    db().insert("tbl_salevou", {{"saleid", "S1"},
+                                {"memno", "M1"},
+                                {"memname", QStringLiteral("张三")},
+                                {"memcode", "zs"},
+                                {"saledate", "2026-12-01"},
+                                {"ynback", QStringLiteral("否")}});
+    db().insert("tbl_salevoumx", {{"saleid", "S1"},
+                                  {"lsid", "L1"},
+                                  {"salemoney", "900"},
+                                  {"salenum", 1},
+                                  {"kwdiscount", 1.0},
+                                  {"cardid", "K1"},
+                                  {"ynsave", QStringLiteral("是")},
+                                  {"ynsub", QStringLiteral("是")},
+                                  {"ynback", QStringLiteral("否")}});
+    TJiFen_F w(session(), frm_main);
+    w.show();
+    EXPECT_EQ(w.Edit6->text(), "0");
+    w.BitBtn3->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("查询条件不能为空！请核对！"));
+    QTest::keyClicks(w.Edit3, "zs");
+    QTest::keyClick(w.Edit3, Qt::Key_Return);
+    EXPECT_EQ(w.Edit4->text(), "K1");
+    w.BitBtn3->click();
+    EXPECT_EQ(w.Edit7->text(), "900.00");
+    EXPECT_EQ(w.Edit6->text(), "20");
+    w.BitBtn1->click();
+    ASSERT_EQ(w.DBGrid3->rows().size(), 1);
+    EXPECT_EQ(w.DBGrid3->rows()[0]["jifen"].toInt(), 20);
+}
+
+TEST_F(ClubCards, DepositTakenDoubledAndVoided) {
+    Tearnest_frm w(session(), frm_main);
+    w.show();
+    w.Edit4->setText("100");
+    w.BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    w.Edit1->setText("D1");
+    w.BitBtn1->click();
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+    w.Edit1->setText("D1");
+    w.Edit4->setText("50");
+    w.BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("编号重复,请填入其它编号"));
+    Tearnestmanage_frm m(session(), frm_main);
+    m.show();
+    ASSERT_EQ(m.DBGrid1->rows().size(), 1);
+    m.BitBtn2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("你确定要作废此定金吗？"));
+    EXPECT_TRUE(m.DBGrid1->rows().isEmpty());
+    ASSERT_EQ(m.DBGrid2->rows().size(), 1);
+    EXPECT_EQ(m.DBGrid2->rows()[0]["ynvoid"].toString(), QStringLiteral("作废"));
 }
 
 } // namespace

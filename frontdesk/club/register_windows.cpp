@@ -6,6 +6,7 @@
 #include "frontdesk/club/Tfrm_cwgjg.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
+#include "frontdesk/club/Tsportcardq_frm.h"
 
 namespace frontdesk {
 void registerClubWindows(Session& s) {
@@ -13,6 +14,9 @@ void registerClubWindows(Session& s) {
     windows().add("Tfrm_cwgjg", [&s](QWidget* p) { return new Tfrm_cwgjg(s, p); });
     windows().add("Tfrm_hyzg", [&s](QWidget* p) { return new Tfrm_hyzg(s, p); });
     windows().add("Tfrm_hyqj", [&s](QWidget* p) { return new Tfrm_hyqj(s, p); });
+    windows().add("Tsportcardq_frm", [&s](QWidget* p) { return new Tsportcardq_frm(s, p); });
+    windows().add("Tcardsetupsport_frm",
+                  [&s](QWidget* p) { return new Tcardsetupsport_frm(s, p); });
     windows().add("TJiFen_F", [&s](QWidget* p) { return new TJiFen_F(s, p); });
     windows().add("Tearnest_frm", [&s](QWidget* p) { return new Tearnest_frm(s, p); });
     windows().add("Tearnestmanage_frm", [&s](QWidget* p) { return new Tearnestmanage_frm(s, p); });

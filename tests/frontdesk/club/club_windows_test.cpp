@@ -14,6 +14,7 @@
 #include "frontdesk/club/Tfrm_cwgjg.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
+#include "frontdesk/club/Tsportcardq_frm.h"
 #include "frontdesk/club/club_widgets.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
-    for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129"})
+    for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -256,6 +257,37 @@ TEST_F(ClubCards, DepositTakenDoubledAndVoided) {
     EXPECT_TRUE(m.DBGrid1->rows().isEmpty());
     ASSERT_EQ(m.DBGrid2->rows().size(), 1);
     EXPECT_EQ(m.DBGrid2->rows()[0]["ynvoid"].toString(), QStringLiteral("作废"));
+}
+
+TEST_F(ClubCards, CardQueryDeletesOnlyACardWithoutMoneyOrHistory) {
+    db().exec("UPDATE tbl_cardgrant SET surmoney = 10 WHERE cardid = 'K1'");
+    Tsportcardq_frm w(session(), frm_main);
+    w.show();
+    w.BitBtn4->click();
+    ASSERT_EQ(w.DBGrid1->rows().size(), 2);
+    w.BitBtn2->click(); // K1, answered Yes
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡尚有余额,不能删除!"));
+    w.Edit5->setText("K2");
+    w.BitBtn3->click();
+    ASSERT_EQ(w.DBGrid1->rows().size(), 1);
+    w.BitBtn2->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardgrant"), 1);
+    EXPECT_TRUE(w.DBGrid1->rows().isEmpty());
+}
+
+TEST_F(ClubCards, CardKindSavedThenChangedByNumber) {
+    Tcardsetupsport_frm w(session(), frm_main);
+    w.show();
+    w.Edit1->setText("01");
+    w.ComboBox1->setEditText(QStringLiteral("月卡"));
+    w.Edit4->setText("300");
+    w.BitBtn3->click();
+    ASSERT_EQ(w.DBGrid1->rows().size(), 1);
+    w.Edit4->setText("280");
+    w.BitBtn3->click();
+    ASSERT_EQ(w.DBGrid1->rows().size(), 1);
+    EXPECT_EQ(club_ui::RowList::cellText(w.DBGrid1->rows()[0]["je"]), "280");
+    EXPECT_EQ(w.DBGrid1->rows()[0]["sfkind"].toString(), QStringLiteral("包月"));
 }
 
 } // namespace

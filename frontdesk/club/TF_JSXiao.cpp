@@ -105,15 +105,8 @@ void TF_JSXiao::showEvent(QShowEvent* e) {
 }
 
 bool TF_JSXiao::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            club_ui::RowList* list = o == Edit1 ? DBGrid2 : DBGrid3;
-            list->move(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
+    return club_ui::arrowMoves(Edit1, o, e, DBGrid2) || club_ui::arrowMoves(Edit3, o, e, DBGrid3) ||
+           QDialog::eventFilter(o, e);
 }
 
 void TF_JSXiao::FormShow() {

@@ -86,14 +86,7 @@ void TJiFen_F::showEvent(QShowEvent* e) {
 }
 
 bool TJiFen_F::eventFilter(QObject* o, QEvent* e) {
-    if (o == Edit3 && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            DBGrid1->move(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
+    return club_ui::arrowMoves(Edit3, o, e, DBGrid1) || QDialog::eventFilter(o, e);
 }
 
 void TJiFen_F::FormShow() {

@@ -114,14 +114,8 @@ void Tfrm_hyzg::showEvent(QShowEvent* e) {
 }
 
 bool Tfrm_hyzg::eventFilter(QObject* o, QEvent* e) {
-    if (o == Edit5 && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            DBGrid2->move(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-    }
-    return member_->arrow(o, e) || QDialog::eventFilter(o, e);
+    return club_ui::arrowMoves(Edit5, o, e, DBGrid2) || member_->arrow(o, e) ||
+           QDialog::eventFilter(o, e);
 }
 
 void Tfrm_hyzg::FormShow() {

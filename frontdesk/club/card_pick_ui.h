@@ -49,13 +49,7 @@ struct MemberPart {
     }
     // Up and Down in the code or card field move the card list's highlight.
     bool arrow(QObject* o, QEvent* e) {
-        if ((o != code && o != card) || e->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Up && key != Qt::Key_Down)
-            return false;
-        cards->move(key == Qt::Key_Down ? 1 : -1);
-        return true;
+        return arrowMoves(code, o, e, cards) || arrowMoves(card, o, e, cards);
     }
     void clear() {
         for (QLineEdit* e : {code, card, memno, memname})

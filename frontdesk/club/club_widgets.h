@@ -3,6 +3,7 @@
 #pragma once
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -96,5 +97,17 @@ private:
     QStandardItemModel* model_;
     QList<QVariantMap> rows_;
 };
+
+// Up and Down in `field` move the highlight of `list`; true when the key was
+// one of them (the field's event filter then stops it).
+inline bool arrowMoves(QObject* field, QObject* o, QEvent* e, RowList* list) {
+    if (o != field || e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    list->move(key == Qt::Key_Down ? 1 : -1);
+    return true;
+}
 
 } // namespace club_ui

@@ -5,6 +5,7 @@
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/cards/card_rules.h"
+#include "frontdesk/club/club_sql.h"
 
 namespace frontdesk::club {
 
@@ -63,14 +64,7 @@ QList<QVariantMap> coachingPurchases(db::Db& db, const QString& memcode, const Q
         QStringLiteral("SELECT id, memcode, memname, cardid, cardname, empid, empname, "
                        "num, salemoney, sday, saledate, voldate FROM tbl_sijiao WHERE 1 = 1");
     db::Params p;
-    if (!memcode.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND memcode = :m");
-        p.insert("m", memcode.trimmed());
-    }
-    if (!empid.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND empid = :e");
-        p.insert("e", empid.trimmed());
-    }
+    addEqualConditions(sql, p, {{"memcode", memcode}, {"empid", empid}});
     return db.select(sql + QStringLiteral(" ORDER BY id"), p);
 }
 

@@ -7,6 +7,7 @@
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
+#include "frontdesk/club/club_sql.h"
 
 namespace frontdesk::club {
 namespace {
@@ -198,14 +199,7 @@ QList<QVariantMap> consumptionsOf(db::Db& db, const QString& memcode, const QStr
     QString sql = QStringLiteral("SELECT ") + kConsumeColumns +
                   QStringLiteral(" FROM tbl_consume WHERE 1 = 1");
     db::Params p;
-    if (!memcode.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND memcode = :m");
-        p.insert("m", memcode.trimmed());
-    }
-    if (!goodsCode.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND goods_code = :g");
-        p.insert("g", goodsCode.trimmed());
-    }
+    addEqualConditions(sql, p, {{"memcode", memcode}, {"goods_code", goodsCode}});
     return db.select(sql + QStringLiteral(" ORDER BY id"), p);
 }
 
@@ -214,14 +208,7 @@ ConsumptionStats consumptionStats(db::Db& db, const QDate& from, const QDate& to
     QString where = QStringLiteral(" FROM tbl_consume WHERE saledate >= :f AND saledate <= :t");
     db::Params p{{"f", from.toString(QStringLiteral("yyyy-MM-dd"))},
                  {"t", to.toString(QStringLiteral("yyyy-MM-dd"))}};
-    if (!memcode.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND memcode = :m");
-        p.insert("m", memcode.trimmed());
-    }
-    if (!goodsCode.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND goods_code = :g");
-        p.insert("g", goodsCode.trimmed());
-    }
+    addEqualConditions(where, p, {{"memcode", memcode}, {"goods_code", goodsCode}});
     ConsumptionStats s;
     s.rows = db.select(QStringLiteral("SELECT ") + kConsumeColumns + where +
                            QStringLiteral(" ORDER BY saledate, id"),

@@ -3,6 +3,7 @@
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/club/club_sql.h"
 
 namespace frontdesk::club {
 
@@ -56,17 +57,11 @@ QList<QVariantMap> fitnessCards(db::Db& db, const FitnessCardQuery& q) {
         "voldate, cardyj, sellmoney, sellnameno, sellname, operno, opername, ynvolid FROM "
         "tbl_cardgrant WHERE cardkind = :k");
     db::Params p{{"k", QStringLiteral("健身")}};
-    const std::pair<const char*, QString> conds[] = {{"memname", q.memname},
-                                                     {"cardname", q.cardname},
-                                                     {"cardid", q.cardid},
-                                                     {"sellname", q.sellname}};
-    for (const auto& [column, value] : conds) {
-        if (value.trimmed().isEmpty())
-            continue;
-        const QString c = QString::fromLatin1(column);
-        sql += QStringLiteral(" AND ") + c + QStringLiteral(" = :") + c;
-        p.insert(c, value.trimmed());
-    }
+    addEqualConditions(sql, p,
+                       {{"memname", q.memname},
+                        {"cardname", q.cardname},
+                        {"cardid", q.cardid},
+                        {"sellname", q.sellname}});
     return db.select(sql + QStringLiteral(" ORDER BY cardid"), p);
 }
 

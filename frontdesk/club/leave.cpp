@@ -3,6 +3,7 @@
 
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/club/club_sql.h"
 
 namespace frontdesk::club {
 namespace {
@@ -116,14 +117,7 @@ QList<QVariantMap> leaveQuery(db::Db& db, const QDate& from, const QDate& to, co
     QString sql = QStringLiteral("SELECT ") + kLeaveColumns +
                   QStringLiteral(" FROM tbl_hyqj WHERE qjsj >= :f AND qjsj <= :t");
     db::Params p{{"f", iso(from)}, {"t", iso(to)}};
-    if (!memno.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND memno = :n");
-        p.insert("n", memno.trimmed());
-    }
-    if (!memname.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND memname = :m");
-        p.insert("m", memname.trimmed());
-    }
+    addEqualConditions(sql, p, {{"memno", memno}, {"memname", memname}});
     return db.select(sql + QStringLiteral(" ORDER BY qjsj, cardid"), p);
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/club/club_sql.h"
 
 namespace frontdesk::club {
 namespace {
@@ -92,15 +93,11 @@ QList<QVariantMap> findTrainees(db::Db& db, const TraineeQuery& q) {
                   QStringLiteral(" FROM tbl_student WHERE stdtime >= :f AND stdtime <= :t");
     db::Params p{{"f", q.from.toString(QStringLiteral("yyyy-MM-dd"))},
                  {"t", q.to.toString(QStringLiteral("yyyy-MM-dd"))}};
-    const std::pair<const char*, QString> conds[] = {
-        {"stdid", q.stdid}, {"stdname", q.stdname}, {"stdjzqz", q.stdjzqz}, {"stdxxqz", q.stdxxqz}};
-    for (const auto& [column, value] : conds) {
-        if (value.trimmed().isEmpty())
-            continue;
-        const QString c = QString::fromLatin1(column);
-        sql += QStringLiteral(" AND ") + c + QStringLiteral(" = :") + c;
-        p.insert(c, value.trimmed());
-    }
+    addEqualConditions(sql, p,
+                       {{"stdid", q.stdid},
+                        {"stdname", q.stdname},
+                        {"stdjzqz", q.stdjzqz},
+                        {"stdxxqz", q.stdxxqz}});
     return db.select(sql + QStringLiteral(" ORDER BY stdid"), p);
 }
 

@@ -4,6 +4,7 @@
 #include "frontdesk/club/TJiFen_F.h"
 #include "frontdesk/club/Tearnest_frm.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
+#include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
@@ -17,6 +18,8 @@ void registerClubWindows(Session& s) {
     windows().add("Tsportcardq_frm", [&s](QWidget* p) { return new Tsportcardq_frm(s, p); });
     windows().add("Tcardsetupsport_frm",
                   [&s](QWidget* p) { return new Tcardsetupsport_frm(s, p); });
+    windows().add("Tfrm_hyhzbycx", [&s](QWidget* p) { return new Tfrm_hyhzbycx(s, p); });
+    windows().add("Tfrm_hyhzbycxkind", [&s](QWidget* p) { return new Tfrm_hyhzbycxkind(s, p); });
     windows().add("TJiFen_F", [&s](QWidget* p) { return new TJiFen_F(s, p); });
     windows().add("Tearnest_frm", [&s](QWidget* p) { return new Tearnest_frm(s, p); });
     windows().add("Tearnestmanage_frm", [&s](QWidget* p) { return new Tearnestmanage_frm(s, p); });

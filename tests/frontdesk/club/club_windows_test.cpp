@@ -6,12 +6,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/print/grid_print_ui.h"
+#include "common/print/recording_device.h"
+#include "common/ui/dialogs.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/club/TF_JSXiao.h"
 #include "frontdesk/club/TJiFen_F.h"
 #include "frontdesk/club/Tearnest_frm.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
+#include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
@@ -55,7 +59,8 @@ protected:
 
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
-    for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113"})
+    for (const char* c :
+         {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113", "N10", "N188"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -288,6 +293,59 @@ TEST_F(ClubCards, CardKindSavedThenChangedByNumber) {
     ASSERT_EQ(w.DBGrid1->rows().size(), 1);
     EXPECT_EQ(club_ui::RowList::cellText(w.DBGrid1->rows()[0]["je"]), "280");
     EXPECT_EQ(w.DBGrid1->rows()[0]["sfkind"].toString(), QStringLiteral("包月"));
+}
+
+TEST_F(ClubCards, SourceQueryListsPrintsAndRefusesReversedDates) {
+    db().insert("tbl_member", {{"memno", "M2"},
+                               {"memname", QStringLiteral("张三")},
+                               {"comdate", "2026-03-01"},
+                               {"sex", QStringLiteral("女")},
+                               {"rhhzby", QStringLiteral("网络")}});
+    db().insert("tbl_member", {{"memno", "M3"},
+                               {"memname", QStringLiteral("张三")},
+                               {"comdate", "2026-03-02"},
+                               {"rhhzby", QStringLiteral("朋友")}});
+    db().insert("tbl_salevou", {{"saleid", "S1"}, {"memno", "M3"}, {"saledate", "2026-03-05"}});
+    db().insert("tbl_salevoumx",
+                {{"saleid", "S1"}, {"lsid", "L1"}, {"proname", QStringLiteral("护理")}});
+    auto* w = new Tfrm_hyhzbycx(session(), frm_main);
+    w->show();
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("网络"));
+    EXPECT_EQ(w->ComboBox1->count(), 2);
+    w->BitBtn1->click();
+    EXPECT_EQ(w->Edit1->text(), "0"); // the namesake's bill is not this member's
+    w->ComboBox1->setCurrentText(QStringLiteral("朋友"));
+    w->BitBtn1->click();
+    EXPECT_EQ(w->Edit1->text(), "1");
+    EXPECT_EQ(w->Edit2->text(), "2");
+    QStringList printed;
+    int pages = 0;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+        ASSERT_TRUE(p);
+        print::RecordingDevice dev(96, print::a4Pixels(p->landscape()));
+        p->draw(dev);
+        pages = dev.pages;
+        for (const print::DrawnText& t : dev.pageTexts(0))
+            printed << t.text;
+        d.reject();
+    });
+    w->BitBtn3->click();
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(printed.contains(QStringLiteral("会 员 体 验 查 询")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("护理")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("第 1 页")));
+    w->DateTimePicker2->setDate(QDate(1900, 1, 1));
+    w->BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("日期颠倒"));
+    w->close();
+    auto* k = new Tfrm_hyhzbycxkind(session(), frm_main);
+    k->show();
+    k->ComboBox1->setCurrentText(QStringLiteral("网络"));
+    k->BitBtn1->click();
+    EXPECT_EQ(k->Edit1->text(), "1");
+    EXPECT_FALSE(k->report().headers.contains(QStringLiteral("项目名称")));
+    k->close();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QDateTime>
 
 #include "common/db/unit_of_work.h"
+#include "common/print/grid_print.h"
+#include "common/print/recording_device.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/club/coaching.h"
 #include "frontdesk/club/deposits.h"
@@ -12,6 +14,7 @@
 #include "frontdesk/club/lockers.h"
 #include "frontdesk/club/points.h"
 #include "frontdesk/club/source_queries.h"
+#include "frontdesk/club/trainee_sheet.h"
 #include "frontdesk/club/trainees.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
@@ -612,6 +615,37 @@ TEST_F(SourceQueries, DistinctItemsNamesakesApartAndTheSourceBox) {
     q.to = QDate(2026, 3, 1); // the first day includes a join time within it
     EXPECT_EQ(howLearnedQuery(db(), q).size(), 1);
     EXPECT_TRUE((SourceQuery{QDate(2026, 3, 2), QDate(2026, 3, 1), {}}).reversed());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TraineeSheet, FieldsLandInTheirRowsOnOnePage) {
+    Trainee t;
+    t.stdname = QStringLiteral(" 小美 ");
+    t.stdsex = QStringLiteral("女");
+    t.stdtime = QDate(2026, 9, 1);
+    t.stdmoney = "3000";
+    t.stdmemotxt = QStringLiteral("周末班");
+    t.stdxxqz = QStringLiteral("校长");
+    t.stdjzqz = QStringLiteral("家长");
+    print::RecordingDevice dev(96, print::a4Pixels(false));
+    drawTraineeSheet(dev, QStringLiteral("美丽坊"), t);
+    EXPECT_EQ(dev.pages, 1);
+    auto at = [&](const QString& s) {
+        const print::DrawnText* d = dev.find(s);
+        EXPECT_TRUE(d) << s.toStdString();
+        return d ? d->topLeft : QPointF(-1, -1);
+    };
+    EXPECT_EQ(at(QStringLiteral("美丽坊美容美发学校")), QPointF(35, 20));
+    EXPECT_EQ(at(QStringLiteral("学生档案")), QPointF(160, 40));
+    EXPECT_EQ(at(QStringLiteral("小美")), QPointF(152, 65));
+    EXPECT_EQ(at(QStringLiteral("2026-09-01")), QPointF(152, 125));
+    EXPECT_EQ(at(QStringLiteral("周末班")), QPointF(152, 245));
+    EXPECT_EQ(at(QStringLiteral("学校签字：校长")), QPointF(20, 270));
+    EXPECT_EQ(at(QStringLiteral("家长签字：家长")), QPointF(20, 280));
+    EXPECT_EQ(dev.lines.size(), 1 + 1 + 10 * 4 + 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
+#include "frontdesk/club/Tfrm_xyxx.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
 
 namespace frontdesk {
@@ -20,6 +21,7 @@ void registerClubWindows(Session& s) {
                   [&s](QWidget* p) { return new Tcardsetupsport_frm(s, p); });
     windows().add("Tfrm_hyhzbycx", [&s](QWidget* p) { return new Tfrm_hyhzbycx(s, p); });
     windows().add("Tfrm_hyhzbycxkind", [&s](QWidget* p) { return new Tfrm_hyhzbycxkind(s, p); });
+    windows().add("Tfrm_xyxx", [&s](QWidget* p) { return new Tfrm_xyxx(s, p); });
     windows().add("TJiFen_F", [&s](QWidget* p) { return new TJiFen_F(s, p); });
     windows().add("Tearnest_frm", [&s](QWidget* p) { return new Tearnest_frm(s, p); });
     windows().add("Tearnestmanage_frm", [&s](QWidget* p) { return new Tearnestmanage_frm(s, p); });

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/print/grid_print_ui.h"
+#include "common/print/printer_ui.h"
 #include "common/print/recording_device.h"
 #include "common/ui/dialogs.h"
 #include "frontdesk/app/Tfrm_main.h"
@@ -18,6 +19,7 @@
 #include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
+#include "frontdesk/club/Tfrm_xyxx.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
 #include "frontdesk/club/club_widgets.h"
 #include "support/core/stock_check.h"
@@ -59,8 +61,8 @@ protected:
 
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
-    for (const char* c :
-         {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113", "N10", "N188"})
+    for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113",
+                          "N10", "N188", "N23"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -346,6 +348,40 @@ TEST_F(ClubCards, SourceQueryListsPrintsAndRefusesReversedDates) {
     EXPECT_EQ(k->Edit1->text(), "1");
     EXPECT_FALSE(k->report().headers.contains(QStringLiteral("项目名称")));
     k->close();
+}
+
+TEST_F(ClubCards, TraineeAddedChangedAndPrinted) {
+    auto* w = new Tfrm_xyxx(session(), frm_main);
+    w->show();
+    w->stdid->setText("X1");
+    w->stdname->setText(QStringLiteral("小美"));
+    w->BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("有必填项未填加，请核对"));
+    w->stdxxqz->setText(QStringLiteral("校长"));
+    w->stdjzqz->setText(QStringLiteral("家长"));
+    w->stdtime->setDate(QDate(2026, 9, 1));
+    w->BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("新增学生档案完毕"));
+    ASSERT_EQ(w->DBGrid1->rows().size(), 1);
+    w->DBGrid1DblClick();
+    EXPECT_FALSE(w->BitBtn1->isEnabled());
+    EXPECT_EQ(w->stdname->text(), QStringLiteral("小美"));
+    w->stdid->setText("X9");
+    w->BitBtn2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("没有此学员编号,无法修改!"));
+    w->stdid->setText("X1");
+    w->stdage->setText("18");
+    print::RecordingPrinter printer;
+    print::setService(&printer);
+    w->BitBtn8->click();
+    print::setService(nullptr);
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_TRUE(printer.last()->find("18"));
+    w->BitBtn2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("修改学生档案完毕"));
+    EXPECT_TRUE(w->BitBtn1->isEnabled());
+    EXPECT_EQ(db().scalar("SELECT stdage FROM tbl_student").toString(), "18");
+    w->close();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/club/TF_JSXiao.h"
 #include "frontdesk/club/TJiFen_F.h"
+#include "frontdesk/club/TShiJiao_F.h"
 #include "frontdesk/club/Tearnest_frm.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
 #include "frontdesk/club/Tfrm_hyhzbycx.h"
@@ -62,7 +63,7 @@ protected:
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
     for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113",
-                          "N10", "N188", "N23"})
+                          "N10", "N188", "N23", "N123"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -382,6 +383,40 @@ TEST_F(ClubCards, TraineeAddedChangedAndPrinted) {
     EXPECT_TRUE(w->BitBtn1->isEnabled());
     EXPECT_EQ(db().scalar("SELECT stdage FROM tbl_student").toString(), "18");
     w->close();
+}
+
+TEST_F(ClubCards, CoachingRefusesAnExpiredCardAndAsksBeforeTheReturn) {
+    db().exec("UPDATE tbl_cardgrant SET voldate = '2099-01-01' WHERE cardid = 'K2'");
+    db().insert(
+        "tbl_employee",
+        {{"empid", "J1"}, {"empname", QStringLiteral("教练")}, {"sx", QStringLiteral("是")}});
+    TShiJiao_F w(session(), frm_main);
+    w.show();
+    QTest::keyClicks(w.Edit1, "zs");
+    QTest::keyClick(w.Edit1, Qt::Key_Return); // K1, expired
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡已经过期，请核对"));
+    EXPECT_TRUE(w.Edit3->text().isEmpty());
+    w.Edit1->clear();
+    QTest::keyClicks(w.Edit1, "zs");
+    QTest::keyClick(w.Edit1, Qt::Key_Down);
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    EXPECT_EQ(w.Edit3->text(), "K2");
+    QTest::keyClicks(w.Edit5, "J");
+    QTest::keyClick(w.Edit5, Qt::Key_Return);
+    EXPECT_EQ(w.Edit6->text(), QStringLiteral("教练"));
+    w.Edit7->setText("10");
+    w.Edit8->setText("500");
+    w.Edit9->setText("0");
+    w.BitBtn1->click();
+    ASSERT_EQ(w.DBGrid1->rows().size(), 1);
+    EXPECT_EQ(w.DBGrid1->rows()[0]["voldate"].toString(),
+              session().now().date().toString("yyyy-MM-dd"));
+    messages_.answers = {ui::Answer::No};
+    w.BitBtn2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("您确实要删除此记录吗?"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sijiao"), 1);
+    w.BitBtn2->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sijiao"), 0);
 }
 
 } // namespace

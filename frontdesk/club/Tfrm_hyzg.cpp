@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/club/Tfrm_cwgcx.h"
 #include "frontdesk/club/card_pick_ui.h"
 #include "frontdesk/club/lockers.h"
 
@@ -78,8 +80,6 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("关 闭"));
     BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("取消租用"));
     BitBtn4 = club_ui::button(this, "BitBtn4", QStringLiteral("储物柜查询"));
-    // The locker query window is not built yet.
-    BitBtn4->setEnabled(false);
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         bar->addWidget(b);
@@ -104,6 +104,8 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_hyzg::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn3, &QPushButton::clicked, this, &Tfrm_hyzg::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { ui::execModal(*new Tfrm_cwgcx(session_, this)); });
 }
 
 Tfrm_hyzg::~Tfrm_hyzg() = default;

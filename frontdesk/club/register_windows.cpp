@@ -4,6 +4,7 @@
 #include "frontdesk/club/TJiFen_F.h"
 #include "frontdesk/club/TShiJiao_F.h"
 #include "frontdesk/club/Tearnest_frm.h"
+#include "frontdesk/club/Tfrm_cwgcx.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
 #include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
@@ -24,6 +25,8 @@ void registerClubWindows(Session& s) {
     windows().add("Tfrm_hyhzbycxkind", [&s](QWidget* p) { return new Tfrm_hyhzbycxkind(s, p); });
     windows().add("Tfrm_xyxx", [&s](QWidget* p) { return new Tfrm_xyxx(s, p); });
     windows().add("TShiJiao_F", [&s](QWidget* p) { return new TShiJiao_F(s, p); });
+    windows().add("Tfrm_cwgcx", [&s](QWidget* p) { return new Tfrm_cwgcx(s, p); });
+    windows().add("TJianTong_F", [&s](QWidget* p) { return new TJianTong_F(s, p); });
     windows().add("TJiFen_F", [&s](QWidget* p) { return new TJiFen_F(s, p); });
     windows().add("Tearnest_frm", [&s](QWidget* p) { return new Tearnest_frm(s, p); });
     windows().add("Tearnestmanage_frm", [&s](QWidget* p) { return new Tearnestmanage_frm(s, p); });

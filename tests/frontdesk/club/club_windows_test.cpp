@@ -16,6 +16,7 @@
 #include "frontdesk/club/TJiFen_F.h"
 #include "frontdesk/club/TShiJiao_F.h"
 #include "frontdesk/club/Tearnest_frm.h"
+#include "frontdesk/club/Tfrm_cwgcx.h"
 #include "frontdesk/club/Tfrm_cwgjg.h"
 #include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
@@ -63,7 +64,7 @@ protected:
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
     for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113",
-                          "N10", "N188", "N23", "N123"})
+                          "N10", "N188", "N23", "N123", "N122"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -203,6 +204,30 @@ TEST_F(ClubCards, RentalTakesAFreeLockerAndCancelFreesIt) {
     EXPECT_TRUE(w->DBGrid4->rows().isEmpty());
     w->BitBtn1->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("柜号不存在或以被他人占用，请重新输入！"));
+    // The locker query from the rental: the locker in use, printed as "储物柜信息".
+    QStringList printed;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* q = dynamic_cast<Tfrm_cwgcx*>(&d);
+        ASSERT_TRUE(q);
+        q->RadioButton2->click();
+        q->ComboBox1->setCurrentText(QStringLiteral("已用"));
+        q->BitBtn1->click();
+        EXPECT_EQ(q->DBGridPrn1->rows().size(), 1);
+        ui::pushDialogScript([&](QDialog& p) {
+            auto* preview = dynamic_cast<print::PreviewDialog*>(&p);
+            ASSERT_TRUE(preview);
+            print::RecordingDevice dev(96, print::a4Pixels(false));
+            preview->draw(dev);
+            for (const print::DrawnText& t : dev.pageTexts(0))
+                printed << t.text;
+            p.reject();
+        });
+        q->BitBtn3->click();
+        d.reject();
+    });
+    w->BitBtn4->click();
+    EXPECT_TRUE(printed.contains(QStringLiteral("储物柜信息")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("A1")));
     w->BitBtn3->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("取消成功"));
     EXPECT_EQ(db().scalar("SELECT cwgzt FROM tbl_cwgsz").toString(), QStringLiteral("空闲"));

@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/club/TBaoJing_F.h"
 #include "frontdesk/club/card_pick_ui.h"
 #include "frontdesk/club/leave.h"
 
@@ -42,8 +44,6 @@ Tfrm_hyqj::Tfrm_hyqj(frontdesk::Session& session, QWidget* parent)
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("新 增"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("关 闭"));
     BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("请假查询"));
-    // The leave query window is not built yet.
-    BitBtn3->setEnabled(false);
     DBGrid2 = new club_ui::RowList(this, "DBGrid2",
                                    {{"memno", QStringLiteral("会员编号")},
                                     {"memname", QStringLiteral("会员姓名")},
@@ -74,6 +74,8 @@ Tfrm_hyqj::Tfrm_hyqj(frontdesk::Session& session, QWidget* parent)
     connect(Edit8, &QLineEdit::returnPressed, this, &Tfrm_hyqj::BitBtn1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_hyqj::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+    connect(BitBtn3, &QPushButton::clicked, this,
+            [this] { ui::execModal(*new Tfrm_qjxxcx(session_, DBGrid2, this)); });
 }
 
 Tfrm_hyqj::~Tfrm_hyqj() = default;

@@ -1,5 +1,6 @@
 // The club windows that the main window opens by name.
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/club/TBaoJing_F.h"
 #include "frontdesk/club/TF_JSXiao.h"
 #include "frontdesk/club/TJiFen_F.h"
 #include "frontdesk/club/TShiJiao_F.h"
@@ -27,6 +28,8 @@ void registerClubWindows(Session& s) {
     windows().add("TShiJiao_F", [&s](QWidget* p) { return new TShiJiao_F(s, p); });
     windows().add("Tfrm_cwgcx", [&s](QWidget* p) { return new Tfrm_cwgcx(s, p); });
     windows().add("TJianTong_F", [&s](QWidget* p) { return new TJianTong_F(s, p); });
+    windows().add("TBaoJing_F", [&s](QWidget* p) { return new TBaoJing_F(s, p); });
+    windows().add("Tsp_frm", [&s](QWidget* p) { return new Tsp_frm(s, p); });
     windows().add("TJiFen_F", [&s](QWidget* p) { return new TJiFen_F(s, p); });
     windows().add("Tearnest_frm", [&s](QWidget* p) { return new Tearnest_frm(s, p); });
     windows().add("Tearnestmanage_frm", [&s](QWidget* p) { return new Tearnestmanage_frm(s, p); });

@@ -12,6 +12,7 @@
 #include "common/ui/dialogs.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/club/TBaoJing_F.h"
 #include "frontdesk/club/TF_JSXiao.h"
 #include "frontdesk/club/TJiFen_F.h"
 #include "frontdesk/club/TShiJiao_F.h"
@@ -64,7 +65,7 @@ protected:
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
     for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113",
-                          "N10", "N188", "N23", "N123", "N122"})
+                          "N10", "N188", "N23", "N123", "N122", "N124", "N114"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -172,6 +173,16 @@ TEST_F(ClubCards, LeaveMovesTheValidityOfTheCardPickedAfterDown) {
     EXPECT_EQ(db().scalar("SELECT voldate FROM tbl_cardgrant WHERE cardid = 'K1'").toString(),
               "2024-03-10");
     EXPECT_EQ(w.DBGrid2->rows().size(), 1);
+    // The leave query fills the leave list.
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* q = dynamic_cast<Tfrm_qjxxcx*>(&d);
+        ASSERT_TRUE(q);
+        q->DateTimePicker1->setDate(QDate(2000, 1, 1));
+        q->Edit2->setText(QStringLiteral("别人"));
+        q->BitBtn1->click();
+    });
+    w.BitBtn3->click();
+    EXPECT_TRUE(w.DBGrid2->rows().isEmpty());
     w.Edit6->setText("1.5");
     QTest::keyClick(w.Edit6, Qt::Key_Return);
     EXPECT_EQ(messages_.last(), QStringLiteral("请假天数必须是大于0的整数！"));
@@ -442,6 +453,31 @@ TEST_F(ClubCards, CoachingRefusesAnExpiredCardAndAsksBeforeTheReturn) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sijiao"), 1);
     w.BitBtn2->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sijiao"), 0);
+}
+
+TEST_F(ClubCards, AlarmDaysShowTheStoredValuesAndHandTagsPostTheEditedRow) {
+    TBaoJing_F a(session(), frm_main);
+    a.show();
+    a.Edit1->setText("7");
+    a.Edit2->setText("3");
+    a.BitBtn1->click();
+    TBaoJing_F again(session(), frm_main);
+    again.show();
+    EXPECT_EQ(again.Edit1->text(), "7");
+    EXPECT_EQ(again.Edit2->text(), "3");
+    auto* t = new Tsp_frm(session(), frm_main);
+    t->show();
+    t->BitBtn1->click();
+    t->DBGrid1->item(0, 0)->setText("12");
+    t->DBGrid1->item(0, 1)->setText(QStringLiteral("空闲"));
+    t->BitBtn2->click();
+    EXPECT_EQ(db().scalar("SELECT zt FROM tbl_sp WHERE sp = '12'").toString(),
+              QStringLiteral("空闲"));
+    t->DBGrid1->item(0, 1)->setText(QStringLiteral("使用"));
+    t->BitBtn2->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 1);
+    EXPECT_EQ(db().scalar("SELECT zt FROM tbl_sp").toString(), QStringLiteral("使用"));
+    t->close();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "frontdesk/club/source_queries.h"
 #include "frontdesk/club/trainee_sheet.h"
 #include "frontdesk/club/trainees.h"
+#include "frontdesk/club/training.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
 
@@ -646,6 +647,35 @@ TEST(TraineeSheet, FieldsLandInTheirRowsOnOnePage) {
     EXPECT_EQ(at(QStringLiteral("学校签字：校长")), QPointF(20, 270));
     EXPECT_EQ(at(QStringLiteral("家长签字：家长")), QPointF(20, 280));
     EXPECT_EQ(dev.lines.size(), 1 + 1 + 10 * 4 + 1);
+}
+
+} // namespace
+
+namespace {
+
+class Training : public DbTest {};
+
+TEST_F(Training, ItemsUniqueByNumberPlansKeepTheirDates) {
+    QVariantMap item{{"bh", " 01 "}, {"mc", QStringLiteral("跑步")}, {"xldm", "pb"}, {"lxts", "5"}};
+    ASSERT_EQ(addTrainingItem(db(), item), TrainingVerdict::Saved);
+    EXPECT_EQ(addTrainingItem(db(), item), TrainingVerdict::Duplicate);
+    EXPECT_EQ(addTrainingItem(db(), {{"bh", " "}}), TrainingVerdict::Empty);
+    EXPECT_EQ(trainingItems(db(), "0").size(), 1);
+    EXPECT_EQ(trainingItems(db(), "p", true).size(), 1);
+    EXPECT_TRUE(trainingItems(db(), "x", true).isEmpty());
+    TrainingPlan p;
+    p.values = {{"memcode", "zs"}, {"cardid", "K1"}, {"mc", QStringLiteral("跑步")}, {"lxts", "5"}};
+    p.made = p.start = QDate(2026, 12, 15);
+    p.end = QDate(2027, 1, 15);
+    ASSERT_EQ(addTrainingPlan(db(), p), TrainingVerdict::Saved);
+    p.values.remove("memcode");
+    EXPECT_EQ(addTrainingPlan(db(), p), TrainingVerdict::Empty);
+    const QList<QVariantMap> plans = trainingPlans(db(), "z");
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans[0]["jssj"].toString(), "2027-01-15");
+    EXPECT_EQ(plans[0]["lxts"].toString(), "5");
+    EXPECT_TRUE(deleteTrainingPlan(db(), plans[0]["id"].toLongLong()));
+    EXPECT_TRUE(deleteTrainingItem(db(), "01"));
 }
 
 } // namespace

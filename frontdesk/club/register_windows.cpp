@@ -10,6 +10,7 @@
 #include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
+#include "frontdesk/club/Tfrm_xlxmsz.h"
 #include "frontdesk/club/Tfrm_xyxx.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
 
@@ -30,6 +31,8 @@ void registerClubWindows(Session& s) {
     windows().add("TJianTong_F", [&s](QWidget* p) { return new TJianTong_F(s, p); });
     windows().add("TBaoJing_F", [&s](QWidget* p) { return new TBaoJing_F(s, p); });
     windows().add("Tsp_frm", [&s](QWidget* p) { return new Tsp_frm(s, p); });
+    windows().add("Tfrm_xlxmsz", [&s](QWidget* p) { return new Tfrm_xlxmsz(s, p); });
+    windows().add("Tfrm_xljh", [&s](QWidget* p) { return new Tfrm_xljh(s, p); });
     windows().add("TJiFen_F", [&s](QWidget* p) { return new TJiFen_F(s, p); });
     windows().add("Tearnest_frm", [&s](QWidget* p) { return new Tearnest_frm(s, p); });
     windows().add("Tearnestmanage_frm", [&s](QWidget* p) { return new Tearnestmanage_frm(s, p); });

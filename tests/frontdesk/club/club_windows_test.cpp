@@ -22,6 +22,7 @@
 #include "frontdesk/club/Tfrm_hyhzbycx.h"
 #include "frontdesk/club/Tfrm_hyqj.h"
 #include "frontdesk/club/Tfrm_hyzg.h"
+#include "frontdesk/club/Tfrm_xlxmsz.h"
 #include "frontdesk/club/Tfrm_xyxx.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
 #include "frontdesk/club/club_widgets.h"
@@ -65,7 +66,7 @@ protected:
 TEST_F(ClubWindows, RegisteredWindowsTurnTheirCommandsOn) {
     ASSERT_TRUE(loginAdmin());
     for (const char* c : {"N117", "n204", "n202", "n208", "N126", "N225", "N129", "N128", "N113",
-                          "N10", "N188", "N23", "N123", "N122", "N124", "N114"})
+                          "N10", "N188", "N23", "N123", "N122", "N124", "N114", "n205", "n206"})
         EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
 }
 
@@ -478,6 +479,35 @@ TEST_F(ClubCards, AlarmDaysShowTheStoredValuesAndHandTagsPostTheEditedRow) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 1);
     EXPECT_EQ(db().scalar("SELECT zt FROM tbl_sp").toString(), QStringLiteral("使用"));
     t->close();
+}
+
+TEST_F(ClubCards, TrainingItemThenAPlanOnThePickedCard) {
+    Tfrm_xlxmsz items(session(), frm_main);
+    items.show();
+    items.fields[0]->setText("01");
+    items.fields[1]->setText(QStringLiteral("跑步"));
+    items.fields[2]->setText("pb");
+    items.fields[3]->setText("5");
+    items.BitBtn1->click();
+    ASSERT_EQ(items.DBGrid1->rows().size(), 1);
+    items.fields[0]->setText("01");
+    items.BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"));
+    Tfrm_xljh plan(session(), frm_main);
+    plan.show();
+    EXPECT_EQ(plan.jssj->date(), session().now().date());
+    QTest::keyClicks(plan.Edit1, "zs");
+    QTest::keyClick(plan.Edit1, Qt::Key_Return);
+    EXPECT_EQ(plan.Edit2->text(), "K1");
+    QTest::keyClicks(plan.xldm, "p");
+    QTest::keyClick(plan.xldm, Qt::Key_Return);
+    EXPECT_EQ(plan.bh->text(), "01");
+    EXPECT_EQ(plan.loads[0]->text(), "5");
+    plan.BitBtn1->click();
+    ASSERT_EQ(plan.DBGrid3->rows().size(), 1);
+    EXPECT_EQ(plan.DBGrid3->rows()[0]["cardid"].toString(), "K1");
+    plan.BitBtn3->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_xljh"), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
@@ -72,8 +73,7 @@ Tfrm_xyxx::Tfrm_xyxx(frontdesk::Session& session, QWidget* parent)
     BitBtn6 = club_ui::button(this, "BitBtn6", QStringLiteral("照片"));
     BitBtn7 = club_ui::button(this, "BitBtn7", QStringLiteral("关闭"));
     BitBtn8 = club_ui::button(this, "BitBtn8", QStringLiteral("打印"));
-    // The query dialog and the photo are not built yet.
-    BitBtn5->setEnabled(false);
+    // The photo is not built yet.
     BitBtn6->setEnabled(false);
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8, BitBtn7})
@@ -87,6 +87,8 @@ Tfrm_xyxx::Tfrm_xyxx(frontdesk::Session& session, QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this,
+            [this] { ui::execModal(*new Tfrm_xyxxcx(session_, DBGrid1, this)); });
     connect(BitBtn7, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn8, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn8Click);
 }
@@ -241,4 +243,50 @@ void Tfrm_xyxx::BitBtn8Click() {
             QStringLiteral("学生档案"), [&](QPaintDevice& dev) { drawTraineeSheet(dev, shop, t); },
             &error))
         ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem), error, this);
+}
+
+Tfrm_xyxxcx::Tfrm_xyxxcx(frontdesk::Session& session, club_ui::RowList* target, QWidget* parent)
+    : QDialog(parent), session_(session), target_(target) {
+    setObjectName("frm_xyxxcx");
+    setWindowTitle(QStringLiteral("学员信息查询"));
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    auto* form = new QFormLayout;
+    Edit1 = club_ui::edit(this, "Edit1");
+    Edit2 = club_ui::edit(this, "Edit2");
+    Edit3 = club_ui::edit(this, "Edit3");
+    Edit4 = club_ui::edit(this, "Edit4");
+    DateTimePicker1 = club_ui::datePicker(this, "DateTimePicker1");
+    DateTimePicker2 = club_ui::datePicker(this, "DateTimePicker2");
+    DateTimePicker1->setDate(QDate(1949, 10, 1));
+    DateTimePicker2->setDate(QDate(3000, 1, 1));
+    form->addRow(QStringLiteral("学员姓名"), Edit1);
+    form->addRow(QStringLiteral("学员编号"), Edit2);
+    form->addRow(QStringLiteral("家长签字"), Edit3);
+    form->addRow(QStringLiteral("学校签字"), Edit4);
+    form->addRow(QStringLiteral("入学日期"), DateTimePicker1);
+    form->addRow(QStringLiteral("至："), DateTimePicker2);
+    BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("查询"));
+    BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("关闭"));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(BitBtn1);
+    bar->addWidget(BitBtn2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(bar);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_xyxxcx::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Tfrm_xyxxcx::BitBtn1Click() {
+    try {
+        target_->setRows(findTrainees(
+            session_.db(), {DateTimePicker1->date(), DateTimePicker2->date(), Edit2->text(),
+                            Edit1->text(), Edit3->text(), Edit4->text()}));
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+        return;
+    }
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
+        e->clear();
+    accept();
 }

@@ -46,3 +46,21 @@ private:
 protected:
     void showEvent(QShowEvent* e) override;
 };
+
+// Window "学员信息查询": trainees by entry dates and the given fields, shown in
+// the trainee window's list.
+class Tfrm_xyxxcx : public QDialog {
+    Q_OBJECT
+    frontdesk::Session& session_;
+
+public:
+    Tfrm_xyxxcx(frontdesk::Session& session, club_ui::RowList* target, QWidget* parent = nullptr);
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4; // 学员姓名, 学员编号, 家长签字, 学校签字
+    QDateEdit *DateTimePicker1, *DateTimePicker2;
+    QPushButton *BitBtn1, *BitBtn2; // 查询, 关闭
+public Q_SLOTS:
+    void BitBtn1Click();
+
+private:
+    club_ui::RowList* target_;
+};

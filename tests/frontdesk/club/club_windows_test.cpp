@@ -419,6 +419,14 @@ TEST_F(ClubCards, TraineeAddedChangedAndPrinted) {
     EXPECT_EQ(messages_.last(), QStringLiteral("修改学生档案完毕"));
     EXPECT_TRUE(w->BitBtn1->isEnabled());
     EXPECT_EQ(db().scalar("SELECT stdage FROM tbl_student").toString(), "18");
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* q = dynamic_cast<Tfrm_xyxxcx*>(&d);
+        ASSERT_TRUE(q);
+        q->DateTimePicker1->setDate(QDate(2026, 9, 2));
+        q->BitBtn1->click();
+    });
+    w->BitBtn5->click();
+    EXPECT_TRUE(w->DBGrid1->rows().isEmpty());
     w->close();
 }
 

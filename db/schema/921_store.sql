@@ -116,7 +116,15 @@ SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.go
        m.goods_sale, '24', v.saleid, m.voucher_id
 FROM new_goods m CROSS JOIN tbl_salevoumx x CROSS JOIN tbl_salevou v
 WHERE m.voucher_kind = '24' AND x.lsid = m.voucher_id AND v.saleid = x.saleid
-  AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL);
+  AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL)
+UNION ALL
+-- Goods taken at the club: one line per consumption (voucher_id = its id),
+-- dated by the consumption's saledate.
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
+       m.goods_sale, '25', m.voucher_id, NULL
+FROM new_goods m JOIN tbl_consume c ON CAST(c.id AS VARCHAR(30)) = m.voucher_id
+WHERE m.voucher_kind = '25'
+  AND (c.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR c.saledate IS NULL);
 -- Every key's movements added up, with the catalogue's names (or, for goods
 -- missing from the catalogue, those of one of its lines).
 CREATE VIEW store_recount AS

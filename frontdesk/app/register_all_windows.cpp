@@ -19,6 +19,7 @@ void registerBillingWindows(Session& s);
 void registerCardsWindows(Session& s);
 void registerOfficeWindows(Session& s);
 void registerAttendanceWindows(Session& s);
+void registerClubWindows(Session& s);
 
 void registerAllWindows(Session& s) {
     registerCoreWindows(s);
@@ -31,6 +32,7 @@ void registerAllWindows(Session& s) {
     registerExchangeWindows(s);
     registerOfficeWindows(s);
     registerAttendanceWindows(s);
+    registerClubWindows(s);
 }
 
 const QStringList& startTimeWindowClasses() {

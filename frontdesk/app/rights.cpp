@@ -29,6 +29,8 @@ int rightForKey(const QString& key) {
         {"n83", 41},  {"n84", 42}, {"n92", 43},  {"n86", 46},  {"n39", 51}, {"n55", 52},
         {"n65", 54},  {"n102", 56}, {"n101", 58}, {"n109", 59}, {"n108", 60}, {"n106", 61},
         {"n27", 40}, // rewards and penalties: without the gate anyone could pay himself
+        // The club's windows that change stock or cards.
+        {"n117", 63}, {"n128", 64}, {"n113", 65},
     };
     return table.value(key, 0);
 }

@@ -306,6 +306,14 @@ const QList<CardNumberColumn>& cardNumberColumns() {
         {"tbl_fillcard", "cardid", ""},
         // On-account items raised on the card sale carry the card number.
         {"tbl_gzqk", "bhno", ""},
+        // The club's rows follow their card: lockers, rentals, training
+        // plans, coaching, leave and points.
+        {"tbl_cwgsz", "kh", ""},
+        {"tbl_cwgzy", "kh", ""},
+        {"tbl_xljh", "cardid", ""},
+        {"tbl_sijiao", "cardid", ""},
+        {"tbl_hyqj", "cardid", ""},
+        {"tbl_jifen", "cardid", ""},
     };
     return cols;
 }

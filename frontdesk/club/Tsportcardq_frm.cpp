@@ -1,0 +1,257 @@
+// Windows "健身卡查询" and "健身卡设置": fitness cards queried and deleted, fitness card kinds
+// kept.
+#include "frontdesk/club/Tsportcardq_frm.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "common/ui/db_error.h"
+#include "common/ui/messages.h"
+#include "frontdesk/app/titles.h"
+#include "frontdesk/club/club_widgets.h"
+#include "frontdesk/club/fitness_cards.h"
+
+using namespace frontdesk::club;
+
+Tsportcardq_frm::Tsportcardq_frm(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName("sportcardq_frm");
+    setWindowTitle(QStringLiteral("健身卡查询"));
+    auto* form = new QFormLayout;
+    Edit1 = club_ui::edit(this, "Edit1");
+    Edit2 = club_ui::edit(this, "Edit2", true);
+    Edit3 = club_ui::edit(this, "Edit3", true);
+    Edit4 = club_ui::edit(this, "Edit4", true);
+    Edit5 = club_ui::edit(this, "Edit5");
+    Edit6 = club_ui::edit(this, "Edit6");
+    form->addRow(QStringLiteral("会员代号"), Edit1);
+    form->addRow(QStringLiteral("会员编号"), Edit2);
+    form->addRow(QStringLiteral("会员姓名"), Edit3);
+    form->addRow(QStringLiteral("卡 名 称"), Edit4);
+    form->addRow(QStringLiteral("卡 编 号"), Edit5);
+    form->addRow(QStringLiteral("售 卡 人"), Edit6);
+    DBGrid1 = new club_ui::RowList(this, "DBGrid1",
+                                   {{"memno", QStringLiteral("会员编号")},
+                                    {"memname", QStringLiteral("会员姓名")},
+                                    {"memcode", QStringLiteral("会员代号")},
+                                    {"cardid", QStringLiteral("卡编号")},
+                                    {"cardname", QStringLiteral("卡名称")},
+                                    {"cardmoney", QStringLiteral("面值")},
+                                    {"surmoney", QStringLiteral("剩余金额")},
+                                    {"grantdate", QStringLiteral("发卡日期")},
+                                    {"voldate", QStringLiteral("有效期至")},
+                                    {"cardyj", QStringLiteral("卡押金")},
+                                    {"sellmoney", QStringLiteral("售卡金额")},
+                                    {"sellnameno", QStringLiteral("售卡人编号")},
+                                    {"sellname", QStringLiteral("售卡人")},
+                                    {"operno", QStringLiteral("操作员编号")},
+                                    {"opername", QStringLiteral("操作员姓名")},
+                                    {"ynvolid", QStringLiteral("是否有效")}});
+    BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("关闭"));
+    BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("删除"));
+    BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("查询"));
+    BitBtn4 = club_ui::button(this, "BitBtn4", QStringLiteral("刷新"));
+    BitBtn5 = club_ui::button(this, "BitBtn5", QStringLiteral("清空"));
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5, BitBtn2, BitBtn1})
+        bar->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(bar);
+    v->addWidget(DBGrid1, 1);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn5Click);
+}
+
+void Tsportcardq_frm::BitBtn2Click() {
+    const QString title = QString::fromUtf8(frontdesk::kTitleMgmtInfo);
+    const QVariantMap card = DBGrid1->currentRowMap();
+    if (card.isEmpty()) {
+        ui::Messages::error(title, QStringLiteral("记录为空,无需删除!"), this);
+        return;
+    }
+    if (!ui::Messages::askYes(title, QStringLiteral("您确实要删除此记录吗?"), this))
+        return;
+    try {
+        const CardDelete v = deleteFitnessCard(session_.db(), card.value("cardid").toString());
+        if (v != CardDelete::Deleted)
+            ui::Messages::error(title, cardDeleteMessage(v), this);
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+    }
+    BitBtn3Click();
+}
+
+void Tsportcardq_frm::BitBtn3Click() {
+    try {
+        DBGrid1->setRows(fitnessCards(
+            session_.db(), {Edit3->text(), Edit4->text(), Edit5->text(), Edit6->text()}));
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+    }
+}
+
+void Tsportcardq_frm::BitBtn4Click() {
+    try {
+        DBGrid1->setRows(fitnessCards(session_.db(), {}));
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+    }
+}
+
+void Tsportcardq_frm::BitBtn5Click() {
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        e->clear();
+}
+
+Tcardsetupsport_frm::Tcardsetupsport_frm(frontdesk::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName("cardsetupsport_frm");
+    setWindowTitle(QStringLiteral("健身卡设置"));
+    auto* form = new QFormLayout;
+    Edit1 = club_ui::edit(this, "Edit1");
+    Edit2 = club_ui::edit(this, "Edit2");
+    Edit3 = club_ui::edit(this, "Edit3");
+    Edit4 = club_ui::edit(this, "Edit4");
+    Edit5 = club_ui::edit(this, "Edit5");
+    Edit6 = club_ui::edit(this, "Edit6");
+    Edit5->setText(QStringLiteral("00:00:00"));
+    Edit6->setText(QStringLiteral("23:59:59"));
+    auto box = [this](const char* name, const QStringList& items, bool editable) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(editable);
+        c->addItems(items);
+        return c;
+    };
+    ComboBox1 = box("ComboBox1", {}, true);
+    ComboBox2 =
+        box("ComboBox2", {QStringLiteral("包月"), QStringLiteral("包时"), QStringLiteral("包次")},
+            false);
+    QStringList months;
+    for (int i = 1; i <= 12; ++i)
+        months << QString::number(i);
+    ComboBox3 = box("ComboBox3", months, false);
+    ComboBox4 =
+        box("ComboBox4",
+            {"1.0", "0.95", "0.9", "0.8", "0.7", "0.6", "0.5", "0.4", "0.3", "0.2", "0.1"}, true);
+    ComboBox4->setCurrentText("1");
+    form->addRow(QStringLiteral("编        号"), Edit1);
+    form->addRow(QStringLiteral("卡  名  称"), ComboBox1);
+    form->addRow(QStringLiteral("收费形式"), ComboBox2);
+    auto* window = new QHBoxLayout;
+    window->addWidget(Edit5);
+    window->addWidget(new QLabel(QStringLiteral("到"), this));
+    window->addWidget(Edit6);
+    form->addRow(QStringLiteral("有效时间"), window);
+    form->addRow(QStringLiteral("卡  代   码"), Edit2);
+    form->addRow(QStringLiteral("次         数"), Edit3);
+    form->addRow(QStringLiteral("有效月份"), ComboBox3);
+    form->addRow(QStringLiteral("价         格"), Edit4);
+    form->addRow(QStringLiteral("折        扣"), ComboBox4);
+    DBGrid1 = new club_ui::RowList(this, "DBGrid1",
+                                   {{"bh", QStringLiteral("编号")},
+                                    {"cardname", QStringLiteral("卡名称")},
+                                    {"sfkind", QStringLiteral("收费形式")},
+                                    {"execnum", QStringLiteral("次数")},
+                                    {"zk", QStringLiteral("折扣")},
+                                    {"monthnum", QStringLiteral("有效月数")},
+                                    {"je", QStringLiteral("价格")},
+                                    {"cardcode", QStringLiteral("助记码")},
+                                    {"begindate", QStringLiteral("有效时段从")},
+                                    {"enddate", QStringLiteral("到")}});
+    BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("清空"));
+    BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("删除"));
+    BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("保存"));
+    BitBtn4 = club_ui::button(this, "BitBtn4", QStringLiteral("退出"));
+    BitBtn5 = club_ui::button(this, "BitBtn5", QStringLiteral("刷新"));
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5, BitBtn4})
+        bar->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(bar);
+    v->addWidget(DBGrid1, 1);
+    connect(ComboBox2, &QComboBox::currentTextChanged, this, &Tcardsetupsport_frm::ComboBox2Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tcardsetupsport_frm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tcardsetupsport_frm::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &Tcardsetupsport_frm::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::close);
+    connect(BitBtn5, &QPushButton::clicked, this, &Tcardsetupsport_frm::BitBtn5Click);
+    ComboBox2Change();
+}
+
+void Tcardsetupsport_frm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    BitBtn5Click();
+}
+
+void Tcardsetupsport_frm::ComboBox2Change() {
+    const QString kind = ComboBox2->currentText();
+    if (kind == QStringLiteral("包月")) {
+        ComboBox3->setEnabled(true);
+        Edit3->setReadOnly(true);
+    } else if (kind == QStringLiteral("包次")) {
+        ComboBox3->setEnabled(false);
+        Edit3->setReadOnly(false);
+    }
+}
+
+void Tcardsetupsport_frm::BitBtn1Click() {
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        e->clear();
+    ComboBox1->setEditText(QString());
+}
+
+void Tcardsetupsport_frm::BitBtn2Click() {
+    const QVariantMap k = DBGrid1->currentRowMap();
+    if (k.isEmpty())
+        return;
+    if (ui::Messages::question(QStringLiteral("系统提示"),
+                               QStringLiteral("确实要删除该卡类别设置吗？"), ui::Buttons::OkCancel,
+                               this) != ui::Answer::Ok)
+        return;
+    try {
+        deleteCardKind(session_.db(), k.value("bh").toString());
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+    }
+    BitBtn5Click();
+}
+
+void Tcardsetupsport_frm::BitBtn3Click() {
+    const QString title = QStringLiteral("系统提示");
+    CardKindVerdict v;
+    try {
+        v = saveCardKind(session_.db(),
+                         {Edit1->text(), ComboBox1->currentText(), ComboBox2->currentText(),
+                          Edit3->text(), ComboBox4->currentText(), ComboBox3->currentText(),
+                          Edit4->text(), Edit2->text(), Edit5->text(), Edit6->text()});
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+        return;
+    }
+    if (v == CardKindVerdict::EmptyNumber) {
+        ui::Messages::error(title, QStringLiteral("信息为空,无法继续进行!"), this);
+        return;
+    }
+    if (v == CardKindVerdict::BadPrice) {
+        ui::Messages::error(title, QStringLiteral("价格必须是数字，请重新输入！"), this);
+        return;
+    }
+    BitBtn5Click();
+}
+
+void Tcardsetupsport_frm::BitBtn5Click() {
+    try {
+        DBGrid1->setRows(cardKinds(session_.db()));
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+    }
+}

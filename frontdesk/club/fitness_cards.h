@@ -1,0 +1,48 @@
+// Fitness card kinds, the fitness card query with its guarded delete, and the hand tags.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include "common/db/db.h"
+
+namespace frontdesk::club {
+
+// One fitness card kind of cardsportsetup, as typed.
+struct CardKind {
+    QString bh, cardname, sfkind, execnum, zk, monthnum, je, cardcode, begindate, enddate;
+};
+enum class CardKindVerdict { Saved, EmptyNumber, BadPrice };
+// 保存: adds the kind, or changes the one with its number.
+CardKindVerdict saveCardKind(db::Db& db, const CardKind& k);
+QList<QVariantMap> cardKinds(db::Db& db);
+// Deletes kind `bh`; false when it is gone.
+bool deleteCardKind(db::Db& db, const QString& bh);
+
+// The fitness cards (cardkind "健身"), narrowed to each condition given
+// (trimmed, equal).
+struct FitnessCardQuery {
+    QString memname, cardname, cardid, sellname;
+};
+QList<QVariantMap> fitnessCards(db::Db& db, const FitnessCardQuery& q);
+
+enum class CardDelete {
+    Deleted,
+    HasBalance,   // "此卡尚有余额,不能删除!"
+    HasBills,     // "此卡已有消费记录,不能删除!"
+    HasRecharges, // "此卡已有充值记录,不能删除!"
+    HasRefund,    // "此卡已有退卡记录,不能删除!"
+    Gone,
+};
+// The message of a refused delete (empty for Deleted).
+QString cardDeleteMessage(CardDelete v);
+// Deletes an issued fitness card that has no balance, bill lines, recharges
+// or refund; those keep their card.
+CardDelete deleteFitnessCard(db::Db& db, const QString& cardid);
+
+// Hand tags: all of them, and the edited row posted (added or changed by
+// its old number; empty old number: a new row).
+QList<QVariantMap> handTags(db::Db& db);
+void saveHandTag(db::Db& db, const QString& oldSp, const QString& sp, const QString& zt);
+
+} // namespace frontdesk::club

@@ -1,0 +1,681 @@
+// Tests of the club rules: lockers, leave, points, deposits, coaching, fitness cards, trainees,
+// source queries and the reissue of a club member's card.
+#include <QDate>
+#include <QDateTime>
+
+#include "common/db/unit_of_work.h"
+#include "common/print/grid_print.h"
+#include "common/print/recording_device.h"
+#include "frontdesk/cards/card_services.h"
+#include "frontdesk/club/coaching.h"
+#include "frontdesk/club/deposits.h"
+#include "frontdesk/club/fitness_cards.h"
+#include "frontdesk/club/leave.h"
+#include "frontdesk/club/lockers.h"
+#include "frontdesk/club/points.h"
+#include "frontdesk/club/source_queries.h"
+#include "frontdesk/club/trainee_sheet.h"
+#include "frontdesk/club/trainees.h"
+#include "frontdesk/club/training.h"
+#include "support/concurrent.h"
+#include "support/core/test_env.h"
+
+using namespace frontdesk::club;
+using testing_support::DbTest;
+using testing_support::runOnConnections;
+
+namespace {
+
+int count(db::Db& db, const QString& sql, const db::Params& p = {}) {
+    return db.scalar(sql, p).toInt();
+}
+
+void addCard(db::Db& db, const QString& cardid, const QString& memcode, const QString& voldate,
+             const QString& surmoney = "0") {
+    db.insert("tbl_cardgrant", {{"cardid", cardid},
+                                {"memno", QString("M" + memcode)},
+                                {"memname", QStringLiteral("张三")},
+                                {"memcode", memcode},
+                                {"cardname", QStringLiteral("健身年卡")},
+                                {"cardkind", QStringLiteral("健身")},
+                                {"surmoney", surmoney},
+                                {"grantdate", "2024-01-01"},
+                                {"voldate", voldate}});
+}
+
+// ---- lockers
+
+class Lockers : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_EQ(addLocker(db(), {"A1", QStringLiteral("一号柜"), "100", "12", "dh",
+                                   QStringLiteral("大号")}),
+                  LockerAdd::Added);
+        ASSERT_EQ(addLocker(db(), {"A2", QStringLiteral("一号柜"), "80", "6", "dh",
+                                   QStringLiteral("小号")}),
+                  LockerAdd::Added);
+    }
+    static Rental rental(const QString& number) {
+        Rental r;
+        r.hydh = "zs";
+        r.hyxm = QStringLiteral("张三");
+        r.hybh = "M1";
+        r.kh = "K1";
+        r.cwgbh = number;
+        r.cord = "dh";
+        r.zylx = QStringLiteral("一号柜");
+        r.zj = "100";
+        r.ys = "12";
+        r.start = QDate(2026, 12, 15);
+        r.end = lockerReturnDate(r.start, r.ys);
+        return r;
+    }
+    QVariantMap locker(const QString& number) {
+        return db().select("SELECT * FROM tbl_cwgsz WHERE cwgbh = :b", {{"b", number}}).value(0);
+    }
+};
+
+TEST_F(Lockers, AddRefusesEmptyAndTrimmedDuplicateNumbers) {
+    EXPECT_EQ(addLocker(db(), {"  ", "x", "", "", "", ""}), LockerAdd::EmptyNumber);
+    EXPECT_EQ(addLocker(db(), {" A1 ", "x", "", "", "", ""}), LockerAdd::Duplicate);
+    EXPECT_EQ(locker("A1")["cwgzt"].toString(), QStringLiteral("空闲"));
+    EXPECT_EQ(allLockers(db()).size(), 2);
+}
+
+struct RentCase {
+    const char* name;
+    const char* number;
+    bool takeFirst; // A1 rented before
+    RentVerdict verdict;
+};
+class RentCases : public Lockers, public ::testing::WithParamInterface<RentCase> {};
+
+TEST_P(RentCases, Case) {
+    const RentCase& c = GetParam();
+    if (c.takeFirst)
+        ASSERT_EQ(rentLocker(db(), rental("A1")), RentVerdict::Rented);
+    EXPECT_EQ(rentLocker(db(), rental(QString::fromUtf8(c.number))), c.verdict);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cwgzy"),
+              (c.takeFirst ? 1 : 0) + (c.verdict == RentVerdict::Rented ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RentCases,
+                         ::testing::Values(RentCase{"free", "A1", false, RentVerdict::Rented},
+                                           RentCase{"in_use", "A1", true, RentVerdict::Taken},
+                                           RentCase{"unknown", "Z9", false, RentVerdict::Taken},
+                                           RentCase{"empty", " ", false,
+                                                    RentVerdict::MissingLocker}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Lockers, RentAndCancelKeepTheTypeAndFreeTheRentedLockerOfTwoNamesakes) {
+    Rental r = rental("A2");
+    r.start = QDate(2024, 1, 31);
+    r.end = lockerReturnDate(r.start, "1");
+    EXPECT_EQ(r.end, QDate(2024, 2, 29));
+    ASSERT_EQ(rentLocker(db(), r), RentVerdict::Rented);
+    QVariantMap a2 = locker("A2");
+    EXPECT_EQ(a2["cwgzt"].toString(), QStringLiteral("已用"));
+    EXPECT_EQ(a2["dao"].toString(), "2024-02-29");
+    EXPECT_EQ(a2["kh"].toString(), "K1");
+    EXPECT_EQ(a2["lx"].toString(), QStringLiteral("小号"));
+    EXPECT_EQ(freeLockers(db()).size(), 1);
+    const QList<QVariantMap> rs = rentals(db(), "z");
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs[0]["gh"].toString(), QStringLiteral("一号柜"));
+    ASSERT_TRUE(cancelRental(db(), rs[0]["id"].toLongLong()));
+    a2 = locker("A2");
+    EXPECT_EQ(a2["cwgzt"].toString(), QStringLiteral("空闲"));
+    EXPECT_TRUE(a2["kh"].isNull());
+    EXPECT_EQ(a2["lx"].toString(), QStringLiteral("小号"));
+    EXPECT_EQ(locker("A1")["cwgzt"].toString(), QStringLiteral("空闲"));
+    EXPECT_FALSE(cancelRental(db(), rs[0]["id"].toLongLong()));
+}
+
+TEST_F(Lockers, ARentalRowWithoutNumberFreesTheFirstLockerOfItsName) {
+    ASSERT_EQ(rentLocker(db(), rental("A1")), RentVerdict::Rented);
+    db().exec("UPDATE tbl_cwgzy SET cwgbh = NULL");
+    ASSERT_TRUE(cancelRental(db(), rentals(db(), "")[0]["id"].toLongLong()));
+    EXPECT_EQ(locker("A1")["cwgzt"].toString(), QStringLiteral("空闲"));
+}
+
+TEST_F(Lockers, FailedRentalLeavesTheLockerFree) {
+    db().failAfterStatements(3); // the rental row's insert
+    EXPECT_THROW(rentLocker(db(), rental("A1")), db::DbError);
+    db().failAfterStatements(0);
+    EXPECT_EQ(locker("A1")["cwgzt"].toString(), QStringLiteral("空闲"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cwgzy"), 0);
+}
+
+TEST_F(Lockers, DeleteInUseIsRefused) {
+    ASSERT_EQ(rentLocker(db(), rental("A1")), RentVerdict::Rented);
+    EXPECT_EQ(deleteLocker(db(), "A1"), LockerDelete::InUse);
+    EXPECT_EQ(deleteLocker(db(), "A2"), LockerDelete::Deleted);
+    EXPECT_EQ(deleteLocker(db(), "A2"), LockerDelete::Gone);
+    EXPECT_EQ(allLockers(db()).size(), 1);
+}
+
+TEST_F(Lockers, TwoDesksCannotRentOneLockerTwice) {
+    std::atomic<int> rented{0};
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int) {
+        if (rentLocker(conn, rental("A1")) == RentVerdict::Rented)
+            ++rented;
+    });
+    for (const std::string& e : errors)
+        EXPECT_EQ(e, "");
+    EXPECT_EQ(rented.load(), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cwgzy"), 1);
+}
+
+TEST_F(Lockers, QueryByNumberAndState) {
+    ASSERT_EQ(rentLocker(db(), rental("A1")), RentVerdict::Rented);
+    EXPECT_EQ(lockerQuery(db()).size(), 2);
+    const QList<QVariantMap> used = lockerQueryByState(db(), QStringLiteral("已用"));
+    ASSERT_EQ(used.size(), 1);
+    EXPECT_EQ(used[0][QStringLiteral("储物柜编号")].toString(), "A1");
+    EXPECT_EQ(lockerQueryByNumber(db(), " A2 ").size(), 1);
+    EXPECT_EQ(lockersByCode(db(), "d").size(), 2);
+}
+
+// ---- leave
+
+class Leaves : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        addCard(db(), "K1", "zs", "2024-03-10");
+        addCard(db(), "K2", "zs", "2024-06-30");
+    }
+    static Leave leave(const QString& cardid, const QDate& day, const QString& old,
+                       const QString& days) {
+        Leave l;
+        l.memno = "Mzs";
+        l.memname = QStringLiteral("张三");
+        l.memcode = "zs";
+        l.cardid = cardid;
+        l.leaveDate = day;
+        l.oldValidity = QDate::fromString(old, "yyyy-MM-dd");
+        l.days = days;
+        l.signature = QStringLiteral("王经理");
+        return l;
+    }
+    QString voldate(const QString& cardid) {
+        return db()
+            .scalar("SELECT voldate FROM tbl_cardgrant WHERE cardid = :c", {{"c", cardid}})
+            .toString();
+    }
+};
+
+TEST_F(Leaves, ValidityMovesOnTheRowsCard) {
+    // The second card, as after Down in the card list.
+    const LeaveResult r = recordLeave(db(), leave("K2", QDate(2024, 6, 1), "2024-06-30", "5"));
+    ASSERT_EQ(r.verdict, LeaveVerdict::Saved);
+    EXPECT_EQ(r.newValidity, "2024-07-05");
+    EXPECT_EQ(voldate("K2"), "2024-07-05");
+    EXPECT_EQ(voldate("K1"), "2024-03-10");
+    const QVariantMap row = leaves(db(), "zs").value(0);
+    EXPECT_EQ(row["yyxqz"].toString(), "2024-06-30");
+    EXPECT_EQ(row["xyxqz"].toString(), "2024-07-05");
+    EXPECT_EQ(row["qz"].toString(), QStringLiteral("王经理"));
+    EXPECT_EQ(row["qjsj"].toString(), "2024-06-01");
+}
+
+TEST_F(Leaves, SecondLeaveAnotherDayIsStoredTheSameDayRefused) {
+    ASSERT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-10", "5")).verdict,
+              LeaveVerdict::Saved);
+    EXPECT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-15", "2")).verdict,
+              LeaveVerdict::Duplicate);
+    EXPECT_EQ(voldate("K1"), "2024-03-15");
+    ASSERT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 5), "2024-03-15", "2")).verdict,
+              LeaveVerdict::Saved);
+    EXPECT_EQ(voldate("K1"), "2024-03-17");
+    EXPECT_EQ(leaveQuery(db(), QDate(2024, 3, 1), QDate(2024, 3, 31), "Mzs", {}).size(), 2);
+    EXPECT_EQ(leaveQuery(db(), QDate(2024, 3, 2), QDate(2024, 3, 31), {}, {}).size(), 1);
+}
+
+TEST_F(Leaves, RefusalsWriteNothing) {
+    Leave l = leave("K1", QDate(2024, 3, 1), "2024-03-10", "5");
+    l.memcode = " ";
+    EXPECT_EQ(recordLeave(db(), l).verdict, LeaveVerdict::MissingCode);
+    l = leave("K1", QDate(2024, 3, 1), "2024-03-10", "5");
+    l.signature.clear();
+    EXPECT_EQ(recordLeave(db(), l).verdict, LeaveVerdict::MissingSignature);
+    for (const char* d : {"0", "-1", "1.5", "", "x"})
+        EXPECT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-10", d)).verdict,
+                  LeaveVerdict::BadDays)
+            << d;
+    EXPECT_EQ(recordLeave(db(), leave("K9", QDate(2024, 3, 1), "2024-03-10", "5")).verdict,
+              LeaveVerdict::NoCard);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_hyqj"), 0);
+    EXPECT_EQ(voldate("K1"), "2024-03-10");
+}
+
+TEST_F(Leaves, FailureKeepsTheCardsValidity) {
+    db().failAfterStatements(2); // the leave row after the card's update
+    EXPECT_THROW(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-10", "5")), db::DbError);
+    db().failAfterStatements(0);
+    EXPECT_EQ(voldate("K1"), "2024-03-10");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_hyqj"), 0);
+}
+
+struct ValidityCase {
+    const char* old;
+    const char* days;
+    const char* result;
+};
+class LeaveValidity : public ::testing::TestWithParam<ValidityCase> {};
+TEST_P(LeaveValidity, Case) {
+    const ValidityCase& c = GetParam();
+    EXPECT_EQ(leaveValidity(QDate::fromString(c.old, "yyyy-MM-dd"), c.days), c.result);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LeaveValidity,
+                         ::testing::Values(ValidityCase{"2024-03-10", "5", "2024-03-15"},
+                                           ValidityCase{"2024-02-25", "5", "2024-03-01"},
+                                           ValidityCase{"2023-02-25", "5", "2023-03-02"},
+                                           ValidityCase{"2024-12-31", "1", "2025-01-01"},
+                                           ValidityCase{"2024-03-10", "0", ""},
+                                           ValidityCase{"2024-03-10", "2.5", ""}));
+
+TEST_F(Leaves, FitnessCardSearchAndAlarmDays) {
+    db().insert("tbl_cardgrant",
+                {{"cardid", "K3"}, {"memcode", "zs"}, {"cardkind", QStringLiteral("美容")}});
+    EXPECT_EQ(fitnessCardsByCode(db(), "z").size(), 2);
+    EXPECT_EQ(fitnessCardsByNumber(db(), "K2").size(), 1);
+    EXPECT_TRUE(alarmDays(db()).day1.isEmpty());
+    saveAlarmDays(db(), {"7", "3"});
+    saveAlarmDays(db(), {"10", "5"});
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_baojing"), 1);
+    EXPECT_EQ(alarmDays(db()).day1, "10");
+    EXPECT_EQ(alarmDays(db()).day2, "5");
+}
+
+// ---- points
+
+struct BandCase {
+    const char* total;
+    int points;
+};
+class PointBands : public ::testing::TestWithParam<BandCase> {};
+TEST_P(PointBands, Case) {
+    EXPECT_EQ(pointsFor(Money::fromString(GetParam().total)), GetParam().points);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, PointBands,
+                         ::testing::Values(BandCase{"0", 10}, BandCase{"800", 10},
+                                           BandCase{"800.01", 20}, BandCase{"2000", 20},
+                                           BandCase{"2000.5", 30}, BandCase{"3456.7", 44},
+                                           BandCase{"2099.99", 30}, BandCase{"2100", 31}));
+
+class Points : public DbTest {
+protected:
+    // A bill of one line, header and line marks as given.
+    void addLine(const QString& lsid, const QString& cardid, const QString& money, int num,
+                 double kw, const QString& ynsave = QStringLiteral("是"),
+                 const QString& ynsub = QStringLiteral("是"),
+                 const QString& lineBack = QStringLiteral("否"),
+                 const QString& billBack = QStringLiteral("否")) {
+        db().insert("tbl_salevou", {{"saleid", QString("S" + lsid)},
+                                    {"memno", "M1"},
+                                    {"memname", QStringLiteral("张三")},
+                                    {"memcode", "zs01"},
+                                    {"saledate", "2026-12-01 10:00:00"},
+                                    {"ynback", billBack}});
+        db().insert("tbl_salevoumx", {{"saleid", QString("S" + lsid)},
+                                      {"lsid", lsid},
+                                      {"procode", "p"},
+                                      {"proname", QStringLiteral("护理")},
+                                      {"salemoney", money},
+                                      {"salenum", num},
+                                      {"kwdiscount", kw},
+                                      {"cardid", cardid},
+                                      {"cardname", QStringLiteral("金卡")},
+                                      {"ynsave", ynsave},
+                                      {"ynsub", ynsub},
+                                      {"ynback", lineBack}});
+    }
+    static PointsQuery byCard(const QString& cardid) {
+        PointsQuery q;
+        q.memcode = "zs";
+        q.memname = QStringLiteral("张三");
+        q.cardid = cardid;
+        q.cardname = QStringLiteral("金卡");
+        return q;
+    }
+};
+
+TEST_F(Points, CountsOnlySavedCardPaidLinesRoundedToOneDecimal) {
+    addLine("L1", "K1", "0.15", 1, 1.0);                       // 0.2, half away from zero
+    addLine("L2", "K1", "100", 3, 0.95);                       // 285.0
+    addLine("L3", "K1", "1000", 1, 1.0, QStringLiteral("否")); // unsaved
+    addLine("L4", "K1", "1000", 1, 1.0, QStringLiteral("是"), QStringLiteral("否")); // cash
+    addLine("L5", "K1", "1000", 1, 1.0, QStringLiteral("是"), QStringLiteral("是"),
+            QStringLiteral("是")); // voided line
+    addLine("L6", "K1", "1000", 1, 1.0, QStringLiteral("是"), QStringLiteral("是"),
+            QStringLiteral("否"), QStringLiteral("是")); // voided bill
+    const PointsResult r = computePoints(db(), byCard("K1"));
+    ASSERT_EQ(r.lines.size(), 2);
+    EXPECT_EQ(r.lines[0]["je"].toString(), "0.2");
+    EXPECT_EQ(r.totalText(), "285.20");
+    EXPECT_EQ(r.points, 10);
+    EXPECT_TRUE(r.stored);
+    EXPECT_EQ(pointsLineAmount(Money::fromString("10.05"), 1, 0.5).toString(2), "5.00");
+    EXPECT_EQ(pointsLineAmount(Money::fromString("0.25"), 1, 1.0).toString(1), "0.3");
+}
+
+TEST_F(Points, NameOnlyStoresNothingAndARerunKeepsOneRow) {
+    addLine("L1", "K1", "900", 1, 1.0);
+    PointsQuery nameOnly;
+    nameOnly.memname = QStringLiteral("张三");
+    const PointsResult shown = computePoints(db(), nameOnly);
+    EXPECT_EQ(shown.points, 20);
+    EXPECT_FALSE(shown.stored);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_jifen"), 0);
+    EXPECT_TRUE(PointsQuery{}.empty());
+    computePoints(db(), byCard("K1"));
+    addLine("L2", "K1", "2000", 1, 1.0);
+    computePoints(db(), byCard("K1"));
+    const QList<QVariantMap> rows = storedPoints(db(), "zs");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]["summoney"].toString(), "2900.00");
+    EXPECT_EQ(rows[0]["jifen"].toInt(), 39);
+    // A card without lines: 0.00 and 10 points.
+    const PointsResult none = computePoints(db(), byCard("K7"));
+    EXPECT_EQ(none.totalText(), "0.00");
+    EXPECT_EQ(none.points, 10);
+}
+
+// ---- deposits and coaching
+
+class Deposits : public DbTest {};
+
+TEST_F(Deposits, NumberRequiredAndUniqueVoidActsOnOne) {
+    const QDate day(2026, 12, 15);
+    EXPECT_EQ(saveDeposit(db(), {" ", QStringLiteral("王五"), "", "100", "", day}),
+              DepositVerdict::EmptyNumber);
+    EXPECT_EQ(
+        saveDeposit(db(), {"D1", QStringLiteral("王五"), QStringLiteral("健身年卡"), "", "", day}),
+        DepositVerdict::EmptyAmount);
+    EXPECT_EQ(saveDeposit(db(), {"D1", "", "", "1,00", "", day}), DepositVerdict::BadAmount);
+    ASSERT_EQ(saveDeposit(db(), {" D1 ", QStringLiteral("王五"), "", "100", "", day}),
+              DepositVerdict::Saved);
+    EXPECT_EQ(saveDeposit(db(), {"D1", QStringLiteral("赵六"), "", "50", "", day}),
+              DepositVerdict::Duplicate);
+    ASSERT_EQ(saveDeposit(db(), {"D2", QStringLiteral("赵六"), "", "50", "", day.addDays(-40)}),
+              DepositVerdict::Saved);
+    EXPECT_EQ(openDeposits(db(), day.addDays(-7), day).size(), 1);
+    EXPECT_TRUE(voidDeposit(db(), "D1 ", day));
+    EXPECT_FALSE(voidDeposit(db(), "D1", day));
+    EXPECT_EQ(openDeposits(db(), day.addDays(-60), day).size(), 1);
+    const QList<QVariantMap> voided = voidedDeposits(db());
+    ASSERT_EQ(voided.size(), 1);
+    EXPECT_EQ(voided[0]["mark"].toString(), "D1");
+    EXPECT_EQ(voided[0]["zfrq"].toString(), "2026-12-15");
+}
+
+class Coaching : public DbTest {};
+
+TEST_F(Coaching, ExpiredCardsCannotBePickedAndDaysSetTheValidity) {
+    addCard(db(), "K1", "zs", "2026-12-14");
+    addCard(db(), "K2", "zs2", "2026-12-16");
+    const QDateTime now(QDate(2026, 12, 15), QTime(10, 0));
+    const QList<QVariantMap> cards = coachingCards(db(), "zs");
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_FALSE(coachingCardUsable(cards[0], now));
+    EXPECT_TRUE(coachingCardUsable(cards[1], now));
+    db().insert(
+        "tbl_employee",
+        {{"empid", "J1"}, {"empname", QStringLiteral("教练")}, {"sx", QStringLiteral("是")}});
+    db().insert(
+        "tbl_employee",
+        {{"empid", "J2"}, {"empname", QStringLiteral("前台")}, {"sx", QStringLiteral("否")}});
+    EXPECT_EQ(coaches(db(), "J").size(), 1);
+    CoachingPurchase p{"zs2", QStringLiteral("张三"), "K2", QStringLiteral("健身年卡"),
+                       "J1",  QStringLiteral("教练"), "10", "500",
+                       "0",   QDate(2026, 12, 15)};
+    ASSERT_EQ(buyCoaching(db(), p), CoachingVerdict::Saved);
+    p.sday = "30";
+    ASSERT_EQ(buyCoaching(db(), p), CoachingVerdict::Saved);
+    for (const char* bad : {"", "1.5", "-3"}) {
+        p.sday = QString::fromUtf8(bad);
+        EXPECT_EQ(buyCoaching(db(), p), CoachingVerdict::BadDays) << bad;
+    }
+    p.sday = "1";
+    p.salemoney.clear();
+    EXPECT_EQ(buyCoaching(db(), p), CoachingVerdict::Missing);
+    const QList<QVariantMap> rows = coachingPurchases(db(), {}, "J1");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["voldate"].toString(), "2026-12-15");
+    EXPECT_EQ(rows[1]["voldate"].toString(), "2027-01-14");
+    EXPECT_TRUE(deleteCoaching(db(), rows[0]["id"].toLongLong()));
+    EXPECT_EQ(coachingPurchases(db(), "zs2", {}).size(), 1);
+}
+
+// ---- fitness cards
+
+class FitnessCards : public DbTest {};
+
+TEST_F(FitnessCards, DeleteRefusesCardsWithMoneyOrHistory) {
+    addCard(db(), "K1", "a", "2027-01-01", "10");
+    addCard(db(), "K2", "b", "2027-01-01");
+    addCard(db(), "K3", "c", "2027-01-01");
+    addCard(db(), "K4", "d", "2027-01-01");
+    addCard(db(), "K5", "e", "2027-01-01");
+    db().insert("tbl_salevoumx", {{"saleid", "S1"}, {"lsid", "L1"}, {"cardid", "K2"}});
+    db().insert("tbl_fillcard", {{"lsid", "F1"}, {"cardid", "K3"}});
+    db().insert("tbl_backcard", {{"cardid", "K4"}});
+    EXPECT_EQ(deleteFitnessCard(db(), "K1"), CardDelete::HasBalance);
+    EXPECT_EQ(deleteFitnessCard(db(), "K2"), CardDelete::HasBills);
+    EXPECT_EQ(deleteFitnessCard(db(), "K3"), CardDelete::HasRecharges);
+    EXPECT_EQ(deleteFitnessCard(db(), "K4"), CardDelete::HasRefund);
+    EXPECT_EQ(deleteFitnessCard(db(), "K5"), CardDelete::Deleted);
+    EXPECT_EQ(deleteFitnessCard(db(), "K5"), CardDelete::Gone);
+    EXPECT_EQ(cardDeleteMessage(CardDelete::HasBalance), QStringLiteral("此卡尚有余额,不能删除!"));
+    EXPECT_EQ(fitnessCards(db(), {}).size(), 4);
+    EXPECT_EQ(fitnessCards(db(), {{}, {}, " K2 ", {}}).size(), 1);
+}
+
+TEST_F(FitnessCards, KindSavedAndChangedByNumber) {
+    CardKind k{"01",
+               QStringLiteral("月卡"),
+               QStringLiteral("包月"),
+               "",
+               "0.9",
+               "1",
+               "300",
+               "yk",
+               "08:00:00",
+               "22:00:00"};
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    k.je = "280";
+    k.monthnum = "2";
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    const QList<QVariantMap> kinds = cardKinds(db());
+    ASSERT_EQ(kinds.size(), 1);
+    EXPECT_EQ(Money::fromVariant(kinds[0]["je"]).toString(0), "280");
+    EXPECT_EQ(kinds[0]["monthnum"].toString(), "2");
+    k.bh = " ";
+    EXPECT_EQ(saveCardKind(db(), k), CardKindVerdict::EmptyNumber);
+    k.bh = "02";
+    k.je = "abc";
+    EXPECT_EQ(saveCardKind(db(), k), CardKindVerdict::BadPrice);
+    EXPECT_TRUE(deleteCardKind(db(), "01"));
+    saveHandTag(db(), {}, "1", QStringLiteral("空闲"));
+    saveHandTag(db(), "1", "1", QStringLiteral("使用"));
+    ASSERT_EQ(handTags(db()).size(), 1);
+    EXPECT_EQ(handTags(db())[0]["zt"].toString(), QStringLiteral("使用"));
+}
+
+TEST_F(FitnessCards, ReissueTakesTheClubRowsAlong) {
+    addCard(db(), "K1", "a", "2027-01-01");
+    db().insert("tbl_cwgsz", {{"cwgbh", "A1"}, {"kh", "K1"}});
+    db().insert("tbl_cwgzy", {{"kh", "K1"}});
+    db().insert("tbl_xljh", {{"cardid", "K1"}});
+    db().insert("tbl_sijiao", {{"cardid", "K1"}});
+    db().insert("tbl_hyqj", {{"cardid", "K1"}, {"qjsj", "2026-01-01"}});
+    db().insert("tbl_jifen", {{"cardid", "K1"}});
+    db::unitOfWork(db(), [&] { ASSERT_TRUE(cards::moveCardNumber(db(), "K1", "K9")); });
+    for (const char* sql : {"SELECT COUNT(*) FROM tbl_cwgsz WHERE kh = 'K9'",
+                            "SELECT COUNT(*) FROM tbl_cwgzy WHERE kh = 'K9'",
+                            "SELECT COUNT(*) FROM tbl_xljh WHERE cardid = 'K9'",
+                            "SELECT COUNT(*) FROM tbl_sijiao WHERE cardid = 'K9'",
+                            "SELECT COUNT(*) FROM tbl_hyqj WHERE cardid = 'K9'",
+                            "SELECT COUNT(*) FROM tbl_jifen WHERE cardid = 'K9'"})
+        EXPECT_EQ(count(db(), QString::fromUtf8(sql)), 1) << sql;
+}
+
+// ---- trainees
+
+class Trainees : public DbTest {
+protected:
+    static Trainee trainee(const QString& id, const QDate& day) {
+        Trainee t;
+        t.stdid = id;
+        t.stdname = QStringLiteral("小美");
+        t.stdsex = QStringLiteral("女");
+        t.stdtime = day;
+        t.stdmoney = "3000";
+        t.stdxxqz = QStringLiteral("校长");
+        t.stdjzqz = QStringLiteral("家长");
+        return t;
+    }
+};
+
+TEST_F(Trainees, RequiredFieldsUnknownNumberAndDateRange) {
+    for (int field = 0; field < 4; ++field) {
+        Trainee t = trainee("X1", QDate(2026, 9, 1));
+        QString* f[] = {&t.stdid, &t.stdname, &t.stdxxqz, &t.stdjzqz};
+        *f[field] = " ";
+        EXPECT_EQ(addTrainee(db(), t), TraineeVerdict::Missing) << field;
+    }
+    ASSERT_EQ(addTrainee(db(), trainee("X1", QDate(2026, 9, 1))), TraineeVerdict::Saved);
+    ASSERT_EQ(addTrainee(db(), trainee("X2", QDate(2026, 10, 1))), TraineeVerdict::Saved);
+    EXPECT_EQ(addTrainee(db(), trainee("X1", QDate(2026, 9, 1))), TraineeVerdict::Duplicate);
+    Trainee bad = trainee("X3", QDate(2026, 9, 1));
+    bad.stdmoney = "三千";
+    EXPECT_EQ(addTrainee(db(), bad), TraineeVerdict::BadFee);
+    Trainee changed = trainee("X1", QDate(2026, 9, 2));
+    changed.stdname = QStringLiteral("小丽");
+    EXPECT_EQ(updateTrainee(db(), changed), TraineeVerdict::Saved);
+    EXPECT_EQ(updateTrainee(db(), trainee("X9", QDate(2026, 9, 2))), TraineeVerdict::Unknown);
+    EXPECT_EQ(findTrainees(db(), {QDate(1949, 10, 1), QDate(3000, 1, 1), {}, {}, {}, {}}).size(),
+              2);
+    const QList<QVariantMap> sept =
+        findTrainees(db(), {QDate(2026, 9, 2), QDate(2026, 9, 30), {}, {}, {}, {}});
+    ASSERT_EQ(sept.size(), 1);
+    EXPECT_EQ(sept[0]["stdname"].toString(), QStringLiteral("小丽"));
+    EXPECT_EQ(findTrainees(db(), {QDate(2026, 9, 3), QDate(2026, 10, 1), {}, {}, {}, {}}).size(),
+              1);
+    EXPECT_EQ(findTrainees(
+                  db(), {QDate(1949, 10, 1), QDate(3000, 1, 1), {}, {}, QStringLiteral("别人"), {}})
+                  .size(),
+              0);
+    EXPECT_TRUE(deleteTrainee(db(), "X2"));
+    EXPECT_EQ(trainees(db()).size(), 1);
+}
+
+// ---- source queries
+
+class SourceQueries : public DbTest {
+protected:
+    void addMember(const QString& memno, const QString& name, const QString& comdate,
+                   const QString& source) {
+        db().insert(
+            "tbl_member",
+            {{"memno", memno}, {"memname", name}, {"comdate", comdate}, {"rhhzby", source}});
+    }
+    void addBill(const QString& saleid, const QString& memno, const QString& name,
+                 const QString& date, const QStringList& items) {
+        db().insert("tbl_salevou",
+                    {{"saleid", saleid}, {"memno", memno}, {"memname", name}, {"saledate", date}});
+        int i = 0;
+        for (const QString& item : items)
+            db().insert("tbl_salevoumx", {{"saleid", saleid},
+                                          {"lsid", QString(saleid + QString::number(++i))},
+                                          {"proname", item},
+                                          {"prokind", QStringLiteral("美容")}});
+    }
+};
+
+TEST_F(SourceQueries, DistinctItemsNamesakesApartAndTheSourceBox) {
+    addMember("M1", QStringLiteral("张三"), "2026-03-01 09:00:00", QStringLiteral("网络"));
+    addMember("M2", QStringLiteral("张三"), "2026-03-05", QStringLiteral("朋友"));
+    addMember("M3", QStringLiteral("李四"), "2026-04-01", "");
+    addBill("S1", "M1", QStringLiteral("张三"), "2026-03-02",
+            {QStringLiteral("护理"), QStringLiteral("护理"), QStringLiteral("按摩")});
+    addBill("S2", "M1", QStringLiteral("张三"), "2026-03-09", {QStringLiteral("护理")});
+    addBill("S3", "M2", QStringLiteral("张三"), "2026-03-09", {QStringLiteral("美甲")});
+    EXPECT_EQ(memberSources(db()), (QStringList{QStringLiteral("朋友"), QStringLiteral("网络")}));
+    EXPECT_EQ(namedMembers(db()), 3);
+    SourceQuery q{QDate(2026, 3, 1), QDate(2026, 3, 31), QStringLiteral("网络")};
+    const QList<QVariantMap> trial = trialQuery(db(), q);
+    ASSERT_EQ(trial.size(), 3); // 护理 and 按摩 on the 2nd, 护理 on the 9th
+    for (const QVariantMap& r : trial)
+        EXPECT_EQ(r["memno"].toString(), "M1");
+    q.source.clear();
+    EXPECT_EQ(trialQuery(db(), q).size(), 4);
+    EXPECT_EQ(howLearnedQuery(db(), q).size(), 2);
+    q.to = QDate(2026, 3, 1); // the first day includes a join time within it
+    EXPECT_EQ(howLearnedQuery(db(), q).size(), 1);
+    EXPECT_TRUE((SourceQuery{QDate(2026, 3, 2), QDate(2026, 3, 1), {}}).reversed());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TraineeSheet, FieldsLandInTheirRowsOnOnePage) {
+    Trainee t;
+    t.stdname = QStringLiteral(" 小美 ");
+    t.stdsex = QStringLiteral("女");
+    t.stdtime = QDate(2026, 9, 1);
+    t.stdmoney = "3000";
+    t.stdmemotxt = QStringLiteral("周末班");
+    t.stdxxqz = QStringLiteral("校长");
+    t.stdjzqz = QStringLiteral("家长");
+    print::RecordingDevice dev(96, print::a4Pixels(false));
+    drawTraineeSheet(dev, QStringLiteral("美丽坊"), t);
+    EXPECT_EQ(dev.pages, 1);
+    auto at = [&](const QString& s) {
+        const print::DrawnText* d = dev.find(s);
+        EXPECT_TRUE(d) << s.toStdString();
+        return d ? d->topLeft : QPointF(-1, -1);
+    };
+    EXPECT_EQ(at(QStringLiteral("美丽坊美容美发学校")), QPointF(35, 20));
+    EXPECT_EQ(at(QStringLiteral("学生档案")), QPointF(160, 40));
+    EXPECT_EQ(at(QStringLiteral("小美")), QPointF(152, 65));
+    EXPECT_EQ(at(QStringLiteral("2026-09-01")), QPointF(152, 125));
+    EXPECT_EQ(at(QStringLiteral("周末班")), QPointF(152, 245));
+    EXPECT_EQ(at(QStringLiteral("学校签字：校长")), QPointF(20, 270));
+    EXPECT_EQ(at(QStringLiteral("家长签字：家长")), QPointF(20, 280));
+    EXPECT_EQ(dev.lines.size(), 1 + 1 + 10 * 4 + 1);
+}
+
+} // namespace
+
+namespace {
+
+class Training : public DbTest {};
+
+TEST_F(Training, ItemsUniqueByNumberPlansKeepTheirDates) {
+    QVariantMap item{{"bh", " 01 "}, {"mc", QStringLiteral("跑步")}, {"xldm", "pb"}, {"lxts", "5"}};
+    ASSERT_EQ(addTrainingItem(db(), item), TrainingVerdict::Saved);
+    EXPECT_EQ(addTrainingItem(db(), item), TrainingVerdict::Duplicate);
+    EXPECT_EQ(addTrainingItem(db(), {{"bh", " "}}), TrainingVerdict::Empty);
+    EXPECT_EQ(trainingItems(db(), "0").size(), 1);
+    EXPECT_EQ(trainingItems(db(), "p", true).size(), 1);
+    EXPECT_TRUE(trainingItems(db(), "x", true).isEmpty());
+    TrainingPlan p;
+    p.values = {{"memcode", "zs"}, {"cardid", "K1"}, {"mc", QStringLiteral("跑步")}, {"lxts", "5"}};
+    p.made = p.start = QDate(2026, 12, 15);
+    p.end = QDate(2027, 1, 15);
+    ASSERT_EQ(addTrainingPlan(db(), p), TrainingVerdict::Saved);
+    p.values.remove("memcode");
+    EXPECT_EQ(addTrainingPlan(db(), p), TrainingVerdict::Empty);
+    const QList<QVariantMap> plans = trainingPlans(db(), "z");
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans[0]["jssj"].toString(), "2027-01-15");
+    EXPECT_EQ(plans[0]["lxts"].toString(), "5");
+    EXPECT_TRUE(deleteTrainingPlan(db(), plans[0]["id"].toLongLong()));
+    EXPECT_TRUE(deleteTrainingItem(db(), "01"));
+}
+
+} // namespace

@@ -515,6 +515,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(exchangeActions(db, p, programDir));
     list.append(wagesActions(db, p, programDir));
     list.append(fdreportsActions(db, p, programDir));
+    list.append(clubActions(db, p, programDir));
     return list;
 }
 

@@ -90,4 +90,8 @@ QString iniFor(const db::ConnectionSettings& settings);
 // The front desk's reports, queries and peak charts (actions_fdreports.cpp).
 QList<Action> fdreportsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
+// The member club: points of a card, the member source query of a month and a
+// year, a consumption recorded (actions_club.cpp).
+QList<Action> clubActions(db::Db& db, const Probe& probe, const QString& programDir);
+
 } // namespace bench

@@ -20,6 +20,7 @@
 #include "db/stock_balance.h"
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/cards/card_services.h"
+#include "frontdesk/club/consumption.h"
 #include "frontdesk/customers/members.h"
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/stock_documents.h"
@@ -373,6 +374,10 @@ private:
     // Rewards and penalties, the commission bands, the attendance fines and
     // the wage sheets of every past month.
     void wagesAndRewards();
+    // The member club: lockers and rentals, coaching, leave, deposits,
+    // trainees and goods taken at the club (after the stock balance, as the
+    // consumption goes through its own rule).
+    void club();
 
     db::Db& db_;
     Options o_;
@@ -565,6 +570,7 @@ Report Generator::run() {
     tx_->commit();
     tx_.reset();
     stockBalance();
+    club();
     if (db_.engine() == db::Engine::SQLite)
         db_.exec("PRAGMA synchronous=FULL");
     say("analyze");
@@ -574,6 +580,166 @@ Report Generator::run() {
             report_.rows[w->table()] += w->rows();
     report_.seconds = timer.elapsed() / 1000.0;
     return report_;
+}
+
+// ---- the member club ----
+// A few rows per hundred members, from a stream of their own. The consumption
+// is recorded through the club's rule on the built stock balance, so each
+// row has its kind-25 stock line and the balance stays counted.
+void Generator::club() {
+    say("member club");
+    Rng r(o_.seed ^ 0x636c7562ull);
+    const int members = int(members_.size());
+    if (members == 0 || cards_.isEmpty() || staff_.isEmpty())
+        return;
+    const int days = int(first_.daysTo(o_.lastDay)) + 1;
+    auto dayAt = [&](int n, int count) {
+        return first_.addDays(qint64(n) * days / std::max(1, count));
+    };
+    db::unitOfWork(db_, [&] {
+        const int lockers = std::clamp(members / 500, 10, 200);
+        const int rentals = lockers / 2;
+        auto& locker =
+            writer("tbl_cwgsz", {"cwgbh", "cwgmc", "cwgzt", "lx", "jg", "ys", "cord", "cwgzysj",
+                                 "dao", "kh"});
+        auto& rental = writer("tbl_cwgzy", {"hydh", "hyxm", "hybh", "kh", "gh", "zylx", "zj", "ys",
+                                            "kssj", "dqsj", "cwgbh"});
+        for (int i = 0; i < lockers; ++i) {
+            const QString no = QStringLiteral("G%1").arg(i + 1, 4, 10, QChar('0'));
+            const QString name = QStringLiteral("%1号柜").arg(i + 1);
+            const QString months = QString::number(1 + i % 12);
+            const bool rented = i < rentals;
+            const Card& c = cards_[(i * 37) % cards_.size()];
+            const Member& m = members_[c.member];
+            const QDate from = o_.lastDay.addDays(-r.below(300));
+            locker.add({{"cwgbh", no},
+                        {"cwgmc", name},
+                        {"cwgzt", rented ? QStringLiteral("已用") : QStringLiteral("空闲")},
+                        {"lx", i % 3 == 0 ? QStringLiteral("大柜") : QStringLiteral("小柜")},
+                        {"jg", QString::number(50 + 10 * (i % 5))},
+                        {"ys", months},
+                        {"cord", rented ? m.no : QString()},
+                        {"cwgzysj", rented ? dateText(from) : QString()},
+                        {"dao", rented ? dateText(from.addMonths(months.toInt())) : QString()},
+                        {"kh", rented ? c.id : QString()}});
+            if (rented)
+                rental.add({{"hydh", m.no},
+                            {"hyxm", m.name},
+                            {"hybh", m.code},
+                            {"kh", c.id},
+                            {"gh", name},
+                            {"zylx", i % 3 == 0 ? QStringLiteral("大柜") : QStringLiteral("小柜")},
+                            {"zj", QString::number(50 + 10 * (i % 5))},
+                            {"ys", months},
+                            {"kssj", dateText(from)},
+                            {"dqsj", dateText(from.addMonths(months.toInt()))},
+                            {"cwgbh", no}});
+        }
+        // Coaching: one purchase per hundred members.
+        auto& coach = writer("tbl_sijiao", {"memcode", "memname", "cardid", "cardname", "empid",
+                                            "empname", "num", "salemoney", "sday", "saledate",
+                                            "voldate"});
+        const int coachings = std::max(1, members / 100);
+        for (int n = 0; n < coachings; ++n) {
+            const Card& c = cards_[r.below(int(cards_.size()))];
+            const Member& m = members_[c.member];
+            const QDate d = dayAt(n, coachings);
+            const Employee& e = activeEmployee(d);
+            const int lessons = 5 + r.below(16);
+            coach.add({{"memcode", m.code},
+                       {"memname", m.name},
+                       {"cardid", c.id},
+                       {"cardname", QString::fromUtf8(kCardKinds[c.kind].name)},
+                       {"empid", e.id},
+                       {"empname", e.name},
+                       {"num", QString::number(lessons)},
+                       {"salemoney", yuan(lessons * 80).toVariant()},
+                       {"sday", 30 * (1 + r.below(3))},
+                       {"saledate", dateText(d)},
+                       {"voldate", dateText(d.addDays(90))}});
+        }
+        // Leave: one per two hundred members, each on its own card and day.
+        auto& leave = writer("tbl_hyqj", {"memno", "memname", "memcode", "cardid", "qjsj", "yyxqz",
+                                          "qjts", "xyxqz", "qz", "bz"});
+        const int leaves = std::max(1, members / 200);
+        for (int n = 0; n < leaves; ++n) {
+            const Card& c = cards_[(qint64(n) * 7919) % cards_.size()];
+            const Member& m = members_[c.member];
+            const QDate d = dayAt(n, leaves);
+            const int qjts = 7 * (1 + r.below(4));
+            const QDate until = c.granted.addYears(1);
+            leave.add({{"memno", m.no},
+                       {"memname", m.name},
+                       {"memcode", m.code},
+                       {"cardid", c.id},
+                       {"qjsj", dateText(d)},
+                       {"yyxqz", dateText(until)},
+                       {"qjts", qjts},
+                       {"xyxqz", dateText(until.addDays(qjts))},
+                       {"qz", activeEmployee(d).name},
+                       {"bz", QStringLiteral("出差")}});
+        }
+        writer("tbl_baojing", {"day1", "day2"}).add({{"day1", "7"}, {"day2", "3"}});
+        // Deposits: one per hundred members, every tenth voided.
+        auto& earnest = writer("earnest_tbl", {"mark", "guestname", "proname", "money", "nowdate",
+                                               "bz", "ynvoid", "zfrq"});
+        const int deposits = std::max(1, members / 100);
+        for (int n = 0; n < deposits; ++n) {
+            const QDate d = dayAt(n, deposits);
+            const bool voided = n % 10 == 9;
+            earnest.add({{"mark", QStringLiteral("DJ%1").arg(n + 1, 6, 10, QChar('0'))},
+                         {"guestname", members_[r.below(members)].name},
+                         {"proname", QStringLiteral("健身年卡")},
+                         {"money", yuan(100 * (1 + r.below(10))).toVariant()},
+                         {"nowdate", dateText(d)},
+                         {"bz", QString()},
+                         {"ynvoid", voided ? QStringLiteral("是") : QStringLiteral("否")},
+                         {"zfrq", voided ? dateText(d.addDays(3)) : QString()}});
+        }
+        // Trainees: one per five hundred members.
+        auto& student = writer("tbl_student",
+                               {"stdid", "stdname", "stdsex", "stdage", "stdtime", "stdsubject",
+                                "stdaddress", "stdidentify", "stdtelphone", "stdmoney",
+                                "stdphotoplace", "stdgo", "stdmemotxt", "stdxxqz", "stdjzqz"});
+        const int trainees = std::max(1, members / 500);
+        for (int n = 0; n < trainees; ++n) {
+            const Person p = personName(r);
+            student.add({{"stdid", QStringLiteral("XY%1").arg(n + 1, 5, 10, QChar('0'))},
+                         {"stdname", p.name},
+                         {"stdsex", r.chance(70) ? QStringLiteral("女") : QStringLiteral("男")},
+                         {"stdage", QString::number(18 + r.below(10))},
+                         {"stdtime", dateText(dayAt(n, trainees))},
+                         {"stdsubject", n % 2 ? QStringLiteral("美容") : QStringLiteral("美发")},
+                         {"stdaddress", QString(kPlaces[n % kPlaces.size()] + QStringLiteral("市"))},
+                         {"stdidentify", digits(r, 18)},
+                         {"stdtelphone", phone(r)},
+                         {"stdmoney", yuan(3000 + 500 * r.below(6)).toVariant()},
+                         {"stdphotoplace", QString()},
+                         {"stdgo", QStringLiteral("本店")},
+                         {"stdmemotxt", QString()},
+                         {"stdxxqz", activeEmployee(dayAt(n, trainees)).name},
+                         {"stdjzqz", personName(r).name}});
+        }
+        flushAll();
+    });
+    // Consumption: one per fifty members, one or two units of a goods in
+    // stock, each through the rule with its stock line.
+    if (db_.columns(QStringLiteral("tbl_consume")).isEmpty())
+        return;
+    const int consumptions = std::max(1, members / 50);
+    qint64 written = 0;
+    for (int n = 0; n < consumptions && !goods_.isEmpty(); ++n) {
+        const Item& g = goods_[r.below(int(goods_.size()))];
+        const Member& m = members_[r.below(members)];
+        const QDate d = o_.lastDay.addDays(-qint64(n) * 365 / consumptions);
+        frontdesk::club::Consumption c{m.code, m.name, g.id, g.code, g.name,
+                                       QString::number(1 + r.below(2)), g.price, d,
+                                       activeEmployee(d).name};
+        if (frontdesk::club::recordConsumption(db_, c, {}).verdict ==
+            frontdesk::club::ConsumeVerdict::Saved)
+            ++written;
+    }
+    report_.rows[QStringLiteral("tbl_consume")] += written;
 }
 
 // ---- the kept stock balance ----

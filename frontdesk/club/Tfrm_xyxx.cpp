@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "common/print/printer_ui.h"
@@ -15,12 +17,14 @@
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
 #include "frontdesk/club/trainee_sheet.h"
+#include "frontdesk/records/Tfrm_zp.h"
 
 using namespace frontdesk::club;
 
 namespace {
 const QString kSchoolTitle = QStringLiteral("Velatra美容院综合信息系统");
-}
+const QString kBadPhoto = QStringLiteral("此照片存放位置错误或没有保存照片!");
+} // namespace
 
 Tfrm_xyxx::Tfrm_xyxx(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -73,13 +77,26 @@ Tfrm_xyxx::Tfrm_xyxx(frontdesk::Session& session, QWidget* parent)
     BitBtn6 = club_ui::button(this, "BitBtn6", QStringLiteral("照片"));
     BitBtn7 = club_ui::button(this, "BitBtn7", QStringLiteral("关闭"));
     BitBtn8 = club_ui::button(this, "BitBtn8", QStringLiteral("打印"));
-    // The photo is not built yet.
-    BitBtn6->setEnabled(false);
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setFixedSize(120, 150);
+    Image1->setScaledContents(true);
+    Image1->setFrameShape(QFrame::Box);
+    Image1->installEventFilter(this);
+    stdphotoplace->installEventFilter(this);
+    auto* photo = new QVBoxLayout;
+    photo->addWidget(Image1);
+    photo->addWidget(new QLabel(QStringLiteral("注："), this));
+    photo->addWidget(new QLabel(QStringLiteral("单击照片位置可放大照片！"), this));
+    photo->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(form, 1);
+    top->addLayout(photo);
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8, BitBtn7})
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
+    v->addLayout(top);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &Tfrm_xyxx::DBGrid1DblClick);
@@ -89,6 +106,7 @@ Tfrm_xyxx::Tfrm_xyxx(frontdesk::Session& session, QWidget* parent)
     connect(BitBtn4, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this,
             [this] { ui::execModal(*new Tfrm_xyxxcx(session_, DBGrid1, this)); });
+    connect(BitBtn6, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn6Click);
     connect(BitBtn7, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn8, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn8Click);
 }
@@ -124,8 +142,62 @@ void Tfrm_xyxx::emptyFields() {
         e->clear();
 }
 
+void Tfrm_xyxx::hidePhoto() {
+    Image1->clear();
+    Image1->hide();
+}
+
+bool Tfrm_xyxx::loadPhoto(const QString& file) {
+    const QPixmap pm(file);
+    if (pm.isNull())
+        return false;
+    Image1->setPixmap(pm);
+    Image1->show();
+    return true;
+}
+
+bool Tfrm_xyxx::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
+        Image1DblClick();
+        return true;
+    }
+    if (o == stdphotoplace && e->type() == QEvent::MouseButtonRelease)
+        stdphotoplaceClick();
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_xyxx::BitBtn6Click() {
+    Image1->show();
+}
+
+void Tfrm_xyxx::Image1DblClick() {
+    if (Image1->isHidden())
+        return;
+    const QString file = ui::getOpenFileName(this, QStringLiteral("照片"), {},
+                                             QStringLiteral("图片文件 (*.jpg)"));
+    if (file.isEmpty())
+        return;
+    if (!loadPhoto(file)) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem), kBadPhoto, this);
+        return;
+    }
+    stdphotoplace->setText(file);
+}
+
+void Tfrm_xyxx::stdphotoplaceClick() {
+    if (Image1->isHidden())
+        return;
+    Tfrm_zp zoom(session_, this);
+    if (!zoom.loadPicture(stdphotoplace->text().trimmed())) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem), kBadPhoto, this);
+        return;
+    }
+    ui::execModal(zoom);
+}
+
 void Tfrm_xyxx::FormShow() {
     emptyFields();
+    hidePhoto();
     stdid->setFocus();
     BitBtn4Click();
 }
@@ -138,6 +210,14 @@ void Tfrm_xyxx::DBGrid1DblClick() {
         return;
     }
     BitBtn1->setEnabled(false);
+    const QString photo = r.value("stdphotoplace").toString();
+    if (!photo.trimmed().isEmpty()) {
+        Image1->show();
+        if (!loadPhoto(photo.trimmed())) {
+            Image1->clear();
+            ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem), kBadPhoto, this);
+        }
+    }
     const std::pair<QLineEdit*, const char*> map[] = {{stdid, "stdid"},
                                                       {stdname, "stdname"},
                                                       {stdage, "stdage"},
@@ -181,6 +261,7 @@ void Tfrm_xyxx::BitBtn1Click() {
     }
     ui::Messages::info(kSchoolTitle, QStringLiteral("新增学生档案完毕"), this);
     emptyFields();
+    hidePhoto();
     BitBtn4Click();
 }
 
@@ -224,6 +305,7 @@ void Tfrm_xyxx::BitBtn3Click() {
     } catch (const std::exception& ex) {
         ui::showDbError(ex, this);
     }
+    hidePhoto();
     BitBtn4Click();
 }
 

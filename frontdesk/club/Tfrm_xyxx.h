@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace club_ui {
@@ -26,6 +27,7 @@ public:
     QComboBox* stdsex;
     QDateEdit* stdtime;
     club_ui::RowList* DBGrid1;
+    QLabel* Image1; // the photo area
     // 新增, 修改, 删除, 刷新, 查询, 照片, 关闭, 打印
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7, *BitBtn8;
 
@@ -38,13 +40,19 @@ public Q_SLOTS:
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn4Click();
+    void BitBtn6Click();
     void BitBtn8Click();
+    void Image1DblClick();
+    void stdphotoplaceClick();
 
 private:
     void emptyFields();
+    void hidePhoto();
+    bool loadPhoto(const QString& file);
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 // Window "学员信息查询": trainees by entry dates and the given fields, shown in

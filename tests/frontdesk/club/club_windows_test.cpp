@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +28,7 @@
 #include "frontdesk/club/Tfrm_xyxx.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
 #include "frontdesk/club/club_widgets.h"
+#include "frontdesk/records/Tfrm_zp.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
 
@@ -427,6 +430,68 @@ TEST_F(ClubCards, TraineeAddedChangedAndPrinted) {
     });
     w->BitBtn5->click();
     EXPECT_TRUE(w->DBGrid1->rows().isEmpty());
+    w->close();
+}
+
+TEST_F(ClubCards, TraineePhotoIsChosenZoomedAndReloaded) {
+    const QString good = programDir() + "/trainee.jpg";
+    QImage img(40, 50, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(good, "PNG"));
+    auto* w = new Tfrm_xyxx(session(), frm_main);
+    w->show();
+    auto* photo = w->findChild<QLabel*>("Image1");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(photo->isHidden());
+    // Hidden: neither the chooser nor the zoom opens.
+    ui::pushFileAnswer(good);
+    w->Image1DblClick();
+    QTest::mouseClick(w->stdphotoplace, Qt::LeftButton);
+    EXPECT_TRUE(w->stdphotoplace->text().isEmpty());
+    EXPECT_EQ(ui::getOpenFileName(nullptr, {}), good); // the answer was not taken
+
+    w->findChild<QPushButton*>("BitBtn6")->click();
+    EXPECT_FALSE(photo->isHidden());
+    ui::pushFileAnswer(good);
+    QTest::mouseDClick(photo, Qt::LeftButton);
+    EXPECT_EQ(w->stdphotoplace->text(), good);
+    EXPECT_FALSE(photo->pixmap().isNull());
+
+    bool zoomed = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* z = qobject_cast<Tfrm_zp*>(&d);
+        ASSERT_NE(z, nullptr);
+        EXPECT_FALSE(z->Image1->pixmap().isNull());
+        zoomed = true;
+        z->Image1Click();
+    });
+    QTest::mouseClick(w->stdphotoplace, Qt::LeftButton);
+    EXPECT_TRUE(zoomed);
+
+    // Saved with its path; 新增 hides the area, opening the record shows it.
+    w->stdid->setText("X1");
+    w->stdname->setText(QStringLiteral("小美"));
+    w->stdxxqz->setText(QStringLiteral("校长"));
+    w->stdjzqz->setText(QStringLiteral("家长"));
+    w->BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("新增学生档案完毕"));
+    EXPECT_TRUE(photo->isHidden());
+    EXPECT_EQ(db().scalar("SELECT stdphotoplace FROM tbl_student").toString(), good);
+    w->DBGrid1DblClick();
+    EXPECT_FALSE(photo->isHidden());
+    EXPECT_FALSE(photo->pixmap().isNull());
+
+    // A stored path that no longer loads: the message, the rest still copied.
+    db().insert("tbl_student", {{"stdid", "X2"},
+                                {"stdname", QStringLiteral("小丽")},
+                                {"stdphotoplace", QString(programDir() + "/gone.jpg")}});
+    w->BitBtn4Click();
+    ASSERT_EQ(w->DBGrid1->rows().size(), 2);
+    w->DBGrid1->selectRow(1);
+    w->DBGrid1DblClick();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此照片存放位置错误或没有保存照片!"));
+    EXPECT_EQ(w->stdname->text(), QStringLiteral("小丽"));
+    EXPECT_EQ(w->stdphotoplace->text(), programDir() + "/gone.jpg");
     w->close();
 }
 

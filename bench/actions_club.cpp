@@ -1,7 +1,6 @@
 // The member club's cases: points for one card, the member source query of a month and a year,
 // and a consumption recorded with its stock line.
 #include <QDate>
-#include <QSqlDatabase>
 
 #include <utility>
 
@@ -70,12 +69,11 @@ QList<Action> clubActions(db::Db& db, const Probe& p, const QString& programDir)
                                 "v.ynback = ? AND x.cardid = ? ORDER BY v.saledate, x.lsid"),
                  {QStringLiteral("是"), QStringLiteral("是"), QStringLiteral("否"),
                   QStringLiteral("否"), cardid});
-             QSqlDatabase c = db.qdb();
-             c.transaction();
+             db::Transaction t(db);
              db.exec(QStringLiteral("UPDATE tbl_jifen SET summoney = :s, jifen = :j WHERE "
                                     "cardid = :c"),
                      {{"s", QStringLiteral("0.00")}, {"j", 10}, {"c", cardid}});
-             c.commit();
+             t.commit();
              return n;
          }});
 
@@ -127,8 +125,8 @@ QList<Action> clubActions(db::Db& db, const Probe& p, const QString& programDir)
                                                                                                : 0;
          },
          [&db, goodsId, warehouse, stock] {
-             QSqlDatabase c = db.qdb();
-             c.transaction();
+             // The write transaction the program opens (BEGIN IMMEDIATE on SQLite).
+             db::Transaction t(db);
              bareRows(db,
                       QStringLiteral("SELECT * FROM store WHERE store_id = ? AND store_warehouse "
                                      "= ? ORDER BY store_num DESC LIMIT 1"),
@@ -165,7 +163,7 @@ QList<Action> clubActions(db::Db& db, const Probe& p, const QString& programDir)
              db.exec(QStringLiteral("UPDATE store_balance SET store_num = store_num - 1 WHERE ") +
                          key,
                      k);
-             c.commit();
+             t.commit();
              return 1;
          },
          {},

@@ -9,7 +9,7 @@
 #include "common/db/db.h"
 
 // Rows come from the receipts and opening lines of the warehouse, one per
-// goods number, name, kind, specification, unit and purchase price. Each
+// goods number, name, kind, size (规格), unit and purchase price. Each
 // movement is summed per goods number and purchase price and added to the
 // first row with that number and price (prices compared as exact decimals);
 // a movement without such a row is dropped. Purchase orders and returns,

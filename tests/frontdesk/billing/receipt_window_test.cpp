@@ -123,9 +123,10 @@ TEST(PrintCanvas, UnitsAreNinetySixToTheInchAndFitTheWidth) {
         EXPECT_NEAR(title->topLeft.x(), 35 * scale, 0.5);
         EXPECT_NEAR(title->topLeft.y(), 50 * scale, 0.5);
         EXPECT_NEAR(title->pointSize, 9, 0.05);
-        // The em box's top at y: the glyphs stand below it and end within the em.
-        EXPECT_GE(title->glyphs.top(), 50 * scale - 0.5);
-        EXPECT_LE(title->glyphs.bottom(), 62 * scale + 0.5);
+        // The em box's top at y: the glyphs stand about the em (the double
+        // angle brackets reach a little past it), well clear of the row at 70.
+        EXPECT_GE(title->glyphs.top(), 49 * scale);
+        EXPECT_LE(title->glyphs.bottom(), 63 * scale);
     }
     // On an 80 mm roll (72 mm printable) it is scaled down whole: the
     // table's right end is the printable area's, the labels at its left.

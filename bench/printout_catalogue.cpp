@@ -212,8 +212,10 @@ QList<Sample> samplesOf(const Values& v) {
             salecommissions::Ticket t;
             const Money m = Money::fromString(v.money());
             t.received = t.pointTotal = t.commission = m;
-            t.pointCount = t.lineCount = v.lines();
-            for (int i = 0; i < v.lines(); ++i)
+            // A month of distinct items: more rows than one page of A4 holds.
+            const int rows = v.longest ? 90 : v.lines();
+            t.pointCount = t.lineCount = rows;
+            for (int i = 0; i < rows; ++i)
                 t.rows << salecommissions::TicketRow{v.item(), m, m, "是"};
             salecommissions::TicketHeader h{v.shop(),    v.staff(),  v.phone(),
                                             v.address(), v.remark(), kDay.addDays(-30),

@@ -10,8 +10,9 @@
 // The printouts of both programs, each drawn by its own drawing function
 // with two data sets: typical values, and the longest the fields hold
 // (names and remarks at full column width, six-figure amounts, a bill of
-// forty lines with staff rows). The legibility test draws each on each
-// paper; printout_samples writes each to a PDF file.
+// forty lines with staff rows, a commission ticket of ninety items). The
+// legibility test draws each on each paper; printout_samples writes each
+// to a PDF file.
 namespace printouts {
 
 struct Sample {

@@ -29,10 +29,11 @@ public:
         const double scaleX = transform_.m11() == 0 ? 1.0 : transform_.m11();
         const double scaleY = transform_.m22() == 0 ? 1.0 : transform_.m22();
         const double endX = baseline.x() + ti.width() * scaleX;
-        // The ink of the piece, in device units.
+        // The ink of the piece, in device units. Glyph boxes come rounded to
+        // whole pixels of the size they are measured at, so they are measured
+        // at a large size and scaled to the device's.
         const QFont f = ti.font();
-        const QFontMetricsF fm(f, dev_);
-        const QRectF ink = transform_.mapRect(fm.tightBoundingRect(ti.text()).translated(p));
+        const QRectF ink = inkRect(f, ti.text(), p);
         // Qt hands one string over in pieces when its characters come from
         // different fonts (Latin digits beside CJK text); a piece that goes on
         // where the last one ended on the same baseline belongs to it.
@@ -76,6 +77,25 @@ public:
     void drawPath(const QPainterPath&) override {}
 
 private:
+    // The rectangle the glyphs of s cover when drawn in f with its baseline
+    // starting at p (painter units), mapped to device units.
+    QRectF inkRect(const QFont& f, const QString& s, const QPointF& p) const {
+        constexpr int kMeasurePx = 2048;
+        const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * dev_->dpi() / 72.0;
+        if (px <= 0)
+            return {};
+        QFont big = f;
+        big.setPixelSize(kMeasurePx);
+        big.setHintingPreference(QFont::PreferNoHinting);
+        const QRectF r = QFontMetricsF(big).tightBoundingRect(s);
+        if (r.isEmpty())
+            return {};
+        const double k = px / kMeasurePx;
+        const QRectF logical(p.x() + r.left() * k, p.y() + r.top() * k, r.width() * k,
+                             r.height() * k);
+        return transform_.mapRect(logical);
+    }
+
     RecordingDevice* dev_;
     QTransform transform_;
     double lastBaselineY_ = 0;

@@ -82,7 +82,8 @@ void drawBillReceipt(QPaintDevice& dev, const BillReceipt& r) {
     c.text(10, 202, QStringLiteral("项目类别"));
     c.text(119, 202, QStringLiteral("项目名称[数量][单价]"));
     c.text(399, 202, QStringLiteral("数量"));
-    c.text(484, 202, QStringLiteral("单价"));
+    // Over its column of prices at 504, clear of the header's rule at 497.
+    c.text(504, 202, QStringLiteral("单价"));
 
     // Each line's row, and its staff row when it has an employee; a line
     // that does not fit goes on at the top of the next page.

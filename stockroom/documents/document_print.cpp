@@ -40,10 +40,15 @@ QString quantityUnit(const QVariantMap& l) {
     return valueText(l.value("goods_num")) + "*" + cell(l, "goods_unit");
 }
 
-// The logical units per inch that make 1400 × 1820 units fit the device.
+// The form's size in units: the third section's print line (8 points at
+// b + 400) ends, with the descent of its bars, by 1825.
+constexpr double kFormWidth = 1400;
+constexpr double kFormHeight = 1825;
+
+// The logical units per inch that make the form fit the device.
 double formDpi(const QPaintDevice& dev) {
-    const double byWidth = 1400.0 * dev.logicalDpiX() / std::max(1, dev.width());
-    const double byHeight = 1820.0 * dev.logicalDpiY() / std::max(1, dev.height());
+    const double byWidth = kFormWidth * dev.logicalDpiX() / std::max(1, dev.width());
+    const double byHeight = kFormHeight * dev.logicalDpiY() / std::max(1, dev.height());
     return std::max(byWidth, byHeight);
 }
 

@@ -12,7 +12,7 @@ class QPaintDevice;
 
 // A stock document prints on the default printer as a form of sections:
 // five lines each, three to a sheet. Positions are units of a logical canvas
-// scaled so that 1400 × 1820 units fit the printable area of the sheet;
+// scaled so that 1400 × 1825 units fit the printable area of the sheet;
 // fonts are in those units too (2.35 to the point), so a form prints alike
 // on any paper.
 namespace stockroom {

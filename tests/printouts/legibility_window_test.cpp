@@ -26,8 +26,9 @@ TEST_P(Legibility, EveryTextStandsApartInsideThePaper) {
     EXPECT_TRUE(f.isEmpty()) << s.name.toStdString() << " on " << paper.name.toStdString() << ", "
                              << f.size() << " faults:\n"
                              << f.mid(0, 12).join('\n').toStdString();
-    if (a4 && s.spansPages)
+    if (a4 && s.spansPages) {
         EXPECT_GT(d.pages, 1) << s.name.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Printouts, Legibility,

@@ -54,7 +54,17 @@ inline QStringList legibilityFaults(const print::RecordingDevice& d, bool a4) {
         if (t.glyphs.isEmpty())
             continue;
         if (!area.contains(t.glyphs))
-            out << "outside the printable area: " + describe(t);
+            out << QStringLiteral("outside the printable area (%1, %2)-(%3, %4): ")
+                           .arg(area.left())
+                           .arg(area.top())
+                           .arg(area.right())
+                           .arg(area.bottom()) +
+                       describe(t) +
+                       QStringLiteral(", ink (%1, %2)-(%3, %4)")
+                           .arg(t.glyphs.left(), 0, 'f', 1)
+                           .arg(t.glyphs.top(), 0, 'f', 1)
+                           .arg(t.glyphs.right(), 0, 'f', 1)
+                           .arg(t.glyphs.bottom(), 0, 'f', 1);
         if (a4 && t.pointSize * 25.4 / 72 < 2.0)
             out << QStringLiteral("em below 2 mm (%1 pt): ").arg(t.pointSize) + describe(t);
         for (int j = i + 1; j < d.texts.size(); ++j)

@@ -2,6 +2,8 @@
 // on any paint device.
 #include "frontdesk/billing/receipt.h"
 
+#include <array>
+
 #include "common/print/canvas.h"
 
 namespace frontdesk {
@@ -22,6 +24,35 @@ void shopFoot(print::Canvas& c, double top, const QString& phone, const QString&
     c.textCut(0, top, QStringLiteral("电    话:") + phone, kReceiptWidth);
     c.textCut(0, top + 13, QStringLiteral("地    址:") + address, kReceiptWidth);
     c.textCut(0, top + 26, QStringLiteral("备    注:") + remark, kReceiptWidth);
+}
+// The item columns of a receipt's table: the five rules of an item row and
+// the left edges of its four texts (kind, name[count][price], count, price),
+// each text ending at the next rule.
+struct ItemColumns {
+    std::array<double, 5> rules;
+    std::array<double, 4> texts;
+};
+
+// A line's item row at top, or at the top of a next page when it and the
+// rows that go with it (rows in all) do not fit; returns the top of the row
+// under it.
+double itemRow(print::Canvas& c, double top, const ReceiptLine& l, int rows, const ItemColumns& k) {
+    const double at = c.rowTop(top, 13.0 * rows, kNextPageTop);
+    if (at != top)
+        c.line(0, at, kReceiptWidth, at);
+    for (double x : k.rules)
+        c.line(x, at, x, at + 13);
+    c.line(0, at + 13, kReceiptWidth, at + 13);
+    const double y = at + 2;
+    auto room = [&](int i) { return k.rules[i + 1] - k.texts[i] - kGap; };
+    c.textCut(k.texts[0], y, l.prokind, room(0));
+    c.textCut(k.texts[1], y,
+              l.proname + QStringLiteral("[") + l.salenum + QStringLiteral("][") + l.salemoney +
+                  QStringLiteral("]"),
+              room(1));
+    c.figure(k.texts[2], y, l.salenum, room(2));
+    c.figure(k.texts[3], y, l.salemoney, room(3));
+    return at + 13;
 }
 } // namespace
 
@@ -90,21 +121,7 @@ void drawBillReceipt(QPaintDevice& dev, const BillReceipt& r) {
     double top = 213;
     for (const ReceiptLine& l : r.lines) {
         const bool staff = l.mrsname.trimmed() != QStringLiteral("无");
-        const double at = c.rowTop(top, staff ? 26 : 13, kNextPageTop);
-        if (at != top)
-            c.line(0, at, 610, at);
-        top = at;
-        for (double x : {0.0, 100.0, 413.0, 476.0, 589.0})
-            c.line(x, top, x, top + 13);
-        c.line(0, top + 13, 610, top + 13);
-        c.textCut(10, top + 2, l.prokind, 100 - 10 - kGap);
-        c.textCut(119, top + 2,
-                  l.proname + QStringLiteral("[") + l.salenum + QStringLiteral("][") + l.salemoney +
-                      QStringLiteral("]"),
-                  413 - 119 - kGap);
-        c.figure(419, top + 2, l.salenum, 476 - 419 - kGap);
-        c.figure(504, top + 2, l.salemoney, 589 - 504 - kGap);
-        top += 13;
+        top = itemRow(c, top, l, staff ? 2 : 1, {{0, 100, 413, 476, 589}, {10, 119, 419, 504}});
         if (staff) {
             for (double x : {0.0, 610.0, 100.0})
                 c.line(x, top, x, top + 13);
@@ -176,21 +193,7 @@ void drawBillReissue(QPaintDevice& dev, const BillReissue& r) {
     double top = 213;
     for (const ReceiptLine& l : r.lines) {
         const bool staff = l.mrsname.trimmed() != none;
-        const double at = c.rowTop(top, staff ? 26 : 13, kNextPageTop);
-        if (at != top)
-            c.line(0, at, 610, at);
-        top = at;
-        for (double x : cols)
-            c.line(x, top, x, top + 13);
-        c.line(0, top + 13, 610, top + 13);
-        c.textCut(10, top + 2, l.prokind, 121 - 10 - kGap);
-        c.textCut(140, top + 2,
-                  l.proname + QStringLiteral("[") + l.salenum + QStringLiteral("][") + l.salemoney +
-                      QStringLiteral("]"),
-                  434 - 140 - kGap);
-        c.figure(440, top + 2, l.salenum, 497 - 440 - kGap);
-        c.figure(505, top + 2, l.salemoney, 610 - 505 - kGap);
-        top += 13;
+        top = itemRow(c, top, l, staff ? 2 : 1, {{0, 121, 434, 497, 610}, {10, 140, 440, 505}});
         if (staff) {
             for (double x : {0.0, 121.0, 610.0})
                 c.line(x, top, x, top + 13);

@@ -196,10 +196,11 @@ QList<QVariantMap> transferStock(db::Db& db, const QString& source, const QStrin
         return {};
     QString sql = kStoreColumns + " WHERE store_warehouse = :w";
     db::Params p{{"w", source.trimmed()}};
-    // The number as typed, no wildcard added: it matches the whole number.
+    // The number is a pattern as typed, no wildcard added: plain text
+    // matches the whole number.
     if (!idPattern.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND store_id LIKE :id") + db::kLikeEscape;
-        p.insert("id", db::likeEscaped(idPattern.trimmed()));
+        sql += QStringLiteral(" AND store_id LIKE :id");
+        p.insert("id", idPattern.trimmed());
     }
     if (!codePrefix.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND store_code LIKE :c") + db::kLikeEscape;

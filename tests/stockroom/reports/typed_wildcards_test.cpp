@@ -1,5 +1,5 @@
-// The goods filters of stock browse, the line query, the price adjustment and the transfer take
-// "%" and "_" as typed characters, not as wildcards.
+// The goods filters of stock browse, the line query, the price adjustment and the transfer's code
+// take "%" and "_" as typed characters, not as wildcards.
 #include <functional>
 
 #include "common/db/unit_of_work.h"
@@ -80,14 +80,6 @@ TEST_F(TypedWildcards, EveryFilterFindsTheTypedCharacters) {
          [&](const QString& t) { return ids(adjustStock(db(), t, {}, {}), "store_id"); }},
         {{"adjust name", "玫瑰%", {"G1"}},
          [&](const QString& t) { return ids(adjustStock(db(), {}, t, {}), "store_id"); }},
-        {{"transfer number", "G_", {}},
-         [&](const QString& t) {
-             return ids(transferStock(db(), QStringLiteral("主仓库"), t, {}), "store_id");
-         }},
-        {{"transfer number", "G1", {"G1"}},
-         [&](const QString& t) {
-             return ids(transferStock(db(), QStringLiteral("主仓库"), t, {}), "store_id");
-         }},
         {{"transfer code", "C_", {"G1"}},
          [&](const QString& t) {
              return ids(transferStock(db(), QStringLiteral("主仓库"), {}, t), "store_id");

@@ -160,16 +160,16 @@ TEST_F(CountTest, SavedCountIsNotEditedAndCloseKeepsIt) {
     receive("R1", "G1", "4");
     const QString n = startStocktaking(db(), clock_.today());
     const CountResult r = computeStocktaking(db(), n);
-    saveStocktaking(db(), n, QDate(2026, 3, 4), "", "", "操作员", r.amount);
+    saveStocktaking(db(), n, clock_.today(), "", "", "操作员", r.amount);
     EXPECT_FALSE(setCounted(db(), lineOf(n, "G1"), "1").isEmpty());
     EXPECT_FALSE(hasUnsavedLines(db(), n));
     discardStocktaking(db(), n);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = :n", {{"n", n}}), "1");
     // A second save of the number is refused, nothing changes.
-    EXPECT_THROW(saveStocktaking(db(), n, QDate(2026, 3, 5), "", "", "操作员", Money()),
+    EXPECT_THROW(saveStocktaking(db(), n, clock_.today().addDays(1), "", "", "操作员", Money()),
                  db::DbError);
     EXPECT_EQ(cell("SELECT stalk_date FROM new_stalking WHERE stalk_id = :n", {{"n", n}}),
-              "2026-03-04");
+              clock_.today().toString("yyyy-MM-dd"));
 }
 
 TEST_F(CountTest, DiscardDeletesTheUnsavedLines) {

@@ -41,6 +41,16 @@ protected:
               LineSpec l = {}) {
         addKindLine(db(), bill, lsid, kind, money, l);
     }
+    // Goods G1 (cost 4) sold once today for 10 on a beauty bill.
+    void oneGoodsSale() {
+        db().insert("tbl_goods",
+                    {{"goods_id", "G1"}, {"goods_name", "洗发水"}, {"goods_price", "4"}});
+        addBill(db(), "B1", today(), "美容");
+        LineSpec g;
+        g.proid = "G1";
+        g.proname = "洗发水";
+        line("B1", "L1", "货品", "10", g);
+    }
     void type(QLineEdit* e, const QString& text) {
         e->setFocus();
         e->clear();
@@ -103,12 +113,7 @@ TEST_F(QueryWindows, VoidLinesEmployeeListLoadsOnAnEmptiedField) {
 
 TEST_F(QueryWindows, GoodsDetailShowsAboveItsQueryWindow) {
     ASSERT_TRUE(loginAdmin());
-    db().insert("tbl_goods", {{"goods_id", "G1"}, {"goods_name", "洗发水"}, {"goods_price", "4"}});
-    addBill(db(), "B1", today(), "美容");
-    LineSpec g;
-    g.proid = "G1";
-    g.proname = "洗发水";
-    line("B1", "L1", "货品", "10", g);
+    oneGoodsSale();
     frm_main->commandAction("N108")->trigger();
     auto* w = frm_main->findChild<Tfrmhpxscx*>();
     ASSERT_TRUE(w);
@@ -271,12 +276,7 @@ TEST_F(QueryWindows, UsageCountsAndTheServiceOfTheClickedRow) {
 
 TEST_F(QueryWindows, GoodsSalesTotalsAndTheDetailWindowHidesOnClose) {
     ASSERT_TRUE(loginAdmin());
-    db().insert("tbl_goods", {{"goods_id", "G1"}, {"goods_name", "洗发水"}, {"goods_price", "4"}});
-    addBill(db(), "B1", today(), "美容");
-    LineSpec g;
-    g.proid = "G1";
-    g.proname = "洗发水";
-    line("B1", "L1", "货品", "10", g);
+    oneGoodsSale();
     Tfrmhpxscx w(session(), frm_main);
     w.show();
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);

@@ -196,7 +196,7 @@ TEST_F(AdjustTransferWindowTest, TransferLocksTheWarehousesWhileItHasLines) {
     w.N_clearClick();
     EXPECT_TRUE(in->isEnabled() && to->isEnabled());
     EXPECT_TRUE(w.stockRows().isEmpty());
-    click(w, "B_source");
+    click(w, "B_filter"); // the source's rows of code CA2 again
     grid->selectRow(0);
     click(w, "B_move");
     click(w, "B_save");
@@ -251,13 +251,15 @@ TEST_F(AdjustTransferWindowTest, AChangedSourceEmptiesTheStockAndMovesNothing) {
         click(w, "B_save");
         EXPECT_EQ(stock("A1"), 10);
         EXPECT_EQ(stock("A1", "二号仓"), 0);
-        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_allcate").toInt(), 0);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '10'").toInt(),
+                  0);
         messages_.answers = {ui::Answer::Ok};
         w.close();
     }
 }
 
 TEST_F(AdjustTransferWindowTest, TheAdministratorIsAmongTheTransferAndAdjustmentPeople) {
+    addEmployee("9999", "管理员", "x");
     TFrminto into(*DataFrm);
     into.show();
     for (const char* box : {"t_into_per", "t_into_examper"})

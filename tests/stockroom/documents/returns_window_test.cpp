@@ -156,6 +156,7 @@ TEST_F(ReturnsWindowTest, AGivenUpReturnLeavesAGap) {
 
 TEST_F(ReturnsWindowTest, WholesaleReturnProposesTheRefundAndOffersEmployees) {
     addWholesale("PF1");
+    addEmployee("9999", "管理员", "x");
     TFrmpreject w(*DataFrm);
     w.show();
     EXPECT_EQ(child<QComboBox>(w, "t_pre_per")->findText("张三"), 0);

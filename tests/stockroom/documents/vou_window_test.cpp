@@ -522,7 +522,7 @@ TEST_F(VouTest, AReceivedOrderIsNotReceivedTwice) {
     EXPECT_EQ(w_->findChild<QLineEdit*>("L_price")->text(), "33");
     fillHeader(13);
     w_->findChild<QPushButton*>("B_save")->click();
-    ASSERT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    ASSERT_EQ(messages_.texts(), QStringList{"保存成功！"}) << messages_.last().toStdString();
     EXPECT_EQ(
         db().scalar("SELECT instore_kind FROM new_instore WHERE purchase_id = 'CG9'").toString(),
         "采购入库");
@@ -732,7 +732,7 @@ TEST_F(VouTest, AReceiptRecordsTheOrderItCopiedAndNoOrderIsReceivedTwice) {
     fillHeader(13);
     const QString first = shownNumber(13);
     w_->findChild<QPushButton*>("B_save")->click();
-    ASSERT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    ASSERT_EQ(messages_.texts(), QStringList{"保存成功！"}) << messages_.last().toStdString();
     EXPECT_EQ(
         db().scalar("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", first}})
             .toString(),

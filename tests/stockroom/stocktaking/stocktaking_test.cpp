@@ -104,10 +104,11 @@ TEST_P(MarkTest, LinesAndHeader) {
              "SELECT stalk_ky FROM new_stalk WHERE stalk_id = :n ORDER BY stalk_gid", {{"n", n}}))
         marks << l.value("stalk_ky").toString();
     EXPECT_EQ(marks, c.lineMarks);
-    saveStocktaking(db(), n, QDate(2026, 3, 4), "甲", "乙", "操作员", r.amount);
+    // A count is saved on or after its snapshot's day.
+    saveStocktaking(db(), n, clock_.today(), "甲", "乙", "操作员", r.amount);
     EXPECT_EQ(cell("SELECT stalk_ky FROM new_stalking WHERE stalk_id = :n", {{"n", n}}), c.header);
     EXPECT_EQ(cell("SELECT stalk_date FROM new_stalking WHERE stalk_id = :n", {{"n", n}}),
-              "2026-03-04");
+              clock_.today().toString("yyyy-MM-dd"));
     EXPECT_EQ(cell("SELECT cg FROM new_stalking WHERE stalk_id = :n", {{"n", n}}), "");
 }
 

@@ -16,6 +16,7 @@
 #include "frontdesk/billing/bill_void.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/billing/line_cover.h"
 #include "frontdesk/billing/on_account.h"

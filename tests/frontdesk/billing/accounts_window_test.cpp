@@ -218,7 +218,6 @@ TEST_F(AccountsWindows, ReissueReceivesTheCashLessItemsAndVoucherCover) {
         gz->reject();
     });
     b->SpeedButton13->click();
-    billLine(b, "40", true);
     const QString bill = saveLater(b);
     db().insert("tbl_daijinm", {{"saleid", bill}, {"lsid", line}, {"salemoney", "15"}});
     frm_main->runCommand("N46");
@@ -229,7 +228,7 @@ TEST_F(AccountsWindows, ReissueReceivesTheCashLessItemsAndVoucherCover) {
     ASSERT_EQ(w->bills()->rowCount(), 1);
     w->DBGrid1CellClick(0);
     EXPECT_EQ(w->bills()->rowCount(), 1); // the bill list stays
-    ASSERT_EQ(w->lines()->rowCount(), 2);
+    ASSERT_EQ(w->lines()->rowCount(), 1);
     QCoreApplication::processEvents(); // the header lays its sections out
     EXPECT_GE(w->DBGrid1->columnWidth(0), w->DBGrid1->fontMetrics().horizontalAdvance(bill));
     messages_.answers = {ui::Answer::Yes};
@@ -442,7 +441,7 @@ TEST_F(AccountsWindows, KindIssueUseAndSave) {
     // A withdraw drops the noted uses.
     messages_.answers = {ui::Answer::Yes};
     b->SpeedButton5->click();
-    EXPECT_TRUE(b->voucherUses.isEmpty());
+    EXPECT_TRUE(b->cover.uses().isEmpty());
     EXPECT_EQ(b->edt_ssje->text(), "0.00");
     billLine(b, "60", false);
     ui::pushDialogScript(useThree);
@@ -557,6 +556,7 @@ TEST_P(WithdrawOneLine, TakesOnlyItsOwnItemAndUses) {
     EXPECT_EQ(useVouchers(b, "1"), "40.00");
     billLine(b, "60", false);
     const QString second = b->committedLsids.value(1);
+    highlight(b, second);
     onAccount(b, {"15"});
     EXPECT_EQ(useVouchers(b, "2"), "45.00");
     EXPECT_EQ(b->gzje->text(), "35.00");

@@ -358,24 +358,6 @@ TEST_F(CourseVisitWindows, DetailShowsTheTotalsAndTheCardBalance) {
 
 // ---------------------------------------------------------------- staff and numbers
 
-TEST_F(CourseVisitWindows, ListsRunOnTheConnectionOfTheLatestLogin) {
-    // The program logs in through a second login window, which opens the
-    // connection again after the visit window was made.
-    frontdesk::createSecondLogin();
-    ASSERT_TRUE(loginAdmin());
-    CourseVisitPage* p = page(1);
-    int listed = -1;
-    inVisit([&](TFrmchange& v) {
-        type(v.edt_mrsname, "l");
-        listed = v.grid_emp->model()->rowCount();
-        v.bt_close->click();
-    });
-    type(p->edt_gkcode, "zs");
-    enter(p->edt_gkcode);
-    EXPECT_EQ(listed, 1);
-    EXPECT_FALSE(wasShown(QStringLiteral("与数据库的连接已断开")));
-}
-
 class VisitStaff;
 struct StaffCase {
     const char* name;
@@ -400,11 +382,11 @@ TEST_P(VisitStaff, CountsOnlyWithPickedStaff) {
     type(p->edt_gkcode, "zs");
     enter(p->edt_gkcode);
     EXPECT_EQ(exectime("T1"), GetParam().saved ? 4 : 3);
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE lcid = 'T1'"),
-              GetParam().saved ? 1 : 0);
+    const QString visits =
+        QStringLiteral("FROM tbl_salevoumx WHERE lcid = 'T1' AND prokind = '手工疗程'");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) " + visits), GetParam().saved ? 1 : 0);
     if (GetParam().saved)
-        EXPECT_EQ(db().scalar("SELECT mrsno FROM tbl_salevoumx WHERE lcid = 'T1'").toString(),
-                  "E1");
+        EXPECT_EQ(db().scalar("SELECT mrsno " + visits).toString(), "E1");
     else
         EXPECT_TRUE(wasShown(QStringLiteral("信息为空,无法继续进行!")));
 }

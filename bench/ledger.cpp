@@ -78,7 +78,10 @@ public:
 private:
     int pick(int n) { return n <= 0 ? 0 : int(rng_() % std::uint32_t(n)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-    QDateTime now() const { return QDateTime(day_, QTime(10, 0)); }
+    // A second further each step: the card sale numbers with the counter as it
+    // stands and the clock's stamp, as the window does, so two steps never
+    // share a stamp.
+    QDateTime now() const { return QDateTime(day_, QTime(0, 0)).addSecs(step_ % 86400); }
     void odd(const QString& what) { broken_ << QStringLiteral("step %1: %2").arg(step_).arg(what); }
     QString number(const QString& prefix);
     QVariantMap cardRow(const QString& cardid);

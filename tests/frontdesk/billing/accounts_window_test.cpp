@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include "support/core/stock_check.h"
 #include "billing_window_fixture.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
@@ -25,6 +24,7 @@
 #include "frontdesk/billing/Tfrm_delete.h"
 #include "frontdesk/billing/Tfrm_mend.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
+#include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
 
 using namespace billing_fixture;
@@ -50,33 +50,6 @@ protected:
     Tfrm_salevou* openBilling() {
         frm_main->runCommand("N34");
         return frm_main->findChild<Tfrm_salevou*>();
-    }
-    void billLine(Tfrm_salevou* w, const QString& charged, bool card) {
-        if (w->acceptedCard.isEmpty()) {
-            type(w->cardid, card ? "C001" : "");
-            enter(w->cardid);
-            if (card) {
-                type(w->password, "123");
-                enter(w->password);
-            } else {
-                enter(w->password);
-                type(w->memcode, "zs");
-                enter(w->memcode);
-            }
-        }
-        type(w->mrsname, "lm");
-        enter(w->mrsname);
-        enter(w->zlname);
-        enter(w->prokind);
-        type(w->procode, "mb");
-        enter(w->procode);
-        w->ynsub->setCurrentText(card ? kYes : kNo);
-        enter(w->ynsub);
-        enter(w->ynpoint);
-        type(w->salenum, "1");
-        enter(w->salenum);
-        w->edt_kwje->setText(charged);
-        enter(w->edt_kwje);
     }
     // Saves the bill without its receipt; returns its number.
     QString saveLater(Tfrm_salevou* w) {

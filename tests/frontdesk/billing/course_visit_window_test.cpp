@@ -193,6 +193,30 @@ TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
     EXPECT_EQ(frm_main->session().handover.giftcourse, 0);
 }
 
+TEST_F(CourseVisitWindows, ListsRunOnTheConnectionOfTheLatestLogin) {
+    // The program logs in through a second login window, which opens the
+    // connection again after the visit window was made; the billing window
+    // opens after that login.
+    delete w;
+    frontdesk::createSecondLogin();
+    ASSERT_TRUE(loginAdmin());
+    messages_.clear();
+    frm_main->runCommand("N34");
+    w = frm_main->findChild<Tfrm_salevou*>();
+    ASSERT_NE(w, nullptr);
+    CourseVisitPage* p = page(1);
+    int listed = -1;
+    inVisit([&](TFrmchange& v) {
+        type(v.edt_mrsname, "l");
+        listed = v.grid_emp->model()->rowCount();
+        v.bt_close->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.texts().join("|").toStdString();
+    EXPECT_EQ(listed, 1);
+}
+
 TEST_F(CourseVisitWindows, NoBeauticianWritesNothing) {
     CourseVisitPage* p = page(1);
     inVisit([](TFrmchange& v) {
@@ -486,6 +510,16 @@ TEST_F(CourseVisitWindows, GoodsOfTheLineBeingEnteredGoWithItsClearing) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", line}}), 1);
     w->SpeedButton6->click(); // 信息清空
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+    // The line committed next carries none of them.
+    messages_.clear();
+    w->prokind->setCurrentText(QStringLiteral("服务")); // the clearing emptied the kind
+    billLine(w, "50", true);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.texts().join("|").toStdString();
+    ASSERT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE saleid = :s",
+                    {{"s", w->saleid->text()}}),
+              1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM new_goods"), 0);
 }
 
 } // namespace

@@ -107,9 +107,11 @@ QStringList Tfrm_database::otherOpenWindows() const {
         if (w == this || !w->isVisible() || (type != Qt::Window && type != Qt::Dialog))
             continue;
         // The main window under this one stays.
-        if (w->isAncestorOf(this))
-            continue;
-        captions << w->windowTitle();
+        bool under = false;
+        for (const QWidget* p = parentWidget(); p && !under; p = p->parentWidget())
+            under = p == w;
+        if (!under)
+            captions << w->windowTitle();
     }
     return captions;
 }

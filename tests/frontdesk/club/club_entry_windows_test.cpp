@@ -77,13 +77,25 @@ protected:
     void member(const char* memno, const char* code, const QString& name) {
         db().insert("tbl_member", {{"memno", memno}, {"memcode", code}, {"memname", name}});
     }
-    static void type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+    // Types as the keyboard does; a character outside ASCII comes as the
+    // key's text, as an input method hands it over.
+    static void type(QWidget* w, const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(w, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
     static void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
     // Lays out a window after a list in it was shown.
     static void settle(QWidget& w) { w.layout()->activate(); }
     static void doubleClickRow(club_ui::RowList* list, int row) {
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                           list->visualRect(list->model()->index(row, 1)).center());
+        const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
+        // The first click of the pair presses the row; QTest's double-click
+        // alone gives the view no press to match.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 };
 

@@ -388,7 +388,7 @@ TEST_F(Expenses, EnterReachesTheRemarkAndPastItemsAreOffered) {
     QTest::keyClick(w->LabeledEdit4, Qt::Key_Return);
     QWidget* handler = w->focusWidget();
     EXPECT_TRUE(handler == w->ComboBox1 || handler == w->ComboBox1->lineEdit());
-    QTest::keyClicks(handler, QStringLiteral("张三"));
+    QTest::keyClicks(handler, "zs");
     QTest::keyClick(handler, Qt::Key_Return);
     EXPECT_EQ(w->focusWidget(), w->LabeledEdit5);
     for (const char* item : {"水电", "房租", "水电"}) {

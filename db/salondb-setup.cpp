@@ -221,6 +221,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        // The schema run counts the kept balance afresh: a check on its own
+        // compares the balance as the programs kept it, before that.
+        const bool checkKept = p.isSet(checkOpt) && !p.isSet(rebuildOpt) &&
+                               !d.columns(QStringLiteral("store_balance")).isEmpty();
+        const int kept = checkKept ? checkStock(d) : 0;
         salondb::applySchema(d);
         salondb::seed(d);
         salondb::Administrator a = salondb::ensureAdministrator(d, p.value(idOpt), p.value(apwOpt));
@@ -234,7 +239,7 @@ int main(int argc, char** argv) {
             rc = fillSample(d, shopcode);
         if (p.isSet(rebuildOpt))
             rebuildStock(d);
-        if (p.isSet(checkOpt) && checkStock(d) != 0)
+        if (p.isSet(checkOpt) && (checkKept ? kept : checkStock(d)) != 0)
             rc = 1;
         return rc;
     } catch (const db::DbError& e) {

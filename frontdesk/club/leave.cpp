@@ -4,6 +4,7 @@
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/club/club_sql.h"
+#include "frontdesk/club/whole_number.h"
 
 namespace frontdesk::club {
 namespace {
@@ -30,16 +31,7 @@ QList<QVariantMap> fitnessCards(db::Db& db, const QString& column, const QString
 } // namespace
 
 std::optional<int> leaveDays(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 6)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int d = t.toInt();
-    if (d <= 0)
-        return std::nullopt;
-    return d;
+    return wholeAboveZero(text, 6);
 }
 
 QString leaveValidity(const QDate& oldValidity, const QString& days) {

@@ -3,6 +3,7 @@
 
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/club/whole_number.h"
 
 namespace frontdesk::club {
 namespace {
@@ -92,14 +93,7 @@ QList<QVariantMap> lockerQueryByState(db::Db& db, const QString& state) {
 }
 
 std::optional<int> rentalMonths(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 4)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int m = t.toInt();
-    return m > 0 ? std::optional<int>(m) : std::nullopt;
+    return wholeAboveZero(text, 4);
 }
 
 QDate lockerReturnDate(const QDate& start, const QString& months) {

@@ -657,6 +657,32 @@ TEST_F(BillingRules, CardSaleNumbersFromBothCountersSteppedTogether) {
               1);
 }
 
+TEST_F(BillingRules, SoldCardCarriesItsKindsCardKind) {
+    struct Case {
+        const char* cardname;
+        const char* cardid;
+        const char* kind; // "": no card kind of that name
+    };
+    db().insert("tbl_card", {{"cardname", QStringLiteral("月卡")},
+                             {"cardkind", QStringLiteral("健身")},
+                             {"ynvolid", kYes}});
+    db().insert("tbl_card", {{"cardname", QStringLiteral("金卡")},
+                             {"cardkind", QStringLiteral("金额卡")},
+                             {"ynvolid", kYes}});
+    for (const Case& c :
+         {Case{"月卡", "C801", "健身"}, Case{"金卡", "C802", "金额卡"}, Case{"银卡", "C803", ""}}) {
+        CardSaleRequest q = saleRequest();
+        q.cardname = QString::fromUtf8(c.cardname);
+        q.cardid = QString::fromLatin1(c.cardid);
+        ASSERT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::Sold) << c.cardid;
+        EXPECT_EQ(db().scalar("SELECT COALESCE(cardkind, '') FROM tbl_cardgrant WHERE cardid = :c",
+                              {{"c", q.cardid}})
+                      .toString(),
+                  QString::fromUtf8(c.kind))
+            << c.cardid;
+    }
+}
+
 TEST_F(BillingRules, CardSaleOfAnIssuedCardOrWithoutCountersWritesNothing) {
     CardSaleRequest q = saleRequest();
     q.cardid = "C001"; // already issued

@@ -208,6 +208,28 @@ TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
     EXPECT_EQ(frm_main->session().handover.giftcourse, 0);
 }
 
+// The caption beside a detail field of a course page.
+QString captionOf(CourseVisitPage* p, const char* column) {
+    for (QLabel* l : p->findChildren<QLabel*>())
+        if (l->buddy() && l->buddy()->objectName() == QLatin1String(column))
+            return l->text();
+    return {};
+}
+
+TEST_F(CourseVisitWindows, SlimmingPanelNamesItsBodyMeasures) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"skinkind", "身    高"}, {"llitem", "体    重"},     {"comdiag", "乳 间 距"},
+        {"tjgoods", "腰    围"},  {"checkplace", "腹    围"}, {"symptom", "臀    围"},
+        {"showitem", "臀    高"}, {"withway", "背   宽"},     {"aaa", "健康状况"},
+        {"bbb", "方法类型"},      {"usestep", "内衣选择"},    {"reason", "备注"},
+        {"nnn", "上 胸 围"}};
+    for (const auto& [column, caption] : cases)
+        EXPECT_EQ(captionOf(page(2), column), QString::fromUtf8(caption)) << column;
+    // The beauty page keeps its own captions.
+    EXPECT_EQ(captionOf(page(1), "skinkind"), QStringLiteral("肌肤种类"));
+    EXPECT_EQ(captionOf(page(1), "reason"), QStringLiteral("原    因"));
+}
+
 TEST_F(CourseVisitWindows, ListsRunOnTheConnectionOfTheLatestLogin) {
     // The program logs in through a second login window, which opens the
     // connection again after the visit window was made; the billing window

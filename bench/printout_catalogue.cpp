@@ -21,6 +21,7 @@
 #include "frontdesk/staff/sale_commissions.h"
 #include "stockroom/documents/document_print.h"
 #include "stockroom/documents/stock_documents.h"
+#include "stockroom/reports/TFrmstore.h"
 
 namespace printouts {
 
@@ -322,6 +323,19 @@ QList<Sample> samplesOf(const Values& v) {
                                   v.cardId(),
                                   v.longest ? filled("法国巴黎", 20) : "法国"};
         print::drawBanded(d, stockroom::bandedListReport(r));
+    });
+    add("stock-browse", "库存货品浏览", [v](QPaintDevice& d) {
+        QList<QStringList> rows;
+        for (int i = 0; i < (v.longest ? 80 : 3); ++i)
+            rows << QStringList{v.cardId(),
+                                v.item(),
+                                v.kind(),
+                                v.card(),
+                                v.longest ? filled("500ml", 20) : "500ml",
+                                v.longest ? "99999" : "2",
+                                v.longest ? "箱" : "瓶",
+                                v.longest ? filled("主仓库", 20) : "主仓库"};
+        print::drawBanded(d, stockBrowseReport(rows));
     });
     return out;
 }

@@ -1,7 +1,7 @@
 // Stock browse ("库存货品浏览"): the current stock by conditions, the value of each goods kind, the
 // printed list.
-#include "stockroom/documents/document_window_ui.h"
 #include "stockroom/reports/TFrmstore.h"
+#include "stockroom/documents/document_window_ui.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -192,26 +192,38 @@ void TFrmstore::storeref() {
     RichEdit1->setPlainText(stockTotalsText(stockKindTotals(*store_ado)));
 }
 
-print::BandedReport TFrmstore::report() const {
+namespace {
+// The printed columns: caption, where caption and field start, and the
+// field's column in the list.
+struct BrowseColumn {
+    const char* caption;
+    double captionX, fieldX;
+    int column;
+};
+constexpr BrowseColumn kBrowseColumns[] = {
+    {"货品编号", 8, 4, 0}, {"货品名称", 120, 88, 2}, {"种类", 288, 272, 3}, {"品牌", 384, 360, 5},
+    {"规格", 480, 456, 4}, {"数量", 552, 552, 6},    {"单位", 592, 584, 7}, {"仓库", 661, 640, 10}};
+} // namespace
+
+print::BandedReport stockBrowseReport(const QList<QStringList>& rows) {
     print::BandedReport r;
     r.title = QStringLiteral("库 存 货 品 浏 览");
     r.titleX = 256;
-    const struct {
-        const char* caption;
-        double captionX, fieldX;
-        int column; // in the list
-    } cols[] = {{"货品编号", 8, 4, 0}, {"货品名称", 120, 88, 2}, {"种类", 288, 272, 3},
-                {"品牌", 384, 360, 5}, {"规格", 480, 456, 4},    {"数量", 552, 552, 6},
-                {"单位", 592, 584, 7}, {"仓库", 661, 640, 10}};
-    for (const auto& c : cols)
+    for (const BrowseColumn& c : kBrowseColumns)
         r.columns << print::BandColumn{QString::fromUtf8(c.caption), c.captionX, c.fieldX};
+    r.rows = rows;
+    return r;
+}
+
+print::BandedReport TFrmstore::report() const {
+    QList<QStringList> rows;
     for (int i = 0; i < store_ado->rowCount(); ++i) {
         QStringList row;
-        for (const auto& c : cols)
+        for (const BrowseColumn& c : kBrowseColumns)
             row << rw::cell(store_ado, i, c.column).trimmed();
-        r.rows << row;
+        rows << row;
     }
-    return r;
+    return stockBrowseReport(rows);
 }
 
 void TFrmstore::tb_printClick() {

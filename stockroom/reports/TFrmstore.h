@@ -19,6 +19,10 @@ namespace db {
 class DataSet;
 }
 
+// The printed stock list: each row's goods number, name, kind, brand, size,
+// quantity, unit and warehouse under their captions.
+print::BandedReport stockBrowseReport(const QList<QStringList>& rows);
+
 // The rows of the view store (浏览 all, 确定 by the conditions), their
 // count, the totals pane per goods kind and the printed stock list.
 class TFrmstore : public QDialog {

@@ -149,6 +149,18 @@ QWidget* Tfrm_main::openWindow(const Command& c) {
 }
 
 void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
+    // The operator's own number and name in the window's two fields, read-only.
+    auto showOwnFields = [&](const char* noField, const char* nameField) {
+        for (const char* f : {noField, nameField}) {
+            if (QLineEdit* e = edit(w, f)) {
+                e->setText(f == noField ? operatorNo() : operatorName());
+                e->setReadOnly(true);
+                QPalette p = e->palette();
+                p.setColor(QPalette::Base, palette().color(QPalette::Window));
+                e->setPalette(p);
+            }
+        }
+    };
     switch (c.step) {
     case Step::BillFocusNumbers:
         if (QLineEdit* e = edit(w, "cardid"))
@@ -171,8 +183,8 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         newserialno(QStringLiteral("cz"), edit(w, "lsid"));
         break;
     case Step::EmpReadOnly:
-        setReadOnly(w, "empno", true);
-        setReadOnly(w, "empname", true);
+        // Each employee's own view: his number and name, fixed.
+        showOwnFields(w, "empno", "empname");
         break;
     case Step::OwnSkinRecords:
     case Step::OwnSlimRecords:
@@ -188,15 +200,7 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         session_.dm->ADOQ_cardgrant->tryOpen();
         break;
     case Step::OwnSales:
-        for (const char* f : {"mrsno", "mrsname"}) {
-            if (QLineEdit* e = edit(w, f)) {
-                e->setText(qstrcmp(f, "mrsno") == 0 ? operatorNo() : operatorName());
-                e->setReadOnly(true);
-                QPalette p = e->palette();
-                p.setColor(QPalette::Base, palette().color(QPalette::Window));
-                e->setPalette(p);
-            }
-        }
+        showOwnFields(w, "mrsno", "mrsname");
         hideChild(w, "SpeedButton3");
         break;
     case Step::SwipeEditable:

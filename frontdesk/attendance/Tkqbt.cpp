@@ -192,7 +192,9 @@ void Tkqbt::suitempedt_empidKeyPress() {
     }
     if (refused(c, this))
         return;
-    operator_ = c.name;
+    // Identified, not yet the operator: the stamp changes hands only once
+    // this employee's password is checked.
+    candidate_ = c.name;
     Panel_password->show();
     Edit_password->clear();
     Edit_password->setFocus();
@@ -201,7 +203,7 @@ void Tkqbt::suitempedt_empidKeyPress() {
 void Tkqbt::suitempEdit_passwordKeyDown() {
     QString refusal;
     try {
-        refusal = checkSupplementPassword(session_.db(), operator_, edt_empid->text(),
+        refusal = checkSupplementPassword(session_.db(), candidate_, edt_empid->text(),
                                           Edit_password->text());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
@@ -211,6 +213,7 @@ void Tkqbt::suitempEdit_passwordKeyDown() {
         ui::Messages::error(title(), refusal, this);
         return;
     }
+    operator_ = candidate_;
     edt_empid->clear();
     Edit_password->clear();
     Panel_password->hide();

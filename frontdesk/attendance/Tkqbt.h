@@ -49,7 +49,8 @@ private:
     void setLocked(bool locked);
     void listDay();
     db::DataSet* records_;
-    QString operator_; // who last unlocked, kept for the run
+    QString operator_;  // who last unlocked, kept for the run
+    QString candidate_; // identified by number, awaiting the password check
     bool locked_ = true;
 
 protected:

@@ -83,9 +83,12 @@ Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const Q
         return Outcome::UnknownNumber;
     const QString zt = clockIn ? QStringLiteral("上班") : QStringLiteral("下班");
     const QString rq = dateText(now.date());
+    const std::optional<KqParams> params = loadParams(db);
+    if (!params)
+        return Outcome::NoParams;
     if (hasOnceRow(db, e->empid, rq, zt))
         return Outcome::Duplicate;
-    const KqParams p = paramsOrZero(db);
+    const KqParams& p = *params;
     const Shift& s = p.shifts[qBound(0, shift, 3)];
     const SwipeVerdict v = clockIn ? classifySwipeIn(s.start, now.time(), p.cd, p.qq)
                                    : classifySwipeOut(s.end, now.time(), p.zt, p.qq);
@@ -139,7 +142,10 @@ Outcome recordManual(db::Db& db, const QString& empid, ManualKind kind, const QD
     if (plan.isEmpty())
         return Outcome::NoPlan;
     const QString bc = plan.first().value("bc").toString().trimmed();
-    const KqParams p = paramsOrZero(db);
+    const std::optional<KqParams> params = loadParams(db);
+    if (!params && kind != ManualKind::Leave)
+        return Outcome::NoParams;
+    const KqParams p = params.value_or(KqParams{});
     const Shift& s = plannedTimes(p, bc);
     ManualVerdict v;
     QString zt;

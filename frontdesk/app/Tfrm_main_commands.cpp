@@ -190,7 +190,7 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         break;
     case Step::EmpReadOnly:
         // Each employee's own view: his number and name, fixed.
-        showOwnFields(w, "empno", "empname");
+        showOwnFields("empno", "empname");
         break;
     case Step::OwnSkinRecords:
     case Step::OwnSlimRecords:
@@ -206,7 +206,7 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         session_.dm->ADOQ_cardgrant->tryOpen();
         break;
     case Step::OwnSales:
-        showOwnFields(w, "mrsno", "mrsname");
+        showOwnFields("mrsno", "mrsname");
         hideChild(w, "SpeedButton3");
         break;
     case Step::SwipeEditable:

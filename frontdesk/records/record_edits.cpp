@@ -33,13 +33,19 @@ void upsertFile(db::Db& db, const QString& key, const QString& cardid,
         db.insert(QStringLiteral("tbl_clearskin"), file);
 }
 
+// A value the driver binds as NULL: an empty variant, or a null string (an
+// empty field written back).
+bool boundAsNull(const QVariant& v) {
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+}
+
 // "AND col = :was_col" for each figure, "AND col IS NULL" where it was read
 // as NULL: the course row as the window read it.
 QString unchangedSince(const QList<std::pair<const char*, QVariant>>& figures, db::Params& p) {
     QString where;
     for (const auto& [column, value] : figures) {
         const QString c = QString::fromLatin1(column);
-        if (value.isNull()) {
+        if (boundAsNull(value)) {
             where += QStringLiteral(" AND %1 IS NULL").arg(c);
         } else {
             where += QStringLiteral(" AND %1 = :was_%1").arg(c);

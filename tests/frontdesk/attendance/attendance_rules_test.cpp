@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"out_at_qq", false, "18:00:00", "16:00:00", 10, 2, "旷工", ""},
         SwipeCase{"out_tolerance_over_an_hour", false, "18:00:00", "16:45:00", 90, 3, "正点下班",
                   ""},
-        SwipeCase{"in_no_threshold_at_start", true, "09:00:00", "09:00:00", 0, 0, "正点上班", ""},
+        SwipeCase{"in_no_threshold_at_start", true, "09:00:00", "09:00:00", 10, 0, "正点上班", ""},
         SwipeCase{"in_no_threshold_late", true, "09:00:00", "15:00:00", 10, 0, "迟到",
                   "迟到360分钟"},
         SwipeCase{"out_no_threshold_early", false, "18:00:00", "12:00:00", 10, 0, "早退",
@@ -352,8 +352,9 @@ TEST_F(Attendance, RotationKeepsAPlanMadeDuringThePastWeekOrAhead) {
         EXPECT_EQ(proc_bc(db(), 1, monday), c.rotates ? 1 : 0);
         EXPECT_EQ(plannedShift(db(), "E01"),
                   c.rotates ? QStringLiteral("晚班") : QStringLiteral("早班"));
-        if (c.rotates)
+        if (c.rotates) {
             EXPECT_EQ(db().scalar("SELECT pbrq FROM tbl_ygpb").toString(), "2026-06-15 00:00:00");
+        }
     }
 }
 

@@ -174,6 +174,7 @@ TEST_F(RecordEdits, RenameTable) {
     ASSERT_EQ(saveRecordEdit(db(), "A1", e), EditVerdict::Saved);
     EXPECT_TRUE(row("A1").isEmpty());
     EXPECT_EQ(row("A9").value("cardid").toString(), "A9");
+    e.read = writtenFigures(e); // as the window keeps them between saves
     e.memname = QStringLiteral("李四");
     ASSERT_EQ(saveRecordEdit(db(), "A9", e), EditVerdict::Saved);
     EXPECT_EQ(row("A9").value("memname").toString(), QStringLiteral("李四"));

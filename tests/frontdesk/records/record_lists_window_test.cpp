@@ -3,9 +3,9 @@
 #include <functional>
 
 #include <QApplication>
-#include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -461,6 +461,16 @@ protected:
         db().exec("DELETE FROM tbl_empdraw");
         db().exec("DELETE FROM tbl_clearskin");
     }
+    // Opens the edit window on the list's current record as a user does: 修改,
+    // or in the photon list (whose 修改 changes the date) a double-click on the row.
+    static void openEdit(RecordList* list) {
+        if (list->kind() != kPhoton) {
+            QTest::mouseClick(list->button("sb_xg"), Qt::LeftButton);
+            return;
+        }
+        QTableView* grid = list->DBGrid1;
+        grid->doubleClicked(grid->model()->index(list->recordSet()->currentRow(), 0));
+    }
 };
 
 TEST_P(RecordEditsMeanwhile, TheSaveChecksWhatItWritesBack) {
@@ -483,7 +493,7 @@ TEST_P(RecordEditsMeanwhile, TheSaveChecksWhatItWritesBack) {
             // An unchanged save.
             QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
         });
-        QTest::mouseClick(list->button("sb_xg"), Qt::LeftButton);
+        openEdit(list);
         ASSERT_EQ(messages_.shown.size(), 1);
         if (c.saved)
             EXPECT_EQ(messages_.last(), k.savedText);
@@ -491,10 +501,12 @@ TEST_P(RecordEditsMeanwhile, TheSaveChecksWhatItWritesBack) {
             EXPECT_NE(messages_.last(), k.savedText);
         const QVariant e = db().scalar("SELECT exectime FROM tbl_empdraw WHERE lsid = 'R1'");
         EXPECT_EQ(e.isValid() ? e.toInt() : -1, c.exectime);
-        if (c.commissionToo)
+        if (c.commissionToo) {
             EXPECT_EQ(col("SELECT empno FROM tbl_empdraw WHERE lsid = 'R1'"), "E7");
-        if (c.exectime < 0) // nothing made again
+        }
+        if (c.exectime < 0) { // nothing made again
             EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_empdraw"), "0");
+        }
         list->close();
     }
 }
@@ -524,13 +536,14 @@ TEST_F(RecordEditsMeanwhile, ASecondSaveInTheSameOpeningChecksWhatTheFirstWrote)
         ui::pushDialogScript([&](QDialog& d) {
             auto* included = d.findChild<QLineEdit*>("servertime");
             auto* executed = d.findChild<QLineEdit*>("exectime");
+            ASSERT_TRUE(included && executed);
             included->setText("12");
             executed->setText("2");
             QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
             executed->setText("3");
             QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
         });
-        QTest::mouseClick(list->button("sb_xg"), Qt::LeftButton);
+        openEdit(list);
         EXPECT_EQ(messages_.texts(), QStringList({k.savedText, k.savedText}));
         EXPECT_EQ(col("SELECT exectime FROM tbl_empdraw WHERE lsid = 'R1'"), "3");
         EXPECT_EQ(col("SELECT servertime FROM tbl_empdraw WHERE lsid = 'R1'"), "12");
@@ -567,7 +580,7 @@ TEST_F(RecordEditsMeanwhile, UnchangedSavesKeepEachGiftFlagAndDate) {
             ui::pushDialogScript([](QDialog& d) {
                 QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
             });
-            QTest::mouseClick(list->button("sb_xg"), Qt::LeftButton);
+            openEdit(list);
             EXPECT_EQ(stored(), before);
         }
         list->close();

@@ -190,7 +190,7 @@ TEST_F(SaleCommissions, EnterMovesOnAsTab) {
     w->activateWindow();
     w->dtp_rq->setFocus();
     QTest::keyClick(w->dtp_rq, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->dtp_z));
+    EXPECT_EQ(w->focusWidget(), static_cast<QWidget*>(w->dtp_z));
 }
 
 } // namespace

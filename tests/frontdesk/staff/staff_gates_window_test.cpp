@@ -55,6 +55,8 @@ TEST_P(StaffGate, RefusedWithoutTheRight) {
 TEST_P(StaffGate, OpensWithTheRight) {
     loginWith(true);
     bool shown = false;
+    // The copy the program made at start stays; the opening's own must go.
+    const int before = windowsOf(GetParam().window, false);
     if (GetParam().modal)
         ui::pushDialogScript([&](QDialog& d) { shown = d.inherits(GetParam().window); });
     frm_main->runCommand(QString::fromLatin1(GetParam().command));
@@ -63,7 +65,7 @@ TEST_P(StaffGate, OpensWithTheRight) {
         EXPECT_TRUE(shown);
         // Freed once it closed: nothing keeps a hidden copy until exit.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(windowsOf(GetParam().window, false), 0);
+        EXPECT_EQ(windowsOf(GetParam().window, false), before);
     } else {
         EXPECT_EQ(open(GetParam().window), 1);
     }

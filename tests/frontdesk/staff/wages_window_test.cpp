@@ -146,7 +146,7 @@ TEST_F(WageWindow, OpensOnTheCurrentMonthAndStepsTheBar) {
     EXPECT_EQ(fresh->dtp_y->date(), QDate(today.year(), today.month(), 1));
     EXPECT_EQ(fresh->dtp_z->date(), QDate(today.year(), today.month(), today.daysInMonth()));
     QList<int> steps;
-    connect(fresh->pb_jd, &QProgressBar::valueChanged, [&](int v) { steps << v; });
+    QObject::connect(fresh->pb_jd, &QProgressBar::valueChanged, [&](int v) { steps << v; });
     fresh->sb_tj->click();
     EXPECT_GT(steps.size(), 3);
     EXPECT_EQ(steps.last(), 100);

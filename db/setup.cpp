@@ -203,9 +203,6 @@ void applySchema(db::Db& db) {
     db::unitOfWork(db, [&] {
         // A retried run must not trust the columns a rolled-back one saw.
         db.forgetTableInfo();
-        // The kept stock balance: a database made before it gets it built
-        // from its movements, once, when its table is created.
-        const bool newBalance = db.columns(QStringLiteral("store_balance")).isEmpty();
         // PostgreSQL will not widen a column a view reads: the schema's views
         // go first and are made again by their own statements further on.
         if (db.engine() == db::Engine::PostgreSQL) {
@@ -222,8 +219,9 @@ void applySchema(db::Db& db) {
             if (stmt.startsWith("CREATE TABLE", Qt::CaseInsensitive))
                 addMissingColumns(db, stmt);
         }
-        if (newBalance)
-            stock::rebuild(db);
+        // The run made the stock views again, and what they count may have
+        // changed: the kept balance is counted afresh from its movements.
+        stock::rebuild(db);
     });
     db.forgetTableInfo();
 }

@@ -9,7 +9,19 @@ using testing_support::DbTest;
 
 namespace {
 
-class SchemaUpgrade : public DbTest {};
+class SchemaUpgrade : public DbTest {
+protected:
+    // A receipt of 10 of G1 into 主仓库, written as an older program wrote it.
+    void addReceipt() {
+        db().insert("new_instore", {{"instore_id", "RK1"}, {"instore_date", "2026-01-05"}});
+        db().insert("new_goods", {{"voucher_id", "RK1"},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", "G1"},
+                                  {"goods_num", "10"},
+                                  {"goods_price", "2.5"},
+                                  {"warehouse", QStringLiteral("主仓库")}});
+    }
+};
 
 TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
     // The bill header as older databases made it.
@@ -79,13 +91,7 @@ TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {
     db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE store_balance CASCADE"
                                                       : "DROP TABLE store_balance");
     db().exec("DROP VIEW IF EXISTS store");
-    db().insert("new_instore", {{"instore_id", "RK1"}, {"instore_date", "2026-01-05"}});
-    db().insert("new_goods", {{"voucher_id", "RK1"},
-                              {"voucher_kind", "3"},
-                              {"goods_id", "G1"},
-                              {"goods_num", "10"},
-                              {"goods_price", "2.5"},
-                              {"warehouse", QStringLiteral("主仓库")}});
+    addReceipt();
     db().insert("tbl_salevou", {{"saleid", "KD1"}, {"saledate", "2026-02-01"}});
     db().insert("tbl_salevoumx", {{"lsid", "LS1"}, {"saleid", "KD1"}});
     db().insert("new_goods", {{"voucher_id", "LS1"},
@@ -102,6 +108,22 @@ TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {
                   .toString(0),
               "7");
     EXPECT_TRUE(stock::differences(db()).isEmpty());
+}
+
+// An existing balance kept under an older stock view is counted again by
+// the upgrade, which makes the views anew.
+TEST_F(SchemaUpgrade, AnExistingBalanceIsCountedAgainUnderTheNewViews) {
+    addReceipt();
+    // What an older view counted: nothing of the receipt.
+    db().exec("DELETE FROM store_balance");
+    ASSERT_FALSE(stock::differences(db()).isEmpty());
+
+    salondb::applySchema(db());
+
+    EXPECT_TRUE(stock::differences(db()).isEmpty());
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_num FROM store WHERE store_id = 'G1'"))
+                  .toString(0),
+              "10");
 }
 
 // The widths the bill, line, recharge and appointment numbers need, on a

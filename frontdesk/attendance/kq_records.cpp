@@ -217,14 +217,41 @@ QString supplementRefusal(const SupplementForm& f) {
         return QStringLiteral("班次不能为空！");
     if (f.zt.trimmed().isEmpty())
         return QStringLiteral("状态不能为空！");
-    if (f.jg.trimmed().isEmpty())
-        return QStringLiteral("结果不能为空！");
     return {};
+}
+
+namespace {
+bool isClockEvent(const QString& zt) {
+    return zt == QStringLiteral("上班") || zt == QStringLiteral("下班");
+}
+} // namespace
+
+QString supplementResult(const std::optional<KqParams>& p, const QString& bc, const QString& zt,
+                         const QTime& t) {
+    const QString state = zt.trimmed();
+    if (!isClockEvent(state))
+        return state == QStringLiteral("请假") || state == QStringLiteral("休息") ? state
+                                                                                  : QString();
+    int shift = -1;
+    for (int i = 0; i < 4; ++i)
+        if (shiftName(i) == bc.trimmed())
+            shift = i;
+    if (!p || shift < 0)
+        return {};
+    const Shift& s = p->shifts[shift];
+    return state == QStringLiteral("上班") ? classifySwipeIn(s.start, t, p->cd, p->qq).jg
+                                           : classifySwipeOut(s.end, t, p->zt, p->qq).jg;
 }
 
 Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& operatorName,
                        const QDateTime& now, KqRow* written) {
     const QString zt = f.zt.trimmed();
+    std::optional<KqParams> params;
+    if (isClockEvent(zt)) {
+        params = loadParams(db);
+        if (!params)
+            return Outcome::NoParams;
+    }
     const KqRow row{f.empid.trimmed(),
                     f.empname.trimmed(),
                     f.bc.trimmed(),
@@ -233,8 +260,8 @@ Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& opera
                     zt,
                     f.remark.trimmed() + QStringLiteral("补勤操作员：") + operatorName +
                         QLatin1Char(' ') + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    f.jg.trimmed()};
-    if (zt == QStringLiteral("上班") || zt == QStringLiteral("下班"))
+                    supplementResult(params, f.bc, zt, f.time)};
+    if (isClockEvent(zt))
         return writeOnce(db, row, written);
     return writeAny(db, row, written);
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "common/db/db.h"
+#include "frontdesk/attendance/kq_params.h"
 
 namespace frontdesk::attendance {
 
@@ -89,14 +90,21 @@ QString checkSupplementPassword(db::Db& db, const QString& name, const QString& 
 OperatorCheck lookupSupplementEmployee(db::Db& db, const QString& typed);
 
 struct SupplementForm {
-    QString empid, empname, bc, zt, remark, jg;
+    QString empid, empname, bc, zt, remark;
     QDate date;
     QTime time;
 };
 // The first missing field's warning, or empty.
 QString supplementRefusal(const SupplementForm& f);
-// Writes the supplement stamped with the operator and the program clock's
-// `now`. A second 上班 or 下班 of that employee and day is Duplicate.
+// The supplement's result, classified as the swipe classifies: 上班 and 下班
+// at the time of day against the chosen shift (一班 .. 四班) and the
+// tolerances of p; 请假 and 休息 are their own result. Empty for 上班 or 下班
+// without parameters, and without a shift or a state.
+QString supplementResult(const std::optional<KqParams>& p, const QString& bc, const QString& zt,
+                         const QTime& t);
+// Writes the supplement with its result, stamped with the operator and the
+// program clock's `now`. A second 上班 or 下班 of that employee and day is
+// Duplicate; 上班 and 下班 without a parameters row NoParams.
 Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& operatorName,
                        const QDateTime& now, KqRow* written = nullptr);
 

@@ -471,14 +471,14 @@ TEST_F(Attendance, SupplementUnlockAndPassword) {
 
 TEST_F(Attendance, SupplementStampAndOnceADay) {
     addEmployee("E01", "张三", "x");
-    SupplementForm f{"E01",        "张三", "一班", "上班", " 忘打卡 ", "迟到", QDate(2026, 6, 14),
-                     t("09:20:00")};
+    SupplementForm f{"E01", "张三", "一班", "上班", " 忘打卡 ", QDate(2026, 6, 14), t("09:20:00")};
     EXPECT_EQ(supplementRefusal(f), "");
     const QDateTime programNow(QDate(2026, 6, 15), t("10:11:12"));
     KqRow row;
     ASSERT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), programNow, &row), Outcome::Recorded);
     EXPECT_EQ(row.bz, QStringLiteral("忘打卡补勤操作员：管者 2026-06-15 10:11:12"));
     EXPECT_EQ(row.thetime, "2026-06-14 09:20:00");
+    EXPECT_EQ(row.jg, QStringLiteral("迟到"));
     EXPECT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), programNow), Outcome::Duplicate);
     f.zt = QStringLiteral("休息");
     EXPECT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), programNow), Outcome::Recorded);
@@ -496,7 +496,53 @@ TEST_F(Attendance, SupplementRequiredFieldsInOrder) {
     f.bc = "一班";
     EXPECT_EQ(supplementRefusal(f), QStringLiteral("状态不能为空！"));
     f.zt = "上班";
-    EXPECT_EQ(supplementRefusal(f), QStringLiteral("结果不能为空！"));
+    EXPECT_EQ(supplementRefusal(f), ""); // the result is computed, never missing
+}
+
+// The supplement's result, classified as the swipe classifies (shifts
+// 09:00-18:00 and 13:00-22:00, cd 10, zt 10, qq 2).
+TEST_F(Attendance, SupplementResultComesFromTheParameters) {
+    const std::optional<KqParams> p = loadParams(db());
+    struct Case {
+        const char *bc, *zt, *time, *jg;
+    };
+    const Case cases[] = {
+        {"一班", "上班", "08:50:00", "正点上班"}, {"一班", "上班", "09:20:00", "迟到"},
+        {"一班", "上班", "11:00:00", "旷工"},     {"一班", "下班", "17:55:00", "正点下班"},
+        {"一班", "下班", "17:30:00", "早退"},     {"二班", "上班", "13:05:00", "正点上班"},
+        {"二班", "上班", "09:20:00", "正点上班"}, {"一班", "请假", "09:20:00", "请假"},
+        {"一班", "休息", "09:20:00", "休息"},     {"", "上班", "09:20:00", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bc) + c.zt + c.time);
+        EXPECT_EQ(supplementResult(p, QString::fromUtf8(c.bc), QString::fromUtf8(c.zt), t(c.time)),
+                  QString::fromUtf8(c.jg));
+    }
+    // Without parameters no clock event is classified; leave and rest are.
+    EXPECT_EQ(supplementResult(std::nullopt, QStringLiteral("一班"), QStringLiteral("上班"),
+                               t("09:20:00")),
+              "");
+    EXPECT_EQ(supplementResult(std::nullopt, QStringLiteral("一班"), QStringLiteral("请假"),
+                               t("09:20:00")),
+              QStringLiteral("请假"));
+}
+
+TEST_F(Attendance, SupplementWithoutParametersRecordsOnlyLeaveAndRest) {
+    db().exec("DELETE FROM tbl_kqcssz");
+    addEmployee("E01", "张三", "x");
+    SupplementForm f{"E01", "张三", "一班", "上班", "", QDate(2026, 6, 14), t("09:20:00")};
+    const QDateTime now(QDate(2026, 6, 15), t("10:00:00"));
+    for (const char* zt : {"上班", "下班"}) {
+        f.zt = QString::fromUtf8(zt);
+        EXPECT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), now), Outcome::NoParams);
+    }
+    EXPECT_EQ(rows(), 0);
+    KqRow row;
+    for (const char* zt : {"请假", "休息"}) {
+        f.zt = QString::fromUtf8(zt);
+        ASSERT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), now, &row), Outcome::Recorded);
+        EXPECT_EQ(row.jg, f.zt);
+    }
+    EXPECT_EQ(rows(), 2);
 }
 
 } // namespace

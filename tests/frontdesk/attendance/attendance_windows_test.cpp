@@ -482,16 +482,19 @@ TEST_F(Supplement, SavesStampedByTheProgramClockInFieldOrder) {
     enter(w.dtp_time);
     EXPECT_TRUE(w.Edit3->hasFocus());
     enter(w.Edit3);
-    EXPECT_TRUE(w.ComboBox3->hasFocus());
-    w.SpeedButton1->click();
-    EXPECT_EQ(messages_.last(), QStringLiteral("结果不能为空！"));
-    w.ComboBox3->setCurrentIndex(1); // 迟到
+    EXPECT_TRUE(w.SpeedButton1->hasFocus());
+    // The result follows the shift and the time as the swipe classifies them:
+    // 09:00 with 15 minutes' tolerance.
+    EXPECT_FALSE(w.ComboBox3->isEnabled());
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("正点上班"));
     w.dtp_time->setTime(QTime(9, 20, 0));
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("迟到"));
     w.Edit3->setText(QStringLiteral("忘打卡"));
     w.SpeedButton1->click();
     ASSERT_EQ(count(), 1);
     const QVariantMap r = db().select("SELECT * FROM tbl_ygkq").value(0);
     EXPECT_EQ(r["thetime"].toString(), "2026-06-10 09:20:00");
+    EXPECT_EQ(r["jg"].toString(), QStringLiteral("迟到"));
     EXPECT_EQ(r["bz"].toString(), QStringLiteral("忘打卡补勤操作员：管者 2026-06-10 08:05:06"));
     EXPECT_EQ(w.records()->rowCount(), 1);
     EXPECT_EQ(w.records()->text("thetime"), "09:20:00");
@@ -503,6 +506,42 @@ TEST_F(Supplement, SavesStampedByTheProgramClockInFieldOrder) {
     w.SpeedButton1->click();
     EXPECT_EQ(messages_.last(), QString::fromUtf8(kSupplementDuplicate));
     EXPECT_EQ(count(), 1);
+}
+
+// Without parameters the supplement classifies no clock event either; leave
+// is still recorded.
+TEST_F(Supplement, WithoutParametersAClockEventIsRefused) {
+    db().exec("DELETE FROM tbl_kqcssz");
+    Tkqbt w(session());
+    w.show();
+    activate(w);
+    unlock(w);
+    w.Edit1->setText("E01");
+    enter(w.Edit1);
+    w.ComboBox1->setCurrentIndex(0);
+    w.ComboBox2->setCurrentIndex(0); // 上班
+    EXPECT_EQ(w.ComboBox3->currentIndex(), -1);
+    w.SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), QString::fromUtf8(kNoParams));
+    EXPECT_EQ(count(), 0);
+    w.ComboBox2->setCurrentIndex(2); // 请假
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("请假"));
+    w.SpeedButton1->click();
+    EXPECT_EQ(count(), 1);
+}
+
+// A click in the time field selects the section under it, so the digits
+// typed next replace that section.
+TEST_F(Supplement, DigitsTypedAfterAClickReplaceTheSection) {
+    Tkqbt w(session());
+    w.show();
+    activate(w);
+    auto* text = w.dtp_time->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    // Right of the text: the seconds.
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
+    QTest::keyClicks(w.dtp_time, "42");
+    EXPECT_EQ(w.dtp_time->time(), QTime(8, 5, 42));
 }
 
 // The stamp names only an operator whose password was checked.
@@ -521,7 +560,6 @@ TEST_F(Supplement, ANumberTypedAfterTheUnlockWithoutAPasswordStampsNobodyNew) {
     enter(w.Edit1);
     w.ComboBox1->setCurrentIndex(0);
     w.ComboBox2->setCurrentIndex(0);
-    w.ComboBox3->setCurrentIndex(1);
     w.SpeedButton1->click();
     ASSERT_EQ(count(), 1);
     EXPECT_TRUE(db().scalar("SELECT bz FROM tbl_ygkq")

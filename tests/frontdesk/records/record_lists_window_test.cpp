@@ -83,6 +83,27 @@ protected:
         return out;
     }
     QString col(const QString& sql) { return db().scalar(sql).toString(); }
+    // The member 李四 (code "ls") and a service in use (S2), for a registration to pick.
+    void addMember() {
+        db().insert("tbl_member",
+                    {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    }
+    void addService(const QString& name, const char* code) {
+        db().insert(
+            "tbl_servername",
+            {{"serverid", "S2"}, {"servername", name}, {"servercode", code}, {"ynvolid", kYes}});
+    }
+    // In the hair registration: 李四 and the service "jf" picked as typed,
+    // under the record number lsid.
+    static void pickHair(Tmfdan& w, const char* lsid) {
+        w.memname->setFocus();
+        QTest::keyClicks(w.memname, "ls");
+        QTest::keyClick(w.memname, Qt::Key_Return);
+        w.cardid->setText(QString::fromLatin1(lsid));
+        w.servername->setFocus();
+        QTest::keyClicks(w.servername, "jf");
+        QTest::keyClick(w.servername, Qt::Key_Return);
+    }
     template <class W> W* open() {
         auto* w = new W(frm_main->session(), frm_main);
         w->show();
@@ -117,21 +138,11 @@ TEST_F(RecordLists, EachListKeepsItsOwnRowsAndKind) {
     EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H1"}));
     EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1"}));
     // A hair registration reloads the hair list, not the skin list.
-    db().insert("tbl_member",
-                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("剪发")},
-                                   {"servercode", "jf"},
-                                   {"ynvolid", kYes}});
+    addMember();
+    addService(QStringLiteral("剪发"), "jf");
     ui::pushDialogScript([](QDialog& d) {
         auto& w = static_cast<Tmfdan&>(d);
-        w.memname->setFocus();
-        QTest::keyClicks(w.memname, "ls");
-        QTest::keyClick(w.memname, Qt::Key_Return);
-        w.cardid->setText("H2");
-        w.servername->setFocus();
-        QTest::keyClicks(w.servername, "jf");
-        QTest::keyClick(w.servername, Qt::Key_Return);
+        pickHair(w, "H2");
         w.servertime->setText("5");
         w.conditions[0]->setChecked(true);
         w.conditions[3]->setChecked(true);
@@ -277,10 +288,7 @@ TEST_F(RecordLists, SlimmingFollowUpsTakeNumbersAndTheChangeOpensOnTheEntry) {
 
 TEST_F(RecordLists, HairFollowUpAmountMustBeANumber) {
     add("H1", kHair);
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("剪发")},
-                                   {"servercode", "jf"},
-                                   {"ynvolid", kYes}});
+    addService(QStringLiteral("剪发"), "jf");
     auto* hair = open<Tmfdjl>();
     Tmfz w(frm_main->session(), hair->recordSet(), frm_main);
     w.show();
@@ -350,12 +358,8 @@ TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
 namespace {
 
 TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
-    db().insert("tbl_member",
-                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("纤体")},
-                                   {"servercode", "xt"},
-                                   {"ynvolid", kYes}});
+    addMember();
+    addService(QStringLiteral("纤体"), "xt");
     auto* slim = open<Tfrm_reduceweightt>();
     ui::pushDialogScript([](QDialog& d) {
         auto& w = static_cast<Tfrm_reduceweight&>(d);
@@ -397,12 +401,8 @@ TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
 }
 
 TEST_F(RecordLists, PhotonRegistrationIsListedByThePhotonListOnly) {
-    db().insert("tbl_member",
-                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("光子")},
-                                   {"servercode", "gz"},
-                                   {"ynvolid", kYes}});
+    addMember();
+    addService(QStringLiteral("光子"), "gz");
     addEmployee("E7", QStringLiteral("美容师乙"), "pw");
     db().exec("UPDATE tbl_employee SET email = 'mr' WHERE empid = 'E7'");
     auto* skin = open<Tfrm_clearskinn>();
@@ -592,24 +592,14 @@ TEST_F(RecordEditsMeanwhile, UnchangedSavesKeepEachGiftFlagAndDate) {
 TEST_F(RecordLists, HairRegistrationRefusesAHeldOrAReferencedNumber) {
     add("H1", kHair);
     db().exec("INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES ('L1', 'X1', 1)");
-    db().insert("tbl_member",
-                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("剪发")},
-                                   {"servercode", "jf"},
-                                   {"ynvolid", kYes}});
+    addMember();
+    addService(QStringLiteral("剪发"), "jf");
     auto* hair = open<Tmfdjl>();
     QStringList cardAfter;
     ui::pushDialogScript([&](QDialog& d) {
         auto& w = static_cast<Tmfdan&>(d);
         for (const char* number : {"H1", "X1"}) {
-            w.memname->setFocus();
-            QTest::keyClicks(w.memname, "ls");
-            QTest::keyClick(w.memname, Qt::Key_Return);
-            w.cardid->setText(QString::fromLatin1(number));
-            w.servername->setFocus();
-            QTest::keyClicks(w.servername, "jf");
-            QTest::keyClick(w.servername, Qt::Key_Return);
+            pickHair(w, number);
             w.servertime->setText("5");
             w.exectime->setText("0");
             QTest::mouseClick(w.bt_new, Qt::LeftButton);
@@ -650,10 +640,7 @@ TEST_F(RecordLists, AVisitPhotoThatIsNoPictureIsReported) {
 // The photon registration: Enter on a service goes to the beautician's
 // commission.
 TEST_F(RecordLists, PhotonServiceEnterGoesToTheCommission) {
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("光子")},
-                                   {"servercode", "gz"},
-                                   {"ynvolid", kYes}});
+    addService(QStringLiteral("光子"), "gz");
     auto* photon = open<Tfrm_photon>();
     QString focused;
     ui::pushDialogScript([&](QDialog& d) {

@@ -4,7 +4,7 @@
 -- exact decimals.
 CREATE TABLE IF NOT EXISTS new_goods (
     id @IDENTITY@,
-    voucher_id VARCHAR(30) NOT NULL,
+    voucher_id VARCHAR(40) NOT NULL,
     voucher_kind VARCHAR(4),
     goods_id VARCHAR(20) NOT NULL,
     goods_code VARCHAR(20),

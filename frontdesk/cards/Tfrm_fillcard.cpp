@@ -284,6 +284,7 @@ void Tfrm_fillcard::sb_czClick() {
         ui::Messages::error(kTitleInfoSystem, cards::rechargeMessage(r), this);
         return;
     }
+    const QString saved = r.row.value("lsid").toString().trimmed();
     lastSaved_ = receiptFromFields();
     lastSaved_->cardname = r.row.value("cardname").toString();
     frontdesk::clearinputs(p_fillcard);
@@ -292,6 +293,10 @@ void Tfrm_fillcard::sb_czClick() {
     memno->setFocus();
     frontdesk::newserialno(session_, QStringLiteral("cz"), lsid, this);
     sb_sxClick();
+    // The recharge just saved is the row shown.
+    if (session_.dm->ADOQ_fillcard->locate("lsid", saved))
+        db_fillcard->scrollTo(
+            db_fillcard->model()->index(session_.dm->ADOQ_fillcard->currentRow(), 0));
 }
 
 void Tfrm_fillcard::sb_sxClick() {
@@ -346,7 +351,8 @@ void Tfrm_fillcard::sb_scClick() {
         ui::showDbError(e, this);
         return;
     }
-    if (r.verdict == cards::DeleteRechargeVerdict::NotCovered)
+    if (r.verdict == cards::DeleteRechargeVerdict::NotCovered ||
+        r.verdict == cards::DeleteRechargeVerdict::Refunded)
         ui::Messages::error(kTitleInfoSystem, cards::deleteRechargeMessage(r.verdict), this);
     else if (r.verdict == cards::DeleteRechargeVerdict::Gone)
         ui::Messages::error(kTitleInfoSystem, db::rowGoneText(), this);

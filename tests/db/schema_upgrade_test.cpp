@@ -141,8 +141,43 @@ TEST_F(SchemaUpgrade, BillAndLineNumbersHaveRoomOnAFreshDatabase) {
                          Col{"tbl_fillcard", "lsid", 40}, Col{"tbl_bespeak", "lsid", 40},
                          // The follow-ups carry the record's number.
                          Col{"tbl_mfz", "lsid", 40}, Col{"tbl_follow", "cardid", 40},
-                         Col{"tbl_jfhq", "cardid", 40}})
+                         Col{"tbl_jfhq", "cardid", 40},
+                         // A line's goods rows carry its number; a line its service's.
+                         Col{"new_goods", "voucher_id", 40}, Col{"tbl_salevoumx", "proid", 40}})
         EXPECT_GE(db().columnWidth(c.table, c.column), c.atLeast) << c.table << "." << c.column;
+}
+
+// Voucher uses logged before they named their line get the first cash line of
+// their bill; a line's goods row keeps its number through the widening.
+TEST_F(SchemaUpgrade, OlderVoucherUsesGetTheirBillsFirstCashLine) {
+    db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE tbl_daijinm CASCADE"
+                                                      : "DROP TABLE tbl_daijinm");
+    db().exec("CREATE TABLE tbl_daijinm (id INTEGER PRIMARY KEY, saleid VARCHAR(40), memno "
+              "VARCHAR(20), memname VARCHAR(10), proname VARCHAR(40), d_kind VARCHAR(10), d_no "
+              "VARCHAR(20), d_money NUMERIC(19,4), num INTEGER, salemoney NUMERIC(19,4), "
+              "saledate VARCHAR(10))");
+    db().forgetTableInfo();
+    for (const auto& [lsid, card] :
+         {std::pair{"LS1", "是"}, std::pair{"LS2", "否"}, std::pair{"LS3", "否"}})
+        db().insert("tbl_salevoumx", {{"saleid", "KD1"},
+                                      {"lsid", lsid},
+                                      {"prokind", QStringLiteral("服务")},
+                                      {"ynsub", QString::fromUtf8(card)}});
+    db().insert("tbl_daijinm", {{"id", 1}, {"saleid", "KD1"}, {"salemoney", "30"}});
+    db().insert("tbl_daijinm", {{"id", 2}, {"saleid", "KD9"}, {"salemoney", "5"}}); // no lines
+    const QString line = QStringLiteral("BLS20261215103030123456789012345678901");  // 38 wide
+    db().insert("new_goods", {{"voucher_id", line}, {"voucher_kind", "24"}, {"goods_id", "G1"}});
+
+    salondb::applySchema(db());
+
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 1").toString(), "LS2");
+    EXPECT_TRUE(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 2").isNull());
+    EXPECT_EQ(db().scalar("SELECT voucher_id FROM new_goods WHERE goods_id = 'G1'").toString(),
+              line);
+    // A later run leaves a line that was set alone.
+    db().exec("UPDATE tbl_daijinm SET lsid = 'LS3' WHERE id = 1");
+    salondb::applySchema(db());
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 1").toString(), "LS3");
 }
 
 } // namespace

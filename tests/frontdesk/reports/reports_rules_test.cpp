@@ -429,4 +429,37 @@ TEST_F(Cash, NothingInTheRange) {
     EXPECT_EQ(c.zxze, "0.0");
 }
 
+// A cash line of 100 partly paid by a voucher of 30, voided two days on:
+// the till took 70 and handed 70 back.
+struct VoucherDayCase {
+    const char* name;
+    QDate from, to;
+    const char *ssje, *zxze;
+};
+class CashWithVoucher : public Cash, public ::testing::WithParamInterface<VoucherDayCase> {};
+
+TEST_P(CashWithVoucher, CountsOnlyTheCashTheTillSaw) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "70");
+    LineSpec voided;
+    voided.ynback = "是";
+    voided.backdate = "2026-03-04";
+    line("B1", "L1", "服务", "100", voided);
+    db().insert(
+        "tbl_daijinm",
+        {{"saleid", "B1"}, {"lsid", "L1"}, {"salemoney", "30"}, {"saledate", "2026-03-02"}});
+    CashIncome c;
+    computeCashIncome(db(), GetParam().from, GetParam().to, BusinessLine::All, "1", c);
+    EXPECT_EQ(c.ssje, GetParam().ssje);
+    EXPECT_EQ(c.zxze, GetParam().zxze);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CashWithVoucher,
+                         ::testing::Values(VoucherDayCase{"SaleDay", QDate(2026, 3, 2),
+                                                          QDate(2026, 3, 2), "70.0", "100.0"},
+                                           VoucherDayCase{"VoidDay", QDate(2026, 3, 4),
+                                                          QDate(2026, 3, 4), "-70.0", "0.0"},
+                                           VoucherDayCase{"BothDays", QDate(2026, 3, 1),
+                                                          QDate(2026, 3, 31), "0.0", "100.0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

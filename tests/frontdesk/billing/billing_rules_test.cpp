@@ -173,6 +173,28 @@ TEST(CourseFull, TenVisitsTakeNoEleventh) {
 
 // ---------------------------------------------------------------- commit and withdraw
 
+// A long shop code gives 40-wide line numbers, and a service number may be
+// 40 wide: the line and its stock row keep them whole.
+TEST_F(BillingRules, FortyWideNumbersFitTheLineAndItsStockRow) {
+    addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 10);
+    const QString lsid = QStringLiteral("SHOP-LONG-CODE-ls20261215093000") + "123456789";
+    ASSERT_EQ(lsid.size(), 40);
+    BillLine g = serviceLine("Bkd1", lsid, "35", "35", true);
+    g.prokind = QStringLiteral("货品");
+    g.proid = "G1";
+    g.proname = QStringLiteral("洗发水");
+    g.procode = "xfs";
+    g.stock = openingPick();
+    ASSERT_EQ(commitLine(db(), g), CommitVerdict::Committed);
+    EXPECT_EQ(db().scalar("SELECT voucher_id FROM new_goods WHERE voucher_kind = '24'").toString(),
+              lsid);
+    BillLine s = serviceLine("Bkd1", "Bls2", "50", "50", true);
+    s.proid = QString(40, QLatin1Char('S'));
+    ASSERT_EQ(commitLine(db(), s), CommitVerdict::Committed);
+    EXPECT_EQ(db().scalar("SELECT proid FROM tbl_salevoumx WHERE lsid = 'Bls2'").toString(),
+              s.proid);
+}
+
 TEST_F(BillingRules, GoodsLineWritesStockRowLineAndCommissionTogether) {
     addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 10);
     BillLine l = serviceLine("Bkd1", "Bls1", "35", "70", true, 2);

@@ -79,6 +79,21 @@ protected:
                                     {"zs", gift}});
         db().insert("tbl_clearskin", {{"cardid", lsid}, {"symptom", QStringLiteral("缺水")}});
     }
+    // A goods of the service S1.
+    void serviceGoods(const QString& goodsid, const QString& name) {
+        db().insert("tbl_servergoods", {{"serverid", "S1"},
+                                        {"servername", QStringLiteral("面部护理")},
+                                        {"goodsid", goodsid},
+                                        {"goodsname", name}});
+    }
+    // 面膜 (G1), a goods of S1, presold as Y1.
+    void presoldMask() {
+        serviceGoods("G1", QStringLiteral("面膜"));
+        db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                    {"goodsid", "G1"},
+                                    {"goodsname", QStringLiteral("面膜")},
+                                    {"ynvolid", kYes}});
+    }
     CourseVisitPage* page(int index) {
         w->PageControl1->setCurrentIndex(index);
         return index == 1 ? w->coursePage1 : w->coursePage2;
@@ -280,14 +295,8 @@ TEST_F(CourseVisitWindows, NoBeauticianWritesNothing) {
 }
 
 TEST_F(CourseVisitWindows, GoodsTakenGoWithAnUnsavedVisitAndStayWithASavedOne) {
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G2"}, {"goodsname", QStringLiteral("精华")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
+    serviceGoods("G2", QStringLiteral("精华"));
     CourseVisitPage* p = page(1);
     int usedShown = 0;
     inVisit([&](TFrmchange& v) {
@@ -317,12 +326,7 @@ TEST_F(CourseVisitWindows, GoodsTakenGoWithAnUnsavedVisitAndStayWithASavedOne) {
 }
 
 TEST_F(CourseVisitWindows, UsedNumberIsRefusedAndTheGoodsFollowTheNewLine) {
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
     CourseVisitPage* p = page(1);
     QString firstLine, secondLine;
     inVisit([&](TFrmchange& v) {
@@ -370,18 +374,8 @@ TEST_F(CourseVisitWindows, BeautyGoodsGridStillWritesItsStockRows) {
 }
 
 TEST_F(CourseVisitWindows, GoodsDialogTakesPresoldGoodsAndPrintsTheTicket) {
-    db().insert("tbl_servergoods", {{"serverid", "S1"},
-                                    {"servername", QStringLiteral("面部护理")},
-                                    {"goodsid", "G1"},
-                                    {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_servergoods", {{"serverid", "S1"},
-                                    {"servername", QStringLiteral("面部护理")},
-                                    {"goodsid", "G2"},
-                                    {"goodsname", QStringLiteral("精华")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
+    serviceGoods("G2", QStringLiteral("精华"));
     w->lsid->setText("BLS1");
     w->procode->setText(QStringLiteral("面部护理"));
     w->memcode->setText(QStringLiteral("张三"));
@@ -486,12 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CourseVisitWindows, FailedNumbersKeepASavedVisitsGoods) {
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
     CourseVisitPage* p = page(1);
     inVisit([&](TFrmchange& v) {
         v.grid_presold->selectRow(0);
@@ -523,14 +512,7 @@ TEST_F(CourseVisitWindows, FailedNumbersKeepASavedVisitsGoods) {
 // Goods taken for the line being entered go when it is cleared: its item
 // was never sold.
 TEST_F(CourseVisitWindows, GoodsOfTheLineBeingEnteredGoWithItsClearing) {
-    db().insert("tbl_servergoods", {{"serverid", "S1"},
-                                    {"servername", QStringLiteral("面部护理")},
-                                    {"goodsid", "G1"},
-                                    {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
     const QString line = w->lsid->text();
     ASSERT_FALSE(line.isEmpty());
     w->procode->setText(QStringLiteral("面部护理"));

@@ -165,6 +165,9 @@ bool Db::open() {
         q.exec("PRAGMA foreign_keys=ON");
     } else {
         q.exec("SET client_min_messages TO warning");
+        // The stock views' estimated cost is far above the server's JIT threshold, and
+        // compiling them costs seconds per statement where running them costs milliseconds.
+        q.exec("SET jit = off");
     }
     applyLockTimeout();
     return true;

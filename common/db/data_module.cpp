@@ -32,10 +32,7 @@ bool DataModule::connectWith(const ConnectionSettings& settings, const QString& 
     ownCon_ = std::move(fresh);
     con_ = ownCon_.get();
     moveSetsTo(*con_);
-    // A program never makes its database: a SQLite file that is not there
-    // is a wrong setting, not an empty salon (salondb-setup makes it).
-    if (settings.engine == Engine::SQLite && !QFileInfo::exists(settings.sqliteFile(programDir)))
-        return false;
+    // A SQLite file that is not there is a wrong setting: open() refuses it.
     return con_->open();
 }
 

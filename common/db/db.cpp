@@ -5,6 +5,7 @@
 #include "common/db/identifiers.h"
 #include "common/db/sqlite_lock.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -108,6 +109,14 @@ QSqlDatabase Db::qdb() const {
 }
 
 bool Db::open() {
+    return openConnection(false);
+}
+
+bool Db::openCreating() {
+    return openConnection(true);
+}
+
+bool Db::openConnection(bool createFile) {
     if (depth_ > 0) {
         // The transaction ran on the connection this would replace.
         closeHandle();
@@ -116,6 +125,14 @@ bool Db::open() {
         return false;
     }
     closeHandle();
+    if (settings_.engine == Engine::SQLite && !createFile) {
+        const QString file = settings_.sqliteFile(programDir_);
+        if (file != QStringLiteral(":memory:") && !QFileInfo::exists(file)) {
+            // Checked before the lock file too, so nothing at all is left behind.
+            openError_ = QStringLiteral("数据库文件不存在：") + file;
+            return false;
+        }
+    }
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
     QSqlDatabase d = QSqlDatabase::addDatabase(dialect_->driver(), name_);

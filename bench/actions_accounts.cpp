@@ -91,7 +91,7 @@ struct VoucherBill {
         r.received = Money::fromString("100") - value;
         r.today = QDate(2000, 1, 1);
         r.vouchers = {{memno, memname, d_no, billing::kOneTime, value, 1, value,
-                       QStringLiteral("面部护理"), r.today}};
+                       QStringLiteral("面部护理"), r.today, lsid()}};
         return billing::saveBill(*db, r).verdict == billing::SaveVerdict::Saved;
     }
     // After each run: the voucher the save drew and the one the bare SQL drew.
@@ -306,9 +306,9 @@ QList<Action> accountsActions(db::Db& db, const Probe&, const QString&) {
                            {"UPDATE tbl_daijinf SET num = num - ? WHERE memno = ? AND "
                             "d_no = ? AND num >= ?",
                             {1, vb->memno, vb->d_no, 1}},
-                           {"INSERT INTO tbl_daijinm (saleid, memno, num, salemoney) "
-                            "VALUES (?, ?, ?, ?)",
-                            {bare, vb->memno, 1, vb->value.toVariant()}},
+                           {"INSERT INTO tbl_daijinm (saleid, memno, num, salemoney, lsid) "
+                            "VALUES (?, ?, ?, ?, ?)",
+                            {bare, vb->memno, 1, vb->value.toVariant(), bare}},
                            {lines, {bare, bare}}});
              return 1;
          },

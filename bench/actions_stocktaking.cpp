@@ -8,6 +8,7 @@
 #include "bench/actions.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
+#include "common/platform/clock.h"
 #include "stockroom/stocktaking/approval.h"
 #include "stockroom/stocktaking/gifts.h"
 #include "stockroom/stocktaking/opening_stock.h"
@@ -70,7 +71,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
     auto taken = std::make_shared<QString>();
     list.append({"stocktaking: snapshot of all stock",
                  [&db, taken] {
-                     *taken = startStocktaking(db);
+                     *taken = startStocktaking(db, platform::clock().today());
                      return int(db.scalar("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = :n",
                                           {{"n", *taken}})
                                     .toInt());

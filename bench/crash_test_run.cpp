@@ -77,9 +77,13 @@ int crashChild(const db::ConnectionSettings& settings, const QString& programDir
         std::fprintf(stderr, "%s\n", conn.lastOpenError().toLocal8Bit().constData());
         return 1;
     }
+    // Ready once a first step is through: on a busy server the connection's
+    // first statements take long enough that a kill soon after the start
+    // would never meet a save.
+    Till till(conn, 0, seed);
+    till.step(0.3);
     std::printf("ready\n");
     std::fflush(stdout);
-    Till till(conn, 0, seed);
     for (;;)
         till.step(0.3);
 }

@@ -19,7 +19,7 @@ struct CrashRun {
 };
 
 // Runs `kills` rounds: `program` is started with "--child" and the
-// connection's options, and once it says "ready" it is given a random
+// connection's options, and once it says "ready" (its first step done) it is given a random
 // 0 .. maxDelayMs milliseconds of work before SIGKILL; then the invariants
 // (loadbench::violations) are checked on `check`, a connection of the
 // caller's. progress (may be empty) hears of every round.

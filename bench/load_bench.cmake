@@ -1,9 +1,9 @@
 # The load benchmark and the crash test: simulated tills on the rules libraries (no widgets),
 # shared by both programs and their test (tests/bench/load).
 add_library(load_bench_till STATIC load_bench_till.cpp load_bench_till.h crash_test_run.cpp
-                                   crash_test_run.h)
+                                   crash_test_run.h ledger.cpp ledger.h)
 target_link_libraries(load_bench_till PUBLIC salondb frontdesk_billing_rules frontdesk_cards_rules
-                      stockroom_documents_rules)
+                      frontdesk_reports_rules stockroom_documents_rules)
 target_include_directories(load_bench_till PUBLIC ${PROJECT_SOURCE_DIR})
 salon_pch(load_bench_till core)
 
@@ -11,3 +11,6 @@ add_executable(load_bench load_bench_main.cpp)
 target_link_libraries(load_bench PRIVATE load_bench_till)
 add_executable(crash_test crash_test.cpp)
 target_link_libraries(crash_test PRIVATE load_bench_till)
+# The ledger: one till's money actions in a seeded random sequence, then the books checked.
+add_executable(ledger_bench ledger_main.cpp)
+target_link_libraries(ledger_bench PRIVATE load_bench_till)

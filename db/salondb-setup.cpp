@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
     p.addOptions({checkOpt, rebuildOpt});
     p.process(app);
 
-    QString programDir = p.isSet(dirOpt) ? QDir(p.value(dirOpt)).absolutePath() : QDir::currentPath();
+    QString programDir =
+        p.isSet(dirOpt) ? QDir(p.value(dirOpt)).absolutePath() : QDir::currentPath();
     db::ConnectionSettings s;
     QString shopcode;
     if (p.isSet(dirOpt)) {
@@ -191,7 +192,8 @@ int main(int argc, char** argv) {
         writeDefaultIni(QDir(programDir).filePath("databaseconnection.ini"), true);
         writeDefaultIni(QDir(programDir).filePath("conn.ini"), false);
         bool ok = true;
-        s = db::readConnectionSettings(IniFile(QDir(programDir).filePath("databaseconnection.ini")), &ok);
+        s = db::readConnectionSettings(IniFile(QDir(programDir).filePath("databaseconnection.ini")),
+                                       &ok);
         if (!ok) {
             std::fprintf(stderr, "unknown Provider in databaseconnection.ini\n");
             return 2;
@@ -223,6 +225,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        // The schema run counts the kept balance afresh: a check on its own
+        // compares the balance as the programs kept it, before that.
+        const bool checkKept = p.isSet(checkOpt) && !p.isSet(rebuildOpt) &&
+                               !d.columns(QStringLiteral("store_balance")).isEmpty();
+        const int kept = checkKept ? checkStock(d) : 0;
         salondb::applySchema(d);
         salondb::seed(d);
         salondb::ensureCashCardKind(d);
@@ -237,7 +244,7 @@ int main(int argc, char** argv) {
             rc = fillSample(d, shopcode);
         if (p.isSet(rebuildOpt))
             rebuildStock(d);
-        if (p.isSet(checkOpt) && checkStock(d) != 0)
+        if (p.isSet(checkOpt) && (checkKept ? kept : checkStock(d)) != 0)
             rc = 1;
         return rc;
     } catch (const db::DbError& e) {

@@ -189,6 +189,25 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
     db.forgetTableInfo();
 }
 
+// ---- voucher uses tied to their cash line (tbl_daijinm.lsid)
+
+// True when tbl_daijinm exists without its lsid column: the upgrade below
+// fills it once, after the column is added.
+bool voucherUsesNeedLines(db::Db& db) {
+    const QStringList have = db.columns(QStringLiteral("tbl_daijinm"));
+    return !have.isEmpty() && !have.contains(QStringLiteral("lsid"), Qt::CaseInsensitive);
+}
+
+// Uses logged before they named a line get their bill's first cash line.
+void fillVoucherUseLines(db::Db& db) {
+    db.exec(QStringLiteral(
+        "UPDATE tbl_daijinm SET lsid = (SELECT MIN(m.lsid) FROM tbl_salevoumx m "
+        "WHERE m.saleid = tbl_daijinm.saleid AND COALESCE(m.ynsub, '') <> '是' "
+        "AND COALESCE(m.prokind, '') <> '售卡') WHERE lsid IS NULL AND saleid IS NOT NULL"));
+}
+
+// ---- end of voucher uses tied to their cash line
+
 } // namespace
 
 QStringList schemaStatements(db::Engine engine) {
@@ -203,9 +222,7 @@ void applySchema(db::Db& db) {
     db::unitOfWork(db, [&] {
         // A retried run must not trust the columns a rolled-back one saw.
         db.forgetTableInfo();
-        // The kept stock balance: a database made before it gets it built
-        // from its movements, once, when its table is created.
-        const bool newBalance = db.columns(QStringLiteral("store_balance")).isEmpty();
+        const bool useLines = voucherUsesNeedLines(db);
         // PostgreSQL will not widen a column a view reads: the schema's views
         // go first and are made again by their own statements further on.
         if (db.engine() == db::Engine::PostgreSQL) {
@@ -222,8 +239,11 @@ void applySchema(db::Db& db) {
             if (stmt.startsWith("CREATE TABLE", Qt::CaseInsensitive))
                 addMissingColumns(db, stmt);
         }
-        if (newBalance)
-            stock::rebuild(db);
+        // The run made the stock views again, and what they count may have
+        // changed: the kept balance is counted afresh from its movements.
+        stock::rebuild(db);
+        if (useLines)
+            fillVoucherUseLines(db);
     });
     db.forgetTableInfo();
 }

@@ -61,6 +61,19 @@ void enter(db::Db& db) {
         db.exec(QStringLiteral("LOCK TABLE store_balance IN ROW EXCLUSIVE MODE"));
 }
 
+// Marks the document whose movements start to count with the next save
+// order: one above every mark handed out so far. Called after the writer's
+// first balance statement, so a snapshot (which holds the balance
+// exclusively while it takes its own mark) is either before every movement
+// it did not see, or after every movement it saw. Writers that run at the
+// same time may share a mark; only the order against snapshots matters.
+void markSave(db::Db& db, const QString& kind, const QString& id) {
+    db.exec(QStringLiteral("INSERT INTO stock_marks (src_kind, src_id, mark) SELECT :k, :i, "
+                           "COALESCE(MAX(mark), 0) + 1 FROM stock_marks WHERE 1 = 1 "
+                           "ON CONFLICT (src_kind, src_id) DO UPDATE SET mark = excluded.mark"),
+            {{"k", kind}, {"i", id}});
+}
+
 // The kept quantity plus the added one as SUM adds them: a NULL adds nothing,
 // and the sum stays NULL while both are.
 const QString kAdd = QStringLiteral(
@@ -152,10 +165,20 @@ void collectKeys(db::Db& db, const QString& filter, const db::Params& p, QList<K
              p, keys);
 }
 
-// The movements picked by `filter` added (+1) or taken away (-1).
-void apply(db::Db& db, const QString& filter, const db::Params& p, int sign) {
+// A document whose movements are added: marked before they count.
+struct Marked {
+    QString kind, id;
+};
+
+// The movements picked by `filter` added (+1) or taken away (-1); added
+// ones of a document are marked first under it.
+void apply(db::Db& db, const QString& filter, const db::Params& p, int sign,
+           const Marked* document = nullptr) {
     enter(db);
     if (sign > 0) {
+        // The opening lines ("期初", no kind) count only without a base: no mark.
+        if (document && !document->kind.isEmpty())
+            markSave(db, document->kind, document->id);
         addMoves(db, filter, p);
     } else if (sign < 0) {
         QList<Key> keys;
@@ -200,7 +223,8 @@ QString Key::text() const {
 }
 
 void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign) {
-    apply(db, kDocument, {{"sk", kind}, {"si", id}}, sign);
+    const Marked document{kind, id};
+    apply(db, kDocument, {{"sk", kind}, {"si", id}}, sign, &document);
     // A wholesale return stops its re-issued wholesale ("…新") from counting.
     if (kind == QStringLiteral("6") && sign > 0) {
         const QVariant w =
@@ -214,6 +238,7 @@ void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign)
 void applyBill(db::Db& db, const QString& saleid, int sign) {
     enter(db);
     if (sign > 0) {
+        markSave(db, QStringLiteral("24"), saleid);
         // The till's save: the bill's goods rows read straight from the bill,
         // dated by it as store_moves dates them, each added as one movement.
         QList<Movement> moves;
@@ -259,18 +284,34 @@ void applyBillLine(db::Db& db, const QString& lsid, int sign) {
     apply(db, kBillLine, {{"sl", lsid}}, sign);
 }
 
-void rebuild(db::Db& db) {
+void holdBalance(db::Db& db) {
     db.requireTransaction();
-    // Writers wait until the rebuild commits; readers go on reading the
-    // balance as it was.
+    // Writers wait until the transaction commits; readers go on reading the
+    // balance as it was. SQLite's write transaction holds the whole database.
     if (db.engine() == db::Engine::PostgreSQL)
         db.exec(QStringLiteral("LOCK TABLE store_balance IN EXCLUSIVE MODE"));
+}
+
+qint64 markSnapshot(db::Db& db, const QString& number) {
+    holdBalance(db);
+    markSave(db, QStringLiteral("stalk"), number);
+    return db
+        .scalar(
+            QStringLiteral("SELECT mark FROM stock_marks WHERE src_kind = 'stalk' AND src_id = :n"),
+            {{"n", number}})
+        .toLongLong();
+}
+
+void rebuild(db::Db& db) {
+    holdBalance(db);
     db.exec(QStringLiteral("DELETE FROM store_balance"));
     db.exec(kInsert + kAggregate + QStringLiteral("1 = 1") + kGroup);
 }
 
 void applyMovement(db::Db& db, const Movement& m) {
     enter(db);
+    if (!m.srcKind.isEmpty())
+        markSave(db, m.srcKind, m.srcId);
     const Key& k = m.key;
     auto text = [](const QVariant& v) {
         return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());

@@ -34,6 +34,15 @@ void applyBill(db::Db& db, const QString& saleid, int sign);
 void applyBillLine(db::Db& db, const QString& lsid, int sign);
 // Recounts the whole balance from the stock base.
 void rebuild(db::Db& db);
+// Holds the balance exclusively until the transaction ends: every writer's
+// first statement on it waits (what rebuild() does first).
+void holdBalance(db::Db& db);
+// A stocktaking's snapshot of stock `number`: holds the balance and returns
+// the save-order mark of the moment, later than every movement the snapshot
+// sees and earlier than every one it does not. Movements dated on the base
+// day count when their document's mark is above the base's (see
+// db/schema/921_store.sql); every apply...(+1) marks its document.
+qint64 markSnapshot(db::Db& db, const QString& number);
 
 // One row of the balance: goods number, production date, expiry date and
 // warehouse, each NULL (an invalid QVariant) or text.
@@ -50,6 +59,9 @@ struct Movement {
     Key key;
     QString quantity; // exact decimal text
     QVariant price, sale;
+    // The document it belongs to, marked in the save order (kind as in
+    // store_moves' src_kind); empty: no mark (a movement of a marked document).
+    QString srcKind, srcId;
 };
 void applyMovement(db::Db& db, const Movement& m);
 

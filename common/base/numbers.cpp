@@ -38,8 +38,8 @@ QString floatToStr(double value) {
         return "0";
     QString s = QString::number(value, 'g', 15);
     if (s.contains('e')) {
-        // Keep ordinary magnitudes in positional form up to 15 digits: the
-        // screens and the stored texts never show an exponent for them.
+        // Ordinary magnitudes stay in positional form, up to 15 significant
+        // digits, as the reports and boxes show numbers.
         double a = std::abs(value);
         if (a >= 1e-5 && a < 1e15) {
             s = QString::number(value, 'f', 15 - int(std::floor(std::log10(a))) - 1);

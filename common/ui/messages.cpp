@@ -95,6 +95,10 @@ void warning(const QString& title, const QString& text, QWidget* parent) {
 Answer question(const QString& title, const QString& text, Buttons buttons, QWidget* parent) {
     return show(MsgKind::Question, title, text, buttons, parent);
 }
+Answer ask(MsgKind icon, const QString& title, const QString& text, Buttons buttons,
+           QWidget* parent) {
+    return show(icon, title, text, buttons, parent);
+}
 void setService(MessageService* s) { g_service = s; }
 void setStrictUnits(bool on) {
     g_strict = on;

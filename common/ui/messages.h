@@ -31,6 +31,10 @@ Answer question(const QString& title, const QString& text, Buttons buttons = But
 inline bool askYes(const QString& title, const QString& text, QWidget* parent = nullptr) {
     return question(title, text, Buttons::YesNo, parent) == Answer::Yes;
 }
+// A question under another icon than the question mark (a delete asked with
+// the information icon).
+Answer ask(MsgKind icon, const QString& title, const QString& text, Buttons buttons,
+           QWidget* parent = nullptr);
 // Installs s (not owned); nullptr goes back to real message boxes.
 void setService(MessageService* s);
 

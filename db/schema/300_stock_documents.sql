@@ -4,7 +4,7 @@
 -- exact decimals.
 CREATE TABLE IF NOT EXISTS new_goods (
     id @IDENTITY@,
-    voucher_id VARCHAR(30) NOT NULL,
+    voucher_id VARCHAR(40) NOT NULL,
     voucher_kind VARCHAR(4),
     goods_id VARCHAR(20) NOT NULL,
     goods_code VARCHAR(20),
@@ -152,7 +152,9 @@ CREATE TABLE IF NOT EXISTS new_voucher (
 );
 
 -- Goods opened for use in the salon by pre-sale documents; one current
--- record per goods number.
+-- record per goods number. A record notes the pre-sale that wrote it
+-- (prepare_id) and the record it made no longer current (closed_ysid), so
+-- that deleting the pre-sale can take it back.
 CREATE TABLE IF NOT EXISTS tbl_goodsys (
     ysid VARCHAR(30) NOT NULL PRIMARY KEY,
     goodsid VARCHAR(20),
@@ -160,19 +162,25 @@ CREATE TABLE IF NOT EXISTS tbl_goodsys (
     goodscode VARCHAR(20),
     goodsnum NUMERIC(19,4),
     ysdate VARCHAR(19),
-    ynvolid VARCHAR(4)
+    ynvolid VARCHAR(4),
+    prepare_id VARCHAR(30),
+    closed_ysid VARCHAR(30)
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_goodsys_current ON tbl_goodsys (goodsid) WHERE ynvolid = '是';
 CREATE INDEX IF NOT EXISTS ix_goodsys_goods ON tbl_goodsys (goodsid, ynvolid);
+CREATE INDEX IF NOT EXISTS ix_goodsys_prepare ON tbl_goodsys (prepare_id);
 
 -- Stocktakings: headers and counted lines. The header whose cg is "*" is the
--- stock base.
+-- stock base. stalk_mark is the save-order mark its snapshot took (see
+-- stock_marks, 921_store.sql); NULL for a count made before marks were kept
+-- and for the typed opening stock "期初".
 CREATE TABLE IF NOT EXISTS new_stalking (
     stalk_id VARCHAR(30) NOT NULL PRIMARY KEY,
     stalk_date VARCHAR(10),
     stalk_ky VARCHAR(4),
     stalk_per VARCHAR(20),
-    cg VARCHAR(4)
+    cg VARCHAR(4),
+    stalk_mark BIGINT
 );
 CREATE INDEX IF NOT EXISTS ix_stalking_cg ON new_stalking (cg);
 CREATE TABLE IF NOT EXISTS new_stalk (
@@ -193,6 +201,9 @@ CREATE TABLE IF NOT EXISTS new_stalk (
     stalk_place VARCHAR(40),
     stalk_date VARCHAR(10),
     stalk_yxdate VARCHAR(10),
-    stalk_warehouse VARCHAR(40)
+    stalk_warehouse VARCHAR(40),
+    -- the snapshot's mark and day, kept with its lines until the header is saved
+    stalk_mark BIGINT,
+    stalk_snapday VARCHAR(10)
 );
 CREATE INDEX IF NOT EXISTS ix_stalk_id ON new_stalk (stalk_id, stalk_gid);

@@ -27,7 +27,7 @@ CREATE TABLE IF NOT EXISTS tbl_salevoumx (
     lsid VARCHAR(40) NOT NULL PRIMARY KEY,
     lcid VARCHAR(40),
     prokind VARCHAR(10),
-    proid VARCHAR(20),
+    proid VARCHAR(40),
     proname VARCHAR(40),
     procode VARCHAR(20),
     salemoney NUMERIC(19,4),

@@ -63,10 +63,12 @@ CREATE INDEX IF NOT EXISTS ix_daijinf_memcode ON tbl_daijinf (memcode);
 CREATE INDEX IF NOT EXISTS ix_daijinf_d_no ON tbl_daijinf (d_no);
 
 -- One row per voucher use, written by the bill's save: salemoney is the
--- amount the vouchers covered, saleid the bill they paid.
+-- amount the vouchers covered, saleid the bill they paid and lsid the cash
+-- line they paid towards.
 CREATE TABLE IF NOT EXISTS tbl_daijinm (
     id @IDENTITY@,
     saleid VARCHAR(40),
+    lsid VARCHAR(40),
     memno VARCHAR(20),
     memname VARCHAR(10),
     proname VARCHAR(40),
@@ -80,3 +82,4 @@ CREATE TABLE IF NOT EXISTS tbl_daijinm (
 CREATE INDEX IF NOT EXISTS ix_daijinm_memno ON tbl_daijinm (memno);
 CREATE INDEX IF NOT EXISTS ix_daijinm_saledate ON tbl_daijinm (saledate);
 CREATE INDEX IF NOT EXISTS ix_daijinm_saleid ON tbl_daijinm (saleid);
+CREATE INDEX IF NOT EXISTS ix_daijinm_lsid ON tbl_daijinm (lsid);

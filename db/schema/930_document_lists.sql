@@ -87,7 +87,7 @@ LEFT JOIN new_person p ON p.person_id = h.prepare_per;
 DROP VIEW IF EXISTS yreject;
 CREATE VIEW yreject AS
 SELECT h.yreject_id, h.yreject_part, COALESCE((SELECT COUNT(*) FROM new_goods g WHERE g.voucher_kind = '9' AND g.voucher_id = h.yreject_id), 0) AS yreject_kindnum,
-       COALESCE((SELECT ROUND(SUM(goods_num), 4) FROM new_goods g WHERE g.voucher_kind = '9' AND g.voucher_id = h.yreject_id), 0) AS yreject_sumnum, COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '9' AND g.voucher_id = h.yreject_id), 0) AS yreject_money, h.yreject_date,
+       COALESCE((SELECT ROUND(SUM(goods_num), 4) FROM new_goods g WHERE g.voucher_kind = '9' AND g.voucher_id = h.yreject_id), 0) AS yreject_sumnum, COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_sale, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '9' AND g.voucher_id = h.yreject_id), 0) AS yreject_money, h.yreject_date,
        h.yreject_reason, h.yreject_meno, p.person_per AS yreject_per,
        p.person_examper AS yreject_examper, p.person_storeper AS yreject_storeper,
        p.person_operator AS yreject_operator
@@ -105,7 +105,7 @@ DROP VIEW IF EXISTS adjust;
 CREATE VIEW adjust AS
 SELECT h.adjust_id, COALESCE((SELECT COUNT(*) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0) AS adjust_kindnum, COALESCE((SELECT ROUND(SUM(goods_num), 4) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0) AS adjust_sumnum,
        COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0) AS adjust_qmoney, COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_sale, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0) AS adjust_hmoney,
-       ROUND(COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0) - COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_sale, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0), 4) AS adjust_cymoney, h.adjust_date,
+       ROUND(COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_sale, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0) - COALESCE((SELECT ROUND(SUM(ROUND(goods_num * goods_share, 4)), 4) FROM new_goods g WHERE g.voucher_kind = '11' AND g.voucher_id = h.adjust_id), 0), 4) AS adjust_cymoney, h.adjust_date,
        p.person_examper AS adjust_examper, p.person_operator AS adjust_operator,
        p.person_per AS adjust_per
 FROM new_adjust h

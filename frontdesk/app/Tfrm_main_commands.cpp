@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include "common/db/dataset.h"
@@ -109,10 +110,15 @@ void Tfrm_main::dispatch(const Command& c) {
     afterOpen(c, w);
     if (c.onTop)
         w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    const bool freeAfterModal = c.kind == Kind::New && c.show == Show::Modal && !c.global;
+    // A window made for this opening and shown modally is freed when its
+    // showing ends: one that frees itself (WA_DeleteOnClose) is gone once the
+    // showing returns, any other is freed here.
+    const bool freeAfterModal =
+        c.kind == Kind::New && c.show == Show::Modal && !w->testAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> guard(w);
     showWindow(w, c.show);
-    if (freeAfterModal && qobject_cast<QDialog*>(w))
-        delete w;
+    if (freeAfterModal && guard && qobject_cast<QDialog*>(guard.data()))
+        delete guard.data();
 }
 
 QWidget* Tfrm_main::openWindow(const Command& c) {

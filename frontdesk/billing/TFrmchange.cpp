@@ -269,9 +269,17 @@ void TFrmchange::showEvent(QShowEvent* e) {
     FormShow();
 }
 
+void TFrmchange::liveSets() {
+    // Made at start and kept: the lists read through the connection the
+    // session holds now, not the one of the moment the window was made.
+    for (db::DataSet* ds : {presold_, used_, emp_, server_, store_})
+        ds->setDatabase(session_.dm->ADOCon());
+}
+
 void TFrmchange::FormShow() {
     saved_ = false;
     Label_zs->setVisible(session_.handover.giftcourse == 1);
+    liveSets();
     db::Db& con = session_.dm->ADOCon();
     try {
         const QSignalBlocker b1(cb_kind), b2(cb_brand);
@@ -283,7 +291,10 @@ void TFrmchange::FormShow() {
         cb_brand->setCurrentIndex(-1);
         loadPresold(presold_, h_.serverid, {}, {});
         makeNumbers();
-        loadUsedGoods(used_, lsid_);
+        if (lsid_.isEmpty())
+            used_->close();
+        else
+            loadUsedGoods(used_, lsid_);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }
@@ -296,6 +307,9 @@ void TFrmchange::makeNumbers() {
     const VisitNumbers n =
         makeVisitNumbers(session_.dm->ADOCon(), session_.shop.shopcode, session_.now());
     if (n.verdict != NumberVerdict::Made) {
+        // No numbers this showing: another visit's goods are not this one's.
+        saleid_.clear();
+        lsid_.clear();
         ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
                             numberMessage(n.verdict), this);
         return;
@@ -326,7 +340,16 @@ void TFrmchange::kindChange() {
     }
 }
 
+bool TFrmchange::numbersMade() {
+    if (!lsid_.isEmpty())
+        return true;
+    message(visitMessage(VisitVerdict::NoNumbers));
+    return false;
+}
+
 void TFrmchange::takeAllClick() {
+    if (!numbersMade())
+        return;
     try {
         const int stop = takeAllPresold(session_.dm->ADOCon(), lsid_, *presold_);
         loadUsedGoods(used_, lsid_);
@@ -344,7 +367,7 @@ void TFrmchange::takeAllClick() {
 }
 
 void TFrmchange::takeOneClick() {
-    if (presold_->atEnd())
+    if (presold_->atEnd() || !numbersMade())
         return;
     const QVariantMap row = presold_->currentMap();
     try {
@@ -375,6 +398,8 @@ void TFrmchange::usedDblClick() {
 // ---------------------------------------------------------------- picks
 
 void TFrmchange::staffChange(QLineEdit* field) {
+    // A typed name is no pick: the number comes only with a pick.
+    (field == edt_mrsname ? mrsno_ : zlno_).clear();
     if (field->text().trimmed().isEmpty()) {
         grid_emp->hide();
         return;
@@ -550,9 +575,10 @@ void TFrmchange::saveClick() {
             const QString old = lsid_;
             skipVisitNumbers(con);
             makeNumbers();
-            if (lsid_ != old)
+            if (!lsid_.isEmpty() && lsid_ != old)
                 moveUsedGoods(con, old, lsid_);
-            loadUsedGoods(used_, lsid_);
+            if (!lsid_.isEmpty())
+                loadUsedGoods(used_, lsid_);
         }
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);

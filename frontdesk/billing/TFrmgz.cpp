@@ -90,6 +90,8 @@ TFrmgz::TFrmgz(frontdesk::Session& session, QWidget* parent) : QDialog(parent), 
         limit.reset();
         limitMessage.clear();
         saved = nullptr;
+        lineNumber.clear();
+        hold = nullptr;
     });
 }
 
@@ -161,19 +163,26 @@ void TFrmgz::SpeedButton1Click() {
     en.mrormf = ComboBox1->currentText();
     en.prokind = ComboBox2->currentText();
     billing::EntrySaved s;
-    try {
-        s = billing::saveEntry(session_.dm->ADOCon(), en, session_.shop.shopcode, session_.now());
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-        return;
+    if (hold) {
+        hold(en);
+        s.next = en.bhno.trimmed(); // held for the sale, under its card number
+    } else {
+        try {
+            s = billing::saveEntry(session_.dm->ADOCon(), en, session_.shop.shopcode,
+                                   session_.now());
+        } catch (const db::DbError& ex) {
+            ui::showDbError(ex, this);
+            return;
+        }
     }
     last_ = ticketOfFields();
     if (limit)
         *limit -= a.value; // what is left of the bill for a further entry
     if (saved)
         saved(a.value);
-    Edit1->setText(s.next);
-    gzNumber_ = true;
+    // An item of a bill line stays that line's; a deposit takes the next number.
+    Edit1->setText(lineNumber.isEmpty() ? s.next : lineNumber);
+    gzNumber_ = lineNumber.isEmpty();
     for (QLineEdit* e : {LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5})
         e->clear();
     LabeledEdit5->setFocus();

@@ -8,6 +8,7 @@
 
 #include "common/base/money.h"
 #include "frontdesk/app/session.h"
+#include "frontdesk/billing/on_account.h"
 #include "frontdesk/billing/on_account_tickets.h"
 
 class QComboBox;
@@ -45,6 +46,11 @@ public:
     std::optional<Money> limit;
     QString limitMessage;
     std::function<void(const Money&)> saved;
+    // The bill line the showing's entries carry (empty: "GZ" numbers).
+    QString lineNumber;
+    // Set by the card sale: the entry is handed over, not written; the sale
+    // writes it in its own unit.
+    std::function<void(const billing::Entry&)> hold;
 
 public Q_SLOTS:
     void SpeedButton1Click(); // 确定

@@ -102,6 +102,7 @@ Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent)
         used = nullptr;
         pending.clear();
         memno.clear();
+        lsid.clear();
     });
 }
 
@@ -184,7 +185,10 @@ void Tdj_frm::Edit7Change() {
         Edit5->clear();
         return;
     }
-    Edit5->setText(Money::fromUnits(heldNow().value.units() * n).toString(2));
+    // A reducing voucher is one value, whatever count its row holds.
+    const billing::VoucherHeld h = heldNow();
+    Edit5->setText((h.kind == billing::kReducing ? h.value : Money::fromUnits(h.value.units() * n))
+                       .toString(2));
 }
 
 void Tdj_frm::SpeedButton1Click() {
@@ -214,6 +218,7 @@ void Tdj_frm::SpeedButton1Click() {
     d.covered = u.covered;
     d.proname = itemname;
     d.saledate = DateTimePicker1->date();
+    d.lsid = lsid;
     pending << d;
     if (used)
         used(d, u.due);

@@ -40,7 +40,8 @@ public:
     db::DataSet* vouchers() const { return vouchers_; }
 
     QString memno;                       // the bill's member (empty: by name)
-    QString itemname;                    // the bill's last item
+    QString itemname;                    // the item of the line paid towards
+    QString lsid;                        // the cash line the uses pay towards
     QList<billing::VoucherDraw> pending; // uses noted for the bill, not yet drawn
     std::function<void(const billing::VoucherDraw&, const Money& dueAfter)> used;
 

@@ -124,20 +124,10 @@ bool Tfrm_delete::reload() {
     return true;
 }
 
-void Tfrm_delete::billEmptied() {
-    ui::Messages::error(title(), kBillEmptied, this);
-    if (Edit1->text().trimmed().isEmpty())
-        return;
-    try {
-        billing::voidEmptyBill(session_.dm->ADOCon(), Edit1->text());
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-    }
-}
-
 void Tfrm_delete::SpeedButton1Click() {
+    // A mistyped number or a bill with nothing left to void writes nothing.
     if (reload() && lines_->isEmpty())
-        billEmptied();
+        ui::Messages::error(title(), QStringLiteral("此开单号不存在或无可作废项目"), this);
 }
 
 void Tfrm_delete::SpeedButton2Click() {
@@ -149,12 +139,20 @@ void Tfrm_delete::SpeedButton2Click() {
     }
     const billing::VoidMode mode =
         RadioButton2->isChecked() ? billing::VoidMode::Card : billing::VoidMode::Cash;
+    // A line the mode refuses is said before the question, which asks only
+    // for a void that can be done.
     billing::VoidResult r;
-    try {
-        r = billing::voidLine(session_.dm->ADOCon(), lines_->text("lsid"), mode, session_.now());
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-        return;
+    r.verdict = billing::modeRefusal(lines_->currentMap(), mode);
+    if (r.verdict == billing::VoidVerdict::Voided) {
+        if (!ui::Messages::askYes(title(), QStringLiteral("您确实要作废此项目吗?"), this))
+            return;
+        try {
+            r = billing::voidLine(session_.dm->ADOCon(), lines_->text("lsid"), mode,
+                                  session_.now());
+        } catch (const db::DbError& ex) {
+            ui::showDbError(ex, this);
+            return;
+        }
     }
     if (r.verdict != billing::VoidVerdict::Voided) {
         if (r.verdict == billing::VoidVerdict::CardSale)
@@ -166,8 +164,7 @@ void Tfrm_delete::SpeedButton2Click() {
         return;
     }
     yzh->setText(r.back.toString(2));
-    // The list stays empty until 指定 is pressed again.
-    lines_->close();
+    reload(); // the lines still open
     if (r.billEmpty)
         ui::Messages::error(title(), kBillEmptied, this);
 }

@@ -39,6 +39,5 @@ protected:
 
 private:
     bool reload();
-    void billEmptied();
     db::DataSet* lines_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,10 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
                   {"zlno", "助理编号"},
                   {"zlname", "助理姓名"}});
     v->addWidget(detail);
+    // Bill and line numbers are long: their columns fit them whole.
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int c : {0, 1})
+        DBGrid2->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_mend::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_mend::SpeedButton2Click);
@@ -175,6 +180,9 @@ bool Tfrm_mend::eventFilter(QObject* o, QEvent* e) {
 void Tfrm_mend::Edit4Change() {
     const QString t = Edit4->text().trimmed();
     if (t.isEmpty()) {
+        // No member code: no member to narrow the query by.
+        Edit2->clear();
+        Edit3->clear();
         DBGrid3->hide();
         return;
     }
@@ -217,8 +225,6 @@ void Tfrm_mend::DBGrid1CellClick(int row) {
     opername_ = bill.value("opername").toString().trimmed();
     saledate_ = bill.value("saledate").toString().trimmed().left(10);
     try {
-        billing::loadUnprintedBills(bills_,
-                                    {QDate(1900, 1, 1), QDate(9999, 12, 31), saleid, {}, {}, {}});
         billing::loadReissueLines(lines_, saleid);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
@@ -237,6 +243,13 @@ void Tfrm_mend::SpeedButton2Click() {
     for (int i = 0; i < lines_->rowCount(); ++i)
         rows << lines_->rowMap(i);
     const billing::ReissueTotals t = billing::reissueTotals(rows);
+    Money received;
+    try {
+        received = billing::reissueReceived(session_.dm->ADOCon(), rows);
+    } catch (const db::DbError& ex) {
+        ui::showDbError(ex, this);
+        return;
+    }
     const QVariantMap& last = rows.last();
     const auto text = [&](const char* c) {
         return last.value(QString::fromLatin1(c)).toString().trimmed();
@@ -249,7 +262,7 @@ void Tfrm_mend::SpeedButton2Click() {
     r.saledate = saledate_;
     r.billTotal = t.bill.toString(2);
     r.cardTotal = t.card.toString(2);
-    r.cashTotal = t.cash.toString(2);
+    r.cashTotal = received.toString(2); // printed as 实收金额: the cash the bill took
     r.mrsname = text("mrsname");
     r.zlname = text("zlname");
     r.cardname = text("cardname");

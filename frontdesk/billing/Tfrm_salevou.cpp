@@ -38,6 +38,7 @@
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/billing/course_page_ui.h"
+#include "frontdesk/billing/course_visits.h"
 #include "frontdesk/billing/receipt.h"
 #include "frontdesk/cards/card_rules.h"
 
@@ -435,6 +436,13 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
     connect(sb_xz, &QPushButton::clicked, this, &Tfrm_salevou::sb_xzClick);
     connect(sb_gb, &QPushButton::clicked, this, &Tfrm_salevou::sb_gbClick);
     connect(Edit6, &QLineEdit::textChanged, this, &Tfrm_salevou::Edit6Change);
+    // The held on-account part belongs to the card number it was raised for.
+    for (QLineEdit* e : {Edit4, sellmoney})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (cardSaleItem && (Edit4->text().trimmed() != cardSaleItem->bhno.trimmed() ||
+                                 sellmoney->text().trimmed().isEmpty()))
+                cardSaleItem.reset();
+        });
     connect(Edit3, &QLineEdit::textChanged, this, [this] {
         if (!filling_)
             openLookup(2);
@@ -535,6 +543,7 @@ void Tfrm_salevou::PageControl1Change(int index) {
     enablePage(index);
     // A new bill: lines committed under the old number are not its lines.
     committedLsids.clear();
+    cover.clear();
     frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
     if (index == 3) {
@@ -867,6 +876,8 @@ void Tfrm_salevou::itempick(bool byEnter) {
         grid_store->hide();
         return;
     }
+    if (!itemid.isEmpty() && itemid != id)
+        dropEnteredGoods(); // taken for the item picked before
     itemid = id;
     QString name;
     if (list == grid_server) {
@@ -1011,7 +1022,9 @@ void Tfrm_salevou::linecommit() {
         return;
     }
     committedLsids << l.lsid;
-    totals.addLine(billing::lineWorth(q, l.salemoney, f.kwdiscount), l.ynsub == kYes);
+    const Money worth = billing::lineWorth(q, l.salemoney, f.kwdiscount);
+    totals.addLine(worth, l.ynsub == kYes);
+    cover.addLine(l.lsid, worth, l.ynsub == kYes);
     showTotals();
     try {
         billing::loadUnsavedLines(linesSet(), saleid->text());
@@ -1083,6 +1096,7 @@ void Tfrm_salevou::clearEntry() {
 }
 
 void Tfrm_salevou::SpeedButton6Click() {
+    dropEnteredGoods();
     clearEntry();
     edt_kwje->clear();
     filling_ = true;
@@ -1148,7 +1162,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     req.operno = session_.op.no;
     req.opername = session_.op.name;
     req.today = session_.now().date();
-    req.vouchers = voucherUses;
+    req.vouchers = cover.uses();
     billing::SaveResult res;
     try {
         res = billing::saveBill(session_.dm->ADOCon(), req);
@@ -1164,7 +1178,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     }
     if (res.verdict != billing::SaveVerdict::Saved) {
         if (res.verdict == billing::SaveVerdict::VoucherSpent)
-            lineWithdrawn(QString()); // the uses are void: 实收金额 back
+            cover.dropUses(); // the uses are void: 实收金额 back
         showTotals();
         error(billing::saveMessage(res.verdict), this);
         return false;
@@ -1246,42 +1260,53 @@ void Tfrm_salevou::savenowprintlater() {
 
 // ---------------------------------------------------------------- other commands
 
+QString Tfrm_salevou::coverTarget() const {
+    db::DataSet* ds = linesSet();
+    const QString highlighted = ds->isOpen() && !ds->atEnd() ? ds->text("lsid") : QString();
+    return cover.targetLine(highlighted);
+}
+
 void Tfrm_salevou::SpeedButton8Click() {
-    if (edt_kwje->text().trimmed().isEmpty()) {
+    // The uses pay towards one committed cash line, at most its cash still to pay.
+    if (committedLsids.isEmpty()) {
         showMessage(QStringLiteral("信息为空,无法继续"), this);
+        return;
+    }
+    // Card-paid lines leave nothing for a voucher to pay.
+    const QString line = coverTarget();
+    const Money due = line.isEmpty() ? Money() : cover.due(line);
+    if (due <= Money()) {
+        showMessage(billing::useMessage(billing::UseVerdict::NothingDue), this);
         return;
     }
     auto* d = qobject_cast<Tdj_frm*>(startWindow(QStringLiteral("Tdj_frm")));
     if (!d)
         return;
+    QString itemname = lastitemname;
+    db::DataSet* ds = linesSet();
+    for (int i = 0; ds->isOpen() && i < ds->rowCount(); ++i)
+        if (ds->value(i, "lsid").toString().trimmed() == line)
+            itemname = ds->value(i, "proname").toString().trimmed();
     d->Edit1->setText(memcode->text().trimmed());
-    d->Edit2->setText(billing::moneyText(receivedDue()));
+    d->Edit2->setText(billing::moneyText(due));
     d->memno = billmemno;
-    d->itemname = lastitemname;
-    d->pending = voucherUses;
+    d->itemname = itemname;
+    d->lsid = line;
+    d->pending = cover.uses();
     d->used = [this](const billing::VoucherDraw& use, const Money&) {
-        voucherUses << use;
-        voucherCovered += use.covered;
+        cover.addUse(use);
         showTotals();
     };
     ui::execModal(*d);
 }
 
 void Tfrm_salevou::lineWithdrawn(const QString& line) {
-    voucherUses.clear();
-    voucherCovered = Money();
-    if (!line.isEmpty() && line == onAccountLine) {
-        onAccountTaken = Money();
-        onAccountLine.clear();
-        gzje->clear();
-    }
+    cover.removeLine(line);
+    gzje->setText(cover.onAccount().isZero() ? QString() : billing::moneyText(cover.onAccount()));
 }
 
 void Tfrm_salevou::clearBillExtras() {
-    voucherUses.clear();
-    voucherCovered = Money();
-    onAccountTaken = Money();
-    onAccountLine.clear();
+    cover.clear();
     gzje->clear();
 }
 
@@ -1295,7 +1320,19 @@ void Tfrm_salevou::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    dropEnteredGoods();
     QDialog::closeEvent(e);
+}
+
+void Tfrm_salevou::dropEnteredGoods() {
+    // Goods taken for the line being entered: its item was never sold.
+    if (lsid->text().trimmed().isEmpty())
+        return;
+    try {
+        billing::dropUsedGoods(session_.dm->ADOCon(), lsid->text());
+    } catch (const db::DbError& ex) {
+        ui::showDbError(ex, this);
+    }
 }
 
 namespace {
@@ -1339,7 +1376,9 @@ void Tfrm_salevou::SpeedButton12Click() {
 void Tfrm_salevou::SpeedButton13Click() {
     if (!SpeedButton13->isEnabled()) // no account for a card-paid line
         return;
-    if (!unsavedLinesExist()) {
+    // The item is raised for one committed cash line, at most its cash still to pay.
+    const QString line = unsavedLinesExist() ? coverTarget() : QString();
+    if (line.isEmpty()) {
         ui::Messages::error(QStringLiteral("Velatra美容美发管理系统"),
                             QStringLiteral("没有要挂帐的项目"), this);
         return;
@@ -1348,27 +1387,30 @@ void Tfrm_salevou::SpeedButton13Click() {
     auto* d = qobject_cast<TFrmgz*>(startWindow(QStringLiteral("TFrmgz")));
     if (!d)
         return;
+    QVariantMap row;
     db::DataSet* ds = linesSet();
-    const bool onLine = !ds->atEnd();
-    const QString line = onLine ? ds->text("lsid") : committedLsids.value(0);
+    for (int i = 0; ds->isOpen() && i < ds->rowCount(); ++i)
+        if (ds->value(i, "lsid").toString().trimmed() == line)
+            row = ds->rowMap(i);
     d->setProperty("flag", QStringLiteral("1"));
     d->setProperty("sx", QStringLiteral("开单"));
     d->setWindowTitle(QStringLiteral("挂帐"));
     d->Label5->setText(QStringLiteral("挂    帐"));
     d->Edit1->setText(line);
-    d->LabeledEdit3->setText(onLine ? ds->text("proname") : lastitemname);
+    d->lineNumber = line; // further entries of the showing carry it too
+    d->LabeledEdit3->setText(row.isEmpty() ? lastitemname
+                                           : row.value("proname").toString().trimmed());
     d->LabeledEdit5->setText(memcode->text().trimmed());
     d->ComboBox1->setCurrentText(kindword);
-    d->ComboBox2->setCurrentText(onLine ? ds->text("prokind") : prokind->currentText());
-    // The cash part of the bill still to pay is the most that can go on account.
-    const Money limit = std::max(Money(), std::min(totals.cash - onAccountTaken, receivedDue()));
+    d->ComboBox2->setCurrentText(row.isEmpty() ? prokind->currentText()
+                                               : row.value("prokind").toString().trimmed());
+    const Money limit = cover.due(line);
     d->limit = limit;
     d->limitMessage = QStringLiteral("挂帐金额不能大于开单金额");
     d->LabeledEdit2->setText(billing::moneyText(limit));
     d->saved = [this, line](const Money& amount) {
-        onAccountTaken += amount;
-        onAccountLine = line;
-        gzje->setText(billing::moneyText(onAccountTaken));
+        cover.addItem(line, amount);
+        gzje->setText(billing::moneyText(cover.onAccount()));
         showTotals();
         SpeedButton13->setEnabled(false);
     };
@@ -1517,6 +1559,7 @@ void Tfrm_salevou::sb_xzClick() {
     q.mrormf = suiComboBox1->currentText();
     q.shopcode = session_.shop.shopcode;
     q.now = session_.now();
+    q.item = cardSaleItem;
     billing::CardSaleResult r;
     try {
         r = billing::sellCard(session_.dm->ADOCon(), q);
@@ -1538,6 +1581,7 @@ void Tfrm_salevou::sb_xzClick() {
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }
+    cardSaleItem.reset(); // written with the sale
     filling_ = true;
     for (QLineEdit* e :
          {Edit6, Edit3, Edit4, Edit5, mmqr, surmoney, sellmoney, cardyj, sellname, sellnameno})
@@ -1582,8 +1626,17 @@ void Tfrm_salevou::sb_xgClick() {
     // The card's sale amount is the most that can go on account.
     bool ok = false;
     const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
-    d->limit = ok ? sale : Money();
+    const Money held = cardSaleItem ? cardSaleItem->qkmoney : Money();
+    d->limit = ok ? std::max(Money(), sale - held) : Money();
     d->limitMessage = QStringLiteral("挂帐金额不能大于售卡金额");
+    d->lineNumber = Edit4->text().trimmed();
+    // Nothing is written before the sale: an abandoned sale leaves no debt.
+    d->hold = [this](const billing::Entry& e) {
+        if (cardSaleItem && cardSaleItem->bhno.trimmed() == e.bhno.trimmed())
+            cardSaleItem->qkmoney += e.qkmoney;
+        else
+            cardSaleItem = e;
+    };
     ui::execModal(*d);
 }
 

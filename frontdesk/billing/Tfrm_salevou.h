@@ -9,6 +9,8 @@
 
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
+#include "frontdesk/billing/line_cover.h"
+#include "frontdesk/billing/on_account.h"
 #include "frontdesk/billing/vouchers.h"
 
 class CourseVisitPage;
@@ -79,6 +81,8 @@ public:
     QString onaccountbase;
     billing::BillTotals totals;
     QString salememno, salememcode, cardfacevalue;
+    // The part of the card sale put on account: held until the sale writes it.
+    std::optional<billing::Entry> cardSaleItem;
     int lookupmode = 0;
     // The lines this window committed to the bill in saleid and has not
     // saved or withdrawn: the save takes exactly these.
@@ -87,17 +91,16 @@ public:
     // yet). Lines and the save take this card, never the field's text.
     QString acceptedCard;
 
-    // ---- on account and vouchers of the bill being entered
-    Money onAccountTaken;                    // 挂帐金额: put on account from this bill
-    QString onAccountLine;                   // the line the on-account item carries
-    QList<billing::VoucherDraw> voucherUses; // noted by 代金卷, drawn by the save
-    Money voucherCovered;                    // what they cover of 实收金额
+    // ---- on account and vouchers of the bill being entered, per cash line:
+    // 挂帐 writes its items at once, 代金卷 notes uses the save draws.
+    billing::BillCover cover;
     // 实收金额: the worth of the lines less what is on account or voucher-paid.
-    Money receivedDue() const { return totals.received - onAccountTaken - voucherCovered; }
-    // A withdrawn line: the noted uses dropped (实收金额 back), and the
-    // on-account amount when the item was raised for that line.
+    Money receivedDue() const { return totals.received - cover.onAccount() - cover.covered(); }
+    // A withdrawn line: its items and noted uses go with it.
     void lineWithdrawn(const QString& line);
     void clearBillExtras();
+    // The committed cash line 挂帐 and 代金卷 act for (empty: none).
+    QString coverTarget() const;
 
     db::DataSet* linesSet() const;
     db::DataSet* lookupSet() const { return lookup_; }
@@ -158,6 +161,7 @@ private:
     bool saveCommon(bool printLater);
     void dropCardAcceptance();
     void clearPick();
+    void dropEnteredGoods();
     bool cardSaleAllowed() const;
     bool cardAccepted() const;
 

@@ -4,6 +4,7 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/line_cover.h"
 
 namespace billing {
 namespace {
@@ -56,6 +57,18 @@ ReissueTotals reissueTotals(const QList<QVariantMap>& lines) {
         }
     }
     return t;
+}
+
+Money reissueReceived(db::Db& db, const QList<QVariantMap>& lines) {
+    Money received;
+    for (const QVariantMap& l : lines) {
+        const QString lsid = l.value("lsid").toString();
+        const bool cardPaid = l.value("ynsub").toString().trimmed() == kYes;
+        if (!cardPaid)
+            received += lineCashPaid(storedLineWorth(l), false, lineOnAccount(db, lsid, false),
+                                     lineVoucherCover(db, lsid));
+    }
+    return received;
 }
 
 } // namespace billing

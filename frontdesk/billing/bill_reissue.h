@@ -36,4 +36,8 @@ struct ReissueTotals {
 // kwdiscount) added in Money.
 ReissueTotals reissueTotals(const QList<QVariantMap>& lines);
 
+// 实收金额 of a reissue: what the lines took in cash, each cash line's worth
+// less its on-account items and voucher cover.
+Money reissueReceived(db::Db& db, const QList<QVariantMap>& lines);
+
 } // namespace billing

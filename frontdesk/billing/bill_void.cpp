@@ -6,6 +6,8 @@
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/line_cover.h"
+#include "frontdesk/billing/on_account.h"
 #include "frontdesk/cards/card_rules.h"
 
 namespace billing {
@@ -56,6 +58,25 @@ void creditCard(db::Db& db, const QString& cardid, const Money& cents, const QDa
         throw Refusal{VoidVerdict::CardMissing};
 }
 
+// In cash mode the line's open on-account items are settled against the
+// value handed back, which leaves out them and the voucher cover: only what
+// was paid in cash goes back. Returns the cash to hand back, to the cent.
+Money settleLineItems(db::Db& db, const QVariantMap& line, const QDate& today, Money& settled) {
+    const QString lsid = line.value("lsid").toString().trimmed();
+    const QList<QVariantMap> items =
+        db.select(QStringLiteral("SELECT id, qkmoney FROM tbl_gzqk WHERE bhno = :l AND flag = '1' "
+                                 "AND sx = :sx AND COALESCE(hkrq, '') = '' ORDER BY id") +
+                      db.dialect().forUpdate(),
+                  {{"l", lsid}, {"sx", QStringLiteral("开单")}});
+    for (const QVariantMap& it : items) {
+        if (settleEntry(db, it.value("id").toLongLong(), today) != CloseVerdict::Closed)
+            throw db::DbError(db::rowGoneText());
+        settled += Money::fromVariant(it.value("qkmoney"));
+    }
+    return lineCashPaid(storedLineWorth(line), false, settled, lineVoucherCover(db, lsid))
+        .rounded(2);
+}
+
 VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDateTime& now) {
     VoidResult r;
     const QList<QVariantMap> rows = db.select(
@@ -68,13 +89,8 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
     const QVariantMap& line = rows.first();
     r.saleid = line.value("saleid").toString().trimmed();
     const QString kind = line.value("prokind").toString().trimmed();
-    const bool cardPaid = line.value("ynsub").toString().trimmed() == kYes;
-    if (kind == QStringLiteral("售卡"))
-        throw Refusal{VoidVerdict::CardSale};
-    if (mode == VoidMode::Card && !cardPaid)
-        throw Refusal{VoidVerdict::NotCardPaid};
-    if (mode == VoidMode::Cash && cardPaid)
-        throw Refusal{VoidVerdict::CardPaidInCash};
+    if (const VoidVerdict refused = modeRefusal(line, mode); refused != VoidVerdict::Voided)
+        throw Refusal{refused};
 
     // The line first, by a checked update: a line voided at another till
     // meanwhile stops the void before anything else is written.
@@ -95,6 +111,8 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
     r.back = storedLineWorth(line).rounded(2);
     if (mode == VoidMode::Card)
         creditCard(db, line.value("cardid").toString().trimmed(), r.back, now);
+    else
+        r.back = settleLineItems(db, line, now.date(), r.settled);
 
     if (kind == QStringLiteral("货品")) {
         stock::applyBillLine(db, lsid, -1);
@@ -102,6 +120,11 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
                 {{"l", lsid}, {"k", QStringLiteral("24")}});
     }
 
+    // The header last, under its lock: two tills voiding the last two lines
+    // of a bill see each other's void, and one of them voids the header.
+    db.select(QStringLiteral("SELECT saleid FROM tbl_salevou WHERE saleid = :s") +
+                  db.dialect().forUpdate(),
+              {{"s", r.saleid}});
     r.billEmpty = !hasOpenLine(db, r.saleid);
     if (r.billEmpty)
         voidHeader(db, r.saleid);
@@ -109,6 +132,17 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
     return r;
 }
 } // namespace
+
+VoidVerdict modeRefusal(const QVariantMap& line, VoidMode mode) {
+    const bool cardPaid = line.value("ynsub").toString().trimmed() == kYes;
+    if (line.value("prokind").toString().trimmed() == QStringLiteral("售卡"))
+        return VoidVerdict::CardSale;
+    if (mode == VoidMode::Card && !cardPaid)
+        return VoidVerdict::NotCardPaid;
+    if (mode == VoidMode::Cash && cardPaid)
+        return VoidVerdict::CardPaidInCash;
+    return VoidVerdict::Voided;
+}
 
 void loadOpenLines(db::DataSet* ds, const QString& saleid, const QString& mrsno,
                    const QString& procode) {

@@ -36,16 +36,24 @@ enum class VoidVerdict {
 
 struct VoidResult {
     VoidVerdict verdict = VoidVerdict::LineGone;
-    Money back;             // the line's value to the cent, handed back
+    Money back;             // handed back, to the cent: the card's credit, or the cash paid
+    Money settled;          // cash mode: the line's open on-account items, now settled
     QString saleid;         // the bill of the line
     bool billEmpty = false; // no line of the whole bill is left: the header is voided
 };
 
 // Voids one saved line as one unit of work: the course step, the line's
-// kind-24 stock rows, the card credit (card mode), the line marked by a
-// checked update and the header when no line of the bill is left. Any
+// kind-24 stock rows, the card credit (card mode) or the settling of its open
+// on-account items (cash mode, which hands back the line's worth less those
+// items and its voucher cover), the line marked by a checked update and the
+// header when no line of the bill is left. Any
 // refusal or failure writes nothing. Throws db::DbError (nothing written).
 VoidResult voidLine(db::Db& db, const QString& lsid, VoidMode mode, const QDateTime& now);
+
+// The refusal a line's kind and payment give in a mode (CardSale,
+// NotCardPaid, CardPaidInCash), Voided when there is none: the window asks
+// it before its question, the void again under the line's lock.
+VoidVerdict modeRefusal(const QVariantMap& line, VoidMode mode);
 
 // Voids the header of a bill none of whose lines is left open; true when
 // the bill has no open line (whether or not a header was changed).

@@ -108,6 +108,11 @@ CardSaleResult sellCardInUnit(db::Db& db, const CardSaleRequest& q) {
                                                 {"mrsname", q.sellname.trimmed()},
                                                 {"lsid", r.lsid}});
     db.insert(QStringLiteral("tbl_saleemployee"), {{"lsid", r.lsid}});
+    if (q.item) {
+        Entry item = *q.item;
+        item.bhno = cardid;
+        writeEntry(db, item);
+    }
     db.exec(QStringLiteral(
                 "UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = :kd OR flag = :ls"),
             {{"kd", QStringLiteral("kd")}, {"ls", QStringLiteral("ls")}});

@@ -4,8 +4,11 @@
 #include <QDateTime>
 #include <QString>
 
-#include "common/db/db.h"
+#include <optional>
+
 #include "common/base/money.h"
+#include "common/db/db.h"
+#include "frontdesk/billing/on_account.h"
 
 // The sale of a new member card on the billing window: the issued card, a
 // one-line bill (header, "售卡" line, commission row) and both counters
@@ -26,6 +29,9 @@ struct CardSaleRequest {
     QString mrormf; // "美容" / "美发"
     QString shopcode;
     QDateTime now;
+    // The part of the sale put on account, held by the window until the sale:
+    // written in the sale's unit under the card number.
+    std::optional<Entry> item;
 };
 
 enum class CardSaleVerdict { Sold, CardIssued, NumberMissing, NumberDoubled };

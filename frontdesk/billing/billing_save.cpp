@@ -6,6 +6,9 @@
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/line_cover.h"
+
+#include <algorithm>
 
 namespace billing {
 namespace {
@@ -117,6 +120,22 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     if (lines.size() != lsids.size()) {
         r.verdict = SaveVerdict::LinesChanged;
         return r;
+    }
+
+    // Each voucher use pays towards one listed cash line, and no line carries
+    // more in items and cover than it is worth.
+    QMap<QString, Money> coverOf;
+    for (const VoucherDraw& d : req.vouchers)
+        coverOf[d.lsid.trimmed()] += d.covered;
+    for (auto it = coverOf.cbegin(); it != coverOf.cend(); ++it) {
+        const auto line = std::find_if(lines.cbegin(), lines.cend(), [&](const QVariantMap& l) {
+            return l.value("lsid").toString().trimmed() == it.key();
+        });
+        if (line == lines.cend() || line->value("ynsub").toString().trimmed() == kYes ||
+            it.value() + lineOnAccount(db, it.key(), false) > storedLineWorth(*line)) {
+            r.verdict = SaveVerdict::LinesChanged;
+            return r;
+        }
     }
 
     // Exactly the rows read become saved: any other count undoes the save.

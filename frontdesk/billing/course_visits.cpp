@@ -170,6 +170,10 @@ QString visitMessage(VisitVerdict v) {
         return QStringLiteral("此疗程在操作过程中已被非法修改,请核对!");
     case VisitVerdict::NumberUsed:
         return QStringLiteral("此单号已被使用,系统已重新编号,请再保存一次!");
+    case VisitVerdict::StaffNotPicked:
+        return QStringLiteral("信息为空,无法继续进行!");
+    case VisitVerdict::NoNumbers:
+        return QStringLiteral("此编号不存在,请立即维护!");
     default:
         return {};
     }
@@ -270,6 +274,12 @@ void writeVisit(db::Db& db, const VisitRequest& r, int lctime, const Money& mrst
 VisitVerdict saveVisit(db::Db& db, const VisitRequest& r) {
     if (r.mrsname.trimmed().isEmpty())
         return VisitVerdict::NoBeautician;
+    // Staff named without a picked number would earn for nobody.
+    if (r.mrsno.trimmed().isEmpty() ||
+        (!r.zlname.trimmed().isEmpty() && r.zlno.trimmed().isEmpty()))
+        return VisitVerdict::StaffNotPicked;
+    if (r.saleid.trimmed().isEmpty() || r.lsid.trimmed().isEmpty())
+        return VisitVerdict::NoNumbers;
     bool ok = false;
     const int lctime = r.lctime.trimmed().toInt(&ok);
     if (!ok || lctime <= 0)

@@ -103,7 +103,9 @@ enum class VisitVerdict {
     BadVisitNumber,
     BadAmount,
     CourseChanged,
-    NumberUsed
+    NumberUsed,
+    StaffNotPicked, // a beautician or assistant named without a picked number
+    NoNumbers       // the showing made no bill and line numbers
 };
 // Header, line, visit row, kind-24 rows (then the stock balance), commission
 // row, exectime + 1 by a checked update (the course valid, its count as

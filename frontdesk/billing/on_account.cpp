@@ -90,23 +90,30 @@ EntrySaved saveEntry(db::Db& db, const Entry& e, const QString& shopcode, const 
             s.bhno = s.next;
             s.next = numberOrThrow(db, shopcode, now);
         }
-        const QVariantMap row{{"bhno", s.bhno},
-                              {"qkmoney", e.qkmoney.toVariant()},
-                              {"flag", e.flag},
-                              {"proname", e.proname.trimmed()},
-                              {"bz", e.bz.trimmed()},
-                              {"memname", e.memname.trimmed()},
-                              {"sx", e.sx},
-                              {"fsrq", e.fsrq.toString("yyyy-MM-dd")},
-                              {"mrormf", e.mrormf.trimmed()},
-                              {"prokind", e.prokind.trimmed()}};
-        QVariantMap open = row;
-        open.insert("hkrq", QString());
-        open.insert("ynvoid", QString());
-        db.insert(QStringLiteral("tbl_gzqk"), open);
-        db.insert(QStringLiteral("tbl_dingji"), row);
+        Entry numbered = e;
+        numbered.bhno = s.bhno;
+        writeEntry(db, numbered);
         return s;
     });
+}
+
+void writeEntry(db::Db& db, const Entry& e) {
+    db.requireTransaction();
+    const QVariantMap row{{"bhno", e.bhno.trimmed()},
+                          {"qkmoney", e.qkmoney.toVariant()},
+                          {"flag", e.flag},
+                          {"proname", e.proname.trimmed()},
+                          {"bz", e.bz.trimmed()},
+                          {"memname", e.memname.trimmed()},
+                          {"sx", e.sx},
+                          {"fsrq", e.fsrq.toString("yyyy-MM-dd")},
+                          {"mrormf", e.mrormf.trimmed()},
+                          {"prokind", e.prokind.trimmed()}};
+    QVariantMap open = row;
+    open.insert("hkrq", QString());
+    open.insert("ynvoid", QString());
+    db.insert(QStringLiteral("tbl_gzqk"), open);
+    db.insert(QStringLiteral("tbl_dingji"), row);
 }
 
 void loadOpenEntries(db::DataSet* ds, const QDate& from, const QDate& to, const QString& type) {

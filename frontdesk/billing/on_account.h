@@ -48,6 +48,9 @@ struct EntrySaved {
 // is replaced by a fresh one inside the unit. Throws db::DbError (nothing
 // written), also when the "GZ" counter row is missing or doubled.
 EntrySaved saveEntry(db::Db& db, const Entry& e, const QString& shopcode, const QDateTime& now);
+// Writes the entry under its own number and its tbl_dingji copy, no counter
+// stepped, inside the caller's unit of work (the card sale's).
+void writeEntry(db::Db& db, const Entry& e);
 
 // Open entries (hkrq empty) raised from ... to; type "挂帐" flag "1",
 // "定金" flag "0", anything else all.

@@ -96,6 +96,7 @@ bool drawVouchers(db::Db& db, const QString& saleid, const QList<VoucherDraw>& d
         if (changed != 1)
             return false;
         db.insert(QStringLiteral("tbl_daijinm"), {{"saleid", saleid.trimmed()},
+                                                  {"lsid", d.lsid.trimmed()},
                                                   {"memno", d.memno},
                                                   {"memname", d.memname},
                                                   {"proname", d.proname},
@@ -179,6 +180,8 @@ IssueVerdict issueVouchers(db::Db& db, const IssueRequest& r) {
         QDate::fromString(k.value("d_date").toString().trimmed().left(10), "yyyy-MM-dd");
     if (!last.isValid() || last < r.today)
         return IssueVerdict::Expired;
+    if (k.value("d_kind").toString().trimmed() == kReducing && n != 1)
+        return IssueVerdict::ReducingCount;
     const QList<QVariantMap> members =
         db.select(QStringLiteral("SELECT memno, memname, memcode FROM tbl_member WHERE memno = :m"),
                   {{"m", r.memno.trimmed()}});
@@ -221,6 +224,8 @@ QString issueMessage(IssueVerdict v) {
         return QStringLiteral("代金券数量必须是大于零的整数，请核对！");
     case IssueVerdict::Duplicate:
         return QStringLiteral("此会员已经发放过此代金券，请核对！");
+    case IssueVerdict::ReducingCount:
+        return QStringLiteral("减额券每次只能发放一张，请核对！");
     default:
         return {};
     }

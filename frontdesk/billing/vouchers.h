@@ -57,6 +57,7 @@ struct VoucherDraw {
     Money covered; // the amount they pay
     QString proname;
     QDate saledate;
+    QString lsid; // the cash line the use pays towards
 };
 
 // Draws the vouchers by checked updates (still held, still valid on
@@ -79,7 +80,16 @@ KindVerdict addVoucherKind(db::Db& db, const QString& d_no, const QString& d_nam
                            const QString& d_kind, const QString& value, const QDate& lastDay);
 QString kindMessage(KindVerdict v);
 
-enum class IssueVerdict { Issued, Empty, UnknownCode, Expired, NoMember, BadCount, Duplicate };
+enum class IssueVerdict {
+    Issued,
+    Empty,
+    UnknownCode,
+    Expired,
+    NoMember,
+    BadCount,
+    Duplicate,
+    ReducingCount // a reducing voucher is one value: issued one at a time
+};
 struct IssueRequest {
     QString memno, memname, memcode;
     QString d_no;

@@ -18,6 +18,7 @@
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/rights.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/cards/Tfrm_tkcx.h"
 #include "frontdesk/cards/card_form_ui.h"
@@ -180,6 +181,12 @@ void Tfrm_backcard::sb_cxClick() {
 }
 
 void Tfrm_backcard::sb_scClick() {
+    // A refund row is the trace of a balance paid back: only the
+    // administrator removes one.
+    if (!frontdesk::isAdministrator(session_.op.name)) {
+        ui::Messages::info(frontdesk::kTitleMgmt, QStringLiteral("对不起，你没有此权限！"), this);
+        return;
+    }
     if (!ui::Messages::askYes(kTitleMgmtInfo, QStringLiteral("您确实要删除此记录吗?"), this))
         return;
     db::DataSet* ds = session_.dm->ADOQ_backcard;

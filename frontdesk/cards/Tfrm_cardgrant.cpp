@@ -1,6 +1,8 @@
 // Window "会员卡查询": the issued-card window.
 #include "frontdesk/cards/Tfrm_cardgrant.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -240,21 +242,34 @@ void Tfrm_cardgrant::sb_tyClick() {
 }
 void Tfrm_cardgrant::sb_qyClick() {
     // A refunded card's balance has been counted as paid back: it is not
-    // enabled again while its refund row stands.
+    // enabled again while its refund row stands. The check and the write are
+    // one unit on the locked card.
     db::DataSet* ds = session_.dm->ADOQ_cardgrant;
-    if (ds->isOpen() && !ds->isEmpty() && ds->currentRow() >= 0) {
-        try {
-            if (cards::isRefunded(session_.db(), ds->text("cardid"))) {
-                ui::Messages::error(kTitleInfoSystem, cards::refundedMessage(), this);
-                return;
-            }
-        } catch (const std::exception& e) {
-            ui::showDbError(e, this);
-            return;
-        }
+    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0) {
+        frontdesk::emptyinfo(this);
+        return;
     }
-    frontdesk::confirmvalid(session_.dm->ADOQ_cardgrant, kTitleInfoSystem,
-                           QStringLiteral("您确实要启用此卡吗?"), true, this);
+    cards::EnableVerdict v = cards::EnableVerdict::Enabled;
+    try {
+        // Said before the question; asked again with the write.
+        if (cards::isRefunded(session_.db(), ds->text("cardid")))
+            v = cards::EnableVerdict::Refunded;
+        else if (!ui::Messages::askYes(kTitleInfoSystem, QStringLiteral("您确实要启用此卡吗?"),
+                                       this))
+            return;
+        else
+            v = cards::enableCard(session_.db(), ds->text("cardid"));
+    } catch (const std::exception& e) {
+        ui::showDbError(e, this);
+        return;
+    }
+    if (v == cards::EnableVerdict::Refunded)
+        ui::Messages::error(kTitleInfoSystem, cards::refundedMessage(), this);
+    else if (v == cards::EnableVerdict::Gone)
+        ui::Messages::error(kTitleInfoSystem, db::rowGoneText(), this);
+    const int row = ds->currentRow();
+    if (ds->tryOpen())
+        ds->setCurrentRow(std::min(row, ds->rowCount() - 1));
 }
 void Tfrm_cardgrant::sb_gbClick() {
     close();

@@ -297,6 +297,7 @@ void Tfrm_fillcard::sb_czClick() {
         ui::Messages::error(kTitleInfoSystem, cards::rechargeMessage(r), this);
         return;
     }
+    const QString saved = r.row.value("lsid").toString().trimmed();
     lastSaved_ = receiptFromFields();
     lastSaved_->cardname = r.row.value("cardname").toString();
     ui::statusNote(this, QStringLiteral("充值已保存：卡 %1 充值 %2")
@@ -308,6 +309,10 @@ void Tfrm_fillcard::sb_czClick() {
     memcode->setFocus(); // the member of the next recharge is picked by code
     frontdesk::newserialno(session_, QStringLiteral("cz"), lsid, this);
     sb_sxClick();
+    // The recharge just saved is the row shown.
+    if (session_.dm->ADOQ_fillcard->locate("lsid", saved))
+        db_fillcard->scrollTo(
+            db_fillcard->model()->index(session_.dm->ADOQ_fillcard->currentRow(), 0));
 }
 
 void Tfrm_fillcard::sb_sxClick() {
@@ -362,7 +367,8 @@ void Tfrm_fillcard::sb_scClick() {
         ui::showDbError(e, this);
         return;
     }
-    if (r.verdict == cards::DeleteRechargeVerdict::NotCovered)
+    if (r.verdict == cards::DeleteRechargeVerdict::NotCovered ||
+        r.verdict == cards::DeleteRechargeVerdict::Refunded)
         ui::Messages::error(kTitleInfoSystem, cards::deleteRechargeMessage(r.verdict), this);
     else if (r.verdict == cards::DeleteRechargeVerdict::Gone)
         ui::Messages::error(kTitleInfoSystem, db::rowGoneText(), this);

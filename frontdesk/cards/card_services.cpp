@@ -2,6 +2,8 @@
 // transfer.
 #include "frontdesk/cards/card_services.h"
 
+#include <QRegularExpression>
+
 #include "common/db/db.h"
 #include "common/db/unit_of_work.h"
 #include "common/security/password.h"
@@ -111,7 +113,11 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
     }
     const std::optional<Money> fill = typedMoney(req.fillmoney);
     if (!fill || *fill <= Money()) {
-        r.verdict = RechargeVerdict::BadFill;
+        // A plain number the parser refused is too large, not malformed.
+        static const QRegularExpression plain(
+            QStringLiteral("^\\s*\\+?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+        r.verdict = !fill && plain.match(req.fillmoney).hasMatch() ? RechargeVerdict::FillTooLarge
+                                                                   : RechargeVerdict::BadFill;
         return r;
     }
     const std::optional<Money> get = typedMoney(req.getmoney);
@@ -199,6 +205,8 @@ QString rechargeMessage(const RechargeResult& r) {
         return amountMessage(AmountVerdict::BelowLimit);
     case RechargeVerdict::NumberUsed:
         return QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!");
+    case RechargeVerdict::FillTooLarge:
+        return QStringLiteral("充卡金额超出允许的范围,请核对!");
     }
     return {};
 }
@@ -207,25 +215,31 @@ DeleteRechargeResult deleteRecharge(db::Db& db, const QString& lsid) {
     return db::unitOfWork(db, [&] {
         DeleteRechargeResult r;
         const QList<QVariantMap> rows =
-            db.select(QStringLiteral("SELECT memno, cardid, fillmoney FROM tbl_fillcard "
-                                     "WHERE lsid = :l") +
+            db.select(QStringLiteral("SELECT cardid, fillmoney FROM tbl_fillcard WHERE lsid = :l") +
                           db.dialect().forUpdate(),
                       {{"l", lsid.trimmed()}});
         if (rows.isEmpty())
             return r; // Gone
         const QVariantMap& f = rows.first();
-        const db::Params p{{"v", Money::fromVariant(f.value("fillmoney")).toVariant()},
-                           {"id", text(f, "cardid")},
-                           {"m", text(f, "memno")}};
+        const QString cardid = text(f, "cardid");
+        // By the card number alone: a transfer moved the card to another
+        // member, and the money is on the card whoever holds it.
+        const bool card = !db.select(QStringLiteral("SELECT cardid FROM tbl_cardgrant "
+                                                    "WHERE cardid = :id") +
+                                         db.dialect().forUpdate(),
+                                     {{"id", cardid}})
+                               .isEmpty();
+        if (card && isRefunded(db, cardid)) {
+            r.verdict = DeleteRechargeVerdict::Refunded;
+            return r;
+        }
         r.balanceLowered =
-            db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET surmoney = "
-                                           "ROUND(surmoney - :v, 4) WHERE cardid = :id AND "
-                                           "memno = :m AND ROUND(surmoney, 4) >= ROUND(:v, 4)"),
-                            p) == 1;
-        if (!r.balanceLowered &&
-            db.exists(
-                QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardid = :id AND memno = :m"),
-                {{"id", p.value("id")}, {"m", p.value("m")}})) {
+            card && db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET surmoney = "
+                                                   "ROUND(surmoney - :v, 4) WHERE cardid = :id "
+                                                   "AND ROUND(surmoney, 4) >= ROUND(:v, 4)"),
+                                    {{"v", Money::fromVariant(f.value("fillmoney")).toVariant()},
+                                     {"id", cardid}}) == 1;
+        if (card && !r.balanceLowered) {
             r.verdict = DeleteRechargeVerdict::NotCovered; // nothing written yet
             return r;
         }
@@ -243,6 +257,8 @@ QString deleteRechargeMessage(DeleteRechargeVerdict v) {
         return QStringLiteral("记录为空,无需删除!");
     case DeleteRechargeVerdict::NotCovered:
         return QStringLiteral("此卡余额已不足此次充值金额,无法删除此充值记录!");
+    case DeleteRechargeVerdict::Refunded:
+        return QStringLiteral("此卡已退卡,无法删除此充值记录!");
     case DeleteRechargeVerdict::Deleted:
         break;
     }
@@ -290,6 +306,22 @@ bool deleteRefund(db::Db& db, const QString& cardid) {
 bool isRefunded(db::Db& db, const QString& cardid) {
     return db.exists(QStringLiteral("SELECT 1 FROM tbl_backcard WHERE cardid = :id"),
                      {{"id", cardid.trimmed()}});
+}
+
+EnableVerdict enableCard(db::Db& db, const QString& cardid) {
+    return db::unitOfWork(db, [&] {
+        // The card's lock first: a refund of it waits, or has committed.
+        if (db.select(QStringLiteral("SELECT cardid FROM tbl_cardgrant WHERE cardid = :id") +
+                          db.dialect().forUpdate(),
+                      {{"id", cardid.trimmed()}})
+                .isEmpty())
+            return EnableVerdict::Gone;
+        if (isRefunded(db, cardid))
+            return EnableVerdict::Refunded;
+        db.exec(QStringLiteral("UPDATE tbl_cardgrant SET ynvolid = :y WHERE cardid = :id"),
+                {{"y", QStringLiteral("是")}, {"id", cardid.trimmed()}});
+        return EnableVerdict::Enabled;
+    });
 }
 
 QString refundedMessage() {

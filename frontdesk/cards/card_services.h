@@ -69,7 +69,8 @@ enum class RechargeVerdict {
     KindMissing,
     AboveLimit,
     BelowLimit,
-    NumberUsed, // the recharge number is on a saved recharge already
+    NumberUsed,   // the recharge number is on a saved recharge already
+    FillTooLarge, // 充卡金额 is a number beyond the amounts money holds
 };
 
 struct RechargeResult {
@@ -87,14 +88,15 @@ struct RechargeResult {
 RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req);
 QString rechargeMessage(const RechargeResult& r);
 
-enum class DeleteRechargeVerdict { Deleted, Gone, NotCovered };
+enum class DeleteRechargeVerdict { Deleted, Gone, NotCovered, Refunded };
 struct DeleteRechargeResult {
     DeleteRechargeVerdict verdict = DeleteRechargeVerdict::Gone;
     bool balanceLowered = false; // false when no card matched
 };
 // Deletes the recharge and, in the same unit, takes its amount off the card
-// with its member and card number when the balance still covers it. No such
-// card: the row goes and no balance changes. Throws db::DbError.
+// of its card number, whoever holds it now, when the balance still covers it.
+// No such card: the row goes and no balance changes. A refunded card is
+// refused: its balance was paid out. Throws db::DbError.
 DeleteRechargeResult deleteRecharge(db::Db& db, const QString& lsid);
 QString deleteRechargeMessage(DeleteRechargeVerdict v);
 
@@ -111,8 +113,14 @@ struct RefundResult {
 RefundResult refundCard(db::Db& db, const CardCheck& check, const QString& operno,
                         const QString& opername, const QDate& today);
 // Deletes the refund row of a card (the card stays stopped, and may then be
-// enabled again). False when there was none. Throws db::DbError.
+// enabled again). False when there was none. Only the administrator may:
+// the window asks isAdministrator first. Throws db::DbError.
 bool deleteRefund(db::Db& db, const QString& cardid);
+
+// 启用: enables the card, in one unit on its locked row, unless it has a
+// refund row. Throws db::DbError.
+enum class EnableVerdict { Enabled, Refunded, Gone };
+EnableVerdict enableCard(db::Db& db, const QString& cardid);
 // True when the card has a refund row: such a card is not enabled again.
 bool isRefunded(db::Db& db, const QString& cardid);
 // "此卡已退卡,不能再启用!"

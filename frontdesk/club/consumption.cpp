@@ -179,7 +179,9 @@ ConsumeResult recordConsumption(db::Db& db, const Consumption& c, const SaleWare
                          row.value("store_price").isNull()
                              ? QVariant()
                              : Money::fromVariant(row.value("store_price")).toVariant(),
-                         c.price.toVariant()});
+                         c.price.toVariant(),
+                         kKind,
+                         QString::number(out.id)});
         }
         return out;
     });

@@ -100,6 +100,11 @@ void TForm4::FormShow() {
 }
 
 void TForm4::Button1Click() {
+    const QString refusal = exportRefusal(session_.op.name);
+    if (!refusal.isEmpty()) {
+        ui::Messages::info(kTitle, refusal, this);
+        return;
+    }
     if (cards_->rows().isEmpty())
         return;
     xlsx::SheetData sheet{QString::fromUtf8(kCardSheet), 10, {}, cards_->rows()};
@@ -133,9 +138,17 @@ void TForm4::importInto(int stage) {
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    const auto rows = xlsx::readSheet(path, QString::fromUtf8(kCardSheet));
+    QString why;
+    const auto rows = xlsx::readSheet(path, QString::fromUtf8(kCardSheet), &why);
     if (!rows) {
-        ui::Messages::error(kTitle, kImportError, this);
+        // The reader does not always say why (an old .xls, a damaged file).
+        if (why.trimmed().isEmpty())
+            why = QStringLiteral("文件不是 .xlsx 工作簿或已损坏");
+        ui::Messages::error(kTitle, QStringLiteral("不能读取工作簿：") + why, this);
+        return;
+    }
+    if (const QString refusal = titleRefusal(*rows); !refusal.isEmpty()) {
+        ui::Messages::error(kTitle, refusal, this);
         return;
     }
     try {

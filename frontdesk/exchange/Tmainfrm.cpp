@@ -3,6 +3,7 @@
 #include "frontdesk/exchange/Tmainfrm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,12 +28,10 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/base/gbk.h"
 #include "common/db/db.h"
 #include "common/platform/program_dir.h"
 #include "common/ui/dialogs.h"
@@ -58,6 +57,12 @@ const QString kServer = QStringLiteral("服务器");
 const QString kTip = QStringLiteral("提示");
 constexpr int kStatus = 4; // column 状态
 quint16 g_uploadListenPort = kUploadPort;
+bool g_standInTray = false;
+int g_defaultServerPort = kDefaultServerPort;
+QHostAddress& fallbackBind() {
+    static QHostAddress a(QHostAddress::Any);
+    return a;
+}
 
 QTreeWidget* list(QWidget* parent, const char* name, int tag, const QStringList& titles) {
     auto* l = new QTreeWidget(parent);
@@ -88,19 +93,20 @@ qint64 getfilesize(const QString& path) {
 }
 } // namespace
 
-// One upload being received: the name line first, then the bytes into a
-// temporary file beside the target.
-struct Tmainfrm::Upload {
-    QByteArray line;
-    bool named = false;
-    QString name, target;
-    std::unique_ptr<QTemporaryFile> file;
-    qint64 bytes = 0;
-    bool failed = false;
-};
-
 void Tmainfrm::setUploadListenPort(quint16 port) {
     g_uploadListenPort = port;
+}
+
+void Tmainfrm::useStandInTray(bool on) {
+    g_standInTray = on;
+}
+
+void Tmainfrm::setDefaultServerPort(int port) {
+    g_defaultServerPort = port;
+}
+
+void Tmainfrm::setFallbackBindAddress(const QHostAddress& a) {
+    fallbackBind() = a;
 }
 
 Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
@@ -108,6 +114,9 @@ Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
       peerUploadPort_(kUploadPort) {
     setObjectName("mainfrm");
     setWindowTitle(QStringLiteral("文件传送"));
+    // Made for each opening: it frees itself when its showing ends, and its
+    // servers and connection go with it.
+    setAttribute(Qt::WA_DeleteOnClose, true);
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName("MainMenu1");
     QMenu* service = MainMenu1->addMenu(QStringLiteral("服务"));
@@ -201,8 +210,9 @@ Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
         connect(l, &QWidget::customContextMenuRequested, this,
                 [this, l](const QPoint& p) { showPopup(l, l->viewport()->mapToGlobal(p)); });
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (QSystemTrayIcon::isSystemTrayAvailable() || g_standInTray) {
         tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        tray_->setObjectName("TrayIcon1");
         tray_->setContextMenu(trayMenu);
         connect(tray_, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason r) { trayActivated(int(r)); });
@@ -216,15 +226,9 @@ Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
         ui::Messages::error(QStringLiteral("Velatra美容院信息管理系统"),
                             QStringLiteral("数据库连接不正确,请您重新设置！"), this);
 
-    // The upload server lives as long as the window.
-    uploads_ = new QTcpServer(this);
-    connect(uploads_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* s = uploads_->nextPendingConnection()) {
-            uploadsIn_[s] = std::make_unique<Upload>();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { uploadRead(s); });
-            connect(s, &QTcpSocket::disconnected, this, [this, s] { uploadEnded(s); });
-        }
-    });
+    // The upload server lives until the window closes.
+    uploads_ = new UploadServer([this](QString* why) { return downloadFolder(why); }, this);
+    connect(uploads_, &UploadServer::log, this, &Tmainfrm::addlog);
     listenForUploads();
 }
 
@@ -243,6 +247,7 @@ Tmainfrm::~Tmainfrm() {
     // Sockets close as the servers go: none may call back into a half-destroyed window.
     for (QTcpSocket* sock : findChildren<QTcpSocket*>())
         sock->disconnect(this);
+    uploads_->disconnect(this);
     for (auto& [row, n] : nodes_)
         if (n->worker) {
             n->worker->requestStop();
@@ -263,6 +268,10 @@ quint16 Tmainfrm::serverPort() const {
     return server_ ? server_->serverPort() : 0;
 }
 
+int Tmainfrm::peerConnections() const {
+    return controlSlots_.total() + uploads_->connectionCount();
+}
+
 QStringList Tmainfrm::logLines() const {
     QStringList l;
     for (int i = 0; i < ComboBox1->count(); ++i)
@@ -270,9 +279,31 @@ QStringList Tmainfrm::logLines() const {
     return l;
 }
 
+QStringList Tmainfrm::protectedFolders() const {
+    const db::Db& d = session_.db();
+    const QString file =
+        d.settings().engine == db::Engine::SQLite ? d.qdb().databaseName() : QString();
+    return frontdesk::exchange::protectedFolders(settings_, file);
+}
+
+QString Tmainfrm::downloadFolder(QString* why) const {
+    const QString folder = settings_.text(kClient, QStringLiteral("下载路径"));
+    if (folder.isEmpty()) {
+        *why = QStringLiteral("（未设置下载路径）");
+        return {};
+    }
+    // The program folder holds the settings and the database password, the
+    // database's folder the database: no peer writes there.
+    if (isProtectedFolder(folder, protectedFolders())) {
+        *why = QStringLiteral("（下载路径是程序文件夹或数据库所在的文件夹）");
+        return {};
+    }
+    return withSeparator(folder);
+}
+
 QHostAddress Tmainfrm::bindAddress() const {
     const QString a = settings_.text(kServer, QStringLiteral("绑定地址"));
-    return a.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(a);
+    return a.isEmpty() ? fallbackBind() : QHostAddress(a);
 }
 
 void Tmainfrm::addlog(const QString& text) {
@@ -289,8 +320,12 @@ void Tmainfrm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (tray_)
         tray_->show();
-    if (!e->spontaneous())
+    // Once per window: a restore from the tray shows it again, and must not
+    // zero the count of sends running meanwhile.
+    if (!e->spontaneous() && !shown_) {
+        shown_ = true;
         FormShow();
+    }
 }
 
 void Tmainfrm::FormShow() {
@@ -300,12 +335,16 @@ void Tmainfrm::FormShow() {
                            this);
         Toptionfrm opt(this);
         opt.setSettings(settings_);
+        opt.setProtectedFolders(protectedFolders());
         if (ui::execModal(opt) != QDialog::Accepted) {
             // Only this window closes; the front desk goes on.
             QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
             return;
         }
     }
+    // A fresh installation brings no 服务器 section: its defaults are written.
+    for (const QString& line : writeServerDefaults(settings_, g_defaultServerPort))
+        addlog(line);
     startServer();
 }
 
@@ -316,6 +355,13 @@ void Tmainfrm::startServer() {
     if (!c.missing.isEmpty()) {
         addlog(QStringLiteral("系统信息: 设置.ini 中“%1”缺少或不是数字，服务器未启动。")
                    .arg(c.missing));
+        return;
+    }
+    const QStringList guarded = protectedFolders();
+    if (isProtectedFolder(c.sharedFolder, guarded) ||
+        isProtectedFolder(settings_.text(kClient, QStringLiteral("下载路径")), guarded)) {
+        addlog(QStringLiteral("系统信息: “共享路径”或“下载路径”是程序文件夹或数据库所在的文件夹，"
+                              "服务器未启动，不收发文件。"));
         return;
     }
     shared_ = c.sharedFolder;
@@ -332,8 +378,17 @@ void Tmainfrm::startServer() {
     server_ = s;
     connect(server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* sock = server_->nextPendingConnection()) {
+            const QHostAddress peer = sock->peerAddress();
+            if (!controlSlots_.take(peer)) {
+                addlog(QStringLiteral("服务器信息: %1 的连接过多，已拒绝。")
+                           .arg(QHostAddress(peer.toIPv4Address()).toString()));
+                sock->abort();
+                sock->deleteLater();
+                continue;
+            }
             connect(sock, &QTcpSocket::readyRead, this, [this, sock] { serverRead(sock); });
-            connect(sock, &QTcpSocket::disconnected, this, [this, sock] {
+            connect(sock, &QTcpSocket::disconnected, this, [this, sock, peer] {
+                controlSlots_.give(peer);
                 serverBuffers_.erase(sock);
                 sock->deleteLater();
             });
@@ -383,14 +438,18 @@ void Tmainfrm::serverRead(QTcpSocket* s) {
         if (!m || !(m->flag & Download))
             continue;
         const QString name = m->nameText();
-        const QString path = pathInFolder(shared_, name);
-        const QFileInfo fi(path);
-        if (path.isEmpty() || !fi.isFile() || fi.isSymLink() || fi.isHidden() ||
-            fi.size() >= kMaxFileSize) {
+        if (!isBareName(name)) {
             addlog(QStringLiteral("服务器信息: 拒绝请求“%1”，连接已关闭。").arg(name));
             s->abort();
             return;
         }
+        // A bare name that cannot be served (gone since the listing, cut or
+        // changed on the way) still gets its reply; its send worker then fails
+        // to open it, and the client's row turns "网络错误".
+        const QFileInfo fi(pathInFolder(shared_, name));
+        const bool servable =
+            fi.isFile() && !fi.isSymLink() && !fi.isHidden() && fi.size() < kMaxFileSize;
+        const QString path = servable ? fi.filePath() : QString();
         TransferMsg reply = *m;
         if (running_ >= maxThreads_) {
             reply.flag = Busy;
@@ -399,8 +458,9 @@ void Tmainfrm::serverRead(QTcpSocket* s) {
         }
         ++running_;
         const QString peer = QHostAddress(s->peerAddress().toIPv4Address()).toString();
-        NodeStruc* n = addtransferrow(ListView3, peer, name, sizetext(fi.size()));
-        n->size = fi.size();
+        const qint64 size = servable ? fi.size() : 0;
+        NodeStruc* n = addtransferrow(ListView3, peer, name, sizetext(size));
+        n->size = size;
         auto* w = new SendWorker(bindAddress(), path, std::max<qint64>(m->size, 0));
         QPointer<QTcpSocket> control(s);
         connect(w, &SendWorker::listening, this,
@@ -427,6 +487,7 @@ void Tmainfrm::N2Click() {
         control_->deleteLater();
     }
     controlBuffer_.clear();
+    listed_ = 0;
     const auto port = settings_.integer(kClient, QStringLiteral("连接端口"));
     QString host = settings_.text(kClient, QStringLiteral("连接地址"));
     if (!host.isEmpty()) {
@@ -497,6 +558,12 @@ void Tmainfrm::clientRead() {
                 control_->abort();
                 return;
             }
+            if (++listed_ > transferLimits().listEntries) {
+                addlog(QStringLiteral("客户端信息: 文件列表超过 %1 项，连接已关闭。")
+                           .arg(transferLimits().listEntries));
+                control_->abort();
+                return;
+            }
             static QMimeDatabase mimes;
             static QFileIconProvider icons;
             const QMimeType type = mimes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
@@ -511,47 +578,52 @@ void Tmainfrm::clientRead() {
 }
 
 void Tmainfrm::N12Click() {
-    const QList<QTreeWidgetItem*> rows = ListView1->selectedItems();
-    for (QTreeWidgetItem* r : rows) {
-        const QString name = r->text(0);
+    // The rows' texts and sizes first: the remote list goes when the control
+    // connection closes, and nothing below may read a row after that.
+    struct Wanted {
+        QString name, type, sizeText;
+        qint64 size;
+    };
+    QList<Wanted> wanted;
+    for (QTreeWidgetItem* r : ListView1->selectedItems())
+        wanted.append({r->text(0), r->text(1), r->text(2), remoteSizes_[r]});
+    for (const Wanted& f : wanted) {
         bool listed = false;
         for (int i = 0; i < ListView2->topLevelItemCount(); ++i)
-            listed = listed || ListView2->topLevelItem(i)->text(0) == name;
+            listed = listed || ListView2->topLevelItem(i)->text(0) == f.name;
         if (listed) {
-            addlog(QStringLiteral("客户端信息: 文件“%1”已经在下载列表中。").arg(name));
+            addlog(QStringLiteral("客户端信息: 文件“%1”已经在下载列表中。").arg(f.name));
             continue;
         }
-        const QString local =
-            pathInFolder(settings_.text(kClient, QStringLiteral("下载路径")), name);
+        QString why;
+        const QString local = pathInFolder(downloadFolder(&why), f.name);
         if (local.isEmpty()) {
-            addlog(QStringLiteral("客户端信息: 未设置下载路径，不能下载“%1”。").arg(name));
+            addlog(QStringLiteral("客户端信息: 不能下载“%1”%2。").arg(f.name, why));
             continue;
         }
-        const qint64 remote = remoteSizes_[r];
         const qint64 localSize = getfilesize(local);
         const int value =
-            settings_.integer(QStringLiteral("文件规则"), ruleKey(localSize, remote)).value_or(2);
-        const RuleChoice c = chooseRule(localSize, remote, value);
-        if (c.rule == Rule::Skip || (c.rule == Rule::Resume && c.offset >= remote)) {
-            addlog(QStringLiteral("客户端信息: 跳过文件“%1”").arg(name));
+            settings_.integer(QStringLiteral("文件规则"), ruleKey(localSize, f.size)).value_or(2);
+        const RuleChoice c = chooseRule(localSize, f.size, value);
+        if (c.rule == Rule::Skip || (c.rule == Rule::Resume && c.offset >= f.size)) {
+            addlog(QStringLiteral("客户端信息: 跳过文件“%1”").arg(f.name));
             continue;
         }
         if (c.rule == Rule::Overwrite)
             QFile::remove(local);
-        NodeStruc* n = addtransferrow(ListView2, name, r->text(1), r->text(2));
-        n->size = remote;
+        NodeStruc* n = addtransferrow(ListView2, f.name, f.type, f.sizeText);
+        n->size = f.size;
         TransferMsg req;
         req.flag = Download;
         req.size = qint32(c.offset);
-        req.setName(name);
+        req.setName(f.name);
         if (!control_ || control_->state() != QAbstractSocket::ConnectedState ||
             control_->write(encodeMsg(req)) != kMsgSize) {
             n->row->setText(kStatus, kFailed); // no request went out: ended
             continue;
         }
-        watch(n, new RecvWorker(serverAddress_, local, remote), false);
-        addlog(QStringLiteral("客户端信息: 开始下载文件“%1”").arg(name));
-        QCoreApplication::processEvents();
+        watch(n, new RecvWorker(serverAddress_, local, f.size), false);
+        addlog(QStringLiteral("客户端信息: 开始下载文件“%1”").arg(f.name));
     }
 }
 
@@ -580,13 +652,19 @@ void Tmainfrm::removeRow(QTreeWidgetItem* row) {
 void Tmainfrm::watch(NodeStruc* n, TransferWorker* w, bool sending) {
     n->worker = w;
     QTreeWidgetItem* row = n->row;
-    // The row may be gone when a signal arrives: every handler looks it up.
-    connect(w, &TransferWorker::statusChanged, this, [this, row](const QString& s) {
-        if (node(row))
+    // The row may be gone when a signal arrives, and a new row may have its
+    // address: a handler acts only while the row's record still holds its worker.
+    n->workerId = ++lastWorkerId_;
+    auto mine = [this, row, id = n->workerId]() -> NodeStruc* {
+        NodeStruc* n = node(row);
+        return n && n->workerId == id ? n : nullptr;
+    };
+    connect(w, &TransferWorker::statusChanged, this, [row, mine](const QString& s) {
+        if (mine())
             row->setText(kStatus, s);
     });
-    connect(w, &TransferWorker::progress, this, [this, row](qint64 pos, qint64 moved, qint64 ms) {
-        NodeStruc* n = node(row);
+    connect(w, &TransferWorker::progress, this, [row, mine](qint64 pos, qint64 moved, qint64 ms) {
+        NodeStruc* n = mine();
         if (!n)
             return;
         const ProgressTexts t = progressTexts(pos, n->size, moved, ms, &n->speed);
@@ -595,11 +673,12 @@ void Tmainfrm::watch(NodeStruc* n, TransferWorker* w, bool sending) {
         row->setText(6, t.speed);
         row->setText(7, t.remaining);
     });
-    connect(w, &TransferWorker::finished, this, [this, row, w](bool ok) {
-        NodeStruc* n = node(row);
+    // The worker may be freed by the time its end arrives: only the record is read.
+    connect(w, &TransferWorker::finished, this, [this, row, mine](bool ok) {
+        NodeStruc* n = mine();
         if (!n)
             return;
-        if (w->stopRequested()) {
+        if (n->stopAsked) {
             removeRow(row);
             return;
         }
@@ -620,6 +699,7 @@ void Tmainfrm::cancelRows(QTreeWidget* l) {
             continue;
         }
         n->worker->requestStop();
+        n->stopAsked = true;
         if (status == kWaiting) {
             if (!n->started) // never started: it is freed here
                 delete n->worker.data();
@@ -686,6 +766,7 @@ void Tmainfrm::N3Click() {
         opt = own.get();
     }
     opt->setSettings(settings_);
+    opt->setProtectedFolders(protectedFolders());
     ui::execModal(*opt);
 }
 
@@ -737,77 +818,6 @@ void Tmainfrm::Button2Click() {
     startWorker(w);
 }
 
-void Tmainfrm::uploadRead(QTcpSocket* s) {
-    const auto it = uploadsIn_.find(s);
-    Upload* u = it == uploadsIn_.end() ? nullptr : it->second.get();
-    if (!s->isOpen())
-        return;
-    if (!u || u->failed) {
-        s->readAll();
-        return;
-    }
-    QByteArray data = s->readAll();
-    auto refuse = [&](const QString& why) {
-        addlog(QStringLiteral("服务器信息: 拒绝上传%1，连接已关闭。").arg(why));
-        u->failed = true;
-        u->file.reset(); // the temporary file goes with it
-        s->abort();
-    };
-    if (!u->named) {
-        u->line += data;
-        const int lf = int(u->line.indexOf('\n'));
-        if (lf < 0) {
-            if (u->line.size() > kNameLineBytes + 1)
-                refuse(QStringLiteral("（文件名过长）"));
-            return;
-        }
-        QByteArray nameBytes = u->line.left(lf);
-        data = u->line.mid(lf + 1);
-        u->line.clear();
-        if (nameBytes.endsWith('\r'))
-            nameBytes.chop(1);
-        u->name = text::fromGbk(nameBytes);
-        const QString folder = settings_.text(kClient, QStringLiteral("下载路径"));
-        u->target = pathInFolder(folder, u->name);
-        if (nameBytes.size() > kNameLineBytes || nameBytes.contains('\0') || u->target.isEmpty()) {
-            refuse(folder.isEmpty() ? QStringLiteral("（未设置下载路径）")
-                                    : QStringLiteral("（文件名不合法）"));
-            return;
-        }
-        u->file = std::make_unique<QTemporaryFile>(withSeparator(folder) + ".upload-XXXXXX");
-        if (!u->file->open()) {
-            refuse(QStringLiteral("（不能写入下载路径）"));
-            return;
-        }
-        u->named = true;
-    }
-    u->bytes += data.size();
-    if (u->bytes >= kMaxFileSize) {
-        refuse(QStringLiteral("（文件达到 2 GB）"));
-        return;
-    }
-    if (u->file->write(data) != data.size())
-        refuse(QStringLiteral("（写入失败）"));
-}
-
-void Tmainfrm::uploadEnded(QTcpSocket* s) {
-    uploadRead(s); // what is still buffered
-    std::unique_ptr<Upload> u = std::move(uploadsIn_[s]);
-    uploadsIn_.erase(s);
-    s->deleteLater();
-    if (!u || u->failed || !u->named || !u->file)
-        return;
-    // The peer closed: the file is whole, it replaces the target.
-    u->file->close();
-    QFile::remove(u->target);
-    if (u->file->rename(u->target)) {
-        u->file->setAutoRemove(false);
-        addlog(QStringLiteral("服务器信息: 收到上传文件“%1”").arg(u->name));
-    } else {
-        addlog(QStringLiteral("服务器信息: 上传文件“%1”不能保存。").arg(u->name));
-    }
-}
-
 QThread* Tmainfrm::startWorker(TransferWorker* w) {
     QThread* t = w->start();
     threads_.removeAll(nullptr);
@@ -849,20 +859,37 @@ void Tmainfrm::closeEvent(QCloseEvent* e) {
     ListView3->clear();
     if (tray_)
         tray_->hide();
-    if (server_)
+    // No port of this window answers once it is closed.
+    if (server_) {
+        for (QTcpSocket* sock : server_->findChildren<QTcpSocket*>()) {
+            sock->disconnect(this);
+            sock->abort();
+        }
         server_->close();
-    if (control_)
+    }
+    uploads_->shutDown();
+    if (control_) {
+        control_->disconnect(this);
         control_->abort();
+    }
     clearremotelist();
     e->accept();
-    QDialog::closeEvent(e);
+    // Ends the showing; the window then frees itself.
+    QDialog::done(QDialog::Rejected);
+}
+
+void Tmainfrm::reject() {
+    close();
 }
 
 void Tmainfrm::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    // Minimised with a tray icon, only the icon remains; without a tray the
-    // task-bar entry stays so the window can be found again.
-    if (e->type() == QEvent::WindowStateChange && isMinimized() && tray_ && tray_->isVisible())
+    // Minimised with a tray icon, only the icon remains. A modal showing is
+    // never hidden, for hiding would end it and free the window with its
+    // transfers: it stays minimised with its task-bar entry until the tray
+    // icon or 还原窗口 restores it.
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && tray_ && tray_->isVisible() &&
+        !isModal() && !testAttribute(Qt::WA_ShowModal))
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
 }
 

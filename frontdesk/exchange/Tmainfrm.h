@@ -10,6 +10,7 @@
 
 #include "frontdesk/app/session.h"
 #include "frontdesk/exchange/transfer_settings.h"
+#include "frontdesk/exchange/upload_server.h"
 
 class QAction;
 class QComboBox;
@@ -37,14 +38,18 @@ class RecvWorker;
 struct NodeStruc {
     qint64 size = 0;
     QPointer<frontdesk::exchange::TransferWorker> worker;
+    quint64 workerId = 0; // which worker's signals this record takes (0: none)
     QTreeWidgetItem* row = nullptr;
-    bool started = false; // a download's worker starts on the server's reply
+    bool started = false;   // a download's worker starts on the server's reply
+    bool stopAsked = false; // 取消下载 asked its worker to stop
     double speed = 0;
 };
 
 // 文件传送: while open, this desk serves its shared folder (server role), lists
 // and downloads another shop's files (client role), uploads a file to it and
-// receives uploads into its download folder.
+// receives uploads into its download folder. Made for each opening and freed
+// when it closes; every way out (退出程序, the close button, Esc) runs the
+// closing steps.
 class Tmainfrm : public QDialog {
     Q_OBJECT
     frontdesk::Session& session_;
@@ -58,6 +63,14 @@ public:
     // Test hooks: the port the upload server listens on (0: any free one; set
     // before creating a window) and the peer's upload port.
     static void setUploadListenPort(quint16 port);
+    // Test hooks: a tray icon although the platform offers none (offscreen),
+    // the 服务端口 a fresh installation gets (0: any free one), and the address
+    // bound while 绑定地址 is absent (every local address).
+    static void useStandInTray(bool on);
+    static void setDefaultServerPort(int port);
+    static void setFallbackBindAddress(const QHostAddress& a);
+    bool transfersRunning() const; // a worker of this window still runs
+    int peerConnections() const;   // control and upload connections its servers hold
     quint16 uploadPort() const;
     quint16 serverPort() const;
     void setPeerUploadPort(quint16 port) { peerUploadPort_ = port; }
@@ -89,6 +102,7 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void reject() override; // Esc: the closing steps as well
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -98,8 +112,6 @@ private:
     void sendList(QTcpSocket* s);
     void serverRead(QTcpSocket* s);
     void clientRead();
-    void uploadRead(QTcpSocket* s);
-    void uploadEnded(QTcpSocket* s);
     NodeStruc* addtransferrow(QTreeWidget* list, const QString& caption, const QString& second,
                               const QString& third);
     NodeStruc* node(QTreeWidgetItem* row) const;
@@ -107,19 +119,24 @@ private:
     void watch(NodeStruc* n, frontdesk::exchange::TransferWorker* w, bool sending);
     void cancelRows(QTreeWidget* list);
     void clearRows(QTreeWidget* list);
-    bool transfersRunning() const;
     QThread* startWorker(frontdesk::exchange::TransferWorker* w);
     QTreeWidget* focusedList() const;
     void showPopup(QTreeWidget* list, const QPoint& at);
     void trayActivated(int reason);
     QHostAddress bindAddress() const;
+    // The folders no transfer touches, and the download folder unless it is one.
+    QStringList protectedFolders() const;
+    QString downloadFolder(QString* why) const;
 
     frontdesk::exchange::TransferSettings settings_;
     std::unique_ptr<db::Db> ownDb_;
     QTcpServer* server_ = nullptr;
-    QTcpServer* uploads_ = nullptr;
+    frontdesk::exchange::UploadServer* uploads_ = nullptr;
+    frontdesk::exchange::PeerSlots controlSlots_; // the server role's connections per peer
     QPointer<QTcpSocket> control_;
     QByteArray controlBuffer_;
+    quint64 lastWorkerId_ = 0;
+    int listed_ = 0; // list entries taken on the current control connection
     QHostAddress serverAddress_;
     int running_ = 0; // sends running now
     int maxThreads_ = 0;
@@ -127,10 +144,8 @@ private:
     quint16 peerUploadPort_;
     std::map<QTreeWidgetItem*, std::unique_ptr<NodeStruc>> nodes_;
     std::map<QTreeWidgetItem*, qint64> remoteSizes_;
-    struct Upload;
-    std::map<QTcpSocket*, std::unique_ptr<Upload>> uploadsIn_;
     std::map<QTcpSocket*, QByteArray> serverBuffers_;
     QList<QPointer<QThread>> threads_;
     QSystemTrayIcon* tray_ = nullptr;
-    bool closing_ = false;
+    bool shown_ = false; // the showing steps run once per window
 };

@@ -120,8 +120,19 @@ void Toptionfrm::Edit1Change() {
 void Toptionfrm::Button3Click() {
     const QString dir =
         ui::getExistingDirectory(this, QStringLiteral("请指定保存路径："), Edit3->text());
-    if (!dir.isEmpty())
-        Edit3->setText(frontdesk::exchange::withSeparator(dir));
+    if (dir.isEmpty())
+        return;
+    // Those folders hold the settings, the database password and the database.
+    const QStringList refused =
+        protected_.isEmpty() ? frontdesk::exchange::protectedFolders(settings_, {}) : protected_;
+    if (frontdesk::exchange::isProtectedFolder(dir, refused)) {
+        ui::Messages::error(QStringLiteral("设置"),
+                            QStringLiteral("程序文件夹和数据库所在的文件夹不能作为保存路径，"
+                                           "请另选一个文件夹！"),
+                            this);
+        return;
+    }
+    Edit3->setText(frontdesk::exchange::withSeparator(dir));
 }
 
 void Toptionfrm::Button1Click() {

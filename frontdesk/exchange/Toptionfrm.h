@@ -17,6 +17,9 @@ public:
     explicit Toptionfrm(QWidget* parent = nullptr);
     // The shop whose 设置.ini this dialog edits (the program folder's at first).
     void setSettings(const frontdesk::exchange::TransferSettings& s) { settings_ = s; }
+    // The folders 更改 refuses (the program folder's and the database's); the
+    // program folder of the settings at first.
+    void setProtectedFolders(const QStringList& folders) { protected_ = folders; }
 
     QTabWidget* PageControl1;
     QLineEdit *Edit1, *Edit2, *Edit3;
@@ -34,4 +37,5 @@ protected:
 
 private:
     frontdesk::exchange::TransferSettings settings_;
+    QStringList protected_;
 };

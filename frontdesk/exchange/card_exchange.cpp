@@ -160,7 +160,23 @@ private:
 };
 } // namespace
 
+QString titleRefusal(const QList<QStringList>& sheetRows) {
+    const QStringList& titles = cardTitles();
+    const QStringList row1 = sheetRows.value(0);
+    bool same = row1.size() >= titles.size();
+    for (int c = 0; same && c < titles.size(); ++c)
+        same = row1[c].trimmed() == titles[c];
+    if (same)
+        return {};
+    return QStringLiteral("工作表“%1”的第一行不是卡数据的%2个标题（%3……），不能导入。")
+        .arg(QString::fromUtf8(kCardSheet))
+        .arg(titles.size())
+        .arg(titles.mid(0, 3).join(QStringLiteral("、")));
+}
+
 int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows) {
+    if (!titleRefusal(sheetRows).isEmpty())
+        throw std::invalid_argument("the sheet's titles are not the cards' titles");
     ensureStagingTables(db);
     const QString table = stageTable(into);
     const QStringList& cols = cardColumns();
@@ -271,6 +287,11 @@ int stageCount(db::Db& db, Stage s) {
 
 int cardCount(db::Db& db) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_cardgrant")).toInt();
+}
+
+QString exportRefusal(const QString& operatorName) {
+    return operatorName == QStringLiteral("管理员") ? QString()
+                                                    : QStringLiteral("只有管理员才能导出数据！");
 }
 
 QString refillRefusal(db::Db& db, const QString& operatorName) {

@@ -30,10 +30,15 @@ void prepareCardExchange(db::Db& db);
 // Every issued card as workbook text: money "0.00", dates as stored.
 QList<QStringList> cardRows(db::Db& db, const QString& table = QStringLiteral("tbl_cardgrant"));
 
+// Empty when row 1 of a sheet holds the 22 titles in their order, else the
+// refusal to show: a sheet of another layout is never taken by position.
+QString titleRefusal(const QList<QStringList>& sheetRows);
+
 // Replaces the stage's rows and empties R, in one transaction: rows from row 2
 // of the sheet while column A is not empty. A password that is not one of our
-// hashes is hashed. Throws db::DbError (or std::runtime_error for a bad value)
-// with nothing kept. Returns the number of cards read.
+// hashes is hashed. Throws db::DbError (or std::runtime_error for a bad value,
+// std::invalid_argument for other titles) with nothing kept. Returns the
+// number of cards read.
 int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows);
 
 // Merges A and B and collects the disagreeing cards into R (emptied first).
@@ -42,6 +47,10 @@ QList<QStringList> analyseCards(db::Db& db);
 
 int stageCount(db::Db& db, Stage s);
 int cardCount(db::Db& db);
+
+// The export writes every card with its balance and password hash: refused
+// (returns the message) for an operator other than "管理员".
+QString exportRefusal(const QString& operatorName);
 
 // Replaces every issued card by A's, in one transaction. Refused (returns a
 // message) when the operator is not "管理员" or A is empty; an error rolls back.

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/base/ini_file.h"
 
@@ -91,6 +92,55 @@ ServerConfig serverConfig(const TransferSettings& s) {
     c.sharedFolder = withSeparator(shared);
     c.maxThreads = threads.value_or(0);
     return c;
+}
+
+QStringList writeServerDefaults(const TransferSettings& s, int port) {
+    const QString section = QStringLiteral("服务器");
+    QStringList log;
+    auto put = [&](const QString& key, const QString& value) {
+        if (!s.text(section, key).isEmpty())
+            return;
+        if (s.write(section, key, value))
+            log << QStringLiteral("系统信息: 设置.ini 中没有“%1”，已写入默认值 %2。")
+                       .arg(key, value);
+        else
+            log << QStringLiteral("系统信息: 不能写入 %1。").arg(s.iniPath());
+    };
+    put(QStringLiteral("服务端口"), QString::number(port));
+    if (s.text(section, QStringLiteral("共享路径")).isEmpty()) {
+        const QString shared = s.programDir() + QStringLiteral("/共享/");
+        if (QDir().mkpath(shared))
+            put(QStringLiteral("共享路径"), shared);
+        else
+            log << QStringLiteral("系统信息: 不能建立共享文件夹 %1。").arg(shared);
+    }
+    put(QStringLiteral("最大线程"), QString::number(kDefaultMaxThreads));
+    return log;
+}
+
+namespace {
+QString resolved(const QString& folder) {
+    const QFileInfo fi(folder);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+}
+} // namespace
+
+QStringList protectedFolders(const TransferSettings& s, const QString& databaseFile) {
+    QStringList l{resolved(s.programDir())};
+    if (!databaseFile.isEmpty())
+        l << resolved(QFileInfo(databaseFile).absolutePath());
+    return l;
+}
+
+bool isProtectedFolder(const QString& folder, const QStringList& protectedOnes) {
+    if (folder.isEmpty())
+        return false;
+    const QString f = resolved(folder);
+    for (const QString& p : protectedOnes)
+        if (resolved(p) == f)
+            return true;
+    return false;
 }
 
 } // namespace frontdesk::exchange

@@ -1,6 +1,7 @@
 // The file-transfer settings of 设置.ini: readsetting, the download rules and the server keys.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -54,5 +55,22 @@ struct ServerConfig {
     QString missing;
 };
 ServerConfig serverConfig(const TransferSettings& s);
+
+// The port a fresh installation serves on (named in the README).
+inline constexpr int kDefaultServerPort = 8660;
+inline constexpr int kDefaultMaxThreads = 5;
+// Writes each absent key of 服务器 with its default: 服务端口 kDefaultServerPort,
+// 共享路径 the folder 共享 of the program folder (made when missing), 最大线程
+// kDefaultMaxThreads. A key that is there stays as it is, number or not.
+// Returns one log line per key written, or the reason a write failed.
+// (A test passes another port, 0 for any free one.)
+QStringList writeServerDefaults(const TransferSettings& s, int port = kDefaultServerPort);
+
+// The folders no transfer writes into or serves: the program folder (that of
+// 设置.ini) and the folder of the database file (empty: a server database).
+QStringList protectedFolders(const TransferSettings& s, const QString& databaseFile);
+// True when folder names one of them, compared as canonical paths (a trailing
+// "/" or a symbolic link makes no difference).
+bool isProtectedFolder(const QString& folder, const QStringList& protectedOnes);
 
 } // namespace frontdesk::exchange

@@ -119,7 +119,9 @@ bool SendWorker::work() {
     std::unique_ptr<QTcpSocket> s(server.nextPendingConnection());
     server.close();
     QFile f(path_);
-    if (!s || !f.open(QIODevice::ReadOnly) || !f.seek(std::min(offset_, f.size())))
+    // No path: the request named nothing that can be served.
+    if (!s || path_.isEmpty() || !f.open(QIODevice::ReadOnly) ||
+        !f.seek(std::min(offset_, f.size())))
         return false;
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Q_EMIT statusChanged(QStringLiteral("正在发送"));

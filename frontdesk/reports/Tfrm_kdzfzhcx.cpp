@@ -24,6 +24,10 @@ Tfrm_kdzfzhcx::Tfrm_kdzfzhcx(frontdesk::Session& session, QWidget* parent)
     DateTimePicker1 =
         f.add(QStringLiteral("开单日期"), reports_ui::datePicker(this, "DateTimePicker1"));
     DateTimePicker2 = f.add(QStringLiteral("至"), reports_ui::datePicker(this, "DateTimePicker2"));
+    // Preset once to a span that holds every bill: the query selects by bill
+    // date, so last month's bill voided today is found as it opens.
+    DateTimePicker1->setDate(QDate(1950, 1, 1));
+    DateTimePicker2->setDate(QDate(3000, 1, 1));
     saleid = f.add(QStringLiteral("开 单 号"), reports_ui::edit(this, "saleid"));
     memno = f.add(QStringLiteral("会员编号"), reports_ui::edit(this, "memno"));
     memname = f.add(QStringLiteral("会员姓名"), reports_ui::edit(this, "memname"));
@@ -69,17 +73,6 @@ Tfrm_kdzfzhcx::Tfrm_kdzfzhcx(frontdesk::Session& session, QWidget* parent)
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_kdzfzhcx::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_kdzfzhcx::SpeedButton2Click);
     connect(DBGrid1, &QTableView::clicked, this, &Tfrm_kdzfzhcx::DBGrid1CellClick);
-}
-
-void Tfrm_kdzfzhcx::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    FormShow();
-}
-
-void Tfrm_kdzfzhcx::FormShow() {
-    const QDate today = session_.now().date();
-    DateTimePicker1->setDate(today);
-    DateTimePicker2->setDate(today);
 }
 
 void Tfrm_kdzfzhcx::SpeedButton1Click() {

@@ -31,13 +31,9 @@ public:
     db::DataSet* lines() const { return lines_; }
 
 public Q_SLOTS:
-    void FormShow();
     void SpeedButton1Click(); // 查询
     void SpeedButton2Click(); // 关闭
     void DBGrid1CellClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     db::DataSet *bills_, *lines_, *members_;

@@ -90,10 +90,12 @@ Tfrm_tdmxcx::Tfrm_tdmxcx(frontdesk::Session& session, QWidget* parent)
         [this](const QVariantMap& r) {
             cardname->setText(r.value(QStringLiteral("卡名称")).toString().trimmed());
         });
-    employeeLookup(mrsno, staff_, db_mrs, [this](const QString& id, const QString& name) {
-        mrsno->setText(id);
-        heldMrsname = name;
-    });
+    auto* staff =
+        employeeLookup(mrsno, staff_, db_mrs, [this](const QString& id, const QString& name) {
+            mrsno->setText(id);
+            heldMrsname = name;
+        });
+    staff->loadEmpty = true; // an emptied field lists every employee as well
     // A cleared name leaves no hidden filter behind.
     connect(proname, &QLineEdit::textChanged, this, [this](const QString& s) {
         if (s.trimmed().isEmpty())

@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/billing_lines.h"
@@ -111,9 +112,18 @@ void Tfrmhpxscx::DBGrid1DblClick() {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         frontdesk::setStartWindow(QStringLiteral("Tfrmhpxsmx"), w);
     }
-    if (w->load(DateTimePicker1->date(), DateTimePicker2->date(),
-                sales_->text(QStringLiteral("货品编号")), line()))
-        w->show();
+    if (!w->load(DateTimePicker1->date(), DateTimePicker2->date(),
+                 sales_->text(QStringLiteral("货品编号")), line()))
+        return;
+    // This window stays on top: the detail goes above it, on top as well and
+    // held over it as its transient, else it would open beneath.
+    if (!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->show();
+    if (QWindow* own = windowHandle(); own && w->windowHandle())
+        w->windowHandle()->setTransientParent(own);
+    w->raise();
+    w->activateWindow();
 }
 
 void Tfrmhpxscx::SpeedButton2Click() {

@@ -10,6 +10,8 @@ Tmemnum_frm::Tmemnum_frm(frontdesk::Session& session, QWidget* parent)
                   QStringLiteral("关闭"), 100, 30, QColor(Qt::red)},
                  parent) {
     setObjectName("Tmemnum_frm");
+    // Made for each opening: it frees itself when its showing ends.
+    setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
 Query Tmemnum_frm::selection(QDate d1, QDate d2) const {

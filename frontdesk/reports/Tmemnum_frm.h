@@ -2,7 +2,8 @@
 #pragma once
 #include "frontdesk/reports/peak_chart_ui.h"
 
-// 每月高峰期统计: shown modally; draws nothing until asked.
+// 每月高峰期统计: made for each opening, shown modally and freed when it closes;
+// draws nothing until asked.
 class Tmemnum_frm : public frontdesk::reports::PeakDialog {
     Q_OBJECT
 public:

@@ -173,16 +173,36 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
         deducted += Money::fromVariant(r.value("amt")).rounded(2);
     out.fakxj = shortestText(deducted.rounded(1));
 
+    // Voucher cover is no cash: the cover of bills saved in the range comes
+    // off, less the cover of cash lines voided in it (their 退单 takes the
+    // whole worth, the cash handed back left the cover out).
+    const Money coverSaved = sumOf(
+        db,
+        QStringLiteral("SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d JOIN tbl_salevou v "
+                       "ON v.saleid = d.saleid WHERE v.saledate >= :d1 AND v.saledate <= :d2") +
+            vfilter,
+        p);
+    const Money coverVoided = sumOf(
+        db,
+        QStringLiteral("SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d JOIN tbl_salevoumx m "
+                       "ON m.lsid = d.lsid JOIN tbl_salevou v ON v.saleid = m.saleid "
+                       "WHERE m.backdate >= :d1 AND m.backdate <= :d2 AND m.ynback = '是' "
+                       "AND m.ynsub = '否'") +
+            vfilter,
+        p);
+    const Money voucherCover = coverSaved - coverVoided;
+
     // 14 to 16, from the figures as shown (service, goods and refunds as summed).
     const Money due =
         shown(out.dj) + service + goods + shown(out.cz) + shown(out.xz) + shown(out.hpxjze);
     out.xjze = oneDecimal(due);
-    Money kept = shown(out.xjze) - shown(out.djzf) - shown(out.tdze) - refunds - shown(out.gz);
+    Money kept = shown(out.xjze) - shown(out.djzf) - shown(out.tdze) - refunds - shown(out.gz) -
+                 voucherCover;
     if (all)
         kept -= shown(out.fyzc);
     out.ssje = oneDecimal(kept);
     const Money done = shown(out.ssje) + shown(out.fakxj) + shown(out.djzf) + shown(out.tdze) +
-                       refunds + shown(out.gz);
+                       refunds + shown(out.gz) + voucherCover;
     out.zxze = oneDecimal(done);
 }
 

@@ -29,9 +29,12 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
                   "SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard WHERE filldate >= :d1 AND "
                   "filldate <= :d2",
                   p);
+    // An ordinary bill's ssje is already net of its lines' on-account items:
+    // only the others (a card sale's) come off here.
     cash -= sumOf(db,
-                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' AND fsrq >= :d1 "
-                  "AND fsrq <= :d2",
+                  "SELECT ROUND(SUM(g.qkmoney), 4) FROM tbl_gzqk g WHERE g.flag = '1' "
+                  "AND g.fsrq >= :d1 AND g.fsrq <= :d2 AND NOT EXISTS (SELECT 1 FROM "
+                  "tbl_salevoumx m WHERE m.lsid = g.bhno AND m.prokind <> '售卡')",
                   p);
     cash += sumOf(db,
                   "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' AND fsrq >= :d1 "

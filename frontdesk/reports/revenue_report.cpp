@@ -166,8 +166,10 @@ QList<QVariantMap> deductionSums(db::Db& db, const QString& line, bool returned,
         QStringLiteral(" AS amt FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
                        "WHERE m.ynsub = '是' AND m.ynsave = '是' AND v.mrormf = :l "
                        "AND m.cardid IS NOT NULL AND m.cardid <> '无' AND ") +
-        (returned ? QStringLiteral("v.ynback = '否' AND m.ynback = '是' AND m.backdate >= :d1 "
-                                   "AND m.backdate <= :d2")
+        // A return is selected by its line alone, as the cash returns are: the
+        // void marks the header too once its last open line goes, and the sale
+        // must still net with its return.
+        (returned ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
                   : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
         QStringLiteral(" GROUP BY m.mrsname, m.cardid ORDER BY m.mrsname, m.cardid");
     db::Params p = range;

@@ -3,6 +3,7 @@
 #include "stockroom/app/stock_alarm_ui.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -262,6 +263,17 @@ bool TMainfrm::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+void TMainfrm::closeEvent(QCloseEvent* e) {
+    // The program has no other window to go on with: it ends on Yes only.
+    if (!ui::Messages::askYes(QString::fromUtf8(kTitleSystem),
+                              QStringLiteral("你确定要退出系统吗？"), this)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    requestTerminate();
 }
 
 void TMainfrm::refreshCommandStates() {

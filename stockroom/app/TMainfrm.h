@@ -91,6 +91,8 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // A close from the window manager asks as 退出系统 does.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildMenus();

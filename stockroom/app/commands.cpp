@@ -10,92 +10,91 @@ struct ReportRow {
     const char* name;
     const char* caption;
     int reportkind;
-    bool hidden;
 };
 
 // The date-range reports of each document kind, in menu order.
 QList<ReportRow> reportsOf(int kind) {
     switch (kind) {
     case 1:
-        return {{"F4", "采购单【日期--货品】明细表[&F]", 11, false},
-                {"N11", "采购单【日期--货品】汇总表[&W]", 1, false},
-                {"G4", "采购单【日期--供应商】明细表[&G]", 22, false},
-                {"N10", "采购单【日期--供应商】汇总表[&H]", 2, false},
-                {"H2", "采购单【日期--货品--供应商】明细表[&I]", 33, false},
-                {"N12", "采购单【日期--货品--供应商】汇总表[&J]", 3, false}};
+        return {{"F4", "采购单【日期--货品】明细表[&F]", 11},
+                {"N11", "采购单【日期--货品】汇总表[&W]", 1},
+                {"G4", "采购单【日期--供应商】明细表[&G]", 22},
+                {"N10", "采购单【日期--供应商】汇总表[&H]", 2},
+                {"H2", "采购单【日期--货品--供应商】明细表[&I]", 33},
+                {"N12", "采购单【日期--货品--供应商】汇总表[&J]", 3}};
     case 2:
-        return {{"N28", "采购退货单【日期--货品】明细表[&Q]", 11, false},
-                {"F1", "采购退货单【日期--货品】汇总表[&R]", 1, false},
-                {"O2", "采购退货单【日期--供应商】明细表[&S]", 22, false},
-                {"G2", "采购退货单【日期--供应商】汇总表[&T]", 2, false},
-                {"P2", "采购退货单【日期--货品--供应商】明细表[&U]", 33, false},
-                {"O1", "采购退货单【日期--货品--供应商】汇总表[&V]", 3, false}};
+        return {{"N28", "采购退货单【日期--货品】明细表[&Q]", 11},
+                {"F1", "采购退货单【日期--货品】汇总表[&R]", 1},
+                {"O2", "采购退货单【日期--供应商】明细表[&S]", 22},
+                {"G2", "采购退货单【日期--供应商】汇总表[&T]", 2},
+                {"P2", "采购退货单【日期--货品--供应商】明细表[&U]", 33},
+                {"O1", "采购退货单【日期--货品--供应商】汇总表[&V]", 3}};
     case 3:
-        return {{"F5", "入库单【日期--货品】明细表[&F]", 11, true},
-                {"F2", "入库单【日期--货品】汇总表[&G]", 1, false},
-                {"G5", "入库单【日期--供应商】明细表[&H]", 22, false},
-                {"G3", "入库单【日期--供应商】汇总表[&I]", 2, false},
-                {"H3", "入库单【日期--货品--供应商】明细表[&K]", 33, false},
-                {"H1", "入库单【日期--货品--供应商】汇总表[&M]", 3, false}};
+        return {{"F5", "入库单【日期--货品】明细表[&F]", 11},
+                {"F2", "入库单【日期--货品】汇总表[&G]", 1},
+                {"G5", "入库单【日期--供应商】明细表[&H]", 22},
+                {"G3", "入库单【日期--供应商】汇总表[&I]", 2},
+                {"H3", "入库单【日期--货品--供应商】明细表[&K]", 33},
+                {"H1", "入库单【日期--货品--供应商】汇总表[&M]", 3}};
     case 11:
-        return {{"H4", "货品调价单【日期--货品】明细表[&G]", 11, false},
-                {"H5", "货品调价单【日期--货品】汇总表[&H]", 1, false}};
+        return {{"H4", "货品调价单【日期--货品】明细表[&G]", 11},
+                {"H5", "货品调价单【日期--货品】汇总表[&H]", 1}};
     case 10:
-        return {{"F6", "库存调拨单【日期--货品】明细表[&G]", 11, true},
-                {"F7", "库存调拨单【日期--货品】汇总表[&H]", 1, false},
-                {"F27", "库存调拨单【日期--仓位】明细表[&I]", 22, false},
-                {"F28", "库存调拨单【日期--仓位】汇总表[&J]", 2, false},
-                {"F29", "库存调拨单【日期--仓位--货品】明细表[&K]", 33, false},
-                {"F30", "库存调拨单【日期--仓位--货品】汇总表[&L]", 3, false}};
+        return {{"F6", "库存调拨单【日期--货品】明细表[&G]", 11},
+                {"F7", "库存调拨单【日期--货品】汇总表[&H]", 1},
+                {"F27", "库存调拨单【日期--仓位】明细表[&I]", 22},
+                {"F28", "库存调拨单【日期--仓位】汇总表[&J]", 2},
+                {"F29", "库存调拨单【日期--仓位--货品】明细表[&K]", 33},
+                {"F30", "库存调拨单【日期--仓位--货品】汇总表[&L]", 3}};
     case 4:
-        return {{"F25", "货品返商单【日期--货品】明细表[&E]", 11, true},
-                {"F26", "货品返商单【日期--货品】汇总表[&F]", 1, false},
-                {"G13", "货品返商单【日期--供应商】明细表[&G]", 22, false},
-                {"G14", "货品返商单【日期--供应商】汇总表[&H]", 2, false},
-                {"H7", "货品返商单【日期--货品--供应商】明细表[&I]", 33, false},
-                {"H8", "货品返商单【日期--货品--供应商】汇总表[&J]", 3, false}};
+        return {{"F25", "货品返商单【日期--货品】明细表[&E]", 11},
+                {"F26", "货品返商单【日期--货品】汇总表[&F]", 1},
+                {"G13", "货品返商单【日期--供应商】明细表[&G]", 22},
+                {"G14", "货品返商单【日期--供应商】汇总表[&H]", 2},
+                {"H7", "货品返商单【日期--货品--供应商】明细表[&I]", 33},
+                {"H8", "货品返商单【日期--货品--供应商】汇总表[&J]", 3}};
     case 7:
-        return {{"F8", "报损单【日期--货品】明细表[&F]", 11, false},
-                {"F9", "报损单【日期--货品】汇总表[&G]", 1, false},
-                {"F10", "报损单【日期--部门】明细表[&H]", 22, false},
-                {"F11", "报损单【日期--部门】汇总表[&I]", 2, false},
-                {"F12", "报损单【日期--货品--部门】明细表[&J]", 33, false},
-                {"F13", "报损单【日期--货品--部门】汇总表[&K]", 3, false}};
+        return {{"F8", "报损单【日期--货品】明细表[&F]", 11},
+                {"F9", "报损单【日期--货品】汇总表[&G]", 1},
+                {"F10", "报损单【日期--部门】明细表[&H]", 22},
+                {"F11", "报损单【日期--部门】汇总表[&I]", 2},
+                {"F12", "报损单【日期--货品--部门】明细表[&J]", 33},
+                {"F13", "报损单【日期--货品--部门】汇总表[&K]", 3}};
     case 5:
-        return {{"F14", "批发单【日期--货品】明细表[&E]", 11, false},
-                {"F15", "批发单【日期--货品】汇总表[&F]", 1, false},
-                {"I1", "批发单【日期--客户】明细表[&G]", 22, false},
-                {"I2", "批发单【日期--客户】汇总表[&H]", 2, false},
-                {"J2", "批发单【日期--货品--客户】明细表[&I]", 33, false},
-                {"J3", "批发单【日期--货品--客户】汇总表[&J]", 3, false}};
+        return {{"F14", "批发单【日期--货品】明细表[&E]", 11},
+                {"F15", "批发单【日期--货品】汇总表[&F]", 1},
+                {"I1", "批发单【日期--客户】明细表[&G]", 22},
+                {"I2", "批发单【日期--客户】汇总表[&H]", 2},
+                {"J2", "批发单【日期--货品--客户】明细表[&I]", 33},
+                {"J3", "批发单【日期--货品--客户】汇总表[&J]", 3}};
     case 6:
-        return {{"F16", "批发退货单【日期--货品】明细表[&P]", 11, true},
-                {"F17", "批发退货单【日期--货品】汇总表[&Q]", 1, true},
-                {"G6", "批发退货单【日期--客户】明细表[&R]", 22, true},
-                {"H6", "批发退货单【日期--客户】汇总表[&S]", 2, true},
-                {"I3", "批发退货单【日期--货品--客户】明细表[&T]", 33, true},
-                {"iJ1", "批发退货单【日期--货品--客户】汇总i表[&U]", 3, true}};
+        return {{"F16", "批发退货单【日期--货品】明细表[&P]", 11},
+                {"F17", "批发退货单【日期--货品】汇总表[&Q]", 1},
+                {"G6", "批发退货单【日期--客户】明细表[&R]", 22},
+                {"H6", "批发退货单【日期--客户】汇总表[&S]", 2},
+                {"I3", "批发退货单【日期--货品--客户】明细表[&T]", 33},
+                {"iJ1", "批发退货单【日期--货品--客户】汇总i表[&U]", 3}};
     case 8:
-        return {{"F20", "预售单【日期--货品】明细表[&F]", 11, true},
-                {"F21", "预售单【日期--货品】汇总表[&F]", 1, false},
-                {"G9", "预售单【日期--部门】明细表[&G]", 22, false},
-                {"G10", "预售单【日期--部门】汇总表[&H]", 2, false},
-                {"objectI4TMenuItem1", "预售单【日期--货品--部门】明细表[&I]", 33, false},
-                {"I6", "预售单【日期--货品--部门】汇总表[&J]", 3, false}};
+        return {{"F20", "预售单【日期--货品】明细表[&F]", 11},
+                {"F21", "预售单【日期--货品】汇总表[&F]", 1},
+                {"G9", "预售单【日期--部门】明细表[&G]", 22},
+                {"G10", "预售单【日期--部门】汇总表[&H]", 2},
+                {"objectI4TMenuItem1", "预售单【日期--货品--部门】明细表[&I]", 33},
+                {"I6", "预售单【日期--货品--部门】汇总表[&J]", 3}};
     case 9:
-        return {{"F22", "预售返库单【日期--货品】明细表[&K]", 11, true},
-                {"F23", "预售返库单【日期--货品】汇总表[&L]", 1, true},
-                {"G11", "预售返库单【日期--部门】明细表[&M]", 22, true},
-                {"G12", "预售返库单【日期--部门】汇总表[&N]", 2, true},
-                {"I7", "预售返库单【日期--货品--部门】明细表[&O]", 33, true},
-                {"I8", "预售返库单【日期--货品--部门】汇总表[&P]", 3, true}};
+        return {{"F22", "预售返库单【日期--货品】明细表[&K]", 11},
+                {"F23", "预售返库单【日期--货品】汇总表[&L]", 1},
+                {"G11", "预售返库单【日期--部门】明细表[&M]", 22},
+                {"G12", "预售返库单【日期--部门】汇总表[&N]", 2},
+                {"I7", "预售返库单【日期--货品--部门】明细表[&O]", 33},
+                {"I8", "预售返库单【日期--货品--部门】汇总表[&P]", 3}};
     case 12:
-        return {{"F18", "请领单【日期--货品】明细表[&E]", 11, false},
-                {"F19", "请领单【日期--货品】汇总表[&F]", 1, false},
-                {"G7", "请领单【日期--部门】明细表[&G]", 22, false},
-                {"G8", "请领单【日期--部门】汇总表[&H]", 2, false},
-                {"I4", "请领单【日期--货品--部门】明细表[&I]", 33, false},
-                {"I5", "请领单【日期--货品--部门】汇总表[&J]", 3, false}};
+        return {{"F18", "请领单【日期--货品】明细表[&E]", 11},
+                {"F19", "请领单【日期--货品】汇总表[&F]", 1},
+                {"G7", "请领单【日期--部门】明细表[&G]", 22},
+                {"G8", "请领单【日期--部门】汇总表[&H]", 2},
+                {"I4", "请领单【日期--货品--部门】明细表[&I]", 33},
+                {"I5", "请领单【日期--货品--部门】汇总表[&J]", 3}};
     default:
         return {};
     }
@@ -142,10 +141,9 @@ public:
     Command& lines(const char* name, const char* caption, int kind, bool hidden = false) {
         return doc(name, caption, Gate::Caption, "TFrmselectmx", kind, hidden);
     }
-    void reports(int kind, bool allHidden = false) {
+    void reports(int kind) {
         for (const ReportRow& r : reportsOf(kind)) {
-            Command& c =
-                doc(r.name, r.caption, Gate::Caption, "TQ_dategoods", kind, allHidden || r.hidden);
+            Command& c = doc(r.name, r.caption, Gate::Caption, "TQ_dategoods", kind);
             c.reportkind = r.reportkind;
         }
     }
@@ -185,8 +183,8 @@ QList<Command> buildCommands() {
     b.reports(2);
 
     b.menu = "mIns";
-    b.add("N101", "预计到货采购单", Gate::Key, "TFrmztcg", true).action = Action::ZtcgDue;
-    b.entry("A1", "采购入库[&A] ", "TFrmvou", 13, true);
+    b.add("N101", "预计到货采购单", Gate::Key, "TFrmztcg").action = Action::ZtcgDue;
+    b.entry("A1", "采购入库[&A] ", "TFrmvou", 13);
     b.entry("C3", "零散入库[&B]", "TFrmvou", 3);
     b.manage("B1", "入库单管理[&C]", 3);
     b.headers("D2", "入库单查询[&D]", 3);
@@ -203,7 +201,7 @@ QList<Command> buildCommands() {
     b.reports(11);
     b.menu = "mStr";
     b.entry("N123", "赠送货品管理[D]", "Tfrmgive", 77);
-    b.add("N132", "库存综合报表[&G]", Gate::Key, "Tzhdslfrm", true);
+    b.add("N132", "库存综合报表[&G]", Gate::Key, "Tzhdslfrm");
 
     b.menu = "mPd";
     b.add("N40", "库存盘点", Gate::Key, "TFrmpd").key = "d4";
@@ -239,12 +237,12 @@ QList<Command> buildCommands() {
     b.headers("C6", "批发单查询[&C]", 5);
     b.lines("D6", "批发明细查询[&D]", 5);
     b.reports(5);
-    b.entry("N57", "批发退货[&K]", "TFrmpreject", 6, true);
-    b.manage("N59", "批发退货管理[&L]", 6, true);
-    b.headers("C7", "批发退货单查询[&M]", 6, true);
-    b.lines("D7", "批发退货明细查询[&N]", 6, true);
-    b.add("N139", "批发退货综合单[&O]", Gate::None, "TFrmwhozh", true);
-    b.reports(6, true);
+    b.entry("N57", "批发退货[&K]", "TFrmpreject", 6);
+    b.manage("N59", "批发退货管理[&L]", 6);
+    b.headers("C7", "批发退货单查询[&M]", 6);
+    b.lines("D7", "批发退货明细查询[&N]", 6);
+    b.add("N139", "批发退货综合单[&O]", Gate::None, "TFrmwhozh");
+    b.reports(6);
 
     b.menu = "mPer";
     b.entry("N70", "货品预售", "TFrmvou", 8);
@@ -252,11 +250,11 @@ QList<Command> buildCommands() {
     b.headers("N74", "货品预售单查询", 8);
     b.lines("N75", "预售单明细查询", 8);
     b.reports(8);
-    b.entry("N80", "预售返库", "TFrmvou", 9, true);
-    b.manage("N82", "预售返库单管理", 9, true);
-    b.headers("N84", "预售返库单查询", 9, true);
-    b.lines("N85", "预售返库明细查询", 9, true);
-    b.reports(9, true);
+    b.entry("N80", "预售返库", "TFrmvou", 9);
+    b.manage("N82", "预售返库单管理", 9);
+    b.headers("N84", "预售返库单查询", 9);
+    b.lines("N85", "预售返库明细查询", 9);
+    b.reports(9);
 
     b.menu = "mGet";
     b.entry("N63", "内耗品请领", "TFrmvou", 12);
@@ -277,21 +275,24 @@ QList<Command> buildCommands() {
     b.analysis("N113", "内耗品使用情况分析", 7);
     b.analysis("N141", "库存【入--出】综合对比分析", 0).action = Action::Nothing;
     b.analysis("N143", "预期进货分析", 0).action = Action::Nothing;
-    b.rows[b.rows.size() - 2].window.clear();
-    b.rows.last().window.clear();
+    // These two do nothing, so they stay out of the menu.
+    for (Command* c : {&b.rows[b.rows.size() - 2], &b.rows.last()}) {
+        c->window.clear();
+        c->hidden = true;
+    }
 
     b.menu = "Z1";
     b.setting("N94", "期初数据", "TFrmfirstdo");
     b.setting("E3", "货品信息", "TFrmgoods");
     b.setting("N99", "供 应 商", "Tfrm_gys").guestflag = "1";
-    b.setting("N100", "客户信息", "Tfrm_gys", true).guestflag = "0";
+    b.setting("N100", "客户信息", "Tfrm_gys").guestflag = "0";
     {
-        Command& c = b.setting("N43", "库存种类", "TFrmkindbrand", true);
+        Command& c = b.setting("N43", "库存种类", "TFrmkindbrand");
         c.action = Action::KindBrand;
         c.page = "kind";
     }
     {
-        Command& c = b.setting("N44", "货品品牌", "TFrmkindbrand", true);
+        Command& c = b.setting("N44", "货品品牌", "TFrmkindbrand");
         c.action = Action::KindBrand;
         c.page = "brand";
     }
@@ -329,12 +330,12 @@ QList<Command> buildCommands() {
 
 const QList<MenuDef>& menuDefs() {
     static const QList<MenuDef> menus = {
-        {"mPur", "采购管理[&P]", "", true},     {"mIns", "进货管理[&I]", "", false},
-        {"mStr", "库存管理[&H]", "", false},    {"mAdj", "货品调价管理[&C]", "mStr", true},
+        {"mPur", "采购管理[&P]", "", false},    {"mIns", "进货管理[&I]", "", false},
+        {"mStr", "库存管理[&H]", "", false},    {"mAdj", "货品调价管理[&C]", "mStr", false},
         {"mPd", "库存盘点管理[&E]", "", false}, {"mInto", "库存调拨管理[&B]", "", false},
-        {"mSre", "返商管理[&F]", "", false},    {"mDam", "报损管理[&D]", "", true},
-        {"mWho", "批发管理[&S]", "", true},     {"mPer", "预售管理[&Y]", "", false},
-        {"mGet", "请领管理[&G]", "", true},     {"C1", "数据分析", "", true},
+        {"mSre", "返商管理[&F]", "", false},    {"mDam", "报损管理[&D]", "", false},
+        {"mWho", "批发管理[&S]", "", false},    {"mPer", "预售管理[&Y]", "", false},
+        {"mGet", "请领管理[&G]", "", false},    {"C1", "数据分析", "", false},
         {"Z1", "系统设置", "", false},          {"mMan", "系统管理", "", false},
         {"mRes", "分 辨 率", "mMan", true},
     };

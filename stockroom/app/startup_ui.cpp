@@ -51,6 +51,7 @@ const QStringList& startTimeWindowClasses() {
 
 bool createStartObjects(bool splash) {
     registerAllWindows();
+    setStartTimeWindowFinder(startWindowOrCreate);
     Mainfrm = new TMainfrm;
     DataFrm = new TDataFrm;
     createWindows(earlyClasses());
@@ -85,6 +86,7 @@ QWidget* startWindowOrCreate(const QString& className) {
 }
 
 void destroyStartObjects() {
+    setStartTimeWindowFinder({});
     QList<QPointer<QWidget>> objs = owned();
     owned().clear();
     instances().clear();

@@ -24,6 +24,7 @@
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/rights.h"
 #include "stockroom/app/shell/shell.h"
+#include "stockroom/documents/document_window_ui.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/documents/stock_documents.h"
@@ -107,13 +108,11 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent)
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setToolTip(QStringLiteral("双击选择"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setStyleSheet(
-        "QTableView { gridline-color: green; alternate-background-color: rgb(230,241,209);"
-        " background: rgb(216,237,254); selection-background-color: rgb(234,179,142);"
-        " selection-color: blue; }");
-    DBGrid1->setAlternatingRowColors(true);
     model_ = new QStandardItemModel(this);
     DBGrid1->setModel(model_);
+    // Painted as the lists are: by the parity of the cell's top, the current
+    // row marked.
+    paintRows(DBGrid1, {0}, QColor(230, 241, 209), QColor(216, 237, 254));
     body->addWidget(DBGrid1, 4);
     root->addLayout(body, 1);
 
@@ -142,7 +141,13 @@ QString TFrmStoreInf::col(const QString& name) const {
 
 void TFrmStoreInf::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    build();
+    if (opening_.opens())
+        build();
+}
+
+void TFrmStoreInf::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 void TFrmStoreInf::closeEvent(QCloseEvent* e) {
@@ -333,9 +338,9 @@ void TFrmStoreInf::DBGrid1DblClick() {
         g.goods_price = model_->item(row, int(columns_.indexOf("goods_price")))->text();
         if (kind == 9)
             g.goods_sale = s("goods_sale").trimmed();
-        // Both dates start as today; the user enters the batch's own.
+        // Made today unless the user says otherwise; the expiry stays empty
+        // until the user gives the batch's own (the save asks for it).
         g.goods_date = platform::clock().today();
-        g.goods_yxdate = platform::clock().today();
         g.warehouse = QStringLiteral("主仓库");
     } else {
         g.goods_id = s("store_id");
@@ -362,7 +367,19 @@ void TFrmStoreInf::DBGrid1DblClick() {
         Q_EMIT linePicked();
         return;
     }
-    // A refused line (the goods already stand in the document) is said, not dropped silently.
+    // A refused line is said, not dropped silently: the goods already in the
+    // document in words, anything else as the database gives it.
+    try {
+        if (data_.ADOConnection1().exists(
+                QStringLiteral("SELECT 1 FROM new_goods WHERE voucher_kind = :k AND voucher_id = "
+                               ":v AND goods_id = :g"),
+                {{"k", g.voucher_kind}, {"v", g.voucher_id}, {"g", g.goods_id}})) {
+            showmsg(1, QStringLiteral("此货品已经在单据明细中，不能重复添加！"));
+            return;
+        }
+    } catch (const db::DbError&) {
+        // The database's own reason follows.
+    }
     ui::showDbError(db::DbError(g.lastError()), this);
 }
 

@@ -1,6 +1,8 @@
 // Window "库存信息" / "货品信息": the line picker of the stock document window.
 #pragma once
 #include <QDialog>
+
+#include "stockroom/documents/opening_guard.h"
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -42,6 +44,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -62,4 +65,5 @@ private:
     QStandardItemModel* model_ = nullptr;
     QList<QVariantMap> rows_;
     QStringList columns_;
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

@@ -91,6 +91,7 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
             &TFrmallcate::B_closeClick);
 
     grid_lines = makeRowsGrid(this, "grid_lines", kLineColumns);
+    paintDocumentRows(grid_lines, kLineColumns, {"goods_id", "goods_date", "goods_yxdate"});
     addLinesMenu(
         grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
     root->addWidget(grid_lines, 1);
@@ -122,6 +123,7 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     root->addLayout(middle);
 
     grid_store = makeRowsGrid(this, "grid_store", kStoreColumns);
+    paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"});
     root->addWidget(grid_store, 1);
     bottom_ = new QVBoxLayout;
     root->addLayout(bottom_);

@@ -87,6 +87,7 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(B_close, &QPushButton::clicked, this, &TFrminto::B_closeClick);
 
     grid_lines = makeRowsGrid(this, "grid_lines", kLineColumns);
+    paintDocumentRows(grid_lines, kLineColumns, {"goods_id", "goods_date", "goods_yxdate"});
     addLinesMenu(
         grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
     root->addWidget(grid_lines, 1);
@@ -119,8 +120,11 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(B_move, &QPushButton::clicked, this, &TFrminto::B_moveClick);
     connect(B_filter, &QPushButton::clicked, this, &TFrminto::B_filterClick);
     connect(T_code, &QLineEdit::textChanged, this, &TFrminto::B_filterClick);
+    // The stock rows belong to the source they were chosen from.
+    connect(t_into_to, &QComboBox::currentTextChanged, this, &TFrminto::clearStock);
 
     grid_store = makeRowsGrid(this, "grid_store", kStoreColumns);
+    paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"});
     root->addWidget(grid_store, 1);
     // A click on a stock row proposes its whole quantity.
     connect(grid_store, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -152,8 +156,7 @@ void TFrminto::openDocument() {
     }
     T_into_id->setText(held_);
     data_.curvouid = held_;
-    stock_.clear();
-    fillRowsGrid(grid_store, kStoreColumns, stock_);
+    clearStock();
     reloadLines();
 }
 
@@ -243,6 +246,13 @@ void TFrminto::N_clearClick() {
     clearPickedLines(this, data_.ADOConnection1(), 10, held_);
     reloadLines();
     clearTotals();
+    // The source is open again: its rows are chosen anew.
+    clearStock();
+}
+
+void TFrminto::clearStock() {
+    stock_.clear();
+    fillRowsGrid(grid_store, kStoreColumns, stock_);
 }
 
 void TFrminto::N_refClick() {
@@ -263,12 +273,17 @@ void TFrminto::B_saveClick() {
         showOutcome(out.msgkind, out.message);
         return;
     }
+    const QString source = t_into_to->currentText();
     clearform(this);
     held_ = out.next;
     T_into_id->setText(held_);
     data_.curvouid = held_;
     t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     intoref();
+    showmsg(1, QStringLiteral("保存成功！"));
+    // The source's stock as the save left it.
+    t_into_to->setEditText(source);
+    B_sourceClick();
 }
 
 void TFrminto::B_printClick() {

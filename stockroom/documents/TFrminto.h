@@ -44,6 +44,7 @@ private:
     void reloadLines();
     void intoref();
     void clearTotals();
+    void clearStock();
     void lockWarehouses();
 
     QString held_;

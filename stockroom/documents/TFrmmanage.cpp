@@ -205,10 +205,15 @@ void TFrmmanage::tb_refreshClick() {
 }
 
 void TFrmmanage::tb_addClick() {
-    if (QWidget* w = windows().create(entryWindow(data_.curkind), this)) {
+    // The entry window made at start: the number it holds stays reserved for
+    // the next opening instead of dying with a window made for this one.
+    if (QWidget* w = startTimeWindow(entryWindow(data_.curkind))) {
         if (auto* d = qobject_cast<QDialog*>(w))
             ui::execModal(*d);
-        delete w;
+    } else if (QWidget* made = windows().create(entryWindow(data_.curkind), this)) {
+        if (auto* d = qobject_cast<QDialog*>(made))
+            ui::execModal(*d);
+        delete made;
     }
     tb_refreshClick();
 }

@@ -408,7 +408,10 @@ void TFrmvou::refillLists(int kind) {
         const QString typed = c->currentText();
         c->clear();
         c->addItems(f.items);
-        c->addItems(names(f.list));
+        // A payment way the box offers itself (现金) is not offered twice.
+        for (const QString& n : names(f.list))
+            if (!f.items.contains(n.trimmed()))
+                c->addItem(n);
         c->setEditText(typed);
     }
 }
@@ -621,7 +624,7 @@ void TFrmvou::tttClick() {
         if (!copiedOrder_.isEmpty())
             clearLines(db, kind_, data_.curvouid);
         copiedOrder_.clear();
-        copyPurchaseOrder(db, order, data_.curvouid);
+        copyPurchaseOrder(db, order, data_.curvouid, platform::clock().today());
         copiedOrder_ = order;
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
@@ -709,6 +712,9 @@ void TFrmvou::B_saveClick() {
     takeNumber();
     clearform(this);
     reloadLines();
+    // A receipt says that the goods are in stock now.
+    if (kind_ == 3 || kind_ == 13)
+        showmsg(1, QStringLiteral("保存成功！"));
 }
 
 void TFrmvou::B_printClick() {

@@ -74,12 +74,13 @@ TFrmztcg::TFrmztcg(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 void TFrmztcg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     shown_ = true;
-    fillRowsGrid(DBGrid2, kLineColumns, {});
+    if (opening_.opens())
+        fillRowsGrid(DBGrid2, kLineColumns, {});
 }
 
 void TFrmztcg::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    if (e->spontaneous())
+    if (!opening_.closes(e))
         return;
     shown_ = false;
     if (data_.ztcg_ado)

@@ -3,6 +3,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 class TDataFrm;
 class QTableView;
 class QStandardItemModel;
@@ -33,4 +35,5 @@ private:
     bool shown_ = false;
     QTableView* DBGrid1;
     QTableView* DBGrid2;
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

@@ -1,6 +1,8 @@
 // The rules of the price adjustment (kind 11) and the stock transfer (kind 10).
 #include "stockroom/documents/adjust_transfer.h"
 
+#include "common/db/like.h"
+
 #include "common/base/numbers.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
@@ -115,11 +117,13 @@ QList<QVariantMap> adjustStock(db::Db& db, const QString& code, const QString& n
                                const QString& warehouse) {
     const QString c = code.trimmed(), n = name.trimmed(), w = warehouse.trimmed();
     if (!c.isEmpty())
-        return db.select(kStoreColumns + " WHERE store_code LIKE :p ORDER BY store_id",
-                         {{"p", QString(c + "%")}});
+        return db.select(kStoreColumns + " WHERE store_code LIKE :p" + db::kLikeEscape +
+                             " ORDER BY store_id",
+                         {{"p", db::likePrefix(c)}});
     if (!n.isEmpty())
-        return db.select(kStoreColumns + " WHERE store_name LIKE :p ORDER BY store_id",
-                         {{"p", QString(n + "%")}});
+        return db.select(kStoreColumns + " WHERE store_name LIKE :p" + db::kLikeEscape +
+                             " ORDER BY store_id",
+                         {{"p", db::likePrefix(n)}});
     if (!w.isEmpty())
         return db.select(kStoreColumns + " WHERE store_warehouse = :w ORDER BY store_id",
                          {{"w", w}});
@@ -192,13 +196,15 @@ QList<QVariantMap> transferStock(db::Db& db, const QString& source, const QStrin
         return {};
     QString sql = kStoreColumns + " WHERE store_warehouse = :w";
     db::Params p{{"w", source.trimmed()}};
+    // The number is a pattern as typed, no wildcard added: plain text
+    // matches the whole number.
     if (!idPattern.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND store_id LIKE :id");
         p.insert("id", idPattern.trimmed());
     }
     if (!codePrefix.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND store_code LIKE :c");
-        p.insert("c", QString(codePrefix.trimmed() + "%"));
+        sql += QStringLiteral(" AND store_code LIKE :c") + db::kLikeEscape;
+        p.insert("c", db::likePrefix(codePrefix.trimmed()));
     }
     return db.select(sql + " ORDER BY store_id", p);
 }
@@ -225,7 +231,11 @@ LineOutcome addTransferLine(db::Db& db, const QString& number, const QVariantMap
     if (to.isEmpty())
         return {false, 1, QStringLiteral("对不起，[调入仓库]不能为空！")};
     const QString from = source.trimmed();
-    if (to == from || to == text(storeRow, "store_warehouse"))
+    // The header's source is where the line leaves: a row of another
+    // warehouse would take out goods that source never held.
+    if (text(storeRow, "store_warehouse").trimmed() != from)
+        return {false, 1, QStringLiteral("对不起，此货品不在[调出仓库]中，请重新选择！")};
+    if (to == from)
         return {false, 1, QStringLiteral("对不起，[调入仓库]与[调出仓库]不能相同！")};
     Tgoods g = lineFromStock(10, number, storeRow);
     g.goods_num = q.toString(4);

@@ -562,13 +562,13 @@ QList<DocumentKind> buildKinds() {
                                      {"adjust_examper", "审核人"},
                                      {"adjust_operator", "操作员"}}),
         .gridColumns = "goods_sale, goods_num * goods_sale AS je2, goods_share, goods_num * "
-                       "goods_share AS je3, goods_num * goods_share - goods_num * goods_sale AS "
+                       "goods_share AS je3, goods_num * goods_sale - goods_num * goods_share AS "
                        "je4, goods_date, goods_yxdate, ",
         .itemColumns = titled({{"goods_sale", "调后价格"},
                                {"goods_num * goods_sale", "调后金额"},
                                {"goods_share", "调前价格"},
                                {"goods_num * goods_share", "调前金额"},
-                               {"goods_num * (goods_share - goods_sale)", "差额"}}) +
+                               {"goods_num * (goods_sale - goods_share)", "差额"}}) +
                        titled(kItemDates),
     };
 

@@ -68,6 +68,8 @@ bool documentReferenced(db::Db& db, int kind, const QString& number) {
         return orderCarried(db, n) || isReissue(db, 1, n);
     case 5:
         return wholesaleCarried(db, n) || isReissue(db, 5, n);
+    case 8:
+        return presaleRecordsUsed(db, n);
     case 2:
     case 6: {
         const Reissue r = returnReissue(db, kind, n);
@@ -84,9 +86,17 @@ bool deleteDocument(db::Db& db, int kind, const QString& number) {
     // The checks and the deletes in one transaction, so that no receipt
     // slips in between.
     return db::unitOfWork(db, [&] {
+        // An order is held first, so that a receipt of it either commits
+        // before the check sees it or finds the order gone.
+        if (kind == 1)
+            db.exec("SELECT purchase_id FROM new_purchase WHERE purchase_id = :id" +
+                        db.dialect().forUpdate(),
+                    {{"id", n}});
         if (documentReferenced(db, kind, n))
             return false;
         const Reissue r = returnReissue(db, kind, n);
+        if (kind == 8)
+            removePresaleRecords(db, n);
         removeDocument(db, kind, n);
         if (r.kind)
             removeDocument(db, r.kind, r.number);

@@ -179,8 +179,9 @@ QVariantMap writeRemainder(db::Db& db, const SourceKind& s, int returnKind, cons
     }
     // What is left of each source line, in the source's order: its quantity
     // less what the return takes back of the goods, when above 0. A re-issued
-    // order carries no price of sale and no dates yet; a re-issued wholesale
-    // keeps its price and batch.
+    // order carries no price of sale yet and keeps the order's dates, so that
+    // its receipt can take them over; a re-issued wholesale keeps its price
+    // and batch.
     const bool order = s.kind == 1;
     db.exec(
         QStringLiteral(
@@ -190,8 +191,8 @@ QVariantMap writeRemainder(db::Db& db, const SourceKind& s, int returnKind, cons
             "o.voucher_kind, o.goods_id, o.goods_code, o.goods_name, o.goods_kind, "
             "o.goods_brand, o.goods_unit, o.goods_stand, ROUND(o.goods_num - COALESCE(b.n, 0), "
             "4), o.goods_price, ") +
-            (order ? QStringLiteral("0, NULL, NULL, ")
-                   : QStringLiteral("o.goods_share, o.goods_date, o.goods_yxdate, ")) +
+            (order ? QStringLiteral("0, ") : QStringLiteral("o.goods_share, ")) +
+            "o.goods_date, o.goods_yxdate, " +
             "o.goods_place, o.warehouse FROM new_goods o LEFT JOIN (SELECT goods_id, "
             "SUM(goods_num) AS n FROM new_goods WHERE voucher_kind = :rk AND voucher_id = :num "
             "GROUP BY goods_id) b ON b.goods_id = o.goods_id WHERE o.voucher_kind = :sk AND "
@@ -343,6 +344,11 @@ DocumentSave saveWholesaleReturn(db::Db& db, const WholesaleReturn& r) {
                     QStringLiteral("对不起，【") + QString::fromUtf8(name) +
                         QStringLiteral("】不能为空！"),
                     {}};
+    // A refund below 0 would have the customer pay for returning goods.
+    bool refundRead = false;
+    const Money refund = Money::fromString(r.refund.trimmed(), &refundRead);
+    if (!refundRead || refund < Money())
+        return {false, 2, QStringLiteral("对不起，【实收金额】非法！"), {}};
     const QDate date = parseDate(r.dateText);
     if (!date.isValid())
         return {false, 2, QStringLiteral("对不起，退货日期非法！"), {}};

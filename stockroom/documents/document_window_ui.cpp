@@ -2,11 +2,14 @@
 // date box, the close question.
 #include "stockroom/documents/document_window_ui.h"
 
+#include "stockroom/documents/list_grid_ui.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -67,6 +70,36 @@ private:
 };
 
 } // namespace
+
+void paintRows(QTableView* grid, const QList<int>& keyColumns, const QColor& odd,
+               const QColor& even) {
+    auto keyOf = [grid, keyColumns](int row) {
+        QString key;
+        for (int c : keyColumns)
+            key += grid->model()->index(row, c).data().toString().trimmed();
+        return key;
+    };
+    grid->setItemDelegate(new CurrentRowDelegate(
+        odd, even, QColor(0, 128, 0), keyOf,
+        [grid, keyOf] {
+            const int row = currentGridRow(grid);
+            return row < 0 ? QString() : keyOf(row);
+        },
+        grid));
+    // The mark follows the current row.
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     grid->viewport(), [grid] { grid->viewport()->update(); });
+}
+
+void paintDocumentRows(QTableView* grid, const QList<GridColumn>& columns,
+                       const QStringList& keyFields) {
+    QList<int> keys;
+    for (const QString& f : keyFields)
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].name == f)
+                keys << i;
+    paintRows(grid, keys, QColor(238, 219, 233), QColor(252, 250, 235));
+}
 
 QTableView* makeRowsGrid(QWidget* parent, const QString& objectName,
                          const QList<GridColumn>& columns) {
@@ -134,8 +167,8 @@ QStringList warehouseNames(db::Db& db) {
 }
 
 QStringList employeeNames(db::Db& db) {
-    return names(db, QStringLiteral("SELECT empname AS name FROM tbl_employee WHERE "
-                                    "TRIM(COALESCE(empname, '')) <> '管理员' ORDER BY empid"));
+    // Every employee, the administrator "管理员" included, as the entry window lists them.
+    return names(db, QStringLiteral("SELECT empname AS name FROM tbl_employee ORDER BY empid"));
 }
 
 QStringList paymentNames(db::Db& db) {

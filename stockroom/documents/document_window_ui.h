@@ -25,6 +25,15 @@ struct GridColumn {
     bool hidden = false;
 };
 
+// Paints a grid as the lists are painted (CurrentRowDelegate): cells by the
+// parity of their top in `odd` or `even`, ruled in green, and the rows whose
+// key (the trimmed texts of `keyColumns`, joined) is the current row's marked.
+void paintRows(QTableView* grid, const QList<int>& keyColumns, const QColor& odd,
+               const QColor& even);
+// The same in the entry windows' colours, the key named by fields of `columns`.
+void paintDocumentRows(QTableView* grid, const QList<GridColumn>& columns,
+                       const QStringList& keyFields);
+
 // A read-only grid with whole-row selection over rows of a rule.
 QTableView* makeRowsGrid(QWidget* parent, const QString& objectName,
                          const QList<GridColumn>& columns);
@@ -38,7 +47,7 @@ int currentGridRow(QTableView* grid);
 void addLinesMenu(QTableView* grid, const std::function<void()>& del,
                   const std::function<void()>& clear, const std::function<void()>& refresh);
 
-// Pick lists: warehouse names, employee names (without the administrator),
+// Pick lists: warehouse names, employee names (the administrator included),
 // payment ways. A list that cannot be read is empty: the name can be typed.
 QStringList warehouseNames(db::Db& db);
 QStringList employeeNames(db::Db& db);

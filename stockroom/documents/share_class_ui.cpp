@@ -2,6 +2,7 @@
 // message, the form clearer and the number and date checks that say what is wrong.
 #include "stockroom/documents/share_class_ui.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -28,8 +29,10 @@ int showKind(int kind, const QString& text) {
         ui::Messages::error(kShowmsgTitle, text);
         return 0;
     case 4:
-        return ui::Messages::askYes(kShowmsgTitle, QStringLiteral("你确实想删除【") + text +
-                                                       QStringLiteral("】吗？"))
+        // The delete question carries the information icon.
+        return ui::Messages::ask(ui::MsgKind::Info, kShowmsgTitle,
+                                 QStringLiteral("你确实想删除【") + text + QStringLiteral("】吗？"),
+                                 ui::Buttons::YesNo) == ui::Answer::Yes
                    ? 1
                    : 0;
     case 5:
@@ -99,6 +102,17 @@ bool isdate(const QString& text) {
         return true;
     showmsg(2, msgText());
     return false;
+}
+
+void centreOnMainWindow(QWidget* w) {
+    if (!w)
+        return;
+    QWidget* on = w->parentWidget();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != w && t->objectName() == QLatin1String("Mainfrm"))
+            on = t;
+    if (on)
+        w->move(on->geometry().center() - w->rect().center());
 }
 
 } // namespace stockroom

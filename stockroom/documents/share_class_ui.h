@@ -25,4 +25,8 @@ void clearform(QWidget* form);
 bool isnumber(const QString& text);
 // The same for a date: 'yyyy-mm-dd', or the desktop's short date format.
 bool isdate(const QString& text);
+
+// Centres a start-time window on the main window ("Mainfrm"), or on its
+// parent while there is no main window.
+void centreOnMainWindow(QWidget* w);
 } // namespace stockroom

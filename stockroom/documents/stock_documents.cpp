@@ -209,16 +209,24 @@ bool isOpenOrder(db::Db& db, const QString& orderNumber) {
 
 QString openOrdersSql(bool due) {
     // An order a return closed is carried on by its re-issue ("…新").
+    // A re-issue without lines (everything returned) has nothing to arrive.
     QString sql = QStringLiteral(
         "select * from purchase p where not exists (select 1 from new_instore i where "
         "i.purchase_id = p.purchase_id) and not exists (select 1 from new_reject r where "
-        "r.purchase_id = p.purchase_id)");
+        "r.purchase_id = p.purchase_id) and exists (select 1 from new_goods g where "
+        "g.voucher_kind = '1' and g.voucher_id = p.purchase_id)");
     if (due)
         sql += QStringLiteral(" and purchase_yon = '是' and purchase_ydate >= :today");
     return sql + QStringLiteral(" order by purchase_id");
 }
 
-int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number) {
+namespace {
+
+// The order's lines not in the receipt yet, copied under the receipt's
+// number. A line without a date (an order re-issued before its dates were
+// kept) is dated today, so that the receipt can be saved.
+int copyOrderLines(db::Db& db, const QString& orderNumber, const QString& number,
+                   const QDate& today) {
     // Only an open order is copied: a received one is received, a returned
     // one is carried on by its re-issue.
     if (!isOpenOrder(db, orderNumber))
@@ -247,6 +255,10 @@ int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& num
         g.goods_price = textOf(l.value("goods_price"));
         g.goods_date = parseDate(textOf(l.value("goods_date")));
         g.goods_yxdate = parseDate(textOf(l.value("goods_yxdate")));
+        if (!g.goods_date.isValid())
+            g.goods_date = today;
+        if (!g.goods_yxdate.isValid())
+            g.goods_yxdate = today;
         g.goods_place = l.value("goods_place").toString();
         g.warehouse = textOf(l.value("warehouse"));
         if (g.save(db) != "1")
@@ -254,6 +266,13 @@ int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& num
         ++copied;
     }
     return copied;
+}
+
+} // namespace
+
+int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number,
+                      const QDate& today) {
+    return db::unitOfWork(db, [&] { return copyOrderLines(db, orderNumber, number, today); });
 }
 
 void writePresaleRecords(db::Db& db, const QString& number, const QDate& date) {
@@ -265,6 +284,10 @@ void writePresaleRecords(db::Db& db, const QString& number, const QDate& date) {
                   {{"vid", number}});
     for (const QVariantMap& l : lines) {
         const QString goods = l.value("goods_id").toString().trimmed();
+        const QVariant closed =
+            db.scalar(QStringLiteral("SELECT ysid FROM tbl_goodsys WHERE TRIM(goodsid) = :g AND "
+                                     "ynvolid = '是'"),
+                      {{"g", goods}});
         db.exec(QStringLiteral("UPDATE tbl_goodsys SET ynvolid = '否' WHERE TRIM(goodsid) = :g AND "
                                "ynvolid = '是'"),
                 {{"g", goods}});
@@ -272,13 +295,44 @@ void writePresaleRecords(db::Db& db, const QString& number, const QDate& date) {
         if (ysid == "0")
             throw db::DbError(
                 QStringLiteral("预售记录编号（88）无法生成，请在【单据编号】中设置！"));
-        db.insert("tbl_goodsys", {{"ysid", ysid},
-                                  {"goodsid", l.value("goods_id")},
-                                  {"goodsname", l.value("goods_name")},
-                                  {"goodscode", l.value("goods_code")},
-                                  {"goodsnum", l.value("goods_num")},
-                                  {"ysdate", dateValue(date)},
-                                  {"ynvolid", QStringLiteral("是")}});
+        db.insert("tbl_goodsys",
+                  {{"ysid", ysid},
+                   {"goodsid", l.value("goods_id")},
+                   {"goodsname", l.value("goods_name")},
+                   {"goodscode", l.value("goods_code")},
+                   {"goodsnum", l.value("goods_num")},
+                   {"ysdate", dateValue(date)},
+                   {"ynvolid", QStringLiteral("是")},
+                   {"prepare_id", number},
+                   {"closed_ysid",
+                    closed.isValid() ? closed : QVariant(QMetaType::fromType<QString>())}});
+    }
+}
+
+bool presaleRecordsUsed(db::Db& db, const QString& number) {
+    return db.exists(QStringLiteral("SELECT 1 FROM tbl_goodsys y JOIN tbl_usegoods u ON u.ysid = "
+                                    "y.ysid WHERE y.prepare_id = :n"),
+                     {{"n", number.trimmed()}});
+}
+
+void removePresaleRecords(db::Db& db, const QString& number) {
+    db.requireTransaction();
+    const auto records = db.select(
+        QStringLiteral("SELECT ysid, closed_ysid, ynvolid FROM tbl_goodsys WHERE prepare_id = :n "
+                       "ORDER BY ysid DESC"),
+        {{"n", number.trimmed()}});
+    for (const QVariantMap& r : records) {
+        const QString ysid = r.value("ysid").toString();
+        const QVariant closed = r.value("closed_ysid");
+        db.execAffected(QStringLiteral("DELETE FROM tbl_goodsys WHERE ysid = :y"), {{"y", ysid}});
+        // A later record that closed this one now stands on the one before it.
+        db.exec(QStringLiteral("UPDATE tbl_goodsys SET closed_ysid = :c WHERE closed_ysid = :y"),
+                {{"c", closed.isNull() ? QVariant(QMetaType::fromType<QString>()) : closed},
+                 {"y", ysid}});
+        // The record this one closed is current again, as it was before the pre-sale.
+        if (r.value("ynvolid").toString() == QStringLiteral("是") && !closed.isNull())
+            db.exec(QStringLiteral("UPDATE tbl_goodsys SET ynvolid = '是' WHERE ysid = :c"),
+                    {{"c", closed}});
     }
 }
 
@@ -407,9 +461,12 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
                 // The order's row is held until the commit, so that two
                 // workstations cannot both receive it.
                 const QString order = rawText(header, *k.field("purchase_id")).trimmed();
-                db.exec("SELECT purchase_id FROM new_purchase WHERE purchase_id = :id" +
-                            db.dialect().forUpdate(),
-                        {{"id", order}});
+                // An order deleted meanwhile is gone once its row is ours.
+                if (db.select("SELECT purchase_id FROM new_purchase WHERE purchase_id = :id" +
+                                  db.dialect().forUpdate(),
+                              {{"id", order}})
+                        .isEmpty())
+                    throw db::DbError(QStringLiteral("没有此采购单号 或者 此采购单已经入库！"));
                 const QString receipt = orderReceipt(db, order);
                 if (!receipt.isEmpty())
                     throw db::DbError(orderReceivedMessage(order, receipt));

@@ -83,14 +83,21 @@ bool isOpenOrder(db::Db& db, const QString& orderNumber);
 // from :today on.
 QString openOrdersSql(bool due);
 // Copies the lines of an open order into the receipt `number`
-// (kind "3"); goods the receipt holds already are left out. Returns the
-// number of lines copied; throws db::DbError when a line is refused.
-int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number);
+// (kind "3"), in one unit; goods the receipt holds already are left out, and
+// a line without a date is dated `today`. Returns the number of lines
+// copied; throws db::DbError when a line is refused.
+int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number,
+                      const QDate& today);
 
 // Writes the pre-sale records of a saved pre-sale: for each line the goods'
 // current record is closed ("否") and a new current one appended, numbered
 // from counter "88". Runs inside the caller's transaction; throws db::DbError.
 void writePresaleRecords(db::Db& db, const QString& number, const QDate& date);
+// True when a bill has used one of the records pre-sale `number` wrote.
+bool presaleRecordsUsed(db::Db& db, const QString& number);
+// Takes back the records pre-sale `number` wrote and makes current again the
+// ones they closed. Runs inside the caller's transaction.
+void removePresaleRecords(db::Db& db, const QString& number);
 
 // The header of one document as a window read it: the values of the kind's
 // header fields by column (texts as typed, dates as QDate or text; the names

@@ -98,6 +98,7 @@ void fillCombo(QComboBox* c, const QStringList& items) {
 TFrmgoods::TFrmgoods(TDataFrm& data, QWidget* parent)
     : QDialog(parent), data_(data) {
     setObjectName("Frmgoods");
+    setWindowTitle(QStringLiteral("货品信息"));
     resize(900, 560);
 
     auto* bar = new QToolBar(this);
@@ -224,7 +225,13 @@ bool TFrmgoods::administrator() const {
 
 void TFrmgoods::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
+}
+
+void TFrmgoods::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 void TFrmgoods::FormShow() {

@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 class TDataFrm;
 class QComboBox;
 class QLineEdit;
@@ -72,6 +74,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -82,4 +85,5 @@ private:
     QString originalId_; // the row the edit panel was filled from
     QString priceId_;    // the row the cost price panel was opened for
     QString currentId_;
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

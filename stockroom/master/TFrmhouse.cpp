@@ -69,12 +69,14 @@ TFrmhouse::TFrmhouse(TDataFrm& data, QWidget* parent)
 
 void TFrmhouse::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
 }
 
 void TFrmhouse::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    FormClose();
+    if (opening_.closes(e))
+        FormClose();
 }
 
 void TFrmhouse::FormShow() {

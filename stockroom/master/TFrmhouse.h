@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 class TDataFrm;
 class QLineEdit;
 class QPushButton;
@@ -37,4 +39,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

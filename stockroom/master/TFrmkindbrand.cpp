@@ -183,12 +183,14 @@ QString TFrmkindbrand::currentPage() const {
 
 void TFrmkindbrand::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
 }
 
 void TFrmkindbrand::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    FormClose();
+    if (opening_.closes(e))
+        FormClose();
 }
 
 void TFrmkindbrand::FormShow() {

@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 class TDataFrm;
 class QLabel;
 class QLineEdit;
@@ -77,5 +79,6 @@ private:
                            const char* addName, const char* delName, const char* quitName);
     QWidget* buildVoucherPage();
     QWidget* buildPasswordPage();
-    QString loadedKind_; // the counter whose number the fields hold
+    QString loadedKind_;              // the counter whose number the fields hold
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

@@ -15,6 +15,7 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
+#include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/app/rights.h"
@@ -60,7 +61,7 @@ TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
         ++shown;
     }
 
-    // Back-store strip: the shown boxes in four rows of five.
+    // Back-store strip: the shown boxes in four rows of ten.
     auto* stock = new QGroupBox(QStringLiteral("后库权限"), this);
     stock->setObjectName("GroupBox2");
     stock->setFixedHeight(120);
@@ -75,7 +76,7 @@ TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
             c->setVisible(false);
             continue;
         }
-        sg->addWidget(c, shown / 5, shown % 5);
+        sg->addWidget(c, shown / 10, shown % 10);
         ++shown;
     }
 
@@ -84,11 +85,14 @@ TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
     Edit1->setEchoMode(QLineEdit::Password);
     SpeedButton1 = mw::button(this, "SpeedButton1", QStringLiteral("保存"));
     SpeedButton2 = mw::button(this, "SpeedButton2", QStringLiteral("退出"));
+    SpeedButton3 = mw::button(this, "SpeedButton3", QStringLiteral("重设密码"));
     SpeedButton1->setEnabled(false);
+    SpeedButton3->setEnabled(false);
     auto* bar = new QHBoxLayout;
     bar->addWidget(mw::label(this, QStringLiteral("初始密码："), Edit1));
     bar->addWidget(Edit1);
     bar->addStretch();
+    bar->addWidget(SpeedButton3);
     bar->addWidget(SpeedButton1);
     bar->addWidget(SpeedButton2);
 
@@ -101,6 +105,7 @@ TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
     connect(DBGrid1, &QTableView::clicked, this, &TFrmuse::DBGrid1CellClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrmuse::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrmuse::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &TFrmuse::SpeedButton3Click);
     // The boxes always hold the current employee's rights.
     if (ado_use)
         connect(ado_use, &db::DataSet::currentRowChanged, this, [this] { loadCurrent(); });
@@ -108,23 +113,25 @@ TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
 
 void TFrmuse::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
 }
 
 void TFrmuse::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    FormClose();
+    if (opening_.closes(e))
+        FormClose();
 }
 
 void TFrmuse::FormShow() {
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    centreOnMainWindow(this);
     // The reset password is never shown: the field tells only that one is set.
     Edit1->setText(QStringLiteral("******"));
     for (QCheckBox* c : std::as_const(frontBoxes))
         c->setChecked(false);
     loadedEmpid_.clear();
     SpeedButton1->setEnabled(false);
+    SpeedButton3->setEnabled(false);
     if (ado_use && ado_use->tryOpen())
         loadCurrent();
 }
@@ -134,6 +141,7 @@ void TFrmuse::FormClose() {
         ado_use->close();
     loadedEmpid_.clear();
     SpeedButton1->setEnabled(false);
+    SpeedButton3->setEnabled(false);
 }
 
 void TFrmuse::DBGrid1CellClick() {
@@ -144,6 +152,7 @@ void TFrmuse::loadCurrent() {
     if (!ado_use || ado_use->isEmpty() || ado_use->currentRow() < 0) {
         loadedEmpid_.clear();
         SpeedButton1->setEnabled(false);
+        SpeedButton3->setEnabled(false);
         return;
     }
     const auto stock = flagsFromText<kRightCount>(ado_use->value("qx").toString());
@@ -154,6 +163,7 @@ void TFrmuse::loadCurrent() {
         frontBoxes[j]->setChecked(front[size_t(j)]);
     loadedEmpid_ = ado_use->value("empid").toString();
     SpeedButton1->setEnabled(true);
+    SpeedButton3->setEnabled(true);
 }
 
 void TFrmuse::SpeedButton1Click() {
@@ -167,7 +177,7 @@ void TFrmuse::SpeedButton1Click() {
         front[size_t(j)] = frontBoxes[j]->isChecked();
     const QString empid = loadedEmpid_;
     try {
-        saveRights(ado_use->database(), empid, stock, front, resetPassword());
+        saveRights(ado_use->database(), empid, stock, front);
         ado_use->refresh();
         ado_use->locate("empid", empid);
     } catch (const db::DbError& e) {
@@ -179,4 +189,23 @@ void TFrmuse::SpeedButton1Click() {
 
 void TFrmuse::SpeedButton2Click() {
     close();
+}
+
+void TFrmuse::SpeedButton3Click() {
+    if (!ado_use || loadedEmpid_.isEmpty())
+        return;
+    const QString empid = loadedEmpid_;
+    const QString name = ado_use->value("empname").toString().trimmed();
+    if (!ui::Messages::askYes(
+            kShowmsgTitle, QStringLiteral("确定要重设【") + name + QStringLiteral("】的密码吗？"),
+            this))
+        return;
+    const QString password = resetPassword();
+    try {
+        resetEmployeePassword(ado_use->database(), empid, password);
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+        return;
+    }
+    showmsg(1, QStringLiteral("【") + name + QStringLiteral("】的密码已重设为：") + password);
 }

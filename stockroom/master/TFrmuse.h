@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QList>
 
+#include "stockroom/documents/opening_guard.h"
+
 class TDataFrm;
 class QCheckBox;
 class QLineEdit;
@@ -14,8 +16,8 @@ class DataSet;
 }
 
 // "用户权限设置": per employee (all but the administrator) the 40 back-store
-// rights (qx) and the 69 front-desk rights (qx1). Saving also gives the
-// employee the reset password.
+// rights (qx) and the 69 front-desk rights (qx1). Saving leaves the
+// password; 重设密码 gives the employee the reset password.
 class TFrmuse : public QDialog {
     Q_OBJECT
     TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
@@ -29,6 +31,7 @@ public:
     QLineEdit* Edit1 = nullptr;          // 初始密码 (masked)
     QPushButton* SpeedButton1 = nullptr; // 保存
     QPushButton* SpeedButton2 = nullptr; // 退出
+    QPushButton* SpeedButton3 = nullptr; // 重设密码
 
     // The number of the employee whose rights the boxes hold; empty before
     // a row is loaded.
@@ -39,6 +42,7 @@ public Q_SLOTS:
     void DBGrid1CellClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    void SpeedButton3Click(); // 重设密码: asks, then shows the new password
     void FormClose();
 
 protected:
@@ -48,4 +52,5 @@ protected:
 private:
     void loadCurrent();
     QString loadedEmpid_;
+    stockroom::OpeningGuard opening_;
 };

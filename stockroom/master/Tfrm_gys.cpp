@@ -151,7 +151,13 @@ QString Tfrm_gys::flag() const {
 
 void Tfrm_gys::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
+}
+
+void Tfrm_gys::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 void Tfrm_gys::FormShow() {

@@ -1,6 +1,8 @@
 // Window of the trade partners: suppliers and customers (tbl_guest).
 #pragma once
 #include <QDialog>
+
+#include "stockroom/documents/opening_guard.h"
 #include <QList>
 
 class TDataFrm;
@@ -63,6 +65,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -71,5 +74,6 @@ private:
     void clearFields();
     QList<QLineEdit*> chain_; // the entry fields in Enter order
     bool modify_ = false;
-    QString originalId_; // the number the panel was filled from (modify)
+    QString originalId_;              // the number the panel was filled from (modify)
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

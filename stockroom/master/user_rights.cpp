@@ -95,18 +95,26 @@ QString rightsListSql() {
                           "WHERE TRIM(empname) <> '管理员' ORDER BY empid");
 }
 
-void saveRights(db::Db& db, const QString& empid, const StockFlags& stock, const FrontFlags& front,
-                const QString& resetPlain) {
-    const QVariantMap values = {
-        {"qx", textFromFlags<kRightCount>(stock)},
-        {"qx1", textFromFlags<kFrontRightCount>(front)},
-        {"mm", security::hashPassword(resetPlain)},
-    };
+namespace {
+// One employee's row (never the administrator's) changed in one statement.
+void updateEmployee(db::Db& db, const QString& empid, const QVariantMap& values) {
     const int n = db.update(
         QStringLiteral("tbl_employee"), values,
         QStringLiteral("empid = :id AND TRIM(COALESCE(empname, '')) <> '管理员'"), {{"id", empid}});
     if (n == 0)
         throw db::DbError(QStringLiteral("记录已被其他人删除或修改，请刷新后重试"));
+}
+} // namespace
+
+void saveRights(db::Db& db, const QString& empid, const StockFlags& stock,
+                const FrontFlags& front) {
+    updateEmployee(db, empid,
+                   {{"qx", textFromFlags<kRightCount>(stock)},
+                    {"qx1", textFromFlags<kFrontRightCount>(front)}});
+}
+
+void resetEmployeePassword(db::Db& db, const QString& empid, const QString& resetPlain) {
+    updateEmployee(db, empid, {{"mm", security::hashPassword(resetPlain.trimmed())}});
 }
 
 } // namespace stockroom

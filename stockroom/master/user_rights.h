@@ -44,8 +44,8 @@ template <int N> QString textFromFlags(const std::array<bool, N>& f) {
 using StockFlags = std::array<bool, kRightCount>;
 using FrontFlags = std::array<bool, kFrontRightCount>;
 
-// The key of conn.ini (section [connect]) that holds the password a save of
-// the rights gives the employee, and its default.
+// The key of conn.ini (section [connect]) that holds the password the reset
+// command gives the employee, and its default.
 inline constexpr const char* kResetPasswordKey = "ResetPassword";
 inline constexpr const char* kResetPasswordDefault = "1";
 // The reset password from conn.ini in the program folder; the default when
@@ -56,10 +56,12 @@ QString resetPassword();
 // number; the password column is not read.
 QString rightsListSql();
 
-// Writes qx, qx1 and the hash of the reset password into the employee's row
-// in one statement. The administrator's row is never written. Throws
-// db::DbError when the database refuses or the row is gone.
-void saveRights(db::Db& db, const QString& empid, const StockFlags& stock, const FrontFlags& front,
-                const QString& resetPlain);
+// Writes qx and qx1 into the employee's row in one statement; the password
+// stays. The administrator's row is never written. Throws db::DbError when
+// the database refuses or the row is gone.
+void saveRights(db::Db& db, const QString& empid, const StockFlags& stock, const FrontFlags& front);
+// Gives the employee the reset password (stored as its salted hash), the same
+// way.
+void resetEmployeePassword(db::Db& db, const QString& empid, const QString& resetPlain);
 
 } // namespace stockroom

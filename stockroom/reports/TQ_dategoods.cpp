@@ -81,6 +81,16 @@ void TQ_dategoods::showEvent(QShowEvent* e) {
     }
 }
 
+void TQ_dategoods::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    // The next report opened here starts empty: nothing of this one is shown
+    // or printed under its title.
+    if (!e->spontaneous()) {
+        fill(DateReport{});
+        SpeedButton2->setEnabled(false);
+    }
+}
+
 void TQ_dategoods::FormShow() {
     t_tj->clear();
     Panel1->setText(QStringLiteral("〓〓〓『") + data_.reportcaption + QStringLiteral("』〓〓〓"));

@@ -2,6 +2,8 @@
 // information pane.
 #include "stockroom/reports/document_queries.h"
 
+#include "common/db/like.h"
+
 #include <QHash>
 
 #include "common/db/dataset.h"
@@ -309,12 +311,12 @@ BoundSql lineQuery(int kind, const HeaderConditions* header, const LineCondition
             out.params.insert(QStringLiteral("lid"), lines->goodsId.trimmed().toUpper());
         }
         if (!lines->code.isEmpty()) {
-            where << QStringLiteral("goods_code LIKE :lcode");
-            out.params.insert(QStringLiteral("lcode"), QString(lines->code.trimmed() + "%"));
+            where << QStringLiteral("goods_code LIKE :lcode") + db::kLikeEscape;
+            out.params.insert(QStringLiteral("lcode"), db::likePrefix(lines->code.trimmed()));
         }
         if (!lines->name.isEmpty()) {
-            where << QStringLiteral("goods_name LIKE :lname");
-            out.params.insert(QStringLiteral("lname"), QString("%" + lines->name.trimmed() + "%"));
+            where << QStringLiteral("goods_name LIKE :lname") + db::kLikeEscape;
+            out.params.insert(QStringLiteral("lname"), db::likeContains(lines->name.trimmed()));
         }
         if (!lines->warehouse.isEmpty()) {
             where << QStringLiteral("warehouse = :lck");

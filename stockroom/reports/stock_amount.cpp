@@ -17,6 +17,7 @@ struct Movement {
     const char* kind;
     const char* join; // joins the header h, the lines g
     const char* date;
+    const char* id; // the document's number, as its save is marked in stock_marks
     int qty;
     QList<QPair<int, const char*>> amounts; // column, summed expression
 };
@@ -28,51 +29,69 @@ const QList<Movement>& movements() {
         {"3",
          "new_instore h ON g.voucher_id = h.instore_id",
          "h.instore_date",
+         "h.instore_id",
          8,
          {{9, PROD("g.goods_price")}}},
         {"5",
          "new_wholesale h ON g.voucher_id = h.wholesale_id",
          "h.wholesale_date",
+         "h.wholesale_id",
          10,
          {{11, PROD("g.goods_share")}, {12, PROD("(g.goods_share - g.goods_price)")}}},
         {"7",
          "new_damage h ON g.voucher_id = h.damage_id",
          "h.damage_date",
+         "h.damage_id",
          13,
          {{14, PROD("g.goods_share")}}},
         {"8",
          "new_prepare h ON g.voucher_id = h.prepare_id",
          "h.prepare_date",
+         "h.prepare_id",
          15,
          {{16, PROD("g.goods_sale")}}},
         {"24",
          "tbl_salevoumx x ON g.voucher_id = x.lsid JOIN tbl_salevou h ON h.saleid = x.saleid",
          "h.saledate",
+         "h.saleid",
+         17,
+         {{18, PROD("g.goods_sale")}, {19, PROD("(g.goods_sale - g.goods_price)")}}},
+        // Goods handed to members at the club, at the sale price: front-desk
+        // retail too, dated by the consumption.
+        {"25",
+         "tbl_consume h ON CAST(h.id AS VARCHAR(30)) = g.voucher_id",
+         "h.saledate",
+         "g.voucher_id",
          17,
          {{18, PROD("g.goods_sale")}, {19, PROD("(g.goods_sale - g.goods_price)")}}},
         {"12",
          "new_get h ON g.voucher_id = h.get_id",
          "h.get_date",
+         "h.get_id",
          20,
          {{21, PROD("g.goods_price")}}},
         {"14",
          "new_give h ON g.voucher_id = h.give_id",
          "h.goods_date",
+         "h.give_id",
          22,
          {{23, PROD("g.goods_price")}}},
         {"6",
          "new_preject h ON g.voucher_id = h.preject_id",
          "h.preject_date",
+         "h.preject_id",
          25,
          {{26, PROD("g.goods_share")}}},
         {"9",
          "new_yreject h ON g.voucher_id = h.yreject_id",
          "h.yreject_date",
+         "h.yreject_id",
          27,
          {{28, PROD("g.goods_sale")}}},
         {"4",
          "new_sreject h ON g.voucher_id = h.sreject_id",
          "h.sreject_date",
+         "h.sreject_id",
          29,
          {{30, PROD("g.goods_share")}}},
     };
@@ -135,6 +154,17 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
         for (const auto& [col, field] : to)
             cells[*it][col - 6] += Money::fromVariant(r.value(field));
     };
+    // The base rule: on the base day only what was saved after the base's
+    // snapshot moves; a base without a mark takes in the whole day.
+    const QList<QVariantMap> base = db.select(
+        QStringLiteral("SELECT MIN(stalk_date) AS d, MAX(stalk_mark) AS m FROM new_stalking "
+                       "WHERE TRIM(cg) = '*'"));
+    const bool marked = !base.isEmpty() && !base.first().value("m").isNull();
+    db::Params movementParams = period;
+    if (marked) {
+        movementParams.insert("bday", base.first().value("d").toString().left(10));
+        movementParams.insert("bmark", base.first().value("m").toLongLong());
+    }
     if (!rows.isEmpty()) {
         // The opening stock: the lines of the base.
         for (const QVariantMap& r : db.select(
@@ -153,17 +183,24 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                 sums << QStringLiteral("%1 AS a%2").arg(QLatin1String(m.amounts[i].second)).arg(i);
                 to << qMakePair(m.amounts[i].first, QStringLiteral("a%1").arg(i));
             }
+            const QString afterSnapshot =
+                marked ? QStringLiteral(" AND (SUBSTR(%1, 1, 10) <> :bday OR EXISTS (SELECT 1 "
+                                        "FROM stock_marks k WHERE k.src_kind = '%2' AND "
+                                        "k.src_id = %3 AND k.mark > :bmark))")
+                             .arg(QLatin1String(m.date), QLatin1String(m.kind), QLatin1String(m.id))
+                       : QString();
             const QString sql =
                 QStringLiteral(
                     "SELECT g.goods_id AS gid, g.goods_price AS price, %1 FROM new_goods g "
                     "JOIN %2 WHERE g.voucher_kind = '%3' AND g.warehouse = :w "
-                    "AND %4 BETWEEN :from AND :to%5 GROUP BY g.goods_id, g.goods_price")
+                    "AND %4 BETWEEN :from AND :to%5%6 GROUP BY g.goods_id, g.goods_price")
                     .arg(sums.join(", "), QLatin1String(m.join), QLatin1String(m.kind),
                          QLatin1String(m.date),
                          // The re-issue "W新" of a returned wholesale: W and its return count.
                          reissueCondition(QString::fromLatin1(m.kind).toInt(),
-                                          QStringLiteral("h.wholesale_id")));
-            for (const QVariantMap& r : db.select(sql, period))
+                                          QStringLiteral("h.wholesale_id")),
+                         afterSnapshot);
+            for (const QVariantMap& r : db.select(sql, movementParams))
                 add(r, to);
         }
     }

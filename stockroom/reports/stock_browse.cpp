@@ -1,6 +1,8 @@
 // The stock browse: the stock list with its filter and the totals of each goods kind.
 #include "stockroom/reports/stock_browse.h"
 
+#include "common/db/like.h"
+
 #include <QMap>
 #include <QStringList>
 
@@ -29,10 +31,10 @@ QString whereOf(const StockConditions* c, db::Params& params) {
         params.insert(param, value);
     };
     add(c->id, QStringLiteral("store_id = :sid"), QStringLiteral("sid"), c->id.trimmed());
-    add(c->code, QStringLiteral("store_code LIKE :scode"), QStringLiteral("scode"),
-        c->code.trimmed() + "%");
-    add(c->name, QStringLiteral("store_name LIKE :sname"), QStringLiteral("sname"),
-        "%" + c->name.trimmed() + "%");
+    add(c->code, QStringLiteral("store_code LIKE :scode") + db::kLikeEscape,
+        QStringLiteral("scode"), db::likePrefix(c->code.trimmed()));
+    add(c->name, QStringLiteral("store_name LIKE :sname") + db::kLikeEscape,
+        QStringLiteral("sname"), db::likeContains(c->name.trimmed()));
     add(c->kind, QStringLiteral("store_kind = :skind"), QStringLiteral("skind"), c->kind);
     add(c->warehouse, QStringLiteral("store_warehouse = :shouse"), QStringLiteral("shouse"),
         c->warehouse);

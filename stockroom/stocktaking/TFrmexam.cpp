@@ -70,7 +70,13 @@ TFrmexam::TFrmexam(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
 void TFrmexam::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
+}
+
+void TFrmexam::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 void TFrmexam::FormShow() {

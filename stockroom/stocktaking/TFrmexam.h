@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 class TDataFrm;
 class QDateEdit;
 class QLabel;
@@ -39,6 +41,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void refreshList();
@@ -46,4 +49,5 @@ private:
 
     db::DataSet* exam_ = nullptr;
     int kind_ = 1;
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

@@ -251,7 +251,13 @@ TFrmfirstdo::TFrmfirstdo(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
 
 void TFrmfirstdo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
+}
+
+void TFrmfirstdo::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 bool TFrmfirstdo::eventFilter(QObject* o, QEvent* e) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 #include "stockroom/stocktaking/opening_stock.h"
 
 class TDataFrm;
@@ -75,6 +77,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -84,5 +87,6 @@ private:
     bool showOutcome(const stockroom::OpeningOutcome& o);
 
     db::DataSet* csh_ = nullptr;
-    QString modifyId_; // the goods number the line had when 修改 was pressed
+    QString modifyId_;                // the goods number the line had when 修改 was pressed
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

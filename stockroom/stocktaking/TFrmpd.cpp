@@ -15,6 +15,7 @@
 
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
+#include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
@@ -92,6 +93,16 @@ TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     s = sw::toolButton(bar, "s", QStringLiteral("保存盘点单"));
     d = sw::toolButton(bar, "d", QStringLiteral("打印盘点单"));
     tb_exit = sw::toolButton(bar, "tb_exit", QStringLiteral("退出"));
+    f->setToolTip(QStringLiteral("第一步：取当前库存为帐面数量，开始一张盘点单"));
+    a->setToolTip(QStringLiteral("第三步：填好盘点数量后，计算每行的盈亏"));
+    s->setToolTip(QStringLiteral("第四步：保存盘点单；调整为库存在【库存盘点单管理】中"));
+    d->setToolTip(QStringLiteral("打印所选仓库的盘点单"));
+    // The order of work, said once under the buttons.
+    auto* steps =
+        new QLabel(QStringLiteral("操作顺序：① 新增盘点单（取当前库存） → ② 在表中填写盘点数量 → "
+                                  "③ 生成盘点单（计算盈亏） → ④ 保存盘点单"),
+                   this);
+    steps->setObjectName("l_steps");
 
     auto* head = new QGridLayout;
     l_id = mw::edit(this, "l_id");
@@ -154,6 +165,7 @@ TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(bar);
+    v->addWidget(steps);
     v->addLayout(head);
     v->addLayout(filters);
     v->addWidget(DBGrid1, 1);
@@ -172,7 +184,13 @@ TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
 
 void TFrmpd::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
+}
+
+void TFrmpd::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 void TFrmpd::FormShow() {
@@ -261,7 +279,7 @@ void TFrmpd::fClick() {
     data_.curkind = 99;
     QString number;
     try {
-        number = startStocktaking(data_.ADOConnection1());
+        number = startStocktaking(data_.ADOConnection1(), platform::clock().today());
     } catch (const db::DbError& e) {
         ui::Messages::error(QString::fromUtf8(kTitleMgmt),
                             QStringLiteral("未成功！") + QLatin1Char('\n') + e.message(), this);
@@ -302,6 +320,12 @@ void TFrmpd::sClick() {
     if (state_ != State::Computed)
         return;
     try {
+        if (const QString p =
+                stocktakingDateProblem(data_.ADOConnection1(), number_, l_date->date());
+            !p.isEmpty()) {
+            showmsg(2, p);
+            return;
+        }
         saveStocktaking(data_.ADOConnection1(), number_, l_date->date(), l_per->text(),
                         l_examper->text(), data_.curuser, amount_);
     } catch (const db::DbError& e) {
@@ -318,7 +342,23 @@ void TFrmpd::sClick() {
 }
 
 void TFrmpd::dClick() {
-    // 打印盘点单 has no action; the printout is the stocktaking list's.
+    // The sheet of the warehouse chosen above (every warehouse when none is).
+    if (number_.isEmpty())
+        return;
+    db::Params p;
+    const QString sql = stocktakingLinesSql(ComboBox1->currentText(), {}, {}, &p, number_);
+    QList<QVariantMap> lines;
+    try {
+        lines = data_.ADOConnection1().select(sql, p);
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+        return;
+    }
+    if (lines.isEmpty()) {
+        showmsg(1, QStringLiteral("没有记录，不能打印！"));
+        return;
+    }
+    print::previewGrid(stocktakingPrintout(lines), this);
 }
 
 void TFrmpd::Button2Click() {

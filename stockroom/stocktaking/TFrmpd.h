@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 #include "common/base/money.h"
 
 class TDataFrm;
@@ -60,6 +62,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void reject() override;
 
 private:
@@ -77,4 +80,5 @@ private:
     QString number_; // the open stocktaking (from 新增 until its save)
     Money amount_;   // the overall gain or loss of 生成
     QString curkey_;
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

@@ -13,7 +13,9 @@
 #include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
+#include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
+#include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/stocktaking/stocktaking.h"
@@ -112,7 +114,13 @@ TFrmpdcx::TFrmpdcx(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
 void TFrmpdcx::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
+}
+
+void TFrmpdcx::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 void TFrmpdcx::FormShow() {
@@ -196,6 +204,15 @@ void TFrmpdcx::tb_adjustClick() {
         return;
     bool done = false;
     try {
+        // A count from before the snapshots kept their moment cannot tell
+        // its day's movements from those it holds: the user decides.
+        if (adoptionCountsItsWholeDay(data_.ADOConnection1(), n) &&
+            !ui::Messages::askYes(
+                QString::fromUtf8(kTitleMgmt),
+                QStringLiteral("此盘点单没有记下生成的时刻，盘点当天的出入库单据将全部再计入库存。"
+                               "\n确定要调整为库存吗？"),
+                this))
+            return;
         done = adoptStocktaking(data_.ADOConnection1(), n);
     } catch (const db::DbError&) {
         done = false;

@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 class TDataFrm;
 class QDateEdit;
 class QLineEdit;
@@ -54,6 +56,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void pdref();
@@ -62,4 +65,5 @@ private:
     db::DataSet* pd_ = nullptr;
     db::DataSet* pdmx_ = nullptr;
     QString curkey_;
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

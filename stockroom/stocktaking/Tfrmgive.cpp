@@ -109,7 +109,13 @@ Tfrmgive::Tfrmgive(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
 void Tfrmgive::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    if (opening_.opens())
+        FormShow();
+}
+
+void Tfrmgive::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    opening_.closes(e);
 }
 
 void Tfrmgive::FormShow() {

@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include "stockroom/documents/opening_guard.h"
+
 #include "stockroom/stocktaking/gifts.h"
 
 class TDataFrm;
@@ -54,6 +56,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -64,4 +67,5 @@ private:
     db::DataSet* give_mx_ = nullptr;
     stockroom::GiftPick pick_;
     QString offered_;
+    stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

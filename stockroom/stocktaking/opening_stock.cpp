@@ -39,6 +39,9 @@ bool openingStalkExists(db::Db& db, const QString& id) {
 // lines count) or while "期初" is it (its lines count); then the balance is
 // recounted. With another base they move nothing.
 void rebuildWhenCounted(db::Db& db) {
+    // The balance is held first: a base deleted meanwhile is then either
+    // gone from what is read here or waits for this rebuild.
+    stock::holdBalance(db);
     const QList<QVariantMap> bases =
         db.select(QStringLiteral("SELECT stalk_id FROM new_stalking WHERE TRIM(cg) = '*'"));
     bool counted = bases.isEmpty();
@@ -112,7 +115,12 @@ QString openingExistsText(const QString& goodsId) {
     return QStringLiteral("编号 ") + goodsId + QStringLiteral(" 已经存在!");
 }
 
-OpeningOutcome addOpening(db::Db& db, const OpeningEntry& e) {
+OpeningOutcome addOpening(db::Db& db, const OpeningEntry& typed) {
+    // Stored as modifyOpening stores them: " G1" and "G1" are one goods.
+    OpeningEntry e = typed;
+    for (QString* f : {&e.id, &e.code, &e.name, &e.kind, &e.brand, &e.unit, &e.stand, &e.price,
+                       &e.sale, &e.place, &e.down, &e.up, &e.num, &e.warehouse})
+        *f = f->trimmed();
     const GoodsEntry g{e.id.trimmed(), e.code,  e.name, e.kind,  e.brand, e.unit,
                        e.stand,        e.price, e.sale, e.place, e.up,    e.down};
     // The catalogue's checks (sale, cost, upper and lower limit), then the quantity.

@@ -43,26 +43,42 @@ QString stocktakingMark(const Money& difference) {
     return QStringLiteral("平");
 }
 
-QString startStocktaking(db::Db& db) {
+QString startStocktaking(db::Db& db, const QDate& today) {
     return db::unitOfWork(db, [&]() -> QString {
         const QString number = takevouid(db, 99);
         if (number == QStringLiteral("0"))
             return {};
+        // The balance is held while the stock is copied: the snapshot's mark
+        // tells the movements it holds from those saved after it.
+        const qint64 mark = stock::markSnapshot(db, number);
         // One statement copies the stock as the view shows it now.
         db.exec(
             QStringLiteral(
                 "INSERT INTO new_stalk (stalk_id, stalk_gid, stalk_code, stalk_name, stalk_kind, "
                 "stalk_brand, stalk_stand, stalk_unit, stalk_num1, stalk_num2, stalk_price, "
-                "stalk_sale, stalk_date, stalk_yxdate, stalk_warehouse, stalk_place) "
+                "stalk_sale, stalk_date, stalk_yxdate, stalk_warehouse, stalk_place, stalk_mark, "
+                "stalk_snapday) "
                 "SELECT :sid, store_id, store_code, store_name, store_kind, store_brand, "
                 "store_stand, store_unit, SUM(store_num), SUM(store_num), store_price, "
-                "store_sale, store_date, store_yxdate, store_warehouse, store_place FROM store "
+                "store_sale, store_date, store_yxdate, store_warehouse, store_place, :mark, :day "
+                "FROM store "
                 "GROUP BY store_id, store_code, store_name, store_kind, store_brand, store_stand, "
                 "store_unit, store_price, store_sale, store_date, store_yxdate, store_warehouse, "
                 "store_place ORDER BY store_kind, store_id"),
-            {{"sid", number}});
+            {{"sid", number}, {"mark", mark}, {"day", dateValue(today)}});
         return number;
     });
+}
+
+QString stocktakingDateProblem(db::Db& db, const QString& number, const QDate& date) {
+    const QString day =
+        db.scalar(QStringLiteral("SELECT MIN(stalk_snapday) FROM new_stalk WHERE stalk_id = :n"),
+                  {{"n", number.trimmed()}})
+            .toString();
+    // Movements between the count's day and the snapshot would count twice.
+    if (!day.isEmpty() && dateValue(date).toString() < day)
+        return QStringLiteral("对不起，盘点日期不能早于生成盘点单的日期（%1）！").arg(day);
+    return {};
 }
 
 QString stocktakingLinesSql(const QString& warehouse, const QString& goodsId,
@@ -148,11 +164,20 @@ CountResult computeStocktaking(db::Db& db, const QString& number) {
 void saveStocktaking(db::Db& db, const QString& number, const QDate& date, const QString& per,
                      const QString& examper, const QString& operatorName, const Money& amount) {
     db::unitOfWork(db, [&] {
+        if (const QString p = stocktakingDateProblem(db, number, date); !p.isEmpty())
+            throw db::DbError(p);
         const QString person = personid(db, per, examper, QString(), operatorName);
-        db.insert(QStringLiteral("new_stalking"), {{"stalk_id", number.trimmed()},
-                                                   {"stalk_date", dateValue(date)},
-                                                   {"stalk_ky", stocktakingMark(amount)},
-                                                   {"stalk_per", person}});
+        // The header keeps the snapshot's mark from its lines.
+        const QVariant mark =
+            db.scalar(QStringLiteral("SELECT MAX(stalk_mark) FROM new_stalk WHERE stalk_id = :n"),
+                      {{"n", number.trimmed()}});
+        db.insert(QStringLiteral("new_stalking"),
+                  {{"stalk_id", number.trimmed()},
+                   {"stalk_date", dateValue(date)},
+                   {"stalk_ky", stocktakingMark(amount)},
+                   {"stalk_per", person},
+                   {"stalk_mark", mark.isNull() ? QVariant(QMetaType::fromType<qlonglong>())
+                                                : QVariant(mark.toLongLong())}});
     });
 }
 
@@ -236,6 +261,41 @@ void clearOtherBases(db::Db& db, const QString& keep) {
     db.exec(
         QStringLiteral("UPDATE new_stalking SET cg = '' WHERE TRIM(cg) = '*' AND stalk_id <> :n"),
         {{"n", keep}});
+}
+
+bool adoptionCountsItsWholeDay(db::Db& db, const QString& number) {
+    const QList<QVariantMap> h =
+        db.select(QStringLiteral("SELECT stalk_id, stalk_date, stalk_mark FROM new_stalking WHERE "
+                                 "TRIM(stalk_id) = :n"),
+                  {{"n", number.trimmed()}});
+    if (h.isEmpty() || !h.first().value("stalk_mark").isNull() ||
+        h.first().value("stalk_id").toString().trimmed() == kOpening)
+        return false;
+    const QString day = h.first().value("stalk_date").toString().left(10);
+    if (day.isEmpty())
+        return false;
+    // The documents that move stock, dated on that day (a bill by its date
+    // and time, the others by the day).
+    static const char* const dated[][2] = {{"new_instore", "instore_date"},
+                                           {"new_sreject", "sreject_date"},
+                                           {"new_wholesale", "wholesale_date"},
+                                           {"new_preject", "preject_date"},
+                                           {"new_damage", "damage_date"},
+                                           {"new_prepare", "prepare_date"},
+                                           {"new_yreject", "yreject_date"},
+                                           {"new_allcate", "allcate_date"},
+                                           {"new_get", "get_date"},
+                                           {"new_give", "goods_date"},
+                                           {"tbl_salevou", "saledate"},
+                                           {"tbl_consume", "saledate"}};
+    QStringList any;
+    for (const auto& d : dated)
+        any << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 >= :d AND %2 < :next)")
+                   .arg(QLatin1String(d[0]), QLatin1String(d[1]));
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    return db.exists(
+        QStringLiteral("SELECT 1 WHERE ") + any.join(QStringLiteral(" OR ")),
+        {{"d", day}, {"next", date.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}});
 }
 
 bool adoptStocktaking(db::Db& db, const QString& number) {

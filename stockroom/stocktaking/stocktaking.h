@@ -25,8 +25,13 @@ QString stocktakingMark(const Money& difference);
 // Takes the number from counter "99" and writes one line per stock row
 // (grouped as the stock view shows it, summed quantity as book and counted
 // quantity), all in one unit. Empty without a counter row (nothing
-// written). Throws db::DbError when the database refuses; nothing stays.
-QString startStocktaking(db::Db& db);
+// written). The lines keep the snapshot's save-order mark and `today`, its
+// day, until the header is saved. Throws db::DbError when the database
+// refuses; nothing stays.
+QString startStocktaking(db::Db& db, const QDate& today);
+// The problem with saving stocktaking `number` dated `date`: empty unless the
+// date lies before the day of its snapshot.
+QString stocktakingDateProblem(db::Db& db, const QString& number, const QDate& date);
 
 // The lines of a stocktaking, for the entry grid (:sid), with the filters
 // of the window: warehouse equal, goods number and code beginning with.
@@ -53,8 +58,9 @@ struct CountResult {
 CountResult computeStocktaking(db::Db& db, const QString& number);
 
 // Appends the header: the date as 'yyyy-mm-dd', the mark of the amount, the
-// person row of counter, approver and operator. Throws db::DbError when it
-// is refused (a number saved before); nothing is written then.
+// person row of counter, approver and operator, and the snapshot's mark.
+// Throws db::DbError when it is refused (a number saved before, a date before
+// the snapshot); nothing is written then.
 void saveStocktaking(db::Db& db, const QString& number, const QDate& date, const QString& per,
                      const QString& examper, const QString& operatorName, const Money& amount);
 
@@ -77,6 +83,10 @@ QString stocktakingItemsSql();
 // header, with the stock rebuilt, in one unit. False when there is no such
 // header (nothing changed). Throws db::DbError when refused.
 bool adoptStocktaking(db::Db& db, const QString& number);
+// True when adopting stocktaking `number` counts its whole day's movements
+// on top of its lines: a count saved before the snapshot kept its mark
+// ("期初" aside, whose lines are typed), on a day with movements dated.
+bool adoptionCountsItsWholeDay(db::Db& db, const QString& number);
 enum class StocktakingDelete { Deleted, Opening, Missing };
 // Deletes a stocktaking with its lines in one unit (the stock rebuilt when
 // it was the base); the opening stocktaking is refused.

@@ -9,7 +9,19 @@ using testing_support::DbTest;
 
 namespace {
 
-class SchemaUpgrade : public DbTest {};
+class SchemaUpgrade : public DbTest {
+protected:
+    // A receipt of 10 of G1 into 主仓库, written as an older program wrote it.
+    void addReceipt() {
+        db().insert("new_instore", {{"instore_id", "RK1"}, {"instore_date", "2026-01-05"}});
+        db().insert("new_goods", {{"voucher_id", "RK1"},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", "G1"},
+                                  {"goods_num", "10"},
+                                  {"goods_price", "2.5"},
+                                  {"warehouse", QStringLiteral("主仓库")}});
+    }
+};
 
 TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
     // The bill header as older databases made it.
@@ -58,13 +70,7 @@ TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {
     db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE store_balance CASCADE"
                                                       : "DROP TABLE store_balance");
     db().exec("DROP VIEW IF EXISTS store");
-    db().insert("new_instore", {{"instore_id", "RK1"}, {"instore_date", "2026-01-05"}});
-    db().insert("new_goods", {{"voucher_id", "RK1"},
-                              {"voucher_kind", "3"},
-                              {"goods_id", "G1"},
-                              {"goods_num", "10"},
-                              {"goods_price", "2.5"},
-                              {"warehouse", QStringLiteral("主仓库")}});
+    addReceipt();
     db().insert("tbl_salevou", {{"saleid", "KD1"}, {"saledate", "2026-02-01"}});
     db().insert("tbl_salevoumx", {{"lsid", "LS1"}, {"saleid", "KD1"}});
     db().insert("new_goods", {{"voucher_id", "LS1"},
@@ -83,6 +89,22 @@ TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {
     EXPECT_TRUE(stock::differences(db()).isEmpty());
 }
 
+// An existing balance kept under an older stock view is counted again by
+// the upgrade, which makes the views anew.
+TEST_F(SchemaUpgrade, AnExistingBalanceIsCountedAgainUnderTheNewViews) {
+    addReceipt();
+    // What an older view counted: nothing of the receipt.
+    db().exec("DELETE FROM store_balance");
+    ASSERT_FALSE(stock::differences(db()).isEmpty());
+
+    salondb::applySchema(db());
+
+    EXPECT_TRUE(stock::differences(db()).isEmpty());
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_num FROM store WHERE store_id = 'G1'"))
+                  .toString(0),
+              "10");
+}
+
 // The widths the bill, line, recharge and appointment numbers need, on a
 // fresh database (a busy day's thousandth number is 21 characters long).
 TEST_F(SchemaUpgrade, BillAndLineNumbersHaveRoomOnAFreshDatabase) {
@@ -98,8 +120,43 @@ TEST_F(SchemaUpgrade, BillAndLineNumbersHaveRoomOnAFreshDatabase) {
                          Col{"tbl_fillcard", "lsid", 40}, Col{"tbl_bespeak", "lsid", 40},
                          // The follow-ups carry the record's number.
                          Col{"tbl_mfz", "lsid", 40}, Col{"tbl_follow", "cardid", 40},
-                         Col{"tbl_jfhq", "cardid", 40}})
+                         Col{"tbl_jfhq", "cardid", 40},
+                         // A line's goods rows carry its number; a line its service's.
+                         Col{"new_goods", "voucher_id", 40}, Col{"tbl_salevoumx", "proid", 40}})
         EXPECT_GE(db().columnWidth(c.table, c.column), c.atLeast) << c.table << "." << c.column;
+}
+
+// Voucher uses logged before they named their line get the first cash line of
+// their bill; a line's goods row keeps its number through the widening.
+TEST_F(SchemaUpgrade, OlderVoucherUsesGetTheirBillsFirstCashLine) {
+    db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE tbl_daijinm CASCADE"
+                                                      : "DROP TABLE tbl_daijinm");
+    db().exec("CREATE TABLE tbl_daijinm (id INTEGER PRIMARY KEY, saleid VARCHAR(40), memno "
+              "VARCHAR(20), memname VARCHAR(10), proname VARCHAR(40), d_kind VARCHAR(10), d_no "
+              "VARCHAR(20), d_money NUMERIC(19,4), num INTEGER, salemoney NUMERIC(19,4), "
+              "saledate VARCHAR(10))");
+    db().forgetTableInfo();
+    for (const auto& [lsid, card] :
+         {std::pair{"LS1", "是"}, std::pair{"LS2", "否"}, std::pair{"LS3", "否"}})
+        db().insert("tbl_salevoumx", {{"saleid", "KD1"},
+                                      {"lsid", lsid},
+                                      {"prokind", QStringLiteral("服务")},
+                                      {"ynsub", QString::fromUtf8(card)}});
+    db().insert("tbl_daijinm", {{"id", 1}, {"saleid", "KD1"}, {"salemoney", "30"}});
+    db().insert("tbl_daijinm", {{"id", 2}, {"saleid", "KD9"}, {"salemoney", "5"}}); // no lines
+    const QString line = QStringLiteral("BLS20261215103030123456789012345678901");  // 38 wide
+    db().insert("new_goods", {{"voucher_id", line}, {"voucher_kind", "24"}, {"goods_id", "G1"}});
+
+    salondb::applySchema(db());
+
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 1").toString(), "LS2");
+    EXPECT_TRUE(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 2").isNull());
+    EXPECT_EQ(db().scalar("SELECT voucher_id FROM new_goods WHERE goods_id = 'G1'").toString(),
+              line);
+    // A later run leaves a line that was set alone.
+    db().exec("UPDATE tbl_daijinm SET lsid = 'LS3' WHERE id = 1");
+    salondb::applySchema(db());
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 1").toString(), "LS3");
 }
 
 } // namespace

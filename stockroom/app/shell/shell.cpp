@@ -13,11 +13,23 @@ bool& terminateFlag() {
     static bool f = false;
     return f;
 }
+std::function<QWidget*(const QString&)>& windowFinder() {
+    static std::function<QWidget*(const QString&)> f;
+    return f;
+}
 std::function<void()>& terminateHandler() {
     static std::function<void()> h;
     return h;
 }
 } // namespace
+
+QWidget* startTimeWindow(const QString& className) {
+    return windowFinder() ? windowFinder()(className) : nullptr;
+}
+
+void setStartTimeWindowFinder(std::function<QWidget*(const QString&)> finder) {
+    windowFinder() = std::move(finder);
+}
 
 void requestTerminate() {
     terminateFlag() = true;

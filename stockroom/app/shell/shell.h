@@ -3,6 +3,10 @@
 #pragma once
 #include <functional>
 
+#include <QString>
+
+class QWidget;
+
 #include "common/ui/window_registry.h"
 
 namespace stockroom {
@@ -12,6 +16,12 @@ namespace stockroom {
 // folder); the main window's command table opens them by name and keeps a
 // command off while its window is not registered.
 ui::WindowRegistry& windows();
+
+// The window of a class as the program created it at start (an entry window
+// keeps its reserved number between openings); nullptr while the program has
+// not started or the class is not registered. The start-up installs the finder.
+QWidget* startTimeWindow(const QString& className);
+void setStartTimeWindowFinder(std::function<QWidget*(const QString&)> finder);
 
 // Asks the program to end (取消 on the login, 退出系统, a failed connection).
 // The program installs a handler that quits its event loop; the request is

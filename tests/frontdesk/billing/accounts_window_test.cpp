@@ -1,5 +1,6 @@
 // Tests of the void, reissue, deposit, on-account and voucher windows driven by their controls.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include "support/core/stock_check.h"
 #include "billing_window_fixture.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
@@ -24,6 +24,7 @@
 #include "frontdesk/billing/Tfrm_delete.h"
 #include "frontdesk/billing/Tfrm_mend.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
+#include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
 
 using namespace billing_fixture;
@@ -49,33 +50,6 @@ protected:
     Tfrm_salevou* openBilling() {
         frm_main->runCommand("N34");
         return frm_main->findChild<Tfrm_salevou*>();
-    }
-    void billLine(Tfrm_salevou* w, const QString& charged, bool card) {
-        if (w->acceptedCard.isEmpty()) {
-            type(w->cardid, card ? "C001" : "");
-            enter(w->cardid);
-            if (card) {
-                type(w->password, "123");
-                enter(w->password);
-            } else {
-                enter(w->password);
-                type(w->memcode, "zs");
-                enter(w->memcode);
-            }
-        }
-        type(w->mrsname, "lm");
-        enter(w->mrsname);
-        enter(w->zlname);
-        enter(w->prokind);
-        type(w->procode, "mb");
-        enter(w->procode);
-        w->ynsub->setCurrentText(card ? kYes : kNo);
-        enter(w->ynsub);
-        enter(w->ynpoint);
-        type(w->salenum, "1");
-        enter(w->salenum);
-        w->edt_kwje->setText(charged);
-        enter(w->edt_kwje);
     }
     // Saves the bill without its receipt; returns its number.
     QString saveLater(Tfrm_salevou* w) {
@@ -111,6 +85,12 @@ TEST_F(AccountsWindows, VoidCardAndCashLinesOfASavedBill) {
     w->SpeedButton2->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("此项目金额已从卡里减取,请选择作废额反卡!!"));
     w->RadioButton2->setChecked(true);
+    // Asked first: No writes nothing.
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("您确实要作废此项目吗?"));
+    EXPECT_EQ(balance(db(), "C001").toString(2), "60.00");
+    messages_.answers = {ui::Answer::Yes};
     w->SpeedButton2->click();
     EXPECT_EQ(w->yzh->text(), "40.00");
     EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
@@ -118,12 +98,44 @@ TEST_F(AccountsWindows, VoidCardAndCashLinesOfASavedBill) {
     EXPECT_EQ(
         db().scalar("SELECT ynback FROM tbl_salevou WHERE saleid = :s", {{"s", bill}}).toString(),
         kYes);
-    EXPECT_EQ(w->lines()->rowCount(), 0);
+    EXPECT_EQ(w->lines()->rowCount(), 0); // the lines still open
     messages_.clear();
-    w->SpeedButton2->click(); // the list is closed until 指定
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    w->SpeedButton2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无需作废!"));
+    // Nothing left to void, or a mistyped number: said, nothing written.
+    for (const QString& number : {bill, QStringLiteral("XX")}) {
+        w->Edit1->setText(number);
+        w->SpeedButton1->click();
+        EXPECT_EQ(messages_.last(), QStringLiteral("此开单号不存在或无可作废项目"));
+    }
+    w->close();
+}
+
+TEST_F(AccountsWindows, VoidOfOneLineKeepsTheOthersListedAndHandsBackTheCash) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    auto* gz = start<TFrmgz>("TFrmgz");
+    ui::pushDialogScript([&](QDialog&) {
+        gz->LabeledEdit3->setText(QStringLiteral("面部护理"));
+        gz->LabeledEdit2->setText("25");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    b->SpeedButton13->click();
+    billLine(b, "60", false);
+    const QString bill = saveLater(b);
+    frm_main->runCommand("N45");
+    auto* w = frm_main->findChild<Tfrm_delete*>();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->Edit1->setText(bill);
     w->SpeedButton1->click();
-    EXPECT_EQ(messages_.last(), QStringLiteral("此票据所含项目均已退单,将被立即作废!"));
+    ASSERT_EQ(w->lines()->rowCount(), 2);
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton2->click(); // the first line, partly on account
+    EXPECT_EQ(w->yzh->text(), "35.00");
+    EXPECT_EQ(w->lines()->rowCount(), 1);
+    EXPECT_EQ(db().scalar("SELECT ynvoid FROM tbl_gzqk").toString(), QStringLiteral("消帐"));
     w->close();
 }
 
@@ -164,6 +176,45 @@ TEST_F(AccountsWindows, ReissuePrintsTheSavedLinesAndWritesNothing) {
     messages_.answers = {ui::Answer::Yes};
     w->SpeedButton2->click();
     EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Error);
+    w->close();
+}
+
+TEST_F(AccountsWindows, ReissueReceivesTheCashLessItemsAndVoucherCover) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    const QString line = b->committedLsids.value(0);
+    auto* gz = start<TFrmgz>("TFrmgz");
+    ui::pushDialogScript([&](QDialog&) {
+        gz->LabeledEdit3->setText(QStringLiteral("面部护理"));
+        gz->LabeledEdit2->setText("20");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    b->SpeedButton13->click();
+    const QString bill = saveLater(b);
+    db().insert("tbl_daijinm", {{"saleid", bill}, {"lsid", line}, {"salemoney", "15"}});
+    frm_main->runCommand("N46");
+    auto* w = frm_main->findChild<Tfrm_mend*>();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->SpeedButton1->click();
+    ASSERT_EQ(w->bills()->rowCount(), 1);
+    w->DBGrid1CellClick(0);
+    EXPECT_EQ(w->bills()->rowCount(), 1); // the bill list stays
+    ASSERT_EQ(w->lines()->rowCount(), 1);
+    QCoreApplication::processEvents(); // the header lays its sections out
+    EXPECT_GE(w->DBGrid1->columnWidth(0), w->DBGrid1->fontMetrics().horizontalAdvance(bill));
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton2->click();
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("实收金额：    25.00")), nullptr);
+    // Emptying the member code lets go of the member.
+    w->Edit2->setText("M001");
+    w->Edit3->setText(QStringLiteral("张三"));
+    w->Edit4->setText("zs");
+    w->Edit4->clear();
+    EXPECT_TRUE(w->Edit2->text().isEmpty());
+    EXPECT_TRUE(w->Edit3->text().isEmpty());
     w->close();
 }
 
@@ -275,14 +326,38 @@ TEST_F(AccountsWindows, OnAccountFromTheCardSaleTabIsLimitedByTheSaleAmount) {
         gz->reject();
     });
     b->sb_xgClick();
-    const QList<QVariantMap> rows = db().select("SELECT * FROM tbl_gzqk");
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].value("bhno").toString(), "C900");
-    EXPECT_EQ(rows[0].value("flag").toString(), "1");
-    EXPECT_EQ(rows[0].value("prokind").toString(), QStringLiteral("售卡"));
+    // Held by the window until the sale writes it.
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
+    ASSERT_TRUE(b->cardSaleItem.has_value());
+    EXPECT_EQ(b->cardSaleItem->bhno, "C900");
+    EXPECT_EQ(b->cardSaleItem->flag, "1");
+    EXPECT_EQ(b->cardSaleItem->prokind, QStringLiteral("售卡"));
+    EXPECT_EQ(b->cardSaleItem->qkmoney.toString(2), "100.00");
 }
 
 // ---------------------------------------------------------------- vouchers
+
+TEST_F(AccountsWindows, VoucherIssueNeedsTheCardIssueRight) {
+    // Refused last: its script is never taken.
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted);
+        QString qx1(69, QChar('1'));
+        qx1[23] = granted ? '1' : '0'; // right 24: 会员卡发放
+        const QString empid = granted ? "C2" : "C1";
+        addEmployee(empid, QStringLiteral("收银员"), "pw", QStringLiteral("在职"), qx1);
+        ASSERT_TRUE(loginAs(empid, "pw"));
+        bool opened = false;
+        ui::pushDialogScript([&](QDialog& d) {
+            opened = qobject_cast<TFDaiJin_F*>(&d) != nullptr;
+            d.reject();
+        });
+        messages_.clear();
+        frm_main->runCommand("N121");
+        EXPECT_EQ(opened, granted);
+        EXPECT_EQ(messages_.texts().contains(QStringLiteral("对不起，你没有此权限！")), !granted);
+        EXPECT_EQ(ui::pendingDialogScripts(), granted ? 0 : 1);
+    }
+}
 
 TEST_F(AccountsWindows, KindIssueUseAndSave) {
     auto* k = start<TDaiJin_F>("TDaiJin_F");
@@ -332,18 +407,16 @@ TEST_F(AccountsWindows, KindIssueUseAndSave) {
         dj->SpeedButton1->click();
         dj->reject();
     };
-    // 代金卷 opens the window once its own check passes.
-    b->edt_kwje->setText("1");
+    // 代金卷 opens after the commit, with nothing typed.
     ui::pushDialogScript(useThree);
     b->SpeedButton8->click();
     EXPECT_EQ(b->edt_ssje->text(), "30.00");
     // A withdraw drops the noted uses.
     messages_.answers = {ui::Answer::Yes};
     b->SpeedButton5->click();
-    EXPECT_TRUE(b->voucherUses.isEmpty());
+    EXPECT_TRUE(b->cover.uses().isEmpty());
     EXPECT_EQ(b->edt_ssje->text(), "0.00");
     billLine(b, "60", false);
-    b->edt_kwje->setText("1");
     ui::pushDialogScript(useThree);
     b->SpeedButton8->click();
     EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 5); // nothing drawn before the save
@@ -351,6 +424,194 @@ TEST_F(AccountsWindows, KindIssueUseAndSave) {
     EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 2);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 1);
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2), "30.00");
+}
+
+// ---------------------------------------------------------------- parts of a line
+
+class LineCover : public AccountsWindows {
+protected:
+    void SetUp() override {
+        AccountsWindows::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().insert("tbl_daijinf", {{"memno", "M001"},
+                                    {"memname", QStringLiteral("张三")},
+                                    {"memcode", "zs"},
+                                    {"d_no", "D1"},
+                                    {"d_name", QStringLiteral("十元券")},
+                                    {"d_kind", billing::kOneTime},
+                                    {"d_money", "10"},
+                                    {"d_date", "2027-12-31"},
+                                    {"num", 5}});
+    }
+    // 挂帐 for the line the window picks: amounts typed one entry each.
+    void onAccount(Tfrm_salevou* b, const QStringList& amounts, QString* number = nullptr,
+                   QString* prefilled = nullptr) {
+        auto* gz = start<TFrmgz>("TFrmgz");
+        ui::pushDialogScript([=](QDialog&) {
+            if (prefilled)
+                *prefilled = gz->LabeledEdit2->text();
+            for (const QString& a : amounts) {
+                if (number)
+                    *number = gz->Edit1->text();
+                gz->LabeledEdit5->setText(QStringLiteral("张三"));
+                gz->LabeledEdit3->setText(QStringLiteral("面部护理"));
+                gz->LabeledEdit2->setText(a);
+                gz->SpeedButton1->click();
+            }
+            gz->reject();
+        });
+        b->SpeedButton13->click();
+        b->SpeedButton13->setEnabled(true); // as the next commit does
+    }
+    // 代金卷 with count one-time vouchers of ten; returns 项目金额 as shown.
+    QString useVouchers(Tfrm_salevou* b, const char* count) {
+        auto* dj = start<Tdj_frm>("Tdj_frm");
+        QString due;
+        ui::pushDialogScript([&, dj](QDialog&) {
+            due = dj->Edit2->text();
+            dj->Edit6->setText("D");
+            QTest::keyClick(dj->Edit6, Qt::Key_Return);
+            dj->Edit7->setText(QString::fromLatin1(count));
+            dj->SpeedButton1->click();
+            dj->reject();
+        });
+        b->SpeedButton8->click();
+        return due;
+    }
+    void highlight(Tfrm_salevou* b, const QString& line) {
+        for (int i = 0; i < b->linesSet()->rowCount(); ++i)
+            if (b->linesSet()->value(i, "lsid").toString() == line)
+                b->DBGrid1->selectRow(i);
+    }
+};
+
+TEST_F(LineCover, VoucherOnACardAndCashBillPaysTheCashLineOnly) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "40", true);
+    billLine(b, "60", false);
+    const QString cashLine = b->committedLsids.value(1);
+    highlight(b, b->committedLsids.value(0)); // a card line: the cash line is the one
+    EXPECT_EQ(useVouchers(b, "3"), "60.00");
+    EXPECT_EQ(b->edt_ssje->text(), "70.00");
+    saveLater(b);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "60.00"); // exactly the card-paid worth
+    // The bill's worth less the cover.
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2), "70.00");
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm").toString(), cashLine);
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 2);
+}
+
+TEST_F(LineCover, VoucherOnACardOnlyBillHasNothingToPay) {
+    Tfrm_salevou* b = openBilling();
+    messages_.clear();
+    b->SpeedButton8->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续"));
+    billLine(b, "40", true);
+    b->SpeedButton8->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("实收金额为零,无需使用代金券！"));
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+}
+
+struct WithdrawCase {
+    const char* name;
+    int withdrawn; // 0: the first line, 1: the second
+    const char *onAccount, *received, *drawnLeft;
+};
+class WithdrawOneLine : public LineCover, public ::testing::WithParamInterface<WithdrawCase> {};
+
+TEST_P(WithdrawOneLine, TakesOnlyItsOwnItemAndUses) {
+    const WithdrawCase& c = GetParam();
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    const QString first = b->committedLsids.value(0);
+    onAccount(b, {"20"});
+    EXPECT_EQ(useVouchers(b, "1"), "40.00");
+    billLine(b, "60", false);
+    const QString second = b->committedLsids.value(1);
+    highlight(b, second);
+    onAccount(b, {"15"});
+    EXPECT_EQ(useVouchers(b, "2"), "45.00");
+    EXPECT_EQ(b->gzje->text(), "35.00");
+    EXPECT_EQ(b->edt_ssje->text(), "55.00");
+
+    const QString gone = c.withdrawn == 0 ? first : second;
+    const QString kept = c.withdrawn == 0 ? second : first;
+    highlight(b, gone);
+    messages_.answers = {ui::Answer::Yes};
+    b->SpeedButton5->click();
+    EXPECT_EQ(b->gzje->text(), c.onAccount);
+    EXPECT_EQ(b->edt_ssje->text(), c.received);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", gone}}), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_dingji WHERE bhno = :l", {{"l", gone}}), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", kept}}), 1);
+    ASSERT_EQ(b->cover.uses().size(), 1);
+    EXPECT_EQ(b->cover.uses().first().lsid, kept);
+    saveLater(b);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2),
+              QString::fromLatin1(c.received));
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm").toString(), kept);
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), QString(c.drawnLeft).toInt());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithdrawOneLine,
+                         testing::Values(WithdrawCase{"First", 0, "15.00", "25.00", "3"},
+                                         WithdrawCase{"Second", 1, "20.00", "30.00", "4"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineCover, EntriesOfOneShowingCarryTheLineWithinItsLimit) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    const QString line = b->committedLsids.value(0);
+    QString number, prefilled;
+    onAccount(b, {"20", "10"}, &number, &prefilled);
+    EXPECT_EQ(prefilled, "60.00");
+    EXPECT_EQ(number, line); // the second entry too
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", line}}), 2);
+    EXPECT_EQ(b->gzje->text(), "30.00");
+    // What is left of the line, after a voucher, is the next limit.
+    EXPECT_EQ(useVouchers(b, "1"), "30.00");
+    auto* gz = start<TFrmgz>("TFrmgz");
+    ui::pushDialogScript([&](QDialog&) {
+        EXPECT_EQ(gz->LabeledEdit2->text(), "20.00");
+        messages_.clear();
+        gz->LabeledEdit2->setText("20.01");
+        EXPECT_EQ(messages_.last(), QStringLiteral("挂帐金额不能大于开单金额"));
+        gz->reject();
+    });
+    b->SpeedButton13->click();
+}
+
+TEST_F(LineCover, CardSaleItemIsWrittenWithTheSaleOnly) {
+    Tfrm_salevou* b = openBilling();
+    b->PageControl1->setCurrentIndex(3);
+    const auto fill = [&](const QString& card) {
+        b->Edit4->setText(card);
+        b->Edit3->setText(QStringLiteral("金卡"));
+        b->Edit6->setText(QStringLiteral("张三"));
+        b->sellmoney->setText("300");
+    };
+    const auto hold = [&](const char* amount) {
+        auto* gz = start<TFrmgz>("TFrmgz");
+        ui::pushDialogScript([=](QDialog&) {
+            gz->LabeledEdit5->setText(QStringLiteral("张三"));
+            gz->LabeledEdit2->setText(QString::fromLatin1(amount));
+            gz->SpeedButton1->click();
+            gz->reject();
+        });
+        b->sb_xgClick();
+    };
+    fill("C900");
+    hold("100");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
+    // Another card number: the held part is dropped.
+    b->Edit4->setText("C901");
+    EXPECT_FALSE(b->cardSaleItem.has_value());
+    fill("C900");
+    hold("100");
+    ASSERT_TRUE(b->cardSaleItem.has_value());
+    b->close();
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
 }
 
 } // namespace

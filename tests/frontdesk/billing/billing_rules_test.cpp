@@ -657,6 +657,34 @@ TEST_F(BillingRules, CardSaleFailingHalfwayLeavesNoCard) {
     EXPECT_EQ(counter("kd"), kd);
 }
 
+TEST_F(BillingRules, CardSaleWritesItsOnAccountPartInItsUnit) {
+    CardSaleRequest q = saleRequest();
+    Entry item;
+    item.bhno = "C777";
+    item.qkmoney = Money::fromString("100");
+    item.flag = "1";
+    item.sx = QStringLiteral("开单");
+    item.memname = QStringLiteral("张三");
+    item.proname = QStringLiteral("金卡");
+    item.prokind = QStringLiteral("售卡");
+    item.fsrq = QDate(2006, 3, 1);
+    q.item = item;
+    // A failure after the item's rows writes nothing, the item neither.
+    db().failCommits(1);
+    EXPECT_THROW(sellCard(db(), q), db::DbError);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'C777'"), 0);
+    ASSERT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::Sold);
+    const auto rows = db().select("SELECT bhno, qkmoney, hkrq FROM tbl_gzqk");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("bhno").toString(), "C777");
+    EXPECT_EQ(Money::fromVariant(rows[0].value("qkmoney")).toString(2), "100.00");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_dingji WHERE bhno = 'C777'"), 1);
+    // The sale's ssje stays the sale amount: the item comes off in 挂帐金额.
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2),
+              "450.00");
+}
+
 } // namespace
 
 namespace {

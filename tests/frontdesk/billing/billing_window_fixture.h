@@ -1,6 +1,7 @@
 // The billing windows' test fixture: an administrator logged in at a fixed time, a member with a
 // card, a service.
 #pragma once
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include "common/print/printer_ui.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
 
@@ -54,6 +56,37 @@ protected:
         QTest::keyClicks(field, text);
     }
     void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+
+    // One service line on the billing window as the cashier enters it: the
+    // card (or none, then the member) when the bill has none yet, the staff,
+    // the service "mb", and the amount charged, committed by Enter.
+    void billLine(Tfrm_salevou* w, const QString& charged, bool card) {
+        if (w->acceptedCard.isEmpty()) {
+            type(w->cardid, card ? "C001" : "");
+            enter(w->cardid);
+            if (card) {
+                type(w->password, "123");
+                enter(w->password);
+            } else {
+                enter(w->password);
+                type(w->memcode, "zs");
+                enter(w->memcode);
+            }
+        }
+        type(w->mrsname, "lm");
+        enter(w->mrsname);
+        enter(w->zlname);
+        enter(w->prokind);
+        type(w->procode, "mb");
+        enter(w->procode);
+        w->ynsub->setCurrentText(card ? QStringLiteral("是") : QStringLiteral("否"));
+        enter(w->ynsub);
+        enter(w->ynpoint);
+        type(w->salenum, "1");
+        enter(w->salenum);
+        w->edt_kwje->setText(charged);
+        enter(w->edt_kwje);
+    }
 
     print::RecordingPrinter printer_;
 };

@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "support/core/stock_check.h"
 #include "billing_window_fixture.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
@@ -19,12 +18,14 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/startup_ui.h"
 #include "frontdesk/billing/TFrmchange.h"
 #include "frontdesk/billing/TFrmsrmm.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
 #include "frontdesk/billing/Tfrm_usegoods.h"
 #include "frontdesk/billing/Tfrm_xfmx.h"
 #include "frontdesk/billing/course_page_ui.h"
+#include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
 
 using namespace billing_fixture;
@@ -192,6 +193,30 @@ TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
     EXPECT_EQ(frm_main->session().handover.giftcourse, 0);
 }
 
+TEST_F(CourseVisitWindows, ListsRunOnTheConnectionOfTheLatestLogin) {
+    // The program logs in through a second login window, which opens the
+    // connection again after the visit window was made; the billing window
+    // opens after that login.
+    delete w;
+    frontdesk::createSecondLogin();
+    ASSERT_TRUE(loginAdmin());
+    messages_.clear();
+    frm_main->runCommand("N34");
+    w = frm_main->findChild<Tfrm_salevou*>();
+    ASSERT_NE(w, nullptr);
+    CourseVisitPage* p = page(1);
+    int listed = -1;
+    inVisit([&](TFrmchange& v) {
+        type(v.edt_mrsname, "l");
+        listed = v.grid_emp->model()->rowCount();
+        v.bt_close->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.texts().join("|").toStdString();
+    EXPECT_EQ(listed, 1);
+}
+
 TEST_F(CourseVisitWindows, NoBeauticianWritesNothing) {
     CourseVisitPage* p = page(1);
     inVisit([](TFrmchange& v) {
@@ -353,6 +378,148 @@ TEST_F(CourseVisitWindows, DetailShowsTheTotalsAndTheCardBalance) {
     EXPECT_EQ(service, "300.00");
     EXPECT_EQ(goods, "0.00"); // the visit's line is worth nothing
     EXPECT_EQ(balance, "100");
+}
+
+// ---------------------------------------------------------------- staff and numbers
+
+class VisitStaff;
+struct StaffCase {
+    const char* name;
+    std::function<void(VisitStaff&, TFrmchange&)> staff;
+    bool saved;
+};
+class VisitStaff : public CourseVisitWindows, public ::testing::WithParamInterface<StaffCase> {
+public:
+    using CourseVisitWindows::enter;
+    using CourseVisitWindows::pickBeautician;
+    using CourseVisitWindows::type;
+};
+
+TEST_P(VisitStaff, CountsOnlyWithPickedStaff) {
+    CourseVisitPage* p = page(1);
+    inVisit([&](TFrmchange& v) {
+        GetParam().staff(*this, v);
+        v.bt_save->click();
+        if (v.isVisible())
+            v.bt_close->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_EQ(exectime("T1"), GetParam().saved ? 4 : 3);
+    const QString visits =
+        QStringLiteral("FROM tbl_salevoumx WHERE lcid = 'T1' AND prokind = '手工疗程'");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) " + visits), GetParam().saved ? 1 : 0);
+    if (GetParam().saved)
+        EXPECT_EQ(db().scalar("SELECT mrsno " + visits).toString(), "E1");
+    else
+        EXPECT_TRUE(wasShown(QStringLiteral("信息为空,无法继续进行!")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VisitStaff,
+    testing::Values(
+        StaffCase{"Picked", [](VisitStaff& t, TFrmchange& v) { t.pickBeautician(v); }, true},
+        StaffCase{"TypedWithoutPick",
+                  [](VisitStaff& t, TFrmchange& v) { t.type(v.edt_mrsname, "lm"); }, false},
+        StaffCase{"PickedThenEdited",
+                  [](VisitStaff& t, TFrmchange& v) {
+                      t.pickBeautician(v);
+                      v.edt_mrsname->setFocus();
+                      QTest::keyClicks(v.edt_mrsname, "x");
+                  },
+                  false},
+        StaffCase{"AssistantTypedWithoutPick",
+                  [](VisitStaff& t, TFrmchange& v) {
+                      t.pickBeautician(v);
+                      t.type(v.edt_zlname, "wz");
+                  },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CourseVisitWindows, FailedNumbersKeepASavedVisitsGoods) {
+    db().insert("tbl_servergoods",
+                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", QStringLiteral("面膜")},
+                                {"ynvolid", kYes}});
+    CourseVisitPage* p = page(1);
+    inVisit([&](TFrmchange& v) {
+        v.grid_presold->selectRow(0);
+        v.sb_one->click();
+        pickBeautician(v);
+        v.bt_save->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    ASSERT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 1);
+    // The counter rows broken: the next showing makes no numbers.
+    db().exec("DELETE FROM tbl_frontid WHERE flag = 'ls'");
+    bool listed = true;
+    inVisit([&](TFrmchange& v) {
+        listed = v.grid_used->model()->rowCount() > 0;
+        v.grid_presold->selectRow(0);
+        v.sb_one->click();
+        pickBeautician(v);
+        v.bt_save->click();
+        v.bt_close->click();
+    });
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(wasShown(QStringLiteral("此编号不存在,请立即维护!")));
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 1); // the saved visit's stay
+    EXPECT_EQ(exectime("T1"), 4);
+}
+
+// Goods taken for the line being entered go when it is cleared: its item
+// was never sold.
+TEST_F(CourseVisitWindows, GoodsOfTheLineBeingEnteredGoWithItsClearing) {
+    db().insert("tbl_servergoods", {{"serverid", "S1"},
+                                    {"servername", QStringLiteral("面部护理")},
+                                    {"goodsid", "G1"},
+                                    {"goodsname", QStringLiteral("面膜")}});
+    db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                {"goodsid", "G1"},
+                                {"goodsname", QStringLiteral("面膜")},
+                                {"ynvolid", kYes}});
+    const QString line = w->lsid->text();
+    ASSERT_FALSE(line.isEmpty());
+    w->procode->setText(QStringLiteral("面部护理"));
+    const auto take = [this](bool thenRemoveGone) {
+        ui::pushDialogScript([this, thenRemoveGone](QDialog& d) {
+            auto& g = static_cast<Tfrm_usegoods&>(d);
+            g.SpeedButton1->click();
+            g.SpeedButton3->click();
+            if (thenRemoveGone) {
+                // Removed meanwhile: "－" says so and the list empties.
+                db().exec("DELETE FROM tbl_usegoods");
+                g.DBGrid2->selectRow(0);
+                g.SpeedButton6->click();
+                EXPECT_TRUE(wasShown(QStringLiteral("注意,下次请不要重复选取!")));
+                g.SpeedButton3->click();
+                g.DBGrid2->selectRow(0);
+                g.SpeedButton6->click(); // a row taken and removed again
+            }
+            g.SpeedButton2->click();
+        });
+        w->SpeedButton10->click();
+    };
+    take(true);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+    take(false);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", line}}), 1);
+    w->SpeedButton6->click(); // 信息清空
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+    // The line committed next carries none of them.
+    messages_.clear();
+    w->prokind->setCurrentText(QStringLiteral("服务")); // the clearing emptied the kind
+    billLine(w, "50", true);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.texts().join("|").toStdString();
+    ASSERT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE saleid = :s",
+                    {{"s", w->saleid->text()}}),
+              1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM new_goods"), 0);
 }
 
 } // namespace

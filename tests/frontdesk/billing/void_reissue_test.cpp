@@ -404,4 +404,126 @@ TEST_F(VoidRules, UnprintedBillsByDateAndFilters) {
     EXPECT_EQ(ds.rowCount(), 1);
 }
 
+// ---------------------------------------------------------------- what stands against a line
+
+// An on-account item raised for a line, and a voucher use drawn for it.
+void addItem(db::Db& db, const QString& lsid, const char* amount, const char* hkrq = "",
+             const char* state = "") {
+    db.insert("tbl_gzqk", {{"bhno", lsid},
+                           {"qkmoney", amount},
+                           {"flag", "1"},
+                           {"sx", QStringLiteral("开单")},
+                           {"fsrq", "2026-12-14"},
+                           {"hkrq", QString::fromUtf8(hkrq)},
+                           {"ynvoid", QString::fromUtf8(state)}});
+}
+void addCover(db::Db& db, const QString& saleid, const QString& lsid, const char* amount) {
+    db.insert("tbl_daijinm", {{"saleid", saleid},
+                              {"lsid", lsid},
+                              {"memno", "M001"},
+                              {"d_kind", QStringLiteral("减额券")},
+                              {"d_no", "D1"},
+                              {"num", 1},
+                              {"salemoney", amount},
+                              {"saledate", "2026-12-14"}});
+}
+
+struct CoverCase {
+    const char* name;
+    bool cardPaid;
+    const char* item;      // "" none
+    bool itemSettled;      // settled the day before the void
+    const char* cover;     // "" none
+    const char* back;      // handed back
+    const char* balance;   // the card afterwards (it starts at 100.00)
+    const char* itemAfter; // the item's state and close date afterwards
+};
+class VoidWithCover : public VoidRules, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(VoidWithCover, HandsBackOnlyTheCashAndClosesTheDebt) {
+    const CoverCase& c = GetParam();
+    SavedLine l = line("服务", c.cardPaid, c.cardPaid ? "50" : "60", 1, 1);
+    l.lsid = "Bls1";
+    addSaved("Bkd1", l);
+    if (*c.item)
+        addItem(db(), "Bls1", c.item, c.itemSettled ? "2026-12-14" : "",
+                c.itemSettled ? "消帐" : "");
+    if (*c.cover)
+        addCover(db(), "Bkd1", "Bls1", c.cover);
+    const VoidResult r = voidLine(db(), "Bls1", c.cardPaid ? VoidMode::Card : VoidMode::Cash, kNow);
+    ASSERT_EQ(r.verdict, VoidVerdict::Voided);
+    EXPECT_EQ(r.back.toString(2), c.back);
+    EXPECT_EQ(balance(db(), "C001").toString(2), c.balance);
+    if (*c.item) {
+        const QVariantMap it = db().select("SELECT ynvoid, hkrq FROM tbl_gzqk").first();
+        EXPECT_EQ(it.value("ynvoid").toString() + "|" + it.value("hkrq").toString(),
+                  QString::fromUtf8(c.itemAfter));
+    }
+    // Vouchers stay drawn.
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), *c.cover ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VoidWithCover,
+    testing::Values(
+        CoverCase{"OpenItem", false, "20", false, "", "40.00", "100.00", "消帐|2026-12-15"},
+        CoverCase{"SettledItem", false, "20", true, "", "60.00", "100.00", "消帐|2026-12-14"},
+        CoverCase{"VoucherCover", false, "", false, "15", "45.00", "100.00", ""},
+        CoverCase{"ItemAndCover", false, "20", false, "15.5", "24.50", "100.00", "消帐|2026-12-15"},
+        CoverCase{"CardLine", true, "", false, "", "50.00", "150.00", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VoidRules, FailureAfterTheItemIsSettledWritesNothing) {
+    SavedLine l = line("服务", false, "60", 1, 1);
+    l.lsid = "Bls1";
+    addSaved("Bkd1", l);
+    addItem(db(), "Bls1", "20");
+    db().failCommits(1);
+    EXPECT_THROW(voidLine(db(), "Bls1", VoidMode::Cash, kNow), db::DbError);
+    EXPECT_EQ(lineState("Bls1"), kNo);
+    EXPECT_EQ(db().scalar("SELECT COALESCE(hkrq, '') FROM tbl_gzqk").toString(), "");
+    const VoidResult r = voidLine(db(), "Bls1", VoidMode::Cash, kNow);
+    EXPECT_EQ(r.back.toString(2), "40.00");
+    EXPECT_EQ(r.settled.toString(2), "20.00");
+}
+
+TEST_F(VoidRules, TwoTillsVoidTwoLinesOfOneBillWithTheirItems) {
+    for (const char* id : {"Bls1", "Bls2"}) {
+        SavedLine l = line("服务", false, "60", 1, 1);
+        l.lsid = id;
+        addSaved("Bkd1", l);
+        addItem(db(), id, "10");
+    }
+    VoidResult results[2];
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        results[i] = voidLine(conn, i == 0 ? "Bls1" : "Bls2", VoidMode::Cash, kNow);
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+    for (const VoidResult& r : results) {
+        EXPECT_EQ(r.verdict, VoidVerdict::Voided);
+        EXPECT_EQ(r.back.toString(2), "50.00");
+    }
+    EXPECT_EQ(results[0].billEmpty + results[1].billEmpty, 1);
+    EXPECT_EQ(headerState("Bkd1"), kYes);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE ynvoid = '消帐'"), 2);
+}
+
+TEST_F(VoidRules, ReissueReceivesTheCashLessItemsAndCover) {
+    SavedLine card = line("服务", true, "50", 1, 1);
+    card.lsid = "Bls1";
+    SavedLine cash = line("服务", false, "60", 1, 1);
+    cash.lsid = "Bls2";
+    addSaved("Bkd1", card);
+    addSaved("Bkd1", cash);
+    addItem(db(), "Bls2", "20", "2026-12-14", "消帐"); // settled later: still not paid at the bill
+    addCover(db(), "Bkd1", "Bls2", "15");
+    db::DataSet ds(db(), "lines");
+    loadReissueLines(&ds, "Bkd1");
+    QList<QVariantMap> rows;
+    for (int i = 0; i < ds.rowCount(); ++i)
+        rows << ds.rowMap(i);
+    EXPECT_EQ(reissueReceived(db(), rows).toString(2), "25.00");
+    EXPECT_EQ(reissueTotals(rows).cash.toString(2), "60.00");
+}
+
 } // namespace

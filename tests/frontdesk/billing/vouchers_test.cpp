@@ -145,6 +145,7 @@ protected:
         d.covered = Money::fromString(covered);
         d.proname = QStringLiteral("面部护理");
         d.saledate = kToday;
+        d.lsid = "Bls1"; // the bill's cash line
         return d;
     }
 };
@@ -177,6 +178,41 @@ TEST_F(VoucherRules, VoucherSpentElsewhereRefusesTheSaveWithNothingWritten) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = '否'"), 1);
+}
+
+TEST_F(VoucherRules, SaveLogsTheLineOfEachUseAndRefusesAUseNoCashLineCarries) {
+    struct {
+        const char* name;
+        const char* lsid;
+        const char* covered;
+        const char* item; // on account for Bls1 beforehand ("" none)
+        SaveVerdict verdict;
+    } cases[] = {
+        {"own_line", "Bls1", "40", "", SaveVerdict::Saved},
+        {"no_such_line", "Bls9", "40", "", SaveVerdict::LinesChanged},
+        {"above_the_line", "Bls1", "40", "60.01", SaveVerdict::LinesChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t :
+             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_daijinm"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        SaveRequest r = billOf100();
+        if (*c.item)
+            db().insert("tbl_gzqk", {{"bhno", "Bls1"},
+                                     {"qkmoney", c.item},
+                                     {"flag", "1"},
+                                     {"sx", QStringLiteral("开单")},
+                                     {"fsrq", "2026-12-15"}});
+        VoucherDraw d = draw("D1", kOneTime, 2, c.covered);
+        d.lsid = c.lsid;
+        r.vouchers = {d};
+        EXPECT_EQ(saveBill(db(), r).verdict, c.verdict);
+        if (c.verdict == SaveVerdict::Saved)
+            EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm").toString(), "Bls1");
+        else
+            EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    }
 }
 
 TEST_F(VoucherRules, LastValidDayListsAndDrawsThroughThatDay) {
@@ -229,14 +265,14 @@ TEST_F(VoucherRules, KindsNeedEveryFieldAndAValueAboveZero) {
 TEST_F(VoucherRules, IssueTakesEverythingFromTheTypedCode) {
     addVoucherKind(db(), "K1", QStringLiteral("新年券"), kReducing, "50", kToday);
     addVoucherKind(db(), "K0", QStringLiteral("旧券"), kOneTime, "10", kToday.addDays(-1));
-    IssueRequest r{"M001", "", "zs", "K1", "2", kToday};
+    IssueRequest r{"M001", "", "zs", "K1", "1", kToday};
     EXPECT_EQ(issueVouchers(db(), r), IssueVerdict::Issued); // the last valid day
     const QVariantMap row = held("M001", "K1");
     EXPECT_EQ(row.value("d_kind").toString(), kReducing);
     EXPECT_EQ(row.value("d_name").toString(), QStringLiteral("新年券"));
     EXPECT_EQ(Money::fromVariant(row.value("d_money")).toString(2), "50.00");
     EXPECT_EQ(row.value("memname").toString(), QStringLiteral("张三"));
-    EXPECT_EQ(row.value("num").toInt(), 2);
+    EXPECT_EQ(row.value("num").toInt(), 1);
     EXPECT_EQ(issueVouchers(db(), r), IssueVerdict::Duplicate);
     r.d_no = "K0";
     EXPECT_EQ(issueVouchers(db(), r), IssueVerdict::Expired);
@@ -253,5 +289,33 @@ TEST_F(VoucherRules, IssueTakesEverythingFromTheTypedCode) {
     r.memno = "M404";
     EXPECT_EQ(issueVouchers(db(), r), IssueVerdict::NoMember);
 }
+
+// A reducing voucher is one value drawn down: issued one at a time.
+struct IssueCountCase {
+    const char* name;
+    const char* kind;
+    const char* count;
+    IssueVerdict verdict;
+};
+class IssueCount : public VoucherRules, public ::testing::WithParamInterface<IssueCountCase> {};
+
+TEST_P(IssueCount, ReducingVouchersOneAtATime) {
+    addVoucherKind(db(), "K1", QStringLiteral("新年券"), QString::fromUtf8(GetParam().kind), "50",
+                   kToday);
+    const IssueRequest r{"M001", "", "zs", "K1", GetParam().count, kToday};
+    EXPECT_EQ(issueVouchers(db(), r), GetParam().verdict);
+    EXPECT_FALSE(issueMessage(GetParam().verdict).isEmpty() &&
+                 GetParam().verdict != IssueVerdict::Issued);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinf WHERE d_no = 'K1'"),
+              GetParam().verdict == IssueVerdict::Issued ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IssueCount,
+    ::testing::Values(IssueCountCase{"ReducingOne", "减额券", "1", IssueVerdict::Issued},
+                      IssueCountCase{"ReducingTwo", "减额券", "2", IssueVerdict::ReducingCount},
+                      IssueCountCase{"OneTimeOne", "一次性券", "1", IssueVerdict::Issued},
+                      IssueCountCase{"OneTimeFive", "一次性券", "5", IssueVerdict::Issued}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 // Tests of the card services: recharge, its commission and delete, refund, reissue, password,
 // transfer.
+#include <functional>
+
 #include "common/base/money.h"
 #include "common/db/db.h"
 #include "common/security/password.h"
@@ -121,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{"package_without_bounds", "pack", "1", RechargeVerdict::Saved},
                       AmountCase{"zero", "gold", "0", RechargeVerdict::BadFill},
                       AmountCase{"negative", "gold", "-100", RechargeVerdict::BadFill},
-                      AmountCase{"no_number", "gold", "1e3", RechargeVerdict::BadFill}),
+                      AmountCase{"no_number", "gold", "1e3", RechargeVerdict::BadFill},
+                      AmountCase{"eighteen_digits", "gold", "123456789012345678",
+                                 RechargeVerdict::FillTooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RuleCase {
@@ -273,17 +277,6 @@ TEST_F(CardServices, DeleteOfASpentRechargeChangesNothing) {
     EXPECT_FALSE(deleteRechargeMessage(r.verdict).isEmpty());
     EXPECT_EQ(balance("C1"), "299.99");
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 1);
-}
-
-TEST_F(CardServices, DeleteWithoutItsCardDropsOnlyTheRow) {
-    ASSERT_EQ(saveRecharge(db(), recharge("C1", "300")).verdict, RechargeVerdict::Saved);
-    db().exec(
-        "UPDATE tbl_cardgrant SET memno = 'M9' WHERE cardid = 'C1'"); // moved to another member
-    const DeleteRechargeResult r = deleteRecharge(db(), "Bcz1");
-    EXPECT_EQ(r.verdict, DeleteRechargeVerdict::Deleted);
-    EXPECT_FALSE(r.balanceLowered);
-    EXPECT_EQ(balance("C1"), "400.00");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 0);
 }
 
 // ---- refund
@@ -516,6 +509,84 @@ TEST_F(Transfer, RefusalsChangeNothing) {
                   kGold);
         EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 0);
     }
+}
+
+// A recharge deleted after the card changed hands: the money is on the card
+// whoever holds it; a card gone lets the row go; a refunded card keeps it.
+TEST_F(Transfer, RechargeDeleteFindsTheCardByItsNumberAlone) {
+    struct {
+        const char* name;
+        std::function<void()> after; // what happened after the recharge
+        DeleteRechargeVerdict verdict;
+        const char* balance; // C1 afterwards ("" when gone)
+        int rowsLeft;
+    } cases[] = {
+        {"transferred",
+         [this] {
+             TransferRequest r = request("400");
+             r.pickedBalance = Money::fromString("400");
+             r.typedHolder = QStringLiteral("李四");
+             r.pickedHolder = TransferHolder{"M2", "ls", QStringLiteral("李四")};
+             ASSERT_EQ(transferCard(db(), r), TransferVerdict::Transferred);
+         },
+         DeleteRechargeVerdict::Deleted, "100.00", 0},
+        {"card_gone", [this] { db().exec("DELETE FROM tbl_cardgrant WHERE cardid = 'C1'"); },
+         DeleteRechargeVerdict::Deleted, "", 0},
+        {"refunded",
+         [this] {
+             ASSERT_EQ(refundCard(db(), check(CardUse::Refund, "C1"), "9999",
+                                  QStringLiteral("管理员"), QDate(2026, 6, 15))
+                           .verdict,
+                       RefundVerdict::Refunded);
+         },
+         DeleteRechargeVerdict::Refunded, "400.00", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM tbl_fillcard");
+        db().exec("DELETE FROM tbl_backcard");
+        db().exec("DELETE FROM tbl_cardgrant WHERE cardid = 'C1'");
+        addCard("C1", "M1", kGold, "100");
+        ASSERT_EQ(saveRecharge(db(), recharge("C1", "300")).verdict, RechargeVerdict::Saved);
+        c.after();
+        const DeleteRechargeResult r = deleteRecharge(db(), "Bcz1");
+        EXPECT_EQ(r.verdict, c.verdict);
+        EXPECT_FALSE(deleteRechargeMessage(r.verdict).isEmpty() &&
+                     r.verdict != DeleteRechargeVerdict::Deleted);
+        EXPECT_EQ(*c.balance ? balance("C1") : QString(), QString::fromUtf8(c.balance));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), c.rowsLeft);
+    }
+}
+
+TEST_F(CardServices, EnableWaitsForNoRefundAndRefusesARefundedCard) {
+    db().exec("UPDATE tbl_cardgrant SET ynvolid = '否' WHERE cardid = 'C1'");
+    EXPECT_EQ(enableCard(db(), "C9"), EnableVerdict::Gone);
+    db().insert("tbl_backcard", {{"cardid", "C1"}, {"memno", "M1"}, {"backdate", "2026-06-15"}});
+    EXPECT_EQ(enableCard(db(), "C1"), EnableVerdict::Refunded);
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
+    ASSERT_TRUE(deleteRefund(db(), "C1"));
+    EXPECT_EQ(enableCard(db(), "C1"), EnableVerdict::Enabled);
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              kYes);
+}
+
+TEST_F(CardServices, EnableWhileAnotherTillRefundsIsRefusedOrRefundsAfter) {
+    const CardCheck c = check(CardUse::Refund, "C1");
+    EnableVerdict enabled = EnableVerdict::Gone;
+    RefundVerdict refunded = RefundVerdict::CardRefused;
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        if (i == 0)
+            refunded =
+                refundCard(conn, c, "9999", QStringLiteral("管理员"), QDate(2026, 6, 15)).verdict;
+        else
+            enabled = enableCard(conn, "C1");
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(refunded, RefundVerdict::Refunded);
+    // Either the enable came first and the refund stopped the card after it,
+    // or it saw the refund row: a refunded card is never left enabled.
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
+    EXPECT_TRUE(enabled == EnableVerdict::Enabled || enabled == EnableVerdict::Refunded);
 }
 
 TEST_F(Transfer, BalanceSpentAtAnotherTillMeanwhile) {

@@ -186,6 +186,30 @@ TEST_F(RechargeWindow, CheckedRechargeRaisesTheBalanceAndEmptiesThePanel) {
     EXPECT_EQ(dm->ADOQ_fillcard->rowCount(), 1);
 }
 
+TEST_F(RechargeWindow, TheSavedRechargeIsTheRowSelectedAndShown) {
+    // Older recharges sort before the new number and after it.
+    for (int i = 0; i < 60; ++i)
+        db().insert("tbl_fillcard",
+                    {{"lsid", QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'))},
+                     {"cardid", "C2"},
+                     {"fillmoney", "5"}});
+    db().insert("tbl_fillcard", {{"lsid", "Z1"}, {"cardid", "C2"}, {"fillmoney", "5"}});
+    w->resize(800, 500);
+    w->show();
+    w->sb_sx->click();
+    checkCard("wf", "C1");
+    amounts("100", "100");
+    const QString number = w->lsid->text();
+    w->sb_cz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    const QModelIndex current = w->db_fillcard->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.row(), 60);
+    EXPECT_EQ(dm->ADOQ_fillcard->text("lsid"), number);
+    EXPECT_TRUE(w->db_fillcard->selectionModel()->isRowSelected(60, {}));
+    EXPECT_TRUE(w->db_fillcard->viewport()->rect().intersects(w->db_fillcard->visualRect(current)));
+}
+
 TEST_F(RechargeWindow, ChangingCardOrMemberAfterTheCheckIsRefused) {
     for (int change = 0; change < 3; ++change) {
         checkCard("wf", "C1");
@@ -454,6 +478,24 @@ TEST_F(RefundWindow, RefundedCardIsEnabledOnlyAfterItsRefundRowGoes) {
     grant.sb_qy->click();
     EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
               kYes);
+}
+
+TEST_F(CardServiceWindows, RefundRowIsDeletedByTheAdministratorOnly) {
+    db().insert("tbl_backcard", {{"cardid", "C1"}, {"memno", "M1"}, {"surmoney", "250"}});
+    db().exec("UPDATE tbl_cardgrant SET ynvolid = :n WHERE cardid = 'C1'", {{"n", kNo}});
+    // Every right, right 27 "会员退卡" among them, but not the administrator.
+    addEmployee("C5", QStringLiteral("收银员"), "pw", QStringLiteral("在职"), QString(65, '1'));
+    ASSERT_TRUE(loginAs("C5", "pw"));
+    messages_.clear();
+    frm_main->runCommand("N22");
+    auto* refunds = frm_main->findChild<Tfrm_backcard*>();
+    ASSERT_NE(refunds, nullptr);
+    ASSERT_EQ(dm->ADOQ_backcard->rowCount(), 1);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    refunds->sb_sc->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("对不起，你没有此权限！")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 1);
+    EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
 }
 
 TEST_F(RefundWindow, QueryDialogFiltersTheRefunds) {

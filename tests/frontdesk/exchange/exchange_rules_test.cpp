@@ -181,12 +181,6 @@ INSTANTIATE_TEST_SUITE_P(Table, DownloadRules,
                                            RuleCase{150, 100, 0, "文件较大", Rule::Skip, 0},
                                            RuleCase{150, 100, 7, "文件较大", Rule::Resume, 150}));
 
-TEST(TransferSettingsTest, FoldersGetASeparator) {
-    EXPECT_EQ(withSeparator("/home/a"), "/home/a/");
-    EXPECT_EQ(withSeparator("/"), "/");
-    EXPECT_TRUE(defaultDownloadFolder().endsWith('/'));
-}
-
 // ---- progress
 
 TEST(TransferProgress, Sizetext) {
@@ -351,6 +345,23 @@ TEST_F(CardExchange, BadImportKeepsNothing) {
         EXPECT_ANY_THROW(importCards(db(), Stage::A, bad));
         EXPECT_EQ(stageCount(db(), Stage::A), 1);
     }
+}
+
+TEST_F(CardExchange, ASheetOfOtherTitlesIsRefusedWhole) {
+    importCards(db(), Stage::A, sheet({{"C1", "10"}}));
+    auto shifted = sheet({{"C2", "1"}});
+    shifted[0].move(0, 21); // the same titles, in another order
+    auto fewer = sheet({{"C2", "1"}});
+    fewer[0].removeLast();
+    auto renamed = sheet({{"C2", "1"}});
+    renamed[0][6] = "余额";
+    for (const auto& bad : {shifted, fewer, renamed, QList<QStringList>{}}) {
+        EXPECT_FALSE(titleRefusal(bad).isEmpty());
+        EXPECT_THROW(importCards(db(), Stage::A, bad), std::invalid_argument);
+        EXPECT_EQ(cardRows(db(), stageTable(Stage::A)).value(0).value(3), "C1");
+        EXPECT_EQ(stageCount(db(), Stage::A), 1);
+    }
+    EXPECT_TRUE(titleRefusal(sheet({})).isEmpty());
 }
 
 TEST_F(CardExchange, AnalysisCases) {

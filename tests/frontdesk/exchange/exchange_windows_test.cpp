@@ -1,6 +1,7 @@
 // Tests of the exchange windows, driven offscreen by their object names.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -14,6 +15,7 @@
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/app/startup_ui.h"
 #include "frontdesk/exchange/TForm3.h"
 #include "frontdesk/exchange/TForm4.h"
 #include "frontdesk/exchange/Toptionfrm.h"
@@ -144,15 +146,85 @@ TEST_F(ExchangeWindows, ExportImportAnalyseRefill) {
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
 }
 
+TEST_F(ExchangeWindows, OnlyTheAdministratorExports) {
+    ASSERT_TRUE(loginAdmin());
+    session().op.name = "张三";
+    addCard("C1", "100");
+    QTemporaryDir dir;
+    TForm4 w(session(), frm_main);
+    w.show();
+    ui::pushFileAnswer(dir.filePath("cards.xlsx"));
+    w.Button1->click();
+    EXPECT_EQ(messages_.last(), "只有管理员才能导出数据！");
+    EXPECT_FALSE(QFile::exists(dir.filePath("cards.xlsx")));
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+}
+
+struct BadBook {
+    const char* name;
+    const char* file;       // written into the folder, or "" for none
+    QByteArray bytes;       // its content when it is not a workbook
+    bool otherTitles;       // a real workbook whose row 1 is not the 22 titles
+    const char* startsWith; // the message
+};
+class BadWorkbooks : public ExchangeWindows, public ::testing::WithParamInterface<BadBook> {};
+TEST_P(BadWorkbooks, RefusedWithTheReasonAndTheStagingUnchanged) {
+    const BadBook& c = GetParam();
+    ASSERT_TRUE(loginAdmin());
+    QList<QStringList> good{cardTitles()};
+    good << QStringList(22, QString());
+    good[1][0] = "M1";
+    good[1][3] = "C1";
+    QTemporaryDir dir;
+    const QString goodPath = dir.filePath("good.xlsx");
+    xlsx::SheetData g{"当天数据", 10, {}, good.mid(1)};
+    for (const QString& t : cardTitles())
+        g.columns << xlsx::Column{t, 25};
+    ASSERT_TRUE(xlsx::writeSheet(goodPath, g));
+    TForm4 w(session(), frm_main);
+    w.show();
+    ui::pushFileAnswer(goodPath);
+    w.Button2->click();
+    ASSERT_EQ(messages_.last(), "导入完毕");
+    ASSERT_EQ(stageCount(shared(), Stage::A), 1);
+
+    const QString path = dir.filePath(QString::fromUtf8(c.file));
+    if (c.otherTitles) {
+        xlsx::SheetData o{"当天数据", 10, {}, {QStringList(22, "C9")}};
+        for (int i = 0; i < 22; ++i) // the same columns, shifted by one
+            o.columns << xlsx::Column{cardTitles().value(i + 1, "备注"), 25};
+        ASSERT_TRUE(xlsx::writeSheet(path, o));
+    } else if (!c.bytes.isEmpty()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+    }
+    ui::pushFileAnswer(path);
+    w.Button2->click();
+    EXPECT_TRUE(messages_.last().startsWith(QString::fromUtf8(c.startsWith)))
+        << messages_.last().toStdString();
+    EXPECT_GT(messages_.last().size(), QString::fromUtf8(c.startsWith).size());
+    EXPECT_EQ(stageCount(shared(), Stage::A), 1);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadWorkbooks,
+    ::testing::Values(
+        BadBook{"Missing", "missing.xlsx", {}, false, "不能读取工作簿："},
+        BadBook{"OldXls", "old.xls",
+                QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'), false,
+                "不能读取工作簿："},
+        BadBook{"Damaged", "damaged.xlsx", QByteArray("PK\x03\x04 not a workbook"), false,
+                "不能读取工作簿："},
+        BadBook{
+            "OtherTitles", "other.xlsx", {}, true, "工作表“当天数据”的第一行不是卡数据的22个标题"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(ExchangeWindows, BadWorkbookAndForeignOperator) {
     ASSERT_TRUE(loginAdmin());
     session().op.name = "张三";
     TForm4 w(session(), frm_main);
     w.show();
     QTemporaryDir dir;
-    ui::pushFileAnswer(dir.filePath("missing.xlsx"));
-    w.Button2->click();
-    EXPECT_EQ(messages_.last(), "数据库错误或有重复编号,请检查");
     w.Button5->click();
     EXPECT_EQ(messages_.last(), "只有管理员才能更新数据库！");
 }
@@ -172,10 +244,17 @@ TEST_F(ExchangeWindows, TimesDialogMakesItsRow) {
 }
 
 TEST_F(ExchangeWindows, StartMadeTheWindowsAndTheStagingTables) {
+    // As a desk starts on a database with a card whose limdown is null.
+    frontdesk::destroyStartObjects();
+    db().exec("INSERT INTO tbl_cardgrant (cardid, memno, surmoney) VALUES ('C1', 'M1', 10)");
+    frontdesk::createStartObjects();
     EXPECT_TRUE(frontdesk::startWindow("TForm4"));
     EXPECT_TRUE(frontdesk::startWindow("Toptionfrm"));
     EXPECT_TRUE(frontdesk::startWindow("TForm3"));
-    EXPECT_EQ(stageCount(shared(), Stage::A), 0);
+    EXPECT_EQ(db().scalar("SELECT limdown FROM tbl_cardgrant WHERE cardid = 'C1'").toInt(), 0);
+    // The three staging tables are there, empty, on the desk's connection.
+    for (Stage s : {Stage::A, Stage::B, Stage::R})
+        EXPECT_EQ(shared().scalar("SELECT COUNT(*) FROM " + stageTable(s)).toInt(), 0);
 }
 
 } // namespace

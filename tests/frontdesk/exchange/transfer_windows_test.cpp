@@ -1,146 +1,14 @@
 // Two file-transfer windows in one process as two shops, over real TCP on 127.0.0.1.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTreeWidget>
 
-#include <memory>
+#include "common/base/gbk.h"
+#include "frontdesk/exchange/Toptionfrm.h"
+#include "transfer_fixture.h"
 
-#include "common/ui/dialogs.h"
-#include "frontdesk/app/Tfrm_main.h"
-#include "frontdesk/app/globals_ui.h"
-#include "frontdesk/exchange/Tmainfrm.h"
-#include "frontdesk/exchange/transfer_settings.h"
-#include "frontdesk/exchange/transfer_wire.h"
-#include "support/frontdesk_env.h"
-
-using testing_support::FrontdeskTest;
-using namespace frontdesk::exchange;
+using namespace transfer_fixture;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
-
-// One shop: a program folder with 设置.ini, a shared folder and a download folder.
-struct Shop {
-    QTemporaryDir root;
-    QString share() const { return root.path() + "/share/"; }
-    QString in() const { return root.path() + "/in/"; }
-    TransferSettings settings() const { return TransferSettings(root.path()); }
-    Shop() {
-        QDir(root.path()).mkpath("share");
-        QDir(root.path()).mkpath("in");
-    }
-    void configure(int serverPort, int clientPort, int maxThreads = 3) const {
-        const TransferSettings s = settings();
-        s.write("服务器", "服务端口", QString::number(serverPort));
-        s.write("服务器", "共享路径", share());
-        s.write("服务器", "最大线程", QString::number(maxThreads));
-        s.write("服务器", "绑定地址", "127.0.0.1");
-        s.write("客户端", "连接端口", QString::number(clientPort));
-        s.write("客户端", "连接地址", "127.0.0.1");
-        s.write("客户端", "下载路径", in());
-        s.write("文件规则", "文件较小", "2");
-        s.write("文件规则", "文件较大", "0");
-        s.write("文件规则", "大小相同", "0");
-    }
-    void put(const QString& path, const QByteArray& bytes) const {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-};
-
-QByteArray bytes(int n) {
-    QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i)
-        b[i] = char(i * 7 + i / 256);
-    return b;
-}
-
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-class Transfer : public FrontdeskTest {
-protected:
-    void SetUp() override {
-        FrontdeskTest::SetUp();
-        Tmainfrm::setUploadListenPort(0);
-    }
-    void TearDown() override {
-        for (auto* w : {client_.get(), server_.get()})
-            if (w && w->isVisible()) {
-                messages_.answers = {ui::Answer::Yes, ui::Answer::Yes};
-                w->close();
-            }
-        client_.reset();
-        server_.reset();
-        Tmainfrm::setUploadListenPort(8666);
-        FrontdeskTest::TearDown();
-    }
-    frontdesk::Session& session() { return frm_main->session(); }
-    std::unique_ptr<Tmainfrm> open(const Shop& shop) {
-        auto w = std::make_unique<Tmainfrm>(session(), nullptr);
-        w->setSettings(shop.settings());
-        w->show();
-        return w;
-    }
-    // Shop A serves, shop B connects to it.
-    void start(int maxThreads = 3) {
-        a_.configure(0, 0, maxThreads);
-        server_ = open(a_);
-        ASSERT_NE(server_->serverPort(), 0);
-        b_.configure(0, server_->serverPort());
-        client_ = open(b_);
-        client_->setPeerUploadPort(server_->uploadPort());
-    }
-    bool logged(Tmainfrm& w, const QString& text) { return w.logLines().contains(text); }
-    void connectAndList() {
-        const QString done = "客户端信息: 文件列表建立完成。";
-        const auto before = client_->logLines().count(done);
-        client_->N2->trigger();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return client_->logLines().count(done) > before; }, kWaitMs));
-    }
-    QStringList remoteNames() {
-        QStringList n;
-        for (int i = 0; i < client_->ListView1->topLevelItemCount(); ++i)
-            n << client_->ListView1->topLevelItem(i)->text(0);
-        return n;
-    }
-    void selectRemote(const QStringList& names) {
-        client_->ListView1->clearSelection();
-        for (int i = 0; i < client_->ListView1->topLevelItemCount(); ++i) {
-            auto* r = client_->ListView1->topLevelItem(i);
-            r->setSelected(names.contains(r->text(0)));
-        }
-    }
-    QStringList statuses(QTreeWidget* l) {
-        QStringList s;
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            s << l->topLevelItem(i)->text(0) + ':' + l->topLevelItem(i)->text(4);
-        return s;
-    }
-    bool allEnded(QTreeWidget* l) {
-        for (int i = 0; i < l->topLevelItemCount(); ++i) {
-            const QString s = l->topLevelItem(i)->text(4);
-            if (s != "传送完成" && s != "网络错误")
-                return false;
-        }
-        return true;
-    }
-    Shop a_, b_;
-    std::unique_ptr<Tmainfrm> server_, client_;
-};
 
 TEST_F(Transfer, ListsOnlyOrdinaryFilesAndDownloadsByTheRules) {
     start();
@@ -225,11 +93,8 @@ TEST_F(Transfer, UploadLandsInTheDownloadFolderAndHostileNamesWriteNothing) {
     b_.put(file, bytes(5000));
     client_->Button2->click();
     EXPECT_EQ(messages_.last(), "请指定上传的文件！");
-    ui::pushFileAnswer(file);
-    client_->Button1->click();
+    EXPECT_EQ(upload(*client_, file), "传送成功");
     EXPECT_EQ(client_->Edit1->text(), file);
-    client_->Button2->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages_.last() == "传送成功"; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(a_.in() + "up.txt"); }, kWaitMs));
     EXPECT_EQ(read(a_.in() + "up.txt"), bytes(5000));
 
@@ -258,20 +123,19 @@ TEST_F(Transfer, ATakenPortKeepsTheSettingsAndTheWindow) {
     start();
     Shop c;
     c.configure(server_->serverPort(), 0);
-    auto w = open(c);
+    third_ = open(c);
     EXPECT_EQ(messages_.last(), "出现异常！\r\n不能绑定服务器IP！\r\n可能是“服务端口”已经被占用。");
     EXPECT_TRUE(c.settings().exists());
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->serverPort(), 0);
-    w->close();
+    EXPECT_TRUE(third_->isVisible());
+    EXPECT_EQ(third_->serverPort(), 0);
 }
 
 TEST_F(Transfer, FirstRunNotConfirmedClosesOnlyThisWindow) {
     Shop c;
     ui::setDialogScripting(true);
-    auto w = open(c);
+    third_ = open(c);
     EXPECT_EQ(messages_.last(), "第一次使用，请配置程序。");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return third_.isNull(); }, kWaitMs));
     EXPECT_TRUE(frm_main);
     EXPECT_FALSE(c.settings().exists());
 }
@@ -280,47 +144,15 @@ TEST_F(Transfer, MissingServerKeyIsLogged) {
     Shop c;
     c.configure(0, 0);
     c.settings().write("服务器", "最大线程", "many");
-    auto w = open(c);
-    EXPECT_EQ(w->serverPort(), 0);
-    EXPECT_TRUE(w->logLines().filter("最大线程").size() == 1);
-    w->close();
+    third_ = open(c);
+    EXPECT_EQ(third_->serverPort(), 0);
+    EXPECT_TRUE(third_->logLines().filter("最大线程").size() == 1);
+    EXPECT_EQ(c.settings().text("服务器", "最大线程"), "many"); // present: left as it is
 }
-
-// A hand-made server: it lists the given entries and answers a download
-// request with a data port on which it sends a part of the file and then holds.
-class FakeServer : public QObject {
-public:
-    QTcpServer control, data;
-    QList<TransferMsg> entries;
-    QPointer<QTcpSocket> controlSocket, dataSocket;
-    FakeServer() {
-        control.listen(QHostAddress::LocalHost, 0);
-        data.listen(QHostAddress::LocalHost, 0);
-        connect(&control, &QTcpServer::newConnection, this, [this] {
-            controlSocket = control.nextPendingConnection();
-            for (const TransferMsg& m : entries)
-                controlSocket->write(encodeMsg(m));
-            controlSocket->write(encodeMsg(TransferMsg{ListEntry, 0, 0, {}}));
-            connect(controlSocket, &QTcpSocket::readyRead, this, [this] {
-                if (controlSocket->bytesAvailable() < kMsgSize)
-                    return;
-                TransferMsg reply = *decodeMsg(controlSocket->read(kMsgSize));
-                reply.time = data.serverPort();
-                controlSocket->write(encodeMsg(reply));
-            });
-        });
-        connect(&data, &QTcpServer::newConnection, this, [this] {
-            dataSocket = data.nextPendingConnection();
-            dataSocket->write(bytes(1000));
-        });
-    }
-};
 
 TEST_F(Transfer, CancelARunningDownloadKeepsThePartForAResume) {
     FakeServer fake;
-    TransferMsg big{ListEntry, 100000, 0, {}};
-    big.setName("big.bin");
-    fake.entries = {big};
+    fake.add("big.bin", 100000);
     b_.configure(0, fake.control.serverPort());
     client_ = open(b_);
     connectAndList();
@@ -343,11 +175,8 @@ TEST_F(Transfer, CancelARunningDownloadKeepsThePartForAResume) {
 
 TEST_F(Transfer, AHostileListEntryClosesTheConnection) {
     FakeServer fake;
-    TransferMsg ok{ListEntry, 10, 0, {}};
-    ok.setName("fine.txt");
-    TransferMsg bad{ListEntry, 10, 0, {}};
-    bad.setName("../../etc/x");
-    fake.entries = {ok, bad};
+    fake.add("fine.txt", 10);
+    fake.add("../../etc/x", 10);
     b_.configure(0, fake.control.serverPort());
     client_ = open(b_);
     client_->N2->trigger();
@@ -355,6 +184,254 @@ TEST_F(Transfer, AHostileListEntryClosesTheConnection) {
         [&] { return logged(*client_, "客户端信息: 收到不合法的文件名，连接已关闭。"); }, kWaitMs));
     EXPECT_TRUE(remoteNames().isEmpty()); // closed: the list goes with the connection
     EXPECT_FALSE(logged(*client_, "客户端信息: 文件列表建立完成。"));
+}
+
+// ---- a fresh installation
+
+TEST_F(Transfer, FreshInstallationServesOnTheDefaultsAfterTheFirstRunDialog) {
+    // Shop A has no 设置.ini: 远程传输 asks for the settings first, then serves.
+    ASSERT_TRUE(loginAdmin());
+    Tmainfrm::setDefaultServerPort(0); // any free port stands in for the fixed one
+    const TransferSettings own(programDir());
+    ASSERT_FALSE(own.exists());
+    const QString in = programDir() + "/in";
+    QDir().mkpath(in);
+    ui::pushDialogScript([&](QDialog& d) { // 设置
+        auto* o = qobject_cast<Toptionfrm*>(&d);
+        ASSERT_TRUE(o);
+        o->Edit1->setText("1");
+        o->Edit2->setText("127.0.0.1");
+        ui::pushFileAnswer(in);
+        o->Button3->click();
+        o->Button1->click();
+    });
+    bool served = false;
+    ui::pushDialogScript([&](QDialog& d) { // 文件传送, while it is shown
+        auto* w = qobject_cast<Tmainfrm*>(&d);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(messages_.texts().contains("第一次使用，请配置程序。"));
+        ASSERT_NE(w->serverPort(), 0);
+        EXPECT_TRUE(logged(*w, "系统信息: 设置.ini 中没有“最大线程”，已写入默认值 5。"));
+        EXPECT_EQ(own.text("服务器", "共享路径"), programDir() + "/共享/");
+        EXPECT_EQ(own.readsetting("服务器", "最大线程"), QVariant(5));
+        a_.put(programDir() + "/共享/price.txt", bytes(3000));
+        // Shop B lists and downloads from it, and uploads to it.
+        b_.configure(0, w->serverPort());
+        client_ = open(b_);
+        client_->setPeerUploadPort(w->uploadPort());
+        connectAndList();
+        EXPECT_EQ(remoteNames(), QStringList({"price.txt"}));
+        download(*client_, {"price.txt"});
+        EXPECT_EQ(read(b_.in() + "price.txt"), bytes(3000));
+        b_.put(b_.root.path() + "/order.txt", bytes(700));
+        EXPECT_EQ(upload(*client_, b_.root.path() + "/order.txt"), "传送成功");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return read(in + "/order.txt") == bytes(700); }, kWaitMs));
+        served = true;
+        w->N4->trigger(); // 退出程序
+    });
+    frm_main->commandAction("N8")->trigger();
+    EXPECT_TRUE(served);
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+}
+
+TEST_F(Transfer, ServerDefaultsFillOnlyAbsentKeys) {
+    Shop c;
+    c.settings().write("服务器", "服务端口", "80x");
+    const QStringList log = writeServerDefaults(c.settings());
+    EXPECT_EQ(log, QStringList({"系统信息: 设置.ini 中没有“共享路径”，已写入默认值 " +
+                                    c.root.path() + "/共享/。",
+                                "系统信息: 设置.ini 中没有“最大线程”，已写入默认值 5。"}));
+    EXPECT_EQ(c.settings().text("服务器", "服务端口"), "80x");
+    EXPECT_TRUE(QFileInfo(c.root.path() + "/共享").isDir());
+    Shop d;
+    writeServerDefaults(d.settings());
+    EXPECT_EQ(d.settings().readsetting("服务器", "服务端口"), QVariant(8660));
+}
+
+// ---- folders that hold the program's own files
+
+struct FolderCase {
+    const char* name;
+    const char* key;  // 下载路径 or 共享路径
+    const char* form; // "plain", "slash" (a trailing "/"), "link" (a symbolic link to it)
+    bool database;    // the database file's folder instead of the program folder
+};
+class ProtectedFolders : public Transfer, public ::testing::WithParamInterface<FolderCase> {};
+TEST_P(ProtectedFolders, RefusedByTheDialogAndTheWindow) {
+    const FolderCase& c = GetParam();
+    if (c.database && testing_support::testEngine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a server database has no file on this desk";
+    Shop shop;
+    shop.configure(0, 0);
+    const QString target = c.database ? programDir() : shop.root.path();
+    QTemporaryDir links;
+    QString folder = target;
+    if (QByteArray(c.form) == "slash")
+        folder += '/';
+    if (QByteArray(c.form) == "link") {
+        folder = links.path() + "/here";
+        ASSERT_TRUE(QFile::link(target, folder));
+    }
+    const QString key = QString::fromUtf8(c.key);
+    shop.settings().write(key == "下载路径" ? "客户端" : "服务器", key, folder);
+    const QByteArray ini = read(shop.settings().iniPath());
+    const QString victim = target + "/databaseconnection.ini";
+    if (!QFile::exists(victim))
+        shop.put(victim, "Data Source=x\r\n");
+    const QByteArray victimBytes = read(victim);
+
+    // Written by hand: no server role, no upload, no download.
+    third_ = open(shop);
+    EXPECT_EQ(third_->serverPort(), 0);
+    EXPECT_TRUE(logged(*third_, "系统信息: “共享路径”或“下载路径”是程序文件夹或数据库所在的"
+                                "文件夹，服务器未启动，不收发文件。"));
+    if (key == "下载路径") {
+        b_.configure(0, 0);
+        client_ = open(b_);
+        client_->setPeerUploadPort(third_->uploadPort());
+        b_.put(b_.root.path() + "/databaseconnection.ini", "hostile");
+        upload(*client_, b_.root.path() + "/databaseconnection.ini");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !third_->logLines().filter("拒绝上传（下载路径是").isEmpty(); }, kWaitMs));
+        EXPECT_EQ(read(victim), victimBytes);
+    }
+    EXPECT_EQ(read(shop.settings().iniPath()), ini);
+
+    // 更改 refuses it, and the folder box keeps what it had.
+    Toptionfrm opt;
+    opt.setSettings(shop.settings());
+    opt.setProtectedFolders(frontdesk::exchange::protectedFolders(
+        shop.settings(), testing_support::testEngine() == db::Engine::SQLite
+                             ? db().qdb().databaseName()
+                             : QString()));
+    opt.show();
+    const QString before = opt.Edit3->text();
+    ui::pushFileAnswer(folder);
+    opt.Button3->click();
+    EXPECT_EQ(messages_.last(),
+              "程序文件夹和数据库所在的文件夹不能作为保存路径，请另选一个文件夹！");
+    EXPECT_EQ(opt.Edit3->text(), before);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProtectedFolders,
+    ::testing::Values(FolderCase{"DownloadProgramFolder", "下载路径", "plain", false},
+                      FolderCase{"DownloadWithSlash", "下载路径", "slash", false},
+                      FolderCase{"DownloadThroughLink", "下载路径", "link", false},
+                      FolderCase{"SharedProgramFolder", "共享路径", "plain", false},
+                      FolderCase{"SharedThroughLink", "共享路径", "link", false},
+                      FolderCase{"DownloadDatabaseFolder", "下载路径", "plain", true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Transfer, ChangeAddsTheSeparatorAndKeepsARoot) {
+    Shop shop;
+    Toptionfrm opt;
+    opt.setSettings(shop.settings());
+    opt.show();
+    ui::pushFileAnswer(shop.in().chopped(1));
+    opt.Button3->click();
+    EXPECT_EQ(opt.Edit3->text(), shop.in());
+    ui::pushFileAnswer("/");
+    opt.Button3->click();
+    EXPECT_EQ(opt.Edit3->text(), "/");
+}
+
+TEST_F(Transfer, ADownloadIntoTheProgramFolderIsRefused) {
+    start();
+    a_.put(a_.share() + "设置.ini", "[客户端]\r\n下载路径=/\r\n");
+    connectAndList();
+    b_.settings().write("客户端", "下载路径", b_.root.path());
+    const QByteArray ini = read(b_.settings().iniPath());
+    selectRemote({"设置.ini"});
+    client_->N12->trigger();
+    EXPECT_EQ(client_->ListView2->topLevelItemCount(), 0);
+    EXPECT_TRUE(logged(*client_, "客户端信息: 不能下载“设置.ini”（下载路径是程序文件夹或数据库所在"
+                                 "的文件夹）。"));
+    EXPECT_EQ(read(b_.settings().iniPath()), ini);
+}
+
+// ---- requests the server cannot serve
+
+TEST_F(Transfer, AStaleRequestFailsItsRowAndKeepsTheConnection) {
+    start();
+    const QString longName = QString(60, QChar(0x6587)) + ".txt"; // 124 GBK bytes: listed cut
+    a_.put(a_.share() + "gone.bin", bytes(100));
+    a_.put(a_.share() + "kept.bin", bytes(2000));
+    a_.put(a_.share() + longName, bytes(10));
+    connectAndList();
+    ASSERT_EQ(remoteNames().size(), 3);
+    QFile::remove(a_.share() + "gone.bin");
+    QStringList all = remoteNames();
+    download(*client_, all);
+    QStringList got = statuses(client_->ListView2);
+    got.sort();
+    const QString cut = TransferMsg{ListEntry, 0, 0, text::toGbk(longName).left(100)}.nameText();
+    QStringList want{"gone.bin:网络错误", "kept.bin:传送完成", cut + ":网络错误"};
+    want.sort();
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(remoteNames().size(), 3); // the connection and its list stay
+    EXPECT_FALSE(logged(*client_, "客户端信息: 断开与服务器的连接。"));
+    // A later download on the same connection works.
+    a_.put(a_.share() + "gone.bin", bytes(100));
+    client_->ListView2->setFocus();
+    client_->N14->trigger();
+    download(*client_, {"gone.bin"});
+    EXPECT_EQ(statuses(client_->ListView2), QStringList({"gone.bin:传送完成"}));
+    EXPECT_EQ(read(b_.in() + "gone.bin"), bytes(100));
+}
+
+// ---- rows and their workers
+
+TEST_F(Transfer, ACancelledStartedRowsWorkerLeavesTheNextRowAlone) {
+    // The first request is answered with a port nobody listens on, so the
+    // started worker waits with its row "等待连接"; later requests get no answer.
+    FakeServer fake;
+    fake.add("f.bin", 5000);
+    const quint16 nowhere = closedPort();
+    fake.onRequest = [&](QTcpSocket& s, TransferMsg m) {
+        if (fake.requests > 1)
+            return;
+        m.time = nowhere;
+        s.write(encodeMsg(m));
+    };
+    b_.configure(0, fake.control.serverPort());
+    client_ = open(b_);
+    connectAndList();
+    selectRemote({"f.bin"});
+    client_->N12->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client_->transfersRunning(); }, kWaitMs));
+    EXPECT_EQ(statuses(client_->ListView2), QStringList({"f.bin:等待连接"}));
+    client_->ListView2->topLevelItem(0)->setSelected(true);
+    client_->ListView2->setFocus();
+    messages_.answers = {ui::Answer::Yes};
+    client_->N13->trigger();
+    ASSERT_EQ(client_->ListView2->topLevelItemCount(), 0);
+    selectRemote({"f.bin"});
+    client_->N12->trigger(); // a new row, likely where the old one was
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.requests == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client_->transfersRunning(); }, kWaitMs));
+    QTest::qWait(0); // the old worker's last signals
+    EXPECT_EQ(statuses(client_->ListView2), QStringList({"f.bin:等待连接"}));
+}
+
+TEST_F(Transfer, AMultiFileDownloadSurvivesTheConnectionClosing) {
+    // The server closes the control connection on the first request.
+    FakeServer fake;
+    for (const char* n : {"a.bin", "b.bin", "c.bin"})
+        fake.add(n, 100);
+    fake.onRequest = [](QTcpSocket& s, TransferMsg) { s.abort(); };
+    b_.configure(0, fake.control.serverPort());
+    client_ = open(b_);
+    connectAndList();
+    selectRemote(remoteNames());
+    client_->N12->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return logged(*client_, "客户端信息: 断开与服务器的连接。"); }, kWaitMs));
+    EXPECT_TRUE(remoteNames().isEmpty());
+    // Connected again, the window lists as before.
+    fake.onRequest = [](QTcpSocket&, TransferMsg) {};
+    connectAndList();
+    EXPECT_EQ(remoteNames().size(), 3);
 }
 
 } // namespace

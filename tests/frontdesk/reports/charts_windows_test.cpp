@@ -1,12 +1,16 @@
 // Tests of the peak charts: counts per day and hour, paging, drawing twice, the axis above its
 // range.
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QDateEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 
+#include "common/ui/dialogs.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/reports/Tdaymemsum_frm.h"
@@ -55,6 +59,24 @@ TEST_F(Charts, SalonChartEmptyPeriodPagingAndDrawingTwice) {
     EXPECT_FALSE(w.chart->btnNext->isEnabled());
     QTest::mouseClick(w.chart->btnPrior, Qt::LeftButton);
     EXPECT_EQ(w.chart->page(), 0);
+}
+
+TEST_F(Charts, SalonChartOpensAnewAndIsGoneAfterClosing) {
+    ASSERT_TRUE(loginAdmin());
+    ui::setDialogScripting(false); // a real modal showing
+    QList<QPointer<QWidget>> shown;
+    for (int opening = 0; opening < 2; ++opening) {
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->objectName(), "Tmemnum_frm");
+            shown << w;
+            w->findChild<QPushButton*>("SpeedButton2")->click(); // 关闭
+        });
+        frm_main->commandAction("N115")->trigger();
+        ASSERT_EQ(shown.size(), opening + 1);
+        EXPECT_TRUE(shown.last().isNull()) << "opening " << opening;
+    }
 }
 
 TEST_F(Charts, AxisGrowsOnlyForADayAboveIt) {

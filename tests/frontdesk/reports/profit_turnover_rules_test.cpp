@@ -74,6 +74,29 @@ TEST_F(Profit, CashCostsAndExpenses) {
     EXPECT_EQ(g.profit, "134.5");
 }
 
+TEST_F(Profit, OnAccountItemOfABillLineComesOffOnce) {
+    // A bill of 100 with 30 of its line on account: ssje is already 70.
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "70");
+    LineSpec l;
+    l.saleid = "B1";
+    l.lsid = "L1";
+    l.prokind = "服务";
+    l.salemoney = "100";
+    addLine(db(), l);
+    addAccount(db(), "L1", "1", "30", "2026-03-02");
+    // A card sale of 500 with 200 on account: its ssje stays the sale amount.
+    addBill(db(), "B2", "2026-03-02", "美容", "否", "1", "500");
+    LineSpec k;
+    k.saleid = "B2";
+    k.lsid = "L2";
+    k.prokind = "售卡";
+    k.proid = "K1";
+    k.salemoney = "500";
+    addLine(db(), k);
+    addAccount(db(), "K1", "1", "200", "2026-03-02");
+    EXPECT_EQ(run().cash, "370.00"); // 70 + 500 - 200
+}
+
 TEST_F(Profit, ExpenseItemsOneRowPerItem) {
     db().insert("费用支出", {{"支出日期", "2026-03-03"}, {"项目名称", "水费"}, {"金额", "7.5"}});
     db().insert("费用支出", {{"支出日期", "2026-03-09"}, {"项目名称", "水费"}, {"金额", "2.5"}});

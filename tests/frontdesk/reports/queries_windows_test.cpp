@@ -4,9 +4,11 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "common/db/dataset.h"
 #include "common/print/grid_print_ui.h"
@@ -39,6 +41,16 @@ protected:
               LineSpec l = {}) {
         addKindLine(db(), bill, lsid, kind, money, l);
     }
+    // Goods G1 (cost 4) sold once today for 10 on a beauty bill.
+    void oneGoodsSale() {
+        db().insert("tbl_goods",
+                    {{"goods_id", "G1"}, {"goods_name", "洗发水"}, {"goods_price", "4"}});
+        addBill(db(), "B1", today(), "美容");
+        LineSpec g;
+        g.proid = "G1";
+        g.proname = "洗发水";
+        line("B1", "L1", "货品", "10", g);
+    }
     void type(QLineEdit* e, const QString& text) {
         e->setFocus();
         e->clear();
@@ -48,10 +60,75 @@ protected:
 
 TEST_F(QueryWindows, ReportCommandsAreRegistered) {
     ASSERT_TRUE(loginAdmin());
-    for (const char* c : {"N35", "N102", "N58", "N24", "N75", "N64", "N76", "N108", "N60"})
-        EXPECT_TRUE(frm_main->commandAction(c)->isEnabled()) << c;
+    // Each command is offered: an enabled, visible item of its visible menu.
+    const QList<QPair<const char*, const char*>> offered{
+        {"N35", "N1"},  {"N102", "N1"}, {"N58", "N57"},  {"N24", "N57"}, {"N75", "N57"},
+        {"N64", "N57"}, {"N76", "N57"}, {"N108", "N57"}, {"N60", "N57"}};
+    for (const auto& [c, menu] : offered) {
+        QAction* a = frm_main->commandAction(c);
+        ASSERT_TRUE(a) << c;
+        auto* m = frm_main->findChild<QMenu*>(menu);
+        ASSERT_TRUE(m) << menu;
+        EXPECT_TRUE(m->actions().contains(a)) << c;
+        EXPECT_TRUE(a->isEnabled() && a->isVisible()) << c;
+        EXPECT_TRUE(m->menuAction()->isEnabled() && m->menuAction()->isVisible()) << c;
+    }
     EXPECT_TRUE(frontdesk::startWindow("Tfrmyysrrbb"));
     EXPECT_TRUE(frontdesk::startWindow("Tfrmhpxsmx"));
+}
+
+TEST_F(QueryWindows, VoidBillsPresetFindsLastMonthsBillVoidedToday) {
+    ASSERT_TRUE(loginAdmin());
+    const QDate now = session().now().date();
+    addBill(db(), "OLD", now.addMonths(-1).toString("yyyy-MM-dd"), "美容", "是");
+    LineSpec voided;
+    voided.ynback = "是";
+    voided.backdate = today();
+    line("OLD", "L1", "服务", "10", voided);
+    frm_main->commandAction("N75")->trigger();
+    auto* w = frm_main->findChild<Tfrm_kdzfzhcx*>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->DateTimePicker1->date(), QDate(1950, 1, 1));
+    EXPECT_EQ(w->DateTimePicker2->date(), QDate(3000, 1, 1));
+    QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    ASSERT_EQ(w->bills()->rowCount(), 1);
+    EXPECT_EQ(w->bills()->text("saleid"), "OLD");
+    w->close();
+}
+
+TEST_F(QueryWindows, VoidLinesEmployeeListLoadsOnAnEmptiedField) {
+    ASSERT_TRUE(loginAdmin());
+    db().insert("tbl_employee", {{"empid", "E1"}, {"empname", "李丽"}, {"email", "ll"}});
+    frm_main->commandAction("N64")->trigger();
+    auto* w = frm_main->findChild<Tfrm_tdmxcx*>();
+    ASSERT_TRUE(w);
+    type(w->mrsno, "l");
+    ASSERT_TRUE(w->db_mrs->isVisible());
+    QTest::keyClick(w->mrsno, Qt::Key_Backspace); // emptied: every employee is listed
+    EXPECT_TRUE(w->mrsno->text().isEmpty());
+    EXPECT_TRUE(w->db_mrs->isVisible());
+    EXPECT_GE(w->db_mrs->model()->rowCount(), 1);
+    w->close();
+}
+
+TEST_F(QueryWindows, GoodsDetailShowsAboveItsQueryWindow) {
+    ASSERT_TRUE(loginAdmin());
+    oneGoodsSale();
+    frm_main->commandAction("N108")->trigger();
+    auto* w = frm_main->findChild<Tfrmhpxscx*>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+    w->sales()->setCurrentRow(0);
+    w->DBGrid1->doubleClicked(w->DBGrid1->model()->index(0, 0));
+    auto* d = qobject_cast<Tfrmhpxsmx*>(frontdesk::startWindow("Tfrmhpxsmx"));
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_TRUE(d->windowHandle());
+    EXPECT_EQ(d->windowHandle()->transientParent(), w->windowHandle());
+    d->close();
+    w->close();
 }
 
 TEST_F(QueryWindows, SaleDetailQueriesTotalsAndPicksTheStaffMember) {
@@ -209,12 +286,7 @@ TEST_F(QueryWindows, UsageCountsAndTheServiceOfTheClickedRow) {
 
 TEST_F(QueryWindows, GoodsSalesTotalsAndTheDetailWindowHidesOnClose) {
     ASSERT_TRUE(loginAdmin());
-    db().insert("tbl_goods", {{"goods_id", "G1"}, {"goods_name", "洗发水"}, {"goods_price", "4"}});
-    addBill(db(), "B1", today(), "美容");
-    LineSpec g;
-    g.proid = "G1";
-    g.proname = "洗发水";
-    line("B1", "L1", "货品", "10", g);
+    oneGoodsSale();
     Tfrmhpxscx w(session(), frm_main);
     w.show();
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);

@@ -1,7 +1,10 @@
 // Tests of the report rules: the revenue report's blocks, raises and roundings, its print lines,
 // and the cash income.
+#include <QSysInfo>
+
 #include "common/base/money_round.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/billing/bill_void.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/revenue_report.h"
 #include "report_fixture.h"
@@ -186,6 +189,85 @@ TEST_F(Revenue, UnsavedAndCardPaidLinesStayOutOfTheCashBlocks) {
     EXPECT_EQ(g.rows[0][22], "60");
 }
 
+// A card-paid service voided through the billing void, with the bill voided
+// whole (its only line) or kept open by a second line.
+struct CardVoidCase {
+    const char* name;
+    const char* line;  // business line
+    bool secondLine;   // a second card-paid line keeps the bill open
+    QDate voidDay;     // the void's date
+    const char* sale;  // the card block's sale amount
+    const char* back;  // its "[退]" amount, "" when the return is outside the range
+    const char* total; // 卡中减额合计
+};
+class RevenueCardVoid : public Revenue, public ::testing::WithParamInterface<CardVoidCase> {};
+TEST_P(RevenueCardVoid, Case) {
+    const CardVoidCase& c = GetParam();
+    db().insert("tbl_cardgrant", {{"cardid", "C1"},
+                                  {"memno", "M1"},
+                                  {"surmoney", "500"},
+                                  {"voldate", "2030-12-31"},
+                                  {"ynvolid", "是"}});
+    addBill(db(), "B1", "2026-03-02", QString::fromUtf8(c.line));
+    LineSpec card;
+    card.ynsub = "是";
+    card.cardid = "C1";
+    line("B1", "L1", "服务", "护理", "甲", "40", card);
+    if (c.secondLine)
+        line("B1", "L2", "服务", "护理", "乙", "15", card);
+    const auto r =
+        billing::voidLine(db(), "L1", billing::VoidMode::Card, QDateTime(c.voidDay, QTime(10, 0)));
+    ASSERT_EQ(r.verdict, billing::VoidVerdict::Voided);
+    ASSERT_EQ(r.billEmpty, !c.secondLine);
+    const RevenueGrid g = run();
+    const int col = QString::fromUtf8(c.line) == "美发" ? 17 : 20;
+    QStringList lines;
+    for (const QStringList& row : g.rows.mid(0, g.rows.size() - 3))
+        if (!row[col].isEmpty())
+            lines << row[col + 1] + ' ' + row[col + 2];
+    QStringList want{QString::fromUtf8("甲 ") + c.sale};
+    if (c.secondLine)
+        want << "乙 15";
+    if (*c.back)
+        want << QString::fromUtf8("甲[退] ") + c.back;
+    lines.sort(); // the order of staff names is the engine's collation
+    want.sort();
+    EXPECT_EQ(lines, want);
+    EXPECT_TRUE(g.totalsLine.endsWith(QString::fromUtf8("卡中减额合计：") + c.total))
+        << g.totalsLine.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RevenueCardVoid,
+    ::testing::Values(
+        CardVoidCase{"HairBillVoidedWhole", "美发", false, QDate(2026, 3, 5), "40", "-40", "0.00"},
+        CardVoidCase{"BeautyBillVoidedWhole", "美容", false, QDate(2026, 3, 5), "40", "-40",
+                     "0.00"},
+        CardVoidCase{"HairBillKeptOpen", "美发", true, QDate(2026, 3, 5), "40", "-40", "15.00"},
+        CardVoidCase{"BeautyBillKeptOpen", "美容", true, QDate(2026, 3, 31), "40", "-40", "15.00"},
+        CardVoidCase{"VoidedAfterTheRange", "美容", false, QDate(2026, 4, 1), "40", "", "40.00"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Revenue, BeautyRechargesRaiseByTheirOwnCount) {
+    // Three hair services make the count 3; one beauty card sale fills row 0
+    // of its block. Its two recharge lines then raise the count from 3 by
+    // their own 2, though their block ends at row 3.
+    addBill(db(), "B1", "2026-03-02", "美发");
+    line("B1", "L1", "服务", "剪发", "甲", "10");
+    line("B1", "L2", "服务", "剪发", "乙", "10");
+    line("B1", "L3", "服务", "剪发", "丙", "10");
+    addBill(db(), "B2", "2026-03-02", "美容");
+    LineSpec k1;
+    k1.proid = "K1";
+    line("B2", "L4", "售卡", "金卡", "丙", "300", k1);
+    addRecharge(db(), "F1", "K1", "100", "2026-03-05", "丁");
+    addRecharge(db(), "F2", "K1", "50", "2026-03-06", "戊");
+    const RevenueGrid g = run();
+    EXPECT_EQ(g.rows[1][14], "K1充值");
+    EXPECT_EQ(g.rows[2][14], "K1充值");
+    // 3 + 2 rows, two blank rows and the totals.
+    EXPECT_EQ(g.rows.size(), 5 + 3);
+}
+
 TEST_F(Revenue, PrintKeepsOneCopyPerWorkstationAndReadsItsOwn) {
     const QList<QStringList> a{QStringList(kRevenueColumns, "a"),
                                QStringList(kRevenueColumns, "b")};
@@ -216,7 +298,8 @@ TEST_F(Revenue, FailedPrintWritesNothingAndKeepsTheLastReport) {
 
 TEST(RevenuePrintKey, WorkstationElseHost) {
     EXPECT_EQ(revenuePrintKey(" PC7 "), "PC7");
-    EXPECT_FALSE(revenuePrintKey("").isEmpty());
+    EXPECT_EQ(revenuePrintKey(""), QSysInfo::machineHostName());
+    EXPECT_EQ(revenuePrintKey("  "), QSysInfo::machineHostName());
 }
 
 // ---- cash income
@@ -345,5 +428,38 @@ TEST_F(Cash, NothingInTheRange) {
     EXPECT_EQ(c.fyzc, "0.00");
     EXPECT_EQ(c.zxze, "0.0");
 }
+
+// A cash line of 100 partly paid by a voucher of 30, voided two days on:
+// the till took 70 and handed 70 back.
+struct VoucherDayCase {
+    const char* name;
+    QDate from, to;
+    const char *ssje, *zxze;
+};
+class CashWithVoucher : public Cash, public ::testing::WithParamInterface<VoucherDayCase> {};
+
+TEST_P(CashWithVoucher, CountsOnlyTheCashTheTillSaw) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "70");
+    LineSpec voided;
+    voided.ynback = "是";
+    voided.backdate = "2026-03-04";
+    line("B1", "L1", "服务", "100", voided);
+    db().insert(
+        "tbl_daijinm",
+        {{"saleid", "B1"}, {"lsid", "L1"}, {"salemoney", "30"}, {"saledate", "2026-03-02"}});
+    CashIncome c;
+    computeCashIncome(db(), GetParam().from, GetParam().to, BusinessLine::All, "1", c);
+    EXPECT_EQ(c.ssje, GetParam().ssje);
+    EXPECT_EQ(c.zxze, GetParam().zxze);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CashWithVoucher,
+                         ::testing::Values(VoucherDayCase{"SaleDay", QDate(2026, 3, 2),
+                                                          QDate(2026, 3, 2), "70.0", "100.0"},
+                                           VoucherDayCase{"VoidDay", QDate(2026, 3, 4),
+                                                          QDate(2026, 3, 4), "-70.0", "0.0"},
+                                           VoucherDayCase{"BothDays", QDate(2026, 3, 1),
+                                                          QDate(2026, 3, 31), "0.0", "100.0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

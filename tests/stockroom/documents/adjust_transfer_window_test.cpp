@@ -192,9 +192,11 @@ TEST_F(AdjustTransferWindowTest, TransferLocksTheWarehousesWhileItHasLines) {
     ASSERT_EQ(printer_.jobs.size(), 1);
     EXPECT_TRUE(printer_.last()->find("调入仓库：二号仓"));
     EXPECT_TRUE(printer_.last()->find("调出仓库：主仓库"));
-    // Clearing the lines opens the boxes again.
+    // Clearing the lines opens the boxes again; the source's rows are chosen anew.
     w.N_clearClick();
     EXPECT_TRUE(in->isEnabled() && to->isEnabled());
+    EXPECT_TRUE(w.stockRows().isEmpty());
+    click(w, "B_filter"); // the source's rows of code CA2 again
     grid->selectRow(0);
     click(w, "B_move");
     click(w, "B_save");
@@ -206,6 +208,65 @@ TEST_F(AdjustTransferWindowTest, TransferLocksTheWarehousesWhileItHasLines) {
               "主仓库");
     EXPECT_EQ(child<QLineEdit>(w, "T_into_id")->text(), followingNumber(number));
     EXPECT_TRUE(in->isEnabled());
+    // The save says so, and the source's stock is shown as it now stands.
+    EXPECT_EQ(messages_.last(), "保存成功！");
+    EXPECT_EQ(to->currentText(), "主仓库");
+    ASSERT_EQ(w.stockRows().size(), 2);
+    EXPECT_EQ(valueText(w.stockRows()[1].value("store_num")), "2");
+}
+
+// How the source changes after its rows were chosen.
+enum class SourceChange { Other, Emptied, Cleared };
+
+TEST_F(AdjustTransferWindowTest, AChangedSourceEmptiesTheStockAndMovesNothing) {
+    db().insert("tbl_houseware", {{"houseid", "03"}, {"name", "三号仓"}});
+    for (SourceChange change :
+         {SourceChange::Other, SourceChange::Emptied, SourceChange::Cleared}) {
+        SCOPED_TRACE(int(change));
+        TFrminto w(*DataFrm);
+        w.show();
+        auto* to = child<QComboBox>(w, "t_into_to");
+        to->setEditText("主仓库");
+        click(w, "B_source");
+        ASSERT_EQ(w.stockRows().size(), 2);
+        const QVariantMap held = w.stockRows()[0];
+        child<QComboBox>(w, "t_into_in")->setEditText("三号仓");
+        child<QLineEdit>(w, "t_into_num")->setText("1");
+        if (change == SourceChange::Cleared) {
+            selectRow(w, "grid_store", 0);
+            click(w, "B_move");
+            ASSERT_EQ(w.lines().size(), 1);
+            w.N_clearClick();
+        }
+        to->setEditText(change == SourceChange::Emptied ? "" : "二号仓");
+        EXPECT_TRUE(w.stockRows().isEmpty());
+        EXPECT_EQ(child<QTableView>(w, "grid_store")->model()->rowCount(), 0);
+        click(w, "B_move");
+        EXPECT_TRUE(w.lines().isEmpty());
+        // The rule refuses the row held from before, whatever shows.
+        const LineOutcome o =
+            addTransferLine(db(), DataFrm->curvouid, held, "1", "三号仓", "二号仓");
+        EXPECT_FALSE(o.added);
+        EXPECT_EQ(o.message, "对不起，此货品不在[调出仓库]中，请重新选择！");
+        click(w, "B_save");
+        EXPECT_EQ(stock("A1"), 10);
+        EXPECT_EQ(stock("A1", "二号仓"), 0);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '10'").toInt(),
+                  0);
+        messages_.answers = {ui::Answer::Ok};
+        w.close();
+    }
+}
+
+TEST_F(AdjustTransferWindowTest, TheAdministratorIsAmongTheTransferAndAdjustmentPeople) {
+    addEmployee("9999", "管理员", "x");
+    TFrminto into(*DataFrm);
+    into.show();
+    for (const char* box : {"t_into_per", "t_into_examper"})
+        EXPECT_GE(child<QComboBox>(into, box)->findText("管理员"), 0) << box;
+    TFrmallcate adjust(*DataFrm);
+    adjust.show();
+    EXPECT_GE(child<QComboBox>(adjust, "t_all_per")->findText("管理员"), 0);
 }
 
 } // namespace

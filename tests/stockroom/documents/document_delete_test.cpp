@@ -3,6 +3,7 @@
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "documents_env.h"
+#include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/document_management.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
@@ -157,6 +158,53 @@ TEST_F(DocumentDelete, AFailureLeavesTheReturnAndItsReissueWhole) {
         EXPECT_EQ(lines(1, "CG0002新"), 1);
     }
     EXPECT_FALSE(has(2, "TH0001"));
+}
+
+// A pre-sale of A001 saved as its entry saves it, with the salon's records.
+void savePresale(db::Db& db, const QString& number, const QString& num) {
+    Tgoods g;
+    g.voucher_id = number;
+    g.voucher_kind = QStringLiteral("8");
+    g.goods_id = "A001";
+    g.goods_num = num;
+    g.goods_price = "10";
+    g.goods_date = QDate(2026, 1, 1);
+    g.goods_yxdate = QDate(2028, 1, 1);
+    g.warehouse = QStringLiteral("主仓库");
+    ASSERT_EQ(g.save(db), "1");
+    DocumentHeader h{8, number, {}, QStringLiteral("操作员")};
+    for (const HeaderField& f : documentKind(8)->fields)
+        if (f.value == Value::Date)
+            h.values.insert(f.column, "2026-06-06");
+        else if (f.value == Value::Text || f.value == Value::AsTyped || f.value == Value::Handler ||
+                 f.value == Value::Approver || f.value == Value::Storekeeper)
+            h.values.insert(f.column, QStringLiteral("美容部"));
+    const SaveOutcome out = saveDocument(db, h);
+    ASSERT_TRUE(out.saved) << out.error.toStdString();
+}
+
+TEST_F(DocumentDelete, APresaleTakesBackItsRecordsUnlessABillUsedOne) {
+    savePresale(db(), "YS0001", "2");
+    const QString first =
+        db().scalar("SELECT ysid FROM tbl_goodsys WHERE ynvolid = '是'").toString();
+    savePresale(db(), "YS0002", "1");
+    ASSERT_EQ(
+        db().scalar("SELECT ynvolid FROM tbl_goodsys WHERE ysid = :y", {{"y", first}}).toString(),
+        QStringLiteral("否"));
+    // The later one goes: the salon uses the first one's goods again.
+    EXPECT_TRUE(deleteDocument(db(), 8, "YS0002"));
+    EXPECT_FALSE(has(8, "YS0002"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_goodsys").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT ysid FROM tbl_goodsys WHERE ynvolid = '是'").toString(), first);
+    // Once a bill has taken goods of its record, the pre-sale stays.
+    db().insert("tbl_usegoods", {{"lsid", "LS1"}, {"ysid", first}, {"goodsid", "A001"}});
+    EXPECT_FALSE(deleteDocument(db(), 8, "YS0001"));
+    EXPECT_TRUE(has(8, "YS0001"));
+    EXPECT_EQ(lines(8, "YS0001"), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_goodsys WHERE ynvolid = '是'").toInt(), 1);
+    QString error;
+    EXPECT_EQ(deletedoc(db(), 8, "YS0001", &error), QStringLiteral("0"));
+    EXPECT_EQ(error, QStringLiteral("此单据已被其他单据引用，不能删除！"));
 }
 
 TEST_F(DocumentDelete, AMissingDocumentIsReported) {

@@ -65,6 +65,11 @@ TEST_P(KindRows, AHeaderIsStoredFieldByFieldAndRemovedWithItsLines) {
     addLine(k.kind, "D2", "G1", "1", "5"); // another document's line
     const DocumentHeader h = fullHeader(k);
     ASSERT_EQ(validateHeader(h), QString());
+    // A receipt of an order receives an order that exists.
+    if (k.fromOrder)
+        db().insert("new_purchase",
+                    {{"purchase_id", h.values.value("purchase_id").toString().trimmed()},
+                     {"purchase_yon", QStringLiteral("是")}});
     const SaveOutcome out = saveDocument(db(), h);
     ASSERT_TRUE(out.saved) << out.error.toStdString();
 

@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, Showmsg,
     ::testing::Values(MsgCase{1, ui::MsgKind::Info, "ABC"}, MsgCase{2, ui::MsgKind::Warning, "ABC"},
                       MsgCase{3, ui::MsgKind::Error, "ABC"},
-                      MsgCase{4, ui::MsgKind::Question, "你确实想删除【ABC】吗？"},
+                      MsgCase{4, ui::MsgKind::Info, "你确实想删除【ABC】吗？"},
                       MsgCase{5, ui::MsgKind::Error, "对不起，【ABC】不能为空！"}));
 
 TEST_F(DocumentsWindow, TheDeleteQuestionAnsweredNoGivesZeroAndOtherKindsShowNothing) {

@@ -300,8 +300,8 @@ TEST_F(ReturnsTest, AReturnedOrderIsNoLongerOpen) {
     EXPECT_FALSE(isOpenOrder(db(), "CG1"));
     EXPECT_TRUE(openOrderSupplier(db(), "CG1").isEmpty());
     EXPECT_EQ(openOrderSupplier(db(), "CG1新"), "供应商甲");
-    EXPECT_EQ(copyPurchaseOrder(db(), "CG1", "RK9"), 0);
-    EXPECT_EQ(copyPurchaseOrder(db(), "CG1新", "RK9"), 2);
+    EXPECT_EQ(copyPurchaseOrder(db(), "CG1", "RK9", clock_.today()), 0);
+    EXPECT_EQ(copyPurchaseOrder(db(), "CG1新", "RK9", clock_.today()), 2);
 }
 
 TEST_F(ReturnsTest, TwoReturnsAgainstOneSourceOnlyOneIsSaved) {

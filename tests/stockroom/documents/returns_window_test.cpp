@@ -156,6 +156,7 @@ TEST_F(ReturnsWindowTest, AGivenUpReturnLeavesAGap) {
 
 TEST_F(ReturnsWindowTest, WholesaleReturnProposesTheRefundAndOffersEmployees) {
     addWholesale("PF1");
+    addEmployee("9999", "管理员", "x");
     TFrmpreject w(*DataFrm);
     w.show();
     EXPECT_EQ(child<QComboBox>(w, "t_pre_per")->findText("张三"), 0);
@@ -173,8 +174,14 @@ TEST_F(ReturnsWindowTest, WholesaleReturnProposesTheRefundAndOffersEmployees) {
     EXPECT_EQ(child<QLineEdit>(w, "t_pre_je")->text(), "￥ 16 元");
     EXPECT_EQ(child<QLineEdit>(w, "t_pre_smoney")->text(), "16");
     EXPECT_EQ(child<QLineEdit>(w, "t_pre_zkl")->text(), "1");
-    child<QLineEdit>(w, "t_pre_smoney")->setText("15");
+    // The administrator is among the people; a refund below 0 is refused.
+    EXPECT_GE(child<QComboBox>(w, "t_pre_per")->findText("管理员"), 0);
     child<QLineEdit>(w, "t_pre_vou")->setText("FP8");
+    child<QLineEdit>(w, "t_pre_smoney")->setText("-1");
+    click(w, "B_save");
+    EXPECT_EQ(messages_.last(), "对不起，【实收金额】非法！");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_preject"), 0);
+    child<QLineEdit>(w, "t_pre_smoney")->setText("15");
     click(w, "B_save");
     EXPECT_EQ(messages_.last(), "退货完成！");
     EXPECT_EQ(valueText(db().scalar("SELECT preject_smoney FROM new_preject")), "15");

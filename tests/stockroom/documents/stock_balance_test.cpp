@@ -7,6 +7,7 @@
 #include "db/stock_balance.h"
 #include "documents_env.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/document_management.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
 #include "support/concurrent.h"
@@ -129,8 +130,8 @@ protected:
     }
 };
 
-// Every kind that moves stock, saved dated after the base, on the base's
-// day, before it and without a date, then deleted.
+// Every kind that moves stock, saved dated after the base, before it and
+// without a date, then deleted. (The base's own day: base_rule_test.cpp.)
 struct WriterCase {
     int kind;
     const char* date;
@@ -156,13 +157,12 @@ TEST_P(DocumentWriters, SaveAndDeleteKeepTheBalanceAtTheRecount) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DocumentWriters,
     ::testing::Values(WriterCase{1, "2026-04-01", 10}, WriterCase{3, "2026-04-01", 13},
-                      WriterCase{3, "2026-03-01", 13}, WriterCase{3, "2026-02-28", 10},
-                      WriterCase{3, "", 13}, WriterCase{4, "2026-04-01", 7},
-                      WriterCase{5, "2026-04-01", 7}, WriterCase{5, "", 7},
-                      WriterCase{6, "2026-04-01", 13}, WriterCase{7, "2026-04-01", 7},
-                      WriterCase{7, "2026-02-01", 10}, WriterCase{8, "2026-04-01", 7},
-                      WriterCase{9, "2026-04-01", 13}, WriterCase{10, "2026-04-01", 13},
-                      WriterCase{12, "2026-04-01", 7}),
+                      WriterCase{3, "2026-02-28", 10}, WriterCase{3, "", 13},
+                      WriterCase{4, "2026-04-01", 7}, WriterCase{5, "2026-04-01", 7},
+                      WriterCase{5, "", 7}, WriterCase{6, "2026-04-01", 13},
+                      WriterCase{7, "2026-04-01", 7}, WriterCase{7, "2026-02-01", 10},
+                      WriterCase{8, "2026-04-01", 7}, WriterCase{9, "2026-04-01", 13},
+                      WriterCase{10, "2026-04-01", 13}, WriterCase{12, "2026-04-01", 7}),
     [](const auto& info) {
         const QString d = QString(info.param.date).remove('-');
         return "kind" + std::to_string(info.param.kind) + "_" +
@@ -456,6 +456,38 @@ TEST_F(BalanceTest, TwoWorkstationsReceivingTheSameGoodsLoseNoUpdate) {
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     EXPECT_DOUBLE_EQ(stock("G1"), 2 * kDocs);
     expectStoreAsRecount();
+}
+
+TEST_F(BalanceTest, AnOrderDeletedWhileItIsReceivedLeavesNoReceiptNamingIt) {
+    constexpr int kOrders = 6;
+    for (int j = 0; j < kOrders; ++j) {
+        const QString order = QStringLiteral("CG%1").arg(j);
+        addLine(1, order, "G1", "1", "10");
+        db().insert("new_purchase", {{"purchase_id", order}, {"purchase_yon", "是"}});
+    }
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        for (int j = 0; j < kOrders; ++j) {
+            const QString order = QStringLiteral("CG%1").arg(j);
+            if (i == 0) {
+                deleteDocument(conn, 1, order);
+            } else {
+                const QString number = QStringLiteral("RK%1").arg(j);
+                pickOne(conn, "3", number, "10");
+                DocumentHeader h = header(13, number, "2026-01-05");
+                h.values.insert("purchase_id", order);
+                const SaveOutcome out = saveDocument(conn, h);
+                if (!out.saved)
+                    EXPECT_EQ(out.error, QStringLiteral("没有此采购单号 或者 此采购单已经入库！"));
+            }
+        }
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+    // An order is received and kept, or deleted and not received.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_instore i WHERE NOT EXISTS (SELECT 1 FROM "
+                          "new_purchase p WHERE p.purchase_id = i.purchase_id)")
+                  .toInt(),
+              0);
+    EXPECT_LE(db().scalar("SELECT COUNT(*) FROM new_instore").toInt(), kOrders);
 }
 
 TEST_F(BalanceTest, ADocumentSavedWhileTheOtherWorkstationAdoptsIsCountedOnce) {

@@ -23,6 +23,7 @@
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
 #include "support/ui_env.h"
@@ -201,8 +202,11 @@ protected:
             pick("G1");
             pick("G2");
         }
-        for (int r = 0; r < w_->lines().size(); ++r)
+        for (int r = 0; r < w_->lines().size(); ++r) {
             setCell(r, "goods_num", "2");
+            if (kind == 3 || kind == 9)
+                setCell(r, "goods_yxdate", "2028-01-01");
+        }
     }
     int headers(int kind, const QString& number) {
         const DocumentKind& k = *documentKind(kind);
@@ -242,13 +246,20 @@ TEST_P(VouKinds, ADocumentIsEnteredSavedAndFoundInItsList) {
         pick("G2");
     }
     ASSERT_EQ(w.lines().size(), kind == 13 ? 1 : 2);
-    for (int r = 0; r < w.lines().size(); ++r)
+    for (int r = 0; r < w.lines().size(); ++r) {
         setCell(r, "goods_num", "2");
+        // A catalogue line's expiry is the user's to give.
+        if (kind == 3 || kind == 9)
+            setCell(r, "goods_yxdate", "2028-01-01");
+    }
     EXPECT_EQ(w.findChild<QLineEdit*>("L_KIND")->text(), kind == 13 ? "1" : "2");
     EXPECT_EQ(w.findChild<QLineEdit*>("L_NUM")->text(), kind == 13 ? "2" : "4");
     fillHeader(kind);
     w.findChild<QPushButton*>("B_save")->click();
-    ASSERT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    // A receipt says it is saved; the others save without a word.
+    ASSERT_EQ(messages_.texts(),
+              kind == 3 || kind == 13 ? QStringList{"保存成功！"} : QStringList{})
+        << messages_.last().toStdString();
 
     const int listKind = kind == 13 ? 3 : kind;
     auto list = db().select(headlistsql(listKind));
@@ -401,6 +412,24 @@ TEST_F(VouTest, APickedOrderLineHasNoQuantityUntilOneIsEntered) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_purchase").toInt(), 0);
 }
 
+TEST_F(VouTest, ANewReceiptLineExpiresOnlyWhenTheUserSaysSo) {
+    open(3);
+    pick("G1");
+    const QVariantMap l =
+        db().select("SELECT goods_date, goods_yxdate FROM new_goods WHERE voucher_kind = '3' AND "
+                    "voucher_id <> 'RK0'")
+            .value(0);
+    EXPECT_EQ(l.value("goods_date").toString(), clock_.today().toString("yyyy-MM-dd"));
+    EXPECT_TRUE(l.value("goods_yxdate").isNull());
+    setCell(0, "goods_num", "2");
+    fillHeader(3);
+    w_->findChild<QPushButton*>("B_save")->click();
+    EXPECT_EQ(messages_.last(), "对不起，[有效日期]非法！");
+    setCell(0, "goods_yxdate", "2028-01-01");
+    w_->findChild<QPushButton*>("B_save")->click();
+    EXPECT_EQ(messages_.last(), "保存成功！");
+}
+
 TEST_F(VouTest, AWholesaleWithTwoBadPricesWarnsTwice) {
     open(5);
     pick("G1");
@@ -493,7 +522,7 @@ TEST_F(VouTest, AReceivedOrderIsNotReceivedTwice) {
     EXPECT_EQ(w_->findChild<QLineEdit*>("L_price")->text(), "33");
     fillHeader(13);
     w_->findChild<QPushButton*>("B_save")->click();
-    ASSERT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    ASSERT_EQ(messages_.texts(), QStringList{"保存成功！"}) << messages_.last().toStdString();
     EXPECT_EQ(
         db().scalar("SELECT instore_kind FROM new_instore WHERE purchase_id = 'CG9'").toString(),
         "采购入库");
@@ -703,7 +732,7 @@ TEST_F(VouTest, AReceiptRecordsTheOrderItCopiedAndNoOrderIsReceivedTwice) {
     fillHeader(13);
     const QString first = shownNumber(13);
     w_->findChild<QPushButton*>("B_save")->click();
-    ASSERT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    ASSERT_EQ(messages_.texts(), QStringList{"保存成功！"}) << messages_.last().toStdString();
     EXPECT_EQ(
         db().scalar("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", first}})
             .toString(),
@@ -736,6 +765,88 @@ TEST_F(VouTest, AReceiptRecordsTheOrderItCopiedAndNoOrderIsReceivedTwice) {
     EXPECT_FALSE(out.saved);
     EXPECT_EQ(out.error, orderReceivedMessage("CG9", first));
     EXPECT_EQ(headers(13, second), 0);
+}
+
+// The rest of a returned order, "X新": re-issued by a return (with the
+// order's dates) or stored before its dates were kept (none), it is
+// received like any order.
+TEST_F(VouTest, TheRestOfAReturnedOrderIsReceived) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        const QString order = stored ? QStringLiteral("CG8") : QStringLiteral("CG7");
+        const QString rest = order + QStringLiteral("新");
+        addLine(1, order, "G1", "5", "10");
+        addLine(1, order, "G2", "4", "4");
+        db().insert("new_purchase", {{"purchase_id", order},
+                                     {"purchase_gustomer", "供应商甲"},
+                                     {"purchase_date", "2026-03-01"},
+                                     {"purchase_yon", "是"}});
+        if (stored) {
+            db().insert("new_reject", {{"reject_id", "TH8"}, {"purchase_id", order}});
+            db().insert(
+                "new_purchase",
+                {{"purchase_id", rest}, {"purchase_gustomer", "供应商甲"}, {"purchase_yon", "是"}});
+            for (const char* g : {"G1", "G2"})
+                db().insert("new_goods", {{"voucher_id", rest},
+                                          {"voucher_kind", "1"},
+                                          {"goods_id", g},
+                                          {"goods_num", "2"},
+                                          {"goods_price", "10"},
+                                          {"warehouse", QStringLiteral("主仓库")}});
+        } else {
+            const ReturnSource src = purchaseReturnSource(db(), order);
+            ASSERT_TRUE(src.found) << src.message.toStdString();
+            const QString number = peekvouid(db(), 2);
+            ASSERT_TRUE(addPurchaseReturnLine(db(), number, src.lines[0], "3").added);
+            ASSERT_TRUE(savePurchaseReturn(
+                            db(), {number, order, "FP9", "2026-03-02", "张三", "", "", "操作员"})
+                            .saved);
+        }
+        const double before = stock("G1");
+        open(13);
+        setText("t_cin_cgid", rest);
+        w_->tttClick();
+        ASSERT_EQ(w_->lines().size(), 2);
+        fillHeader(13);
+        messages_.clear();
+        w_->findChild<QPushButton*>("B_save")->click();
+        EXPECT_EQ(messages_.texts(), QStringList{"保存成功！"});
+        EXPECT_EQ(
+            db().scalar("SELECT COUNT(*) FROM new_instore WHERE purchase_id = :o", {{"o", rest}})
+                .toInt(),
+            1);
+        EXPECT_DOUBLE_EQ(stock("G1"), before + 2);
+        // The order's dates, or today where it had none.
+        const QString made = stored ? clock_.today().toString("yyyy-MM-dd") : "2026-01-01";
+        EXPECT_EQ(db().scalar("SELECT MIN(g.goods_date) FROM new_goods g JOIN new_instore h ON "
+                              "h.instore_id = g.voucher_id WHERE g.voucher_kind = '3' AND "
+                              "h.purchase_id = :o",
+                              {{"o", rest}})
+                      .toString(),
+                  made);
+        w_.reset();
+    }
+}
+
+TEST_F(VouTest, AWhollyReturnedOrderLeavesTheOrdersInTransit) {
+    addLine(1, "CG6", "G1", "5", "10");
+    db().insert(
+        "new_purchase",
+        {{"purchase_id", "CG6"}, {"purchase_gustomer", "供应商甲"}, {"purchase_yon", "是"}});
+    const ReturnSource src = purchaseReturnSource(db(), "CG6");
+    ASSERT_TRUE(src.found);
+    const QString number = peekvouid(db(), 2);
+    returnWholeSource(db(), 2, number, src.lines); // 整单全退
+    ASSERT_TRUE(
+        savePurchaseReturn(db(), {number, "CG6", "FP9", "2026-03-02", "张三", "", "", "操作员"})
+            .saved);
+    ASSERT_EQ(db().scalar("SELECT COUNT(*) FROM new_purchase WHERE purchase_id = 'CG6新'").toInt(),
+              1);
+    QStringList listed;
+    for (const QVariantMap& r : db().select(openOrdersSql(false)))
+        listed << r.value("purchase_id").toString().trimmed();
+    EXPECT_FALSE(listed.contains(QStringLiteral("CG6新")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("CG6")));
 }
 
 TEST_F(VouTest, AReceiptWithoutACopiedOrderIsNotSaved) {

@@ -55,6 +55,16 @@ TEST_F(RightsTest, GrantedRightsLetACashierAndAStoreKeeperIntoBothPrograms) {
         w.stockBoxes[5]->setChecked(true); // 货品入库
         w.stockBoxes[8]->setChecked(true); // 库存货品浏览
         w.SpeedButton1->click();
+        // Saving left the password; the reset is a command of its own.
+        EXPECT_TRUE(security::verifyPassword("old", emp("0102", "mm")));
+        for (const char* id : {"0101", "0102"}) {
+            selectEmployee(w, id);
+            messages_.clear();
+            messages_.answers = {ui::Answer::Yes};
+            w.SpeedButton3->click();
+            ASSERT_EQ(messages_.texts().size(), 2);
+            EXPECT_TRUE(messages_.texts()[1].endsWith("的密码已重设为：7"));
+        }
     });
     EXPECT_EQ(emp("0101", "qx1"), QString("1001" + QString(65, '0')));
     EXPECT_EQ(emp("0101", "qx"), QString(40, '0'));
@@ -63,7 +73,7 @@ TEST_F(RightsTest, GrantedRightsLetACashierAndAStoreKeeperIntoBothPrograms) {
     keeperQx[8] = '1';
     EXPECT_EQ(emp("0102", "qx"), keeperQx);
     EXPECT_EQ(emp("0102", "qx1"), QString(69, '0'));
-    // mm is the hash of the reset password of conn.ini.
+    // 重设密码 stored the hash of the reset password of conn.ini.
     EXPECT_NE(emp("0101", "mm"), "7");
     EXPECT_TRUE(security::verifyPassword("7", emp("0101", "mm")));
 
@@ -95,14 +105,15 @@ TEST_F(RightsTest, GrantedRightsLetACashierAndAStoreKeeperIntoBothPrograms) {
 }
 
 TEST_F(RightsTest, BoxesFollowTheCurrentRowAndHiddenRightsKeepTheirValue) {
-    // qx shorter than 40 characters; right 1 (a hidden box) granted.
-    addEmployee("0101", "甲", "x", QStringLiteral("在职"), "0101", "11");
+    // qx shorter than 40 characters; right 38 (the hidden box) granted.
+    addEmployee("0101", "甲", "x", QStringLiteral("在职"), "0101",
+                QString("1" + QString(37, '0') + "1"));
     addEmployee("0102", "乙", "x", QStringLiteral("在职"), QString(69, '1'), QString(40, '1'));
     run<TFrmuse>("N145", [&](TFrmuse& w) {
         ASSERT_EQ(w.loadedEmpid(), "0101");
         EXPECT_TRUE(w.stockBoxes[0]->isChecked());
-        EXPECT_TRUE(w.stockBoxes[1]->isChecked());
-        EXPECT_TRUE(w.stockBoxes[1]->isHidden());
+        EXPECT_TRUE(w.stockBoxes[38]->isChecked());
+        EXPECT_TRUE(w.stockBoxes[38]->isHidden());
         EXPECT_FALSE(w.stockBoxes[2]->isChecked());
         EXPECT_FALSE(w.stockBoxes[39]->isChecked());
         EXPECT_TRUE(w.frontBoxes[1]->isChecked());  // character 2
@@ -115,20 +126,35 @@ TEST_F(RightsTest, BoxesFollowTheCurrentRowAndHiddenRightsKeepTheirValue) {
         w.stockBoxes[0]->setChecked(false);
         w.SpeedButton1->click();
     });
-    // Hidden right 1 saved as loaded; everything else unchanged; all 40 written.
-    EXPECT_EQ(emp("0101", "qx"), QString("01" + QString(38, '0')));
+    // Hidden right 38 saved as loaded; everything else unchanged; all 40 written.
+    EXPECT_EQ(emp("0101", "qx"), QString(QString(38, '0') + "10"));
     EXPECT_EQ(emp("0101", "qx1"), QString("0101" + QString(65, '0')));
     EXPECT_EQ(emp("0102", "qx"), QString(40, '1'));
 }
 
-TEST_F(RightsTest, OpeningAndSavingAtOnceKeepsTheRightsButResetsThePassword) {
+TEST_F(RightsTest, OpeningAndSavingAtOnceKeepsTheRightsAndThePassword) {
     const QString qx = QString("1011" + QString(36, '0'));
     const QString qx1 = QString("0" + QString(68, '1'));
     addEmployee("0101", "甲", "secret", QStringLiteral("在职"), qx1, qx);
-    run<TFrmuse>("N145", [&](TFrmuse& w) { w.SpeedButton1->click(); });
+    run<TFrmuse>("N145", [&](TFrmuse& w) {
+        w.SpeedButton1->click();
+        EXPECT_EQ(messages_.texts(), QStringList{"设置成功，重新登录后有效！"});
+        // The reset asks first; No leaves the password.
+        messages_.clear();
+        messages_.answers = {ui::Answer::No};
+        w.SpeedButton3->click();
+        EXPECT_EQ(messages_.texts(), QStringList{"确定要重设【甲】的密码吗？"});
+    });
     EXPECT_EQ(emp("0101", "qx"), qx);
     EXPECT_EQ(emp("0101", "qx1"), qx1);
-    EXPECT_TRUE(security::verifyPassword("7", emp("0101", "mm")));
+    EXPECT_TRUE(security::verifyPassword("secret", emp("0101", "mm")));
+}
+
+TEST_F(RightsTest, TheShownBoxesAreEveryRightButTheAnalyses) {
+    run<TFrmuse>("N145", [&](TFrmuse& w) {
+        for (int k = 0; k < stockroom::kRightCount; ++k)
+            EXPECT_EQ(w.stockBoxes[k]->isHidden(), k == 38) << k;
+    });
 }
 
 TEST_F(RightsTest, NothingToSaveWithoutEmployees) {
@@ -155,7 +181,8 @@ class DefaultResetTest : public MasterTest {};
 
 TEST_F(DefaultResetTest, WithoutTheSettingTheResetPasswordIsTheDefault) {
     addEmployee("0101", "甲", "x");
-    run<TFrmuse>("N145", [&](TFrmuse& w) { w.SpeedButton1->click(); });
+    messages_.answers = {ui::Answer::Yes};
+    run<TFrmuse>("N145", [&](TFrmuse& w) { w.SpeedButton3->click(); });
     EXPECT_TRUE(security::verifyPassword(stockroom::kResetPasswordDefault,
                                          cell("SELECT mm FROM tbl_employee WHERE empid = '0101'")));
 }

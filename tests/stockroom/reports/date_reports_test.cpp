@@ -166,7 +166,8 @@ TEST_F(DateReports, PartnerSummaryOfEveryKind) {
          {"乙方", "1", "3", "48.00", "0.00", "-48.00"}},
         {7, QStringList{"部门"} + head + QStringList{"报损金额"}, {"乙方", "1", "3", "48.00"}},
         {8, QStringList{"部门"} + head + QStringList{"预售金额"}, {"乙方", "1", "3", "36.00"}},
-        {9, QStringList{"部门"} + head + QStringList{"返库金额"}, {"乙方", "1", "3", "36.00"}},
+        // 返库金额 at the sale price, as the goods reports give it.
+        {9, QStringList{"部门"} + head + QStringList{"返库金额"}, {"乙方", "1", "3", "57.00"}},
         {12, QStringList{"部门"} + head + QStringList{"请领金额"}, {"乙方", "1", "3", "36.00"}},
     };
     for (const Case& c : cases) {
@@ -179,6 +180,39 @@ TEST_F(DateReports, PartnerSummaryOfEveryKind) {
         ASSERT_EQ(r.rows.size(), 2);
         EXPECT_EQ(r.rows[0], c.first);
         EXPECT_EQ(r.status, "当前时间共有： 2 条记录      ||      ");
+    }
+}
+
+// The partner kinds of the returns, damage, pre-sales and requisitions: the
+// period's three lines, by partner and goods (3), by partner and date (22)
+// or by partner, goods and date (33).
+TEST_F(DateReports, PartnerReportsOfTheOtherKinds) {
+    struct Case {
+        int kind, report, rows;
+    };
+    const Case cases[] = {{2, 3, 3},  {2, 33, 3}, {6, 3, 3},  {6, 33, 3}, {7, 22, 2},  {7, 33, 3},
+                          {8, 22, 2}, {8, 33, 3}, {9, 22, 2}, {9, 33, 3}, {12, 22, 2}, {12, 33, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.report));
+        TearDown();
+        SetUp();
+        fill(c.kind);
+        const DateReport r = run(c.kind, c.report);
+        ASSERT_EQ(r.rows.size(), c.rows);
+        const int q = int(r.titles.indexOf("数量"));
+        ASSERT_GE(q, 0);
+        double quantity = 0;
+        QStringList partners;
+        for (const QStringList& row : r.rows) {
+            quantity += row[q].toDouble();
+            partners << row[0];
+        }
+        EXPECT_DOUBLE_EQ(quantity, 6); // D1's 2 + 1 and D2's 3; D3 after the period
+        partners.removeDuplicates();
+        partners.sort();
+        EXPECT_EQ(partners, QStringList({"乙方", "甲方"}));
+        if (c.report != 3)
+            EXPECT_EQ(r.titles.last(), "发生日期");
     }
 }
 

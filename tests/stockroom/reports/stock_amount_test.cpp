@@ -151,6 +151,43 @@ TEST_F(StockAmount, ClosingAgreesWithTheStockView) {
     EXPECT_DOUBLE_EQ(closing, stock("G1"));
 }
 
+// Goods handed to members at the club are front-desk retail at the sale
+// price; a transfer stays out, so only a goods no transfer moved closes at
+// its stock.
+TEST_F(StockAmount, ClubGoodsAreRetailAndTransfersStayOut) {
+    fill(false);
+    for (const char* date : {"2026-02-20", "2026-03-05"}) {
+        db().insert("tbl_consume", {{"goods_id", "G1"}, {"saledate", date}});
+        const QString id = QString::number(db().lastInsertId("tbl_consume", "id"));
+        addLine(25, id, "G1", "1", "10");
+        db().exec("UPDATE new_goods SET goods_sale = 30 WHERE voucher_kind = '25' AND voucher_id "
+                  "= :id",
+                  {{"id", id}});
+    }
+    addGoods("G2", "面膜", "4", "9");
+    doc(3, "RK2", "2026-02-05", {{"G2", "6", "4", "", ""}});
+    addLine(10, "DB1", "G2", "2", "4", QStringLiteral("二仓"));
+    db().insert("new_allcate", {{"allcate_id", "DB1"},
+                                {"allcate_date", "2026-02-06"},
+                                {"allcate_instr", QStringLiteral("二仓")},
+                                {"allcate_outstr", kMain}});
+    testing_support::rebuildStock(db());
+    const QList<QStringList> feb = report();
+    ASSERT_EQ(feb.size(), 4);       // G1 at 10 and 12.3, G2, the total row
+    EXPECT_EQ(feb[0][17], "2.00");  // the bill and the club's February line
+    EXPECT_EQ(feb[0][18], "55.00"); // 25 + 30
+    EXPECT_EQ(feb[0][19], "35.00"); // 15 + 20
+    const QList<QStringList> r = report(kMain, QDate(2026, 12, 31));
+    double g1 = 0;
+    for (int i = 0; i + 1 < r.size(); ++i)
+        if (r[i][0] == "G1")
+            g1 += r[i][32].toDouble();
+    EXPECT_DOUBLE_EQ(g1, stock("G1"));
+    ASSERT_EQ(r[2][0], "G2");
+    EXPECT_EQ(r[2][32], "6.00");
+    EXPECT_DOUBLE_EQ(stock("G2"), 4);
+}
+
 TEST_F(StockAmount, ABillAtAnyTimeOfTheEndDayCounts) {
     addGoods("G1", "精油", "10", "25");
     doc(3, "RK1", "2026-06-01", {{"G1", "4", "10", "", ""}});

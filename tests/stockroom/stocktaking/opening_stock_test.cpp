@@ -1,7 +1,10 @@
 // Tests of the opening stock: entries, prices, delete, the opening stocktaking and the brand list.
+#include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
 #include "stockroom/stocktaking/opening_stock.h"
 #include "stockroom/stocktaking/stocktaking.h"
 #include "stocktaking_env.h"
+#include "support/concurrent.h"
 
 using namespace testing_support;
 using namespace stockroom;
@@ -109,6 +112,47 @@ TEST_F(OpeningTest, DuplicateWritesNothing) {
     ASSERT_EQ(addOpening(db(), entry("G4")).result, OpeningResult::Saved);
     EXPECT_EQ(modifyOpening(db(), "G4", entry("G1")).result, OpeningResult::Duplicate);
     EXPECT_EQ(rows("G4"), "111");
+}
+
+TEST_F(OpeningTest, ANumberTypedWithBlanksIsTheSameGoods) {
+    OpeningEntry padded = entry(" G1");
+    padded.code = " CG1 ";
+    padded.warehouse = "主仓库 ";
+    ASSERT_EQ(addOpening(db(), padded).result, OpeningResult::Saved);
+    EXPECT_EQ(rows("G1"), "111");
+    EXPECT_EQ(cell("SELECT goods_code || '|' || warehouse FROM new_goods WHERE voucher_id = "
+                   "'期初'"),
+              "CG1|主仓库");
+    const OpeningOutcome again = addOpening(db(), entry("G1"));
+    EXPECT_EQ(again.result, OpeningResult::Duplicate);
+    EXPECT_EQ(rows("G1"), "111");
+    EXPECT_EQ(stock("G1"), "5");
+}
+
+TEST_F(OpeningTest, AnEntryRacingTheBasesDeleteIsCounted) {
+    constexpr int kRounds = 6;
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        for (int j = 0; j < kRounds; ++j) {
+            if (i == 0) {
+                const OpeningOutcome o = addOpening(conn, entry(QStringLiteral("R%1").arg(j)));
+                EXPECT_EQ(o.result, OpeningResult::Saved);
+            } else {
+                // A base made and deleted again: the opening lines count
+                // before and after it.
+                const QString n = QStringLiteral("B%1").arg(j);
+                db::unitOfWork(conn, [&] {
+                    conn.insert("new_stalking",
+                                {{"stalk_id", n}, {"stalk_date", "2026-02-01"}, {"cg", "*"}});
+                    stock::rebuild(conn);
+                });
+                deleteStocktaking(conn, n);
+            }
+        }
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+    EXPECT_TRUE(bases().isEmpty());
+    for (int j = 0; j < kRounds; ++j)
+        EXPECT_EQ(stock(QStringLiteral("R%1").arg(j)), "5") << j;
 }
 
 TEST_F(OpeningTest, NumberTheCatalogueHas) {

@@ -26,7 +26,7 @@ TEST_F(CountTest, SnapshotEqualsStoreAndTakesTheCounter) {
     receive("R1", "G2", "7", "二号仓");
     receive("R2", "G2", "3");
     const QString before = cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = '99'");
-    const QString n = startStocktaking(db());
+    const QString n = startStocktaking(db(), clock_.today());
     EXPECT_EQ(n, before);
     EXPECT_NE(cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = '99'"), before);
     // Goods in two warehouses give two lines with one goods number.
@@ -59,7 +59,7 @@ TEST_F(CountTest, NoCounterWritesNothing) {
     addGoods("G1", "10", "50");
     receive("R1", "G1", "4");
     dropCounter("99");
-    EXPECT_TRUE(startStocktaking(db()).isEmpty());
+    EXPECT_TRUE(startStocktaking(db(), clock_.today()).isEmpty());
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "0");
 }
 
@@ -69,7 +69,7 @@ TEST_F(CountTest, SnapshotFailureLeavesNothing) {
     const QString before = cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = '99'");
     for (int n = 1; n <= 3; ++n) {
         db().failAfterStatements(n);
-        EXPECT_THROW(startStocktaking(db()), db::DbError) << n;
+        EXPECT_THROW(startStocktaking(db(), clock_.today()), db::DbError) << n;
         db().failAfterStatements(0);
         EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "0") << n;
         EXPECT_EQ(cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = '99'"), before);
@@ -93,7 +93,7 @@ TEST_P(MarkTest, LinesAndHeader) {
         addGoods(id, "1", sale);
         receive("R1", id, "5");
     }
-    const QString n = startStocktaking(db());
+    const QString n = startStocktaking(db(), clock_.today());
     for (const auto& [id, sale, counted] : c.goods)
         ASSERT_EQ(setCounted(db(), lineOf(n, id), counted), "");
     const CountResult r = computeStocktaking(db(), n);
@@ -104,10 +104,11 @@ TEST_P(MarkTest, LinesAndHeader) {
              "SELECT stalk_ky FROM new_stalk WHERE stalk_id = :n ORDER BY stalk_gid", {{"n", n}}))
         marks << l.value("stalk_ky").toString();
     EXPECT_EQ(marks, c.lineMarks);
-    saveStocktaking(db(), n, QDate(2026, 3, 4), "甲", "乙", "操作员", r.amount);
+    // A count is saved on or after its snapshot's day.
+    saveStocktaking(db(), n, clock_.today(), "甲", "乙", "操作员", r.amount);
     EXPECT_EQ(cell("SELECT stalk_ky FROM new_stalking WHERE stalk_id = :n", {{"n", n}}), c.header);
     EXPECT_EQ(cell("SELECT stalk_date FROM new_stalking WHERE stalk_id = :n", {{"n", n}}),
-              "2026-03-04");
+              clock_.today().toString("yyyy-MM-dd"));
     EXPECT_EQ(cell("SELECT cg FROM new_stalking WHERE stalk_id = :n", {{"n", n}}), "");
 }
 
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CountTest, CountedQuantityMustBeANumberOfZeroOrMore) {
     addGoods("G1", "10", "50");
     receive("R1", "G1", "4");
-    const QString n = startStocktaking(db());
+    const QString n = startStocktaking(db(), clock_.today());
     const qint64 id = lineOf(n, "G1");
     for (const char* bad : {"", " ", "-1", "abc", "1e3", "1,5"})
         EXPECT_FALSE(setCounted(db(), id, bad).isEmpty()) << bad;
@@ -147,7 +148,7 @@ TEST_F(CountTest, EmptyCountedQuantityStopsAndMarksNothing) {
     addGoods("G2", "10", "50");
     receive("R1", "G1", "4");
     receive("R1", "G2", "4");
-    const QString n = startStocktaking(db());
+    const QString n = startStocktaking(db(), clock_.today());
     db().exec("UPDATE new_stalk SET stalk_num2 = NULL WHERE id = :i", {{"i", lineOf(n, "G2")}});
     const CountResult r = computeStocktaking(db(), n);
     EXPECT_FALSE(r.done);
@@ -158,24 +159,24 @@ TEST_F(CountTest, EmptyCountedQuantityStopsAndMarksNothing) {
 TEST_F(CountTest, SavedCountIsNotEditedAndCloseKeepsIt) {
     addGoods("G1", "10", "50");
     receive("R1", "G1", "4");
-    const QString n = startStocktaking(db());
+    const QString n = startStocktaking(db(), clock_.today());
     const CountResult r = computeStocktaking(db(), n);
-    saveStocktaking(db(), n, QDate(2026, 3, 4), "", "", "操作员", r.amount);
+    saveStocktaking(db(), n, clock_.today(), "", "", "操作员", r.amount);
     EXPECT_FALSE(setCounted(db(), lineOf(n, "G1"), "1").isEmpty());
     EXPECT_FALSE(hasUnsavedLines(db(), n));
     discardStocktaking(db(), n);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk WHERE stalk_id = :n", {{"n", n}}), "1");
     // A second save of the number is refused, nothing changes.
-    EXPECT_THROW(saveStocktaking(db(), n, QDate(2026, 3, 5), "", "", "操作员", Money()),
+    EXPECT_THROW(saveStocktaking(db(), n, clock_.today().addDays(1), "", "", "操作员", Money()),
                  db::DbError);
     EXPECT_EQ(cell("SELECT stalk_date FROM new_stalking WHERE stalk_id = :n", {{"n", n}}),
-              "2026-03-04");
+              clock_.today().toString("yyyy-MM-dd"));
 }
 
 TEST_F(CountTest, DiscardDeletesTheUnsavedLines) {
     addGoods("G1", "10", "50");
     receive("R1", "G1", "4");
-    const QString n = startStocktaking(db());
+    const QString n = startStocktaking(db(), clock_.today());
     EXPECT_TRUE(hasUnsavedLines(db(), n));
     discardStocktaking(db(), n);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "0");
@@ -188,7 +189,7 @@ TEST_F(CountTest, FiltersOfTheEntryGrid) {
     receive("R1", "G1", "1");
     receive("R1", "G12", "1", "二号仓");
     receive("R1", "H1", "1");
-    const QString n = startStocktaking(db());
+    const QString n = startStocktaking(db(), clock_.today());
     auto count = [&](const QString& wh, const QString& id, const QString& code) {
         db::Params p;
         const QString sql = stocktakingLinesSql(wh, id, code, &p, n);

@@ -3,7 +3,6 @@
 #include <QDateEdit>
 #include <QToolButton>
 
-#include "support/core/stock_check.h"
 #include "common/db/unit_of_work.h"
 #include "common/print/grid_print_ui.h"
 #include "common/print/recording_device.h"
@@ -12,6 +11,7 @@
 #include "stockroom/master/master_env.h"
 #include "stockroom/stocktaking/TFrmpd.h"
 #include "stockroom/stocktaking/TFrmpdcx.h"
+#include "support/core/stock_check.h"
 
 using namespace testing_support;
 
@@ -78,8 +78,28 @@ TEST_F(StocktakingWindowTest, CountFilterComputeAndSave) {
         w.Button1->click();
         EXPECT_FALSE(typeCount(w, 0, "4"));
         EXPECT_EQ(cell("SELECT stalk_num2 FROM new_stalk WHERE stalk_gid = 'G1'").toDouble(), 3);
+        // 打印盘点单: the sheet of the warehouse chosen.
+        QStringList printed;
+        ui::pushDialogScript([&](QDialog& d) {
+            auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+            ASSERT_TRUE(p);
+            print::RecordingDevice dev(96, print::a4Pixels(true));
+            p->draw(dev);
+            for (const print::DrawnText& t : dev.texts)
+                printed << t.text;
+            d.reject();
+        });
+        w.d->click();
+        EXPECT_TRUE(printed.contains(QStringLiteral("G1")));
+        EXPECT_FALSE(printed.contains(QStringLiteral("G2")));
         w.l_per->setText("甲");
-        w.l_date->setDate(QDate(2026, 3, 4));
+        // A count is dated on its snapshot's day or later.
+        w.l_date->setDate(clock_.today().addDays(-1));
+        w.s->click();
+        EXPECT_EQ(messages_.last(),
+                  QStringLiteral("对不起，盘点日期不能早于生成盘点单的日期（%1）！")
+                      .arg(clock_.today().toString("yyyy-MM-dd")));
+        w.l_date->setDate(clock_.today());
         w.s->click();
         EXPECT_EQ(messages_.last(), "保存成功！");
         EXPECT_TRUE(w.f->isEnabled());
@@ -87,7 +107,8 @@ TEST_F(StocktakingWindowTest, CountFilterComputeAndSave) {
         w.tb_exit->click(); // saved: no question
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(cell("SELECT stalk_ky || stalk_date FROM new_stalking"), "亏2026-03-04");
+    EXPECT_EQ(cell("SELECT stalk_ky || stalk_date FROM new_stalking"),
+              "亏" + clock_.today().toString("yyyy-MM-dd"));
     EXPECT_EQ(cell("SELECT per FROM stalking"), "甲");
 }
 

@@ -6,6 +6,8 @@
 namespace db {
 
 namespace {
+// Before the settings are read: a connection that never opens (opening
+// refuses a SQLite file that is not there), so no query reaches a database.
 ConnectionSettings unsetSettings() {
     ConnectionSettings s;
     s.engine = Engine::SQLite;

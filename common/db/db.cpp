@@ -1,9 +1,10 @@
-// One database connection with its engine's dialect: statements with bound parameters, transactions, and errors that know their kind.
+// One database connection with its engine's dialect: statements with bound parameters,
+// transactions, and errors that know their kind.
 #include "common/db/db.h"
 
-#include "common/db/unit_of_work.h"
 #include "common/db/identifiers.h"
 #include "common/db/sqlite_lock.h"
+#include "common/db/unit_of_work.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -127,7 +128,7 @@ bool Db::openConnection(bool createFile) {
     closeHandle();
     if (settings_.engine == Engine::SQLite && !createFile) {
         const QString file = settings_.sqliteFile(programDir_);
-        if (file != QStringLiteral(":memory:") && !QFileInfo::exists(file)) {
+        if (!QFileInfo::exists(file)) {
             // Checked before the lock file too, so nothing at all is left behind.
             openError_ = QStringLiteral("数据库文件不存在：") + file;
             return false;
@@ -377,7 +378,9 @@ void Db::insert(const QString& table, const QVariantMap& values) {
         phs << ":v" + QString::number(i);
         p.insert("v" + QString::number(i), it.value());
     }
-    exec("INSERT INTO " + sqlName(table) + " (" + cols.join(',') + ") VALUES (" + phs.join(',') + ")", p);
+    exec("INSERT INTO " + sqlName(table) + " (" + cols.join(',') + ") VALUES (" + phs.join(',') +
+             ")",
+         p);
 }
 
 int Db::update(const QString& table, const QVariantMap& values, const QString& where,

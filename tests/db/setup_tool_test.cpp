@@ -87,7 +87,7 @@ TEST_F(SetupTool, SampleFillsAMonthOfASmallSalonOnce) {
                   QFileDevice::Permissions())
             << ini;
     db::Db& d = target(dir);
-    auto n = [&](const char* sql) { return d.scalar(QString::fromLatin1(sql)).toInt(); };
+    auto n = [&](const char* sql) { return d.scalar(QString::fromUtf8(sql)).toInt(); };
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_employee WHERE empname <> '管理员'"), 2);
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_servername"), 2);
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_cardsergood"), 2);

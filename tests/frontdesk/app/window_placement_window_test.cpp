@@ -49,8 +49,10 @@ TEST_F(Placement, WindowsOpenCentredOnTheMainWindowAndOnTheScreen) {
         ASSERT_NE(w, nullptr) << command;
         EXPECT_TRUE(avail.contains(w->frameGeometry())) << command;
         const QPoint off = w->frameGeometry().center() - frm_main->frameGeometry().center();
-        if (w->frameGeometry().width() < avail.width() &&
-            w->frameGeometry().height() < avail.height())
+        // Centred, unless that would put part of it off the screen.
+        QRect centred(QPoint(), w->frameGeometry().size());
+        centred.moveCenter(frm_main->frameGeometry().center());
+        if (avail.contains(centred))
             EXPECT_LE(off.manhattanLength(), 4) << command;
         w->close();
     }

@@ -503,7 +503,11 @@ TEST_F(RefundWindow, QueryDialogFiltersTheRefunds) {
     w->sb_tk->click();
     db().insert("tbl_backcard", {{"cardid", "C7"}, {"memno", "M2"}, {"backdate", "2007-12-31"}});
     Tfrm_tkcx q(session(), w.get());
-    EXPECT_EQ(q.DateTimePicker2->date(), QDate(2008, 1, 1));
+    // It opens on today; the refund of 2007 is found by widening the range.
+    EXPECT_EQ(q.DateTimePicker1->date(), QDate(2026, 6, 15));
+    EXPECT_EQ(q.DateTimePicker2->date(), QDate(2026, 6, 15));
+    q.DateTimePicker1->setDate(QDate(2006, 1, 1));
+    q.DateTimePicker2->setDate(QDate(2008, 1, 1));
     q.memcode->setText("zz"); // no member code in the refunds: filters nothing
     q.sb_qd->click();
     ASSERT_EQ(dm->ADOQ_backcard->rowCount(), 1);

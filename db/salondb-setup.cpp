@@ -35,6 +35,7 @@
 #include "common/platform/clock.h"
 #include "db/setup.h"
 #include "db/stock_balance.h"
+#include "frontdesk/club/fitness_cards.h"
 
 namespace {
 
@@ -95,6 +96,22 @@ void presentDay(db::Db& d, const QDate& today) {
     });
 }
 
+// The club's fitness card kind, so 售卡开单 can sell a fitness card and the
+// club's windows have one to work on.
+void addFitnessCardKind(db::Db& d) {
+    frontdesk::club::CardKind k;
+    k.bh = QStringLiteral("01");
+    k.cardname = QStringLiteral("健身月卡");
+    k.sfkind = QStringLiteral("包月");
+    k.zk = QStringLiteral("1.0");
+    k.monthnum = QStringLiteral("1");
+    k.je = QStringLiteral("300");
+    k.cardcode = QStringLiteral("jsyk");
+    k.begindate = QStringLiteral("06:00:00");
+    k.enddate = QStringLiteral("22:00:00");
+    frontdesk::club::saveCardKind(d, k);
+}
+
 // A small salon to try the programs on: a few employees, all in service,
 // services, goods with stock, card kinds with their price list, members with
 // cards and a month of bills and documents up to yesterday. Only into a
@@ -117,6 +134,7 @@ int fillSample(db::Db& d, const QString& shopcode) {
         o.shopcode = shopcode.trimmed();
     const bench::Report r = bench::generate(d, o);
     presentDay(d, today);
+    addFitnessCardKind(d);
     qint64 rows = 0;
     for (qint64 n : r.rows)
         rows += n;

@@ -307,9 +307,19 @@ bool restorePostgres(Db& db, const QString& file, QString* error) {
     try {
         admin.exec("ALTER DATABASE " + fresh + " RENAME TO " + s.database);
     } catch (const DbError& e) {
-        admin.exec("ALTER DATABASE " + kept + " RENAME TO " + s.database);
+        // The old data goes back under its name; the message says where it
+        // is, also when that rename fails too.
+        QString where;
+        try {
+            admin.exec("ALTER DATABASE " + kept + " RENAME TO " + s.database);
+            where = QStringLiteral("原数据仍在数据库 %1 中，未被替换").arg(s.database);
+        } catch (const DbError&) {
+            keptDatabase() = kept;
+            where = QStringLiteral("原数据保存在数据库 %1 中，请由管理员将它改名为 %2")
+                        .arg(kept, s.database);
+        }
         dropFresh();
-        *error = e.message();
+        *error = e.message() + QStringLiteral("\n") + where;
         return false;
     }
     keptDatabase() = kept;

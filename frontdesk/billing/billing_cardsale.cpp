@@ -116,6 +116,10 @@ CardSaleResult sellCardInUnit(db::Db& db, const CardSaleRequest& q) {
     db.exec(QStringLiteral(
                 "UPDATE tbl_frontid SET basenum = basenum + 1 WHERE flag = :kd OR flag = :ls"),
             {{"kd", QStringLiteral("kd")}, {"ls", QStringLiteral("ls")}});
+    // The card carries its kind's cardkind, so the club finds a fitness card.
+    db.exec(QStringLiteral("UPDATE tbl_cardgrant SET cardkind = (SELECT cardkind FROM tbl_card "
+                           "WHERE cardname = :n) WHERE cardid = :c"),
+            {{"n", q.cardname.trimmed()}, {"c", cardid}});
     r.verdict = CardSaleVerdict::Sold;
     return r;
 }

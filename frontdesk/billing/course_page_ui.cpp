@@ -32,8 +32,18 @@ const QList<std::pair<const char*, const char*>>& detailFields(CourseMode mode) 
         {"reason", "原    因"},        {"showitem", "注意事项"},   {"withway", "处理方法"},
         {"usestep", "保养品使用步骤"}, {"aaa", "他院治疗情况"},    {"bbb", "肌肤日常特征"},
         {"ynvolid", "是否有效"}};
+    // The slimming record keeps body measures in the same columns.
     static const QList<std::pair<const char*, const char*>> slimming = [] {
+        static const QList<std::pair<const char*, const char*>> measures = {
+            {"skinkind", "身    高"}, {"llitem", "体    重"},     {"comdiag", "乳 间 距"},
+            {"tjgoods", "腰    围"},  {"checkplace", "腹    围"}, {"symptom", "臀    围"},
+            {"showitem", "臀    高"}, {"withway", "背   宽"},     {"aaa", "健康状况"},
+            {"bbb", "方法类型"},      {"usestep", "内衣选择"},    {"reason", "备注"}};
         auto f = common;
+        for (auto& field : f)
+            for (const auto& m : measures)
+                if (qstrcmp(field.first, m.first) == 0)
+                    field.second = m.second;
         f += {{"nnn", "上 胸 围"}, {"ooo", "下 胸 围"}, {"ppp", "胸下垂度"},
               {"qqq", "大腿围R"},  {"rrr", "大腿围L"},  {"sss", "小腿围R"},
               {"ttt", "小腿围L"},  {"uuu", "臂  围R"},  {"jjj", "臂  围L"}};
@@ -82,7 +92,9 @@ CourseVisitPage::CourseVisitPage(frontdesk::Session& session, CourseMode mode, Q
         e->setObjectName(QString::fromLatin1(col));
         e->setReadOnly(true);
         details.insert(QString::fromLatin1(col), e);
-        pg->addWidget(new QLabel(QString::fromUtf8(caption), panel), i / 4, (i % 4) * 2);
+        auto* label = new QLabel(QString::fromUtf8(caption), panel);
+        label->setBuddy(e);
+        pg->addWidget(label, i / 4, (i % 4) * 2);
         pg->addWidget(e, i / 4, (i % 4) * 2 + 1);
         ++i;
     }

@@ -336,6 +336,7 @@ const QList<CardNumberColumn>& cardNumberColumns() {
         // The card-sale line: its item is the card itself.
         {"tbl_salevoumx", "proid", "prokind = '售卡'"},
         {"tbl_fillcard", "cardid", ""},
+        {"tbl_cardtransfer", "cardid", ""},
         // On-account items raised on the card sale carry the card number.
         {"tbl_gzqk", "bhno", ""},
         // The club's rows follow their card: lockers, rentals, training

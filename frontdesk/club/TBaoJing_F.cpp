@@ -10,6 +10,7 @@
 
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
+#include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
 #include "frontdesk/club/fitness_cards.h"
 #include "frontdesk/club/leave.h"
@@ -49,6 +50,11 @@ void TBaoJing_F::showEvent(QShowEvent* e) {
 }
 
 void TBaoJing_F::BitBtn1Click() {
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
+                            QStringLiteral("报警天数不能为空！"), this);
+        return;
+    }
     try {
         saveAlarmDays(session_.db(), {Edit1->text().trimmed(), Edit2->text().trimmed()});
     } catch (const std::exception& ex) {
@@ -79,12 +85,23 @@ Tsp_frm::Tsp_frm(frontdesk::Session& session, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &Tsp_frm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tsp_frm::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
-    // Leaving a row stores it, as 保存 does.
+    // Leaving a row stores it, as 保存 does: the row left, not the one
+    // arrived at.
     connect(DBGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
                 if (previous >= 0 && previous != row)
-                    BitBtn2Click();
+                    saveRow(previous);
             });
+}
+
+void Tsp_frm::done(int r) {
+    // 关闭, Esc and the frame all end here: the row being typed is stored
+    // first, with a cell still open in its editor.
+    if (QWidget* editor = focusWidget();
+        editor && editor != DBGrid1 && DBGrid1->isAncestorOf(editor))
+        QMetaObject::invokeMethod(DBGrid1, "commitData", Q_ARG(QWidget*, editor));
+    saveRow(DBGrid1->currentRow());
+    QDialog::done(r);
 }
 
 void Tsp_frm::showEvent(QShowEvent* e) {
@@ -118,8 +135,11 @@ void Tsp_frm::BitBtn1Click() {
 }
 
 void Tsp_frm::BitBtn2Click() {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || !DBGrid1->item(r, 0))
+    saveRow(DBGrid1->currentRow());
+}
+
+void Tsp_frm::saveRow(int r) {
+    if (r < 0 || r >= DBGrid1->rowCount() || !DBGrid1->item(r, 0))
         return;
     QTableWidgetItem* sp = DBGrid1->item(r, 0);
     const QString number = sp->text().trimmed();
@@ -168,7 +188,6 @@ void Tfrm_qjxxcx::BitBtn1Click() {
                                     Edit1->text(), Edit2->text()));
     } catch (const std::exception& ex) {
         ui::showDbError(ex, this);
-        return;
     }
-    accept();
+    // The query stays open for the next search.
 }

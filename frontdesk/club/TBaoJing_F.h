@@ -43,6 +43,11 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    // Posts row r when it holds a tag number.
+    void saveRow(int r);
 };
 
 // The leave query: leave dates in a range, by member number and name; it

@@ -10,11 +10,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
+#include "frontdesk/club/fitness_cards.h"
 
 using namespace frontdesk::club;
 
@@ -86,6 +87,8 @@ TF_JSXiao::TF_JSXiao(frontdesk::Session& session, QWidget* parent)
 
     Edit1->installEventFilter(this);
     Edit3->installEventFilter(this);
+    DBGrid2->installEventFilter(this);
+    ui::NumberKeys::install(Edit5, QString::fromUtf8(frontdesk::kTitleInfoSystem));
     connect(Edit1, &QLineEdit::textEdited, this, &TF_JSXiao::Edit1Change);
     connect(Edit1, &QLineEdit::returnPressed, this, &TF_JSXiao::Edit1KeyPress);
     connect(Edit3, &QLineEdit::textEdited, this, &TF_JSXiao::Edit3Change);
@@ -105,6 +108,14 @@ void TF_JSXiao::showEvent(QShowEvent* e) {
 }
 
 bool TF_JSXiao::eventFilter(QObject* o, QEvent* e) {
+    // Enter in the member pick list takes the member, as from the code.
+    if (o == DBGrid2 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Edit1KeyPress();
+            return true;
+        }
+    }
     return club_ui::arrowMoves(Edit1, o, e, DBGrid2) || club_ui::arrowMoves(Edit3, o, e, DBGrid3) ||
            QDialog::eventFilter(o, e);
 }
@@ -119,16 +130,15 @@ SaleWarehouses TF_JSXiao::warehouses() const {
 }
 
 void TF_JSXiao::Edit1Change() {
+    // A changed code is no longer the picked member's.
+    Edit2->clear();
     const QString code = Edit1->text().trimmed();
     if (code.isEmpty()) {
         DBGrid2->hide();
         return;
     }
     try {
-        DBGrid2->setRows(session_.db().select(
-            QStringLiteral("SELECT memno, memcode, memname FROM tbl_member WHERE memcode LIKE :c") +
-                db::kLikeEscape + QStringLiteral(" ORDER BY memcode, memno"),
-            {{"c", db::likePrefix(code)}}));
+        DBGrid2->setRows(membersByCode(session_.db(), code));
     } catch (const std::exception& ex) {
         ui::showDbError(ex, this);
         return;
@@ -147,6 +157,12 @@ void TF_JSXiao::Edit1KeyPress() {
 }
 
 void TF_JSXiao::Edit3Change() {
+    // A changed code drops the picked goods with its price and stock row.
+    goodsId_.clear();
+    stock_.reset();
+    Edit4->clear();
+    Edit6->clear();
+    Edit7->clear();
     const QString code = Edit3->text().trimmed();
     if (code.isEmpty()) {
         DBGrid3->hide();

@@ -33,6 +33,14 @@ Tearnest_frm::Tearnest_frm(frontdesk::Session& session, QWidget* parent)
     form->addRow(QStringLiteral("定         金"), Edit4);
     form->addRow(QStringLiteral("备         注"), Edit5);
     form->addRow(QStringLiteral("日         期"), DateTimePicker1);
+    DBGrid1 = new club_ui::RowList(this, "DBGrid1",
+                                   {{"cardkind", QStringLiteral("卡类别")},
+                                    {"cardname", QStringLiteral("卡名称")},
+                                    {"cardmoney", QStringLiteral("卡金额")}});
+    DBGrid2 = new club_ui::RowList(
+        this, "DBGrid2", {{"bh", QStringLiteral("编号")}, {"gkxm", QStringLiteral("顾客姓名")}});
+    DBGrid1->hide();
+    DBGrid2->hide();
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("预    交"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("关    闭"));
     auto* bar = new QHBoxLayout;
@@ -40,9 +48,66 @@ Tearnest_frm::Tearnest_frm(frontdesk::Session& session, QWidget* parent)
     bar->addWidget(BitBtn2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
+    v->addWidget(DBGrid1);
+    v->addWidget(DBGrid2);
     v->addLayout(bar);
+    // A click in a name field shows its list; typing stays possible.
+    Edit2->installEventFilter(this);
+    Edit3->installEventFilter(this);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &Tearnest_frm::DBGrid1DblClick);
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &Tearnest_frm::DBGrid2DblClick);
     connect(BitBtn1, &QPushButton::clicked, this, &Tearnest_frm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool Tearnest_frm::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (o == Edit3)
+            Edit3Click();
+        else if (o == Edit2)
+            Edit2Click();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+namespace {
+// Shows `list` loaded by load(), in place of `other`.
+template <class Load>
+void showPickList(QWidget* window, club_ui::RowList* list, club_ui::RowList* other, Load load) {
+    try {
+        list->setRows(load());
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, window);
+        return;
+    }
+    other->hide();
+    list->show();
+}
+
+// Puts the highlighted row's `column` into `field` and hides the list.
+void takeName(club_ui::RowList* list, const char* column, QLineEdit* field) {
+    const QVariantMap r = list->currentRowMap();
+    if (r.isEmpty())
+        return;
+    field->setText(r.value(QString::fromLatin1(column)).toString().trimmed());
+    list->hide();
+}
+} // namespace
+
+void Tearnest_frm::Edit3Click() {
+    showPickList(this, DBGrid1, DBGrid2, [this] { return depositCardKinds(session_.db()); });
+}
+
+void Tearnest_frm::Edit2Click() {
+    showPickList(this, DBGrid2, DBGrid1, [this] { return depositGuests(session_.db()); });
+}
+
+void Tearnest_frm::DBGrid1DblClick() {
+    takeName(DBGrid1, "cardname", Edit3);
+}
+
+void Tearnest_frm::DBGrid2DblClick() {
+    takeName(DBGrid2, "gkxm", Edit2);
 }
 
 void Tearnest_frm::showEvent(QShowEvent* e) {
@@ -54,6 +119,8 @@ void Tearnest_frm::FormShow() {
     DateTimePicker1->setDate(session_.now().date());
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         e->clear();
+    DBGrid1->hide();
+    DBGrid2->hide();
 }
 
 void Tearnest_frm::BitBtn1Click() {

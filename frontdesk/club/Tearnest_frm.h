@@ -7,6 +7,9 @@
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+namespace club_ui {
+class RowList;
+}
 
 class Tearnest_frm : public QDialog {
     Q_OBJECT
@@ -17,14 +20,20 @@ public:
 
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5; // 编号, 顾客姓名, 项目名称, 定金, 备注
     QDateEdit* DateTimePicker1;
-    QPushButton *BitBtn1, *BitBtn2; // 预交, 关闭
+    club_ui::RowList *DBGrid1, *DBGrid2; // the card kinds and the guests, shown by a click
+    QPushButton *BitBtn1, *BitBtn2;      // 预交, 关闭
 
 public Q_SLOTS:
     void FormShow();
+    void Edit3Click(); // shows the card kinds
+    void Edit2Click(); // shows the guests
+    void DBGrid1DblClick();
+    void DBGrid2DblClick();
     void BitBtn1Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 // Window "定金管理及查询": lists open and voided deposits and voids one.

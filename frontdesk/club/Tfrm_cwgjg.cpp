@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
@@ -30,6 +31,7 @@ Tfrm_cwgjg::Tfrm_cwgjg(frontdesk::Session& session, QWidget* parent)
     ComboBox1->addItems({QStringLiteral("一年储物柜"), QStringLiteral("二年储物柜"),
                          QStringLiteral("免费储物柜"), QStringLiteral("自用储物柜"),
                          QStringLiteral("大号"), QStringLiteral("小号")});
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCurrentIndex(-1);
     form->addRow(QStringLiteral("编    号"), Edit1);
     form->addRow(QStringLiteral("名      称"), Edit2);
@@ -62,6 +64,8 @@ Tfrm_cwgjg::Tfrm_cwgjg(frontdesk::Session& session, QWidget* parent)
                 i < 3 ? static_cast<QWidget*>(chain[i + 1]) : Edit5,
                 qOverload<>(&QWidget::setFocus));
     connect(Edit5, &QLineEdit::returnPressed, ComboBox1, qOverload<>(&QWidget::setFocus));
+    // Enter in the type box ends the entry with 新增.
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, &Tfrm_cwgjg::BitBtn1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_cwgjg::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_cwgjg::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);

@@ -11,6 +11,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/TBaoJing_F.h"
 #include "frontdesk/club/card_pick_ui.h"
@@ -31,6 +32,11 @@ Tfrm_hyqj::Tfrm_hyqj(frontdesk::Session& session, QWidget* parent)
     DBGrid1 = member_->cards;
     qjsj = club_ui::datePicker(this, "qjsj");
     DateTimePicker2 = club_ui::datePicker(this, "DateTimePicker2");
+    // The picked card's validity, read-only; blank without a pick.
+    DateTimePicker2->setReadOnly(true);
+    DateTimePicker2->setCalendarPopup(false);
+    DateTimePicker2->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    DateTimePicker2->setSpecialValueText(QStringLiteral(" "));
     Edit5 = club_ui::edit(this, "Edit5");
     Edit6 = club_ui::edit(this, "Edit6");
     Edit7 = club_ui::edit(this, "Edit7", true);
@@ -69,6 +75,7 @@ Tfrm_hyqj::Tfrm_hyqj(frontdesk::Session& session, QWidget* parent)
     connect(Edit1, &QLineEdit::returnPressed, this, &Tfrm_hyqj::Edit1KeyPress);
     connect(Edit2, &QLineEdit::textEdited, this, &Tfrm_hyqj::Edit2Change);
     connect(Edit2, &QLineEdit::returnPressed, this, &Tfrm_hyqj::Edit2KeyPress);
+    ui::NumberKeys::install(Edit6, QString::fromUtf8(frontdesk::kTitleInfoSystem));
     connect(Edit5, &QLineEdit::returnPressed, Edit6, qOverload<>(&QWidget::setFocus));
     connect(Edit6, &QLineEdit::returnPressed, this, &Tfrm_hyqj::Edit6KeyPress);
     connect(Edit8, &QLineEdit::returnPressed, this, &Tfrm_hyqj::BitBtn1Click);
@@ -89,12 +96,20 @@ bool Tfrm_hyqj::eventFilter(QObject* o, QEvent* e) {
     return member_->arrow(o, e) || QDialog::eventFilter(o, e);
 }
 
+void Tfrm_hyqj::dropPick() {
+    picked_.clear();
+    Edit3->clear();
+    Edit4->clear();
+    Edit7->clear();
+    DateTimePicker2->setDate(DateTimePicker2->minimumDate());
+}
+
 void Tfrm_hyqj::FormShow() {
     member_->clear();
     for (QLineEdit* e : {Edit5, Edit6, Edit7, Edit8})
         e->clear();
+    dropPick();
     qjsj->setDate(session_.now().date());
-    DateTimePicker2->setDate(session_.now().date());
     try {
         DBGrid2->setRows(leaves(session_.db(), {}));
         DBGrid1->setRows(fitnessCardsByCode(session_.db(), {}));
@@ -104,6 +119,7 @@ void Tfrm_hyqj::FormShow() {
 }
 
 void Tfrm_hyqj::Edit1Change() {
+    dropPick();
     const QString code = Edit1->text().trimmed();
     if (code.isEmpty())
         return;
@@ -120,24 +136,19 @@ void Tfrm_hyqj::Edit1KeyPress() {
         return;
     const QVariantMap c = DBGrid1->currentRowMap();
     // The leave starts today; the old validity is the card's.
+    picked_ = c.value("cardid").toString().trimmed();
     qjsj->setDate(session_.now().date());
     const QDate valid =
         QDate::fromString(c.value("voldate").toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    if (valid.isValid())
-        DateTimePicker2->setDate(valid);
+    DateTimePicker2->setDate(valid.isValid() ? valid : DateTimePicker2->minimumDate());
     Edit7->clear();
     Edit5->setFocus();
 }
 
 void Tfrm_hyqj::Edit2Change() {
-    const QString card = Edit2->text().trimmed();
-    if (card.isEmpty())
-        return;
-    try {
-        DBGrid1->setRows(fitnessCardsByNumber(session_.db(), card));
-    } catch (const std::exception& ex) {
-        ui::showDbError(ex, this);
-    }
+    dropPick();
+    member_->numberTyped(
+        this, [this](const QString& n) { return fitnessCardsByNumber(session_.db(), n); });
 }
 
 void Tfrm_hyqj::Edit2KeyPress() {
@@ -150,6 +161,11 @@ void Tfrm_hyqj::Edit2KeyPress() {
 }
 
 void Tfrm_hyqj::Edit6KeyPress() {
+    if (picked_.isEmpty()) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
+                            leaveMessage(LeaveVerdict::NotPicked), this);
+        return;
+    }
     const QString v = leaveValidity(DateTimePicker2->date(), Edit6->text());
     if (v.isEmpty()) {
         ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
@@ -162,16 +178,12 @@ void Tfrm_hyqj::Edit6KeyPress() {
 
 void Tfrm_hyqj::BitBtn1Click() {
     Leave l;
-    l.memno = Edit3->text();
-    l.memname = Edit4->text();
     l.memcode = Edit1->text();
-    l.cardid = Edit2->text();
+    l.cardid = picked_;
     l.leaveDate = qjsj->date();
-    l.oldValidity = DateTimePicker2->date();
     l.days = Edit6->text();
     l.signature = Edit5->text();
     l.remark = Edit8->text();
-    const QString title = QString::fromUtf8(frontdesk::kTitleInfoSystem);
     LeaveResult r;
     try {
         r = recordLeave(session_.db(), l);
@@ -179,31 +191,21 @@ void Tfrm_hyqj::BitBtn1Click() {
         ui::showDbError(ex, this);
         return;
     }
-    switch (r.verdict) {
-    case LeaveVerdict::MissingCode:
-        ui::Messages::error(title, QStringLiteral("会员代号不能为空，请重新输入！"), this);
-        Edit1->setFocus();
-        return;
-    case LeaveVerdict::MissingSignature:
-        ui::Messages::error(title, QStringLiteral("签字不能为空，请重新输入！"), this);
-        Edit5->setFocus();
-        return;
-    case LeaveVerdict::BadDays:
-        ui::Messages::error(title, QStringLiteral("请假天数必须是大于0的整数！"), this);
-        Edit6->setFocus();
-        return;
-    case LeaveVerdict::Duplicate:
-        ui::Messages::error(title, QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"),
+    if (r.verdict != LeaveVerdict::Saved) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem), leaveMessage(r.verdict),
                             this);
+        if (r.verdict == LeaveVerdict::MissingCode || r.verdict == LeaveVerdict::NotPicked)
+            Edit1->setFocus();
+        else if (r.verdict == LeaveVerdict::MissingSignature)
+            Edit5->setFocus();
+        else if (r.verdict == LeaveVerdict::BadDays)
+            Edit6->setFocus();
         return;
-    case LeaveVerdict::NoCard:
-        ui::Messages::error(title, db::rowGoneText(), this);
-        return;
-    case LeaveVerdict::Saved:
-        break;
     }
     const QString code = Edit1->text().trimmed();
     Edit7->setText(r.newValidity);
+    // The card stays picked and now shows its moved validity.
+    DateTimePicker2->setDate(QDate::fromString(r.newValidity, QStringLiteral("yyyy-MM-dd")));
     try {
         DBGrid2->setRows(leaves(session_.db(), code));
         DBGrid1->setRows(fitnessCardsByCode(session_.db(), code));

@@ -40,7 +40,10 @@ public Q_SLOTS:
     void BitBtn1Click();
 
 private:
+    // Forgets the picked card: its holder fields and validity go blank.
+    void dropPick();
     std::unique_ptr<club_ui::MemberPart> member_;
+    QString picked_; // the card taken from the list
 
 protected:
     void showEvent(QShowEvent* e) override;

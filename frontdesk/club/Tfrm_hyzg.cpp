@@ -10,6 +10,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/Tfrm_cwgcx.h"
 #include "frontdesk/club/card_pick_ui.h"
@@ -23,7 +24,7 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("会员租柜"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     auto* form = new QFormLayout;
-    member_ = std::make_unique<club_ui::MemberPart>(this, form, QStringLiteral("有效期至"));
+    member_ = std::make_unique<club_ui::MemberPart>(this, form, QStringLiteral("有效期至"), true);
     Edit1 = member_->code;
     Edit2 = member_->card;
     Edit3 = member_->memno;
@@ -33,7 +34,8 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     Edit6 = club_ui::edit(this, "Edit6");
     Edit7 = club_ui::edit(this, "Edit7", true);
     Edit8 = club_ui::edit(this, "Edit8", true);
-    Edit9 = club_ui::edit(this, "Edit9", true);
+    Edit9 = club_ui::edit(this, "Edit9");
+    ui::NumberKeys::install(Edit9, QString::fromUtf8(frontdesk::kTitleInfoSystem));
     DateTimePicker1 = club_ui::datePicker(this, "DateTimePicker1");
     DateTimePicker2 = club_ui::datePicker(this, "DateTimePicker2");
     ComboBox1 = new QComboBox(this);
@@ -100,6 +102,9 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     connect(Edit5, &QLineEdit::textEdited, this, &Tfrm_hyzg::Edit5Change);
     connect(Edit5, &QLineEdit::returnPressed, this, &Tfrm_hyzg::Edit5KeyPress);
     connect(Edit6, &QLineEdit::returnPressed, this, &Tfrm_hyzg::BitBtn1Click);
+    connect(Edit9, &QLineEdit::textEdited, this, &Tfrm_hyzg::DateTimePicker1Change);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &Tfrm_hyzg::DBGrid1DblClick);
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &Tfrm_hyzg::DBGrid2DblClick);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &Tfrm_hyzg::DateTimePicker1Change);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_hyzg::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
@@ -151,6 +156,10 @@ void Tfrm_hyzg::Edit1KeyPress() {
     auto* field = qobject_cast<QLineEdit*>(sender());
     if (field && field->text().trimmed().isEmpty())
         return;
+    DBGrid1DblClick();
+}
+
+void Tfrm_hyzg::DBGrid1DblClick() {
     if (!member_->take())
         return;
     Edit1Change(); // that member's rentals
@@ -158,14 +167,8 @@ void Tfrm_hyzg::Edit1KeyPress() {
 }
 
 void Tfrm_hyzg::Edit2Change() {
-    const QString card = Edit2->text().trimmed();
-    if (card.isEmpty())
-        return;
-    try {
-        DBGrid1->setRows(cardsByNumber(session_.db(), card));
-    } catch (const std::exception& ex) {
-        ui::showDbError(ex, this);
-    }
+    member_->numberTyped(this,
+                         [this](const QString& n) { return cardsByNumber(session_.db(), n); });
 }
 
 void Tfrm_hyzg::Edit5Change() {
@@ -192,12 +195,22 @@ void Tfrm_hyzg::Edit5KeyPress() {
         Edit5->clear();
         return;
     }
+    DBGrid2DblClick();
+}
+
+void Tfrm_hyzg::DBGrid2DblClick() {
     const QVariantMap l = DBGrid2->currentRowMap();
+    if (l.isEmpty())
+        return;
     Edit7->setText(l.value("cwgmc").toString().trimmed());
     Edit8->setText(l.value("jg").toString().trimmed());
     Edit9->setText(l.value("ys").toString().trimmed());
     Edit6->setText(l.value("cwgbh").toString().trimmed());
-    Edit5->setText(l.value("cord").toString().trimmed());
+    // A locker found by its number or name may have no type code: the
+    // text typed stays then.
+    const QString cord = l.value("cord").toString().trimmed();
+    if (!cord.isEmpty())
+        Edit5->setText(cord);
     DBGrid2->hide();
     DateTimePicker1Change();
     Edit6->setFocus();
@@ -216,8 +229,6 @@ void Tfrm_hyzg::BitBtn1Click() {
     r.kh = Edit2->text();
     r.cwgbh = Edit6->text();
     r.cord = Edit5->text();
-    r.zylx = Edit7->text();
-    r.zj = Edit8->text();
     r.ys = Edit9->text();
     r.start = DateTimePicker1->date();
     r.end = DateTimePicker2->date();
@@ -241,6 +252,10 @@ void Tfrm_hyzg::BitBtn1Click() {
     case RentVerdict::MissingType:
         ui::Messages::error(title, QStringLiteral("类型代码不能为空，请重新输入！"), this);
         Edit5->setFocus();
+        return;
+    case RentVerdict::BadMonths:
+        ui::Messages::error(title, QStringLiteral("租用月数必须是大于0的整数！"), this);
+        Edit9->setFocus();
         return;
     case RentVerdict::Taken:
         ui::Messages::error(title, QStringLiteral("柜号不存在或以被他人占用，请重新输入！"), this);

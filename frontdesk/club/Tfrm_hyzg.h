@@ -23,10 +23,11 @@ public:
     explicit Tfrm_hyzg(frontdesk::Session& session, QWidget* parent = nullptr);
     ~Tfrm_hyzg() override;
 
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;         // code, card, number, name
-    QLineEdit *Edit5, *Edit6, *Edit7, *Edit8, *Edit9; // type code, locker, type, rent, months
-    QDateEdit *DateTimePicker1, *DateTimePicker2;     // 租柜日期, 还柜日期
-    QComboBox* ComboBox1;                             // 是否赠送
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4; // code, card, number, name
+    QLineEdit *Edit5, *Edit6, *Edit7, *Edit8,
+        *Edit9;                                   // type code, locker, type, rent, months (typed)
+    QDateEdit *DateTimePicker1, *DateTimePicker2; // 租柜日期, 还柜日期
+    QComboBox* ComboBox1;                         // 是否赠送
     club_ui::RowList *DBGrid1, *DBGrid2, *DBGrid3, *DBGrid4; // cards, pick list, rentals, free
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4; // 新 增, 关 闭, 取消租用, 储物柜查询
 
@@ -34,6 +35,8 @@ public Q_SLOTS:
     void FormShow();
     void Edit1Change();
     void Edit1KeyPress();
+    void DBGrid1DblClick(); // takes the highlighted card
+    void DBGrid2DblClick(); // takes the highlighted locker
     void Edit2Change();
     void Edit5Change();
     void Edit5KeyPress();

@@ -62,6 +62,10 @@ Tfrm_xlxmsz::Tfrm_xlxmsz(frontdesk::Session& session, QWidget* parent)
     v->addLayout(form);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
+    // Enter: number, name, training code, then the nine loads in a ring.
+    for (int i = 0; i < fields.size(); ++i)
+        connect(fields[i], &QLineEdit::returnPressed, fields[i + 1 < fields.size() ? i + 1 : 3],
+                qOverload<>(&QWidget::setFocus));
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_xlxmsz::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_xlxmsz::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
@@ -125,7 +129,7 @@ Tfrm_xljh::Tfrm_xljh(frontdesk::Session& session, QWidget* parent)
     setObjectName("frm_xljh");
     setWindowTitle(QStringLiteral("训练计划"));
     auto* form = new QFormLayout;
-    member_ = std::make_unique<club_ui::MemberPart>(this, form, QStringLiteral("有效期至"));
+    member_ = std::make_unique<club_ui::MemberPart>(this, form, QStringLiteral("有效期至"), true);
     Edit1 = member_->code;
     Edit2 = member_->card;
     Edit3 = member_->memno;
@@ -179,6 +183,7 @@ Tfrm_xljh::Tfrm_xljh(frontdesk::Session& session, QWidget* parent)
         e->installEventFilter(this);
     connect(Edit1, &QLineEdit::textEdited, this, &Tfrm_xljh::Edit1Change);
     connect(Edit1, &QLineEdit::returnPressed, this, &Tfrm_xljh::Edit1KeyPress);
+    connect(Edit2, &QLineEdit::textEdited, this, &Tfrm_xljh::Edit2Change);
     connect(Edit2, &QLineEdit::returnPressed, this, &Tfrm_xljh::Edit1KeyPress);
     connect(bh, &QLineEdit::textEdited, this, &Tfrm_xljh::itemChange);
     connect(xldm, &QLineEdit::textEdited, this, &Tfrm_xljh::itemChange);
@@ -215,6 +220,11 @@ void Tfrm_xljh::Edit1Change() {
     } catch (const std::exception& ex) {
         ui::showDbError(ex, this);
     }
+}
+
+void Tfrm_xljh::Edit2Change() {
+    member_->numberTyped(this,
+                         [this](const QString& n) { return cardsByNumber(session_.db(), n); });
 }
 
 void Tfrm_xljh::Edit1KeyPress() {

@@ -48,6 +48,7 @@ public:
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3;      // 新 增, 关 闭, 删除计划
 public Q_SLOTS:
     void Edit1Change();
+    void Edit2Change();
     void Edit1KeyPress();
     void itemChange();
     void itemKeyPress();

@@ -14,6 +14,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
+#include "frontdesk/app/shell/enter_chain.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
 #include "frontdesk/club/trainee_sheet.h"
@@ -99,6 +100,11 @@ Tfrm_xyxx::Tfrm_xyxx(frontdesk::Session& session, QWidget* parent)
     v->addLayout(top);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
+    // Enter walks the record in the order the clerk fills it in.
+    auto* enter = new frontdesk::EnterChain(this);
+    enter->chain({stdid, stdname, stdsex, stdage, stdtime, stdsubject, stdmoney, stdidentify,
+                  stdtelphone, stdgo, stdaddress, stdxxqz, stdjzqz, stdmemotxt});
+    enter->link(stdphotoplace, stdaddress);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &Tfrm_xyxx::DBGrid1DblClick);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_xyxx::BitBtn2Click);
@@ -173,8 +179,8 @@ void Tfrm_xyxx::BitBtn6Click() {
 void Tfrm_xyxx::Image1DblClick() {
     if (Image1->isHidden())
         return;
-    const QString file = ui::getOpenFileName(this, QStringLiteral("照片"), {},
-                                             QStringLiteral("图片文件 (*.jpg)"));
+    const QString file =
+        ui::getOpenFileName(this, QStringLiteral("照片"), {}, QStringLiteral("图片文件 (*.jpg)"));
     if (file.isEmpty())
         return;
     if (!loadPhoto(file)) {
@@ -295,8 +301,11 @@ void Tfrm_xyxx::BitBtn2Click() {
 
 void Tfrm_xyxx::BitBtn3Click() {
     const QVariantMap r = DBGrid1->currentRowMap();
-    if (r.isEmpty())
+    if (r.isEmpty()) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleMgmtInfo),
+                            QStringLiteral("记录为空,无需删除!"), this);
         return;
+    }
     if (!ui::Messages::askYes(QString::fromUtf8(frontdesk::kTitleMgmtInfo),
                               QStringLiteral("您确实要删除此记录吗?"), this))
         return;

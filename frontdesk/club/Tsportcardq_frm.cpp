@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
@@ -50,6 +51,16 @@ Tsportcardq_frm::Tsportcardq_frm(frontdesk::Session& session, QWidget* parent)
                                     {"operno", QStringLiteral("操作员编号")},
                                     {"opername", QStringLiteral("操作员姓名")},
                                     {"ynvolid", QStringLiteral("是否有效")}});
+    DBGrid2 = new club_ui::RowList(this, "DBGrid2",
+                                   {{"memno", QStringLiteral("会员编号")},
+                                    {"memcode", QStringLiteral("会员代号")},
+                                    {"memname", QStringLiteral("会员姓名")}});
+    DBGrid3 = new club_ui::RowList(this, "DBGrid3",
+                                   {{"empid", QStringLiteral("员工编号")},
+                                    {"empname", QStringLiteral("员工姓名")},
+                                    {"email", QStringLiteral("员工代码")}});
+    DBGrid2->hide();
+    DBGrid3->hide();
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("关闭"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("删除"));
     BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("查询"));
@@ -60,13 +71,73 @@ Tsportcardq_frm::Tsportcardq_frm(frontdesk::Session& session, QWidget* parent)
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
+    v->addWidget(DBGrid2);
+    v->addWidget(DBGrid3);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
+    Edit1->installEventFilter(this);
+    Edit6->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textEdited, this, &Tsportcardq_frm::Edit1Change);
+    connect(Edit1, &QLineEdit::returnPressed, this, &Tsportcardq_frm::Edit1KeyPress);
+    connect(Edit6, &QLineEdit::textEdited, this, &Tsportcardq_frm::Edit6Change);
+    connect(Edit6, &QLineEdit::returnPressed, this, &Tsportcardq_frm::Edit6KeyPress);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn2, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &Tsportcardq_frm::BitBtn5Click);
+}
+
+bool Tsportcardq_frm::eventFilter(QObject* o, QEvent* e) {
+    return club_ui::arrowMoves(Edit1, o, e, DBGrid2) || club_ui::arrowMoves(Edit6, o, e, DBGrid3) ||
+           QDialog::eventFilter(o, e);
+}
+
+// Shows `list` with `rows`, hidden when there are none.
+static void showPicks(club_ui::RowList* list, const QList<QVariantMap>& rows) {
+    list->setRows(rows);
+    list->setVisible(!rows.isEmpty());
+}
+
+void Tsportcardq_frm::Edit1Change() {
+    // A changed code is no longer the picked member's.
+    Edit2->clear();
+    Edit3->clear();
+    try {
+        showPicks(DBGrid2, membersByCode(session_.db(), Edit1->text()));
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+    }
+}
+
+void Tsportcardq_frm::Edit1KeyPress() {
+    if (Edit1->text().trimmed().isEmpty())
+        return;
+    const QVariantMap m = DBGrid2->currentRowMap();
+    if (DBGrid2->isHidden() || m.isEmpty()) {
+        Edit1->clear();
+        return;
+    }
+    Edit2->setText(m.value("memno").toString().trimmed());
+    Edit3->setText(m.value("memname").toString().trimmed());
+    Edit1->setText(m.value("memcode").toString().trimmed());
+    DBGrid2->hide();
+}
+
+void Tsportcardq_frm::Edit6Change() {
+    try {
+        showPicks(DBGrid3, activeSellers(session_.db(), Edit6->text()));
+    } catch (const std::exception& ex) {
+        ui::showDbError(ex, this);
+    }
+}
+
+void Tsportcardq_frm::Edit6KeyPress() {
+    const QVariantMap e = DBGrid3->currentRowMap();
+    if (DBGrid3->isHidden() || e.isEmpty())
+        return;
+    Edit6->setText(e.value("empname").toString().trimmed());
+    DBGrid3->hide();
 }
 
 void Tsportcardq_frm::BitBtn2Click() {
@@ -90,8 +161,10 @@ void Tsportcardq_frm::BitBtn2Click() {
 
 void Tsportcardq_frm::BitBtn3Click() {
     try {
-        DBGrid1->setRows(fitnessCards(
-            session_.db(), {Edit3->text(), Edit4->text(), Edit5->text(), Edit6->text()}));
+        // A picked member by number, so namesakes stay apart; a code typed
+        // without a pick by its beginning.
+        DBGrid1->setRows(fitnessCards(session_.db(), {Edit2->text(), Edit1->text(), Edit4->text(),
+                                                      Edit5->text(), Edit6->text()}));
     } catch (const std::exception& ex) {
         ui::showDbError(ex, this);
     }
@@ -108,6 +181,8 @@ void Tsportcardq_frm::BitBtn4Click() {
 void Tsportcardq_frm::BitBtn5Click() {
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
         e->clear();
+    DBGrid2->hide();
+    DBGrid3->hide();
 }
 
 Tcardsetupsport_frm::Tcardsetupsport_frm(frontdesk::Session& session, QWidget* parent)
@@ -119,10 +194,14 @@ Tcardsetupsport_frm::Tcardsetupsport_frm(frontdesk::Session& session, QWidget* p
     Edit2 = club_ui::edit(this, "Edit2");
     Edit3 = club_ui::edit(this, "Edit3");
     Edit4 = club_ui::edit(this, "Edit4");
-    Edit5 = club_ui::edit(this, "Edit5");
-    Edit6 = club_ui::edit(this, "Edit6");
-    Edit5->setText(QStringLiteral("00:00:00"));
-    Edit6->setText(QStringLiteral("23:59:59"));
+    auto timePicker = [this](const char* name, QTime t) {
+        auto* p = new QTimeEdit(t, this);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        return p;
+    };
+    DateTimePicker1 = timePicker("DateTimePicker1", QTime(0, 0, 0));
+    DateTimePicker2 = timePicker("DateTimePicker2", QTime(23, 59, 59));
     auto box = [this](const char* name, const QStringList& items, bool editable) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
@@ -146,9 +225,9 @@ Tcardsetupsport_frm::Tcardsetupsport_frm(frontdesk::Session& session, QWidget* p
     form->addRow(QStringLiteral("卡  名  称"), ComboBox1);
     form->addRow(QStringLiteral("收费形式"), ComboBox2);
     auto* window = new QHBoxLayout;
-    window->addWidget(Edit5);
+    window->addWidget(DateTimePicker1);
     window->addWidget(new QLabel(QStringLiteral("到"), this));
-    window->addWidget(Edit6);
+    window->addWidget(DateTimePicker2);
     form->addRow(QStringLiteral("有效时间"), window);
     form->addRow(QStringLiteral("卡  代   码"), Edit2);
     form->addRow(QStringLiteral("次         数"), Edit3);
@@ -204,15 +283,17 @@ void Tcardsetupsport_frm::ComboBox2Change() {
 }
 
 void Tcardsetupsport_frm::BitBtn1Click() {
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
         e->clear();
     ComboBox1->setEditText(QString());
 }
 
 void Tcardsetupsport_frm::BitBtn2Click() {
     const QVariantMap k = DBGrid1->currentRowMap();
-    if (k.isEmpty())
+    if (k.isEmpty()) {
+        ui::Messages::error(QStringLiteral("系统提示"), QStringLiteral("记录为空,无需删除!"), this);
         return;
+    }
     if (ui::Messages::question(QStringLiteral("系统提示"),
                                QStringLiteral("确实要删除该卡类别设置吗？"), ui::Buttons::OkCancel,
                                this) != ui::Answer::Ok)
@@ -226,23 +307,20 @@ void Tcardsetupsport_frm::BitBtn2Click() {
 }
 
 void Tcardsetupsport_frm::BitBtn3Click() {
-    const QString title = QStringLiteral("系统提示");
+    const QString time = QStringLiteral("HH:mm:ss");
     CardKindVerdict v;
     try {
         v = saveCardKind(session_.db(),
                          {Edit1->text(), ComboBox1->currentText(), ComboBox2->currentText(),
                           Edit3->text(), ComboBox4->currentText(), ComboBox3->currentText(),
-                          Edit4->text(), Edit2->text(), Edit5->text(), Edit6->text()});
+                          Edit4->text(), Edit2->text(), DateTimePicker1->time().toString(time),
+                          DateTimePicker2->time().toString(time)});
     } catch (const std::exception& ex) {
         ui::showDbError(ex, this);
         return;
     }
-    if (v == CardKindVerdict::EmptyNumber) {
-        ui::Messages::error(title, QStringLiteral("信息为空,无法继续进行!"), this);
-        return;
-    }
-    if (v == CardKindVerdict::BadPrice) {
-        ui::Messages::error(title, QStringLiteral("价格必须是数字，请重新输入！"), this);
+    if (v != CardKindVerdict::Saved) {
+        ui::Messages::error(QStringLiteral("系统提示"), cardKindMessage(v), this);
         return;
     }
     BitBtn5Click();

@@ -16,6 +16,15 @@ QString iso(const QDate& d) {
 
 } // namespace
 
+QList<QVariantMap> depositCardKinds(db::Db& db) {
+    return db.select(
+        QStringLiteral("SELECT cardkind, cardname, cardmoney FROM tbl_card ORDER BY cardname"));
+}
+
+QList<QVariantMap> depositGuests(db::Db& db) {
+    return db.select(QStringLiteral("SELECT bh, gkxm FROM tbl_djgk ORDER BY bh"));
+}
+
 DepositVerdict saveDeposit(db::Db& db, const Deposit& d) {
     const QString mark = d.mark.trimmed();
     if (mark.isEmpty())

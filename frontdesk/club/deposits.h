@@ -24,6 +24,11 @@ enum class DepositVerdict {
 // Writes the deposit with its number trimmed.
 DepositVerdict saveDeposit(db::Db& db, const Deposit& d);
 
+// The entry's pick lists: every card kind of tbl_card (cardkind, cardname,
+// cardmoney) and every registered guest of tbl_djgk (bh, gkxm).
+QList<QVariantMap> depositCardKinds(db::Db& db);
+QList<QVariantMap> depositGuests(db::Db& db);
+
 // Open deposits dated within the range, and every voided one.
 QList<QVariantMap> openDeposits(db::Db& db, const QDate& from, const QDate& to);
 QList<QVariantMap> voidedDeposits(db::Db& db);

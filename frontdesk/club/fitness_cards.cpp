@@ -2,14 +2,48 @@
 #include "frontdesk/club/fitness_cards.h"
 
 #include "common/base/money.h"
+#include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/club/club_sql.h"
 
 namespace frontdesk::club {
 
+namespace {
+
+const QString kFitnessKind = QStringLiteral("健身");
+
+// Drops the fitness card kind `name` from tbl_card (and its sale
+// commission), unless a card of it was issued.
+void dropFitnessCardKind(db::Db& db, const QString& name) {
+    const db::Params p{{"n", name}, {"k", kFitnessKind}};
+    if (name.isEmpty() ||
+        db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardname = :n"), {{"n", name}}))
+        return;
+    if (db.execAffected(
+            QStringLiteral("DELETE FROM tbl_card WHERE cardname = :n AND cardkind = :k"), p) == 1)
+        db.exec(QStringLiteral("DELETE FROM tbl_selldraw WHERE cardname = :n"), {{"n", name}});
+}
+
+} // namespace
+
+QString cardKindMessage(CardKindVerdict v) {
+    switch (v) {
+    case CardKindVerdict::EmptyNumber:
+        return QStringLiteral("信息为空,无法继续进行!");
+    case CardKindVerdict::BadPrice:
+        return QStringLiteral("价格必须是数字，请重新输入！");
+    case CardKindVerdict::NameTaken:
+        return QStringLiteral("此卡名称已是其它会员卡类别，请换一个名称！");
+    case CardKindVerdict::Saved:
+        break;
+    }
+    return {};
+}
+
 CardKindVerdict saveCardKind(db::Db& db, const CardKind& k) {
     const QString bh = k.bh.trimmed();
-    if (bh.isEmpty())
+    const QString name = k.cardname.trimmed();
+    if (bh.isEmpty() || name.isEmpty())
         return CardKindVerdict::EmptyNumber;
     bool ok = true;
     QVariant price = QVariant(QMetaType::fromType<QString>());
@@ -18,7 +52,9 @@ CardKindVerdict saveCardKind(db::Db& db, const CardKind& k) {
         if (!ok)
             return CardKindVerdict::BadPrice;
     }
-    const QVariantMap values{{"cardname", k.cardname.trimmed()},
+    bool zkOk = false;
+    const double discount = k.zk.trimmed().toDouble(&zkOk);
+    const QVariantMap values{{"cardname", name},
                              {"sfkind", k.sfkind},
                              {"execnum", k.execnum.trimmed()},
                              {"zk", k.zk},
@@ -27,15 +63,38 @@ CardKindVerdict saveCardKind(db::Db& db, const CardKind& k) {
                              {"cardcode", k.cardcode.trimmed()},
                              {"begindate", k.begindate},
                              {"enddate", k.enddate}};
-    db::unitOfWork(db, [&] {
+    const QVariantMap card{{"cardkind", kFitnessKind},
+                           {"cardmoney", price},
+                           {"discount", zkOk ? QVariant(discount) : QVariant()},
+                           {"ynvolid", QStringLiteral("是")}};
+    return db::unitOfWork(db, [&] {
+        const QVariant kind = db.scalar(
+            QStringLiteral("SELECT cardkind FROM tbl_card WHERE cardname = :n"), {{"n", name}});
+        if (kind.isValid() && kind.toString().trimmed() != kFitnessKind)
+            return CardKindVerdict::NameTaken;
+        const QVariant before = db.scalar(
+            QStringLiteral("SELECT cardname FROM cardsportsetup WHERE bh = :bh"), {{"bh", bh}});
         if (db.update(QStringLiteral("cardsportsetup"), values, QStringLiteral("bh = :bh"),
                       {{"bh", bh}}) == 0) {
             QVariantMap row = values;
             row.insert("bh", bh);
             db.insert(QStringLiteral("cardsportsetup"), row);
         }
+        if (db.update(QStringLiteral("tbl_card"), card, QStringLiteral("cardname = :n"),
+                      {{"n", name}}) == 0) {
+            QVariantMap row = card;
+            row.insert("cardname", name);
+            db.insert(QStringLiteral("tbl_card"), row);
+        }
+        if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_selldraw WHERE cardname = :n"),
+                       {{"n", name}}))
+            db.insert(QStringLiteral("tbl_selldraw"),
+                      {{"cardname", name}, {"tnum", 0.0}, {"flag", QStringLiteral("提成率")}});
+        const QString old = before.toString().trimmed();
+        if (old != name)
+            dropFitnessCardKind(db, old);
+        return CardKindVerdict::Saved;
     });
-    return CardKindVerdict::Saved;
 }
 
 QList<QVariantMap> cardKinds(db::Db& db) {
@@ -46,8 +105,13 @@ QList<QVariantMap> cardKinds(db::Db& db) {
 
 bool deleteCardKind(db::Db& db, const QString& bh) {
     return db::unitOfWork(db, [&] {
-        return db.execAffected(QStringLiteral("DELETE FROM cardsportsetup WHERE bh = :b"),
-                               {{"b", bh}}) == 1;
+        const QVariant name = db.scalar(
+            QStringLiteral("SELECT cardname FROM cardsportsetup WHERE bh = :b"), {{"b", bh}});
+        if (db.execAffected(QStringLiteral("DELETE FROM cardsportsetup WHERE bh = :b"),
+                            {{"b", bh}}) != 1)
+            return false;
+        dropFitnessCardKind(db, name.toString().trimmed());
+        return true;
     });
 }
 
@@ -57,12 +121,38 @@ QList<QVariantMap> fitnessCards(db::Db& db, const FitnessCardQuery& q) {
         "voldate, cardyj, sellmoney, sellnameno, sellname, operno, opername, ynvolid FROM "
         "tbl_cardgrant WHERE cardkind = :k");
     db::Params p{{"k", QStringLiteral("健身")}};
+    if (!q.memno.trimmed().isEmpty()) {
+        addEqualConditions(sql, p, {{"memno", q.memno}});
+    } else if (!q.memcode.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND memcode LIKE :mc") + db::kLikeEscape;
+        p.insert("mc", db::likePrefix(q.memcode.trimmed()));
+    }
     addEqualConditions(sql, p,
-                       {{"memname", q.memname},
-                        {"cardname", q.cardname},
-                        {"cardid", q.cardid},
-                        {"sellname", q.sellname}});
+                       {{"cardname", q.cardname}, {"cardid", q.cardid}, {"sellname", q.sellname}});
     return db.select(sql + QStringLiteral(" ORDER BY cardid"), p);
+}
+
+QList<QVariantMap> membersByCode(db::Db& db, const QString& memcode) {
+    const QString code = memcode.trimmed();
+    if (code.isEmpty())
+        return {};
+    return db.select(
+        QStringLiteral("SELECT memno, memcode, memname FROM tbl_member WHERE memcode LIKE :c") +
+            db::kLikeEscape + QStringLiteral(" ORDER BY memcode, memno"),
+        {{"c", db::likePrefix(code)}});
+}
+
+QList<QVariantMap> activeSellers(db::Db& db, const QString& email) {
+    const QString code = email.trimmed();
+    if (code.isEmpty())
+        return {};
+    return db.select(QStringLiteral("SELECT empid, empname, email FROM tbl_employee WHERE zt = "
+                                    ":z AND email LIKE :c") +
+                         db::kLikeEscape +
+                         QStringLiteral(" AND empname <> :a ORDER BY email, empid"),
+                     {{"z", QStringLiteral("在职")},
+                      {"c", db::likePrefix(code)},
+                      {"a", QStringLiteral("管理员")}});
 }
 
 QString cardDeleteMessage(CardDelete v) {

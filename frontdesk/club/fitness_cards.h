@@ -12,19 +12,38 @@ namespace frontdesk::club {
 struct CardKind {
     QString bh, cardname, sfkind, execnum, zk, monthnum, je, cardcode, begindate, enddate;
 };
-enum class CardKindVerdict { Saved, EmptyNumber, BadPrice };
-// 保存: adds the kind, or changes the one with its number.
+enum class CardKindVerdict {
+    Saved,
+    EmptyNumber, // number or name empty: "信息为空,无法继续进行!"
+    BadPrice,    // "价格必须是数字，请重新输入！"
+    NameTaken,   // a member card kind of another kind has the name
+};
+// The message of a refused save (empty for Saved).
+QString cardKindMessage(CardKindVerdict v);
+// 保存: adds the kind, or changes the one with its number. The kind is
+// also the card kind "健身" of tbl_card (with its sale commission row), so
+// 售卡开单 can issue it: price as the card's amount, the discount as its
+// discount. A renamed kind's old card kind goes when no card was issued of
+// it.
 CardKindVerdict saveCardKind(db::Db& db, const CardKind& k);
 QList<QVariantMap> cardKinds(db::Db& db);
-// Deletes kind `bh`; false when it is gone.
+// Deletes kind `bh`, and its card kind when no card was issued of it;
+// false when it is gone.
 bool deleteCardKind(db::Db& db, const QString& bh);
 
 // The fitness cards (cardkind "健身"), narrowed to each condition given
-// (trimmed, equal).
+// (trimmed): the picked member's memno, else a typed memcode by its
+// beginning; cardname, cardid and sellname equal.
 struct FitnessCardQuery {
-    QString memname, cardname, cardid, sellname;
+    QString memno, memcode, cardname, cardid, sellname;
 };
 QList<QVariantMap> fitnessCards(db::Db& db, const FitnessCardQuery& q);
+
+// The look-ups of the card query: members whose memcode begins with the
+// code, and employees "在职" whose email begins with the text (the
+// administrator left out); an empty text finds none.
+QList<QVariantMap> membersByCode(db::Db& db, const QString& memcode);
+QList<QVariantMap> activeSellers(db::Db& db, const QString& email);
 
 enum class CardDelete {
     Deleted,

@@ -4,6 +4,7 @@
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/club/club_sql.h"
+#include "frontdesk/club/whole_number.h"
 
 namespace frontdesk::club {
 namespace {
@@ -30,16 +31,7 @@ QList<QVariantMap> fitnessCards(db::Db& db, const QString& column, const QString
 } // namespace
 
 std::optional<int> leaveDays(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 6)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int d = t.toInt();
-    if (d <= 0)
-        return std::nullopt;
-    return d;
+    return wholeAboveZero(text, 6);
 }
 
 QString leaveValidity(const QDate& oldValidity, const QString& days) {
@@ -57,42 +49,79 @@ QList<QVariantMap> fitnessCardsByNumber(db::Db& db, const QString& cardid) {
     return fitnessCards(db, QStringLiteral("cardid"), cardid);
 }
 
+QString leaveMessage(LeaveVerdict v) {
+    switch (v) {
+    case LeaveVerdict::MissingCode:
+        return QStringLiteral("会员代号不能为空，请重新输入！");
+    case LeaveVerdict::MissingSignature:
+        return QStringLiteral("签字不能为空，请重新输入！");
+    case LeaveVerdict::NotPicked:
+        return QStringLiteral("请先从会员卡列表中选择请假的健身卡！");
+    case LeaveVerdict::BadDays:
+        return QStringLiteral("请假天数必须是大于0的整数！");
+    case LeaveVerdict::Duplicate:
+        return QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!");
+    case LeaveVerdict::NoCard:
+        return db::rowGoneText();
+    case LeaveVerdict::NotFitness:
+        return QStringLiteral("此卡不是健身卡,不能请假！");
+    case LeaveVerdict::NoValidity:
+        return QStringLiteral("此卡没有有效期,不能请假！");
+    case LeaveVerdict::Saved:
+        break;
+    }
+    return {};
+}
+
 LeaveResult recordLeave(db::Db& db, const Leave& l) {
     LeaveResult r;
-    if (l.memcode.trimmed().isEmpty()) {
-        r.verdict = LeaveVerdict::MissingCode;
-        return r;
-    }
-    if (l.signature.trimmed().isEmpty()) {
-        r.verdict = LeaveVerdict::MissingSignature;
-        return r;
-    }
-    const std::optional<int> days = leaveDays(l.days);
-    if (!days || !l.oldValidity.isValid() || !l.leaveDate.isValid()) {
-        r.verdict = LeaveVerdict::BadDays;
-        return r;
-    }
-    r.newValidity = iso(l.oldValidity.addDays(*days));
     const QString cardid = l.cardid.trimmed();
+    const std::optional<int> days = leaveDays(l.days);
+    if (l.memcode.trimmed().isEmpty())
+        r.verdict = LeaveVerdict::MissingCode;
+    else if (l.signature.trimmed().isEmpty())
+        r.verdict = LeaveVerdict::MissingSignature;
+    else if (cardid.isEmpty())
+        r.verdict = LeaveVerdict::NotPicked;
+    else if (!days || !l.leaveDate.isValid())
+        r.verdict = LeaveVerdict::BadDays;
+    if (r.verdict != LeaveVerdict::Saved)
+        return r;
     try {
         r.verdict = db::unitOfWork(db, [&] {
-            // The card first: without it nothing is written. A leave of the
-            // same card and day again is refused by the key and takes the
-            // card's change back with it.
-            if (db.execAffected(
-                    QStringLiteral("UPDATE tbl_cardgrant SET voldate = :v WHERE cardid = :c"),
-                    {{"v", r.newValidity}, {"c", cardid}}) != 1)
+            const QList<QVariantMap> rows =
+                db.select(QStringLiteral("SELECT memno, memname, memcode, cardkind, voldate FROM "
+                                         "tbl_cardgrant WHERE cardid = :c") +
+                              db.dialect().forUpdate(),
+                          {{"c", cardid}});
+            if (rows.isEmpty())
                 return LeaveVerdict::NoCard;
-            db.insert(QStringLiteral("tbl_hyqj"), {{"memno", l.memno.trimmed()},
-                                                   {"memname", l.memname.trimmed()},
-                                                   {"memcode", l.memcode.trimmed()},
-                                                   {"cardid", cardid},
-                                                   {"qjsj", iso(l.leaveDate)},
-                                                   {"yyxqz", iso(l.oldValidity)},
-                                                   {"qjts", *days},
-                                                   {"xyxqz", r.newValidity},
-                                                   {"qz", l.signature.trimmed()},
-                                                   {"bz", l.remark.trimmed()}});
+            const QVariantMap& card = rows.first();
+            if (card.value("cardkind").toString().trimmed() != kFitness)
+                return LeaveVerdict::NotFitness;
+            const QString stored = card.value("voldate").toString();
+            const QDate valid = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
+            if (!valid.isValid())
+                return LeaveVerdict::NoValidity;
+            r.oldValidity = iso(valid);
+            r.newValidity = iso(valid.addDays(*days));
+            // A leave of the same card and day again is refused by the key
+            // and takes the card's change back with it.
+            if (db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET voldate = :v WHERE "
+                                               "cardid = :c AND voldate = :old"),
+                                {{"v", r.newValidity}, {"c", cardid}, {"old", stored}}) != 1)
+                return LeaveVerdict::NoCard;
+            db.insert(QStringLiteral("tbl_hyqj"),
+                      {{"memno", card.value("memno").toString().trimmed()},
+                       {"memname", card.value("memname").toString().trimmed()},
+                       {"memcode", card.value("memcode").toString().trimmed()},
+                       {"cardid", cardid},
+                       {"qjsj", iso(l.leaveDate)},
+                       {"yyxqz", r.oldValidity},
+                       {"qjts", *days},
+                       {"xyxqz", r.newValidity},
+                       {"qz", l.signature.trimmed()},
+                       {"bz", l.remark.trimmed()}});
             return LeaveVerdict::Saved;
         });
     } catch (const db::DbError& e) {
@@ -100,8 +129,10 @@ LeaveResult recordLeave(db::Db& db, const Leave& l) {
             throw;
         r.verdict = LeaveVerdict::Duplicate;
     }
-    if (r.verdict != LeaveVerdict::Saved)
+    if (r.verdict != LeaveVerdict::Saved) {
+        r.oldValidity.clear();
         r.newValidity.clear();
+    }
     return r;
 }
 

@@ -24,9 +24,9 @@ QList<QVariantMap> fitnessCardsByCode(db::Db& db, const QString& memcode);
 QList<QVariantMap> fitnessCardsByNumber(db::Db& db, const QString& cardid);
 
 struct Leave {
-    QString memno, memname, memcode, cardid; // the card picked
-    QDate leaveDate;                         // qjsj
-    QDate oldValidity;                       // 原有效期至
+    QString memcode; // 会员代号 as typed
+    QString cardid;  // the card picked from the list (empty: none)
+    QDate leaveDate; // qjsj
     QString days, signature, remark;
 };
 
@@ -34,16 +34,24 @@ enum class LeaveVerdict {
     Saved,
     MissingCode,      // "会员代号不能为空，请重新输入！"
     MissingSignature, // "签字不能为空，请重新输入！"
+    NotPicked,        // no card picked from the list
     BadDays,          // not a whole number above 0
     Duplicate,        // "信息重复,系统将自动清除此记录,请重新输入!"
-    NoCard,           // the row's card is gone
+    NoCard,           // the card is gone, or changed under us
+    NotFitness,       // the card is not of kind "健身"
+    NoValidity,       // the card has no valid voldate
 };
+// The message of a refused leave (empty for Saved).
+QString leaveMessage(LeaveVerdict v);
+
 struct LeaveResult {
     LeaveVerdict verdict = LeaveVerdict::Saved;
-    QString newValidity;
+    QString oldValidity, newValidity; // yyyy-mm-dd, when saved
 };
-// Writes the leave row (both dates and the signature) and moves the card's
-// voldate, found by the row's cardid, in one transaction.
+// In one transaction: reads the picked card under its lock, moves its
+// stored voldate on by the leave days (an update checked on the value read)
+// and writes the leave row with that voldate as yyxqz and the holder
+// columns of the card. Only a fitness card with a valid voldate moves.
 LeaveResult recordLeave(db::Db& db, const Leave& l);
 
 // The leave rows whose memcode begins with the code (all with an empty one).

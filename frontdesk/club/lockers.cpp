@@ -3,6 +3,7 @@
 
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/club/whole_number.h"
 
 namespace frontdesk::club {
 namespace {
@@ -62,11 +63,13 @@ QList<QVariantMap> allLockers(db::Db& db) {
                      QStringLiteral(" FROM tbl_cwgsz ORDER BY cwgbh"));
 }
 
-QList<QVariantMap> lockersByCode(db::Db& db, const QString& cord) {
+QList<QVariantMap> lockersByCode(db::Db& db, const QString& text) {
+    const QString like = QStringLiteral(" LIKE :c") + db::kLikeEscape;
     return db.select(QStringLiteral("SELECT ") + kLockerColumns +
-                         QStringLiteral(" FROM tbl_cwgsz WHERE cord LIKE :c") + db::kLikeEscape +
+                         QStringLiteral(" FROM tbl_cwgsz WHERE cord") + like +
+                         QStringLiteral(" OR cwgbh") + like + QStringLiteral(" OR cwgmc") + like +
                          QStringLiteral(" ORDER BY cwgbh"),
-                     {{"c", db::likePrefix(cord.trimmed())}});
+                     {{"c", db::likePrefix(text.trimmed())}});
 }
 
 QList<QVariantMap> freeLockers(db::Db& db) {
@@ -89,6 +92,10 @@ QList<QVariantMap> lockerQueryByState(db::Db& db, const QString& state) {
     return db.select(kQuery + QStringLiteral(" WHERE cwgzt = :s ORDER BY cwgbh"), {{"s", state}});
 }
 
+std::optional<int> rentalMonths(const QString& text) {
+    return wholeAboveZero(text, 4);
+}
+
 QDate lockerReturnDate(const QDate& start, const QString& months) {
     bool ok = false;
     const int m = months.trimmed().toInt(&ok);
@@ -103,6 +110,9 @@ RentVerdict rentLocker(db::Db& db, const Rental& r) {
         return RentVerdict::MissingLocker;
     if (r.cord.trimmed().isEmpty())
         return RentVerdict::MissingType;
+    const std::optional<int> months = rentalMonths(r.ys);
+    if (!months)
+        return RentVerdict::BadMonths;
     return db::unitOfWork(db, [&] {
         if (db.execAffected(
                 QStringLiteral("UPDATE tbl_cwgsz SET cwgzt = :u, cwgzysj = :s, dao = :e, "
@@ -114,16 +124,19 @@ RentVerdict rentLocker(db::Db& db, const Rental& r) {
                  {"b", number},
                  {"f", QString::fromUtf8(kFree)}}) != 1)
             return RentVerdict::Taken;
-        const QVariant name = db.scalar(
-            QStringLiteral("SELECT cwgmc FROM tbl_cwgsz WHERE cwgbh = :b"), {{"b", number}});
+        const QVariantMap locker =
+            db.select(QStringLiteral("SELECT cwgmc, jg FROM tbl_cwgsz WHERE cwgbh = :b"),
+                      {{"b", number}})
+                .value(0);
+        const QString name = locker.value("cwgmc").toString().trimmed();
         db.insert(QStringLiteral("tbl_cwgzy"), {{"hydh", r.hydh.trimmed()},
                                                 {"hyxm", r.hyxm.trimmed()},
                                                 {"hybh", r.hybh.trimmed()},
                                                 {"kh", r.kh.trimmed()},
-                                                {"gh", name.toString()},
-                                                {"zylx", r.zylx},
-                                                {"zj", r.zj},
-                                                {"ys", r.ys},
+                                                {"gh", name},
+                                                {"zylx", name},
+                                                {"zj", locker.value("jg").toString().trimmed()},
+                                                {"ys", QString::number(*months)},
                                                 {"kssj", iso(r.start)},
                                                 {"dqsj", iso(r.end)},
                                                 {"cwgbh", number}});

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 #include "common/db/db.h"
 
 namespace frontdesk::club {
@@ -32,11 +34,13 @@ enum class LockerDelete {
 // Deletes a free locker; a locker in use is refused.
 LockerDelete deleteLocker(db::Db& db, const QString& cwgbh);
 
-// All lockers by number (the setup's grid), those whose cord begins with
-// `cord` (the rental's pick list), the free ones, and the query window's
-// selections (the fixed statement's aliases as column names).
+// All lockers by number (the setup's grid), those whose type code, number
+// or name begins with the text (the rental's pick list, in any state: a
+// locker without a type code is found by its number or name), the free
+// ones, and the query window's selections (the fixed statement's aliases as
+// column names).
 QList<QVariantMap> allLockers(db::Db& db);
-QList<QVariantMap> lockersByCode(db::Db& db, const QString& cord);
+QList<QVariantMap> lockersByCode(db::Db& db, const QString& text);
 QList<QVariantMap> freeLockers(db::Db& db);
 QList<QVariantMap> lockerQuery(db::Db& db);
 QList<QVariantMap> lockerQueryByNumber(db::Db& db, const QString& cwgbh);
@@ -46,11 +50,14 @@ QList<QVariantMap> lockerQueryByState(db::Db& db, const QString& state);
 // that is no whole number adds nothing).
 QDate lockerReturnDate(const QDate& start, const QString& months);
 
+// The months of a rental as typed: a whole number above 0, else nothing.
+std::optional<int> rentalMonths(const QString& text);
+
 struct Rental {
     QString hydh, hyxm, hybh, kh; // the member fields
     QString cwgbh;                // the locker number
     QString cord;                 // the type code
-    QString zylx, zj, ys;         // rental type, rent, months as shown
+    QString ys;                   // months as typed
     QDate start, end;
 };
 
@@ -59,11 +66,13 @@ enum class RentVerdict {
     MissingMember, // "会员代号不能为空，请重新输入！"
     MissingLocker, // "柜号不能为空，请重新输入！"
     MissingType,   // "类型代码不能为空，请重新输入！"
+    BadMonths,     // "租用月数必须是大于0的整数！"
     Taken,         // "柜号不存在或以被他人占用，请重新输入！"
 };
 // Takes the locker (an update checked on "空闲": two desks cannot rent it
-// twice) and writes the rental row, in one transaction. The locker's type
-// lx stays. Throws db::DbError with nothing written.
+// twice) and writes the rental row, in one transaction: its type (the
+// locker's name) and rent are the locker's own. The locker's type lx stays.
+// Throws db::DbError with nothing written.
 RentVerdict rentLocker(db::Db& db, const Rental& r);
 
 // The rentals whose hydh begins with `hydh` (all with an empty code), each

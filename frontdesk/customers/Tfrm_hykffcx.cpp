@@ -1,4 +1,5 @@
-// Window "会员卡补发查询" (and its other modes): the shared query dialog of employees and issued cards.
+// Window "会员卡补发查询" (and its other modes): the shared query dialog of employees and issued
+// cards.
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 
 #include <QComboBox>
@@ -20,8 +21,15 @@ namespace frontdesk {
 void loadEmployeeQuery(db::DataSet* ds, const EmployeeQuery& q) {
     QStringList conds;
     db::Params p;
-    conds << QStringLiteral("SUBSTR(COALESCE(jobtime, ''), 1, 10) >= :d1")
-          << QStringLiteral("SUBSTR(COALESCE(jobtime, ''), 1, 10) <= :d2");
+    const QString inRange = QStringLiteral("SUBSTR(COALESCE(jobtime, ''), 1, 10) >= :d1 AND "
+                                           "SUBSTR(COALESCE(jobtime, ''), 1, 10) <= :d2");
+    // The preset range means "any date", which takes in a missing one; a
+    // date the user changed asks for hire dates.
+    if (q.from == kQueryFrom && q.to == kQueryTo)
+        conds << QStringLiteral("(") + inRange +
+                     QStringLiteral(" OR TRIM(COALESCE(jobtime, '')) = '')");
+    else
+        conds << inRange;
     p.insert("d1", q.from.toString("yyyy-MM-dd"));
     p.insert("d2", q.to.toString("yyyy-MM-dd"));
     auto equals = [&](const char* column, const QString& v) {
@@ -103,8 +111,8 @@ Tfrm_hykffcx::Tfrm_hykffcx(frontdesk::Session& session, QWidget* parent)
     auto* heading = label(this, "Label_heading", QStringLiteral("会员卡查询"));
 
     auto* g = new QGridLayout;
-    DateTimePicker1 = datePicker(this, "DateTimePicker1", QDate(1950, 1, 1));
-    DateTimePicker2 = datePicker(this, "DateTimePicker2", QDate(3000, 1, 1));
+    DateTimePicker1 = datePicker(this, "DateTimePicker1", frontdesk::kQueryFrom);
+    DateTimePicker2 = datePicker(this, "DateTimePicker2", frontdesk::kQueryTo);
     auto* dates = new QHBoxLayout;
     dates->addWidget(DateTimePicker1);
     dates->addWidget(label(this, "Label_to", QStringLiteral("至")));
@@ -179,8 +187,8 @@ void Tfrm_hykffcx::FormShow() {
     Label_ynvolid->setText(QStringLiteral("是否有效:"));
     try {
         cardname->clear();
-        for (const QVariantMap& r :
-             session_.dm->ADOCon().select(QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
+        for (const QVariantMap& r : session_.dm->ADOCon().select(
+                 QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
             cardname->addItem(r.value("cardname").toString().trimmed());
         cardname->setCurrentIndex(-1);
         cardname->setEditText(QString());

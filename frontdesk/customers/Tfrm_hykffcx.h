@@ -1,4 +1,5 @@
-// Window "会员卡补发查询" (and its other modes): the shared query dialog of employees and issued cards.
+// Window "会员卡补发查询" (and its other modes): the shared query dialog of employees and issued
+// cards.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDate>
@@ -14,8 +15,13 @@ class QLineEdit;
 class QPushButton;
 
 namespace frontdesk {
+// The dialog's preset date range.
+inline const QDate kQueryFrom{1950, 1, 1};
+inline const QDate kQueryTo{3000, 1, 1};
+
 // The employee selection of the shared query dialog: jobtime within the two
-// dates, and each filled field: empid = number (trimmed), empname = name as
+// dates (while both stand at the preset range, employees without a hire
+// date too), and each filled field: empid = number (trimmed), empname = name as
 // typed, email = code (trimmed), jobpower and conway (trimmed). The
 // administrator is not left out.
 struct EmployeeQuery {

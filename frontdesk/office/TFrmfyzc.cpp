@@ -11,6 +11,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "frontdesk/app/shell/enter_chain.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/office/expenses.h"
 #include "frontdesk/office/office_widgets.h"
@@ -101,6 +102,9 @@ TFrmfyzc::TFrmfyzc(frontdesk::Session& session, QWidget* parent)
     connect(LabeledEdit2, &QLineEdit::returnPressed, LabeledEdit3, qOverload<>(&QWidget::setFocus));
     connect(LabeledEdit3, &QLineEdit::returnPressed, LabeledEdit4, qOverload<>(&QWidget::setFocus));
     connect(LabeledEdit4, &QLineEdit::returnPressed, ComboBox1, qOverload<>(&QWidget::setFocus));
+    // Enter in 经手人 goes on to 备注 (the box keeps its list as it is).
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    (new frontdesk::EnterChain(this))->link(ComboBox1, LabeledEdit5);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrmfyzc::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrmfyzc::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TFrmfyzc::SpeedButton3Click);
@@ -186,8 +190,7 @@ void TFrmfyzc::SpeedButton3Click() {
     Panel7->show();
     ComboBox2->clear();
     try {
-        for (const QVariantMap& r : session_.db().select(QString::fromUtf8(kExpenseItemsSql)))
-            ComboBox2->addItem(r.value("fy_name").toString().trimmed());
+        ComboBox2->addItems(expenseItemNames(session_.db()));
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
     }

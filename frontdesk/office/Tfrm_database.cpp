@@ -1,6 +1,7 @@
 // Window "数据备份与恢复": backs the database up into one file and restores it from one.
 #include "frontdesk/office/Tfrm_database.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -101,9 +102,33 @@ void Tfrm_database::SpeedButton1Click() {
         ui::Messages::error(kSystemTitle, QStringLiteral("数据备份失败！！\n") + error, this);
 }
 
+QStringList Tfrm_database::otherOpenWindows() const {
+    QStringList captions;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == this || !w->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        // The main window under this one stays.
+        bool under = false;
+        for (const QWidget* p = parentWidget(); p && !under; p = p->parentWidget())
+            under = p == w;
+        if (!under)
+            captions << w->windowTitle();
+    }
+    return captions;
+}
+
 void Tfrm_database::SpeedButton2Click() {
     if (!frontdesk::isAdministrator(session_.op.name))
         return;
+    // Another window would keep its unsaved work in the data being replaced.
+    if (const QStringList open = otherOpenWindows(); !open.isEmpty()) {
+        ui::Messages::error(kSystemTitle,
+                            QStringLiteral("请先关闭以下窗口再恢复数据库：") +
+                                open.join(QStringLiteral("、")),
+                            this);
+        return;
+    }
     const QString file =
         ui::getOpenFileName(this, QStringLiteral("数据还原"), backupFolder() + "/");
     if (file.isEmpty())
@@ -125,9 +150,9 @@ void Tfrm_database::SpeedButton2Click() {
         &error);
     // Every shared data set reads the data that is there now.
     session_.dm->reopenOpenSets();
+    const QString title = QApplication::applicationDisplayName();
     if (ok)
-        ui::Messages::info(frontdesk::kTitleInfoSystem, QStringLiteral("恢复成功"), this);
+        ui::Messages::info(title, QStringLiteral("恢复成功"), this);
     else
-        ui::Messages::error(frontdesk::kTitleInfoSystem, QStringLiteral("恢复失败\n") + error,
-                            this);
+        ui::Messages::error(title, QStringLiteral("恢复失败\n") + error, this);
 }

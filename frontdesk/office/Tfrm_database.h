@@ -1,6 +1,7 @@
 // Window "数据备份与恢复": backs the database up into one file and restores it from one.
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 #include "frontdesk/app/session.h"
 
@@ -31,4 +32,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    // The captions of this program's other visible windows (the main window
+    // under this one left out).
+    QStringList otherOpenWindows() const;
 };

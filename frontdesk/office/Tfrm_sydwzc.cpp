@@ -22,7 +22,10 @@ Tfrm_sydwzc::Tfrm_sydwzc(frontdesk::Session& session, QWidget* parent)
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("关闭"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    ui::bindGrid(DBGrid1, session_.dm->ADOQ_sydwzc, {{"unitname", QStringLiteral("使用单位")}});
+    // A set of its own: each opening starts empty, and no other window's
+    // grid follows it.
+    sydwzc_ = new db::DataSet(session_.dm->ADOCon(), QStringLiteral("sydwzc"), this);
+    ui::bindGrid(DBGrid1, sydwzc_, {{"unitname", QStringLiteral("使用单位")}});
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("单位名称："), this));
     top->addWidget(unitname, 1);
@@ -45,8 +48,8 @@ void Tfrm_sydwzc::SpeedButton1Click() {
         return;
     }
     unitname->clear();
-    session_.dm->ADOQ_sydwzc->setSql(QStringLiteral("select * from tbl_sydwzc"));
-    session_.dm->ADOQ_sydwzc->tryOpen();
+    sydwzc_->setSql(QStringLiteral("SELECT unitname FROM tbl_sydwzc"));
+    sydwzc_->tryOpen();
 }
 
 void Tfrm_sydwzc::SpeedButton2Click() {

@@ -7,6 +7,9 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+namespace db {
+class DataSet;
+}
 
 // 使用单位注册: one name, kept as the table's one row.
 class Tfrm_sydwzc : public QDialog {
@@ -22,4 +25,7 @@ public:
 public Q_SLOTS:
     void SpeedButton1Click(); // 新增
     void SpeedButton2Click(); // 关闭
+
+private:
+    db::DataSet* sydwzc_;
 };

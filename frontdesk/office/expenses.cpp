@@ -44,6 +44,20 @@ void saveExpense(db::Db& db, const ExpenseForm& f) {
     });
 }
 
+QStringList expenseItemNames(db::Db& db) {
+    QStringList names;
+    for (const QVariantMap& r : db.select(
+             QStringLiteral("SELECT fy_name FROM new_fyzc GROUP BY fy_name ORDER BY fy_name")))
+        names << r.value("fy_name").toString().trimmed();
+    if (!names.isEmpty())
+        return names;
+    for (const QVariantMap& r : db.select(QStringLiteral(
+             "SELECT DISTINCT \"项目名称\" AS item FROM \"费用支出\" WHERE \"项目名称\" IS NOT "
+             "NULL ORDER BY item")))
+        names << r.value("item").toString().trimmed();
+    return names;
+}
+
 Money expenseTotal(db::Db& db, const QString& item, const std::optional<QDate>& from,
                    const std::optional<QDate>& to) {
     QString sql =

@@ -2,6 +2,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,9 +17,9 @@ inline constexpr const char* kExpenseTable = "费用支出";
 inline constexpr const char* kExpensesSql =
     "select id, \"支出日期\", \"项目名称\", \"项目数量\", \"单价\", \"金额\", \"经手人\", "
     "\"备注\" from \"费用支出\" order by id";
-// The item names of the total panel's pick list.
-inline constexpr const char* kExpenseItemsSql =
-    "select fy_name from new_fyzc group by fy_name order by fy_name";
+// The item names of the total panel's pick list: those of new_fyzc, or,
+// while it holds none, the item names the expenses were entered with.
+QStringList expenseItemNames(db::Db& db);
 
 // The fields of the expense window, as typed.
 struct ExpenseForm {

@@ -96,6 +96,13 @@ TEST_F(SetupTool, SampleFillsAMonthOfASmallSalonOnce) {
     EXPECT_EQ(n("SELECT COUNT(*) FROM tbl_cardsergood WHERE cardname = '无'"),
               n("SELECT COUNT(*) FROM tbl_servername") + n("SELECT COUNT(*) FROM tbl_goods"));
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_cardgrant"), 2);
+    // A fitness card kind that the card sale offers.
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tbl_card c JOIN cardsportsetup k ON k.cardname = "
+                       "c.cardname JOIN tbl_selldraw s ON s.cardname = c.cardname WHERE "
+                       "c.cardkind = :k AND c.ynvolid = :y",
+                       {{"k", QStringLiteral("健身")}, {"y", QStringLiteral("是")}})
+                  .toInt(),
+              1);
     EXPECT_GT(n("SELECT COUNT(*) FROM store WHERE store_num > 0"), 0);
     const int bills = n("SELECT COUNT(*) FROM tbl_salevou");
     EXPECT_GT(bills, 2);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 #include "common/db/backup.h"
 #include "common/db/data_module.h"
 #include "common/db/sqlite_lock.h"
@@ -134,6 +136,31 @@ TEST_F(Backup, AnotherConnectionOpenRefusesTheRestore) {
     EXPECT_EQ(err, QStringLiteral("其他工作站或程序正在使用数据库，请先关闭它们再恢复"));
     EXPECT_EQ(members(), 1);
     EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM tbl_member").toInt(), 1);
+}
+
+TEST_F(Backup, ServerRestoreWhoseRenameFailsNamesTheDatabaseOfTheOldDataAndReconnects) {
+    if (db().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the name swap is the server's";
+    const QString path = backup("b");
+    addMember("M1");
+    // A session on the restored copy keeps it from taking the name.
+    std::unique_ptr<db::Db> onCopy;
+    db::setToolObserver([&](const db::ToolRun& r) {
+        const int d = int(r.arguments.indexOf("-d"));
+        if (r.program != "pg_restore" || d < 0)
+            return;
+        db::ConnectionSettings s = db().settings();
+        s.database = r.arguments.at(d + 1);
+        onCopy = std::make_unique<db::Db>("on_copy", s, QString());
+        ASSERT_TRUE(onCopy->open());
+        onCopy->exec("SELECT 1");
+    });
+    QString err;
+    EXPECT_FALSE(restore(path, &err));
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("原数据仍在数据库 %1 中").arg(db().settings().database)))
+        << err.toStdString();
+    EXPECT_EQ(members(), 1); // connected again, to the old data
 }
 
 TEST_F(Backup, FailedUpgradeOrRestoreKeepsAWorkingConnection) {

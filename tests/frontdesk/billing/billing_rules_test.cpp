@@ -1,4 +1,5 @@
-// Tests of the billing rules: line commit and withdrawal, the bill save, the card sale, two tills at once.
+// Tests of the billing rules: line commit and withdrawal, the bill save, the card sale, two tills
+// at once.
 #include <QSet>
 
 #include "billing_fixture.h"
@@ -171,6 +172,28 @@ TEST(CourseFull, TenVisitsTakeNoEleventh) {
 }
 
 // ---------------------------------------------------------------- commit and withdraw
+
+// A long shop code gives 40-wide line numbers, and a service number may be
+// 40 wide: the line and its stock row keep them whole.
+TEST_F(BillingRules, FortyWideNumbersFitTheLineAndItsStockRow) {
+    addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 10);
+    const QString lsid = QStringLiteral("SHOP-LONG-CODE-ls20261215093000") + "123456789";
+    ASSERT_EQ(lsid.size(), 40);
+    BillLine g = serviceLine("Bkd1", lsid, "35", "35", true);
+    g.prokind = QStringLiteral("货品");
+    g.proid = "G1";
+    g.proname = QStringLiteral("洗发水");
+    g.procode = "xfs";
+    g.stock = openingPick();
+    ASSERT_EQ(commitLine(db(), g), CommitVerdict::Committed);
+    EXPECT_EQ(db().scalar("SELECT voucher_id FROM new_goods WHERE voucher_kind = '24'").toString(),
+              lsid);
+    BillLine s = serviceLine("Bkd1", "Bls2", "50", "50", true);
+    s.proid = QString(40, QLatin1Char('S'));
+    ASSERT_EQ(commitLine(db(), s), CommitVerdict::Committed);
+    EXPECT_EQ(db().scalar("SELECT proid FROM tbl_salevoumx WHERE lsid = 'Bls2'").toString(),
+              s.proid);
+}
 
 TEST_F(BillingRules, GoodsLineWritesStockRowLineAndCommissionTogether) {
     addStock(db(), "G1", QStringLiteral("洗发水"), "xfs", 10);
@@ -632,6 +655,32 @@ TEST_F(BillingRules, CardSaleNumbersFromBothCountersSteppedTogether) {
     EXPECT_EQ(storedLineWorth(l[0]).toString(2), "450.00");
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_saleemployee WHERE lsid = :l", {{"l", r.lsid}}),
               1);
+}
+
+TEST_F(BillingRules, SoldCardCarriesItsKindsCardKind) {
+    struct Case {
+        const char* cardname;
+        const char* cardid;
+        const char* kind; // "": no card kind of that name
+    };
+    db().insert("tbl_card", {{"cardname", QStringLiteral("月卡")},
+                             {"cardkind", QStringLiteral("健身")},
+                             {"ynvolid", kYes}});
+    db().insert("tbl_card", {{"cardname", QStringLiteral("金卡")},
+                             {"cardkind", QStringLiteral("金额卡")},
+                             {"ynvolid", kYes}});
+    for (const Case& c :
+         {Case{"月卡", "C801", "健身"}, Case{"金卡", "C802", "金额卡"}, Case{"银卡", "C803", ""}}) {
+        CardSaleRequest q = saleRequest();
+        q.cardname = QString::fromUtf8(c.cardname);
+        q.cardid = QString::fromLatin1(c.cardid);
+        ASSERT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::Sold) << c.cardid;
+        EXPECT_EQ(db().scalar("SELECT COALESCE(cardkind, '') FROM tbl_cardgrant WHERE cardid = :c",
+                              {{"c", q.cardid}})
+                      .toString(),
+                  QString::fromUtf8(c.kind))
+            << c.cardid;
+    }
 }
 
 TEST_F(BillingRules, CardSaleOfAnIssuedCardOrWithoutCountersWritesNothing) {

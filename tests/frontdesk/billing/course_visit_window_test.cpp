@@ -77,6 +77,21 @@ protected:
                                     {"zs", gift}});
         db().insert("tbl_clearskin", {{"cardid", lsid}, {"symptom", QStringLiteral("缺水")}});
     }
+    // A goods of the service S1.
+    void serviceGoods(const QString& goodsid, const QString& name) {
+        db().insert("tbl_servergoods", {{"serverid", "S1"},
+                                        {"servername", QStringLiteral("面部护理")},
+                                        {"goodsid", goodsid},
+                                        {"goodsname", name}});
+    }
+    // 面膜 (G1), a goods of S1, presold as Y1.
+    void presoldMask() {
+        serviceGoods("G1", QStringLiteral("面膜"));
+        db().insert("tbl_goodsys", {{"ysid", "Y1"},
+                                    {"goodsid", "G1"},
+                                    {"goodsname", QStringLiteral("面膜")},
+                                    {"ynvolid", kYes}});
+    }
     CourseVisitPage* page(int index) {
         w->PageControl1->setCurrentIndex(index);
         return index == 1 ? w->coursePage1 : w->coursePage2;
@@ -193,6 +208,28 @@ TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
     EXPECT_EQ(frm_main->session().handover.giftcourse, 0);
 }
 
+// The caption beside a detail field of a course page.
+QString captionOf(CourseVisitPage* p, const char* column) {
+    for (QLabel* l : p->findChildren<QLabel*>())
+        if (l->buddy() && l->buddy()->objectName() == QLatin1String(column))
+            return l->text();
+    return {};
+}
+
+TEST_F(CourseVisitWindows, SlimmingPanelNamesItsBodyMeasures) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"skinkind", "身    高"}, {"llitem", "体    重"},     {"comdiag", "乳 间 距"},
+        {"tjgoods", "腰    围"},  {"checkplace", "腹    围"}, {"symptom", "臀    围"},
+        {"showitem", "臀    高"}, {"withway", "背   宽"},     {"aaa", "健康状况"},
+        {"bbb", "方法类型"},      {"usestep", "内衣选择"},    {"reason", "备注"},
+        {"nnn", "上 胸 围"}};
+    for (const auto& [column, caption] : cases)
+        EXPECT_EQ(captionOf(page(2), column), QString::fromUtf8(caption)) << column;
+    // The beauty page keeps its own captions.
+    EXPECT_EQ(captionOf(page(1), "skinkind"), QStringLiteral("肌肤种类"));
+    EXPECT_EQ(captionOf(page(1), "reason"), QStringLiteral("原    因"));
+}
+
 TEST_F(CourseVisitWindows, ListsRunOnTheConnectionOfTheLatestLogin) {
     // The program logs in through a second login window, which opens the
     // connection again after the visit window was made; the billing window
@@ -231,14 +268,8 @@ TEST_F(CourseVisitWindows, NoBeauticianWritesNothing) {
 }
 
 TEST_F(CourseVisitWindows, GoodsTakenGoWithAnUnsavedVisitAndStayWithASavedOne) {
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G2"}, {"goodsname", QStringLiteral("精华")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
+    serviceGoods("G2", QStringLiteral("精华"));
     CourseVisitPage* p = page(1);
     int usedShown = 0;
     inVisit([&](TFrmchange& v) {
@@ -268,12 +299,7 @@ TEST_F(CourseVisitWindows, GoodsTakenGoWithAnUnsavedVisitAndStayWithASavedOne) {
 }
 
 TEST_F(CourseVisitWindows, UsedNumberIsRefusedAndTheGoodsFollowTheNewLine) {
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
     CourseVisitPage* p = page(1);
     QString firstLine, secondLine;
     inVisit([&](TFrmchange& v) {
@@ -321,18 +347,8 @@ TEST_F(CourseVisitWindows, BeautyGoodsGridStillWritesItsStockRows) {
 }
 
 TEST_F(CourseVisitWindows, GoodsDialogTakesPresoldGoodsAndPrintsTheTicket) {
-    db().insert("tbl_servergoods", {{"serverid", "S1"},
-                                    {"servername", QStringLiteral("面部护理")},
-                                    {"goodsid", "G1"},
-                                    {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_servergoods", {{"serverid", "S1"},
-                                    {"servername", QStringLiteral("面部护理")},
-                                    {"goodsid", "G2"},
-                                    {"goodsname", QStringLiteral("精华")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
+    serviceGoods("G2", QStringLiteral("精华"));
     w->lsid->setText("BLS1");
     w->procode->setText(QStringLiteral("面部护理"));
     w->memcode->setText(QStringLiteral("张三"));
@@ -437,12 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CourseVisitWindows, FailedNumbersKeepASavedVisitsGoods) {
-    db().insert("tbl_servergoods",
-                {{"serverid", "S1"}, {"goodsid", "G1"}, {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
     CourseVisitPage* p = page(1);
     inVisit([&](TFrmchange& v) {
         v.grid_presold->selectRow(0);
@@ -474,14 +485,7 @@ TEST_F(CourseVisitWindows, FailedNumbersKeepASavedVisitsGoods) {
 // Goods taken for the line being entered go when it is cleared: its item
 // was never sold.
 TEST_F(CourseVisitWindows, GoodsOfTheLineBeingEnteredGoWithItsClearing) {
-    db().insert("tbl_servergoods", {{"serverid", "S1"},
-                                    {"servername", QStringLiteral("面部护理")},
-                                    {"goodsid", "G1"},
-                                    {"goodsname", QStringLiteral("面膜")}});
-    db().insert("tbl_goodsys", {{"ysid", "Y1"},
-                                {"goodsid", "G1"},
-                                {"goodsname", QStringLiteral("面膜")},
-                                {"ynvolid", kYes}});
+    presoldMask();
     const QString line = w->lsid->text();
     ASSERT_FALSE(line.isEmpty());
     w->procode->setText(QStringLiteral("面部护理"));

@@ -300,6 +300,13 @@ TEST_F(RechargeWindow, AmountsMustBeMoney) {
     w->getmoney->setText("-1");
     w->sb_cz->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("收取金额必须是不小于0的金额,请核对!"));
+    // Eighteen digits are a number, only beyond what money holds.
+    w->getmoney->setText("300");
+    w->fillmoney->clear();
+    QTest::keyClicks(w->fillmoney, "123456789012345678");
+    w->sb_cz->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("充卡金额超出允许的范围,请核对!"));
+    w->fillmoney->setText("300");
     // A key other than a digit or "." is dropped with its message.
     messages_.clear();
     QTest::keyClicks(w->fillmoney, "x");

@@ -64,8 +64,6 @@ protected:
         r.kh = "K1";
         r.cwgbh = number;
         r.cord = "dh";
-        r.zylx = QStringLiteral("一号柜");
-        r.zj = "100";
         r.ys = "12";
         r.start = QDate(2026, 12, 15);
         r.end = lockerReturnDate(r.start, r.ys);
@@ -132,6 +130,27 @@ TEST_F(Lockers, RentAndCancelKeepTheTypeAndFreeTheRentedLockerOfTwoNamesakes) {
     EXPECT_FALSE(cancelRental(db(), rs[0]["id"].toLongLong()));
 }
 
+TEST_F(Lockers, TypeAndRentAreTheLockersAndTheMonthsMustBeWhole) {
+    for (const char* months : {"", "0", "1.5", "x", "-1"}) {
+        Rental r = rental("A2");
+        r.ys = QString::fromLatin1(months);
+        EXPECT_EQ(rentLocker(db(), r), RentVerdict::BadMonths) << months;
+    }
+    EXPECT_EQ(locker("A2")["cwgzt"].toString(), QStringLiteral("空闲"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cwgzy"), 0);
+    Rental r = rental("A2");
+    r.ys = " 2 ";
+    ASSERT_EQ(rentLocker(db(), r), RentVerdict::Rented);
+    const QVariantMap row = rentals(db(), "zs").value(0);
+    EXPECT_EQ(row["zylx"].toString(), QStringLiteral("一号柜"));
+    EXPECT_EQ(row["zj"].toString(), "80");
+    EXPECT_EQ(row["ys"].toString(), "2");
+    // The pick list finds a locker by its type code, number or name.
+    EXPECT_EQ(lockersByCode(db(), "A2").size(), 1);
+    EXPECT_EQ(lockersByCode(db(), QStringLiteral("一号")).size(), 2);
+    EXPECT_TRUE(lockersByCode(db(), "Z").isEmpty());
+}
+
 TEST_F(Lockers, ARentalRowWithoutNumberFreesTheFirstLockerOfItsName) {
     ASSERT_EQ(rentLocker(db(), rental("A1")), RentVerdict::Rented);
     db().exec("UPDATE tbl_cwgzy SET cwgbh = NULL");
@@ -186,15 +205,11 @@ protected:
         addCard(db(), "K1", "zs", "2024-03-10");
         addCard(db(), "K2", "zs", "2024-06-30");
     }
-    static Leave leave(const QString& cardid, const QDate& day, const QString& old,
-                       const QString& days) {
+    static Leave leave(const QString& cardid, const QDate& day, const QString& days) {
         Leave l;
-        l.memno = "Mzs";
-        l.memname = QStringLiteral("张三");
         l.memcode = "zs";
         l.cardid = cardid;
         l.leaveDate = day;
-        l.oldValidity = QDate::fromString(old, "yyyy-MM-dd");
         l.days = days;
         l.signature = QStringLiteral("王经理");
         return l;
@@ -206,10 +221,11 @@ protected:
     }
 };
 
-TEST_F(Leaves, ValidityMovesOnTheRowsCard) {
+TEST_F(Leaves, ValidityMovesOnTheStoredValidityOfTheCardPicked) {
     // The second card, as after Down in the card list.
-    const LeaveResult r = recordLeave(db(), leave("K2", QDate(2024, 6, 1), "2024-06-30", "5"));
+    const LeaveResult r = recordLeave(db(), leave("K2", QDate(2024, 6, 1), "5"));
     ASSERT_EQ(r.verdict, LeaveVerdict::Saved);
+    EXPECT_EQ(r.oldValidity, "2024-06-30");
     EXPECT_EQ(r.newValidity, "2024-07-05");
     EXPECT_EQ(voldate("K2"), "2024-07-05");
     EXPECT_EQ(voldate("K1"), "2024-03-10");
@@ -218,41 +234,74 @@ TEST_F(Leaves, ValidityMovesOnTheRowsCard) {
     EXPECT_EQ(row["xyxqz"].toString(), "2024-07-05");
     EXPECT_EQ(row["qz"].toString(), QStringLiteral("王经理"));
     EXPECT_EQ(row["qjsj"].toString(), "2024-06-01");
+    // The holder is the card's, whatever the window held.
+    EXPECT_EQ(row["memno"].toString(), "Mzs");
+    EXPECT_EQ(row["memname"].toString(), QStringLiteral("张三"));
 }
 
 TEST_F(Leaves, SecondLeaveAnotherDayIsStoredTheSameDayRefused) {
-    ASSERT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-10", "5")).verdict,
-              LeaveVerdict::Saved);
-    EXPECT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-15", "2")).verdict,
+    ASSERT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "5")).verdict, LeaveVerdict::Saved);
+    EXPECT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2")).verdict,
               LeaveVerdict::Duplicate);
     EXPECT_EQ(voldate("K1"), "2024-03-15");
-    ASSERT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 5), "2024-03-15", "2")).verdict,
-              LeaveVerdict::Saved);
+    const LeaveResult again = recordLeave(db(), leave("K1", QDate(2024, 3, 5), "2"));
+    ASSERT_EQ(again.verdict, LeaveVerdict::Saved);
+    EXPECT_EQ(again.oldValidity, "2024-03-15");
     EXPECT_EQ(voldate("K1"), "2024-03-17");
     EXPECT_EQ(leaveQuery(db(), QDate(2024, 3, 1), QDate(2024, 3, 31), "Mzs", {}).size(), 2);
     EXPECT_EQ(leaveQuery(db(), QDate(2024, 3, 2), QDate(2024, 3, 31), {}, {}).size(), 1);
 }
 
-TEST_F(Leaves, RefusalsWriteNothing) {
-    Leave l = leave("K1", QDate(2024, 3, 1), "2024-03-10", "5");
-    l.memcode = " ";
-    EXPECT_EQ(recordLeave(db(), l).verdict, LeaveVerdict::MissingCode);
-    l = leave("K1", QDate(2024, 3, 1), "2024-03-10", "5");
-    l.signature.clear();
-    EXPECT_EQ(recordLeave(db(), l).verdict, LeaveVerdict::MissingSignature);
-    for (const char* d : {"0", "-1", "1.5", "", "x"})
-        EXPECT_EQ(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-10", d)).verdict,
-                  LeaveVerdict::BadDays)
-            << d;
-    EXPECT_EQ(recordLeave(db(), leave("K9", QDate(2024, 3, 1), "2024-03-10", "5")).verdict,
-              LeaveVerdict::NoCard);
+struct LeaveRefusal {
+    const char* name;
+    const char* cardid;
+    const char* memcode;
+    const char* signature;
+    const char* days;
+    LeaveVerdict verdict;
+};
+class LeaveRefusals : public Leaves, public ::testing::WithParamInterface<LeaveRefusal> {};
+
+TEST_P(LeaveRefusals, WriteNothing) {
+    const LeaveRefusal& c = GetParam();
+    // A stored-value card and a fitness card without a validity.
+    db().insert("tbl_cardgrant", {{"cardid", "V1"},
+                                  {"memcode", "zs"},
+                                  {"cardkind", QStringLiteral("金额卡")},
+                                  {"voldate", "2024-03-10"}});
+    addCard(db(), "K3", "zs", "");
+    Leave l = leave(QString::fromLatin1(c.cardid), QDate(2024, 3, 1), QString::fromLatin1(c.days));
+    l.memcode = QString::fromLatin1(c.memcode);
+    l.signature = QString::fromUtf8(c.signature);
+    const LeaveResult r = recordLeave(db(), l);
+    EXPECT_EQ(r.verdict, c.verdict);
+    EXPECT_FALSE(leaveMessage(r.verdict).isEmpty());
+    EXPECT_TRUE(r.newValidity.isEmpty());
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_hyqj"), 0);
     EXPECT_EQ(voldate("K1"), "2024-03-10");
+    EXPECT_EQ(voldate("V1"), "2024-03-10");
+    EXPECT_EQ(voldate("K3"), "");
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaveRefusals,
+    ::testing::Values(
+        LeaveRefusal{"no_code", "K1", " ", "王经理", "5", LeaveVerdict::MissingCode},
+        LeaveRefusal{"no_signature", "K1", "zs", "", "5", LeaveVerdict::MissingSignature},
+        LeaveRefusal{"no_pick", "", "zs", "王经理", "5", LeaveVerdict::NotPicked},
+        LeaveRefusal{"zero_days", "K1", "zs", "王经理", "0", LeaveVerdict::BadDays},
+        LeaveRefusal{"negative_days", "K1", "zs", "王经理", "-1", LeaveVerdict::BadDays},
+        LeaveRefusal{"fraction", "K1", "zs", "王经理", "1.5", LeaveVerdict::BadDays},
+        LeaveRefusal{"no_days", "K1", "zs", "王经理", "", LeaveVerdict::BadDays},
+        LeaveRefusal{"letters", "K1", "zs", "王经理", "x", LeaveVerdict::BadDays},
+        LeaveRefusal{"unknown_card", "K9", "zs", "王经理", "5", LeaveVerdict::NoCard},
+        LeaveRefusal{"stored_value_card", "V1", "zs", "王经理", "5", LeaveVerdict::NotFitness},
+        LeaveRefusal{"no_validity", "K3", "zs", "王经理", "5", LeaveVerdict::NoValidity}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(Leaves, FailureKeepsTheCardsValidity) {
-    db().failAfterStatements(2); // the leave row after the card's update
-    EXPECT_THROW(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "2024-03-10", "5")), db::DbError);
+    db().failAfterStatements(3); // the leave row after the card's read and update
+    EXPECT_THROW(recordLeave(db(), leave("K1", QDate(2024, 3, 1), "5")), db::DbError);
     db().failAfterStatements(0);
     EXPECT_EQ(voldate("K1"), "2024-03-10");
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_hyqj"), 0);
@@ -470,7 +519,105 @@ TEST_F(FitnessCards, DeleteRefusesCardsWithMoneyOrHistory) {
     EXPECT_EQ(deleteFitnessCard(db(), "K5"), CardDelete::Gone);
     EXPECT_EQ(cardDeleteMessage(CardDelete::HasBalance), QStringLiteral("此卡尚有余额,不能删除!"));
     EXPECT_EQ(fitnessCards(db(), {}).size(), 4);
-    EXPECT_EQ(fitnessCards(db(), {{}, {}, " K2 ", {}}).size(), 1);
+    EXPECT_EQ(fitnessCards(db(), {{}, {}, {}, " K2 ", {}}).size(), 1);
+}
+
+struct CardQueryCase {
+    const char* name;
+    FitnessCardQuery q;
+    QStringList cards;
+};
+class FitnessCardQueries : public DbTest, public ::testing::WithParamInterface<CardQueryCase> {};
+
+TEST_P(FitnessCardQueries, Narrow) {
+    auto card = [&](const char* id, const char* memno, const QString& name, const char* code,
+                    const QString& seller, const QString& kind) {
+        db().insert("tbl_cardgrant", {{"cardid", id},
+                                      {"memno", memno},
+                                      {"memname", name},
+                                      {"memcode", code},
+                                      {"sellname", seller},
+                                      {"cardkind", kind}});
+    };
+    const QString fitness = QStringLiteral("健身");
+    card("K1", "M1", QStringLiteral("张三"), "zs", QStringLiteral("李美"), fitness);
+    card("K2", "M2", QStringLiteral("张三"), "zsx", QStringLiteral("王芳"), fitness);
+    card("K3", "M3", QStringLiteral("李四"), "ls", QStringLiteral("李美"), fitness);
+    card("V1", "M1", QStringLiteral("张三"), "zs", QStringLiteral("李美"),
+         QStringLiteral("金额卡"));
+    QStringList found;
+    for (const QVariantMap& r : fitnessCards(db(), GetParam().q))
+        found << r.value("cardid").toString();
+    EXPECT_EQ(found, GetParam().cards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitnessCardQueries,
+    ::testing::Values(CardQueryCase{"all", {}, {"K1", "K2", "K3"}},
+                      // A picked member: the namesake's cards stay out.
+                      CardQueryCase{"picked_member", {"M1", "zs", {}, {}, {}}, {"K1"}},
+                      // A code typed without a pick narrows by its beginning.
+                      CardQueryCase{"typed_code", {{}, " zs ", {}, {}, {}}, {"K1", "K2"}},
+                      CardQueryCase{"seller", {{}, {}, {}, {}, QStringLiteral("王芳")}, {"K2"}},
+                      CardQueryCase{
+                          "code_and_seller", {{}, "zs", {}, {}, QStringLiteral("李美")}, {"K1"}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(FitnessCards, LookUpsFindMembersByCodeAndEmployedSellersByEmail) {
+    db().insert("tbl_member", {{"memno", "M1"}, {"memcode", "zs"}, {"memname", "a"}});
+    db().insert("tbl_member", {{"memno", "M2"}, {"memcode", "ls"}, {"memname", "b"}});
+    EXPECT_EQ(membersByCode(db(), " z").size(), 1);
+    EXPECT_TRUE(membersByCode(db(), " ").isEmpty());
+    auto employee = [&](const char* id, const QString& name, const char* email, const QString& zt) {
+        db().insert("tbl_employee",
+                    {{"empid", id}, {"empname", name}, {"email", email}, {"zt", zt}});
+    };
+    employee("E1", QStringLiteral("李美"), "lm", QStringLiteral("在职"));
+    employee("E2", QStringLiteral("李明"), "lm2", QStringLiteral("离职"));
+    employee("E3", QStringLiteral("管理员"), "lm3", QStringLiteral("在职"));
+    const QList<QVariantMap> sellers = activeSellers(db(), "lm");
+    ASSERT_EQ(sellers.size(), 1);
+    EXPECT_EQ(sellers[0]["empname"].toString(), QStringLiteral("李美"));
+}
+
+TEST_F(FitnessCards, KindIsTheCardKindTheCardSaleIssues) {
+    CardKind k;
+    k.bh = "01";
+    k.cardname = QStringLiteral("月卡");
+    k.zk = "0.9";
+    k.je = "300";
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    auto kind = [&](const QString& name) {
+        return db().select("SELECT c.cardkind, c.cardmoney, c.discount, c.ynvolid, s.tnum FROM "
+                           "tbl_card c LEFT JOIN tbl_selldraw s ON s.cardname = c.cardname WHERE "
+                           "c.cardname = :n",
+                           {{"n", name}});
+    };
+    QList<QVariantMap> c = kind(QStringLiteral("月卡"));
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c[0]["cardkind"].toString(), QStringLiteral("健身"));
+    EXPECT_EQ(Money::fromVariant(c[0]["cardmoney"]).toString(0), "300");
+    EXPECT_DOUBLE_EQ(c[0]["discount"].toDouble(), 0.9);
+    EXPECT_EQ(c[0]["ynvolid"].toString(), QStringLiteral("是"));
+    EXPECT_FALSE(c[0]["tnum"].isNull());
+    // A name a member card kind of another kind holds is refused.
+    db().insert("tbl_card",
+                {{"cardname", QStringLiteral("金卡")}, {"cardkind", QStringLiteral("金额卡")}});
+    k.bh = "02";
+    k.cardname = QStringLiteral("金卡");
+    EXPECT_EQ(saveCardKind(db(), k), CardKindVerdict::NameTaken);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM cardsportsetup"), 1);
+    // Renamed: the old card kind goes while no card was issued of it ...
+    k.bh = "01";
+    k.cardname = QStringLiteral("季卡");
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    EXPECT_TRUE(kind(QStringLiteral("月卡")).isEmpty());
+    // ... and stays for the cards issued of it.
+    addCard(db(), "K1", "zs", "2027-01-01");
+    db().exec("UPDATE tbl_cardgrant SET cardname = :n", {{"n", QStringLiteral("季卡")}});
+    ASSERT_TRUE(deleteCardKind(db(), "01"));
+    EXPECT_EQ(kind(QStringLiteral("季卡")).size(), 1);
+    EXPECT_TRUE(cardKinds(db()).isEmpty());
 }
 
 TEST_F(FitnessCards, KindSavedAndChangedByNumber) {
@@ -504,7 +651,7 @@ TEST_F(FitnessCards, KindSavedAndChangedByNumber) {
     EXPECT_EQ(handTags(db())[0]["zt"].toString(), QStringLiteral("使用"));
 }
 
-TEST_F(FitnessCards, ReissueTakesTheClubRowsAlong) {
+TEST_F(FitnessCards, ReissueTakesTheClubRowsAndTheTransferHistoryAlong) {
     addCard(db(), "K1", "a", "2027-01-01");
     db().insert("tbl_cwgsz", {{"cwgbh", "A1"}, {"kh", "K1"}});
     db().insert("tbl_cwgzy", {{"kh", "K1"}});
@@ -512,13 +659,15 @@ TEST_F(FitnessCards, ReissueTakesTheClubRowsAlong) {
     db().insert("tbl_sijiao", {{"cardid", "K1"}});
     db().insert("tbl_hyqj", {{"cardid", "K1"}, {"qjsj", "2026-01-01"}});
     db().insert("tbl_jifen", {{"cardid", "K1"}});
+    db().insert("tbl_cardtransfer", {{"cardid", "K1"}});
     db::unitOfWork(db(), [&] { ASSERT_TRUE(cards::moveCardNumber(db(), "K1", "K9")); });
     for (const char* sql : {"SELECT COUNT(*) FROM tbl_cwgsz WHERE kh = 'K9'",
                             "SELECT COUNT(*) FROM tbl_cwgzy WHERE kh = 'K9'",
                             "SELECT COUNT(*) FROM tbl_xljh WHERE cardid = 'K9'",
                             "SELECT COUNT(*) FROM tbl_sijiao WHERE cardid = 'K9'",
                             "SELECT COUNT(*) FROM tbl_hyqj WHERE cardid = 'K9'",
-                            "SELECT COUNT(*) FROM tbl_jifen WHERE cardid = 'K9'"})
+                            "SELECT COUNT(*) FROM tbl_jifen WHERE cardid = 'K9'",
+                            "SELECT COUNT(*) FROM tbl_cardtransfer WHERE cardid = 'K9'"})
         EXPECT_EQ(count(db(), QString::fromUtf8(sql)), 1) << sql;
 }
 

@@ -29,6 +29,7 @@
 #include "frontdesk/office/Tfrm_membirthday.h"
 #include "frontdesk/office/Tfrm_mmxg.h"
 #include "frontdesk/office/Tfrm_rhfwh.h"
+#include "frontdesk/office/Tfrm_sydwzc.h"
 #include "frontdesk/office/Tfrm_sydwzd.h"
 #include "frontdesk/office/Tfrm_xtgq.h"
 #include "support/frontdesk_env.h"
@@ -268,6 +269,21 @@ TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpen) {
     EXPECT_TRUE(dm->ado_member->tryOpen());
 }
 
+TEST_F(Database, RestoreRefusedWhileABillingWindowIsOpen) {
+    ui::pushFileAnswer(folder() + "/b");
+    w->SpeedButton1->click();
+    db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}});
+    frm_main->commandAction("N34")->trigger(); // 会员开单, left open
+    db().close();
+    messages_.clear();
+    ui::pushFileAnswer(folder() + "/b20260615" + ext());
+    w->SpeedButton2->click();
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("请先关闭以下窗口再恢复数据库：会员开单")});
+    EXPECT_TRUE(w->Edit2->text().isEmpty()); // no file was asked for
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_member"), 1);
+}
+
 TEST_F(Database, WrongFileFailsAndOnlyTheAdministratorMayRestore) {
     QFile junk(programDir() + "/junk" + ext());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -285,6 +301,26 @@ TEST_F(Database, WrongFileFailsAndOnlyTheAdministratorMayRestore) {
     w->hide();
     w->show();
     EXPECT_FALSE(w->TabSheet2->isEnabled());
+}
+
+// ---- the using unit's name
+
+TEST_F(Office, UsingUnitWindowOpensEmptyOnASetOfItsOwn) {
+    ASSERT_TRUE(loginAdmin());
+    db().insert("tbl_sydwzc", {{"unitname", QStringLiteral("一店")}});
+    EXPECT_EQ(frm_main->commandAction("N77")->text(), QStringLiteral("使用单位名称"));
+    const int models = int(dm->ADOQ_sydwzc->findChildren<QAbstractItemModel*>().size());
+    for (int opening = 0; opening < 2; ++opening) {
+        frm_main->commandAction("N77")->trigger();
+        auto* w = frm_main->findChild<Tfrm_sydwzc*>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->DBGrid1->model()->rowCount(), 0) << opening;
+        w->unitname->setText(QStringLiteral("二店"));
+        w->SpeedButton1->click();
+        EXPECT_EQ(w->DBGrid1->model()->rowCount(), 1) << opening;
+        delete w;
+    }
+    EXPECT_EQ(int(dm->ADOQ_sydwzc->findChildren<QAbstractItemModel*>().size()), models);
 }
 
 // ---- expenses
@@ -345,6 +381,32 @@ TEST_F(Expenses, AmountStoredTotalledAndDeletedWithTheItemsName) {
     messages_.answers = {ui::Answer::Yes};
     w->SpeedButton2->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"费用支出\""), 1);
+}
+
+TEST_F(Expenses, EnterReachesTheRemarkAndPastItemsAreOffered) {
+    w->LabeledEdit4->setFocus();
+    QTest::keyClick(w->LabeledEdit4, Qt::Key_Return);
+    QWidget* handler = w->focusWidget();
+    EXPECT_TRUE(handler == w->ComboBox1 || handler == w->ComboBox1->lineEdit());
+    QTest::keyClicks(handler, "zs");
+    QTest::keyClick(handler, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), w->LabeledEdit5);
+    for (const char* item : {"水电", "房租", "水电"}) {
+        enter(item, "1", "2");
+        w->SpeedButton1->click();
+    }
+    w->SpeedButton3->click();
+    QStringList offered;
+    for (int i = 0; i < w->ComboBox2->count(); ++i)
+        offered << w->ComboBox2->itemText(i);
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_TRUE(offered.contains(QStringLiteral("水电")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("房租")));
+    // Names kept in new_fyzc are listed as they were.
+    db().insert("new_fyzc", {{"fy_name", QStringLiteral("广告")}});
+    w->SpeedButton3->click();
+    EXPECT_EQ(w->ComboBox2->count(), 1);
+    EXPECT_EQ(w->ComboBox2->itemText(0), QStringLiteral("广告"));
 }
 
 TEST_F(Expenses, BadInputAndARefusedSaveKeepTheInputs) {

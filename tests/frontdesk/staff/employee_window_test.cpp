@@ -378,6 +378,27 @@ TEST_F(EmployeeWindow, QueryDialogEmployeeModeFiltersAndMayListTheAdministrator)
     EXPECT_EQ(listed(), (QStringList{"E01", "E02"}));
 }
 
+TEST_F(EmployeeWindow, QueryDialogListsEmployeesWithoutHireDateOnlyAtThePresetRange) {
+    db().exec("UPDATE tbl_employee SET jobtime = '2007-06-01' WHERE empid = 'E01'");
+    addEmployee("E02", QStringLiteral("王芳"), "pw"); // no hire date
+    struct Case {
+        QDate from, to;
+        QStringList listed;
+    };
+    for (const Case& c : {Case{QDate(1950, 1, 1), QDate(3000, 1, 1), {"9999", "E01", "E02"}},
+                          Case{QDate(1950, 1, 1), QDate(2999, 12, 31), {"E01"}},
+                          Case{QDate(1951, 1, 1), QDate(3000, 1, 1), {"E01"}}}) {
+        ui::pushDialogScript([&](QDialog& d) {
+            auto& q = static_cast<Tfrm_hykffcx&>(d);
+            q.DateTimePicker1->setDate(c.from);
+            q.DateTimePicker2->setDate(c.to);
+            q.sb_qd->click();
+        });
+        w->SpeedButton5->click();
+        EXPECT_EQ(listed(), c.listed) << c.from.toString().toStdString();
+    }
+}
+
 // ---- pick lists
 
 class EmployeePicks : public testing_support::DbTest {};

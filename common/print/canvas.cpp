@@ -1,4 +1,4 @@
-// Receipts and tickets are laid out in the dots of a receipt printer.
+// The canvas of every printout: logical units scaled into the printable area of the device.
 #include "common/print/canvas.h"
 #include "common/print/recording_device.h"
 
@@ -8,6 +8,13 @@
 #include <QPen>
 
 namespace print {
+
+namespace {
+// The top of the em box lies this far above the baseline, in ems: faces
+// made for Chinese text centre their ideographs in an em of 0.88 over 0.12,
+// whatever taller ascent the face declares.
+constexpr double kEmAboveBaseline = 0.88;
+} // namespace
 
 const QStringList& cjkFallbacks() {
     static const QStringList f = {
@@ -28,24 +35,62 @@ QFont cjkFont(const QString& family, double pointSize, bool bold) {
     return f;
 }
 
-Canvas::Canvas(QPaintDevice& dev, double logicalDpi) : dev_(dev), dpi_(logicalDpi) {
+QString cutToWidth(const QString& s, const QFont& f, const QPaintDevice* dev, double room) {
+    const QFontMetricsF fm(f, dev);
+    if (fm.horizontalAdvance(s) <= room)
+        return s;
+    // The longest start that fits: advances grow with the length.
+    qsizetype lo = 0, hi = s.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(s.left(mid)) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    // Never split a surrogate pair.
+    if (lo > 0 && s.at(lo - 1).isHighSurrogate())
+        --lo;
+    return s.left(lo);
+}
+
+Canvas::Canvas(QPaintDevice& dev, const Layout& layout) : dev_(dev), layout_(layout) {
+    if (auto* rec = dynamic_cast<RecordingDevice*>(&dev))
+        rec->setEmTop(layout_.emTop);
     if (!painter_.begin(&dev))
         return;
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    painter_.scale(dev.logicalDpiX() / dpi_, dev.logicalDpiY() / dpi_);
+    scale_ = dev.logicalDpiX() / layout_.unitsPerInch;
+    // Wider than the printable area: the whole printout scaled down to it.
+    if (layout_.width > 0 && layout_.width * scale_ > dev.width())
+        scale_ = dev.width() / layout_.width;
+    painter_.scale(scale_, scale_);
     setPenWidth(2);
 }
+
+Canvas::Canvas(QPaintDevice& dev, double logicalDpi)
+    : Canvas(dev, Layout{logicalDpi, logicalDpi / 72.0, 0, false}) {}
 
 Canvas::~Canvas() {
     end();
 }
 
-void Canvas::setFont(const QString& family, double pointSize, bool bold) {
-    QFont f = cjkFont(family, pointSize, bold);
-    // The painter is scaled to logical units, so the size is given in them:
-    // a point is 1/72 inch on paper.
-    f.setPixelSize(qMax(1, qRound(pointSize * dpi_ / 72.0)));
+void Canvas::applyFont(const QFont& base, double emUnits) {
+    QFont f = base;
+    em_ = emUnits;
+    if (layout_.emTop) {
+        // A point size the device turns into exactly emUnits of the
+        // painter's (scaled) coordinates.
+        f.setPointSizeF(emUnits * 72.0 / qMax(1, dev_.logicalDpiY()));
+        f.setHintingPreference(QFont::PreferNoHinting);
+    } else {
+        f.setPixelSize(qMax(1, qRound(emUnits)));
+    }
     painter_.setFont(f);
+}
+
+void Canvas::setFont(const QString& family, double pointSize, bool bold) {
+    applyFont(cjkFont(family, pointSize, bold), pointSize * layout_.unitsPerPoint);
 }
 
 void Canvas::setPenWidth(double logicalWidth) {
@@ -57,8 +102,48 @@ void Canvas::setPenWidth(double logicalWidth) {
 void Canvas::text(double x, double y, const QString& s) {
     if (!painter_.isActive() || s.isEmpty())
         return;
-    const QFontMetricsF fm(painter_.font(), &dev_);
-    painter_.drawText(QPointF(x, y + fm.ascent()), s);
+    double baseline;
+    if (layout_.emTop) {
+        baseline = y + kEmAboveBaseline * em_;
+    } else {
+        const QFontMetricsF fm(painter_.font(), &dev_);
+        baseline = y + fm.ascent();
+    }
+    painter_.drawText(QPointF(x, baseline), s);
+}
+
+void Canvas::textCut(double x, double y, const QString& s, double room) {
+    text(x, y, cutToWidth(s, painter_.font(), &dev_, room));
+}
+
+void Canvas::figure(double x, double y, const QString& s, double room) {
+    const double w = textWidth(s);
+    if (w <= room || w <= 0 || room <= 0) {
+        text(x, y, s);
+        return;
+    }
+    const QFont saved = painter_.font();
+    const double savedEm = em_;
+    applyFont(saved, savedEm * room / w);
+    // The smaller text keeps its row: its em box centred on the row's.
+    text(x, y + (savedEm - em_) / 2, s);
+    painter_.setFont(saved);
+    em_ = savedEm;
+}
+
+double Canvas::textWidth(const QString& s) const {
+    return QFontMetricsF(painter_.font(), &dev_).horizontalAdvance(s);
+}
+
+double Canvas::pageHeight() const {
+    return dev_.height() / scale_;
+}
+
+double Canvas::rowTop(double top, double h, double next) {
+    if (top + h <= pageHeight() || top <= next)
+        return top;
+    newPage();
+    return next;
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2) {

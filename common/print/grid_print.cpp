@@ -130,7 +130,9 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
         c.painter().setFont(title);
         double y = kPageMargin;
         for (const QString& t : g.titleLines) {
-            c.text((page.width() - textWidth(title, t)) / 2, y, t);
+            // Centred, and cut at the page's margins when wider.
+            const QString shown = cutToWidth(t, title, &dev, page.width() - 2 * kPageMargin);
+            c.text((page.width() - textWidth(title, shown)) / 2, y, shown);
             y += m.titleLineH;
         }
         c.painter().setFont(body);
@@ -178,30 +180,42 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
 }
 
 namespace {
-// A field's text, cut at its width when it has one.
+// A field's text, cut at its width.
 void clippedText(Canvas& c, double x, double y, const QString& s, double width) {
-    if (width <= 0) {
-        c.text(x, y, s);
-        return;
+    c.textCut(x, y, s, std::max(1.0, width - 3));
+}
+
+// The room of each column: its width, or up to the next column to its right
+// (the band's edge for the last).
+QList<double> roomsOf(const BandedReport& r, double BandColumn::*at) {
+    QList<double> rooms;
+    for (const BandColumn& col : r.columns) {
+        if (col.width > 0) {
+            rooms << col.width;
+            continue;
+        }
+        double next = r.bandWidth;
+        for (const BandColumn& other : r.columns)
+            if (other.*at > col.*at)
+                next = std::min(next, other.*at);
+        rooms << next - col.*at;
     }
-    // The painter works in the canvas's logical units.
-    QPainter& p = c.painter();
-    p.save();
-    p.setClipRect(QRectF(x, y - 1000, std::max(1.0, width - 3), 100000));
-    c.text(x, y, s);
-    p.restore();
+    return rooms;
 }
 } // namespace
 
 void drawBanded(QPaintDevice& dev, const BandedReport& r) {
-    const QSizeF page = pageOf(dev);
+    // A band wider than the page is scaled down to it as a whole.
+    Canvas c(dev, Layout{kPagePixelDpi, kPagePixelDpi / 72.0, r.bandWidth, false});
+    if (!c.isActive())
+        return;
+    const QSizeF page(dev.width() / c.scale(), dev.height() / c.scale());
     const BandMetrics m = bandMetrics(r, page);
     const int perPage = bandedRowsPerPage(r, page.toSize());
     const int pages = std::max<qsizetype>(1, (r.rows.size() + perPage - 1) / perPage);
-    Canvas c(dev, kPagePixelDpi);
-    if (!c.isActive())
-        return;
     c.setPenWidth(1);
+    const QList<double> captionRooms = roomsOf(r, &BandColumn::captionX);
+    const QList<double> fieldRooms = roomsOf(r, &BandColumn::fieldX);
     int row = 0;
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
@@ -224,8 +238,9 @@ void drawBanded(QPaintDevice& dev, const BandedReport& r) {
                 for (double x : {g.left, g.right})
                     c.line(m.left + x, m.groupY - 4, m.left + x, m.detailTop - 4);
         }
-        for (const BandColumn& col : r.columns)
-            clippedText(c, m.left + col.captionX, m.captionY, col.caption, col.width);
+        for (int k = 0; k < r.columns.size(); ++k)
+            clippedText(c, m.left + r.columns[k].captionX, m.captionY, r.columns[k].caption,
+                        captionRooms[k]);
         c.line(m.left, m.detailTop - 4, m.left + r.bandWidth, m.detailTop - 4);
         c.setFont(r.family, r.detailPoints);
         double y = m.detailTop;
@@ -233,7 +248,7 @@ void drawBanded(QPaintDevice& dev, const BandedReport& r) {
         for (int i = 0; i < perPage && row < r.rows.size(); ++i, ++row) {
             for (int k = 0; k < r.columns.size(); ++k)
                 clippedText(c, m.left + r.columns[k].fieldX, y, r.rows[row].value(k),
-                            r.columns[k].width);
+                            fieldRooms[k]);
             y += m.detailH;
         }
         if (r.verticalRules) {

@@ -1,11 +1,17 @@
 // Print jobs: the default printer, a PDF file or a recording device in tests.
 #include "common/print/printer_ui.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "common/print/grid_print_ui.h"
+#include "common/ui/dialogs.h"
 
 namespace print {
 namespace {
@@ -30,16 +36,24 @@ bool printOnDefault(const QString& jobName, const DrawFunction& draw, QString* e
     return ok;
 }
 
+DefaultPrinter::DefaultPrinter(std::function<bool()> hasPrinter)
+    : hasPrinter_(std::move(hasPrinter)) {}
+
 bool DefaultPrinter::print(const QString& jobName, const DrawFunction& draw, QString* error) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        if (error)
-            *error = QStringLiteral("没有安装默认打印机");
-        return false;
+    const bool installed = hasPrinter_ ? hasPrinter_() : !QPrinterInfo::defaultPrinter().isNull();
+    if (!installed) {
+        // No printer: the job in the print preview, which also prints it to
+        // a PDF file; its page is the one a printer would give.
+        PreviewDialog preview(draw, false, jobName, QApplication::activeWindow());
+        preview.printer()->setPageMargins(a4Portrait().marginsMm, QPageLayout::Millimeter);
+        preview.printer()->setFullPage(false);
+        ui::execModal(preview);
+        return true;
     }
-    QPrinter job(info, QPrinter::HighResolution);
+    QPrinter job(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     job.setDocName(jobName);
-    job.setFullPage(true);
+    // The canvas's origin is the printable area's corner.
+    job.setFullPage(false);
     if (!job.isValid()) {
         if (error)
             *error = QStringLiteral("打印机无法打印");
@@ -54,13 +68,23 @@ bool DefaultPrinter::print(const QString& jobName, const DrawFunction& draw, QSt
     return true;
 }
 
-bool PdfPrinter::print(const QString& jobName, const DrawFunction& draw, QString* error) {
-    QPdfWriter pdf(path_);
+bool printToPdf(const QString& path, const Paper& paper, const QString& jobName,
+                const DrawFunction& draw) {
+    QPdfWriter pdf(path);
     pdf.setTitle(jobName);
     pdf.setResolution(600);
-    pdf.setPageSize(QPageSize(QSizeF(80, 200), QPageSize::Millimeter));
+    pdf.setPageLayout(QPageLayout(QPageSize(paper.sizeMm, QPageSize::Millimeter),
+                                  QPageLayout::Portrait, paper.marginsMm, QPageLayout::Millimeter));
     draw(pdf);
-    return true;
+    return QFile::exists(path);
+}
+
+bool PdfPrinter::print(const QString& jobName, const DrawFunction& draw, QString* error) {
+    if (printToPdf(path_, paper_, jobName, draw))
+        return true;
+    if (error)
+        *error = QStringLiteral("打印机无法打印");
+    return false;
 }
 
 bool RecordingPrinter::print(const QString& jobName, const DrawFunction& draw, QString* error) {
@@ -69,7 +93,8 @@ bool RecordingPrinter::print(const QString& jobName, const DrawFunction& draw, Q
             *error = QStringLiteral("没有安装默认打印机");
         return false;
     }
-    Job j{jobName, std::make_shared<RecordingDevice>()};
+    Job j{jobName, paper ? std::make_shared<RecordingDevice>(*paper, dpi)
+                         : std::make_shared<RecordingDevice>()};
     draw(*j.device);
     jobs.append(j);
     return true;

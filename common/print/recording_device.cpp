@@ -2,8 +2,10 @@
 #include "common/print/recording_device.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QTextItem>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -27,12 +29,20 @@ public:
         const double scaleX = transform_.m11() == 0 ? 1.0 : transform_.m11();
         const double scaleY = transform_.m22() == 0 ? 1.0 : transform_.m22();
         const double endX = baseline.x() + ti.width() * scaleX;
+        // The ink of the piece, in device units. Glyph boxes come rounded to
+        // whole pixels of the size they are measured at, so they are measured
+        // at a large size and scaled to the device's.
+        const QFont f = ti.font();
+        const QRectF ink = inkRect(f, ti.text(), p);
         // Qt hands one string over in pieces when its characters come from
         // different fonts (Latin digits beside CJK text); a piece that goes on
         // where the last one ended on the same baseline belongs to it.
         if (!dev_->texts.isEmpty() && dev_->texts.last().page == dev_->currentPage() &&
             qAbs(baseline.y() - lastBaselineY_) < 0.01 && qAbs(baseline.x() - lastEndX_) < 0.5) {
-            dev_->texts.last().text += ti.text();
+            DrawnText& last = dev_->texts.last();
+            last.text += ti.text();
+            if (!ink.isEmpty())
+                last.glyphs = last.glyphs.isEmpty() ? ink : last.glyphs.united(ink);
             lastEndX_ = endX;
             return;
         }
@@ -40,12 +50,13 @@ public:
         lastEndX_ = endX;
         DrawnText t;
         t.text = ti.text();
-        t.topLeft = QPointF(baseline.x(), baseline.y() - ti.ascent() * scaleY);
-        const QFont f = ti.font();
-        t.family = f.families().isEmpty() ? f.family() : f.families().first();
         // The font's pixel size is in the painter's units; on paper that is
         // pixels * scale / dpi inches.
         const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * dev_->dpi() / 72.0;
+        const double above = dev_->emTop() ? 0.88 * px : ti.ascent();
+        t.topLeft = QPointF(baseline.x(), baseline.y() - above * scaleY);
+        t.glyphs = ink;
+        t.family = f.families().isEmpty() ? f.family() : f.families().first();
         t.pointSize = px * scaleY * 72.0 / dev_->dpi();
         t.page = dev_->currentPage();
         dev_->texts.append(t);
@@ -66,6 +77,25 @@ public:
     void drawPath(const QPainterPath&) override {}
 
 private:
+    // The rectangle the glyphs of s cover when drawn in f with its baseline
+    // starting at p (painter units), mapped to device units.
+    QRectF inkRect(const QFont& f, const QString& s, const QPointF& p) const {
+        constexpr int kMeasurePx = 2048;
+        const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * dev_->dpi() / 72.0;
+        if (px <= 0)
+            return {};
+        QFont big = f;
+        big.setPixelSize(kMeasurePx);
+        big.setHintingPreference(QFont::PreferNoHinting);
+        const QRectF r = QFontMetricsF(big).tightBoundingRect(s);
+        if (r.isEmpty())
+            return {};
+        const double k = px / kMeasurePx;
+        const QRectF logical(p.x() + r.left() * k, p.y() + r.top() * k, r.width() * k,
+                             r.height() * k);
+        return transform_.mapRect(logical);
+    }
+
     RecordingDevice* dev_;
     QTransform transform_;
     double lastBaselineY_ = 0;
@@ -73,7 +103,13 @@ private:
 };
 
 RecordingDevice::RecordingDevice(int dpi, QSize sizeInDots)
-    : dpi_(dpi), size_(sizeInDots), engine_(std::make_unique<RecordingEngine>(this)) {}
+    : dpi_(dpi), size_(sizeInDots), paper_{QString(), QSizeF(sizeInDots) * 25.4 / dpi, QMarginsF()},
+      engine_(std::make_unique<RecordingEngine>(this)) {}
+
+RecordingDevice::RecordingDevice(const Paper& paper, int dpi)
+    : dpi_(dpi), size_(qFloor(paper.printableMm().width() * dpi / 25.4),
+                       qFloor(paper.printableMm().height() * dpi / 25.4)),
+      paper_(paper), engine_(std::make_unique<RecordingEngine>(this)) {}
 
 RecordingDevice::~RecordingDevice() = default;
 

@@ -3,6 +3,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "common/print/canvas.h"
 
 namespace frontdesk::attendance {
@@ -66,7 +68,7 @@ print::BandedReport detailReport(const QList<QStringList>& rows, const QDate& fr
     r.columns = {{QStringLiteral("时    间"), 10, 10},
                  {QStringLiteral("状    态"), 200, 200},
                  {QStringLiteral("结    果"), 290, 290},
-                 {QStringLiteral("班次"), 520, 520}};
+                 {QStringLiteral("班次"), 565, 565}};
     // The list's columns: empid, empname, bc, rq, thetime, zt, jg, bz.
     QList<QStringList> printed;
     QStringList names;
@@ -126,20 +128,25 @@ QList<QStringList> summaryRows(db::Db& db, const QDate& from, const QDate& to) {
 
 void drawSummary(QPaintDevice& dev, const QList<QStringList>& rows, const QDate& from,
                  const QDate& to) {
-    print::Canvas c(dev, 600);
+    // 600 units per inch with true points; the table ends at 4375 (185 mm).
+    constexpr double kUnitsPerInch = 600, kWidth = 4375;
+    print::Canvas c(dev, print::Layout{kUnitsPerInch, kUnitsPerInch / 72.0, kWidth, true});
     if (!c.isActive())
         return;
     const QStringList headings = summaryHeadings();
     const int cols = int(headings.size());
     auto x = [](int col) { return 250.0 + 600.0 * col; };
     auto y = [](int row) { return 600.0 + 200.0 * row; };
-    const int pages =
-        std::max<int>(1, (int(rows.size()) + kSummaryRowsPerPage - 1) / kSummaryRowsPerPage);
+    // Rows 200 apart from 600 under the heading row, the dates 100 under the
+    // last: fewer rows on a page too short for the twenty-four.
+    const int perPage =
+        std::clamp(int((c.pageHeight() - 600 - 100 - 120) / 200) - 1, 1, kSummaryRowsPerPage);
+    const int pages = std::max<int>(1, (int(rows.size()) + perPage - 1) / perPage);
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             c.newPage();
         QList<QStringList> grid{headings};
-        grid << rows.mid(page * kSummaryRowsPerPage, kSummaryRowsPerPage);
+        grid << rows.mid(page * perPage, perPage);
         const int rowCount = int(grid.size());
         c.setPenWidth(2);
         c.setFont(QStringLiteral("宋体"), 22);
@@ -152,16 +159,22 @@ void drawSummary(QPaintDevice& dev, const QList<QStringList>& rows, const QDate&
             for (int col = 0; col <= cols; ++col) {
                 if (r == 0)
                     c.line(x(col) - 75, y(0) - 25, x(col) - 75, y(rowCount) - 25);
-                if (r < rowCount && col < cols)
-                    c.text(x(col), y(r), grid[r].value(col));
+                // Cells end at the column's right rule; counts are figures.
+                const double room = x(col + 1) - 75 - x(col) - 25;
+                if (r < rowCount && col < cols && (r == 0 || col < 2))
+                    c.textCut(x(col), y(r), grid[r].value(col), room);
+                else if (r < rowCount && col < cols)
+                    c.figure(x(col), y(r), grid[r].value(col), room);
             }
         }
         c.setFont(QStringLiteral("宋体"), 12);
         const double dateY = y(rowCount) + 100;
         c.text(2500, dateY, QStringLiteral("日期从"));
         c.text(2900, dateY, dateText(from));
-        c.text(3400, dateY, QStringLiteral("到"));
-        c.text(3600, dateY, dateText(to));
+        // "到" and the end date each one em after the text before them.
+        const double toX = 2900 + c.textWidth(dateText(from)) + c.em();
+        c.text(toX, dateY, QStringLiteral("到"));
+        c.text(toX + c.textWidth(QStringLiteral("到")) + c.em(), dateY, dateText(to));
     }
     c.end();
 }

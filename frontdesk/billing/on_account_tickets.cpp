@@ -1,5 +1,5 @@
 // The tickets of deposits and on-account items: the entry ticket and the settle ticket, drawn in
-// printer dots.
+// units of 1/96 inch.
 #include "frontdesk/billing/on_account_tickets.h"
 
 #include "common/print/canvas.h"
@@ -7,18 +7,21 @@
 namespace frontdesk {
 namespace {
 const QString kFont = QStringLiteral("黑体");
+// Two texts to a row, at 10 and 200.
+constexpr double kWidth = 400;
+constexpr double kLeftRoom = 200 - 10 - 4;
 
 void footLines(print::Canvas& c, const QString& op, const QString& phone, const QString& address,
                const QString& remark) {
-    c.text(10, 140, QStringLiteral("收银员:") + op);
-    c.text(10, 170, QStringLiteral("电    话:") + phone);
-    c.text(10, 200, QStringLiteral("地    址:") + address);
-    c.text(10, 230, QStringLiteral("备    注:") + remark);
+    c.textCut(10, 140, QStringLiteral("收银员:") + op, kWidth - 10);
+    c.textCut(10, 170, QStringLiteral("电    话:") + phone, kWidth - 10);
+    c.textCut(10, 200, QStringLiteral("地    址:") + address, kWidth - 10);
+    c.textCut(10, 230, QStringLiteral("备    注:") + remark, kWidth - 10);
 }
 } // namespace
 
 void drawEntryTicket(QPaintDevice& dev, const EntryTicket& t) {
-    print::Canvas c(dev);
+    print::Canvas c(dev, print::ticketLayout(kWidth));
     if (!c.isActive())
         return;
     c.setPenWidth(2);
@@ -28,26 +31,26 @@ void drawEntryTicket(QPaintDevice& dev, const EntryTicket& t) {
     else
         c.text(110, 0, t.sx + QStringLiteral("挂帐票据"));
     c.setFont(kFont, 10);
-    c.text(10, 50, t.clientLabel + QStringLiteral(":") + t.client);
-    c.text(10, 80, t.itemLabel + QStringLiteral(":") + t.item);
-    c.text(10, 110, t.amountLabel + QStringLiteral(":") + t.amount);
-    c.text(200, 110, QStringLiteral("日期:") + t.date);
+    c.textCut(10, 50, t.clientLabel + QStringLiteral(":") + t.client, kWidth - 10);
+    c.textCut(10, 80, t.itemLabel + QStringLiteral(":") + t.item, kWidth - 10);
+    c.figure(10, 110, t.amountLabel + QStringLiteral(":") + t.amount, kLeftRoom);
+    c.figure(200, 110, QStringLiteral("日期:") + t.date, kWidth - 200);
     footLines(c, t.operatorName, t.phone, t.address, t.remark);
     c.end();
 }
 
 void drawSettleTicket(QPaintDevice& dev, const SettleTicket& t) {
-    print::Canvas c(dev);
+    print::Canvas c(dev, print::ticketLayout(kWidth));
     if (!c.isActive())
         return;
     c.setPenWidth(2);
     c.setFont(kFont, 12);
     c.text(110, 0, QStringLiteral("销帐票据"));
     c.setFont(kFont, 10);
-    c.text(10, 50, QStringLiteral("还款日期:") + t.hkrq);
-    c.text(10, 80, QStringLiteral("顾客姓名:") + t.memname);
-    c.text(10, 110, QStringLiteral("销帐金额:") + t.qkmoney);
-    c.text(200, 110, QStringLiteral("项目名称:") + t.proname);
+    c.figure(10, 50, QStringLiteral("还款日期:") + t.hkrq, kWidth - 10);
+    c.textCut(10, 80, QStringLiteral("顾客姓名:") + t.memname, kWidth - 10);
+    c.figure(10, 110, QStringLiteral("销帐金额:") + t.qkmoney, kLeftRoom);
+    c.textCut(200, 110, QStringLiteral("项目名称:") + t.proname, kWidth - 200);
     footLines(c, t.operatorName, t.phone, t.address, t.remark);
     c.end();
 }

@@ -1,5 +1,5 @@
 // The tickets of deposits and on-account items: the entry ticket and the settle ticket, drawn in
-// printer dots.
+// units of 1/96 inch.
 #pragma once
 #include <QString>
 

@@ -1,4 +1,5 @@
-// The front desk's bill receipt and card-sale ticket, drawn in receipt printer dots (print::Canvas) on any paint device.
+// The front desk's bill receipt and card-sale ticket, drawn in units of 1/96 inch (print::Canvas)
+// on any paint device.
 #pragma once
 #include <QDateTime>
 #include <QList>
@@ -6,8 +7,8 @@
 
 class QPaintDevice;
 
-// The front desk's bill receipt and card-sale ticket, drawn in receipt
-// printer dots (print::Canvas) on any paint device.
+// The front desk's bill receipt and card-sale ticket, drawn in units
+// of 1/96 inch (print::Canvas) on any paint device.
 namespace frontdesk {
 
 struct ReceiptLine {

@@ -1,4 +1,4 @@
-// The course visit's receipts and the goods-used ticket, drawn in receipt printer dots
+// The course visit's receipts and the goods-used ticket, drawn in units of 1/96 inch
 // (print::Canvas) on any paint device.
 #pragma once
 #include <QDate>
@@ -9,7 +9,7 @@
 class QPaintDevice;
 
 // The course visit's receipt and materials receipt, and the goods ticket of
-// the goods-used dialog, in receipt printer dots on any paint device.
+// the goods-used dialog, in units of 1/96 inch on any paint device.
 namespace frontdesk {
 
 // The shop's three foot lines.

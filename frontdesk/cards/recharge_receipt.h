@@ -1,4 +1,4 @@
-// The card recharge receipt "会员卡充值票据", drawn in receipt printer dots (print::Canvas) on any
+// The card recharge receipt "会员卡充值票据", drawn in units of 1/96 inch (print::Canvas) on any
 // paint device.
 #pragma once
 #include <QDate>

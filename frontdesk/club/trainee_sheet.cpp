@@ -6,10 +6,10 @@
 namespace frontdesk::club {
 
 void drawTraineeSheet(QPaintDevice& dev, const QString& shopName, const Trainee& t) {
-    print::Canvas c(dev, kTraineeSheetDpi);
+    print::Canvas c(dev, print::ticketLayout(kTraineeSheetWidth));
     c.setFont(QStringLiteral("黑体"), 15);
     c.setPenWidth(2);
-    c.text(35, 20, shopName.trimmed() + QStringLiteral("美容美发学校"));
+    c.textCut(35, 20, shopName.trimmed() + QStringLiteral("美容美发学校"), kTraineeSheetWidth - 35);
     c.setFont(QStringLiteral("楷体"), 11);
     c.text(160, 40, QStringLiteral("学生档案"));
     c.line(160, 53, 260, 53);
@@ -35,11 +35,16 @@ void drawTraineeSheet(QPaintDevice& dev, const QString& shopName, const Trainee&
     for (int k = 0; k < 10; ++k) {
         const double y = 65 + 20 * k;
         c.text(32, y, rows[k].first);
-        c.text(152, y, rows[k].second.trimmed());
+        // Cut at the table's right rule; the entry date is a figure.
+        if (k == 3)
+            c.figure(152, y, rows[k].second, 400 - 152 - 4);
+        else
+            c.textCut(152, y, rows[k].second.trimmed(), 400 - 152 - 4);
     }
     c.line(20, 265, 400, 265);
-    c.text(20, 270, QStringLiteral("学校签字：") + t.stdxxqz.trimmed());
-    c.text(20, 280, QStringLiteral("家长签字：") + t.stdjzqz.trimmed());
+    // The signatures a line apart.
+    c.textCut(20, 270, QStringLiteral("学校签字：") + t.stdxxqz.trimmed(), kTraineeSheetWidth - 20);
+    c.textCut(20, 290, QStringLiteral("家长签字：") + t.stdjzqz.trimmed(), kTraineeSheetWidth - 20);
     c.end();
 }
 

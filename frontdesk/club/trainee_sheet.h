@@ -8,9 +8,9 @@ class QPaintDevice;
 
 namespace frontdesk::club {
 
-// The sheet's positions are in pixels of 96 dpi (a 380-pixel table, about
-// 10 cm wide), scaled to the device.
-inline constexpr double kTraineeSheetDpi = 96.0;
+// The sheet's positions are in units of 1/96 inch with fonts of one unit per
+// point (print::ticketLayout): a 380-unit table, about 10 cm wide.
+inline constexpr double kTraineeSheetWidth = 400;
 
 // The shop name with "美容美发学校", the heading "学生档案" underlined, a
 // ruled table of ten rows (name, sex, age, entry date, subject, address,

@@ -15,8 +15,8 @@ struct TicketData {
     QString shopTelephone, shopAddress, shopRemark;
 };
 
-// Draws the ticket in "宋体": the heading at 10 points, the rest at 8, in the
-// receipt printer's dots; the date as yyyy-mm-dd and the time as hh:mm:ss.
+// Draws the ticket in "宋体": the heading at 10 points, the rest at 8, in units
+// of 1/96 inch; the date as yyyy-mm-dd and the time as hh:mm:ss.
 void paintAppointmentTicket(QPaintDevice& dev, const TicketData& t);
 
 } // namespace frontdesk::office

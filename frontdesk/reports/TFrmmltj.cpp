@@ -76,33 +76,37 @@ void TFrmmltj::SpeedButton4Click() {
 }
 
 void TFrmmltj::drawPage(QPaintDevice& dev) const {
-    // A 72-per-inch canvas, as the other summary pages.
-    print::Canvas c(dev, 72.0);
+    paintPage(
+        dev, DateTimePicker1->date(), DateTimePicker2->date(),
+        {LabeledEdit1->text(), LabeledEdit2->text(), LabeledEdit3->text(), LabeledEdit4->text()},
+        session_.op.no.trimmed() + QStringLiteral("  ") + session_.op.name.trimmed());
+}
+
+void TFrmmltj::paintPage(QPaintDevice& dev, const QDate& d1, const QDate& d2,
+                         const QStringList& figures, const QString& operatorText) {
+    // A 72-per-inch canvas of one unit per point, as the other summary pages;
+    // its rules end at 520 (183 mm).
+    constexpr double kWidth = 520;
+    print::Canvas c(dev, print::Layout{72.0, 1, kWidth, true});
     if (!c.isActive())
         return;
     c.setFont(QStringLiteral("楷体"), 14, true);
     c.text(230, 40, QStringLiteral("毛 利 统 计"));
     c.setFont(QStringLiteral("宋体"), 11);
     c.text(80, 80,
-           QStringLiteral("统计日期：") +
-               DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd")) +
-               QStringLiteral(" 到 ") +
-               DateTimePicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
+           QStringLiteral("统计日期：") + d1.toString(QStringLiteral("yyyy-MM-dd")) +
+               QStringLiteral(" 到 ") + d2.toString(QStringLiteral("yyyy-MM-dd")));
     c.setPenWidth(1);
     c.line(80, 100, 520, 100);
-    const std::pair<const char*, QLineEdit*> rows[] = {{"现金收入合计：", LabeledEdit1},
-                                                       {"成 本  合 计：", LabeledEdit2},
-                                                       {"费 用  支 出：", LabeledEdit3},
-                                                       {"毛        利：", LabeledEdit4}};
+    const char* captions[] = {"现金收入合计：", "成 本  合 计：", "费 用  支 出：",
+                              "毛        利："};
     double y = 115;
-    for (const auto& [caption, field] : rows) {
-        c.text(100, y, QString::fromUtf8(caption) + field->text());
+    for (int i = 0; i < 4; ++i) {
+        c.figure(100, y, QString::fromUtf8(captions[i]) + figures.value(i), kWidth - 100);
         y += 30;
     }
     c.line(80, y, 520, y);
-    c.text(100, y + 15,
-           QStringLiteral("操作员：") + session_.op.no.trimmed() + QStringLiteral("  ") +
-               session_.op.name.trimmed());
+    c.textCut(100, y + 15, QStringLiteral("操作员：") + operatorText, kWidth - 100);
     c.end();
 }
 

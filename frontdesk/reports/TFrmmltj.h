@@ -1,7 +1,9 @@
 // Window "毛利统计": cash income, goods cost, expenses and the gross profit of a date range, and
 // its one-page printout.
 #pragma once
+#include <QDate>
 #include <QDialog>
+#include <QStringList>
 
 #include "frontdesk/app/session.h"
 
@@ -22,6 +24,9 @@ public:
     QLineEdit *LabeledEdit1, *LabeledEdit2, *LabeledEdit3, *LabeledEdit4;
     QPushButton *SpeedButton4, *SpeedButton1, *sb_gb;
     void drawPage(QPaintDevice& dev) const;
+    // The page itself: the dates, the four figures as shown and the operator.
+    static void paintPage(QPaintDevice& dev, const QDate& d1, const QDate& d2,
+                          const QStringList& figures, const QString& operatorText);
 
 public Q_SLOTS:
     void FormShow();

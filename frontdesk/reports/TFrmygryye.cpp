@@ -2,6 +2,8 @@
 // per employee.
 #include "frontdesk/reports/TFrmygryye.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -84,21 +86,29 @@ void TFrmygryye::SpeedButton4Click() {
 }
 
 void TFrmygryye::drawPages(QPaintDevice& dev) const {
-    const QList<TurnoverPage> pages =
-        turnoverPages(reports_ui::rowsOf(result_), DateTimePicker1->date(), DateTimePicker2->date(),
-                      kLinesPerPage);
-    print::Canvas c(dev, 72.0);
+    paintPages(dev, reports_ui::rowsOf(result_), DateTimePicker1->date(), DateTimePicker2->date());
+}
+
+void TFrmygryye::paintPages(QPaintDevice& dev, const QList<QVariantMap>& rows, const QDate& d1,
+                            const QDate& d2) {
+    // One unit per point; lines are cut at the page's width of 500 (176 mm).
+    constexpr double kWidth = 500;
+    print::Canvas c(dev, print::Layout{72.0, 1, kWidth, true});
     if (!c.isActive())
         return;
+    // Lines 15 apart from 30, the range under the last: fewer lines on a
+    // page shorter than the fifty need.
+    const int perPage = std::clamp(int((c.pageHeight() - 15 - 11) / 15) - 2, 1, kLinesPerPage);
+    const QList<TurnoverPage> pages = turnoverPages(rows, d1, d2, perPage);
     for (int p = 0; p < pages.size(); ++p) {
         if (p > 0)
             c.newPage();
         c.setFont(QStringLiteral("黑体"), 13);
-        c.text(50, 0, pages[p].heading);
+        c.textCut(50, 0, pages[p].heading, kWidth - 50);
         c.setFont(QStringLiteral("黑体"), 11);
         int counter = 2;
         for (const QString& l : pages[p].lines)
-            c.text(0, 15 * counter++, l);
+            c.textCut(0, 15 * counter++, l, kWidth);
         c.text(0, 15 * counter, pages[p].range);
     }
     c.end();

@@ -1,7 +1,10 @@
 // Window "员工日营业额汇总": each employee's turnover per business line and kind, printed one page
 // per employee.
 #pragma once
+#include <QDate>
 #include <QDialog>
+#include <QList>
+#include <QVariantMap>
 
 #include "frontdesk/app/session.h"
 
@@ -28,6 +31,9 @@ public:
     QPushButton *SpeedButton4, *SpeedButton5, *sb_gb;
     db::DataSet* result() const { return result_; }
     void drawPages(QPaintDevice& dev) const;
+    // The pages of the result's rows (mrsname, prokind, mrormf, zje) for the dates.
+    static void paintPages(QPaintDevice& dev, const QList<QVariantMap>& rows, const QDate& d1,
+                           const QDate& d2);
 
 public Q_SLOTS:
     void FormShow();

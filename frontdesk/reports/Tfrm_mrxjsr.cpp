@@ -194,16 +194,42 @@ void Tfrm_mrxjsr::showDetail(CashDetail d) {
 }
 
 void Tfrm_mrxjsr::drawSummary(QPaintDevice& dev) const {
+    paintSummary(dev, session_.shop.company,
+                 {edt_xjze->text(),
+                  edt_ssje->text(),
+                  edt_mrfwxj->text(),
+                  edt_cpxj->text(),
+                  edt_hpxjze->text(),
+                  edt_fakxj->text(),
+                  LabeledEdit3->text(),
+                  edt_fyzc->text(),
+                  LabeledEdit5->text(),
+                  LabeledEdit6->text(),
+                  LabeledEdit13->text(),
+                  LabeledEdit1->text(),
+                  LabeledEdit2->text(),
+                  edt_pjzs->text(),
+                  edt_zfzs->text(),
+                  edt_zxze->text(),
+                  edt_tdze->text(),
+                  session_.op.no.trimmed(),
+                  session_.op.name.trimmed(),
+                  DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+void Tfrm_mrxjsr::paintSummary(QPaintDevice& dev, const QString& company, const QStringList& v) {
     if (auto* paged = dynamic_cast<QPagedPaintDevice*>(&dev))
         paged->setPageOrientation(QPageLayout::Landscape);
-    print::Canvas c(dev, kSummaryDpi);
+    // One unit per point; the frame ends at 505 (178 mm).
+    constexpr double kWidth = 505;
+    print::Canvas c(dev, print::Layout{kSummaryDpi, 1, kWidth, true});
     if (!c.isActive())
         return;
     c.setFont(QStringLiteral("楷体"), 11);
     c.setPenWidth(2);
     c.line(75, 22, 505, 22);
-    c.text(205, 40,
-           QStringLiteral("《 ") + session_.shop.company + QStringLiteral(" 每日现金收入 》"));
+    c.textCut(205, 40, QStringLiteral("《 ") + company + QStringLiteral(" 每日现金收入 》"),
+              kWidth - 4 - 205);
     c.setFont(QStringLiteral("宋体"), 10);
     c.line(75, 67, 505, 67);
     c.line(75, 22, 75, 350);
@@ -212,34 +238,38 @@ void Tfrm_mrxjsr::drawSummary(QPaintDevice& dev) const {
         c.line(75, y, 505, y);
     for (double x : {155.0, 255.0, 365.0})
         c.line(x, 255, x, 345);
+    // Each text runs up to the next column or rule (`end`); figures are
+    // drawn smaller there, the operator's name is cut.
     const struct {
         double x, y;
         const char* caption;
         QString value;
+        bool name = false;
     } texts[] = {
-        {120, 135, "现金应收总额：", edt_xjze->text()},
-        {120, 180, "现金实收总额：", edt_ssje->text()},
-        {255, 70, "服 务 现 金：", edt_mrfwxj->text()},
-        {255, 115, "产 品 现 金: ", edt_cpxj->text()},
-        {255, 160, "金额卡现 金：", edt_hpxjze->text()},
-        {255, 195, "会员卡减 额：", edt_fakxj->text()},
-        {255, 230, "会 员 充 值：", LabeledEdit3->text()},
-        {255, 265, "费 用 支 出：", edt_fyzc->text()},
-        {390, 70, "挂 帐 金 额：", LabeledEdit5->text()},
-        {390, 115, "销 帐 金 额：", LabeledEdit6->text()},
-        {390, 160, "定 金 金 额：", LabeledEdit13->text()},
-        {390, 195, "定 金 作 废：", LabeledEdit1->text()},
-        {390, 230, "退 卡 金 额：", LabeledEdit2->text()},
-        {85, 270, "票据张数：", edt_pjzs->text()},
-        {163, 270, "作废张数：", edt_zfzs->text()},
-        {263, 270, "执行总额：", edt_zxze->text()},
-        {370, 270, "退单总额：", edt_tdze->text()},
-        {85, 315, "操作员编号：", session_.op.no.trimmed()},
-        {262, 315, "操作员姓名：", session_.op.name.trimmed()},
-        {370, 315, "日    期：", DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"))},
+        {120, 135, "现金应收总额：", v.value(0)},      {120, 180, "现金实收总额：", v.value(1)},
+        {255, 70, "服 务 现 金：", v.value(2)},        {255, 115, "产 品 现 金: ", v.value(3)},
+        {255, 160, "金额卡现 金：", v.value(4)},       {255, 195, "会员卡减 额：", v.value(5)},
+        {255, 230, "会 员 充 值：", v.value(6)},       {120, 225, "费 用 支 出：", v.value(7)},
+        {390, 70, "挂 帐 金 额：", v.value(8)},        {390, 115, "销 帐 金 额：", v.value(9)},
+        {390, 160, "定 金 金 额：", v.value(10)},      {390, 195, "定 金 作 废：", v.value(11)},
+        {390, 230, "退 卡 金 额：", v.value(12)},      {85, 270, "票据张数：", v.value(13)},
+        {163, 270, "作废张数：", v.value(14)},         {263, 270, "执行总额：", v.value(15)},
+        {370, 270, "退单总额：", v.value(16)},         {85, 315, "操作员编号：", v.value(17)},
+        {262, 315, "操作员姓名：", v.value(18), true}, {370, 315, "日    期：", v.value(19)},
     };
-    for (const auto& t : texts)
-        c.text(t.x, t.y, QString::fromUtf8(t.caption) + t.value);
+    auto end = [](double x, double y) -> double {
+        if (y >= 255) // the boxes of the bottom rows
+            return x < 155 ? 155 : x < 255 ? 255 : x < 365 ? 365 : 505;
+        return x < 255 ? 255 : x < 390 ? 390 : 505;
+    };
+    for (const auto& t : texts) {
+        const QString s = QString::fromUtf8(t.caption) + t.value;
+        const double room = end(t.x, t.y) - 4 - t.x;
+        if (t.name)
+            c.textCut(t.x, t.y, s, room);
+        else
+            c.figure(t.x, t.y, s, room);
+    }
     c.end();
 }
 

@@ -2,6 +2,7 @@
 // lists and the summary page.
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 #include "frontdesk/app/session.h"
 #include "frontdesk/reports/cash_income.h"
@@ -38,6 +39,10 @@ public:
 
     // The summary page as printed.
     void drawSummary(QPaintDevice& dev) const;
+    // The page itself: the shop's name and the twenty values of its
+    // captions in print order (the figures, the operator's number and name,
+    // the day).
+    static void paintSummary(QPaintDevice& dev, const QString& company, const QStringList& values);
 
 public Q_SLOTS:
     void FormShow();

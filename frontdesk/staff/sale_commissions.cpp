@@ -130,35 +130,43 @@ Ticket ticket(db::Db& db, const QDate& from, const QDate& to, const Employee& e,
 }
 
 void drawTicket(QPaintDevice& dev, const Ticket& t, const TicketHeader& h) {
-    print::Canvas c(dev);
+    // The ticket's table runs from 0 to 610 (161 mm); texts are cut 4 short
+    // of the next text or rule, rows go on at 20 on a new page.
+    constexpr double kWidth = 610, kGap = 4, kNextPageTop = 20;
+    print::Canvas c(dev, print::ticketLayout(kWidth));
     if (!c.isActive())
         return;
     const QString font = QStringLiteral("楷体");
     const QString shortDate = QStringLiteral("yyyy-MM-dd");
     c.setPenWidth(2);
     c.setFont(font, 14);
-    c.text(45, 20, h.shopname + QStringLiteral(":员工提成票据"));
+    c.textCut(45, 20, h.shopname + QStringLiteral(":员工提成票据"), kWidth - 45);
     c.setFont(font, 12);
     c.text(0, 40, QString(56, QLatin1Char('*')));
-    c.text(90, 53,
-           h.empname + QStringLiteral(" ") +
-               (h.assistant ? QStringLiteral("助理提成明细") : QStringLiteral("美容师提成明细")));
+    c.textCut(90, 53,
+              h.empname + QStringLiteral(" ") +
+                  (h.assistant ? QStringLiteral("助理提成明细") : QStringLiteral("美容师提成明细")),
+              kWidth - 90);
     c.setFont(font, 10);
-    c.text(0, 66, QStringLiteral("实收总额："));
-    c.text(100, 66, number(t.received));
-    c.text(180, 66, QStringLiteral("提成总额："));
-    c.text(285, 66, number(t.commission));
-    c.text(0, 79, QStringLiteral("点客次数："));
-    c.text(100, 79, h.assistant ? QStringLiteral("0") : QString::number(t.pointCount));
-    c.text(180, 79, QStringLiteral("点客总额："));
-    c.text(285, 79, h.assistant ? QStringLiteral("0") : number(t.pointTotal));
-    c.text(0, 92, QStringLiteral("项目数量："));
-    c.text(100, 92, QString::number(t.lineCount));
-    c.text(180, 92, QStringLiteral("打印日期："));
-    c.text(285, 92, h.printed.toString(shortDate));
-    c.text(0, 105, QStringLiteral("查询日期："));
-    c.text(100, 105, h.from.toString(shortDate));
-    c.text(285, 105, h.to.toString(shortDate));
+    // Figures at 100 run up to the labels at 180, those at 285 to the width.
+    auto left = [&](double y, const QString& label, const QString& value) {
+        c.text(0, y, label);
+        c.figure(100, y, value, 180 - 100 - kGap);
+    };
+    auto right = [&](double y, const QString& label, const QString& value) {
+        c.text(180, y, label);
+        c.figure(285, y, value, kWidth - 285);
+    };
+    left(66, QStringLiteral("实收总额："), number(t.received));
+    right(66, QStringLiteral("提成总额："), number(t.commission));
+    left(79, QStringLiteral("点客次数："),
+         h.assistant ? QStringLiteral("0") : QString::number(t.pointCount));
+    right(79, QStringLiteral("点客总额："),
+          h.assistant ? QStringLiteral("0") : number(t.pointTotal));
+    left(92, QStringLiteral("项目数量："), QString::number(t.lineCount));
+    right(92, QStringLiteral("打印日期："), h.printed.toString(shortDate));
+    left(105, QStringLiteral("查询日期："), h.from.toString(shortDate));
+    c.figure(285, 105, h.to.toString(shortDate), kWidth - 285);
 
     const double xs[] = {190, 260, 330, 400};
     c.line(0, 118, 610, 118);
@@ -170,22 +178,26 @@ void drawTicket(QPaintDevice& dev, const Ticket& t, const TicketHeader& h) {
     c.text(200, 120, QStringLiteral("实收"));
     c.text(280, 120, QStringLiteral("提成"));
     c.text(340, 120, QStringLiteral("点客"));
-    for (int k = 0; k < t.rows.size(); ++k) {
-        const double y = 91 + 13 * k;
-        const TicketRow& r = t.rows[k];
-        c.line(0, y + 40, 0, y + 53);
+    double top = 131;
+    for (const TicketRow& r : t.rows) {
+        const double at = c.rowTop(top, 13, kNextPageTop);
+        if (at != top)
+            c.line(0, at, 610, at);
+        top = at;
+        c.line(0, top, 0, top + 13);
         for (double x : xs)
-            c.line(x, y + 39, x, y + 52);
-        c.line(0, y + 53, 610, y + 53);
-        c.text(10, y + 42, r.proname);
-        c.text(200, y + 42, number(r.value));
-        c.text(270, y + 42, number(r.commission));
-        c.text(340, y + 42, h.assistant ? QStringLiteral("无") : r.ynpoint);
+            c.line(x, top - 1, x, top + 12);
+        c.line(0, top + 13, 610, top + 13);
+        c.textCut(10, top + 2, r.proname, 190 - 10 - kGap);
+        c.figure(200, top + 2, number(r.value), 260 - 200 - kGap);
+        c.figure(270, top + 2, number(r.commission), 330 - 270 - kGap);
+        c.textCut(340, top + 2, h.assistant ? QStringLiteral("无") : r.ynpoint, 400 - 340 - kGap);
+        top += 13;
     }
-    const double y = 91 + 13 * double(t.rows.size());
-    c.text(0, y + 53, QStringLiteral("电    话:") + h.phone);
-    c.text(0, y + 66, QStringLiteral("地    址:") + h.address);
-    c.text(0, y + 79, QStringLiteral("备    注:") + h.remark);
+    top = c.rowTop(top + 13, 39, kNextPageTop);
+    c.textCut(0, top, QStringLiteral("电    话:") + h.phone, kWidth);
+    c.textCut(0, top + 13, QStringLiteral("地    址:") + h.address, kWidth);
+    c.textCut(0, top + 26, QStringLiteral("备    注:") + h.remark, kWidth);
     c.end();
 }
 

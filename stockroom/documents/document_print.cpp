@@ -18,6 +18,10 @@ namespace {
 constexpr int kLinesPerSection = 5;
 constexpr int kSectionsPerSheet = 3;
 constexpr double kTableLeft = 50;
+// The form's units per point of a font size: what A4 gives 1400 units.
+constexpr double kUnitsPerPoint = 2.35;
+// A small gap between a text and the next text or rule it is cut before.
+constexpr double kGap = 6;
 
 QString cell(const QVariantMap& l, const char* column) {
     const QVariant v = l.value(QLatin1String(column));
@@ -36,10 +40,15 @@ QString quantityUnit(const QVariantMap& l) {
     return valueText(l.value("goods_num")) + "*" + cell(l, "goods_unit");
 }
 
-// The logical units per inch that make 1400 × 1820 units fit the device.
+// The form's size in units: the third section's print line (8 points at
+// b + 400) ends, with the descent of its bars, by 1825.
+constexpr double kFormWidth = 1400;
+constexpr double kFormHeight = 1825;
+
+// The logical units per inch that make the form fit the device.
 double formDpi(const QPaintDevice& dev) {
-    const double byWidth = 1400.0 * dev.logicalDpiX() / std::max(1, dev.width());
-    const double byHeight = 1820.0 * dev.logicalDpiY() / std::max(1, dev.height());
+    const double byWidth = kFormWidth * dev.logicalDpiX() / std::max(1, dev.width());
+    const double byHeight = kFormHeight * dev.logicalDpiY() / std::max(1, dev.height());
     return std::max(byWidth, byHeight);
 }
 
@@ -49,6 +58,25 @@ QString dateText(const QVariant& v) {
     return v.toString().trimmed();
 }
 
+// Draws each placed text up to the next one on its row (or the form's
+// right edge, or extraX): the header's names are cut there, the footer's
+// figures drawn smaller.
+void placedTexts(print::Canvas& c, double b, const QList<PlacedText>& texts, double right,
+                 bool figures, double extraX = -1) {
+    for (const PlacedText& t : texts) {
+        double end = right;
+        for (const PlacedText& o : texts)
+            if (o.dy == t.dy && o.x > t.x)
+                end = std::min(end, o.x);
+        if (extraX > t.x)
+            end = std::min(end, extraX);
+        if (figures)
+            c.figure(t.x, b + t.dy, t.text, end - kGap - t.x);
+        else
+            c.textCut(t.x, b + t.dy, t.text, end - kGap - t.x);
+    }
+}
+
 } // namespace
 
 int printSections(int lines) {
@@ -56,7 +84,7 @@ int printSections(int lines) {
 }
 
 void paintForm(QPaintDevice& dev, const PrintForm& f) {
-    print::Canvas c(dev, formDpi(dev));
+    print::Canvas c(dev, print::Layout{formDpi(dev), kUnitsPerPoint, 0, true});
     if (!c.isActive())
         return;
     // Column edges: the free column takes what the others leave.
@@ -82,43 +110,57 @@ void paintForm(QPaintDevice& dev, const PrintForm& f) {
             }
         }
         c.setPenWidth(2);
-        c.setFont(QStringLiteral("隶书"), 16);
-        c.text(600, b, f.heading);
+        // The heading no taller than the 35 units above its underline.
+        c.setFont(QStringLiteral("隶书"), 14);
+        c.textCut(600, b, f.heading, 1000 - 600);
         c.line(550, b + 35, 1000, b + 35);
         c.line(550, b + 38, 1000, b + 38);
         c.setFont(QStringLiteral("黑体"), 10);
-        for (const PlacedText& t : f.header)
-            c.text(t.x, b + t.dy, t.text);
+        placedTexts(c, b, f.header, right, false);
         for (int r = 0; r < 7; ++r)
             c.line(kTableLeft, b + 120 + 40 * r, right, b + 120 + 40 * r);
         for (double edge : left)
             c.line(edge, b + 120, edge, b + 360);
         c.line(right, b + 120, right, b + 360);
+        auto cellEnd = [&](int i) { return i + 1 < left.size() ? left[i + 1] : right; };
         for (int i = 0; i < f.columns.size(); ++i)
-            c.text(left[i] + f.columns[i].titleOffset, b + 125, f.columns[i].title);
+            c.textCut(left[i] + f.columns[i].titleOffset, b + 125, f.columns[i].title,
+                      cellEnd(i) - kGap - left[i] - f.columns[i].titleOffset);
         Money sectionSum;
         for (int j = 1; j <= kLinesPerSection; ++j) {
             const int index = s * kLinesPerSection + j - 1;
             if (index >= f.lines.size())
                 break;
             const QVariantMap& l = f.lines[index];
-            for (int i = 0; i < f.columns.size(); ++i)
-                if (f.columns[i].value)
-                    c.text(left[i] + 5, b + 130 + 40 * j, f.columns[i].value(l));
+            for (int i = 0; i < f.columns.size(); ++i) {
+                if (!f.columns[i].value)
+                    continue;
+                const double room = cellEnd(i) - kGap - left[i] - 5;
+                if (f.columns[i].figure)
+                    c.figure(left[i] + 5, b + 130 + 40 * j, f.columns[i].value(l), room);
+                else
+                    c.textCut(left[i] + 5, b + 130 + 40 * j, f.columns[i].value(l), room);
+            }
             if (f.sectionAmount)
                 sectionSum += Money::fromString(f.sectionAmount(l));
         }
-        for (const PlacedText& t : f.footer)
-            c.text(t.x, b + 365, t.text);
-        if (f.sectionAmount)
-            c.text(550, b + 365,
-                   QStringLiteral("本页金额：") + sectionSum.toString(2) + QStringLiteral("元"));
+        placedTexts(c, b + 365, f.footer, right, true, f.sectionAmount ? 550 : -1);
+        if (f.sectionAmount) {
+            double end = right;
+            for (const PlacedText& t : f.footer)
+                if (t.x > 550)
+                    end = std::min(end, t.x);
+            c.figure(550, b + 365,
+                     QStringLiteral("本页金额：") + sectionSum.toString(2) + QStringLiteral("元"),
+                     end - kGap - 550);
+        }
         c.setFont(QStringLiteral("黑体"), 8);
-        c.text(50, b + 400,
-               QStringLiteral("打印日期:") + f.today.toString(QStringLiteral("yyyy-MM-dd")) +
-                   QStringLiteral(" || 操作员:") + f.user + QStringLiteral(" || 共记 ") +
-                   QString::number(sections) + QStringLiteral(" 页 || 当前为第 ") +
-                   QString::number(s + 1) + QStringLiteral(" 页"));
+        c.textCut(50, b + 400,
+                  QStringLiteral("打印日期:") + f.today.toString(QStringLiteral("yyyy-MM-dd")) +
+                      QStringLiteral(" || 操作员:") + f.user + QStringLiteral(" || 共记 ") +
+                      QString::number(sections) + QStringLiteral(" 页 || 当前为第 ") +
+                      QString::number(s + 1) + QStringLiteral(" 页"),
+                  right - 50);
     }
     c.end();
 }
@@ -170,22 +212,23 @@ PrintForm entryForm(const DocumentHeader& header, const QString& heading,
     f.columns = {{120, QStringLiteral("货品编号"), 10, textOf("goods_id")},
                  {0, QStringLiteral("      货品名称"), 5, textOf("goods_name")},
                  {200, QStringLiteral("    品牌"), 20, textOf("goods_brand")},
-                 {130, QStringLiteral("数量||单位"), 1, quantityUnit}};
+                 {130, QStringLiteral("数量||单位"), 1, quantityUnit, true}};
     if (!receipt) {
         static const QHash<int, QString> words{{1, "采购"}, {4, "返商"}, {5, "批发"}, {7, "报损"},
                                                {8, "预售"}, {9, "返库"}, {12, "内耗"}};
         const bool share = kind == 4 || kind == 5 || kind == 7;
         const bool je1 = kind == 1 || kind == 12;
         f.columns << PrintColumn{110, words.value(kind) + "价格", 5,
-                                 numberOf(share ? "goods_share" : "goods_price")}
-                  << PrintColumn{110, words.value(kind) + "金额", 3, numberOf(je1 ? "je1" : "je2")};
+                                 numberOf(share ? "goods_share" : "goods_price"), true}
+                  << PrintColumn{110, words.value(kind) + "金额", 3, numberOf(je1 ? "je1" : "je2"),
+                                 true};
     }
     // A purchase order's lines carry no dates yet.
     const bool dates = kind != 1;
     f.columns << PrintColumn{150, QStringLiteral("生产日期"), 30,
-                             dates ? textOf("goods_date") : nullptr}
+                             dates ? textOf("goods_date") : nullptr, true}
               << PrintColumn{150, QStringLiteral("有效期至"), 30,
-                             dates ? textOf("goods_yxdate") : nullptr}
+                             dates ? textOf("goods_yxdate") : nullptr, true}
               << PrintColumn{100, QStringLiteral("仓库"), 30, textOf("warehouse")};
     f.lines = lines;
     const bool byCost = kind == 1 || receipt || kind == 12;
@@ -225,12 +268,14 @@ PrintForm adjustForm(const QString& number, const QString& date, const QList<QVa
     f.columns = {{120, QStringLiteral("货品编号"), 10, textOf("goods_id")},
                  {500, QStringLiteral("      货品名称"), 5, textOf("goods_name")},
                  {200, QStringLiteral("    品牌"), 20, textOf("goods_brand")},
-                 {130, QStringLiteral("调价前价格"), 1, numberOf("goods_share")},
-                 {150, QStringLiteral("调后前价格"), 15, numberOf("goods_sale")},
-                 {150, QStringLiteral("差价"), 15, [](const QVariantMap& l) {
+                 {130, QStringLiteral("调价前价格"), 1, numberOf("goods_share"), true},
+                 {150, QStringLiteral("调后前价格"), 15, numberOf("goods_sale"), true},
+                 {150, QStringLiteral("差价"), 15,
+                  [](const QVariantMap& l) {
                       return totalText(moneyValue(l.value("goods_sale")) -
                                        moneyValue(l.value("goods_share")));
-                  }}};
+                  },
+                  true}};
     return f;
 }
 
@@ -245,9 +290,9 @@ PrintForm transferForm(const QString& number, const QString& destination, const 
     f.columns = {{120, QStringLiteral("货品编号"), 10, textOf("goods_id")},
                  {500, QStringLiteral("      货品名称"), 5, textOf("goods_name")},
                  {200, QStringLiteral("    品牌"), 20, textOf("goods_brand")},
-                 {130, QStringLiteral("数量||单位"), 1, quantityUnit},
-                 {150, QStringLiteral("生产日期"), 15, textOf("goods_date")},
-                 {150, QStringLiteral("有效期至"), 15, textOf("goods_yxdate")}};
+                 {130, QStringLiteral("数量||单位"), 1, quantityUnit, true},
+                 {150, QStringLiteral("生产日期"), 15, textOf("goods_date"), true},
+                 {150, QStringLiteral("有效期至"), 15, textOf("goods_yxdate"), true}};
     return f;
 }
 

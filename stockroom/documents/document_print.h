@@ -12,7 +12,9 @@ class QPaintDevice;
 
 // A stock document prints on the default printer as a form of sections:
 // five lines each, three to a sheet. Positions are units of a logical canvas
-// scaled so that 1400 × 1820 units fit the printable area of the sheet.
+// scaled so that 1400 × 1825 units fit the printable area of the sheet;
+// fonts are in those units too (2.35 to the point), so a form prints alike
+// on any paper.
 namespace stockroom {
 
 struct DocumentHeader;
@@ -28,6 +30,9 @@ struct PrintColumn {
     QString title;
     double titleOffset = 0; // from the column's left edge
     std::function<QString(const QVariantMap&)> value;
+    // A figure (a number, quantity or date) is drawn smaller when it does
+    // not fit its cell; any other text is cut at the cell's right rule.
+    bool figure = false;
 };
 
 struct PrintForm {

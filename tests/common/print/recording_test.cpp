@@ -9,7 +9,7 @@ namespace {
 TEST(RecordingDevice, KeepsThePageOfEveryTextAndLine) {
     print::RecordingDevice dev;
     {
-        print::Canvas c(dev);
+        print::Canvas c(dev, print::ticketLayout(0));
         c.setFont(QStringLiteral("宋体"), 10);
         c.text(10, 10, QStringLiteral("第一页"));
         c.line(0, 40, 100, 40);

@@ -48,7 +48,8 @@ TEST(BillReceipt, HeaderRowsAtTheirPositions) {
     print::RecordingDevice d;
     drawBillReceipt(d, twoLineBill());
     EXPECT_EQ(at(d, QStringLiteral("《丽人坊会员开单票据》")), QPointF(35, 50));
-    EXPECT_NEAR(d.find(QStringLiteral("《丽人坊会员开单票据》"))->pointSize, 12, 0.1);
+    // A 12-point em is 12 units of 1/96 inch: 9 points at natural size.
+    EXPECT_NEAR(d.find(QStringLiteral("《丽人坊会员开单票据》"))->pointSize, 9, 0.1);
     EXPECT_EQ(d.find(QStringLiteral("《丽人坊会员开单票据》"))->family, QStringLiteral("黑体"));
     EXPECT_EQ(d.row(70), (QStringList{QStringLiteral("开 单 号："), "Bkd202612151"}));
     EXPECT_EQ(d.row(83), (QStringList{QStringLiteral("会员姓名："), QStringLiteral("张三"),
@@ -66,7 +67,7 @@ TEST(BillReceipt, HeaderRowsAtTheirPositions) {
     EXPECT_EQ(d.row(161), (QStringList{QStringLiteral("开单时间："), "2026-12-15 09:05:07"}));
     EXPECT_EQ(at(d, QString(56, QLatin1Char('*'))), QPointF(0, 174));
     EXPECT_EQ(at(d, QStringLiteral("明        细")), QPointF(125, 187));
-    EXPECT_NEAR(d.find(QStringLiteral("明        细"))->pointSize, 10, 0.1);
+    EXPECT_NEAR(d.find(QStringLiteral("明        细"))->pointSize, 7.5, 0.1);
 }
 
 TEST(BillReceipt, LineRowsStaffRowsAndFooter) {
@@ -109,16 +110,35 @@ TEST(BillReceipt, NoBalanceWithoutCardAndHairLabels) {
     EXPECT_NE(d.find(QStringLiteral("美发师:")), nullptr);
 }
 
-TEST(PrintCanvas, LogicalDotsScaleToTheDevice) {
-    // 610 dots at 203 dpi are 76.3 mm, whatever the device's resolution.
-    print::RecordingDevice d(600);
-    drawBillReceipt(d, twoLineBill());
-    const double scale = 600.0 / 203.0;
-    EXPECT_TRUE(hasLine(d, {0, 200 * scale, 610 * scale, 200 * scale}));
-    const print::DrawnText* title = d.find(QStringLiteral("《丽人坊会员开单票据》"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_NEAR(title->topLeft.x(), 35 * scale, 0.5);
-    EXPECT_NEAR(title->pointSize, 12, 0.2);
+TEST(PrintCanvas, UnitsAreNinetySixToTheInchAndFitTheWidth) {
+    // On A4 the receipt prints at natural size: 610 units are 161 mm,
+    // whatever the device's resolution, and a 12-point em is 12 units.
+    {
+        print::RecordingDevice d(print::a4Portrait(), 600);
+        drawBillReceipt(d, twoLineBill());
+        const double scale = 600.0 / 96.0;
+        EXPECT_TRUE(hasLine(d, {0, 200 * scale, 610 * scale, 200 * scale}));
+        const print::DrawnText* title = d.find(QStringLiteral("《丽人坊会员开单票据》"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(title->topLeft.x(), 35 * scale, 0.5);
+        EXPECT_NEAR(title->topLeft.y(), 50 * scale, 0.5);
+        EXPECT_NEAR(title->pointSize, 9, 0.05);
+        // The em box's top at y: the glyphs stand about the em (the double
+        // angle brackets reach a little past it), well clear of the row at 70.
+        EXPECT_GE(title->glyphs.top(), 49 * scale);
+        EXPECT_LE(title->glyphs.bottom(), 63 * scale);
+    }
+    // On an 80 mm roll (72 mm printable) it is scaled down whole: the
+    // table's right end is the printable area's, the labels at its left.
+    {
+        print::RecordingDevice d(print::roll80(), 600);
+        drawBillReceipt(d, twoLineBill());
+        const double scale = d.width() / 610.0;
+        EXPECT_TRUE(hasLine(d, {0, 200 * scale, 610 * scale, 200 * scale}));
+        EXPECT_NEAR(d.find(QStringLiteral("开 单 号："))->topLeft.x(), 0, 0.01);
+        EXPECT_NEAR(d.find(QStringLiteral("《丽人坊会员开单票据》"))->pointSize,
+                    12 * scale * 72 / 600, 0.05);
+    }
 }
 
 TEST(PrintCanvas, FontsFallBackToCjkFamilies) {
@@ -141,8 +161,8 @@ TEST(PrintCanvas, ReceiptRendersIntoPdfAndPicture) {
 
     QImage img(640, 400, QImage::Format_RGB32);
     img.fill(Qt::white);
-    img.setDotsPerMeterX(qRound(203 / 0.0254));
-    img.setDotsPerMeterY(qRound(203 / 0.0254));
+    img.setDotsPerMeterX(qRound(96 / 0.0254));
+    img.setDotsPerMeterY(qRound(96 / 0.0254));
     drawBillReceipt(img, twoLineBill());
     EXPECT_EQ(img.pixelColor(300, 200), QColor(Qt::black)); // the table's top line
 }

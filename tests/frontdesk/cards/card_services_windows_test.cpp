@@ -364,7 +364,7 @@ TEST_F(RechargeWindow, ReceiptFromTheFieldsAndAfterTheRecharge) {
         EXPECT_EQ(qRound(t->topLeft.x()), e.x) << e.text;
         EXPECT_EQ(qRound(t->topLeft.y()), e.y) << e.text;
         EXPECT_EQ(t->family, QStringLiteral("楷体"));
-        EXPECT_NEAR(t->pointSize, 9, 0.2);
+        EXPECT_NEAR(t->pointSize, 9 * 0.75, 0.2); // a 9-unit em of 1/96 inch
     }
     EXPECT_EQ(d->texts.size(), 11);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 0); // printing saves nothing

@@ -794,7 +794,7 @@ TEST(TraineeSheet, FieldsLandInTheirRowsOnOnePage) {
     EXPECT_EQ(at(QStringLiteral("2026-09-01")), QPointF(152, 125));
     EXPECT_EQ(at(QStringLiteral("周末班")), QPointF(152, 245));
     EXPECT_EQ(at(QStringLiteral("学校签字：校长")), QPointF(20, 270));
-    EXPECT_EQ(at(QStringLiteral("家长签字：家长")), QPointF(20, 280));
+    EXPECT_EQ(at(QStringLiteral("家长签字：家长")), QPointF(20, 290));
     EXPECT_EQ(dev.lines.size(), 1 + 1 + 10 * 4 + 1);
 }
 

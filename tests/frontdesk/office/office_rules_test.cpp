@@ -342,7 +342,8 @@ TEST(Ticket, TextsAndPositions) {
         ASSERT_NE(d, nullptr) << w.text;
         EXPECT_NEAR(d->topLeft.x(), w.x, 0.5) << w.text;
         EXPECT_NEAR(d->topLeft.y(), w.y, 0.5) << w.text;
-        EXPECT_NEAR(d->pointSize, w.pt, 0.2) << w.text;
+        // An em of as many units of 1/96 inch as the font has points.
+        EXPECT_NEAR(d->pointSize, w.pt * 0.75, 0.2) << w.text;
         EXPECT_EQ(d->family, QStringLiteral("宋体")) << w.text;
     }
     EXPECT_EQ(dev.pages, 1);

@@ -2,9 +2,12 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 #include "common/db/dataset.h"
 #include "common/print/grid_print_ui.h"
@@ -16,8 +19,10 @@
 #include "frontdesk/reports/TFrmmltj.h"
 #include "frontdesk/reports/TFrmygryye.h"
 #include "frontdesk/reports/TFrmzctj.h"
+#include "frontdesk/reports/Tfrm_mrxjsr.h"
 #include "report_fixture.h"
 #include "support/frontdesk_env.h"
+#include "support/legibility.h"
 
 using testing_support::FrontdeskTest;
 using namespace report_fixture;
@@ -120,6 +125,94 @@ TEST_F(ProfitWindows, TurnoverRefusesAnEarlyPrintThenPrintsAPagePerEmployee) {
     EXPECT_EQ(pageTexts(*d, 1).value(1), QStringLiteral("服务  美容  10.00 元"));
     EXPECT_EQ(pageTexts(*d, 1).value(2),
               QStringLiteral("[从") + today() + QStringLiteral("到") + today() + "]");
+}
+
+// The summary pages printed through their commands on each paper: every
+// text stands apart inside the printable area, and on A4 none is too small.
+TEST_F(ProfitWindows, SummaryPagesPrintLegiblyOnEachPaper) {
+    ASSERT_TRUE(loginAdmin());
+    addBill(db(), "B1", today(), "美容", "否", session().op.no, "100");
+    LineSpec l;
+    l.saleid = "B1";
+    l.lsid = "L1";
+    l.prokind = "服务";
+    l.proid = "S1";
+    l.mrsname = "甲";
+    l.salemoney = "100";
+    addLine(db(), l);
+    db().insert("费用支出", {{"支出日期", today()}, {"金额", "20"}});
+    struct Case {
+        const char* name;
+        std::function<void()> print; // computes, then prints through the window's commands
+    };
+    const Case cases[] = {
+        {"毛利统计",
+         [&] {
+             TFrmmltj w(session(), frm_main);
+             w.show();
+             QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+             QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+         }},
+        {"员工日营业额汇总",
+         [&] {
+             TFrmygryye w(session(), frm_main);
+             w.show();
+             QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+             QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
+         }},
+        {"每日现金收入",
+         [&] {
+             Tfrm_mrxjsr w(session(), frm_main);
+             w.show();
+             QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+             QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+         }},
+    };
+    for (const print::Paper& paper : {print::a4Portrait(), print::a5Landscape(), print::roll80()})
+        for (const Case& c : cases) {
+            printer_.jobs.clear();
+            printer_.paper = paper;
+            c.print();
+            ASSERT_EQ(printer_.jobs.size(), 1) << c.name;
+            const QStringList f = testing_support::legibilityFaults(
+                *printer_.last(), paper.name == print::a4Portrait().name);
+            EXPECT_TRUE(f.isEmpty()) << c.name << " on " << paper.name.toStdString() << ":\n"
+                                     << f.mid(0, 8).join('\n').toStdString();
+        }
+}
+
+// Without a printer the print command opens the preview of the page, laid
+// out in the printable area of its paper as a printer would print it.
+TEST_F(ProfitWindows, WithoutAPrinterThePrintCommandPreviewsThePage) {
+    ASSERT_TRUE(loginAdmin());
+    db().insert("费用支出", {{"支出日期", today()}, {"金额", "20"}});
+    print::DefaultPrinter none([] { return false; });
+    print::setService(&none);
+    Tfrm_mrxjsr w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    std::shared_ptr<print::RecordingDevice> dev;
+    bool fullPage = true;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+        ASSERT_TRUE(p);
+        fullPage = p->printer()->fullPage();
+        dev = std::make_shared<print::RecordingDevice>(print::a4Portrait(), 72);
+        p->draw(*dev);
+        d.reject();
+    });
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    print::setService(&printer_);
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_TRUE(printer_.jobs.isEmpty());
+    ASSERT_TRUE(dev);
+    EXPECT_FALSE(fullPage);
+    // 费用支出 under 现金实收总额, clear of 执行总额.
+    const print::DrawnText* t = dev->findStarting(QStringLiteral("费 用 支 出："));
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->topLeft.x(), 120, 0.5);
+    EXPECT_NEAR(t->topLeft.y(), 225, 0.5);
 }
 
 } // namespace

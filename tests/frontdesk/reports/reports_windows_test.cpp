@@ -164,6 +164,8 @@ TEST_F(ReportsWindow, CashIncomeComputesRefusesAnEarlyPrintAndDrawsTheSummary) {
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(w.edt_fyzc->text(), "8.00");
     EXPECT_EQ(w.edt_ssje->text(), "80.0");
+    // The page is 178 mm wide: a landscape sheet holds it at natural size.
+    printer_.paper = print::a5Landscape();
     QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
     ASSERT_EQ(printer_.jobs.size(), 1);
     const print::RecordingDevice* dev = printer_.last();

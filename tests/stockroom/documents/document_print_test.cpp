@@ -13,10 +13,10 @@ using print::RecordingDevice;
 
 namespace {
 
-// A sheet of exactly 1400 × 1820 units at the device's own resolution, so
+// A sheet of exactly 1400 × 1825 units at the device's own resolution, so
 // the recorded positions are the form's units.
 std::unique_ptr<RecordingDevice> sheet() {
-    return std::make_unique<RecordingDevice>(203, QSize(1400, 1820));
+    return std::make_unique<RecordingDevice>(203, QSize(1400, 1825));
 }
 
 QList<QVariantMap> lines(int n, const QString& amountColumn = QStringLiteral("je1")) {

@@ -1,0 +1,44 @@
+// Every printout on each paper, with typical and with the longest data: nothing overlaps, no rule
+// strikes a text, everything lies in the printable area, and on A4 every text is big enough to
+// read.
+#include <gtest/gtest.h>
+
+#include "bench/printout_catalogue.h"
+#include "common/print/recording_device.h"
+#include "support/legibility.h"
+
+namespace {
+
+// The recording devices print at 300 dpi, as a common office printer.
+constexpr int kDpi = 300;
+using testing_support::legibilityFaults;
+
+class Legibility : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(Legibility, EveryTextStandsApartInsideThePaper) {
+    const printouts::Sample s = printouts::catalogue().at(std::get<0>(GetParam()));
+    const print::Paper paper = printouts::papers().at(std::get<1>(GetParam()));
+    print::RecordingDevice d(paper, kDpi);
+    s.draw(d);
+    ASSERT_FALSE(d.texts.isEmpty()) << s.name.toStdString();
+    const bool a4 = paper.name == print::a4Portrait().name;
+    const QStringList f = legibilityFaults(d, a4);
+    EXPECT_TRUE(f.isEmpty()) << s.name.toStdString() << " on " << paper.name.toStdString() << ", "
+                             << f.size() << " faults:\n"
+                             << f.mid(0, 12).join('\n').toStdString();
+    if (a4 && s.spansPages) {
+        EXPECT_GT(d.pages, 1) << s.name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Printouts, Legibility,
+                         ::testing::Combine(::testing::Range(0, int(printouts::catalogue().size())),
+                                            ::testing::Range(0, int(printouts::papers().size()))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             QString n = printouts::catalogue().at(std::get<0>(info.param)).name +
+                                         "_" + printouts::papers().at(std::get<1>(info.param)).name;
+                             n.replace('-', '_');
+                             return n.toStdString();
+                         });
+
+} // namespace

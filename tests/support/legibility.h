@@ -1,0 +1,92 @@
+// What makes a recorded printout hard to read: overlapping glyphs, rules through texts, anything
+// outside the printable area, texts too small on A4.
+#pragma once
+#include <QLineF>
+#include <QRectF>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "common/print/recording_device.h"
+
+namespace testing_support {
+
+// Rectangles closer than this (device dots) count as touching, not overlapping.
+constexpr double kTolerance = 0.05;
+
+inline QString describe(const print::DrawnText& t) {
+    return QStringLiteral("\"%1\" at (%2, %3) on page %4")
+        .arg(t.text.left(24))
+        .arg(t.topLeft.x(), 0, 'f', 1)
+        .arg(t.topLeft.y(), 0, 'f', 1)
+        .arg(t.page + 1);
+}
+
+inline bool overlap(const QRectF& a, const QRectF& b) {
+    const QRectF i = a.intersected(b);
+    return i.width() > kTolerance && i.height() > kTolerance;
+}
+
+// Whether the horizontal or vertical rule l runs through the glyphs g.
+inline bool strikes(const QLineF& l, const QRectF& g) {
+    const QRectF in = g.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+    if (in.isEmpty())
+        return false;
+    if (qAbs(l.y1() - l.y2()) < 0.01) {
+        const double y = l.y1();
+        return y > in.top() && y < in.bottom() && std::max(l.x1(), l.x2()) > in.left() &&
+               std::min(l.x1(), l.x2()) < in.right();
+    }
+    if (qAbs(l.x1() - l.x2()) < 0.01) {
+        const double x = l.x1();
+        return x > in.left() && x < in.right() && std::max(l.y1(), l.y2()) > in.top() &&
+               std::min(l.y1(), l.y2()) < in.bottom();
+    }
+    return false;
+}
+
+// What makes the printout hard to read, one text per fault.
+inline QStringList legibilityFaults(const print::RecordingDevice& d, bool a4) {
+    QStringList out;
+    const QRectF area = d.printable().adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (int i = 0; i < d.texts.size(); ++i) {
+        const print::DrawnText& t = d.texts[i];
+        if (t.glyphs.isEmpty())
+            continue;
+        if (!area.contains(t.glyphs))
+            out << QStringLiteral("outside the printable area (%1, %2)-(%3, %4): ")
+                           .arg(area.left())
+                           .arg(area.top())
+                           .arg(area.right())
+                           .arg(area.bottom()) +
+                       describe(t) +
+                       QStringLiteral(", ink (%1, %2)-(%3, %4)")
+                           .arg(t.glyphs.left(), 0, 'f', 1)
+                           .arg(t.glyphs.top(), 0, 'f', 1)
+                           .arg(t.glyphs.right(), 0, 'f', 1)
+                           .arg(t.glyphs.bottom(), 0, 'f', 1);
+        if (a4 && t.pointSize * 25.4 / 72 < 2.0)
+            out << QStringLiteral("em below 2 mm (%1 pt): ").arg(t.pointSize) + describe(t);
+        for (int j = i + 1; j < d.texts.size(); ++j)
+            if (d.texts[j].page == t.page && overlap(t.glyphs, d.texts[j].glyphs))
+                out << "overlap: " + describe(t) + " and " + describe(d.texts[j]);
+        for (int k = 0; k < d.lines.size(); ++k)
+            if (d.linePages[k] == t.page && strikes(d.lines[k], t.glyphs))
+                out << QStringLiteral("rule (%1, %2)-(%3, %4) through ")
+                               .arg(d.lines[k].x1())
+                               .arg(d.lines[k].y1())
+                               .arg(d.lines[k].x2())
+                               .arg(d.lines[k].y2()) +
+                           describe(t);
+    }
+    for (const QLineF& l : d.lines)
+        if (!area.contains(l.p1()) || !area.contains(l.p2()))
+            out << QStringLiteral("rule outside the printable area: (%1, %2)-(%3, %4)")
+                       .arg(l.x1())
+                       .arg(l.y1())
+                       .arg(l.x2())
+                       .arg(l.y2());
+    return out;
+}
+
+} // namespace testing_support

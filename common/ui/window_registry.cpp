@@ -2,6 +2,7 @@
 #include "common/ui/window_registry.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <exception>
 
@@ -22,6 +23,15 @@ void WindowRegistry::createHidden(const QStringList& classes,
             showDbError(e);
         }
     }
+}
+
+void keepAbove(QWidget* w, QWidget* owner) {
+    if (!w || !owner)
+        return;
+    w->winId(); // both native windows exist from here on
+    owner->window()->winId();
+    if (QWindow* handle = w->windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
 }
 
 } // namespace ui

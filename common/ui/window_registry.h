@@ -36,4 +36,8 @@ private:
     QHash<QString, Factory> factories_;
 };
 
+// Keeps a window made at start (without parent) above the window it is
+// opened from, without tying its lifetime to it: the owner may close first.
+void keepAbove(QWidget* w, QWidget* owner);
+
 } // namespace ui

@@ -31,8 +31,9 @@ CREATE INDEX IF NOT EXISTS ix_empdraw_drawdate ON tbl_empdraw (drawdate);
 CREATE INDEX IF NOT EXISTS ix_empdraw_prokind ON tbl_empdraw (prokind);
 CREATE INDEX IF NOT EXISTS ix_empdraw_memcode ON tbl_empdraw (memcode);
 
+-- cardid as wide as the course row's lsid: the two hold one record number.
 CREATE TABLE IF NOT EXISTS tbl_clearskin (
-    cardid VARCHAR(20) NOT NULL PRIMARY KEY,
+    cardid VARCHAR(40) NOT NULL PRIMARY KEY,
     skinkind VARCHAR(30),
     llitem VARCHAR(50),
     comdiag VARCHAR(50),

@@ -155,6 +155,18 @@ QWidget* Tfrm_main::openWindow(const Command& c) {
 }
 
 void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
+    // The operator's own number and name in the window's two fields, read-only.
+    auto showOwnFields = [&](const char* noField, const char* nameField) {
+        for (const char* f : {noField, nameField}) {
+            if (QLineEdit* e = edit(w, f)) {
+                e->setText(f == noField ? operatorNo() : operatorName());
+                e->setReadOnly(true);
+                QPalette p = e->palette();
+                p.setColor(QPalette::Base, palette().color(QPalette::Window));
+                e->setPalette(p);
+            }
+        }
+    };
     switch (c.step) {
     case Step::BillFocusNumbers:
         if (QLineEdit* e = edit(w, "cardid"))
@@ -177,8 +189,8 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         newserialno(QStringLiteral("cz"), edit(w, "lsid"));
         break;
     case Step::EmpReadOnly:
-        setReadOnly(w, "empno", true);
-        setReadOnly(w, "empname", true);
+        // Each employee's own view: his number and name, fixed.
+        showOwnFields("empno", "empname");
         break;
     case Step::OwnSkinRecords:
     case Step::OwnSlimRecords:
@@ -194,15 +206,7 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
         session_.dm->ADOQ_cardgrant->tryOpen();
         break;
     case Step::OwnSales:
-        for (const char* f : {"mrsno", "mrsname"}) {
-            if (QLineEdit* e = edit(w, f)) {
-                e->setText(qstrcmp(f, "mrsno") == 0 ? operatorNo() : operatorName());
-                e->setReadOnly(true);
-                QPalette p = e->palette();
-                p.setColor(QPalette::Base, palette().color(QPalette::Window));
-                e->setPalette(p);
-            }
-        }
+        showOwnFields("mrsno", "mrsname");
         hideChild(w, "SpeedButton3");
         break;
     case Step::SwipeEditable:

@@ -16,12 +16,12 @@ using frontdesk::Kind;
 
 namespace {
 // A kept-out-of-sight item whose window a shown item already opens the same
-// way stays out of sight: each window is offered once.
+// way stays out of sight, whatever it does to the window afterwards: each
+// window is offered once.
 bool offeredElsewhere(const Command& c) {
     for (const Command& o : frontdesk::commands())
         if (&o != &c && !o.hidden && o.place != frontdesk::Place::Buttons &&
-            qstrcmp(o.window, c.window) == 0 && o.step == c.step && o.show == c.show &&
-            o.kind == c.kind)
+            qstrcmp(o.window, c.window) == 0 && o.show == c.show && o.kind == c.kind)
             return true;
     return false;
 }

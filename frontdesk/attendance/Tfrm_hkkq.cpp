@@ -108,6 +108,8 @@ void Tfrm_hkkq::suitempedt_empidKeyPress() {
         ui::Messages::info(QString(), QString::fromUtf8(kUnknownNumber), this);
     else if (o == Outcome::Duplicate)
         ui::Messages::info(QString(), QString::fromUtf8(kSwipeDuplicate), this);
+    else if (o == Outcome::NoParams)
+        ui::Messages::info(QString(), QString::fromUtf8(kNoParams), this);
     else
         listToday();
     edt_empid->clear();

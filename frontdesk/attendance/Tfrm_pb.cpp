@@ -73,14 +73,22 @@ void Tfrm_pb::showEvent(QShowEvent* e) {
 
 void Tfrm_pb::FormShow() {
     try {
-        seedPlan(session_.db());
+        planMissingEmployees(session_.db());
+    } catch (const std::exception& e) {
+        ui::showDbError(e, this);
+    }
+    showPlanDate();
+    listBoth();
+}
+
+void Tfrm_pb::showPlanDate() {
+    try {
         const QDate d = planDate(session_.db());
         const QSignalBlocker block(dtp_rq);
         dtp_rq->setDate(d.isValid() ? d : platform::clock().today());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
     }
-    listBoth();
 }
 
 void Tfrm_pb::listBoth() {
@@ -93,10 +101,11 @@ void Tfrm_pb::move(db::DataSet* from, const char* to) {
         return;
     try {
         moveToShift(session_.db(), from->text(QStringLiteral("empid")).trimmed(),
-                    QString::fromUtf8(to));
+                    QString::fromUtf8(to), platform::clock().today());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
     }
+    showPlanDate();
     listBoth();
 }
 

@@ -32,6 +32,7 @@ public Q_SLOTS:
     void dtp_rqChange();
 
 private:
+    void showPlanDate(); // the plan date in dtp_rq, today when the plan has none
     void move(db::DataSet* from, const char* to);
     void listBoth();
     db::DataSet *early_, *late_;

@@ -148,6 +148,8 @@ void Tfrm_ygkq::SpeedButton1Click() {
         ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kNoPlan), this);
     else if (o == Outcome::Duplicate)
         ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kManualDuplicate), this);
+    else if (o == Outcome::NoParams)
+        ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kNoParams), this);
     listToday();
     ComboBox1->setFocus();
 }

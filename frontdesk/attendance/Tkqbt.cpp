@@ -109,7 +109,11 @@ Tkqbt::Tkqbt(frontdesk::Session& session, QWidget* parent) : QDialog(parent), se
     connect(edt_empid, &QLineEdit::returnPressed, this, &Tkqbt::suitempedt_empidKeyPress);
     connect(Edit_password, &QLineEdit::returnPressed, this, &Tkqbt::suitempEdit_passwordKeyDown);
     connect(Edit1, &QLineEdit::returnPressed, this, &Tkqbt::suitempEdit1KeyPress);
-    connect(Edit3, &QLineEdit::returnPressed, ComboBox3, qOverload<>(&QWidget::setFocus));
+    // 考勤结果 is computed, so Enter in 备注 moves on to 确定.
+    connect(Edit3, &QLineEdit::returnPressed, SpeedButton1, qOverload<>(&QWidget::setFocus));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &Tkqbt::showResult);
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &Tkqbt::showResult);
+    connect(dtp_time, &QTimeEdit::timeChanged, this, &Tkqbt::showResult);
     for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
                        static_cast<QWidget*>(dtp_date), static_cast<QWidget*>(dtp_time)})
         w->installEventFilter(this);
@@ -154,8 +158,9 @@ void Tkqbt::setLocked(bool locked) {
     const QPalette::ColorRole role = locked ? QPalette::Mid : QPalette::ToolTipBase;
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         e->setReadOnly(locked);
-    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3})
+    for (QComboBox* c : {ComboBox1, ComboBox2})
         c->setEnabled(!locked);
+    ComboBox3->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
                        static_cast<QWidget*>(Edit3), static_cast<QWidget*>(ComboBox1),
                        static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(ComboBox3)}) {
@@ -170,6 +175,17 @@ void Tkqbt::listDay() {
     records_->setSql(QString::fromUtf8(kDayRowsTimeOfDaySql),
                      {{"rq", session_.now().date().toString(QStringLiteral("yyyy-MM-dd"))}});
     records_->tryOpen();
+}
+
+void Tkqbt::showResult() {
+    std::optional<KqParams> params;
+    try {
+        params = loadParams(session_.db());
+    } catch (const std::exception&) {
+        // Shown empty; the save reports the database's reason.
+    }
+    ComboBox3->setCurrentIndex(ComboBox3->findText(supplementResult(
+        params, ComboBox1->currentText(), ComboBox2->currentText(), dtp_time->time())));
 }
 
 void Tkqbt::FormShow() {
@@ -193,7 +209,9 @@ void Tkqbt::suitempedt_empidKeyPress() {
     }
     if (refused(c, this))
         return;
-    operator_ = c.name;
+    // Identified, not yet the operator: the stamp changes hands only once
+    // this employee's password is checked.
+    candidate_ = c.name;
     Panel_password->show();
     Edit_password->clear();
     Edit_password->setFocus();
@@ -202,7 +220,7 @@ void Tkqbt::suitempedt_empidKeyPress() {
 void Tkqbt::suitempEdit_passwordKeyDown() {
     QString refusal;
     try {
-        refusal = checkSupplementPassword(session_.db(), operator_, edt_empid->text(),
+        refusal = checkSupplementPassword(session_.db(), candidate_, edt_empid->text(),
                                           Edit_password->text());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
@@ -212,6 +230,7 @@ void Tkqbt::suitempEdit_passwordKeyDown() {
         ui::Messages::error(title(), refusal, this);
         return;
     }
+    operator_ = candidate_;
     edt_empid->clear();
     Edit_password->clear();
     Panel_password->hide();
@@ -236,14 +255,9 @@ void Tkqbt::suitempEdit1KeyPress() {
 }
 
 void Tkqbt::SpeedButton1Click() {
-    const SupplementForm f{Edit1->text(),
-                           Edit2->text(),
-                           ComboBox1->currentText(),
-                           ComboBox2->currentText(),
-                           Edit3->text(),
-                           ComboBox3->currentText(),
-                           dtp_date->date(),
-                           dtp_time->time()};
+    const SupplementForm f{
+        Edit1->text(), Edit2->text(),    ComboBox1->currentText(), ComboBox2->currentText(),
+        Edit3->text(), dtp_date->date(), dtp_time->time()};
     const QString refusal = supplementRefusal(f);
     if (!refusal.isEmpty()) {
         ui::Messages::warning(QStringLiteral("警告"), refusal, this);
@@ -258,8 +272,10 @@ void Tkqbt::SpeedButton1Click() {
         ui::Messages::info(title(), QStringLiteral("添加失败！"), this);
         return;
     }
-    if (o == Outcome::Duplicate) {
-        ui::Messages::error(title(), QString::fromUtf8(kSupplementDuplicate), this);
+    if (o == Outcome::Duplicate || o == Outcome::NoParams) {
+        ui::Messages::error(
+            title(), QString::fromUtf8(o == Outcome::NoParams ? kNoParams : kSupplementDuplicate),
+            this);
         return;
     }
     listDay();

@@ -48,8 +48,12 @@ public Q_SLOTS:
 private:
     void setLocked(bool locked);
     void listDay();
+    // 考勤结果 follows the shift, the state and the time: classified from the
+    // attendance parameters, never picked.
+    void showResult();
     db::DataSet* records_;
-    QString operator_; // who last unlocked, kept for the run
+    QString operator_;  // who last unlocked, kept for the run
+    QString candidate_; // identified by number, awaiting the password check
     bool locked_ = true;
 
 protected:

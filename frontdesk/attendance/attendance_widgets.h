@@ -31,9 +31,14 @@ inline QDateEdit* datePicker(QWidget* parent, const char* name) {
     return d;
 }
 
+// A click in the field selects the section under the pointer, so digits
+// typed next replace it: a full section takes no further digit.
+void selectSectionOnClick(QDateTimeEdit* edit);
+
 inline QTimeEdit* timePicker(QWidget* parent, const char* name) {
     auto* t = named(new QTimeEdit(parent), name);
     t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    selectSectionOnClick(t);
     return t;
 }
 

@@ -18,7 +18,7 @@ SwipeVerdict classifySwipeIn(const QTime& start, const QTime& now, int cd, int q
     if (now < start)
         return {QStringLiteral("正点上班"), {}};
     const int m = start.secsTo(now) / 60;
-    if (m >= qq * 60)
+    if (qq > 0 && m >= qq * 60)
         return {QStringLiteral("旷工"), {}};
     if (m < cd)
         return {QStringLiteral("正点上班"), {}};
@@ -29,7 +29,7 @@ SwipeVerdict classifySwipeOut(const QTime& end, const QTime& now, int zt, int qq
     if (now > end)
         return {QStringLiteral("正点下班"), {}};
     const int m = now.secsTo(end) / 60;
-    if (m >= qq * 60)
+    if (qq > 0 && m >= qq * 60)
         return {QStringLiteral("旷工"), {}};
     if (m < zt)
         return {QStringLiteral("正点下班"), {}};
@@ -57,7 +57,9 @@ ManualVerdict classifyManualOut(const QTime& end, const QTime& t, int zt, int qq
     const int early = deadline - minuteOfDay(t);
     if (early <= 0)
         return {QStringLiteral("正点下班"), 0};
-    if (early / 60 < qq)
+    // The hours are told apart by the clock's hour fields, not by the gap:
+    // 18:10 against 17:50 is one hour apart.
+    if (deadline / 60 - t.hour() < qq)
         return {QStringLiteral("早退%1分钟").arg(early), double(early)};
     const double h = early / 60.0;
     return {QStringLiteral("缺勤") + hoursText(h) + QStringLiteral("小时"), h};

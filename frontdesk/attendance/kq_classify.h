@@ -13,7 +13,8 @@ struct SwipeVerdict {
 
 // A clock-in at `now` against the shift start: before the start on time;
 // otherwise m whole minutes late (seconds dropped) is absent (旷工) from qq
-// hours on, on time below cd minutes, else late with "迟到<m>分钟".
+// hours on, on time below cd minutes, else late with "迟到<m>分钟". A qq of
+// 0 sets no absence threshold.
 SwipeVerdict classifySwipeIn(const QTime& start, const QTime& now, int cd, int qq);
 // The mirror at the shift end with the early-leave tolerance zt.
 SwipeVerdict classifySwipeOut(const QTime& end, const QTime& now, int zt, int qq);
@@ -31,8 +32,8 @@ struct ManualVerdict {
 // minutes). The deadline is whole time arithmetic: any tolerance works.
 ManualVerdict classifyManualIn(const QTime& start, const QTime& t, int cd, int qq);
 // "出" at t against the deadline end − zt minutes: from the deadline on time;
-// fewer whole hours early than qq is early leave ("早退<m>分钟"), otherwise
-// absence ("缺勤<h.h>小时").
+// while the deadline's hour less t's hour is below qq it is early leave
+// ("早退<m>分钟"), otherwise absence ("缺勤<h.h>小时").
 ManualVerdict classifyManualOut(const QTime& end, const QTime& t, int zt, int qq);
 // "请假".
 ManualVerdict manualLeave();

@@ -57,7 +57,8 @@ std::optional<KqParams> parseNumbers(const std::array<QString, 7>& boxes,
     for (int i = 0; i < 7; ++i) {
         bool ok = false;
         const int v = boxes[i].trimmed().toInt(&ok);
-        if (!ok)
+        // A negative tolerance or fine would turn a fine into pay.
+        if (!ok || v < 0)
             return std::nullopt;
         *numberField(p, i) = v;
     }

@@ -37,7 +37,7 @@ std::optional<KqParams> loadParams(db::Db& db);
 KqParams paramsOrZero(db::Db& db);
 
 // The seven number boxes in the order cd, zt, qq, cdkq, ztkq, qqkq, qj.
-// Nothing when any trimmed text is not a whole number.
+// Nothing when any trimmed text is not a whole number of 0 or more.
 std::optional<KqParams> parseNumbers(const std::array<QString, 7>& boxes,
                                      const std::array<Shift, 4>& shifts);
 

@@ -83,9 +83,12 @@ Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const Q
         return Outcome::UnknownNumber;
     const QString zt = clockIn ? QStringLiteral("上班") : QStringLiteral("下班");
     const QString rq = dateText(now.date());
+    const std::optional<KqParams> params = loadParams(db);
+    if (!params)
+        return Outcome::NoParams;
     if (hasOnceRow(db, e->empid, rq, zt))
         return Outcome::Duplicate;
-    const KqParams p = paramsOrZero(db);
+    const KqParams& p = *params;
     const Shift& s = p.shifts[qBound(0, shift, 3)];
     const SwipeVerdict v = clockIn ? classifySwipeIn(s.start, now.time(), p.cd, p.qq)
                                    : classifySwipeOut(s.end, now.time(), p.zt, p.qq);
@@ -139,7 +142,10 @@ Outcome recordManual(db::Db& db, const QString& empid, ManualKind kind, const QD
     if (plan.isEmpty())
         return Outcome::NoPlan;
     const QString bc = plan.first().value("bc").toString().trimmed();
-    const KqParams p = paramsOrZero(db);
+    const std::optional<KqParams> params = loadParams(db);
+    if (!params && kind != ManualKind::Leave)
+        return Outcome::NoParams;
+    const KqParams p = params.value_or(KqParams{});
     const Shift& s = plannedTimes(p, bc);
     ManualVerdict v;
     QString zt;
@@ -211,14 +217,41 @@ QString supplementRefusal(const SupplementForm& f) {
         return QStringLiteral("班次不能为空！");
     if (f.zt.trimmed().isEmpty())
         return QStringLiteral("状态不能为空！");
-    if (f.jg.trimmed().isEmpty())
-        return QStringLiteral("结果不能为空！");
     return {};
+}
+
+namespace {
+bool isClockEvent(const QString& zt) {
+    return zt == QStringLiteral("上班") || zt == QStringLiteral("下班");
+}
+} // namespace
+
+QString supplementResult(const std::optional<KqParams>& p, const QString& bc, const QString& zt,
+                         const QTime& t) {
+    const QString state = zt.trimmed();
+    if (!isClockEvent(state))
+        return state == QStringLiteral("请假") || state == QStringLiteral("休息") ? state
+                                                                                  : QString();
+    int shift = -1;
+    for (int i = 0; i < 4; ++i)
+        if (shiftName(i) == bc.trimmed())
+            shift = i;
+    if (!p || shift < 0)
+        return {};
+    const Shift& s = p->shifts[shift];
+    return state == QStringLiteral("上班") ? classifySwipeIn(s.start, t, p->cd, p->qq).jg
+                                           : classifySwipeOut(s.end, t, p->zt, p->qq).jg;
 }
 
 Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& operatorName,
                        const QDateTime& now, KqRow* written) {
     const QString zt = f.zt.trimmed();
+    std::optional<KqParams> params;
+    if (isClockEvent(zt)) {
+        params = loadParams(db);
+        if (!params)
+            return Outcome::NoParams;
+    }
     const KqRow row{f.empid.trimmed(),
                     f.empname.trimmed(),
                     f.bc.trimmed(),
@@ -227,8 +260,8 @@ Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& opera
                     zt,
                     f.remark.trimmed() + QStringLiteral("补勤操作员：") + operatorName +
                         QLatin1Char(' ') + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    f.jg.trimmed()};
-    if (zt == QStringLiteral("上班") || zt == QStringLiteral("下班"))
+                    supplementResult(params, f.bc, zt, f.time)};
+    if (isClockEvent(zt))
         return writeOnce(db, row, written);
     return writeAny(db, row, written);
 }

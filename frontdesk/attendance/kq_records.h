@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "common/db/db.h"
+#include "frontdesk/attendance/kq_params.h"
 
 namespace frontdesk::attendance {
 
@@ -32,17 +33,19 @@ inline constexpr const char* kUnknownNumber = "员工编号不正确!!!";
 inline constexpr const char* kSwipeDuplicate = "该此员工今天已经考勤啦!!!";
 inline constexpr const char* kManualDuplicate = "您已经签过到了!!";
 inline constexpr const char* kNoPlan = "该员工没有排班，请先在员工排班中安排班次！";
+inline constexpr const char* kNoParams = "尚未设置考勤参数，请先在考勤参数设置中设置！";
 inline constexpr const char* kSupplementDuplicate = "该员工当天已有此考勤记录，不能重复补填！";
 
-enum class Outcome { Recorded, UnknownNumber, Duplicate, NoPlan };
+// NoParams: no clock event is classified before the attendance parameters exist.
+enum class Outcome { Recorded, UnknownNumber, Duplicate, NoPlan, NoParams };
 
 // ---- swipe and leave
 
 // Enter in the swipe window's number box at `now`: looks the trimmed number
 // up (whatever the employee's state), refuses a second 上班 (or 下班) of the
 // day, classifies against the shift (0..3) and writes the row under the
-// stored number. A refusal by the once-a-day index reads as Duplicate.
-// Throws db::DbError for any other failure.
+// stored number; NoParams without a parameters row. A refusal by the once-a-day index reads as
+// Duplicate. Throws db::DbError for any other failure.
 Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const QDateTime& now,
               KqRow* written = nullptr);
 
@@ -57,7 +60,8 @@ enum class ManualKind { In, Out, Leave };
 // 确 定 of the manual window: the employee by number, its plan row's shift
 // (早班 the times of shift 1, anything else shift 2), classified at the
 // time of day t and written on the day rq with the time t. An employee
-// without a plan row is NoPlan; a second 进 (or 出) of the day Duplicate.
+// without a plan row is NoPlan; a second 进 (or 出) of the day Duplicate;
+// 进 and 出 without a parameters row NoParams (leave is still recorded).
 Outcome recordManual(db::Db& db, const QString& empid, ManualKind kind, const QDate& rq,
                      const QTime& t, KqRow* written = nullptr);
 
@@ -86,14 +90,21 @@ QString checkSupplementPassword(db::Db& db, const QString& name, const QString& 
 OperatorCheck lookupSupplementEmployee(db::Db& db, const QString& typed);
 
 struct SupplementForm {
-    QString empid, empname, bc, zt, remark, jg;
+    QString empid, empname, bc, zt, remark;
     QDate date;
     QTime time;
 };
 // The first missing field's warning, or empty.
 QString supplementRefusal(const SupplementForm& f);
-// Writes the supplement stamped with the operator and the program clock's
-// `now`. A second 上班 or 下班 of that employee and day is Duplicate.
+// The supplement's result, classified as the swipe classifies: 上班 and 下班
+// at the time of day against the chosen shift (一班 .. 四班) and the
+// tolerances of p; 请假 and 休息 are their own result. Empty for 上班 or 下班
+// without parameters, and without a shift or a state.
+QString supplementResult(const std::optional<KqParams>& p, const QString& bc, const QString& zt,
+                         const QTime& t);
+// Writes the supplement with its result, stamped with the operator and the
+// program clock's `now`. A second 上班 or 下班 of that employee and day is
+// Duplicate; 上班 and 下班 without a parameters row NoParams.
 Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& operatorName,
                        const QDateTime& now, KqRow* written = nullptr);
 

@@ -469,7 +469,15 @@ void TFrmchange::photoClick() {
         ui::getOpenFileName(this, QStringLiteral("照片"), {}, QStringLiteral("图片文件 (*.jpg)"));
     if (path.isEmpty())
         return;
-    Image1->setPixmap(QPixmap(path).scaled(Image1->size(), Qt::KeepAspectRatio));
+    // A file that is no readable picture is never stored: every viewer would
+    // later fail on it.
+    QPixmap picture;
+    if (!picture.load(path)) {
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
+                            QStringLiteral("照片无法加载,请核对!"), this);
+        return;
+    }
+    Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio));
     edt_photoplace->setText(path);
 }
 

@@ -12,6 +12,7 @@ Tfrm_clearskinn::Tfrm_clearskinn(frontdesk::Session& session, QWidget* parent)
     : RecordList(session, records::kSkin, parent) {
     setObjectName("frm_clearskinn");
     setWindowTitle(QStringLiteral("美容护肤咨询档案建立"));
+    setHeading(QStringLiteral("美容护肤档案建立"), QStringLiteral("档案信息"));
     addCommands({{"sb_xz", [this] { sb_xzClick(); }},
                  {"sb_jc", [this] { sb_jcClick(); }},
                  {"sb_cx", [this] { openRecordQuery({}); }},

@@ -15,6 +15,7 @@
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/records/record_edits.h"
@@ -43,6 +44,7 @@ Tfrm_mrxg::Tfrm_mrxg(frontdesk::Session& session, QWidget* parent)
     drawdate = new QDateEdit(panel);
     drawdate->setObjectName("drawdate");
     drawdate->setDisplayFormat("yyyy-MM-dd");
+    frontdesk::makeOptionalDate(drawdate);
     zs = new QComboBox(panel);
     zs->setObjectName("zs");
     zs->addItems({QStringLiteral("是"), QStringLiteral("否")});
@@ -96,13 +98,25 @@ void Tfrm_mrxg::openOn(const QString& kind, db::DataSet* listSet) {
     memname->setText(listSet->text("memname"));
     servername->setText(listSet->text("servername"));
     serverid->setText(listSet->text("serverid"));
-    servertime->setText(listSet->text("servertime"));
-    exectime->setText(listSet->text("exectime"));
-    drawdate->setDate(QDate::fromString(listSet->text("drawdate").left(10), "yyyy-MM-dd"));
-    zs->setCurrentText(listSet->text("zs"));
-    empno_ = listSet->text("empno");
-    empname_ = listSet->text("empname");
-    drawmoney_ = listSet->text("drawmoney");
+    setOptionalDate(drawdate, listSet->text("drawdate"));
+    zs->setCurrentIndex(zs->findText(listSet->text("zs")));
+    // The figures the till and the course window change, as stored now: the
+    // list may have been loaded before visits were counted.
+    read_ = {};
+    try {
+        read_ = readCourseFigures(session_.dm->ADOCon(), listSet->text("lsid"));
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+    }
+    // A course row gone meanwhile shows as listed; its save is refused.
+    auto figure = [&](const QVariant& stored, const char* column) {
+        return read_.found ? stored.toString().trimmed() : listSet->text(column);
+    };
+    servertime->setText(figure(read_.servertime, "servertime"));
+    exectime->setText(figure(read_.exectime, "exectime"));
+    empno_ = figure(read_.empno, "empno");
+    empname_ = figure(read_.empname, "empname");
+    drawmoney_ = figure(read_.drawmoney, "drawmoney");
     session_.handover.curlsid = listSet->text("lsid");
 }
 
@@ -112,7 +126,7 @@ void Tfrm_mrxg::sb_xgClick() {
         cur = lsid->text().trimmed();
     RecordEdit e;
     e.lsid = lsid->text();
-    e.drawdate = drawdate->date();
+    e.drawdate = optionalDate(drawdate);
     e.memname = memname->text();
     e.serverid = serverid->text();
     e.servername = servername->text();
@@ -122,6 +136,7 @@ void Tfrm_mrxg::sb_xgClick() {
     e.empno = empno_;
     e.empname = empname_;
     e.drawmoney = drawmoney_;
+    e.read = read_;
     const QList<Slot>& slotMap = editSlots(kind_);
     for (int i = 0; i < 10 && i < slotMap.size(); ++i)
         e.slotValues.insert(slotMap[i].column, fields[i]->text());
@@ -140,6 +155,7 @@ void Tfrm_mrxg::sb_xgClick() {
         ui::Messages::error(QString::fromUtf8(frontdesk::kTitleMgmtInfo), editMessage(v), this);
         return;
     }
+    read_ = writtenFigures(e);
     cur = lsid->text().trimmed();
     if (listSet_)
         load(listSet_,

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "frontdesk/app/session.h"
+#include "frontdesk/records/record_edits.h"
 
 class QComboBox;
 class QDateEdit;
@@ -41,4 +42,5 @@ private:
     QString kind_;
     db::DataSet* listSet_ = nullptr;
     QString empno_, empname_, drawmoney_; // carried, not shown
+    records::CourseFigures read_;         // as read at the opening or written by the last save
 };

@@ -10,6 +10,7 @@ Tfrm_photon::Tfrm_photon(frontdesk::Session& session, QWidget* parent)
     : RecordList(session, records::kPhoton, parent) {
     setObjectName("frm_photon");
     setWindowTitle(QStringLiteral("光子治疗咨询档案建立"));
+    setHeading(QStringLiteral("光子资料档案建立"), QStringLiteral("档案信息"));
     addCommands({{"sb_xz", [this] { sb_xzClick(); }},
                  {"sb_sx", {}},
                  {"sb_qy", {}},

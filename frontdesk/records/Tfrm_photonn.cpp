@@ -43,7 +43,9 @@ Tfrm_photonn::Tfrm_photonn(frontdesk::Session& session, QWidget* parent)
     // Enter with the list hidden empties the code; with an empty field it does nothing.
     memberPick_->onHiddenEnter([this] { memcode->clear(); });
     serverPick_->onHiddenEnter([this] { servercode->clear(); });
-    // A double-click takes the row and moves to the next field of its own.
+    // Enter on a service moves to the beautician's commission; a double-click
+    // takes the row and moves to the next field of its own.
+    afterService_ = drawmoney;
     connect(grid_member, &QTableView::doubleClicked, this, [this] { cardid->setFocus(); });
     connect(grid_server, &QTableView::doubleClicked, this, [this] { servertime->setFocus(); });
     auto* empPick = new PickList(empname, grid_employee, employees_, &employeesByCode, [this] {

@@ -14,6 +14,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/enter_chain.h"
+#include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/records/Tfrm_reduceweight.h"
 #include "frontdesk/records/record_edits.h"
@@ -35,6 +36,7 @@ Tfrm_reduceqtxg::Tfrm_reduceqtxg(frontdesk::Session& session, QWidget* parent)
     p_course->setObjectName("p_course");
     Form f(p_course, 3);
     begindate = f.date("begindate", QStringLiteral("初诊日期："));
+    frontdesk::makeOptionalDate(begindate);
     memno = f.edit("memno", QStringLiteral("会员编号："), true);
     memname = f.edit("memname", QStringLiteral("会员姓名："), true);
     cardid = f.edit("cardid", QStringLiteral("档案编号："), true);
@@ -61,27 +63,32 @@ void Tfrm_reduceqtxg::openOn(db::DataSet* listSet) {
     memno->setText(listSet->text("memno"));
     memname->setText(listSet->text("memname"));
     servername->setText(listSet->text("servername"));
-    servertime->setText(listSet->text("servertime"));
-    exectime->setText(listSet->text("exectime"));
     serverid->setText(listSet->text("serverid"));
     cardid->setText(listSet->text("lsid"));
     // The slots as stored, so an unchanged save writes them back as they were.
     for (const SlimInput& i : slimInputs())
         setInputText(inputs.value(QString::fromLatin1(i.name)),
                      listSet->value(i.column).toString());
-    begindate->setDate(QDate::fromString(listSet->text("drawdate").left(10), "yyyy-MM-dd"));
+    setOptionalDate(begindate, listSet->text("drawdate"));
     Cob_zs->setCurrentIndex(Cob_zs->findText(listSet->text("zs")));
-    // The alarm flag is no field of the list's set: read from the course row.
+    // The counts as stored now (the list may be older than the last visit)
+    // and the alarm flag, which is no field of the list's set.
+    read_ = {};
     QString warn;
     try {
-        warn = session_.dm->ADOCon()
-                   .scalar(QStringLiteral("SELECT warn FROM tbl_empdraw WHERE lsid = :l"),
-                           {{"l", cardid->text()}})
+        db::Db& db = session_.dm->ADOCon();
+        read_ = readCourseFigures(db, cardid->text());
+        warn = db.scalar(QStringLiteral("SELECT warn FROM tbl_empdraw WHERE lsid = :l"),
+                         {{"l", cardid->text()}})
                    .toString()
                    .trimmed();
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
+    servertime->setText(read_.found ? read_.servertime.toString().trimmed()
+                                    : listSet->text("servertime"));
+    exectime->setText(read_.found ? read_.exectime.toString().trimmed()
+                                  : listSet->text("exectime"));
     ynwarn->setCurrentIndex(ynwarn->findText(warn));
     servercode_ = listSet->text("servercode");
 }
@@ -89,7 +96,7 @@ void Tfrm_reduceqtxg::openOn(db::DataSet* listSet) {
 void Tfrm_reduceqtxg::sb_xgClick() {
     SlimModify m;
     m.lsid = cardid->text();
-    m.drawdate = begindate->date();
+    m.drawdate = optionalDate(begindate);
     m.memname = memname->text();
     m.memno = memno->text();
     m.serverid = serverid->text();
@@ -98,17 +105,29 @@ void Tfrm_reduceqtxg::sb_xgClick() {
     m.servertime = servertime->text();
     m.exectime = exectime->text();
     m.zs = Cob_zs->currentText();
+    m.read = read_;
     m.warn = ynwarn->currentText();
     for (const SlimInput& i : slimInputs())
         m.slotValues.insert(i.column, inputText(inputs.value(QString::fromLatin1(i.name))));
     const QString title = QString::fromUtf8(frontdesk::kTitleMgmtInfo);
-    bool saved = false;
+    ModifyVerdict v = ModifyVerdict::BadCount;
     if (!m.lsid.trimmed().isEmpty()) {
         try {
-            saved = saveSlimModify(session_.dm->ADOCon(), m) == ModifyVerdict::Saved;
+            v = saveSlimModify(session_.dm->ADOCon(), m);
         } catch (const db::DbError&) {
-            saved = false;
+            v = ModifyVerdict::BadCount;
         }
+    }
+    const QString refusal = modifyMessage(v);
+    if (!refusal.isEmpty()) {
+        ui::Messages::error(title, refusal, this);
+        return;
+    }
+    const bool saved = v == ModifyVerdict::Saved;
+    if (saved) {
+        // The next save of this opening checks against the counts written now.
+        read_.servertime = m.servertime.trimmed().toInt();
+        read_.exectime = m.exectime.trimmed().toInt();
     }
     ui::Messages::info(title, saved ? QStringLiteral("修改成功") : QStringLiteral("修改失败"),
                        this);

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "frontdesk/app/session.h"
+#include "frontdesk/records/record_edits.h"
 
 class QComboBox;
 class QDateEdit;
@@ -14,9 +15,10 @@ class DataSet;
 }
 
 // The slimming modify window: one instance for the run. The slimming list
-// fills it from its current record; "修改" writes the record file and the
-// course row in one transaction (either made when missing) and reloads the
-// list. 档案编号 is read-only, so a save never makes a second record.
+// fills it from its current record and the counts as stored; "修改" writes
+// the record file (made when missing) and the course row in one transaction,
+// while the counts still hold, and reloads the list. 档案编号 is read-only, so a save never makes a
+// second record.
 class Tfrm_reduceqtxg : public QDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation
@@ -38,4 +40,5 @@ public Q_SLOTS:
 private:
     db::DataSet* listSet_ = nullptr;
     QString servercode_;
+    records::CourseFigures read_; // the counts as read at the opening or written by the last save
 };

@@ -74,6 +74,10 @@ Tfrm_reduceweight::Tfrm_reduceweight(frontdesk::Session& session, QWidget* paren
     : RecordRegistration(session, kSlim, LookupOn::Names, parent) {
     setObjectName("frm_reduceweight");
     setWindowTitle(QStringLiteral("纤体顾客登记表"));
+    auto* heading = new QLabel(QStringLiteral("纤 体 顾 客 登 记 表"), this);
+    heading->setObjectName("lb_heading");
+    heading->setAlignment(Qt::AlignCenter);
+    lay_->insertWidget(0, heading);
     ynwarn = course_->combo("ynwarn", QStringLiteral("是否报警："),
                             {QStringLiteral("是"), QStringLiteral("否")});
     p_measure = new QWidget(this);

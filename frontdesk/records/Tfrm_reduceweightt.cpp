@@ -6,6 +6,7 @@
 #include "common/db/dataset.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
+#include "common/ui/window_registry.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/records/Tfrm_follow.h"
 #include "frontdesk/records/Tfrm_jfhq.h"
@@ -75,5 +76,6 @@ void Tfrm_reduceweightt::DBGrid1DblClick() {
         frontdesk::setStartWindow("Tfrm_reduceqtxg", w);
     }
     w->openOn(jfda_);
+    ui::keepAbove(w, this);
     ui::execModal(*w);
 }

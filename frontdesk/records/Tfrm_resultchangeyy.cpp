@@ -10,3 +10,8 @@ Tfrm_resultchangeyy::Tfrm_resultchangeyy(frontdesk::Session& session, db::DataSe
     setObjectName("frm_resultchangeyy");
     setWindowTitle(QStringLiteral("疗程效果变化及货品使用情况"));
 }
+
+void Tfrm_resultchangeyy::showEvent(QShowEvent* e) {
+    VisitViewer::showEvent(e);
+    servertime->setFocus();
+}

@@ -10,4 +10,7 @@ class Tfrm_resultchangeyy : public records::VisitViewer {
 public:
     Tfrm_resultchangeyy(frontdesk::Session& session, db::DataSet* listSet,
                         QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* e) override; // the focus goes to 疗程次数
 };

@@ -10,7 +10,6 @@
 
 namespace records {
 namespace {
-const QString kYes = QStringLiteral("是");
 
 int countOf(const QString& text) {
     bool ok = false;
@@ -34,22 +33,78 @@ void upsertFile(db::Db& db, const QString& key, const QString& cardid,
         db.insert(QStringLiteral("tbl_clearskin"), file);
 }
 
-// True while something keeps the record number: a visit, a follow-up or a bill line.
-bool numberReferenced(db::Db& db, const QString& lsid) {
-    static const char* checks[] = {"SELECT 1 FROM tbl_resultchange WHERE cardid = :k",
-                                   "SELECT 1 FROM tbl_mfz WHERE lsid = :k",
-                                   "SELECT 1 FROM tbl_follow WHERE cardid = :k",
-                                   "SELECT 1 FROM tbl_salevoumx WHERE lcid = :k"};
-    for (const char* sql : checks)
-        if (db.exists(QString::fromLatin1(sql) + QStringLiteral(" LIMIT 1"), {{"k", lsid}}))
-            return true;
-    return false;
+// A value the driver binds as NULL: an empty variant, or a null string (an
+// empty field written back).
+bool boundAsNull(const QVariant& v) {
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+}
+
+// "AND col = :was_col" for each figure, "AND col IS NULL" where it was read
+// as NULL: the course row as the window read it.
+QString unchangedSince(const QList<std::pair<const char*, QVariant>>& figures, db::Params& p) {
+    QString where;
+    for (const auto& [column, value] : figures) {
+        const QString c = QString::fromLatin1(column);
+        if (boundAsNull(value)) {
+            where += QStringLiteral(" AND %1 IS NULL").arg(c);
+        } else {
+            where += QStringLiteral(" AND %1 = :was_%1").arg(c);
+            p.insert("was_" + c, value);
+        }
+    }
+    return where;
+}
+
+bool courseExists(db::Db& db, const QString& lsid) {
+    return db.exists(QStringLiteral("SELECT 1 FROM tbl_empdraw WHERE lsid = :k"), {{"k", lsid}});
+}
+
+// A first-visit date as stored: 'yyyy-mm-dd', or empty for a record without one.
+QString dateText(const QDate& d) {
+    return d.isValid() ? d.toString("yyyy-MM-dd") : QString();
+}
+
+QString courseChangedText() {
+    return QStringLiteral("此疗程在操作过程中已被非法修改,请核对!");
+}
+
+QVariant moneyOf(const QVariant& v) {
+    return v.isNull() ? QVariant() : Money::fromVariant(v).toVariant();
 }
 
 struct Refused {
     EditVerdict v;
 };
 } // namespace
+
+CourseFigures readCourseFigures(db::Db& db, const QString& lsid) {
+    CourseFigures f;
+    const QList<QVariantMap> rows =
+        db.select(QStringLiteral("SELECT servertime, exectime, empno, empname, drawmoney "
+                                 "FROM tbl_empdraw WHERE lsid = :k"),
+                  {{"k", lsid.trimmed()}});
+    if (rows.isEmpty())
+        return f;
+    const QVariantMap& r = rows.first();
+    f.found = true;
+    f.servertime = r.value("servertime");
+    f.exectime = r.value("exectime");
+    f.empno = r.value("empno");
+    f.empname = r.value("empname");
+    f.drawmoney = r.value("drawmoney");
+    return f;
+}
+
+CourseFigures writtenFigures(const RecordEdit& e) {
+    CourseFigures f;
+    f.found = true;
+    f.servertime = countOf(e.servertime);
+    f.exectime = countOf(e.exectime);
+    f.empno = e.empno.trimmed();
+    f.empname = e.empname.trimmed();
+    f.drawmoney = Money::fromString(e.drawmoney.trimmed()).toVariant();
+    return f;
+}
 
 QString editMessage(EditVerdict v) {
     switch (v) {
@@ -65,6 +120,10 @@ QString editMessage(EditVerdict v) {
         return QStringLiteral("键入信息非法,请核对！");
     case EditVerdict::Gone:
         return db::rowGoneText();
+    case EditVerdict::Changed:
+        return courseChangedText();
+    case EditVerdict::TargetReferenced:
+        return registerMessage(RegisterVerdict::NumberReferenced);
     default:
         return {};
     }
@@ -88,24 +147,34 @@ EditVerdict saveRecordEdit(db::Db& db, const QString& curlsid, const RecordEdit&
     const QString to = e.lsid.trimmed();
     try {
         return db::unitOfWork(db, [&] {
-            if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_empdraw WHERE lsid = :k"),
-                           {{"k", from}}))
-                throw Refused{EditVerdict::Gone};
+            // The course row first: the checked update holds it, so the
+            // reference checks below see every visit committed before it.
+            db::Params where = {{"k", from}};
+            const QString unchanged = unchangedSince({{"servertime", e.read.servertime},
+                                                      {"exectime", e.read.exectime},
+                                                      {"empno", e.read.empno},
+                                                      {"empname", e.read.empname},
+                                                      {"drawmoney", moneyOf(e.read.drawmoney)}},
+                                                     where);
+            const int taken = db.update(QStringLiteral("tbl_empdraw"),
+                                        {{"lsid", to},
+                                         {"servername", e.servername.trimmed()},
+                                         {"empno", e.empno.trimmed()},
+                                         {"empname", e.empname.trimmed()},
+                                         {"drawmoney", commission.toVariant()},
+                                         {"drawdate", dateText(e.drawdate)},
+                                         {"servertime", included},
+                                         {"exectime", executed},
+                                         {"memname", e.memname.trimmed()},
+                                         {"zs", e.zs.trimmed()},
+                                         {"serverid", e.serverid.trimmed()}},
+                                        "lsid = :k" + unchanged, where);
+            if (taken == 0)
+                throw Refused{courseExists(db, from) ? EditVerdict::Changed : EditVerdict::Gone};
             if (to != from && numberReferenced(db, from))
                 throw Refused{EditVerdict::NumberReferenced};
-            db.update(QStringLiteral("tbl_empdraw"),
-                      {{"lsid", to},
-                       {"servername", e.servername.trimmed()},
-                       {"empno", e.empno.trimmed()},
-                       {"empname", e.empname.trimmed()},
-                       {"drawmoney", commission.toVariant()},
-                       {"drawdate", e.drawdate.toString("yyyy-MM-dd")},
-                       {"servertime", included},
-                       {"exectime", executed},
-                       {"memname", e.memname.trimmed()},
-                       {"zs", e.zs.trimmed()},
-                       {"serverid", e.serverid.trimmed()}},
-                      "lsid = :k", {{"k", from}});
+            if (to != from && numberReferenced(db, to))
+                throw Refused{EditVerdict::TargetReferenced};
             upsertFile(db, from, to, e.slotValues);
             if (to != from)
                 db.exec(QStringLiteral("UPDATE tbl_jfhq SET cardid = :t WHERE cardid = :k"),
@@ -121,33 +190,56 @@ EditVerdict saveRecordEdit(db::Db& db, const QString& curlsid, const RecordEdit&
     }
 }
 
+QString modifyMessage(ModifyVerdict v) {
+    switch (v) {
+    case ModifyVerdict::ExecutedAboveIncluded:
+        return registerMessage(RegisterVerdict::ExecutedAboveIncluded);
+    case ModifyVerdict::Changed:
+        return courseChangedText();
+    case ModifyVerdict::Gone:
+        return db::rowGoneText();
+    default:
+        return {};
+    }
+}
+
 ModifyVerdict saveSlimModify(db::Db& db, const SlimModify& m) {
     const int included = countOf(m.servertime);
     const int executed = countOf(m.exectime);
     if (included < 0 || executed < 0)
         return ModifyVerdict::BadCount;
+    if (executed > included)
+        return ModifyVerdict::ExecutedAboveIncluded;
     const QString lsid = m.lsid.trimmed();
-    db::unitOfWork(db, [&] {
-        upsertFile(db, lsid, lsid, m.slotValues);
-        QVariantMap course = {{"drawdate", m.drawdate.toString("yyyy-MM-dd")},
-                              {"prokind", kSlim},
-                              {"memname", m.memname.trimmed()},
-                              {"memno", m.memno.trimmed()},
-                              {"serverid", m.serverid.trimmed()},
-                              {"servername", m.servername.trimmed()},
-                              {"servercode", m.servercode.trimmed()},
-                              {"servertime", included},
-                              {"exectime", executed},
-                              {"zs", m.zs.trimmed()},
-                              {"mrormf", kSlim},
-                              {"warn", m.warn.trimmed()}};
-        // A stopped record stays stopped; only a course row made here starts in use.
-        if (db.update(QStringLiteral("tbl_empdraw"), course, "lsid = :k", {{"k", lsid}}) == 0) {
-            course.insert("lsid", lsid);
-            course.insert("ynvolid", kYes);
-            db.insert(QStringLiteral("tbl_empdraw"), course);
-        }
-    });
+    struct Stop {
+        ModifyVerdict v;
+    };
+    try {
+        db::unitOfWork(db, [&] {
+            db::Params where = {{"k", lsid}};
+            const QString unchanged = unchangedSince(
+                {{"servertime", m.read.servertime}, {"exectime", m.read.exectime}}, where);
+            // A stopped record stays stopped: ynvolid is not written.
+            const QVariantMap course = {{"drawdate", dateText(m.drawdate)},
+                                        {"prokind", kSlim},
+                                        {"memname", m.memname.trimmed()},
+                                        {"memno", m.memno.trimmed()},
+                                        {"serverid", m.serverid.trimmed()},
+                                        {"servername", m.servername.trimmed()},
+                                        {"servercode", m.servercode.trimmed()},
+                                        {"servertime", included},
+                                        {"exectime", executed},
+                                        {"zs", m.zs.trimmed()},
+                                        {"mrormf", kSlim},
+                                        {"warn", m.warn.trimmed()}};
+            if (db.update(QStringLiteral("tbl_empdraw"), course, "lsid = :k" + unchanged, where) ==
+                0)
+                throw Stop{courseExists(db, lsid) ? ModifyVerdict::Changed : ModifyVerdict::Gone};
+            upsertFile(db, lsid, lsid, m.slotValues);
+        });
+    } catch (const Stop& s) {
+        return s.v;
+    }
     return ModifyVerdict::Saved;
 }
 

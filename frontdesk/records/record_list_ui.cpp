@@ -2,7 +2,9 @@
 // view_clearskin, its grid and the commands every kind shares.
 #include "frontdesk/records/record_list_ui.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -11,6 +13,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/widgets.h"
+#include "common/ui/window_registry.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/records/Tfrm_darqxg.h"
 #include "frontdesk/records/Tfrm_mrhfjfdacx.h"
@@ -24,11 +27,22 @@ RecordList::RecordList(frontdesk::Session& s, const QString& kind, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     jfda_ = ownSet(s, QStringLiteral("ADOQ_jfda"), this);
-    auto* lay = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    heading_ = new QLabel(this);
+    heading_->setObjectName("lb_heading");
+    heading_->setAlignment(Qt::AlignCenter);
+    heading_->hide();
+    outer->addWidget(heading_);
+    auto* lay = new QHBoxLayout;
+    outer->addLayout(lay, 1);
     buttons_ = new QVBoxLayout;
     lay->addLayout(buttons_);
-    DBGrid1 = recordGrid(this, "DBGrid1", jfda_, listColumns(kind));
-    lay->addWidget(DBGrid1, 1);
+    frame_ = new QGroupBox(this);
+    frame_->setObjectName("gb_records");
+    auto* inFrame = new QVBoxLayout(frame_);
+    DBGrid1 = recordGrid(frame_, "DBGrid1", jfda_, listColumns(kind));
+    inFrame->addWidget(DBGrid1);
+    lay->addWidget(frame_, 1);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 }
 
@@ -49,6 +63,12 @@ void RecordList::addCommands(const QList<std::pair<const char*, std::function<vo
         byName_.insert(n, b);
         connect(b, &QPushButton::clicked, this, action ? action : shared.value(n));
     }
+}
+
+void RecordList::setHeading(const QString& heading, const QString& frame) {
+    heading_->setText(heading);
+    heading_->setVisible(!heading.isEmpty());
+    frame_->setTitle(frame);
 }
 
 QPushButton* RecordList::button(const char* name) const {
@@ -107,6 +127,7 @@ void RecordList::openRecordEdit() {
         frontdesk::setStartWindow("Tfrm_mrxg", w);
     }
     w->openOn(kind_, jfda_);
+    ui::keepAbove(w, this);
     ui::execModal(*w);
 }
 

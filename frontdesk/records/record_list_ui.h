@@ -12,6 +12,8 @@
 
 class QPushButton;
 class QTableView;
+class QGroupBox;
+class QLabel;
 class QVBoxLayout;
 namespace db {
 class DataSet;
@@ -56,6 +58,8 @@ protected:
     void openRecordDate();
     void openRecordQuery(const QString& title);
     void setValid(bool valid);
+    // The heading above the list and the title of the frame around its grid.
+    void setHeading(const QString& heading, const QString& frame);
 
     frontdesk::Session& session_;
     QString kind_;
@@ -64,6 +68,8 @@ protected:
 
 private:
     QVBoxLayout* buttons_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QGroupBox* frame_ = nullptr;
     QHash<QString, QPushButton*> byName_;
 };
 

@@ -53,7 +53,17 @@ RecordRegistration::RecordRegistration(frontdesk::Session& s, const QString& kin
                               {"birthday", "出生日期"},
                               {"sex", "性 别"},
                               {"memage", "年 龄"},
-                              {"contel", "联系电话"}}));
+                              {"peopleid", "身 份 证"},
+                              {"contel", "联系电话"},
+                              {"address", "地    址"},
+                              {"sg", "身    高"},
+                              {"weight", "体    重"},
+                              {"email", "E-MAIL"},
+                              {"mail", "邮    编"},
+                              {"workkind", "职    业"},
+                              {"workunit", "工作单位"},
+                              {"ynmarry", "婚    否"},
+                              {"rhhzby", "如何光临本院"}}));
     grid_server = servicePickList(this, services_);
     lay_->addWidget(grid_member);
     lay_->addWidget(grid_server);
@@ -105,7 +115,7 @@ void RecordRegistration::serverTake() {
     servercode->setText(any ? services_->text("servercode") : QString());
     servername->setText(any ? services_->text("servername") : QString());
     grid_server->hide();
-    servertime->setFocus();
+    (afterService_ ? afterService_ : servertime)->setFocus();
 }
 
 Registration RecordRegistration::course() const {

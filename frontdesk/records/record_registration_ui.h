@@ -65,6 +65,9 @@ protected:
     PickList *memberPick_ = nullptr, *serverPick_ = nullptr;
     LookupOn on_;
     bool numberWasUsed_ = false; // the last save found the number taken
+    // Where a service taken from its list moves the focus (包含次数 unless a
+    // registration names another field).
+    QWidget* afterService_ = nullptr;
 };
 
 } // namespace records

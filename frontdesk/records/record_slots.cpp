@@ -95,17 +95,52 @@ const QList<Slot>& listColumns(const QString& kind) {
         {"发质", "tjgoods"},        {"洗发场所", "checkplace"}, {"皮肤弹性", "symptom"},
         {"皮肤硬度", "reason"},     {"烫发抗性", "showitem"},   {"染发抗性", "withway"},
         {"头发状况", "aaa"},        {"建议使用发精", "usestep"}};
-    static const QList<Slot> slim = [] {
-        QList<Slot> c = {
-            {"档案编号", "lsid"},       {"初诊日期", "drawdate"},   {"项目类别", "prokind"},
-            {"会员编号", "memno"},      {"会员姓名", "memname"},    {"会员代号", "memcode"},
-            {"服务编号", "serverid"},   {"服务名称", "servername"}, {"服务代号", "servercode"},
-            {"员工编号", "empno"},      {"员工姓名", "empname"},    {"提成金额", "drawmoney"},
-            {"包含次数", "servertime"}, {"执行次数", "exectime"},   {"是否有效", "ynvolid"}};
-        for (const SlimInput& i : slimInputs())
-            c << Slot{i.label, i.column};
-        return c;
-    }();
+    // The course, then the basic information and the body sizes in the
+    // order the archive reads them.
+    static const QList<Slot> slim = {{"档案编号", "lsid"},
+                                     {"初诊日期", "drawdate"},
+                                     {"项目类别", "prokind"},
+                                     {"会员编号", "memno"},
+                                     {"会员姓名", "memname"},
+                                     {"会员代号", "memcode"},
+                                     {"服务编号", "serverid"},
+                                     {"服务名称", "servername"},
+                                     {"服务代号", "servercode"},
+                                     {"员工编号", "empno"},
+                                     {"员工姓名", "empname"},
+                                     {"提成金额", "drawmoney"},
+                                     {"包含次数", "servertime"},
+                                     {"执行次数", "exectime"},
+                                     {"是否有效", "ynvolid"},
+                                     {"健康状况", "aaa"},
+                                     {"方法类型", "bbb"},
+                                     {"子女数量", "ccc"},
+                                     {"体育爱好", "ddd"},
+                                     {"问题部位", "eee"},
+                                     {"时间段", "fff"},
+                                     {"是否使用其他方法", "ggg"},
+                                     {"时间段", "hhh"},
+                                     {"理想体重", "iii"},
+                                     {"顾客对自己身材最在意的部位", "mmm"},
+                                     {"身高", "skinkind"},
+                                     {"体重", "llitem"},
+                                     {"上胸围", "nnn"},
+                                     {"下胸围", "ooo"},
+                                     {"大腿围R", "qqq"},
+                                     {"乳间距", "comdiag"},
+                                     {"腰围", "tjgoods"},
+                                     {"腹围", "checkplace"},
+                                     {"胸部下垂度", "ppp"},
+                                     {"小腿围L", "ttt"},
+                                     {"大腿围L", "rrr"},
+                                     {"小腿围R", "sss"},
+                                     {"臀围", "symptom"},
+                                     {"臀高", "showitem"},
+                                     {"背宽", "withway"},
+                                     {"内衣选择", "usestep"},
+                                     {"臂围R", "uuu"},
+                                     {"臂围L", "jjj"},
+                                     {"备注", "reason"}};
     // The photon list shows every column of the view under the set's labels.
     static const QList<Slot> none;
     if (kind == kSkin)

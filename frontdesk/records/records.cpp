@@ -41,7 +41,20 @@ int countOf(const QString& text) {
 QString keyOf(const QVariantMap& row) {
     return row.value("lsid").toString().trimmed();
 }
+
+struct Referenced {};
 } // namespace
+
+bool numberReferenced(db::Db& db, const QString& lsid) {
+    static const char* checks[] = {"SELECT 1 FROM tbl_resultchange WHERE cardid = :k",
+                                   "SELECT 1 FROM tbl_mfz WHERE lsid = :k",
+                                   "SELECT 1 FROM tbl_follow WHERE cardid = :k",
+                                   "SELECT 1 FROM tbl_salevoumx WHERE lcid = :k"};
+    for (const char* sql : checks)
+        if (db.exists(QString::fromLatin1(sql) + QStringLiteral(" LIMIT 1"), {{"k", lsid}}))
+            return true;
+    return false;
+}
 
 QString registerMessage(RegisterVerdict v) {
     switch (v) {
@@ -53,6 +66,8 @@ QString registerMessage(RegisterVerdict v) {
         return QStringLiteral("执行次数不能大于包含次数,请核对!");
     case RegisterVerdict::BadMoney:
         return QStringLiteral("键入信息非法,请核对！");
+    case RegisterVerdict::NumberReferenced:
+        return QStringLiteral("此档案编号已有计次、跟踪或开单记录,请重新输入!");
     default:
         return {};
     }
@@ -104,9 +119,15 @@ RegisterVerdict registerRecord(db::Db& db, const Registration& r) {
                 course.insert("empname", r.empname.trimmed());
                 course.insert("drawmoney", commission.toVariant());
             }
+            // A number an existing record holds fails here as a duplicate.
             db.insert(QStringLiteral("tbl_empdraw"), course);
+            // A deleted record's history keeps its number from a new record.
+            if (numberReferenced(db, lsid))
+                throw Referenced{};
             db.insert(QStringLiteral("tbl_clearskin"), file);
         });
+    } catch (const Referenced&) {
+        return RegisterVerdict::NumberReferenced;
     } catch (const db::DbError& e) {
         if (e.kind() == db::DbError::Kind::Duplicate)
             return RegisterVerdict::NumberUsed;

@@ -27,14 +27,25 @@ struct Registration {
     QString servertime, exectime; // visits included / executed, as typed
     QString zs, warn;
     QString empno, empname, drawmoney; // the credited employee (photon records); empty otherwise
-    QVariantMap file; // tbl_clearskin slots (skinkind, llitem, ..., hhh)
+    QVariantMap file;                  // tbl_clearskin slots (skinkind, llitem, ..., hhh)
 };
 
-enum class RegisterVerdict { Saved, NumberUsed, BadCount, ExecutedAboveIncluded, BadMoney };
+enum class RegisterVerdict {
+    Saved,
+    NumberUsed,
+    BadCount,
+    ExecutedAboveIncluded,
+    BadMoney,
+    NumberReferenced, // visits, follow-ups or bill lines of a deleted record carry the number
+};
+
+// True while a visit, a follow-up or a bill line carries the record number.
+bool numberReferenced(db::Db& db, const QString& lsid);
 
 // Writes the course row and the record-file row in one transaction, or
 // neither. A number already used gives NumberUsed; counts that are no whole
-// numbers of 0 or more, or executed above included, write nothing. Any other
+// numbers of 0 or more, or executed above included, write nothing; so does a
+// number that a deleted record's history still carries. Any other
 // refusal (a text too long for its column, a lost connection) is thrown as
 // db::DbError with nothing written.
 RegisterVerdict registerRecord(db::Db& db, const Registration& r);

@@ -25,6 +25,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/dm_definitions.h"
+#include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/records/records.h"
 
@@ -92,6 +93,18 @@ QComboBox* Form::combo(const char* name, const QString& caption, const QStringLi
     c->addItems(items);
     place(caption, c);
     return c;
+}
+
+void setOptionalDate(QDateEdit* d, const QString& stored) {
+    const QDate date = QDate::fromString(stored.trimmed().left(10), "yyyy-MM-dd");
+    if (date.isValid())
+        d->setDate(date);
+    else
+        frontdesk::setEmptyDate(d);
+}
+
+QDate optionalDate(const QDateEdit* d) {
+    return frontdesk::isEmptyDate(d) ? QDate() : d->date();
 }
 
 QDateEdit* Form::date(const char* name, const QString& caption) {

@@ -2,6 +2,7 @@
 // over the slot maps, labelled fields, the Enter order and the type-ahead
 // pick lists.
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -41,6 +42,12 @@ bool load(db::DataSet* ds, const Query& q, QWidget* parent);
 // A read-only whole-row grid over ds showing the columns (all fields when empty).
 QTableView* recordGrid(QWidget* parent, const char* name, db::DataSet* ds,
                        const QList<Slot>& columns = {});
+
+// A first-visit date edit made optional: it shows the stored 'yyyy-mm-dd'
+// date, or its empty state when there is none, and reads back an invalid
+// date in that state.
+void setOptionalDate(QDateEdit* d, const QString& stored);
+QDate optionalDate(const QDateEdit* d);
 
 // Fields in a grid layout, caption then control, filled row by row.
 class Form {

@@ -11,6 +11,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/commission_rules.h"
@@ -40,8 +41,9 @@ Tf_ccset::Tf_ccset(frontdesk::Session& session, QWidget* parent)
 
     p_cctc = new QWidget(this);
     p_cctc->setObjectName("p_cctc");
-    cardname = makeCombo(p_cctc, "cardname", {});
+    cardname = makeCombo(p_cctc, "cardname", {}, false); // a card kind from the list only
     tnum = makeEdit(p_cctc, "tnum");
+    ui::NumberKeys::install(tnum, QString::fromUtf8(frontdesk::kTitleInfoSystem));
     flag = makeCombo(p_cctc, "flag", {QStringLiteral("提成率"), QStringLiteral("金额")});
     auto* g = new QGridLayout(p_cctc);
     g->addWidget(makeLabel(p_cctc, QStringLiteral("卡 名 称：")), 0, 0);

@@ -13,6 +13,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/cards/pick_list_ui.h"
@@ -67,6 +68,9 @@ Tfrm_empdraw::Tfrm_empdraw(frontdesk::Session& session, QWidget* parent)
     servertime = edit("servertime", QStringLiteral("包含次数："));
     exectime = edit("exectime", QStringLiteral("执行次数："));
     exectime->setText(QStringLiteral("0"));
+    auto* keys = new ui::NumberKeys(this, kTitle);
+    keys->watch(drawmoney);
+    keys->watch(servertime);
 
     sb_gb = ui::namedButton(this, "sb_gb", QStringLiteral("关闭"));
     sb_xg = ui::namedButton(this, "sb_xg", QStringLiteral("修改"));
@@ -106,7 +110,22 @@ Tfrm_empdraw::Tfrm_empdraw(frontdesk::Session& session, QWidget* parent)
                  ui::columns({{"memno", "会员编号"},
                               {"memname", "会员姓名"},
                               {"memcode", "会员代号"},
-                              {"contel", "联系电话"}}));
+                              {"comdate", "入会日期"},
+                              {"birthday", "出生日期"},
+                              {"sex", "性    别"},
+                              {"memage", "年    龄"},
+                              {"peopleid", "身 份 证"},
+                              {"contel", "联系电话"},
+                              {"address", "地    址"},
+                              {"sg", "身    高"},
+                              {"weight", "体    重"},
+                              {"blood", "血    型"},
+                              {"workunit", "工作单位"},
+                              {"workkind", "职    业"},
+                              {"mail", "邮    编"},
+                              {"email", "E-MAIL"},
+                              {"ynmarry", "婚    否"},
+                              {"rhhzby", "如何光临本院"}}));
     db_servername = ui::pickList(this, "db_servername");
     ui::bindGrid(db_servername, services,
                  ui::columns({{"serverid", "服务编号"},

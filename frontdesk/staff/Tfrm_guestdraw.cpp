@@ -10,6 +10,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/commission_rules.h"
@@ -31,6 +32,9 @@ Tfrm_guestdraw::Tfrm_guestdraw(frontdesk::Session& session, QWidget* parent)
     limdown = makeEdit(p_guestdraw, "limdown");
     tnum = makeEdit(p_guestdraw, "tnum");
     flag = makeCombo(p_guestdraw, "flag", {QStringLiteral("提成率"), QStringLiteral("金额")});
+    auto* keys = new ui::NumberKeys(this, QString::fromUtf8(frontdesk::kTitleInfoSystem));
+    for (QWidget* w : {limup, limdown, tnum})
+        keys->watch(w);
     auto* g = new QGridLayout(p_guestdraw);
     g->addWidget(makeLabel(p_guestdraw, QStringLiteral("编    号：")), 0, 0);
     g->addWidget(tno, 0, 1);

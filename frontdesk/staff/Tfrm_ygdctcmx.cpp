@@ -23,6 +23,7 @@
 #include "frontdesk/app/titles.h"
 #include "frontdesk/cards/pick_list_ui.h"
 #include "frontdesk/staff/employee_pick_ui.h"
+#include "frontdesk/staff/key_filters_ui.h"
 #include "frontdesk/staff/sale_commissions.h"
 #include "frontdesk/staff/staff_widgets.h"
 
@@ -111,6 +112,8 @@ Tfrm_ygdctcmx::Tfrm_ygdctcmx(frontdesk::Session& session, QWidget* parent)
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_ygdctcmx::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_ygdctcmx::SpeedButton2Click);
     connect(SpeedButton4, &QPushButton::clicked, this, &Tfrm_ygdctcmx::SpeedButton4Click);
+    // Enter moves on as Tab; in the name field it takes the picked employee.
+    staff::EnterAsTab::install(this)->except(empname);
 }
 
 Tfrm_ygdctcmx::~Tfrm_ygdctcmx() {

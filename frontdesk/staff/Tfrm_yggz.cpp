@@ -74,9 +74,10 @@ void Tfrm_yggz::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_yggz::FormShow() {
+    // The current month, the range a wage sheet is made for.
     const QDate today = session_.now().date();
-    dtp_y->setDate(today);
-    dtp_z->setDate(today);
+    dtp_y->setDate(QDate(today.year(), today.month(), 1));
+    dtp_z->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
     sb_tj->setEnabled(true);
 }
 
@@ -87,12 +88,17 @@ void Tfrm_yggz::dtp_zChange() {
 void Tfrm_yggz::sb_tjClick() {
     pb_jd->setValue(0);
     QList<QStringList> rows;
+    const QDate from = dtp_y->date(), to = dtp_z->date();
     try {
-        rows = computeWages(session_.db(), dtp_y->date(), dtp_z->date());
+        rows = computeWages(session_.db(), from, to,
+                            [this](int percent) { pb_jd->setValue(percent); });
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
         return;
     }
+    // The figures belong to this range: the save files them under it.
+    runFrom_ = from;
+    runTo_ = to;
     showSheet(rows);
     pb_jd->setValue(100);
     sb_tj->setEnabled(false);
@@ -173,7 +179,7 @@ void Tfrm_yggz::SpeedButton1Click() {
                             this);
         return;
     }
-    const QString month = wageMonth(dtp_z->date());
+    const QString month = wageMonth(runTo_);
     bool overwrite = false;
     try {
         overwrite = monthSaved(session_.db(), month);
@@ -185,7 +191,7 @@ void Tfrm_yggz::SpeedButton1Click() {
         !ui::Messages::askYes(kTitle, QStringLiteral("此月工资已保存完毕,是否需要覆盖?"), this))
         return;
     try {
-        saveWages(session_.db(), dtp_y->date(), dtp_z->date(), rows, overwrite);
+        saveWages(session_.db(), runFrom_, runTo_, rows, overwrite);
     } catch (const db::DbError& e) {
         if (e.kind() == db::DbError::Kind::Duplicate)
             ui::Messages::error(kTitle,

@@ -1,5 +1,6 @@
 // Window "员工工资": computes, corrects and saves a month's wage sheet.
 #pragma once
+#include <QDate>
 #include <QDialog>
 
 #include "frontdesk/app/session.h"
@@ -40,4 +41,5 @@ private:
     void cellEdited(int row, int col);
     bool shownOnce_ = false;
     bool filling_ = false;
+    QDate runFrom_, runTo_; // the range of the sheet in the grid
 };

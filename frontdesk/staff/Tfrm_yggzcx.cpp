@@ -18,6 +18,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/staff/key_filters_ui.h"
 #include "frontdesk/staff/staff_widgets.h"
 #include "frontdesk/staff/wage_calc.h"
 
@@ -90,6 +91,8 @@ Tfrm_yggzcx::Tfrm_yggzcx(frontdesk::Session& session, QWidget* parent)
                               {"empmoney", "底    薪"},
                               {"serverdraw", "疗程提成"},
                               {"goodsdraw", "货品提成"},
+                              {"jl", "服务提成"},
+                              {"kf", "手工提成"},
                               {"prodraw", "售卡提成"},
                               {"selldraw", "充卡提成"},
                               {"workdraw", "员工奖励"},
@@ -121,13 +124,15 @@ Tfrm_yggzcx::Tfrm_yggzcx(frontdesk::Session& session, QWidget* parent)
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_yggzcx::SpeedButton2Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &Tfrm_yggzcx::SpeedButton1Click);
     connect(sb_gb, &QPushButton::clicked, this, &Tfrm_yggzcx::sb_gbClick);
+    EnterAsTab::install(this);
     FormCreate();
 }
 
 void Tfrm_yggzcx::FormCreate() {
-    monthgz->addItems(wages::monthsOfYear(session_.now().date().year()));
-    monthgz->setCurrentIndex(-1);
-    monthgz->setEditText(QString());
+    // The current month is preselected: the sheet a user looks for first.
+    const QDate today = session_.now().date();
+    monthgz->addItems(wages::monthsOfYear(today.year()));
+    monthgz->setCurrentIndex(monthgz->findText(wages::wageMonth(today)));
 }
 
 void Tfrm_yggzcx::sb_cxClick() {

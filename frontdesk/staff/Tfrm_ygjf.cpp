@@ -13,6 +13,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/enter_chain.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/cards/pick_list_ui.h"
 #include "frontdesk/staff/commission_rules.h"
@@ -89,6 +90,10 @@ Tfrm_ygjf::Tfrm_ygjf(frontdesk::Session& session, QWidget* parent)
     connect(SpeedButton4, &QPushButton::clicked, this, &Tfrm_ygjf::SpeedButton4Click);
     connect(SpeedButton5, &QPushButton::clicked, this, &Tfrm_ygjf::SpeedButton5Click);
     connect(promoney, &QLineEdit::returnPressed, this, &Tfrm_ygjf::SpeedButton1Click);
+    auto* enter = new frontdesk::EnterChain(this);
+    enter->link(id, empno);
+    enter->link(prokind, proname);
+    enter->link(proname, promoney);
 }
 
 void Tfrm_ygjf::showEvent(QShowEvent* e) {

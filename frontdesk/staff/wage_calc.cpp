@@ -15,26 +15,25 @@ const QString kYes = QStringLiteral("是");
 const QString kRate = QStringLiteral("提成率");
 const QString kAmount = QStringLiteral("金额");
 
-// One cell while a run fills it: the sum of what was added, how many
-// amounts went in, and whether the one amount is a value copied as stored
-// (which shows in general form; sums and computed amounts show "0.00").
+// One cell while a run fills it. Adding x gives the figure the cell shows
+// plus x, written "0.00", so the cell is rounded at each step; only a first
+// amount copied as stored keeps its stored form until a second one comes.
 struct Cell {
-    Money sum;
-    int parts = 0;
-    bool copied = false;
+    Money figure;  // the figure the cell shows
+    QString shown; // empty while nothing was added
 
-    void add(Money m, bool asStored) {
-        sum += m;
-        copied = parts == 0 && asStored;
-        ++parts;
+    void add(Money x, bool asStored) {
+        if (shown.isEmpty() && asStored) {
+            figure = x;
+            shown = text::floatToStr(x.toDouble());
+            return;
+        }
+        shown = text::formatFloat(QStringLiteral("0.00"), (figure + x).toDouble());
+        bool ok = false;
+        const Money back = Money::fromString(shown, &ok);
+        figure = ok ? back : (figure + x).rounded(2);
     }
-    QString text() const {
-        if (parts == 0)
-            return QStringLiteral("0");
-        if (parts == 1 && copied)
-            return text::floatToStr(sum.toDouble());
-        return text::formatFloat(QStringLiteral("0.00"), sum.toDouble());
-    }
+    QString text() const { return shown.isEmpty() ? QStringLiteral("0") : shown; }
 };
 
 struct Line {
@@ -82,18 +81,15 @@ private:
     QHash<QString, int> byName_;
 };
 
-// A rule's amount per row ("金额") or its rate's products ("提成率"), added
-// to a cell; any other flag adds nothing.
+// A sale or recharge under its kind's rule: the rate's product ("提成率",
+// written "0.00") or the rule's amount copied as stored ("金额"); any other
+// flag adds nothing.
 void addRule(Cell& cell, const QVariantMap& r) {
     const QString flag = trimmed(r, "flag");
-    const qlonglong n = r.value("n").toLongLong();
-    if (flag == kRate) {
-        cell.add(money(r.value("products")), false);
-    } else if (flag == kAmount && n > 0) {
-        const Money each = Money::fromDouble(r.value("tnum").toDouble()).rounded(4);
-        for (qlonglong i = 0; i < n; ++i)
-            cell.add(each, true);
-    }
+    if (flag == kRate)
+        cell.add(money(r.value("product")), false);
+    else if (flag == kAmount)
+        cell.add(Money::fromDouble(r.value("tnum").toDouble()).rounded(4), true);
 }
 
 } // namespace
@@ -122,7 +118,17 @@ QString inRange(const QString& column) {
     return column + QStringLiteral(" >= :from AND ") + column + QStringLiteral(" < :dayAfter");
 }
 
-QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to) {
+QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
+                                const std::function<void(int percent)>& progress) {
+    // The sources: employees, rewards, course records, card sales, recharges,
+    // sale lines and attendance fines.
+    constexpr int kSources = 7;
+    int done = 0;
+    auto stepDone = [&] {
+        ++done;
+        if (progress)
+            progress(done * 100 / kSources);
+    };
     const DayRange range = wholeDays(from, to);
     const db::Params p{{"from", range.from}, {"dayAfter", range.dayAfter}};
 
@@ -139,56 +145,54 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to) 
         lines.append(l);
     }
     Staff staff(lines);
+    stepDone();
+
+    // The amounts are taken one by one, by date and then key, so each cell
+    // rounds in the same order on every engine.
 
     // Rewards and penalties.
-    for (const QVariantMap& r : db.select(
-             QStringLiteral("SELECT TRIM(empno) AS no, TRIM(prokind) AS kind, "
-                            "COUNT(promoney) AS n, ROUND(SUM(promoney), 4) AS s FROM tbl_empin "
-                            "WHERE ") +
-                 inRange("empdate") + QStringLiteral(" GROUP BY TRIM(empno), TRIM(prokind)"),
-             p)) {
+    for (const QVariantMap& r :
+         db.select(QStringLiteral("SELECT TRIM(empno) AS no, TRIM(prokind) AS kind, promoney FROM "
+                                  "tbl_empin WHERE promoney IS NOT NULL AND ") +
+                       inRange("empdate") + QStringLiteral(" ORDER BY empdate, id"),
+                   p)) {
         Line* l = staff.byNumber(trimmed(r, "no"));
         const QString kind = trimmed(r, "kind");
         const int col = kind == QStringLiteral("奖励")   ? ColReward
                         : kind == QStringLiteral("扣罚") ? ColPenalty
                                                          : -1;
-        if (!l || col < 0 || r.value("n").toLongLong() == 0)
-            continue;
-        // One amount keeps its stored form; several show as their sum.
-        const qlonglong n = r.value("n").toLongLong();
-        l->cells[col].add(money(r.value("s")), n == 1);
-        if (n > 1)
-            l->cells[col].parts = int(n);
+        if (l && col >= 0)
+            l->cells[col].add(money(r.value("promoney")), true);
     }
+
+    stepDone();
 
     // Course records.
     for (const QVariantMap& r :
-         db.select(QStringLiteral("SELECT TRIM(empno) AS no, COUNT(drawmoney) AS n, "
-                                  "ROUND(SUM(drawmoney), 4) AS s FROM tbl_empdraw WHERE ") +
-                       inRange("drawdate") + QStringLiteral(" GROUP BY TRIM(empno)"),
+         db.select(QStringLiteral("SELECT TRIM(empno) AS no, drawmoney FROM tbl_empdraw WHERE "
+                                  "drawmoney IS NOT NULL AND ") +
+                       inRange("drawdate") + QStringLiteral(" ORDER BY drawdate, lsid"),
                    p)) {
-        Line* l = staff.byNumber(trimmed(r, "no"));
-        const qlonglong n = r.value("n").toLongLong();
-        if (!l || n == 0)
-            continue;
-        l->cells[ColCourse].add(money(r.value("s")), n == 1);
-        if (n > 1)
-            l->cells[ColCourse].parts = int(n);
+        if (Line* l = staff.byNumber(trimmed(r, "no")))
+            l->cells[ColCourse].add(money(r.value("drawmoney")), true);
     }
+
+    stepDone();
 
     // Card sales by the kind's sale rule.
     for (const QVariantMap& r :
          db.select(QStringLiteral(
-                       "SELECT TRIM(g.sellnameno) AS no, s.flag, s.tnum, COUNT(*) AS n, "
-                       "ROUND(SUM(ROUND(CAST(g.sellmoney * s.tnum AS NUMERIC), 4)), 4) AS products "
+                       "SELECT TRIM(g.sellnameno) AS no, s.flag, s.tnum, "
+                       "ROUND(CAST(g.sellmoney * s.tnum AS NUMERIC), 4) AS product "
                        "FROM tbl_cardgrant g JOIN tbl_selldraw s ON s.cardname = TRIM(g.cardname) "
                        "WHERE ") +
-                       inRange("g.grantdate") +
-                       QStringLiteral(" GROUP BY TRIM(g.sellnameno), s.flag, s.tnum"),
+                       inRange("g.grantdate") + QStringLiteral(" ORDER BY g.grantdate, g.cardid"),
                    p)) {
         if (Line* l = staff.byNumber(trimmed(r, "no")))
             addRule(l->cells[ColCardSale], r);
     }
+
+    stepDone();
 
     // Recharges by the kind's rule in force with the lowest id, as the
     // recharge window takes it; credited by number, or by name on older rows.
@@ -197,36 +201,41 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to) 
     for (const QVariantMap& r :
          db.select(QStringLiteral(
                        "SELECT TRIM(f.mrsno) AS no, TRIM(f.mrsname) AS nm, b.flag, b.tnum, "
-                       "COUNT(*) AS n, "
-                       "ROUND(SUM(ROUND(CAST(f.getmoney * b.tnum AS NUMERIC), 4)), 4) AS products "
+                       "ROUND(CAST(f.getmoney * b.tnum AS NUMERIC), 4) AS product "
                        "FROM tbl_fillcard f "
                        "JOIN (SELECT cardname, MIN(id) AS id FROM tbl_brand WHERE prokind = :yes "
                        "      AND cardname IS NOT NULL GROUP BY cardname) k "
                        "  ON k.cardname = TRIM(f.cardname) "
                        "JOIN tbl_brand b ON b.id = k.id WHERE ") +
-                       inRange("f.filldate") +
-                       QStringLiteral(" GROUP BY TRIM(f.mrsno), TRIM(f.mrsname), b.flag, b.tnum"),
+                       inRange("f.filldate") + QStringLiteral(" ORDER BY f.filldate, f.lsid"),
                    pr)) {
         if (Line* l = staff.byNumberOrName(trimmed(r, "no"), trimmed(r, "nm")))
             addRule(l->cells[ColRecharge], r);
     }
 
+    stepDone();
+
     // Sale lines, in both roles: a line whose beautician and assistant are
     // the same employee counts for both.
-    const QString lineSql = QStringLiteral(
-        "SELECT TRIM(%1no) AS no, TRIM(%1name) AS nm, TRIM(prokind) AS kind, TRIM(%2flag) AS flag, "
-        "COUNT(%2tc) AS n, ROUND(SUM(%2tc), 4) AS s FROM view_gz WHERE %3 "
-        "AND prokind IN ('疗程', '服务', '货品', '手工疗程') "
-        "GROUP BY TRIM(%1no), TRIM(%1name), TRIM(prokind), TRIM(%2flag)");
-    for (const auto& role : {std::pair{"mrs", "mrs"}, std::pair{"zl", "zl"}}) {
-        const QString sql = lineSql.arg(QString::fromLatin1(role.first),
-                                        QString::fromLatin1(role.second), inRange("saledate"));
-        for (const QVariantMap& r : db.select(sql, p)) {
-            Line* l = staff.byNumberOrName(trimmed(r, "no"), trimmed(r, "nm"));
-            if (!l || r.value("n").toLongLong() == 0)
+    for (const QVariantMap& r : db.select(
+             QStringLiteral("SELECT TRIM(prokind) AS kind, TRIM(mrsno) AS mrsno, TRIM(mrsname) AS "
+                            "mrsname, TRIM(mrsflag) AS mrsflag, mrstc, TRIM(zlno) AS zlno, "
+                            "TRIM(zlname) AS zlname, TRIM(zlflag) AS zlflag, zltc FROM view_gz "
+                            "WHERE ") +
+                 inRange("saledate") +
+                 QStringLiteral(" AND prokind IN ('疗程', '服务', '货品', '手工疗程') "
+                                "ORDER BY saledate, lsid"),
+             p)) {
+        const QString kind = trimmed(r, "kind");
+        for (const QString role : {QStringLiteral("mrs"), QStringLiteral("zl")}) {
+            auto field = [&](const char* what) {
+                return r.value(role + QLatin1String(what)).toString().trimmed();
+            };
+            const QVariant tc = r.value(role + QStringLiteral("tc"));
+            Line* l = tc.isNull() ? nullptr : staff.byNumberOrName(field("no"), field("name"));
+            if (!l)
                 continue;
-            const QString kind = trimmed(r, "kind");
-            const bool amount = trimmed(r, "flag") == kAmount;
+            const bool amount = field("flag") == kAmount;
             int col = -1;
             if (kind == QStringLiteral("疗程"))
                 col = ColCourse;
@@ -237,9 +246,11 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to) 
             else if (amount && kind == QStringLiteral("手工疗程"))
                 col = ColManual;
             if (col >= 0)
-                l->cells[col].add(money(r.value("s")), false);
+                l->cells[col].add(money(tc), false);
         }
     }
+
+    stepDone();
 
     // Attendance fines: count × the fine of each result word.
     const QList<QVariantMap> fines =
@@ -264,6 +275,8 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to) 
             l->fined[word->first] = true;
         }
     }
+
+    stepDone();
 
     QList<QStringList> rows;
     for (const Line& l : lines) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "common/base/money.h"
@@ -52,8 +53,10 @@ QString inRange(const QString& column);
 
 // The sheet of one run: one row of 16 cell texts per employee in service
 // (by number), then the totals row. Every source is read by one grouped
-// query. Throws db::DbError.
-QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to);
+// query. `progress`, when given, gets the percentage done after each
+// source. Throws db::DbError.
+QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
+                                const std::function<void(int percent)>& progress = {});
 
 // Col 15 of each row and the whole totals row (the last row) from the cells
 // of cols 2 to 14 as they now stand, after a run or an edit: a cell that is

@@ -64,6 +64,27 @@ TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_salevou").toInt(), 2);
 }
 
+// The record file's number was half as wide as the course row's: an older
+// database takes record numbers of up to 40 bytes after the upgrade.
+TEST_F(SchemaUpgrade, TheRecordFilesNumberIsWidenedInPlace) {
+    db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE tbl_clearskin CASCADE"
+                                                      : "DROP TABLE tbl_clearskin");
+    db().exec("CREATE TABLE tbl_clearskin (cardid VARCHAR(20) NOT NULL PRIMARY KEY, skinkind "
+              "VARCHAR(30))");
+    db().forgetTableInfo();
+    db().insert("tbl_clearskin", {{"cardid", "R1"}, {"skinkind", QStringLiteral("干性")}});
+
+    salondb::applySchema(db());
+
+    EXPECT_EQ(db().columnWidth("tbl_clearskin", "cardid"), 40);
+    EXPECT_EQ(db().scalar("SELECT skinkind FROM tbl_clearskin WHERE cardid = 'R1'").toString(),
+              QStringLiteral("干性"));
+    const QString longNo(40, QLatin1Char('9'));
+    EXPECT_NO_THROW(db().insert("tbl_clearskin", {{"cardid", longNo}}));
+    EXPECT_THROW(db().insert("tbl_clearskin", {{"cardid", longNo}}), db::DbError);
+    EXPECT_NO_THROW(db().select("SELECT * FROM view_clearskin"));
+}
+
 // A database from before the kept stock balance gets it counted from its
 // movements when the upgrade creates the table.
 TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {

@@ -60,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"out_early", false, "18:00:00", "17:35:00", 10, 2, "早退", "早退25分钟"},
         SwipeCase{"out_at_qq", false, "18:00:00", "16:00:00", 10, 2, "旷工", ""},
         SwipeCase{"out_tolerance_over_an_hour", false, "18:00:00", "16:45:00", 90, 3, "正点下班",
-                  ""}),
+                  ""},
+        SwipeCase{"in_no_threshold_at_start", true, "09:00:00", "09:00:00", 10, 0, "正点上班", ""},
+        SwipeCase{"in_no_threshold_late", true, "09:00:00", "15:00:00", 10, 0, "迟到",
+                  "迟到360分钟"},
+        SwipeCase{"out_no_threshold_early", false, "18:00:00", "12:00:00", 10, 0, "早退",
+                  "早退360分钟"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ---- the manual window's classification
@@ -102,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         ManualCase{"out_borrow", false, "18:05:00", "17:50:00", 10, 1, "早退5分钟", "5.0"},
         ManualCase{"out_absent", false, "18:00:00", "16:20:00", 10, 1, "缺勤1.5小时", "1.5"},
         ManualCase{"out_tolerance_over_an_hour", false, "18:00:00", "16:40:00", 90, 1, "正点下班",
-                   "0.0"}),
+                   "0.0"},
+        // 18:10 against 17:50: no whole hour of gap, but one hour apart on the clock.
+        ManualCase{"out_hours_apart_not_gap", false, "18:20:00", "17:50:00", 10, 1, "缺勤0.3小时",
+                   "0.3"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ---- database cases
@@ -147,6 +155,9 @@ TEST_F(Attendance, ParamsFirstSaveThenSecondKeepOneRowAndReadBackAsTimes) {
 TEST_F(Attendance, ParamsRefuseANonWholeNumber) {
     EXPECT_FALSE(parseNumbers({"5", "5.5", "2", "1", "1", "1", "1"}, {}).has_value());
     EXPECT_FALSE(parseNumbers({"5", "", "2", "1", "1", "1", "1"}, {}).has_value());
+    EXPECT_FALSE(parseNumbers({"5", "5", "2", "1", "1", "-1", "1"}, {}).has_value());
+    EXPECT_FALSE(parseNumbers({"-5", "5", "2", "1", "1", "1", "1"}, {}).has_value());
+    EXPECT_TRUE(parseNumbers({"0", "0", "0", "0", "0", "0", "0"}, {}).has_value());
 }
 
 TEST_F(Attendance, SwipeWritesTheStoredNumberAndAFullStamp) {
@@ -240,6 +251,23 @@ TEST_F(Attendance, ManualReadsThePlanByNumber) {
               Outcome::Recorded);
 }
 
+// Before the parameters are saved no clock event is classified; leave is
+// still recorded.
+TEST_F(Attendance, WithoutParametersOnlyLeaveIsRecorded) {
+    db().exec("DELETE FROM tbl_kqcssz");
+    addEmployee("E01", "张三", "x");
+    db().exec("INSERT INTO tbl_ygpb (empid, empname, bc) VALUES ('E01', '张三', '早班')");
+    const QDate d(2026, 6, 15);
+    EXPECT_EQ(swipe(db(), "E01", true, 0, at("09:00:00")), Outcome::NoParams);
+    EXPECT_EQ(swipe(db(), "E01", false, 0, at("18:00:00")), Outcome::NoParams);
+    EXPECT_EQ(recordManual(db(), "E01", ManualKind::In, d, t("09:00:00")), Outcome::NoParams);
+    EXPECT_EQ(recordManual(db(), "E01", ManualKind::Out, d, t("18:00:00")), Outcome::NoParams);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(recordLeave(db(), "E01", 0, "", at("10:00:00")), Outcome::Recorded);
+    EXPECT_EQ(recordManual(db(), "E01", ManualKind::Leave, d, t("10:00:00")), Outcome::Recorded);
+    EXPECT_EQ(rows(), 2);
+}
+
 TEST_F(Attendance, ManualWithoutAPlanRowWritesNothing) {
     addEmployee("E01", "张三", "x");
     EXPECT_EQ(recordManual(db(), "E01", ManualKind::In, QDate(2026, 6, 15), t("09:00:00")),
@@ -256,19 +284,78 @@ TEST_F(Attendance, PlanSeedMoveBackAndDate) {
     addEmployee("E01", "张三", "x");
     addEmployee("E02", "李四", "x");
     const int all = db().scalar("SELECT COUNT(*) FROM tbl_employee").toInt();
-    EXPECT_TRUE(seedPlan(db()));
-    EXPECT_FALSE(seedPlan(db()));
+    EXPECT_EQ(planMissingEmployees(db()), all);
+    EXPECT_EQ(planMissingEmployees(db()), 0);
     EXPECT_EQ(planOf(db(), "早班").size(), all);
-    moveToShift(db(), "E02", "晚班");
+    EXPECT_FALSE(planDate(db()).isValid());
+    const QDate saturday(2026, 6, 13);
+    moveToShift(db(), "E02", "晚班", saturday);
     ASSERT_EQ(planOf(db(), "晚班").size(), 1);
     EXPECT_EQ(planOf(db(), "晚班")[0].empname, QStringLiteral("李四"));
-    moveToShift(db(), "E02", "早班");
+    // A move dates the whole plan that day.
+    EXPECT_EQ(planDate(db()), saturday);
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM tbl_ygpb WHERE pbrq = '2026-06-13 00:00:00'").toInt(),
+        all);
+    moveToShift(db(), "E02", "早班", saturday);
     EXPECT_EQ(planOf(db(), "早班").size(), all);
     EXPECT_TRUE(planOf(db(), "晚班").isEmpty());
-    EXPECT_THROW(moveToShift(db(), "nobody", "晚班"), db::DbError);
-    EXPECT_FALSE(planDate(db()).isValid());
-    setPlanDate(db(), QDate(2026, 6, 1));
-    EXPECT_EQ(planDate(db()), QDate(2026, 6, 1));
+    EXPECT_THROW(moveToShift(db(), "nobody", "晚班", saturday), db::DbError);
+    // A later date the user picked stays when the plan is changed before it.
+    setPlanDate(db(), QDate(2026, 6, 22));
+    moveToShift(db(), "E02", "晚班", saturday);
+    EXPECT_EQ(planDate(db()), QDate(2026, 6, 22));
+}
+
+// A hire after the first showing joins the early shift with the plan's
+// date; the planned rows keep their shift and date.
+TEST_F(Attendance, NewHiresJoinTheEarlyShiftWithThePlansDate) {
+    addEmployee("E01", "张三", "x");
+    addEmployee("E02", "李四", "x");
+    planMissingEmployees(db());
+    moveToShift(db(), "E02", "晚班", QDate(2026, 6, 13));
+    const auto before = db().select("SELECT * FROM tbl_ygpb ORDER BY empid");
+    addEmployee("E03", "王五", "x");
+    EXPECT_EQ(planMissingEmployees(db()), 1);
+    EXPECT_EQ(db().select("SELECT * FROM tbl_ygpb WHERE empid <> 'E03' ORDER BY empid"), before);
+    EXPECT_EQ(plannedShift(db(), "E03"), QStringLiteral("早班"));
+    EXPECT_EQ(db().scalar("SELECT pbrq FROM tbl_ygpb WHERE empid = 'E03'").toString(),
+              "2026-06-13 00:00:00");
+    EXPECT_EQ(recordManual(db(), "E03", ManualKind::Leave, QDate(2026, 6, 15), t("09:00:00")),
+              Outcome::Recorded);
+}
+
+// The Monday rotation by how the plan is dated.
+TEST_F(Attendance, RotationKeepsAPlanMadeDuringThePastWeekOrAhead) {
+    const QDate monday(2026, 6, 15);
+    struct Case {
+        const char* name;
+        QVariant pbrq;
+        bool rotates;
+    };
+    const Case cases[] = {
+        {"untouched since the last Monday", "2026-06-08 00:00:00", true},
+        {"untouched for weeks", "2026-05-04 00:00:00", true},
+        {"undated", QVariant(), true},
+        {"moved during the week", "2026-06-13 00:00:00", false},
+        {"moved the day after the last rotation", "2026-06-09 00:00:00", false},
+        {"dated for this Monday", "2026-06-15 00:00:00", false},
+        {"dated ahead", "2026-06-22 00:00:00", false},
+    };
+    addEmployee("E01", "张三", "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM tbl_ygpb");
+        db().exec("INSERT INTO tbl_ygpb (empid, empname, bc, pbrq) VALUES ('E01', '张三', "
+                  "'早班', :d)",
+                  {{"d", c.pbrq}});
+        EXPECT_EQ(proc_bc(db(), 1, monday), c.rotates ? 1 : 0);
+        EXPECT_EQ(plannedShift(db(), "E01"),
+                  c.rotates ? QStringLiteral("晚班") : QStringLiteral("早班"));
+        if (c.rotates) {
+            EXPECT_EQ(db().scalar("SELECT pbrq FROM tbl_ygpb").toString(), "2026-06-15 00:00:00");
+        }
+    }
 }
 
 TEST_F(Attendance, RotationOncePerMondayOverRunsAndConnections) {
@@ -384,14 +471,14 @@ TEST_F(Attendance, SupplementUnlockAndPassword) {
 
 TEST_F(Attendance, SupplementStampAndOnceADay) {
     addEmployee("E01", "张三", "x");
-    SupplementForm f{"E01",        "张三", "一班", "上班", " 忘打卡 ", "迟到", QDate(2026, 6, 14),
-                     t("09:20:00")};
+    SupplementForm f{"E01", "张三", "一班", "上班", " 忘打卡 ", QDate(2026, 6, 14), t("09:20:00")};
     EXPECT_EQ(supplementRefusal(f), "");
     const QDateTime programNow(QDate(2026, 6, 15), t("10:11:12"));
     KqRow row;
     ASSERT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), programNow, &row), Outcome::Recorded);
     EXPECT_EQ(row.bz, QStringLiteral("忘打卡补勤操作员：管者 2026-06-15 10:11:12"));
     EXPECT_EQ(row.thetime, "2026-06-14 09:20:00");
+    EXPECT_EQ(row.jg, QStringLiteral("迟到"));
     EXPECT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), programNow), Outcome::Duplicate);
     f.zt = QStringLiteral("休息");
     EXPECT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), programNow), Outcome::Recorded);
@@ -409,7 +496,53 @@ TEST_F(Attendance, SupplementRequiredFieldsInOrder) {
     f.bc = "一班";
     EXPECT_EQ(supplementRefusal(f), QStringLiteral("状态不能为空！"));
     f.zt = "上班";
-    EXPECT_EQ(supplementRefusal(f), QStringLiteral("结果不能为空！"));
+    EXPECT_EQ(supplementRefusal(f), ""); // the result is computed, never missing
+}
+
+// The supplement's result, classified as the swipe classifies (shifts
+// 09:00-18:00 and 13:00-22:00, cd 10, zt 10, qq 2).
+TEST_F(Attendance, SupplementResultComesFromTheParameters) {
+    const std::optional<KqParams> p = loadParams(db());
+    struct Case {
+        const char *bc, *zt, *time, *jg;
+    };
+    const Case cases[] = {
+        {"一班", "上班", "08:50:00", "正点上班"}, {"一班", "上班", "09:20:00", "迟到"},
+        {"一班", "上班", "11:00:00", "旷工"},     {"一班", "下班", "17:55:00", "正点下班"},
+        {"一班", "下班", "17:30:00", "早退"},     {"二班", "上班", "13:05:00", "正点上班"},
+        {"二班", "上班", "09:20:00", "正点上班"}, {"一班", "请假", "09:20:00", "请假"},
+        {"一班", "休息", "09:20:00", "休息"},     {"", "上班", "09:20:00", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bc) + c.zt + c.time);
+        EXPECT_EQ(supplementResult(p, QString::fromUtf8(c.bc), QString::fromUtf8(c.zt), t(c.time)),
+                  QString::fromUtf8(c.jg));
+    }
+    // Without parameters no clock event is classified; leave and rest are.
+    EXPECT_EQ(supplementResult(std::nullopt, QStringLiteral("一班"), QStringLiteral("上班"),
+                               t("09:20:00")),
+              "");
+    EXPECT_EQ(supplementResult(std::nullopt, QStringLiteral("一班"), QStringLiteral("请假"),
+                               t("09:20:00")),
+              QStringLiteral("请假"));
+}
+
+TEST_F(Attendance, SupplementWithoutParametersRecordsOnlyLeaveAndRest) {
+    db().exec("DELETE FROM tbl_kqcssz");
+    addEmployee("E01", "张三", "x");
+    SupplementForm f{"E01", "张三", "一班", "上班", "", QDate(2026, 6, 14), t("09:20:00")};
+    const QDateTime now(QDate(2026, 6, 15), t("10:00:00"));
+    for (const char* zt : {"上班", "下班"}) {
+        f.zt = QString::fromUtf8(zt);
+        EXPECT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), now), Outcome::NoParams);
+    }
+    EXPECT_EQ(rows(), 0);
+    KqRow row;
+    for (const char* zt : {"请假", "休息"}) {
+        f.zt = QString::fromUtf8(zt);
+        ASSERT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), now, &row), Outcome::Recorded);
+        EXPECT_EQ(row.jg, f.zt);
+    }
+    EXPECT_EQ(rows(), 2);
 }
 
 } // namespace

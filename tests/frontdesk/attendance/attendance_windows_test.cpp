@@ -484,16 +484,19 @@ TEST_F(Supplement, SavesStampedByTheProgramClockInFieldOrder) {
     enter(w.dtp_time);
     EXPECT_TRUE(w.Edit3->hasFocus());
     enter(w.Edit3);
-    EXPECT_TRUE(w.ComboBox3->hasFocus());
-    w.SpeedButton1->click();
-    EXPECT_EQ(messages_.last(), QStringLiteral("结果不能为空！"));
-    w.ComboBox3->setCurrentIndex(1); // 迟到
+    EXPECT_TRUE(w.SpeedButton1->hasFocus());
+    // The result follows the shift and the time as the swipe classifies them:
+    // 09:00 with 15 minutes' tolerance.
+    EXPECT_FALSE(w.ComboBox3->isEnabled());
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("正点上班"));
     w.dtp_time->setTime(QTime(9, 20, 0));
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("迟到"));
     w.Edit3->setText(QStringLiteral("忘打卡"));
     w.SpeedButton1->click();
     ASSERT_EQ(count(), 1);
     const QVariantMap r = db().select("SELECT * FROM tbl_ygkq").value(0);
     EXPECT_EQ(r["thetime"].toString(), "2026-06-10 09:20:00");
+    EXPECT_EQ(r["jg"].toString(), QStringLiteral("迟到"));
     EXPECT_EQ(r["bz"].toString(), QStringLiteral("忘打卡补勤操作员：管者 2026-06-10 08:05:06"));
     EXPECT_EQ(w.records()->rowCount(), 1);
     EXPECT_EQ(w.records()->text("thetime"), "09:20:00");
@@ -508,6 +511,135 @@ TEST_F(Supplement, SavesStampedByTheProgramClockInFieldOrder) {
     w.SpeedButton1->click();
     EXPECT_EQ(messages_.last(), QString::fromUtf8(kSupplementDuplicate));
     EXPECT_EQ(count(), 1);
+}
+
+// Without parameters the supplement classifies no clock event either; leave
+// is still recorded.
+TEST_F(Supplement, WithoutParametersAClockEventIsRefused) {
+    db().exec("DELETE FROM tbl_kqcssz");
+    Tkqbt w(session());
+    w.show();
+    activate(w);
+    unlock(w);
+    w.Edit1->setText("E01");
+    enter(w.Edit1);
+    w.ComboBox1->setCurrentIndex(0);
+    w.ComboBox2->setCurrentIndex(0); // 上班
+    EXPECT_EQ(w.ComboBox3->currentIndex(), -1);
+    w.SpeedButton1->click();
+    EXPECT_EQ(messages_.last(), QString::fromUtf8(kNoParams));
+    EXPECT_EQ(count(), 0);
+    w.ComboBox2->setCurrentIndex(2); // 请假
+    EXPECT_EQ(w.ComboBox3->currentText(), QStringLiteral("请假"));
+    w.SpeedButton1->click();
+    EXPECT_EQ(count(), 1);
+}
+
+// A click in the time field selects the section under it, so the digits
+// typed next replace that section.
+TEST_F(Supplement, DigitsTypedAfterAClickReplaceTheSection) {
+    Tkqbt w(session());
+    w.show();
+    activate(w);
+    auto* text = w.dtp_time->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    // Right of the text: the seconds.
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
+    QTest::keyClicks(w.dtp_time, "42");
+    EXPECT_EQ(w.dtp_time->time(), QTime(8, 5, 42));
+}
+
+// The stamp names only an operator whose password was checked.
+TEST_F(Supplement, ANumberTypedAfterTheUnlockWithoutAPasswordStampsNobodyNew) {
+    addEmployee("A4", "另者", "pw");
+    db().exec("UPDATE tbl_employee SET kqqx = '是' WHERE empid = 'A4'");
+    Tkqbt w(session());
+    w.show();
+    activate(w);
+    unlock(w);
+    w.edt_empid->setText("A4");
+    enter(w.edt_empid); // identified, no password given
+    EXPECT_FALSE(w.Panel_password->isHidden());
+    EXPECT_EQ(w.operatorName(), QStringLiteral("管者"));
+    w.Edit1->setText("E01");
+    enter(w.Edit1);
+    w.ComboBox1->setCurrentIndex(0);
+    w.ComboBox2->setCurrentIndex(0);
+    w.SpeedButton1->click();
+    ASSERT_EQ(count(), 1);
+    EXPECT_TRUE(db().scalar("SELECT bz FROM tbl_ygkq")
+                    .toString()
+                    .contains(QStringLiteral("补勤操作员：管者 ")));
+}
+
+// Before the parameters are saved neither window classifies a clock event;
+// leave is still recorded.
+TEST_F(AttendanceWindows, WithoutParametersBothWindowsRefuseAndLeaveIsRecorded) {
+    db().exec("DELETE FROM tbl_kqcssz");
+    addEmployee("E01", "张三", "x");
+    db().exec("INSERT INTO tbl_ygpb (empid, empname, bc) VALUES ('E01', '张三', '早班')");
+    const QString refusal = QString::fromUtf8(kNoParams);
+    Tfrm_hkkq swipeWindow(session());
+    swipeWindow.show();
+    swipeWindow.edt_empid->setText("E01");
+    enter(swipeWindow.edt_empid);
+    EXPECT_EQ(messages_.last(), refusal);
+    swipeWindow.edt_empid->setText("E01");
+    swipeWindow.sb_xg->click();
+    EXPECT_EQ(count("zt = '请假'"), 1);
+    Tfrm_ygkq manual(session());
+    manual.show();
+    manual.ComboBox1->setCurrentIndex(manual.ComboBox1->findData("E01"));
+    for (QRadioButton* kind : {manual.rb_j, manual.rb_c}) {
+        messages_.clear();
+        kind->setChecked(true);
+        manual.SpeedButton1->click();
+        EXPECT_EQ(messages_.last(), refusal);
+    }
+    manual.rb_qj->setChecked(true);
+    manual.SpeedButton1->click();
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count("zt IN ('上班', '下班', '进', '出')"), 0);
+}
+
+// A hire after the plan was first shown joins it under 早班 and is then
+// recorded in 手工考勤; the planned rows keep their shifts.
+TEST_F(AttendanceWindows, ANewHireAppearsInThePlanAndIsRecordedByHand) {
+    addEmployee("E01", "张三", "x");
+    addEmployee("E02", "李四", "x");
+    {
+        Tfrm_pb first(session());
+        first.show();
+        ASSERT_TRUE(first.early()->locate("empid", "E02"));
+        first.SpeedButton1->click();
+    }
+    addEmployee("E03", "王五", "x");
+    Tfrm_pb plan(session());
+    plan.show();
+    EXPECT_TRUE(plan.early()->locate("empid", "E03"));
+    EXPECT_FALSE(plan.early()->locate("empid", "E02"));
+    EXPECT_TRUE(plan.late()->locate("empid", "E02"));
+    EXPECT_EQ(plannedShift(db(), "E02"), QStringLiteral("晚班"));
+    Tfrm_ygkq manual(session());
+    manual.show();
+    manual.ComboBox1->setCurrentIndex(manual.ComboBox1->findData("E03"));
+    EXPECT_EQ(manual.edt_bc->text(), QStringLiteral("早班"));
+    manual.rb_j->setChecked(true);
+    manual.SpeedButton1->click();
+    EXPECT_EQ(count("empid = 'E03' AND zt = '进'"), 1);
+}
+
+// ToolButton21's window records nothing (its only input is read-only): it is
+// kept out of the menu, where 员工考勤 and 刷卡考勤 offer the swipe window.
+TEST_F(AttendanceWindows, TheReadOnlySwipeItemIsKeptOutOfTheMenu) {
+    ASSERT_TRUE(loginAdmin());
+    EXPECT_FALSE(frm_main->commandAction("ToolButton21")->isVisible());
+    EXPECT_TRUE(frm_main->commandAction("N410")->isVisible());
+    frm_main->commandAction("N410")->trigger();
+    auto* swipeWindow = frm_main->findChild<Tfrm_hkkq*>();
+    ASSERT_TRUE(swipeWindow);
+    EXPECT_FALSE(swipeWindow->edt_empid->isReadOnly());
+    swipeWindow->close();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Tests of the course visits driven through the billing window's course pages, the visit window and
 // the bill's goods-used and detail dialogs.
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,12 +181,16 @@ TEST_F(CourseVisitWindows, RefusedPasswordShowsNoCourseEvenAfterAnAcceptedOne) {
 
 TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
     CourseVisitPage* p = page(2);
+    const QString picture = programDir() + "/visit4.jpg";
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    ASSERT_TRUE(img.save(picture));
     bool measuresShown = false, giftShown = false;
     inVisit([&](TFrmchange& v) {
         measuresShown = v.p_reduceweight->isVisibleTo(&v);
         giftShown = v.Label_zs->isVisibleTo(&v);
         v.measures.value("yw")->setText("70");
-        ui::pushFileAnswer("/photos/visit4.jpg");
+        ui::pushFileAnswer(picture);
         QTest::mouseClick(v.Image1, Qt::LeftButton);
         v.edt_remark->setText(QStringLiteral("良好"));
         pickBeautician(v);
@@ -198,14 +204,35 @@ TEST_F(CourseVisitWindows, SlimmingVisitByMemberCodeKeepsTheMeasures) {
     EXPECT_EQ(exectime("T2"), 4);
     EXPECT_EQ(db().scalar("SELECT yw FROM tbl_resultchange").toString(), "70");
     EXPECT_EQ(db().scalar("SELECT syxm FROM tbl_resultchange").toString(), QStringLiteral("良好"));
-    EXPECT_EQ(db().scalar("SELECT photoplace FROM tbl_resultchange").toString(),
-              "/photos/visit4.jpg");
+    EXPECT_EQ(db().scalar("SELECT photoplace FROM tbl_resultchange").toString(), picture);
     // The next, non-gift course puts the flag back.
     CourseVisitPage* p1 = page(1);
     inVisit([](TFrmchange& v) { v.bt_close->click(); });
     type(p1->edt_gkcode, "zs");
     enter(p1->edt_gkcode);
     EXPECT_EQ(frm_main->session().handover.giftcourse, 0);
+}
+
+// A present file that is no picture is refused: 照片位置 keeps what it held.
+TEST_F(CourseVisitWindows, AFileThatIsNoPictureIsNotTakenAsThePhoto) {
+    const QString notAPicture = programDir() + "/broken.jpg";
+    QFile f(notAPicture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    CourseVisitPage* p = page(2);
+    QString kept;
+    inVisit([&](TFrmchange& v) {
+        ui::pushFileAnswer(notAPicture);
+        QTest::mouseClick(v.Image1, Qt::LeftButton);
+        kept = v.edt_photoplace->text();
+        v.bt_close->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(wasShown(QStringLiteral("照片无法加载,请核对!")));
+    EXPECT_TRUE(kept.isEmpty());
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_resultchange"), 0);
 }
 
 // The caption beside a detail field of a course page.

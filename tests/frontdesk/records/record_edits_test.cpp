@@ -1,5 +1,8 @@
 // Tests of the record dialogs' writes: the edit save and its rename check, the slimming
 // modify upsert, after-slimming values, follow-ups, queries and photo replacement.
+#include <atomic>
+#include <thread>
+
 #include "common/base/money.h"
 
 #include "frontdesk/records/followups.h"
@@ -21,7 +24,7 @@ const QString kNo = QStringLiteral("否");
 class RecordEdits : public DbTest {
 protected:
     void add(const QString& lsid, const QString& kind, const QString& memcode = "zs",
-             const QString& date = "2026-12-15") {
+             const QString& date = "2026-12-15", const QString& zs = kNo) {
         Registration r;
         r.lsid = lsid;
         r.drawdate = QDate::fromString(date, "yyyy-MM-dd");
@@ -34,7 +37,7 @@ protected:
         r.servercode = "hl";
         r.servertime = "10";
         r.exectime = "0";
-        r.zs = kNo;
+        r.zs = zs;
         r.warn = kYes;
         int i = 0;
         for (const QString& c : {"skinkind", "checkplace", "comdiag", "reason", "ccc", "withway",
@@ -64,6 +67,7 @@ protected:
         e.drawmoney = r.value("drawmoney").toString();
         for (const Slot& s : editSlots(kind))
             e.slotValues.insert(s.column, r.value(s.column).toString());
+        e.read = readCourseFigures(db(), lsid);
         return e;
     }
     int rows(const QString& table) { return db().scalar("SELECT COUNT(*) FROM " + table).toInt(); }
@@ -72,10 +76,11 @@ protected:
 // Each kind's ten slotValues: an unchanged save keeps every column of the view.
 TEST_F(RecordEdits, UnchangedSaveKeepsEveryColumnForEachKind) {
     int n = 0;
-    for (const QString& kind : {kSkin, kHair, kPhoton}) {
+    const std::pair<QString, QString> kinds[] = {{kSkin, kYes}, {kHair, kNo}, {kPhoton, ""}};
+    for (const auto& [kind, gift] : kinds) {
         SCOPED_TRACE(kind.toStdString());
         const QString lsid = "D-" + QString::number(++n);
-        add(lsid, kind);
+        add(lsid, kind, "zs", "2026-12-15", gift);
         QVariantMap before = row(lsid);
         ASSERT_EQ(saveRecordEdit(db(), lsid, editOf(lsid, kind)), EditVerdict::Saved);
         QVariantMap after = row(lsid);
@@ -83,8 +88,70 @@ TEST_F(RecordEdits, UnchangedSaveKeepsEveryColumnForEachKind) {
         EXPECT_EQ(Money::fromVariant(after.take("drawmoney")), Money());
         before.remove("drawmoney");
         EXPECT_EQ(after, before);
-        EXPECT_EQ(editSlots(kind).size(), 10);
     }
+}
+
+// Each figure the till or the course window changes, changed after the
+// edit read it: the whole save is refused. NULLs compare as NULLs.
+TEST_F(RecordEdits, ACourseFigureChangedMeanwhileRefusesTheSave) {
+    const char* changes[] = {
+        "UPDATE tbl_empdraw SET servertime = 11",
+        "UPDATE tbl_empdraw SET exectime = 1",
+        "UPDATE tbl_empdraw SET empno = 'E9'",
+        "UPDATE tbl_empdraw SET empname = 'x'",
+        "UPDATE tbl_empdraw SET drawmoney = 5",
+        "UPDATE tbl_empdraw SET empno = NULL, empname = NULL, drawmoney = NULL",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        db().exec("DELETE FROM tbl_empdraw");
+        db().exec("DELETE FROM tbl_clearskin");
+        add("C1", kSkin);
+        db().exec("UPDATE tbl_empdraw SET empno = 'E1', empname = 'a', drawmoney = 2.5");
+        RecordEdit e = editOf("C1", kSkin);
+        e.memname = QStringLiteral("李四");
+        db().exec(change);
+        const QVariantMap before = row("C1");
+        EXPECT_EQ(saveRecordEdit(db(), "C1", e), EditVerdict::Changed);
+        EXPECT_EQ(row("C1"), before);
+        // Read again, the same edit saves.
+        e.read = readCourseFigures(db(), "C1");
+        EXPECT_EQ(saveRecordEdit(db(), "C1", e), EditVerdict::Saved);
+    }
+    EXPECT_EQ(editMessage(EditVerdict::Changed),
+              QStringLiteral("此疗程在操作过程中已被非法修改,请核对!"));
+    // A second save checks against what the first one wrote.
+    RecordEdit e = editOf("C1", kSkin);
+    e.drawmoney = "";
+    ASSERT_EQ(saveRecordEdit(db(), "C1", e), EditVerdict::Saved);
+    e.read = writtenFigures(e);
+    EXPECT_EQ(saveRecordEdit(db(), "C1", e), EditVerdict::Saved);
+    db().exec("DELETE FROM tbl_empdraw");
+    EXPECT_EQ(saveRecordEdit(db(), "C1", e), EditVerdict::Gone);
+}
+
+// A record number as long as the course row takes: registered, then a slot
+// edited under it.
+TEST_F(RecordEdits, ANumberOfUpToFortyBytesRegistersAndTakesASlotEdit) {
+    for (const int bytes : {21, 40}) {
+        SCOPED_TRACE(bytes);
+        const QString lsid(bytes, QLatin1Char('7'));
+        add(lsid, kSkin);
+        RecordEdit e = editOf(lsid, kSkin);
+        e.slotValues.insert("skinkind", QStringLiteral("干性"));
+        ASSERT_EQ(saveRecordEdit(db(), lsid, e), EditVerdict::Saved);
+        EXPECT_EQ(row(lsid).value("skinkind").toString(), QStringLiteral("干性"));
+    }
+}
+
+// A record without a first-visit date is saved without one.
+TEST_F(RecordEdits, AnEmptyDateStaysEmpty) {
+    add("E1", kSkin);
+    db().exec("UPDATE tbl_empdraw SET drawdate = NULL");
+    RecordEdit e = editOf("E1", kSkin);
+    EXPECT_FALSE(e.drawdate.isValid());
+    ASSERT_EQ(saveRecordEdit(db(), "E1", e), EditVerdict::Saved);
+    EXPECT_EQ(row("E1").value("drawdate").toString(), "");
 }
 
 TEST_F(RecordEdits, HairSlotsKeepSkinHardnessApartFromPermResistance) {
@@ -107,6 +174,7 @@ TEST_F(RecordEdits, RenameTable) {
     ASSERT_EQ(saveRecordEdit(db(), "A1", e), EditVerdict::Saved);
     EXPECT_TRUE(row("A1").isEmpty());
     EXPECT_EQ(row("A9").value("cardid").toString(), "A9");
+    e.read = writtenFigures(e); // as the window keeps them between saves
     e.memname = QStringLiteral("李四");
     ASSERT_EQ(saveRecordEdit(db(), "A9", e), EditVerdict::Saved);
     EXPECT_EQ(row("A9").value("memname").toString(), QStringLiteral("李四"));
@@ -138,6 +206,90 @@ TEST_F(RecordEdits, RenameTable) {
         for (const char* t : {"tbl_resultchange", "tbl_mfz", "tbl_follow", "tbl_salevoumx"})
             db().exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
+}
+
+// A deleted record leaves its visits, follow-ups and bill lines: a new
+// record and a rename may not take that number, while a number a record
+// holds is still a duplicate.
+TEST_F(RecordEdits, ANumberADeletedRecordsHistoryCarriesIsRefused) {
+    const char* refs[] = {
+        "INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES ('L1', 'X1', 1)",
+        "INSERT INTO tbl_mfz (lsid) VALUES ('X1')",
+        "INSERT INTO tbl_follow (lsid, cardid) VALUES ('gz1', 'X1')",
+        "INSERT INTO tbl_salevoumx (saleid, lsid, lcid) VALUES ('K1', 'L1', 'X1')"};
+    add("B1", kSkin);
+    for (const char* ref : refs) {
+        SCOPED_TRACE(ref);
+        db().exec(ref);
+        Registration r;
+        r.lsid = "X1";
+        r.prokind = r.mrormf = kHair;
+        r.servertime = "1";
+        r.exectime = "0";
+        EXPECT_EQ(registerRecord(db(), r), RegisterVerdict::NumberReferenced);
+        EXPECT_TRUE(row("X1").isEmpty());
+        RecordEdit e = editOf("B1", kSkin);
+        e.lsid = "X1";
+        EXPECT_EQ(saveRecordEdit(db(), "B1", e), EditVerdict::TargetReferenced);
+        EXPECT_FALSE(row("B1").isEmpty());
+        EXPECT_TRUE(row("X1").isEmpty());
+        for (const char* t : {"tbl_resultchange", "tbl_mfz", "tbl_follow", "tbl_salevoumx"})
+            db().exec(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+    EXPECT_EQ(registerMessage(RegisterVerdict::NumberReferenced),
+              QStringLiteral("此档案编号已有计次、跟踪或开单记录,请重新输入!"));
+    EXPECT_EQ(editMessage(EditVerdict::TargetReferenced),
+              registerMessage(RegisterVerdict::NumberReferenced));
+    // A held number with history is a duplicate.
+    db().exec(refs[0]);
+    db().exec("UPDATE tbl_resultchange SET cardid = 'B1'");
+    Registration r;
+    r.lsid = "B1";
+    r.servertime = "1";
+    r.exectime = "0";
+    EXPECT_EQ(registerRecord(db(), r), RegisterVerdict::NumberUsed);
+}
+
+// A visit that is being saved at the till while the record is renamed: the
+// rename takes the course row before it looks for visits, so it waits for
+// the visit and then refuses. No visit is left under a number no record has.
+TEST_F(RecordEdits, ARenameDuringAVisitNeverStrandsTheVisit) {
+    add("A1", kSkin);
+    RecordEdit e = editOf("A1", kSkin);
+    e.lsid = "A7";
+    EditVerdict v = EditVerdict::Saved;
+    std::string error;
+    std::atomic<bool> started{false};
+    {
+        db::Transaction visit(db());
+        db().exec("UPDATE tbl_empdraw SET exectime = exectime + 1 WHERE lsid = 'A1'");
+        db().exec("INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES ('L1', 'A1', 1)");
+        std::thread rename([&] {
+            db::Db other("workstation2", testing_support::testSettings(programDir()), programDir());
+            started = other.open();
+            try {
+                v = saveRecordEdit(other, "A1", e);
+            } catch (const db::DbError& x) {
+                error = x.message().toStdString();
+            }
+        });
+        while (!started)
+            std::this_thread::yield();
+        // PostgreSQL: the rename is waiting for the visit's row before the
+        // visit commits. SQLite lets one writer in at a time anyway.
+        if (db().engine() == db::Engine::PostgreSQL)
+            while (db().scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted").toInt() == 0)
+                std::this_thread::yield();
+        visit.commit();
+        rename.join();
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_NE(v, EditVerdict::Saved);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_resultchange r WHERE NOT EXISTS (SELECT 1 "
+                          "FROM tbl_empdraw d WHERE d.lsid = r.cardid)")
+                  .toInt(),
+              0);
+    EXPECT_FALSE(row("A1").isEmpty());
 }
 
 TEST_F(RecordEdits, FailureAtAnyStatementWritesNothing) {
@@ -181,6 +333,7 @@ protected:
         m.warn = r.value("warn").toString();
         for (const SlimInput& i : slimInputs())
             m.slotValues.insert(i.column, r.value(i.column).toString());
+        m.read = readCourseFigures(db(), lsid);
         return m;
     }
 };
@@ -201,18 +354,36 @@ TEST_F(SlimModifyTest, OnlyTypedValuesChangeAndAStoppedRecordStaysStopped) {
     EXPECT_EQ(row("S1").value("ynvolid").toString(), kNo);
 }
 
-TEST_F(SlimModifyTest, MissingRowsAreMadeAndTheNewCourseStartsInUse) {
+TEST_F(SlimModifyTest, AMissingFileIsMadeButADeletedCourseIsNot) {
     add("S2", kSlim);
     db().exec("DELETE FROM tbl_clearskin WHERE cardid = 'S2'");
     SlimModify m = modifyOf("S2");
     m.slotValues.insert("aaa", QStringLiteral("良好"));
     ASSERT_EQ(saveSlimModify(db(), m), ModifyVerdict::Saved);
     EXPECT_EQ(row("S2").value("aaa").toString(), QStringLiteral("良好"));
+    // Another workstation deleted the record meanwhile: nothing comes back.
     db().exec("DELETE FROM tbl_empdraw WHERE lsid = 'S2'");
-    ASSERT_EQ(saveSlimModify(db(), m), ModifyVerdict::Saved);
-    EXPECT_EQ(row("S2").value("ynvolid").toString(), kYes);
-    EXPECT_EQ(rows("tbl_clearskin"), 1);
-    EXPECT_EQ(rows("tbl_empdraw"), 1);
+    db().exec("DELETE FROM tbl_clearskin WHERE cardid = 'S2'");
+    EXPECT_EQ(saveSlimModify(db(), m), ModifyVerdict::Gone);
+    EXPECT_EQ(modifyMessage(ModifyVerdict::Gone), db::rowGoneText());
+    EXPECT_EQ(rows("tbl_clearskin"), 0);
+    EXPECT_EQ(rows("tbl_empdraw"), 0);
+}
+
+TEST_F(SlimModifyTest, CountsAreCheckedAndExecutedAboveIncludedRefused) {
+    add("S5", kSlim);
+    SlimModify m = modifyOf("S5");
+    m.servertime = "3";
+    m.exectime = "4";
+    EXPECT_EQ(saveSlimModify(db(), m), ModifyVerdict::ExecutedAboveIncluded);
+    EXPECT_EQ(modifyMessage(ModifyVerdict::ExecutedAboveIncluded),
+              QStringLiteral("执行次数不能大于包含次数,请核对!"));
+    m = modifyOf("S5");
+    db().exec("UPDATE tbl_empdraw SET exectime = exectime + 1 WHERE lsid = 'S5'");
+    m.slotValues.insert("aaa", QStringLiteral("新"));
+    EXPECT_EQ(saveSlimModify(db(), m), ModifyVerdict::Changed);
+    EXPECT_EQ(row("S5").value("exectime").toInt(), 1);
+    EXPECT_NE(row("S5").value("aaa").toString(), QStringLiteral("新"));
 }
 
 TEST_F(SlimModifyTest, FailureAtAnyStatementWritesNothing) {

@@ -1,7 +1,11 @@
 // Tests of the record lists and their dialogs driven by their controls: own record sets,
 // the edit and modify windows, follow-ups, the visit viewers and the course query.
+#include <functional>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +31,8 @@
 #include "frontdesk/records/Tmfdjl.h"
 #include "frontdesk/records/Tmfz.h"
 #include "frontdesk/records/records.h"
+#include "frontdesk/records/records_ui.h"
+#include "support/core/test_env.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -49,7 +55,8 @@ protected:
         frm_main->runseconds = 0;
         messages_.clear();
     }
-    void add(const QString& lsid, const QString& kind, const QString& empno = {}) {
+    void add(const QString& lsid, const QString& kind, const QString& empno = {},
+             const QString& zs = QStringLiteral("否")) {
         Registration r;
         r.lsid = lsid;
         r.drawdate = QDate(2026, 12, 1);
@@ -61,7 +68,7 @@ protected:
         r.servername = QStringLiteral("护理");
         r.servertime = "10";
         r.exectime = "0";
-        r.zs = kNo;
+        r.zs = zs;
         r.file = {{"skinkind", "sk"}, {"reason", QStringLiteral("硬")}, {"showitem", "si"}};
         ASSERT_EQ(registerRecord(db(), r), RegisterVerdict::Saved);
         if (!empno.isEmpty())
@@ -76,6 +83,27 @@ protected:
         return out;
     }
     QString col(const QString& sql) { return db().scalar(sql).toString(); }
+    // The member 李四 (code "ls") and a service in use (S2), for a registration to pick.
+    void addMember() {
+        db().insert("tbl_member",
+                    {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
+    }
+    void addService(const QString& name, const char* code) {
+        db().insert(
+            "tbl_servername",
+            {{"serverid", "S2"}, {"servername", name}, {"servercode", code}, {"ynvolid", kYes}});
+    }
+    // In the hair registration: 李四 and the service "jf" picked as typed,
+    // under the record number lsid.
+    static void pickHair(Tmfdan& w, const char* lsid) {
+        w.memname->setFocus();
+        QTest::keyClicks(w.memname, "ls");
+        QTest::keyClick(w.memname, Qt::Key_Return);
+        w.cardid->setText(QString::fromLatin1(lsid));
+        w.servername->setFocus();
+        QTest::keyClicks(w.servername, "jf");
+        QTest::keyClick(w.servername, Qt::Key_Return);
+    }
     template <class W> W* open() {
         auto* w = new W(frm_main->session(), frm_main);
         w->show();
@@ -110,21 +138,11 @@ TEST_F(RecordLists, EachListKeepsItsOwnRowsAndKind) {
     EXPECT_EQ(lsids(hair->recordSet()), QStringList({"H1"}));
     EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1"}));
     // A hair registration reloads the hair list, not the skin list.
-    db().insert("tbl_member",
-                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("剪发")},
-                                   {"servercode", "jf"},
-                                   {"ynvolid", kYes}});
+    addMember();
+    addService(QStringLiteral("剪发"), "jf");
     ui::pushDialogScript([](QDialog& d) {
         auto& w = static_cast<Tmfdan&>(d);
-        w.memname->setFocus();
-        QTest::keyClicks(w.memname, "ls");
-        QTest::keyClick(w.memname, Qt::Key_Return);
-        w.cardid->setText("H2");
-        w.servername->setFocus();
-        QTest::keyClicks(w.servername, "jf");
-        QTest::keyClick(w.servername, Qt::Key_Return);
+        pickHair(w, "H2");
         w.servertime->setText("5");
         w.conditions[0]->setChecked(true);
         w.conditions[3]->setChecked(true);
@@ -184,8 +202,13 @@ TEST_F(RecordLists, EmptyListsDoNothing) {
              {photon, {"sb_qy", "sb_ty", "sb_xg"}}})
         for (const QString& n : names) {
             SCOPED_TRACE(n.toStdString());
+            // A dialog would take the waiting script; none may open.
+            ui::pushDialogScript([](QDialog& d) { d.reject(); });
             QTest::mouseClick(w->button(n.toLatin1().constData()), Qt::LeftButton);
             EXPECT_TRUE(messages_.shown.isEmpty());
+            EXPECT_EQ(ui::pendingDialogScripts(), 1);
+            ui::setDialogScripting(false); // drops the script
+            ui::setDialogScripting(true);
         }
     // The slimming modify says there is nothing to modify.
     QTest::mouseClick(slim->button("sb_xg"), Qt::LeftButton);
@@ -193,7 +216,7 @@ TEST_F(RecordLists, EmptyListsDoNothing) {
 }
 
 TEST_F(RecordLists, EditWindowSavesItsSlotsAndShowsTheEditedRecord) {
-    add("H1", kHair);
+    add("H1", kHair, {}, kYes);
     add("H2", kHair);
     auto* hair = open<Tmfdjl>();
     hair->recordSet()->locate("lsid", "H1");
@@ -217,6 +240,7 @@ TEST_F(RecordLists, EditWindowSavesItsSlotsAndShowsTheEditedRecord) {
               QStringLiteral("抗拒"));
     EXPECT_EQ(col("SELECT reason FROM tbl_clearskin WHERE cardid = 'H9'"), QStringLiteral("硬"));
     EXPECT_EQ(col("SELECT memname FROM tbl_empdraw WHERE lsid = 'H9'"), QStringLiteral("王五"));
+    EXPECT_EQ(col("SELECT zs FROM tbl_empdraw WHERE lsid = 'H9'"), kYes);
     EXPECT_EQ(frm_main->session().handover.curlsid, "H9");
 }
 
@@ -264,10 +288,7 @@ TEST_F(RecordLists, SlimmingFollowUpsTakeNumbersAndTheChangeOpensOnTheEntry) {
 
 TEST_F(RecordLists, HairFollowUpAmountMustBeANumber) {
     add("H1", kHair);
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("剪发")},
-                                   {"servercode", "jf"},
-                                   {"ynvolid", kYes}});
+    addService(QStringLiteral("剪发"), "jf");
     auto* hair = open<Tmfdjl>();
     Tmfz w(frm_main->session(), hair->recordSet(), frm_main);
     w.show();
@@ -337,12 +358,8 @@ TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
 namespace {
 
 TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
-    db().insert("tbl_member",
-                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("纤体")},
-                                   {"servercode", "xt"},
-                                   {"ynvolid", kYes}});
+    addMember();
+    addService(QStringLiteral("纤体"), "xt");
     auto* slim = open<Tfrm_reduceweightt>();
     ui::pushDialogScript([](QDialog& d) {
         auto& w = static_cast<Tfrm_reduceweight&>(d);
@@ -384,12 +401,8 @@ TEST_F(RecordLists, SlimmingRegistrationThenModifyChangesOnlyTypedValues) {
 }
 
 TEST_F(RecordLists, PhotonRegistrationIsListedByThePhotonListOnly) {
-    db().insert("tbl_member",
-                {{"memno", "M2"}, {"memname", QStringLiteral("李四")}, {"memcode", "ls"}});
-    db().insert("tbl_servername", {{"serverid", "S2"},
-                                   {"servername", QStringLiteral("光子")},
-                                   {"servercode", "gz"},
-                                   {"ynvolid", kYes}});
+    addMember();
+    addService(QStringLiteral("光子"), "gz");
     addEmployee("E7", QStringLiteral("美容师乙"), "pw");
     db().exec("UPDATE tbl_employee SET email = 'mr' WHERE empid = 'E7'");
     auto* skin = open<Tfrm_clearskinn>();
@@ -415,6 +428,231 @@ TEST_F(RecordLists, PhotonRegistrationIsListedByThePhotonListOnly) {
     EXPECT_EQ(col("SELECT empno FROM tbl_empdraw WHERE lsid = 'P7'"), "E7");
     EXPECT_EQ(col("SELECT mrormf FROM tbl_empdraw WHERE lsid = 'P7'"), QStringLiteral("美容"));
     EXPECT_EQ(col("SELECT comdiag FROM tbl_clearskin WHERE cardid = 'P7'"), QStringLiteral("色斑"));
+}
+
+// ---- edits against the course row as it is stored
+
+struct EditCase {
+    const char* name;
+    // Runs at a second connection: `before` once the list is loaded,
+    // `during` while the edit window is open.
+    const char* before;
+    const char* during;
+    bool saved;         // the save goes through
+    bool commissionToo; // touches the commission (the slimming modify carries none)
+    int exectime;       // the count stored afterwards (-1: no course row)
+};
+
+class RecordEditsMeanwhile : public RecordLists, public testing::WithParamInterface<EditCase> {
+protected:
+    struct Kind {
+        QString kind;
+        std::function<RecordList*()> list;
+        QString savedText;
+    };
+    QList<Kind> kinds() {
+        const QString saved = QStringLiteral("修改成功!!!");
+        return {{kSkin, [this] { return open<Tfrm_clearskinn>(); }, saved},
+                {kHair, [this] { return open<Tmfdjl>(); }, saved},
+                {kPhoton, [this] { return open<Tfrm_photon>(); }, saved},
+                {kSlim, [this] { return open<Tfrm_reduceweightt>(); }, QStringLiteral("修改成功")}};
+    }
+    void fresh() {
+        db().exec("DELETE FROM tbl_empdraw");
+        db().exec("DELETE FROM tbl_clearskin");
+    }
+    // Opens the edit window on the list's current record as a user does: 修改,
+    // or in the photon list (whose 修改 changes the date) a double-click on the row.
+    static void openEdit(RecordList* list) {
+        if (list->kind() != kPhoton) {
+            QTest::mouseClick(list->button("sb_xg"), Qt::LeftButton);
+            return;
+        }
+        QTableView* grid = list->DBGrid1;
+        grid->doubleClicked(grid->model()->index(list->recordSet()->currentRow(), 0));
+    }
+};
+
+TEST_P(RecordEditsMeanwhile, TheSaveChecksWhatItWritesBack) {
+    const EditCase& c = GetParam();
+    db::Db other("workstation2", testing_support::testSettings(programDir()), programDir());
+    ASSERT_TRUE(other.open());
+    for (const Kind& k : kinds()) {
+        if (k.kind == kSlim && c.commissionToo)
+            continue;
+        SCOPED_TRACE(k.kind.toStdString());
+        fresh();
+        add("R1", k.kind);
+        RecordList* list = k.list();
+        if (*c.before)
+            other.exec(QString::fromUtf8(c.before));
+        messages_.clear();
+        ui::pushDialogScript([&](QDialog& d) {
+            if (*c.during)
+                other.exec(QString::fromUtf8(c.during));
+            // An unchanged save.
+            QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
+        });
+        openEdit(list);
+        ASSERT_EQ(messages_.shown.size(), 1);
+        if (c.saved)
+            EXPECT_EQ(messages_.last(), k.savedText);
+        else
+            EXPECT_NE(messages_.last(), k.savedText);
+        const QVariant e = db().scalar("SELECT exectime FROM tbl_empdraw WHERE lsid = 'R1'");
+        EXPECT_EQ(e.isValid() ? e.toInt() : -1, c.exectime);
+        if (c.commissionToo) {
+            EXPECT_EQ(col("SELECT empno FROM tbl_empdraw WHERE lsid = 'R1'"), "E7");
+        }
+        if (c.exectime < 0) { // nothing made again
+            EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_empdraw"), "0");
+        }
+        list->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordEditsMeanwhile,
+    testing::Values(EditCase{"VisitCountedAfterTheListLoaded",
+                             "UPDATE tbl_empdraw SET exectime = exectime + 1", "", true, false, 1},
+                    EditCase{"VisitCountedWhileTheEditIsOpen", "",
+                             "UPDATE tbl_empdraw SET exectime = exectime + 1", false, false, 1},
+                    EditCase{"CommissionChangedAfterTheListLoaded",
+                             "UPDATE tbl_empdraw SET drawmoney = 7, empno = 'E7'", "", true, true,
+                             0},
+                    EditCase{"CommissionChangedWhileTheEditIsOpen", "",
+                             "UPDATE tbl_empdraw SET drawmoney = 7, empno = 'E7'", false, true, 0},
+                    EditCase{"RecordDeletedWhileTheEditIsOpen", "", "DELETE FROM tbl_empdraw",
+                             false, false, -1}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(RecordEditsMeanwhile, ASecondSaveInTheSameOpeningChecksWhatTheFirstWrote) {
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.kind.toStdString());
+        fresh();
+        add("R1", k.kind);
+        RecordList* list = k.list();
+        messages_.clear();
+        ui::pushDialogScript([&](QDialog& d) {
+            auto* included = d.findChild<QLineEdit*>("servertime");
+            auto* executed = d.findChild<QLineEdit*>("exectime");
+            ASSERT_TRUE(included && executed);
+            included->setText("12");
+            executed->setText("2");
+            QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
+            executed->setText("3");
+            QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
+        });
+        openEdit(list);
+        EXPECT_EQ(messages_.texts(), QStringList({k.savedText, k.savedText}));
+        EXPECT_EQ(col("SELECT exectime FROM tbl_empdraw WHERE lsid = 'R1'"), "3");
+        EXPECT_EQ(col("SELECT servertime FROM tbl_empdraw WHERE lsid = 'R1'"), "12");
+        list->close();
+    }
+}
+
+// Records opened one after another in one edit window: an unchanged save
+// keeps each one's gift flag and first-visit date, also where it is empty.
+TEST_F(RecordEditsMeanwhile, UnchangedSavesKeepEachGiftFlagAndDate) {
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.kind.toStdString());
+        fresh();
+        add("G1", k.kind, {}, kYes);
+        add("G2", k.kind, {}, kNo);
+        add("G3", k.kind, {}, QString());
+        add("G4", k.kind, {}, kNo);
+        db().exec("UPDATE tbl_empdraw SET drawdate = NULL WHERE lsid = 'G4'");
+        const auto stored = [&] {
+            QStringList out;
+            for (const QVariantMap& r :
+                 db().select("SELECT lsid, zs, drawdate FROM tbl_empdraw ORDER BY lsid"))
+                out << r.value("lsid").toString() + "/" + r.value("zs").toString() + "/" +
+                           r.value("drawdate").toString();
+            return out;
+        };
+        const QStringList before = stored();
+        RecordList* list = k.list();
+        for (const char* lsid : {"G1", "G3", "G2", "G3", "G4", "G1"}) {
+            SCOPED_TRACE(lsid);
+            // A save lists the saved record only: the list is refreshed first.
+            ASSERT_TRUE(load(list->recordSet(), kindQuery(k.kind), list));
+            ASSERT_TRUE(list->recordSet()->locate("lsid", lsid));
+            ui::pushDialogScript([](QDialog& d) {
+                QTest::mouseClick(d.findChild<QPushButton*>("sb_xg"), Qt::LeftButton);
+            });
+            openEdit(list);
+            EXPECT_EQ(stored(), before);
+        }
+        list->close();
+    }
+}
+
+// ---- numbers a record or a deleted record's history holds
+
+TEST_F(RecordLists, HairRegistrationRefusesAHeldOrAReferencedNumber) {
+    add("H1", kHair);
+    db().exec("INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES ('L1', 'X1', 1)");
+    addMember();
+    addService(QStringLiteral("剪发"), "jf");
+    auto* hair = open<Tmfdjl>();
+    QStringList cardAfter;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto& w = static_cast<Tmfdan&>(d);
+        for (const char* number : {"H1", "X1"}) {
+            pickHair(w, number);
+            w.servertime->setText("5");
+            w.exectime->setText("0");
+            QTest::mouseClick(w.bt_new, Qt::LeftButton);
+            cardAfter << w.cardid->text();
+        }
+    });
+    QTest::mouseClick(hair->button("sb_xz"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(),
+              QStringList({QStringLiteral("档案编号重复!!!"),
+                           QStringLiteral("此档案编号已有计次、跟踪或开单记录,请重新输入!")}));
+    EXPECT_EQ(cardAfter.value(0), ""); // the taken number empties the panel
+    EXPECT_EQ(cardAfter.value(1), "X1");
+    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_empdraw"), "1");
+    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_clearskin"), "1");
+    EXPECT_EQ(col("SELECT memname FROM tbl_empdraw WHERE lsid = 'H1'"), QStringLiteral("张三"));
+}
+
+// A stored photo path whose file is there but holds no picture: the viewer
+// says so, as for a missing file.
+TEST_F(RecordLists, AVisitPhotoThatIsNoPictureIsReported) {
+    add("K1", kSkin);
+    const QString broken = programDir() + "/broken.jpg";
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no picture");
+    f.close();
+    db().exec("INSERT INTO tbl_resultchange (lsid, cardid, lctime, rq, photoplace) VALUES "
+              "('L1', 'K1', 1, '2026-12-10', :p)",
+              {{"p", broken}});
+    auto* skin = open<Tfrm_clearskinn>();
+    Tfrm_resultchange v(frm_main->session(), skin->recordSet(), frm_main);
+    v.show();
+    v.visitSet()->setCurrentRow(0);
+    v.DBGrid1CellClick();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此照片位置存放错误!"));
+}
+
+// The photon registration: Enter on a service goes to the beautician's
+// commission.
+TEST_F(RecordLists, PhotonServiceEnterGoesToTheCommission) {
+    addService(QStringLiteral("光子"), "gz");
+    auto* photon = open<Tfrm_photon>();
+    QString focused;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto& w = static_cast<Tfrm_photonn&>(d);
+        QApplication::setActiveWindow(&w);
+        w.servercode->setFocus();
+        QTest::keyClicks(w.servercode, "gz");
+        QTest::keyClick(w.servercode, Qt::Key_Return);
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+    });
+    QTest::mouseClick(photon->button("sb_xz"), Qt::LeftButton);
+    EXPECT_EQ(focused, "drawmoney");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Tests of the per-sale commission details: the list, its report and the employee's ticket.
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +156,41 @@ TEST_F(SaleCommissions, TicketPrintsAtItsPositionsInTheAssistantRole) {
     EXPECT_EQ(at(u("头发")), QPoint(10, 133));
     EXPECT_EQ(at(u("无")), QPoint(340, 133));
     EXPECT_EQ(dev->findStarting(u("电    话:"))->topLeft.toPoint(), QPoint(0, 91 + 13 + 53));
+}
+
+// 员工提成明细（员工只读）: each employee's own view, also for an operator
+// without any right, while other employees' lines exist.
+TEST_F(SaleCommissions, OwnViewListsOnlyTheOperatorsLines) {
+    addEmployee("E2", u("王芳"), "pw", u("在职"), QString(65, '0'));
+    ASSERT_TRUE(loginAs("E2", "pw"));
+    messages_.clear();
+    frm_main->runCommand("N95");
+    EXPECT_TRUE(messages_.texts().isEmpty());
+    Tfrm_ygdctcmx* own = nullptr;
+    for (Tfrm_ygdctcmx* x : frm_main->findChildren<Tfrm_ygdctcmx*>())
+        if (x != w)
+            own = x;
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(own->empno->text(), u("E2"));
+    EXPECT_EQ(own->empname->text(), u("王芳"));
+    EXPECT_TRUE(own->empno->isReadOnly());
+    EXPECT_TRUE(own->empname->isReadOnly());
+    own->dtp_rq->setDate(QDate(2026, 6, 15));
+    own->dtp_z->setDate(QDate(2026, 6, 16));
+    own->SpeedButton2->click();
+    ASSERT_EQ(dm->ADOQ_dctc->rowCount(), 2); // L2 as assistant, L4 as beautician
+    for (int r = 0; r < 2; ++r)
+        EXPECT_TRUE(dm->ADOQ_dctc->value(r, "mrsno").toString() == u("E2") ||
+                    dm->ADOQ_dctc->value(r, "zlno").toString() == u("E2"));
+    own->close();
+}
+
+TEST_F(SaleCommissions, EnterMovesOnAsTab) {
+    w->activateWindow();
+    w->dtp_rq->setFocus();
+    QTest::keyClick(w->dtp_rq, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), static_cast<QWidget*>(w->dtp_z));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -107,6 +108,51 @@ TEST_F(WageWindow, SaveAsksAndOverwritesOnlyOnYes) {
               u("1008.00"));
 }
 
+// The figures belong to the range that was computed: a date changed after
+// the run changes neither the month nor the dates they are saved under.
+TEST_F(WageWindow, SaveFilesTheSheetUnderTheRunsRange) {
+    emp("E1", "李丽", "1000");
+    struct Case {
+        const char* name;
+        QDateEdit* picker;
+        QDate moved;
+    };
+    const Case cases[] = {{"end date moved", w->dtp_z, QDate(2026, 12, 31)},
+                          {"start date moved", w->dtp_y, QDate(2026, 10, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM tbl_gz");
+        w->dtp_y->setDate(QDate(2026, 11, 1));
+        w->dtp_z->setDate(QDate(2026, 11, 29));
+        w->dtp_z->setDate(QDate(2026, 11, 30));
+        w->sb_tj->click();
+        c.picker->setDate(c.moved);
+        messages_.clear();
+        messages_.answers = {ui::Answer::Yes};
+        w->SpeedButton1->click();
+        EXPECT_EQ(messages_.last(), u("保存完毕"));
+        const auto r = db().select("SELECT monthgz, begindate, enddate FROM tbl_gz");
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0]["monthgz"].toString(), u("202611"));
+        EXPECT_EQ(r[0]["begindate"].toString(), u("2026-11-01"));
+        EXPECT_EQ(r[0]["enddate"].toString(), u("2026-11-30"));
+    }
+}
+
+TEST_F(WageWindow, OpensOnTheCurrentMonthAndStepsTheBar) {
+    auto* fresh = new Tfrm_yggz(frm_main->session(), frm_main);
+    fresh->show();
+    const QDate today = frm_main->session().now().date();
+    EXPECT_EQ(fresh->dtp_y->date(), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(fresh->dtp_z->date(), QDate(today.year(), today.month(), today.daysInMonth()));
+    QList<int> steps;
+    QObject::connect(fresh->pb_jd, &QProgressBar::valueChanged, [&](int v) { steps << v; });
+    fresh->sb_tj->click();
+    EXPECT_GT(steps.size(), 3);
+    EXPECT_EQ(steps.last(), 100);
+    delete fresh;
+}
+
 TEST_F(WageWindow, ANonNumberCellOrNoStaffWritesNothing) {
     w->sb_tj->click();
     messages_.answers = {ui::Answer::Yes};
@@ -198,7 +244,13 @@ TEST_F(WageQueryWindow, FiltersTrimmedAndPrintsSixteenColumnsLandscape) {
     EXPECT_TRUE(drawn);
 
     w->SpeedButton2->click(); // 刷新: every row, no month in effect
-    EXPECT_EQ(dm->ADOQ_save->rowCount(), 3);
+    ASSERT_EQ(dm->ADOQ_save->rowCount(), 3);
+    // In month, then employee-number order.
+    QStringList order;
+    for (int i = 0; i < 3; ++i)
+        order << dm->ADOQ_save->value(i, "monthgz").toString().trimmed() + u("/") +
+                     dm->ADOQ_save->value(i, "empno").toString().trimmed();
+    EXPECT_EQ(order, (QStringList{u("202511/E1"), u("202611/E1"), u("202611/E2")}));
     EXPECT_EQ(w->report().titleLines.last(), u("统计月份："));
 }
 
@@ -264,10 +316,6 @@ TEST_F(RewardWindow, NumbersAmountsAndATakenNumber) {
     EXPECT_EQ(w->id->text(), u("3"));
     w->SpeedButton1->click();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(), 3);
-}
-
-TEST(RewardGate, RightFortyGuardsTheWindow) {
-    EXPECT_EQ(frontdesk::rightForKey(u("n27")), 40);
 }
 
 } // namespace

@@ -183,6 +183,9 @@ bool Db::openConnection(bool createFile) {
         q.exec("PRAGMA foreign_keys=ON");
     } else {
         q.exec("SET client_min_messages TO warning");
+        // The stock views' estimated cost is far above the server's JIT threshold, and
+        // compiling them costs seconds per statement where running them costs milliseconds.
+        q.exec("SET jit = off");
     }
     applyLockTimeout();
     return true;

@@ -29,12 +29,12 @@
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/TFrmStoreInf.h"
-#include "stockroom/documents/share_class.h"
-#include "stockroom/documents/share_class_ui.h"
-#include "stockroom/documents/stock_documents.h"
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/document_print.h"
 #include "stockroom/documents/document_window_ui.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/share_class_ui.h"
+#include "stockroom/documents/stock_documents.h"
 
 using namespace stockroom;
 
@@ -84,8 +84,7 @@ QString shown(const QString& column, const QVariant& v) {
 
 } // namespace
 
-TFrmvou::TFrmvou(TDataFrm& data, QWidget* parent)
-    : QDialog(parent), data_(data) {
+TFrmvou::TFrmvou(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     setObjectName("Frmvou");
     auto* root = new QVBoxLayout(this);
 
@@ -313,8 +312,7 @@ void TFrmvou::openDocument() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->inherits("TFrmztcg") && data_.ztcg_ado->isOpen() &&
                 !data_.ztcg_ado->atEnd()) {
-                findChild<QLineEdit*>("t_cin_cgid")
-                    ->setText(data_.ztcg_ado->text("purchase_id"));
+                findChild<QLineEdit*>("t_cin_cgid")->setText(data_.ztcg_ado->text("purchase_id"));
                 break;
             }
         }
@@ -513,9 +511,12 @@ void TFrmvou::onItemChanged(QStandardItem* item) {
     QMetaObject::invokeMethod(
         this,
         [this, row, col] {
+            // The cursor stays where it is now: on the next cell after Tab or Return.
+            const QModelIndex now = grid_ok->currentIndex();
+            const int r = now.isValid() ? now.row() : row, c = now.isValid() ? now.column() : col;
             reloadLines();
-            if (row < model_->rowCount())
-                grid_ok->setCurrentIndex(model_->index(row, col));
+            if (r < model_->rowCount())
+                grid_ok->setCurrentIndex(model_->index(r, c));
         },
         Qt::QueuedConnection);
 }
@@ -727,8 +728,8 @@ void TFrmvou::B_printClick() {
         return;
     }
     const PrintForm form =
-        entryForm(readHeader(), k->heading, lines_, L_KIND->text(), L_NUM->text(),
-                  L_price->text(), data_.curuser, platform::clock().today());
+        entryForm(readHeader(), k->heading, lines_, L_KIND->text(), L_NUM->text(), L_price->text(),
+                  data_.curuser, platform::clock().today());
     printDocumentForm(k->caption, form);
 }
 
@@ -765,6 +766,26 @@ void TFrmvou::reject() {
     QDialog::reject();
 }
 
+void TFrmvou::moveOnAfterReturn() {
+    const QModelIndex cur = grid_ok->currentIndex();
+    if (!cur.isValid())
+        return;
+    const int place = int(columns_.indexOf("goods_place"));
+    if (cur.column() > place)
+        return;
+    if (cur.column() == place) {
+        if (cur.row() + 1 < model_->rowCount())
+            grid_ok->setCurrentIndex(model_->index(cur.row() + 1, 6));
+        else
+            L_KIND->setFocus();
+    } else {
+        int c = cur.column() + 1;
+        while (c < place && grid_ok->isColumnHidden(c))
+            ++c;
+        grid_ok->setCurrentIndex(model_->index(cur.row(), c));
+    }
+}
+
 bool TFrmvou::eventFilter(QObject* o, QEvent* e) {
     const DocumentKind* k = documentKind(kind_);
     if (e->type() == QEvent::MouseButtonPress && k && k->panelClickSaves && o == panelOf(kind_)) {
@@ -775,23 +796,14 @@ bool TFrmvou::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (o == grid_ok) {
-                const QModelIndex cur = grid_ok->currentIndex();
-                if (!cur.isValid())
-                    return true;
-                const int place = int(columns_.indexOf("goods_place"));
-                if (cur.column() > place)
-                    return true;
-                if (cur.column() == place) {
-                    if (cur.row() + 1 < model_->rowCount())
-                        grid_ok->setCurrentIndex(model_->index(cur.row() + 1, 6));
-                    else
-                        L_KIND->setFocus();
-                } else {
-                    int c = cur.column() + 1;
-                    while (c < place && grid_ok->isColumnHidden(c))
-                        ++c;
-                    grid_ok->setCurrentIndex(model_->index(cur.row(), c));
-                }
+                // Return typed into an open editor reaches the grid too. The delegate
+                // stores and closes that editor once the key is handled; the cursor
+                // moves after it, or the view would close the editor a second time.
+                if (grid_ok->indexWidget(grid_ok->currentIndex()))
+                    QMetaObject::invokeMethod(
+                        this, [this] { moveOnAfterReturn(); }, Qt::QueuedConnection);
+                else
+                    moveOnAfterReturn();
                 return true;
             }
             if (qobject_cast<QWidget*>(o) && o != grid_ok) {

@@ -84,6 +84,7 @@ private:
     // Stores the cell being edited in the lines grid, if any, and closes its
     // editor, before anything reads or rebuilds the grid.
     void commitOpenEdit();
+    void moveOnAfterReturn();
     // Puts the line picker below (or above) the window so that the totals
     // stay visible; the window is made shorter when the screen has no room.
     void placePicker(QWidget* p);

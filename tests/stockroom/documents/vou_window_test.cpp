@@ -1066,3 +1066,34 @@ TEST_F(VouTest, ThePickerSearchTakesPercentAndUnderscoreAsTyped) {
     p->findChild<QLineEdit*>("T_code")->setText("%");
     EXPECT_TRUE(p->rows().isEmpty());
 }
+
+TEST_F(VouTest, ReturnTypedIntoACellStoresItOnceAndMovesOn) {
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(catchWarnings);
+    open(1);
+    QApplication::setActiveWindow(w_.get());
+    pick("G1");
+    auto* grid = w_->findChild<QTableView*>("grid_ok");
+    const int col = columnOf("goods_num");
+    const QModelIndex cell = grid->model()->index(0, col);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = grid->indexWidget(cell);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "6");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(before);
+    g_warnings = nullptr;
+    for (const QString& w : warnings)
+        EXPECT_FALSE(w.contains("commitData") || w.contains("closeEditor")) << w.toStdString();
+    EXPECT_EQ(Money::fromVariant(w_->lines()[0].value("goods_num")).toString(0), "6");
+    // The cursor is on the next cell to the right, not back on the edited one.
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_GT(grid->currentIndex().column(), col);
+}

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     }
     db::Db db("bench", s, dir.path());
     try {
+        db.openCreating();
         db.ensureOpen();
         if (!hasData(db)) {
             salondb::applySchema(db);

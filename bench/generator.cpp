@@ -820,7 +820,7 @@ void Generator::staffAndCatalogues() {
                         "zt",       "mm",      "qx",        "qx1",      "sx",         "kqqx"});
     const int span = int(first_.daysTo(o_.lastDay));
     const int n = o_.size.employees;
-    const int former = n * 2 / 3;
+    const int former = o_.staffInService ? 0 : n * 2 / 3;
     for (int i = 0; i < n; ++i) {
         Employee e;
         const Person p = personName(r_);
@@ -977,6 +977,18 @@ void Generator::staffAndCatalogues() {
             }
         }
     }
+    // "无", the kind of a bill without a card (its card kind row comes from
+    // the setup), priced at the list prices.
+    for (const QList<Item>* list : {&services_, &goods_})
+        for (const Item& it : *list)
+            price.add({{"cardname", "无"},
+                       {"kind", it.goods ? "货品" : "服务"},
+                       {"id", it.id},
+                       {"nname", it.name},
+                       {"ccode", it.code},
+                       {"price", it.price.toVariant()},
+                       {"mrstc", it.price.times(0.1).rounded(0).toVariant()},
+                       {"zltc", it.price.times(0.03).rounded(0).toVariant()}});
     (void)cardHash;
     hash_ = cardHash; // the cards' password hash from here on
 }

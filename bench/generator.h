@@ -47,6 +47,9 @@ struct Options {
     int years = 10;
     int days = 0; // when above 0: the span in days up to lastDay, in place of years
     QString shopcode = QStringLiteral("B");
+    // Every employee in service from the first day (a salon in its first
+    // weeks), in place of a staff that comes and goes over the years.
+    bool staffInService = false;
     std::function<void(const QString&)> progress; // one line per stage
 };
 

@@ -581,6 +581,7 @@ void freshDatabase(const db::ConnectionSettings& s, const QString& programDir) {
         a.close();
     }
     db::Db d(QStringLiteral("load_setup"), s, programDir);
+    d.openCreating();
     d.ensureOpen();
     salondb::applySchema(d);
     salondb::seed(d);

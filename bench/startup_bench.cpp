@@ -26,7 +26,7 @@ void BM_FrontdeskStartToLogin(benchmark::State& state) {
         db::ConnectionSettings s;
         s.dataSource = dir.filePath("salondb.sqlite3");
         db::Db d("bench_setup", s, dir.path());
-        d.open();
+        d.openCreating();
         salondb::applySchema(d);
         salondb::seed(d);
     }

@@ -78,6 +78,24 @@ QString askPassword() {
     return QString::fromStdString(line);
 }
 
+// The sample's present day is today: its month of work ends yesterday, so
+// nothing lies later than now; lockers whose rental has ended are free again,
+// every number counter starts today, and the salon works one shift,
+// 09:00 to 18:00.
+void presentDay(db::Db& d, const QDate& today) {
+    const QString day = today.toString("yyyy-MM-dd");
+    db::unitOfWork(d, [&] {
+        d.exec(
+            QStringLiteral("UPDATE tbl_cwgsz SET cwgzt = :free, cord = '', cwgzysj = '', "
+                           "dao = '', kh = '' WHERE cwgzt = :used AND dao < :today"),
+            {{"free", QStringLiteral("空闲")}, {"used", QStringLiteral("已用")}, {"today", day}});
+        d.exec(
+            QStringLiteral("UPDATE tbl_frontid SET hdate = :now, basenum = 1 WHERE flag <> 'bj'"),
+            {{"now", QString(day + QStringLiteral(" 00:00:00"))}});
+        d.exec(QStringLiteral("UPDATE tbl_kqcssz SET zsbsj = '09:00:00', zxbsj = '18:00:00'"));
+    });
+}
+
 // The club's fitness card kind, so 售卡开单 can sell a fitness card and the
 // club's windows have one to work on.
 void addFitnessCardKind(db::Db& d) {
@@ -94,9 +112,10 @@ void addFitnessCardKind(db::Db& d) {
     frontdesk::club::saveCardKind(d, k);
 }
 
-// A small salon to try the programs on: a few employees, services, goods with
-// stock, card kinds with their price list, members with cards and a month of
-// bills and documents up to today. Only into a database without such rows.
+// A small salon to try the programs on: a few employees, all in service,
+// services, goods with stock, card kinds with their price list, members with
+// cards and a month of bills and documents up to yesterday. Only into a
+// database without such rows.
 int fillSample(db::Db& d, const QString& shopcode) {
     const bool hasData =
         d.scalar("SELECT COUNT(*) FROM tbl_member").toInt() > 0 ||
@@ -107,11 +126,14 @@ int fillSample(db::Db& d, const QString& shopcode) {
     }
     bench::Options o;
     o.size = bench::Size::tiny();
-    o.lastDay = platform::clock().today();
+    const QDate today = platform::clock().today();
+    o.lastDay = today.addDays(-1);
     o.days = 31;
+    o.staffInService = true;
     if (!shopcode.trimmed().isEmpty())
         o.shopcode = shopcode.trimmed();
     const bench::Report r = bench::generate(d, o);
+    presentDay(d, today);
     addFitnessCardKind(d);
     qint64 rows = 0;
     for (qint64 n : r.rows)
@@ -216,7 +238,7 @@ int main(int argc, char** argv) {
     s.database = p.value(dbOpt);
 
     db::Db d("setup", s, programDir);
-    if (!d.open()) {
+    if (!d.openCreating()) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(d.lastOpenError()));
         return 1;
     }
@@ -228,6 +250,7 @@ int main(int argc, char** argv) {
         const int kept = checkKept ? checkStock(d) : 0;
         salondb::applySchema(d);
         salondb::seed(d);
+        salondb::ensureCashCardKind(d);
         salondb::Administrator a = salondb::ensureAdministrator(d, p.value(idOpt), p.value(apwOpt));
         if (a.created)
             std::printf("管理员 created. Number: %s  Password: %s\n", qPrintable(a.empid),

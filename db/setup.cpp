@@ -256,6 +256,16 @@ void seed(db::Db& db) {
     });
 }
 
+void ensureCashCardKind(db::Db& db) {
+    db.exec(QStringLiteral(
+                "INSERT INTO tbl_card (cardkind, cardname, cardmoney, limup, limdown, discount, "
+                "mrzk, ynvolid) SELECT :kind, :none, 0, 0, 0, 1, 1, :no WHERE NOT EXISTS "
+                "(SELECT 1 FROM tbl_card WHERE cardname = :none)"),
+            {{"kind", QStringLiteral("金额卡")},
+             {"none", QStringLiteral("无")},
+             {"no", QStringLiteral("否")}});
+}
+
 Administrator ensureAdministrator(db::Db& db, const QString& empid, const QString& password) {
     Administrator a;
     QVariant have = db.scalar("SELECT empid FROM tbl_employee WHERE empname = '管理员'");

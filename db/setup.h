@@ -24,6 +24,11 @@ struct Administrator {
 Administrator ensureAdministrator(db::Db& db, const QString& empid = {},
                                   const QString& password = {});
 
+// The card kind "无" that a bill without a card is priced by, when there is
+// none: stopped, so no card of it is sold, yet priced like every kind by the
+// price list generator. Idempotent.
+void ensureCashCardKind(db::Db& db);
+
 // Every table of the schema, in creation order.
 QStringList tableNames(db::Db& db);
 // Empties every table and seeds it again: the tests' fresh database on a

@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "common/platform/single_instance.h"
-#include "common/ui/dialogs.h"
 #include "common/ui/db_error.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/skin.h"
+#include "common/ui/translations.h"
+#include "common/ui/window_placement.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("frontdesk"));
     app.setApplicationDisplayName(QStringLiteral("Velatra美容美发信息综合管理系统前台[标准版]"));
     app.setQuitOnLastWindowClosed(false);
+    ui::installQtChinese(app);
+    ui::installWindowPlacement(app);
     ui::applySkin(app);
     ui::installDbErrorReporter();
 

@@ -2,9 +2,11 @@
 // main window after a login. Several copies may run at once.
 #include <QApplication>
 
-#include "common/ui/hints.h"
 #include "common/ui/db_error.h"
+#include "common/ui/hints.h"
 #include "common/ui/skin.h"
+#include "common/ui/translations.h"
+#include "common/ui/window_placement.h"
 #include "stockroom/app/globals_ui.h"
 #include "stockroom/app/startup_ui.h"
 
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("stockroom"));
     app.setApplicationDisplayName(QStringLiteral("美容院管理系统[后库]"));
     app.setQuitOnLastWindowClosed(false);
+    ui::installQtChinese(app);
+    ui::installWindowPlacement(app);
     ui::applySkin(app);
     ui::installDbErrorReporter();
     ui::HintSettings hints;

@@ -352,13 +352,23 @@ bool restoreSqlite(Db& db, const QString& file, const QString& safetyDir, QStrin
 
 } // namespace
 
+namespace {
+QString backupExtension(Engine engine) {
+    return engine == Engine::SQLite ? QStringLiteral(".sqlite3") : QStringLiteral(".dump");
+}
+} // namespace
+
 QString backupFileName(const QString& chosen, const QDate& day, Engine engine) {
-    const QString ext =
-        engine == Engine::SQLite ? QStringLiteral(".sqlite3") : QStringLiteral(".dump");
+    const QString ext = backupExtension(engine);
     QString base = chosen;
     if (base.endsWith(ext, Qt::CaseInsensitive))
         base.chop(ext.size());
     return base + day.toString("yyyyMMdd") + ext;
+}
+
+QString withBackupExtension(const QString& chosen, Engine engine) {
+    const QString ext = backupExtension(engine);
+    return chosen.endsWith(ext, Qt::CaseInsensitive) ? chosen : chosen + ext;
 }
 
 bool backupDatabase(Db& db, const QString& target, QString* error) {

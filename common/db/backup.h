@@ -14,6 +14,9 @@ namespace db {
 // and ".sqlite3" (SQLite) or ".dump" (PostgreSQL); an extension the chooser
 // added is not doubled.
 QString backupFileName(const QString& chosen, const QDate& day, Engine engine);
+// The file a backup is written to: the name the user chose, as typed, with the
+// engine's extension when it has none.
+QString withBackupExtension(const QString& chosen, Engine engine);
 
 // Writes a backup of the connected database to `target` (replacing it: the
 // caller asks first). SQLite: the online backup API copies the open database

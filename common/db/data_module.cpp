@@ -6,6 +6,8 @@
 namespace db {
 
 namespace {
+// Before the settings are read: a connection that never opens (opening
+// refuses a SQLite file that is not there), so no query reaches a database.
 ConnectionSettings unsetSettings() {
     ConnectionSettings s;
     s.engine = Engine::SQLite;
@@ -32,10 +34,7 @@ bool DataModule::connectWith(const ConnectionSettings& settings, const QString& 
     ownCon_ = std::move(fresh);
     con_ = ownCon_.get();
     moveSetsTo(*con_);
-    // A program never makes its database: a SQLite file that is not there
-    // is a wrong setting, not an empty salon (salondb-setup makes it).
-    if (settings.engine == Engine::SQLite && !QFileInfo::exists(settings.sqliteFile(programDir)))
-        return false;
+    // A SQLite file that is not there is a wrong setting: open() refuses it.
     return con_->open();
 }
 

@@ -1,10 +1,12 @@
-// One database connection with its engine's dialect: statements with bound parameters, transactions, and errors that know their kind.
+// One database connection with its engine's dialect: statements with bound parameters,
+// transactions, and errors that know their kind.
 #include "common/db/db.h"
 
-#include "common/db/unit_of_work.h"
 #include "common/db/identifiers.h"
 #include "common/db/sqlite_lock.h"
+#include "common/db/unit_of_work.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -108,6 +110,14 @@ QSqlDatabase Db::qdb() const {
 }
 
 bool Db::open() {
+    return openConnection(false);
+}
+
+bool Db::openCreating() {
+    return openConnection(true);
+}
+
+bool Db::openConnection(bool createFile) {
     if (depth_ > 0) {
         // The transaction ran on the connection this would replace.
         closeHandle();
@@ -116,6 +126,14 @@ bool Db::open() {
         return false;
     }
     closeHandle();
+    if (settings_.engine == Engine::SQLite && !createFile) {
+        const QString file = settings_.sqliteFile(programDir_);
+        if (!QFileInfo::exists(file)) {
+            // Checked before the lock file too, so nothing at all is left behind.
+            openError_ = QStringLiteral("数据库文件不存在：") + file;
+            return false;
+        }
+    }
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
     QSqlDatabase d = QSqlDatabase::addDatabase(dialect_->driver(), name_);
@@ -363,7 +381,9 @@ void Db::insert(const QString& table, const QVariantMap& values) {
         phs << ":v" + QString::number(i);
         p.insert("v" + QString::number(i), it.value());
     }
-    exec("INSERT INTO " + sqlName(table) + " (" + cols.join(',') + ") VALUES (" + phs.join(',') + ")", p);
+    exec("INSERT INTO " + sqlName(table) + " (" + cols.join(',') + ") VALUES (" + phs.join(',') +
+             ")",
+         p);
 }
 
 int Db::update(const QString& table, const QVariantMap& values, const QString& where,

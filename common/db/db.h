@@ -78,7 +78,12 @@ public:
 
     // Opens (or reopens) the connection; false with lastOpenError() set.
     // Refused while a transaction is open: that transaction is lost then.
+    // A SQLite file that does not exist is refused, never made: an empty
+    // database made here would hide a wrong setting and break every later start.
     bool open();
+    // As open(), but makes the SQLite file when it does not exist yet; only the
+    // setup that lays the schema into it calls this.
+    bool openCreating();
     // Closes the connection; inside a transaction, that transaction is lost.
     void close();
     bool isOpen() const;
@@ -171,6 +176,7 @@ private:
     DbError failure(const QSqlError& e, const QString& sql);
     void applyLockTimeout();
     void closeHandle();
+    bool openConnection(bool createFile);
     // Leaves the outermost transaction: the counts, the flags, and a lost
     // connection closed so that the next use reopens it.
     void endTransaction();

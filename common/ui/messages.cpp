@@ -1,6 +1,7 @@
 // Every message box of the system goes through here, so tests can read what was shown and answer questions from a script.
 #include "common/ui/messages.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
@@ -84,6 +85,9 @@ void error(const QString& title, const QString& text, QWidget* parent) {
 }
 void info(const QString& title, const QString& text, QWidget* parent) {
     show(MsgKind::Info, title, text, Buttons::Ok, parent);
+}
+void plain(const QString& text, QWidget* parent) {
+    show(MsgKind::Info, QApplication::applicationDisplayName(), text, Buttons::Ok, parent);
 }
 void warning(const QString& title, const QString& text, QWidget* parent) {
     show(MsgKind::Warning, title, text, Buttons::Ok, parent);

@@ -24,6 +24,8 @@ namespace Messages {
 void error(const QString& title, const QString& text, QWidget* parent = nullptr);
 void info(const QString& title, const QString& text, QWidget* parent = nullptr);
 void warning(const QString& title, const QString& text, QWidget* parent = nullptr);
+// A plain information box: no title of its own, the program's name heads it.
+void plain(const QString& text, QWidget* parent = nullptr);
 Answer question(const QString& title, const QString& text, Buttons buttons = Buttons::YesNo,
                 QWidget* parent = nullptr);
 inline bool askYes(const QString& title, const QString& text, QWidget* parent = nullptr) {

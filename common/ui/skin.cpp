@@ -19,6 +19,8 @@ QPushButton:pressed, QToolButton:pressed { background: #cbd8ea; }
 QPushButton:disabled, QToolButton:disabled { color: #9a9a9a; }
 QLineEdit, QComboBox, QDateEdit, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextEdit {
   background: white; border: 1px solid #9aa7b5; border-radius: 3px; padding: 1px 3px; }
+QLineEdit:read-only, QTextEdit[readOnly="true"], QPlainTextEdit[readOnly="true"] {
+  background: #e6eaef; color: #303840; }
 QTableView { background: white; alternate-background-color: #f3f7fb; gridline-color: #c8d0da;
   selection-background-color: #eab38e; selection-color: black; }
 QAbstractItemView { background: white; color: black;

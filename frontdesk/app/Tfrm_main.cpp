@@ -169,12 +169,24 @@ void Tfrm_main::setpcclock() {
 }
 
 void Tfrm_main::showalreadyrunning() {
+    // Before the login the main window is hidden and the login window is the
+    // one on screen: bring forward whichever the user can see.
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w && !isVisible()) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != this) {
+                w = top;
+                break;
+            }
+    }
+    if (!w)
+        w = this;
     ui::Messages::info(frontdesk::kTitleInfoSystem,
-                       QStringLiteral("程序'前台收银系统'已经运行了！"), this);
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+                       QStringLiteral("程序'前台收银系统'已经运行了！"), w);
+    if (w->isMinimized())
+        w->showNormal();
+    w->raise();
+    w->activateWindow();
 }
 
 void Tfrm_main::closeEvent(QCloseEvent* e) {

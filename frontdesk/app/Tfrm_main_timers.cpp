@@ -11,6 +11,7 @@
 #include "frontdesk/app/Twarning_frm.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/reminders.h"
+#include "frontdesk/office/Tfrm_bespeak.h"
 
 void Tfrm_main::Timer1Timer() {
     if (!session_.dm)
@@ -38,15 +39,17 @@ void Tfrm_main::Timer1Timer() {
         return;
     }
     if (alarmWindow_) {
-        // The window the alarm opened is still open: bring it forward.
+        // The window the alarm opened is still open: bring it forward, but
+        // leave the keyboard where the cashier is typing.
         alarmWindow_->show();
         alarmWindow_->raise();
-        alarmWindow_->activateWindow();
     } else if (frontdesk::windows().has(QStringLiteral("Tfrm_bespeak"))) {
         try {
             QWidget* w = frontdesk::windows().create(QStringLiteral("Tfrm_bespeak"), this);
             if (w) {
                 w->setAttribute(Qt::WA_DeleteOnClose, true);
+                if (auto* b = qobject_cast<Tfrm_bespeak*>(w))
+                    b->openForAlarm(); // the cashier keeps the keyboard
                 alarmWindow_ = w;
                 w->show();
             }

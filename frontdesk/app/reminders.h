@@ -23,12 +23,13 @@ inline constexpr const char* kBirthdaySql =
 QString birthdayKey(const QDate& today);
 
 // Members not seen for some months whose balance is below a threshold: the
-// latest visit per member (v_member) before :before, balance below :money.
+// latest visit per member (v_member, one row per member number) before
+// :before, balance below :money. Joined by number: two members may share a name.
 inline constexpr const char* kAbsentLowBalanceSql =
     "select m.memname as \"会员姓名\", v.surmoney as \"剩余金额\", v.saledate as \"光临时间\" "
-    "from tbl_member m join (select memname, surmoney, max(saledate) as saledate from v_member "
-    "where saledate < :before and round(surmoney, 4) < round(:money, 4) "
-    "group by memname, surmoney) v on v.memname = m.memname order by m.memname";
+    "from tbl_member m join v_member v on v.memno = m.memno "
+    "where v.saledate < :before and round(v.surmoney, 4) < round(:money, 4) "
+    "order by m.memname, m.memno";
 // The first day whose visits are too recent: a visit on day d is old enough
 // when d plus `months` months is at or before today (month ends clamp, so
 // 31 March plus one month is 30 April).

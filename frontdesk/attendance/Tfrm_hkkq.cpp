@@ -80,7 +80,8 @@ void Tfrm_hkkq::FormShow() {
 }
 
 void Tfrm_hkkq::listToday() {
-    records_->setSql(QString::fromUtf8(kDayRowsSql),
+    // The list is of one day: its time of day is the swipe time to show.
+    records_->setSql(QString::fromUtf8(kDayRowsTimeOfDaySql),
                      {{"rq", platform::clock().today().toString(QStringLiteral("yyyy-MM-dd"))}});
     records_->tryOpen();
 }

@@ -12,6 +12,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/status_note.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/attendance/attendance_widgets.h"
@@ -278,6 +279,8 @@ void Tkqbt::SpeedButton1Click() {
         return;
     }
     listDay();
+    ui::statusNote(this, QStringLiteral("考勤补填已保存：%1 %2 %3")
+                             .arg(f.empname.trimmed(), f.zt, f.date.toString("yyyy-MM-dd")));
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         e->clear();
 }

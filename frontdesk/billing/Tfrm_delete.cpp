@@ -13,6 +13,7 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -51,6 +52,7 @@ Tfrm_delete::Tfrm_delete(frontdesk::Session& session, QWidget* parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
+    ui::fitColumns(DBGrid1); // the line and bill numbers in full
     v->addWidget(DBGrid1);
     ui::bindGrid(DBGrid1, lines_,
                  {{"lsid", "流水号"},

@@ -17,6 +17,7 @@
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -93,6 +94,7 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
     auto* hl = new QVBoxLayout(head);
     DBGrid1 = new QTableView(head);
     DBGrid1->setObjectName("DBGrid1");
+    ui::fitColumns(DBGrid1); // the bill numbers in full
     hl->addWidget(DBGrid1);
     ui::bindGrid(DBGrid1, bills_,
                  {{"saleid", "开 单 号"},
@@ -107,6 +109,7 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
     auto* dl = new QVBoxLayout(detail);
     DBGrid2 = new QTableView(detail);
     DBGrid2->setObjectName("DBGrid2");
+    ui::fitColumns(DBGrid2);
     dl->addWidget(DBGrid2);
     ui::bindGrid(DBGrid2, lines_,
                  {{"lsid", "流水号"},

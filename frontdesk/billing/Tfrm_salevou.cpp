@@ -123,6 +123,8 @@ Tfrm_salevou::Tfrm_salevou(frontdesk::Session& session, QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     emp1_ = new db::DataSet(session_.dm->ADOCon(), "emp1", this);
     emp2_ = new db::DataSet(session_.dm->ADOCon(), "emp2", this);
+    // The member search's own list: the member window's list stays its own.
+    members_ = new db::DataSet(session_.dm->ADOCon(), "billmembers", this);
     lookup_ = new db::DataSet(session_.dm->ADOCon(), "lookup", this);
     sold_ = new db::DataSet(session_.dm->ADOCon(), "cardsold", this);
     // The bill's unsaved lines in a set of this window's own: a second
@@ -194,6 +196,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     add(r, 0, QStringLiteral("开 单 号："), saleid);
     add(r++, 1, QStringLiteral("流 水 号："), lsid);
     cardid = edit(page, "cardid");
+    cardid->setPlaceholderText(QStringLiteral("无卡请直接回车"));
     password = edit(page, "password");
     password->setEchoMode(QLineEdit::Password);
     cardname = edit(page, "cardname", true);
@@ -244,8 +247,8 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
         lists->addWidget(g);
         g->hide();
     }
-    ui::bindGrid(grid_member, session_.dm->ado_member,
-                 fields({{"memno", "会员编号"}, {"memname", "memname"}, {"memcode", "memcode"}}));
+    ui::bindGrid(grid_member, members_,
+                 fields({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
     ui::bindGrid(grid_server, session_.dm->ADOQ_servername,
                  fields({{"serverid", "服务编号"},
                          {"servername", "服务名称"},
@@ -263,18 +266,18 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
                          {"store_yxdate", "有效日期"},
                          {"store_warehouse", "仓库"}}));
     ui::bindGrid(grid_course, session_.dm->ADOQ_empdraw,
-                 fields({{"lsid", "lsid"},
-                         {"prokind", "prokind"},
-                         {"memno", "memno"},
-                         {"memname", "memname"},
-                         {"memcode", "memcode"},
-                         {"serverid", "serverid"},
-                         {"servername", "servername"},
-                         {"servercode", "servercode"},
-                         {"drawdate", "drawdate"},
-                         {"servertime", "servertime"},
-                         {"exectime", "exectime"},
-                         {"ynvolid", "ynvolid"}}));
+                 fields({{"lsid", "疗程编号"},
+                         {"prokind", "项目种类"},
+                         {"memno", "会员编号"},
+                         {"memname", "会员姓名"},
+                         {"memcode", "会员代号"},
+                         {"serverid", "服务编号"},
+                         {"servername", "服务名称"},
+                         {"servercode", "服务代号"},
+                         {"drawdate", "购买日期"},
+                         {"servertime", "疗程次数"},
+                         {"exectime", "已做次数"},
+                         {"ynvolid", "是否有效"}}));
     const QList<db::Field> empCols =
         fields({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "员工职权"}});
     ui::bindGrid(grid_emp1, emp1_, empCols);
@@ -340,6 +343,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     connect(mrsname, &QLineEdit::textChanged, this, &Tfrm_salevou::mrsnameChange);
     connect(zlname, &QLineEdit::textChanged, this, &Tfrm_salevou::zlnameChange);
     connect(procode, &QLineEdit::textChanged, this, &Tfrm_salevou::procodeChange);
+    connect(edt_ssje, &QLineEdit::textEdited, this, [this] { receivedTyped_ = true; });
     connect(ynsub, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { SpeedButton13->setEnabled(t != kYes); });
     connect(grid_member, &QTableView::doubleClicked, this, &Tfrm_salevou::grid_memberDblClick);
@@ -469,6 +473,7 @@ void Tfrm_salevou::FormShow() {
     knje->setText("0");
     ysxj->setText("0");
     edt_ssje->setText("0");
+    receivedTyped_ = false;
     try {
         billing::loadUnsavedLines(linesSet(), saleid->text());
     } catch (const db::DbError& ex) {
@@ -708,7 +713,7 @@ void Tfrm_salevou::memcodeChange() {
         return;
     }
     try {
-        billing::loadMemberList(session_.dm->ado_member, t);
+        billing::loadMemberList(members_, t);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -717,24 +722,23 @@ void Tfrm_salevou::memcodeChange() {
 }
 
 void Tfrm_salevou::memcodeEnter() {
-    if (!grid_member->isVisible() || session_.dm->ado_member->isEmpty() ||
-        session_.dm->ado_member->atEnd())
+    if (!grid_member->isVisible() || members_->isEmpty() || members_->atEnd())
         return;
     filling_ = true;
-    memcode->setText(session_.dm->ado_member->text("memname"));
+    memcode->setText(members_->text("memname"));
     filling_ = false;
-    billmemno = session_.dm->ado_member->text("memno");
+    billmemno = members_->text("memno");
     grid_member->hide();
     mrsname->setFocus();
 }
 
 void Tfrm_salevou::grid_memberDblClick() {
-    if (session_.dm->ado_member->isEmpty() || session_.dm->ado_member->atEnd())
+    if (members_->isEmpty() || members_->atEnd())
         return;
     filling_ = true;
-    memcode->setText(session_.dm->ado_member->text("memname"));
+    memcode->setText(members_->text("memname"));
     filling_ = false;
-    billmemno = session_.dm->ado_member->text("memno");
+    billmemno = members_->text("memno");
     grid_member->hide();
     prokind->setFocus();
 }
@@ -942,7 +946,10 @@ void Tfrm_salevou::salenumEnter() {
 void Tfrm_salevou::showTotals() {
     knje->setText(billing::moneyText(totals.card));
     ysxj->setText(billing::moneyText(totals.cash));
-    edt_ssje->setText(billing::moneyText(receivedDue()));
+    if (committedLsids.isEmpty())
+        receivedTyped_ = false; // no line left: nothing the typed total stood for
+    if (!receivedTyped_)
+        edt_ssje->setText(billing::moneyText(receivedDue()));
 }
 
 void Tfrm_salevou::linecommit() {
@@ -1202,7 +1209,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         r.lines.append(
             {l.value("prokind").toString().trimmed(), l.value("proname").toString().trimmed(),
              QString::number(l.value("salenum").toInt()),
-             Money::fromVariant(l.value("salemoney")).toString(2),
+             shortestText(Money::fromVariant(l.value("salemoney"))),
              l.value("mrsname").toString().trimmed(), l.value("zlname").toString().trimmed()});
     r.phone = session_.shop.shopphone;
     r.address = session_.shop.shopaddress;
@@ -1213,7 +1220,10 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }
+    // The next bill is mostly of the same kind of item: 项目类别 stays.
+    const QString itemKind = prokind->currentText();
     clearEntry();
+    prokind->setCurrentText(itemKind);
     if (!printLater) {
         edt_kwje->clear();
         filling_ = true;
@@ -1225,6 +1235,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     knje->setText("0");
     ysxj->setText("0");
     edt_ssje->setText("0");
+    receivedTyped_ = false;
     frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
     cardid->setFocus();
 

@@ -166,6 +166,7 @@ private:
     bool cardAccepted() const;
 
     db::DataSet* emp1_ = nullptr;
+    db::DataSet* members_ = nullptr;
     db::DataSet* emp2_ = nullptr;
     db::DataSet* lookup_ = nullptr;
     db::DataSet* sold_ = nullptr;
@@ -174,6 +175,9 @@ private:
     int appliedQty_ = 1;
     bool filling_ = false;
     bool shown_ = false;
+    // The cashier typed 实收金额: totals no longer overwrite it until the bill
+    // is saved or has no line left.
+    bool receivedTyped_ = false;
     bool changingPage_ = false;
     int currentPage_ = 0;
 };

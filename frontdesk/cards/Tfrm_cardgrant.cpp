@@ -80,10 +80,13 @@ void Tfrm_cardgrant::build() {
     memname = edit("memname");
     memname->setReadOnly(true);
     memcode = edit("memcode");
+    // The member and the seller are picked by their codes.
+    memcode->setPlaceholderText(QStringLiteral("输入会员代号选会员"));
     cardid = edit("cardid");
     sellnameno = edit("sellnameno");
     sellnameno->setReadOnly(true);
     sellname = edit("sellname");
+    sellname->setPlaceholderText(QStringLiteral("输入员工代号查找"));
     DateTimePicker1 = new QDateEdit(QDate(1950, 1, 1), p_mem);
     DateTimePicker1->setObjectName("DateTimePicker1");
     DateTimePicker2 = new QDateEdit(QDate(3000, 1, 1), p_mem);

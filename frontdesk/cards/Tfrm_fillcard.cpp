@@ -18,6 +18,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
+#include "common/ui/status_note.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
@@ -73,6 +74,8 @@ void Tfrm_fillcard::build() {
     password->setEchoMode(QLineEdit::Password);
     for (QLineEdit* e : {memno, memname, operno, opername, lsid, cardname})
         e->setReadOnly(true);
+    memcode->setPlaceholderText(QStringLiteral("输入会员代号选会员"));
+    cardid->setPlaceholderText(QStringLiteral("刷卡或输入卡编号"));
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
@@ -203,6 +206,16 @@ void Tfrm_fillcard::showCommission() {
 void Tfrm_fillcard::passwordEnter() {
     cards::CardCheck r;
     try {
+        // A card number typed without a member picked first: the card's
+        // owner is the member of the recharge.
+        if (memno->text().trimmed().isEmpty() && !cardid->text().trimmed().isEmpty()) {
+            const QVariantMap m = cards::cardMember(session_.db(), cardid->text());
+            if (!m.isEmpty()) {
+                memno->setText(m.value("memno").toString());
+                memname->setText(m.value("memname").toString());
+                memcode->setText(m.value("memcode").toString());
+            }
+        }
         r = cards::checkCard(session_.db(), cards::CardUse::Recharge,
                              {cardid->text(), password->text(), memno->text(), session_.now()});
     } catch (const std::exception& e) {
@@ -214,7 +227,7 @@ void Tfrm_fillcard::passwordEnter() {
         ui::Messages::error(kTitleMgmtInfo,
                             cards::verdictMessage(cards::CardUse::Recharge, r.verdict), this);
         if (r.verdict == cards::Verdict::NoMember)
-            memno->setFocus();
+            memcode->setFocus(); // the member is picked by code
         else if (r.verdict != cards::Verdict::WrongPassword)
             cardid->setFocus();
         return;
@@ -287,10 +300,13 @@ void Tfrm_fillcard::sb_czClick() {
     const QString saved = r.row.value("lsid").toString().trimmed();
     lastSaved_ = receiptFromFields();
     lastSaved_->cardname = r.row.value("cardname").toString();
+    ui::statusNote(this, QStringLiteral("充值已保存：卡 %1 充值 %2")
+                             .arg(r.row.value("cardid").toString(),
+                                  shortestText(Money::fromVariant(r.row.value("fillmoney")))));
     frontdesk::clearinputs(p_fillcard);
     forgetCheck();
     fillOperator();
-    memno->setFocus();
+    memcode->setFocus(); // the member of the next recharge is picked by code
     frontdesk::newserialno(session_, QStringLiteral("cz"), lsid, this);
     sb_sxClick();
     // The recharge just saved is the row shown.

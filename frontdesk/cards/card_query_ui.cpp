@@ -32,9 +32,11 @@ CardQueryDialog::CardQueryDialog(frontdesk::Session& session, const QString& cap
     cardname = new QComboBox(this);
     cardname->setObjectName("cardname");
     cardname->setEditable(true);
-    DateTimePicker1 = new QDateEdit(QDate(2006, 1, 1), this);
+    // Opens on today, so the cards and recharges of the day are listed at once.
+    const QDate today = session_.now().date();
+    DateTimePicker1 = new QDateEdit(today, this);
     DateTimePicker1->setObjectName("DateTimePicker1");
-    DateTimePicker2 = new QDateEdit(QDate(2008, 1, 1), this);
+    DateTimePicker2 = new QDateEdit(today, this);
     DateTimePicker2->setObjectName("DateTimePicker2");
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
         d->setDisplayFormat("yyyy-MM-dd");

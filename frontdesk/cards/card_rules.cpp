@@ -188,6 +188,7 @@ QString commissionFlag(double value) {
 }
 
 bool spend(db::Db& db, const QString& cardid, const Money& amount) {
+    db.requireTransaction(); // a balance never changes alone
     return db.execAffected(
                QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - :v, 4) "
                               "WHERE cardid = :id AND ynvolid = :yes "
@@ -200,6 +201,7 @@ bool cardExpired(const QVariantMap& card, const QDateTime& now) {
 }
 
 bool credit(db::Db& db, const QString& cardid, const Money& amount) {
+    db.requireTransaction(); // a balance never changes alone
     return db.execAffected(
                QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(COALESCE(surmoney, 0) "
                               "+ :v, 4) WHERE cardid = :id"),
@@ -208,6 +210,7 @@ bool credit(db::Db& db, const QString& cardid, const Money& amount) {
 
 bool withdrawRecharge(db::Db& db, const QString& cardid, const QString& memno,
                       const Money& amount) {
+    db.requireTransaction(); // a balance never changes alone
     return db.execAffected(
                QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(COALESCE(surmoney, 0) "
                               "- :v, 4) WHERE cardid = :id AND memno = :m"),
@@ -218,6 +221,18 @@ bool setCardValid(db::Db& db, const QString& cardid, bool valid) {
     return db.execAffected(
                QStringLiteral("UPDATE tbl_cardgrant SET ynvolid = :v WHERE cardid = :id"),
                {{"v", valid ? kYes : kNo}, {"id", cardid.trimmed()}}) == 1;
+}
+
+QVariantMap cardMember(db::Db& db, const QString& cardid) {
+    const QList<QVariantMap> rows =
+        db.select(QStringLiteral("SELECT m.memno, m.memname, m.memcode FROM tbl_cardgrant c "
+                                 "JOIN tbl_member m ON m.memno = c.memno WHERE c.cardid = :id"),
+                  {{"id", cardid.trimmed()}});
+    if (rows.isEmpty())
+        return {};
+    return {{"memno", text(rows.first(), "memno")},
+            {"memname", text(rows.first(), "memname")},
+            {"memcode", text(rows.first(), "memcode")}};
 }
 
 } // namespace cards

@@ -76,4 +76,8 @@ bool cardExpired(const QVariantMap& card, const QDateTime& now);
 // Stops ("否") or enables ("是") an issued card; false when no such card.
 bool setCardValid(db::Db& db, const QString& cardid, bool valid);
 
+// The member an issued card belongs to: memno, memname and memcode, trimmed;
+// empty when the card or its member is not there.
+QVariantMap cardMember(db::Db& db, const QString& cardid);
+
 } // namespace cards

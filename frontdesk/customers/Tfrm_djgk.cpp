@@ -199,11 +199,11 @@ void Tfrm_djgk::sb_xzClick() {
         return;
     }
     if (r == guests::SaveResult::Empty) {
-        ui::Messages::info(kTitleMgmtInfo, QStringLiteral("顾客姓名不能为空"), this);
+        ui::Messages::plain(QStringLiteral("顾客姓名不能为空"), this);
         return;
     }
     if (r == guests::SaveResult::Duplicate) {
-        ui::Messages::info(kTitleMgmtInfo, QStringLiteral("编号重复!!!"), this);
+        ui::Messages::plain(QStringLiteral("编号重复!!!"), this);
         return;
     }
     takenBh_.clear();

@@ -331,8 +331,9 @@ void Tfrm_member::sb_scClick() {
             return;
         }
     }
-    frontdesk::confirmdelete(ds, this);
-    hidePhoto();
+    // Answered No, the member stays, and so does the photo.
+    if (frontdesk::confirmdelete(ds, this))
+        hidePhoto();
 }
 
 void Tfrm_member::sb_xgClick() {

@@ -62,6 +62,10 @@ Tfrm_bespeak::Tfrm_bespeak(frontdesk::Session& session, QWidget* parent)
     fields->addWidget(new QLabel(QStringLiteral("报警时间："), this), 3, 2);
     fields->addWidget(DateTimePicker2, 3, 3);
     meno = add(4, 0, "meno", QStringLiteral("备    注："), false);
+    // The numbers are filled by the picks; the name fields take the codes.
+    memname->setPlaceholderText(QStringLiteral("输入会员代号查找"));
+    proname->setPlaceholderText(QStringLiteral("输入服务代号查找"));
+    mrsname->setPlaceholderText(QStringLiteral("输入员工代号查找"));
 
     DBGrid2 = pickGrid(this, "DBGrid2");
     DBGrid3 = pickGrid(this, "DBGrid3");
@@ -120,19 +124,20 @@ Tfrm_bespeak::Tfrm_bespeak(frontdesk::Session& session, QWidget* parent)
         setupPicker(*p);
     ui::bindGrid(DBGrid2, members_.ds,
                  {{"memno", QStringLiteral("会员编号")},
-                  {"memname", {}},
-                  {"memcode", {}},
+                  {"memname", QStringLiteral("会员姓名")},
+                  {"memcode", QStringLiteral("会员代号")},
                   {"sex", QStringLiteral("性别")},
                   {"memage", QStringLiteral("年龄")},
-                  {"birthday", {}},
-                  {"peopleid", {}},
-                  {"contel", {}},
-                  {"address", {}}});
+                  {"birthday", QStringLiteral("生日")},
+                  {"peopleid", QStringLiteral("身份证号")},
+                  {"contel", QStringLiteral("联系电话")},
+                  {"address", QStringLiteral("地址")}});
     ui::bindGrid(DBGrid3, services_.ds,
                  {{"serverid", QStringLiteral("服务编号")},
                   {"servername", QStringLiteral("服务名称")},
                   {"servercode", QStringLiteral("服务代码")}});
-    ui::bindGrid(DBGrid4, employees_.ds, {{"empid", {}}, {"empname", {}}});
+    ui::bindGrid(DBGrid4, employees_.ds,
+                 {{"empid", QStringLiteral("员工编号")}, {"empname", QStringLiteral("员工姓名")}});
     proid->installEventFilter(this);
     mrscode->installEventFilter(this);
 
@@ -217,9 +222,18 @@ void Tfrm_bespeak::showEvent(QShowEvent* e) {
     }
 }
 
+void Tfrm_bespeak::openForAlarm() {
+    dueFirst_ = true;
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+}
+
 void Tfrm_bespeak::FormShow() {
     memname->setFocus();
-    reload(QString::fromUtf8(kAppointmentsByEmployeeSql));
+    if (dueFirst_)
+        reload(QString::fromUtf8(kAppointmentsDueFirstSql),
+               {{"now", session_.now().toString("yyyy-MM-dd hh:mm:ss")}});
+    else
+        reload(QString::fromUtf8(kAppointmentsByEmployeeSql));
     const QDateTime now = session_.now();
     DateTimePicker1->setDate(now.date());
     DateTimePicker2->setTime(now.time());
@@ -327,6 +341,12 @@ void Tfrm_bespeak::SpeedButton4Click() {
 }
 
 void Tfrm_bespeak::SpeedButton5Click() {
+    // The switch is the whole program's: say so before it goes off.
+    if (!ui::Messages::askYes(frontdesk::kTitleInfoSystem,
+                              QStringLiteral("解除后所有预约到时都不再自动提醒，"
+                                             "直到再按“报警”。确定解除预约报警吗?"),
+                              this))
+        return;
     try {
         setAlarmSwitch(session_.db(), false);
     } catch (const std::exception& e) {

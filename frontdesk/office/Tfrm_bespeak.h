@@ -32,6 +32,9 @@ public:
     QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11;
     QString takenLsid() const { return lsid_; }
+    // Opened by the alarm over the till: shown without taking the keyboard
+    // from the cashier, with the appointments that are due at the top.
+    void openForAlarm();
 
 public Q_SLOTS:
     void FormShow();
@@ -68,4 +71,5 @@ private:
     Picker members_{}, services_{}, employees_{};
     QString lsid_;
     bool shownOnce_ = false;
+    bool dueFirst_ = false;
 };

@@ -78,14 +78,16 @@ void Tfrm_database::FormShow() {
 }
 
 void Tfrm_database::SpeedButton1Click() {
-    const QString chosen =
-        ui::getSaveFileName(this, QStringLiteral("数据备份"), backupFolder() + "/");
+    db::Db& db = session_.db();
+    // The proposal carries today's date; a name the user types is kept as typed.
+    const QString proposed =
+        db::backupFileName(backupFolder() + "/salondb", platform::clock().today(), db.engine());
+    const QString chosen = ui::getSaveFileName(this, QStringLiteral("数据备份"), proposed);
     if (chosen.isEmpty()) {
         close();
         return;
     }
-    db::Db& db = session_.db();
-    const QString target = db::backupFileName(chosen, platform::clock().today(), db.engine());
+    const QString target = db::withBackupExtension(chosen, db.engine());
     if (QFileInfo::exists(target) &&
         !ui::Messages::askYes(
             kSystemTitle,

@@ -19,6 +19,11 @@ inline constexpr const char* kAppointmentsByEmployeeSql =
 inline constexpr const char* kAppointmentsByMemberSql =
     "select * from tbl_bespeak order by memname, lsid";
 inline constexpr const char* kAppointmentSql = "select * from tbl_bespeak where lsid = :lsid";
+// Every appointment, those waiting whose time has come (:now
+// 'yyyy-MM-dd hh:mm:ss') first, earliest first: the list the alarm opens on.
+inline constexpr const char* kAppointmentsDueFirstSql =
+    "select * from tbl_bespeak order by case when zt = '等待' and exectime <= :now then 0 "
+    "else 1 end, exectime, lsid";
 
 // The fields of the appointment window, as typed.
 struct AppointmentForm {

@@ -56,6 +56,10 @@ Tfrm_kdmxcxfx::Tfrm_kdmxcxfx(frontdesk::Session& session, QWidget* parent)
     mrsname = f.add(QStringLiteral("员工姓名："), reports_ui::edit(this, "mrsname"));
     mrsno1 = f.add(QStringLiteral("收银编号："), reports_ui::edit(this, "mrsno1"));
     suiEdit2 = f.add(QStringLiteral("收 银 员："), reports_ui::edit(this, "suiEdit2"));
+    // The numbers are filled by the picks; these fields take the codes.
+    memname->setPlaceholderText(QStringLiteral("输入会员代号查找"));
+    procode->setPlaceholderText(QStringLiteral("输入项目代号查找"));
+    mrsname->setPlaceholderText(QStringLiteral("输入员工代号查找"));
 
     suiDBGrid1 = ui::pickList(this, "suiDBGrid1");
     ui::bindGrid(
@@ -106,9 +110,11 @@ Tfrm_kdmxcxfx::Tfrm_kdmxcxfx(frontdesk::Session& session, QWidget* parent)
                               {"zlname", "员工姓名"},
                               {"opername", "收银员姓名"}}));
     reports_ui::Fields t(this, 3);
-    hpze = t.add(QStringLiteral("货品总额："), reports_ui::edit(this, "hpze", true));
+    // Each total named for what it adds up: the card sales are no amount taken
+    // off cards, and the course lines count with the goods.
+    hpze = t.add(QStringLiteral("货品疗程总额："), reports_ui::edit(this, "hpze", true));
     fwze = t.add(QStringLiteral("服务总额："), reports_ui::edit(this, "fwze", true));
-    suiEdit1 = t.add(QStringLiteral("卡中减额："), reports_ui::edit(this, "suiEdit1", true));
+    suiEdit1 = t.add(QStringLiteral("售卡总额："), reports_ui::edit(this, "suiEdit1", true));
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("查询"));
     SpeedButton4 = ui::namedButton(this, "SpeedButton4", QStringLiteral("打印"));
     SpeedButton2 = ui::namedButton(this, "SpeedButton2", QStringLiteral("关闭"));

@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -97,10 +99,21 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     Label25->setFont(lf);
     Label25->setStyleSheet(QStringLiteral("color: fuchsia;"));
 
+    // The sheet is wider than many screens: its headings and grid scroll
+    // sideways together, the buttons above stay in view.
+    auto* sheet = new QWidget(this);
+    auto* sv = new QVBoxLayout(sheet);
+    sv->setContentsMargins(0, 0, 0, 0);
+    sv->addLayout(heads);
+    sv->addWidget(stringgrid1, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("sheetScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(sheet);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(heads);
-    v->addWidget(stringgrid1, 1);
+    v->addWidget(scroll, 1);
     v->addWidget(Label25);
     resize(1200, 600);
 

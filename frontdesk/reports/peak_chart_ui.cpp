@@ -76,7 +76,7 @@ void PeakChartPanel::showPage(int page) {
     axisX_->clear();
     QStringList labels;
     for (int i = 0; i < shown.size(); ++i) {
-        labels << shown[i].label;
+        labels << peakAxisLabel(shown[i].label);
         series_->append(i, shown[i].count);
     }
     axisX_->append(labels);

@@ -51,6 +51,11 @@ QList<PeakPoint> peakPoints(db::Db& db, const Query& q) {
     return out;
 }
 
+QString peakAxisLabel(const QString& label) {
+    const QDate d = QDate::fromString(label.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("MM-dd")) : label;
+}
+
 int peakPageCount(int points, int perPage) {
     return std::max(1, (points + perPage - 1) / perPage);
 }

@@ -26,6 +26,9 @@ QList<PeakPoint> peakPoints(db::Db& db, const Query& q);
 // Paging: the number of pages (at least one) and the points of one page.
 int peakPageCount(int points, int perPage);
 QList<PeakPoint> peakPage(const QList<PeakPoint>& points, int page, int perPage);
+// A point's text on the date axis: a day as "MM-dd" (the year and the time
+// only crowd the axis), an hour as it is.
+QString peakAxisLabel(const QString& label);
 // The left axis' top: the fixed range unless a day exceeds it.
 int peakAxisTop(const QList<PeakPoint>& points, int fixedTop);
 

@@ -141,7 +141,8 @@ bool Tfrm_servergoods::eventFilter(QObject* o, QEvent* e) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return QDialog::eventFilter(o, e);
     if (isService) {
-        if (!servername->text().isEmpty() && !db_servername->isHidden())
+        // The current service is taken whether or not its list still shows.
+        if (!servername->text().isEmpty())
             takeService();
     } else if (!goodsname->text().isEmpty()) {
         if (!db_goods->isHidden()) {

@@ -16,6 +16,7 @@
 #include "common/print/grid_print_ui.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/Tdm.h"
@@ -65,6 +66,7 @@ Tfrm_ygdctcmx::Tfrm_ygdctcmx(frontdesk::Session& session, QWidget* parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
+    ui::fitColumns(DBGrid1); // the bill numbers in full
     ui::bindGrid(
         DBGrid1, session_.dm->ADOQ_dctc,
         ui::columns(

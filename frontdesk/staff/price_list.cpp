@@ -32,12 +32,14 @@ struct Card {
     std::optional<double> mrzk, discount;
 };
 
+// The kinds in use, and "无", the kind of a bill without a card: it is kept
+// stopped so that no card of it is sold, but its items need prices too.
 QList<Card> validCards(db::Db& db) {
     QList<Card> out;
     for (const QVariantMap& r :
          db.select(QStringLiteral("SELECT cardname, mrzk, discount FROM tbl_card WHERE ynvolid = "
-                                  ":yes ORDER BY cardname"),
-                   {{"yes", QStringLiteral("是")}}))
+                                  ":yes OR cardname = :none ORDER BY cardname"),
+                   {{"yes", QStringLiteral("是")}, {"none", QStringLiteral("无")}}))
         out.append({r.value("cardname").toString().trimmed(), factor(r.value("mrzk")),
                     factor(r.value("discount"))});
     return out;

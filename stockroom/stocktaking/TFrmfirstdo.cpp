@@ -343,11 +343,20 @@ bool TFrmfirstdo::showOutcome(const OpeningOutcome& o) {
 void TFrmfirstdo::ToolButton1Click() {
     Panel3->show();
     l_id->setFocus();
-    l_date->setDate(QDate(2004, 1, 1));
-    l_yxdate->setDate(QDate(2008, 1, 1));
+    // A new line is produced today; its expiry is the user's to give, so it
+    // starts empty (shown blank at the edit's lowest date).
+    l_date->setDate(platform::clock().today());
+    l_yxdate->setMinimumDate(QDate(1900, 1, 1));
+    l_yxdate->setSpecialValueText(QStringLiteral(" "));
+    l_yxdate->setDate(l_yxdate->minimumDate());
 }
 
 void TFrmfirstdo::SpeedButton2Click() {
+    if (l_yxdate->date() == l_yxdate->minimumDate() && !l_yxdate->specialValueText().isEmpty()) {
+        showmsg(5, QStringLiteral("有效期至"));
+        l_yxdate->setFocus();
+        return;
+    }
     OpeningEntry e{l_id->text(),           l_code->text(),
                    l_name->text(),         l_kind->currentText(),
                    l_brand->currentText(), l_unit->currentText(),

@@ -2,6 +2,7 @@
 // salon up to today, once; the password comes from the environment.
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -86,10 +87,14 @@ TEST_F(SetupTool, SampleFillsAMonthOfASmallSalonOnce) {
                   QFileDevice::Permissions())
             << ini;
     db::Db& d = target(dir);
-    auto n = [&](const char* sql) { return d.scalar(QString::fromLatin1(sql)).toInt(); };
+    auto n = [&](const char* sql) { return d.scalar(QString::fromUtf8(sql)).toInt(); };
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_employee WHERE empname <> '管理员'"), 2);
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_servername"), 2);
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_cardsergood"), 2);
+    // A customer without a card can be billed: "无" prices every service and goods item.
+    EXPECT_EQ(n("SELECT COUNT(*) FROM tbl_card WHERE cardname = '无'"), 1);
+    EXPECT_EQ(n("SELECT COUNT(*) FROM tbl_cardsergood WHERE cardname = '无'"),
+              n("SELECT COUNT(*) FROM tbl_servername") + n("SELECT COUNT(*) FROM tbl_goods"));
     EXPECT_GT(n("SELECT COUNT(*) FROM tbl_cardgrant"), 2);
     // A fitness card kind that the card sale offers.
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tbl_card c JOIN cardsportsetup k ON k.cardname = "
@@ -107,6 +112,30 @@ TEST_F(SetupTool, SampleFillsAMonthOfASmallSalonOnce) {
               today.addDays(-32).toString("yyyy-MM-dd"));
     EXPECT_LE(d.scalar("SELECT MAX(saledate) FROM tbl_salevou").toString().left(10),
               today.addDays(1).toString("yyyy-MM-dd"));
+    // Its present day is today: the cashiers are in service, nothing lies later
+    // than now, no locker is held by a rental that has ended, every counter
+    // starts today and the salon works one shift.
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    const QString day = today.toString("yyyy-MM-dd");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM tbl_employee WHERE zt <> '在职'"), 0);
+    EXPECT_GT(n("SELECT COUNT(*) FROM tbl_employee WHERE postname = '收银员'"), 0);
+    auto later = [&](const char* sql) {
+        return d.scalar(QString::fromUtf8(sql), {{"now", now}}).toInt();
+    };
+    EXPECT_EQ(later("SELECT COUNT(*) FROM tbl_ygkq WHERE thetime > :now"), 0);
+    EXPECT_EQ(later("SELECT COUNT(*) FROM tbl_salevou WHERE saledate > :now"), 0);
+    EXPECT_EQ(later("SELECT COUNT(*) FROM tbl_fillcard WHERE filldate > :now"), 0);
+    EXPECT_EQ(
+        d.scalar("SELECT COUNT(*) FROM tbl_cwgsz WHERE cwgzt = '已用' AND dao < :d", {{"d", day}})
+            .toInt(),
+        0);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tbl_frontid WHERE flag <> 'bj' AND "
+                       "substr(hdate, 1, 10) <> :d",
+                       {{"d", day}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(d.scalar("SELECT zsbsj FROM tbl_kqcssz").toString(), "09:00:00");
+    EXPECT_EQ(d.scalar("SELECT zxbsj FROM tbl_kqcssz").toString(), "18:00:00");
     target_.reset();
 
     // Again: the database is kept as it is.
@@ -162,6 +191,9 @@ TEST_F(SetupTool, WithoutSampleOnlyTheAdministrator) {
     db::Db& d = target(dir);
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tbl_employee").toInt(), 1);
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tbl_member").toInt(), 0);
+    // The card kind of a bill without a card, stopped so that no card of it is sold.
+    EXPECT_EQ(d.scalar("SELECT ynvolid FROM tbl_card WHERE cardname = '无'").toString(),
+              QStringLiteral("否"));
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 // exact to the cent, as decimal arithmetic gives them.
 #include <functional>
 
-#include "common/db/db.h"
 #include "common/base/money.h"
+#include "common/db/db.h"
+#include "common/db/unit_of_work.h"
 #include "db/setup.h"
-#include "frontdesk/billing/billing_save.h"
 #include "frontdesk/app/reminders.h"
+#include "frontdesk/billing/billing_save.h"
 #include "frontdesk/cards/card_rules.h"
 #include "stockroom/app/stock_alarm.h"
 #include "stockroom/documents/stock_documents.h"
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     BalanceRules, ThreeDimes,
     ::testing::Values(Lowering{"spend",
                                [](db::Db& d, const QString& c, const Money& m) {
-                                   return cards::spend(d, c, m);
+                                   return db::unitOfWork(d, [&] { return cards::spend(d, c, m); });
                                },
                                true},
                       Lowering{"lowerCardBalance",
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                                true},
                       Lowering{"withdrawRecharge",
                                [](db::Db& d, const QString& c, const Money& m) {
-                                   return cards::withdrawRecharge(d, c, "M1", m);
+                                   return db::unitOfWork(
+                                       d, [&] { return cards::withdrawRecharge(d, c, "M1", m); });
                                },
                                false}),
     [](const ::testing::TestParamInfo<Lowering>& i) { return std::string(i.param.name); });
@@ -90,10 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DbTest, ThreeDimesCreditedAreThirtyCentsToSpend) {
     addCard(db(), "C1", "0");
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(cards::credit(db(), "C1", Money::fromString("0.1")));
+        EXPECT_TRUE(db::unitOfWork(
+            db(), [&] { return cards::credit(db(), "C1", Money::fromString("0.1")); }));
     EXPECT_TRUE(storedAs(db(), "C1", "0.30"));
-    EXPECT_FALSE(cards::spend(db(), "C1", Money::fromString("0.3001")));
-    EXPECT_TRUE(cards::spend(db(), "C1", Money::fromString("0.30")));
+    EXPECT_FALSE(db::unitOfWork(
+        db(), [&] { return cards::spend(db(), "C1", Money::fromString("0.3001")); }));
+    EXPECT_TRUE(
+        db::unitOfWork(db(), [&] { return cards::spend(db(), "C1", Money::fromString("0.30")); }));
     EXPECT_TRUE(storedAs(db(), "C1", "0"));
 }
 

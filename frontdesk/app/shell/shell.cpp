@@ -106,11 +106,10 @@ QStringList gridFields(db::DataSet* ds, QTableView* grid) {
     QStringList out;
     auto* m = grid ? qobject_cast<db::DataSetModel*>(grid->model()) : nullptr;
     if (m) {
-        for (int i = 0; i < m->columnCount(); ++i) {
-            int logical = grid->horizontalHeader()->logicalIndex(i);
-            if (!grid->isColumnHidden(logical))
-                out << m->columnName(logical);
-        }
+        // Every column of the grid's list, hidden ones included: a hidden
+        // column still has its control on the panel.
+        for (int i = 0; i < m->columnCount(); ++i)
+            out << m->columnName(grid->horizontalHeader()->logicalIndex(i));
         return out;
     }
     if (ds->hasFixedFields()) {

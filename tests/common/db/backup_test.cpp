@@ -58,6 +58,9 @@ TEST_F(Backup, NameCarriesTheDateAndTheEnginesExtension) {
     EXPECT_EQ(db::backupFileName("/x/salon", d, db::Engine::SQLite), "/x/salon20260307.sqlite3");
     EXPECT_EQ(db::backupFileName("/x/salon.dump", d, db::Engine::PostgreSQL),
               "/x/salon20260307.dump");
+    // A name the user typed is kept; only a missing extension is added.
+    EXPECT_EQ(db::withBackupExtension("/x/salon", db::Engine::SQLite), "/x/salon.sqlite3");
+    EXPECT_EQ(db::withBackupExtension("/x/salon.DUMP", db::Engine::PostgreSQL), "/x/salon.DUMP");
 }
 
 TEST_F(Backup, WritesACheckedFileAndRestoresIt) {

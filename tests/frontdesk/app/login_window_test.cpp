@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -118,8 +119,21 @@ protected:
 
 TEST_P(StartWithoutDatabase, SaysSoAndMakesNoFile) {
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("数据库连接不正确,请您重新设置！")});
-    if (GetParam().file)
-        EXPECT_FALSE(QFile::exists(programDir() + "/" + GetParam().file)) << GetParam().file;
+    // Left alone, the main window's timers run before anyone logs in, and
+    // the operator tries a login: each reaches for the connection.
+    frm_main->Timer4Timer();
+    frm_main->Timer1Timer();
+    frm_xtdl->edt_yhm->setText("1");
+    frm_xtdl->edt_mm->setText("x");
+    QTest::keyClick(frm_xtdl->edt_mm, Qt::Key_Return);
+    frm_xtdl->aa->click();
+    EXPECT_FALSE(frm_xtdl->loggedIn());
+    EXPECT_EQ(messages_.texts().count(QStringLiteral("数据库连接不正确,请您重新设置！")), 1);
+    if (GetParam().file) {
+        const QString file = programDir() + "/" + GetParam().file;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
+            EXPECT_FALSE(QFile::exists(file + suffix)) << GetParam().file << suffix;
+    }
     EXPECT_FALSE(dm->ADOCon().isOpen());
 }
 
@@ -231,6 +245,17 @@ TEST(RightsGate, KeyTable) {
 }
 
 // ---- program clock and single instance
+
+TEST_F(FrontdeskTest, SecondStartBeforeLoginBringsTheLoginWindowBack) {
+    frm_xtdl->showMinimized();
+    ASSERT_FALSE(frm_main->isVisible());
+    frm_main->showalreadyrunning();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("程序'前台收银系统'已经运行了！")});
+    EXPECT_TRUE(frm_xtdl->isVisible());
+    EXPECT_FALSE(frm_xtdl->isMinimized());
+    EXPECT_FALSE(frm_main->isVisible()); // not before the login
+    frm_xtdl->hide();
+}
 
 TEST_F(FrontdeskTest, ClockIsSetAtExitToStartPlusCountedSeconds) {
     QDateTime start = frm_main->startnow;

@@ -368,6 +368,25 @@ TEST_F(Alarm, DueAppointmentOpensTheWindowAndStepsToTenMinutes) {
     EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
 }
 
+// Over the till the alarm's window leaves the keyboard with the cashier and
+// lists the appointment that is due first.
+TEST_F(Alarm, OpensWithoutTakingTheKeyboardDueAppointmentFirst) {
+    setSwitch("1");
+    db().insert("tbl_bespeak", {{"lsid", "yy0"},
+                                {"memname", QStringLiteral("李四")},
+                                {"mrsname", QStringLiteral("A")},
+                                {"exectime", "2026-06-16 09:00:00"},
+                                {"zt", QStringLiteral("等待")}});
+    addAppointment("yy1", "2026-06-15 10:00:00", QStringLiteral("等待"));
+    frm_main->Timer1Timer();
+    QWidget* w = frm_main->alarmWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    ASSERT_GE(dm->ADOQ_bespeak->rowCount(), 2);
+    EXPECT_EQ(dm->ADOQ_bespeak->value(0, "lsid").toString(), "yy1");
+    w->close();
+}
+
 struct AlarmCase {
     const char* name;
     const char* switchOn;
@@ -554,6 +573,19 @@ TEST_F(Reminders, AbsentMembersWithLowBalanceAtTheBoundaries) {
     EXPECT_EQ(popups[0].rows[1][0], QStringLiteral("甲"));
     EXPECT_EQ(popups[0].rows[1][2].left(10), "2026-03-15");
     EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+}
+
+TEST_F(Reminders, TwoMembersOfOneNameAreToldApartByNumber) {
+    db().exec("UPDATE tbl_srmm SET day_num1 = '3', surmoney = 100");
+    addMember("N1", QStringLiteral("同名"), "1990-01-01", "2025-01-01");
+    addCard("C-N1", "N1", "50", "2025-01-01");
+    addMember("N2", QStringLiteral("同名"), "1990-01-01", "2025-03-01");
+    addCard("C-N2", "N2", "500", "2025-03-01");
+    QList<Popup> popups = run();
+    ASSERT_EQ(popups.size(), 1);
+    ASSERT_EQ(popups[0].rows.size(), 1);
+    EXPECT_EQ(popups[0].rows[0][0], QStringLiteral("同名"));
+    EXPECT_EQ(popups[0].rows[0][2].left(10), "2025-01-01"); // the low one's visit
 }
 
 TEST(ReminderRules, AbsenceLimitAndThresholdText) {

@@ -114,7 +114,8 @@ TEST_F(SharedMethods, AppendFromControlsTakesDirectControlsOfTheGridsFields) {
     EXPECT_TRUE(rows[0].value("meno").toString().isEmpty());
 }
 
-TEST_F(SharedMethods, AppendFromControlsOnlyWritesTheColumnsTheGridShows) {
+// The grid's column list decides, hidden columns included.
+TEST_F(SharedMethods, AppendFromControlsWritesTheGridsHiddenColumnsToo) {
     ds->reopen("select * from tbl_bespeak");
     QTableView grid;
     ui::bindGrid(&grid, ds);
@@ -125,8 +126,8 @@ TEST_F(SharedMethods, AppendFromControlsOnlyWritesTheColumnsTheGridShows) {
     p.lsid->setText("yy8");
     p.memname->setText(QStringLiteral("李丽"));
     EXPECT_TRUE(frm_main->appendfromcontrols(ds, &p.panel, &grid));
-    EXPECT_TRUE(
-        db().scalar("SELECT memname FROM tbl_bespeak WHERE lsid = 'yy8'").toString().isEmpty());
+    EXPECT_EQ(db().scalar("SELECT memname FROM tbl_bespeak WHERE lsid = 'yy8'").toString(),
+              QStringLiteral("李丽"));
 }
 
 TEST_F(SharedMethods, AppendWithDuplicateKeyDropsTheRowAndTellsTheCaller) {

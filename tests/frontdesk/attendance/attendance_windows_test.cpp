@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -150,6 +151,7 @@ TEST_F(AttendanceWindows, SwipeRecordsRefusesAndRecordsLeave) {
     ASSERT_EQ(w.records()->rowCount(), 1);
     EXPECT_EQ(w.records()->text("jg"), QStringLiteral("迟到"));
     EXPECT_EQ(w.records()->text("bz"), QStringLiteral("迟到40分钟"));
+    EXPECT_EQ(w.records()->text("thetime").size(), 8); // the swipe's time of day, hh:mm:ss
     w.RadioButton2->setChecked(true); // another shift, still a second clock-in
     w.edt_empid->setText("E01");
     enter(w.edt_empid);
@@ -455,7 +457,7 @@ TEST_F(Supplement, UnlockRefusalsAndWrongPassword) {
 }
 
 TEST_F(Supplement, SavesStampedByTheProgramClockInFieldOrder) {
-    Tkqbt w(session());
+    Tkqbt w(session(), frm_main);
     w.show();
     activate(w);
     EXPECT_EQ(w.dtp_date->date(), QDate(2026, 6, 10));
@@ -498,6 +500,9 @@ TEST_F(Supplement, SavesStampedByTheProgramClockInFieldOrder) {
     EXPECT_EQ(r["bz"].toString(), QStringLiteral("忘打卡补勤操作员：管者 2026-06-10 08:05:06"));
     EXPECT_EQ(w.records()->rowCount(), 1);
     EXPECT_EQ(w.records()->text("thetime"), "09:20:00");
+    // No box of its own: the status bar says what was saved.
+    EXPECT_EQ(frm_main->statusBar()->currentMessage(),
+              QStringLiteral("考勤补填已保存：张三 上班 2026-06-10"));
     EXPECT_TRUE(w.Edit1->text().isEmpty());
     EXPECT_EQ(w.ComboBox2->currentText(), QStringLiteral("上班"));
     // A second clock-in of that day is refused.

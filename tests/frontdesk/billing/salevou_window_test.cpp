@@ -174,6 +174,21 @@ TEST_F(BillingWindow, WithoutACardTheMemberIsChosenByName) {
     EXPECT_EQ(db().scalar("SELECT cardid FROM tbl_salevoumx").toString(), QStringLiteral("无"));
 }
 
+// The member search lists in a set of the billing window's own: the member
+// window's list is not left on the search.
+TEST_F(BillingWindow, MemberSearchLeavesTheMemberWindowsListAlone) {
+    dm->ado_member->reopen("select * from tbl_member");
+    const int all = dm->ado_member->rowCount();
+    ASSERT_EQ(all, 2);
+    w->cardid->setFocus();
+    enter(w->cardid);
+    enter(w->password);
+    type(w->memcode, "l");
+    EXPECT_TRUE(w->grid_member->isVisible());
+    EXPECT_EQ(w->grid_member->model()->rowCount(), 1);
+    EXPECT_EQ(dm->ado_member->rowCount(), all);
+}
+
 TEST_F(BillingWindow, ItemPickNeedsExactlyOnePriceRow) {
     swipeCard();
     type(w->mrsname, "lm");
@@ -422,6 +437,64 @@ TEST_F(BillingWindow, WithdrawingACardLineAdjustsTheTotals) {
     EXPECT_EQ(lines->rowCount(), 2);
 }
 
+// 实收金额 typed by the cashier stays through the next commit and withdraw;
+// the save takes it, and the next bill starts from the totals again.
+TEST_F(BillingWindow, TypedReceivedTotalStaysUntilTheBillIsSaved) {
+    addService(db(), "S3", QStringLiteral("肩颈"), "jj");
+    addPrice(db(), QStringLiteral("金卡"), "S3", "30");
+    swipeCard();
+    billLine("mb", "1", "20", false);
+    ASSERT_EQ(w->edt_ssje->text(), "20.00");
+    type(w->edt_ssje, "18");
+    billLine("jj", "1", "30", false);
+    EXPECT_EQ(w->edt_ssje->text(), "18");
+    EXPECT_EQ(w->ysxj->text(), "50.00");
+    ASSERT_TRUE(w->linesSet()->locate("proid", "S3"));
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton5->click();
+    ASSERT_EQ(unsaved(), 1);
+    EXPECT_EQ(w->ysxj->text(), "20.00");
+    EXPECT_EQ(w->edt_ssje->text(), "18");
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(unsaved(), 0);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2), "18.00");
+    EXPECT_EQ(w->edt_ssje->text(), "0");
+    swipeCard();
+    billLine("mb", "1", "20", false);
+    EXPECT_EQ(w->edt_ssje->text(), "20.00");
+}
+
+TEST_F(BillingWindow, ReceiptPricesInTheirShortestForm) {
+    addService(db(), "S3", QStringLiteral("肩颈"), "jj");
+    addPrice(db(), QStringLiteral("金卡"), "S3", "12.50");
+    swipeCard();
+    billLine("jj", "1", "12.5");
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton7->click();
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("肩颈[1][12.5]")), nullptr);
+}
+
+// A customer without a card: the card field says how, and the cash bill goes
+// through by Enter; the item kind chosen stays for the next bill.
+TEST_F(BillingWindow, WalkInCashBillByEnterKeepsTheItemKind) {
+    EXPECT_EQ(w->cardid->placeholderText(), QStringLiteral("无卡请直接回车"));
+    w->cardid->setFocus();
+    enter(w->cardid);
+    enter(w->password);
+    type(w->memcode, "l");
+    enter(w->memcode);
+    billLine("mb", "1", "60", false);
+    ASSERT_EQ(unsaved(), 1);
+    w->prokind->setCurrentText(QStringLiteral("服务"));
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(unsaved(), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
+    EXPECT_EQ(w->prokind->currentText(), QStringLiteral("服务"));
+}
+
 TEST_F(BillingWindow, WithdrawOnAnEmptyBill) {
     w->SpeedButton5->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("记录为空,无需删除!"));
@@ -446,7 +519,7 @@ TEST_F(BillingWindow, SaveWithReceiptPrintsAfterTheWrites) {
     EXPECT_EQ(d->row(96), (QStringList{QStringLiteral("减卡总额："), "33.33",
                                        QStringLiteral("卡中余额："), "66.67"}));
     EXPECT_NE(d->find(QStringLiteral("《丽人坊会员开单票据》")), nullptr);
-    EXPECT_NE(d->find(QStringLiteral("面部护理[1][50.00]")), nullptr);
+    EXPECT_NE(d->find(QStringLiteral("面部护理[1][50]")), nullptr); // the shortest price text
     EXPECT_NE(d->find(QStringLiteral("电    话:0731-1234567")), nullptr);
     // The window is ready for the next bill.
     EXPECT_NE(w->saleid->text(), bill);

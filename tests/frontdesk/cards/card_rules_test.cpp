@@ -1,6 +1,10 @@
 // Tests of the card rules: acceptance per window, amounts, balance moves.
-#include "common/db/db.h"
+#include <functional>
+#include <vector>
+
 #include "common/base/money.h"
+#include "common/db/db.h"
+#include "common/db/unit_of_work.h"
 #include "common/security/password.h"
 #include "frontdesk/cards/card_rules.h"
 #include "support/core/test_env.h"
@@ -182,32 +186,58 @@ Money balance(db::Db& db, const QString& id = "C1") {
         db.scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :id", {{"id", id}}));
 }
 
+// The balance rules run inside the caller's unit of work, as the windows run them.
+template <class Fn> bool inUnit(db::Db& d, Fn fn) {
+    return db::unitOfWork(d, fn);
+}
+
 TEST_F(DbTest, SpendLowersTheBalanceOnlyWhenItHoldsTheAmount) {
     addCard(db());
-    EXPECT_TRUE(cards::spend(db(), "C1", Money::fromString("30.55")));
+    EXPECT_TRUE(inUnit(db(), [&] { return cards::spend(db(), "C1", Money::fromString("30.55")); }));
     EXPECT_EQ(balance(db()).toString(2), "69.45");
-    EXPECT_FALSE(cards::spend(db(), "C1", Money::fromString("69.46")));
+    EXPECT_FALSE(
+        inUnit(db(), [&] { return cards::spend(db(), "C1", Money::fromString("69.46")); }));
     EXPECT_EQ(balance(db()).toString(2), "69.45");
-    EXPECT_TRUE(cards::spend(db(), "C1", Money::fromString("69.45")));
+    EXPECT_TRUE(inUnit(db(), [&] { return cards::spend(db(), "C1", Money::fromString("69.45")); }));
     EXPECT_TRUE(balance(db()).isZero());
-    EXPECT_FALSE(cards::spend(db(), "C9", Money::fromString("1")));
+    EXPECT_FALSE(inUnit(db(), [&] { return cards::spend(db(), "C9", Money::fromString("1")); }));
 }
 
 TEST_F(DbTest, StoppedCardCannotBeSpentButKeepsItsBalance) {
     addCard(db(), {{"ynvolid", QStringLiteral("否")}});
-    EXPECT_FALSE(cards::spend(db(), "C1", Money::fromString("1")));
+    EXPECT_FALSE(inUnit(db(), [&] { return cards::spend(db(), "C1", Money::fromString("1")); }));
     EXPECT_EQ(balance(db()).toString(2), "100.00");
 }
 
 TEST_F(DbTest, CreditAndWithdrawnRechargeMoveTheBalance) {
     addCard(db());
-    EXPECT_TRUE(cards::credit(db(), "C1", Money::fromString("250.5")));
+    EXPECT_TRUE(
+        inUnit(db(), [&] { return cards::credit(db(), "C1", Money::fromString("250.5")); }));
     EXPECT_EQ(balance(db()).toString(2), "350.50");
     // A recharge of another member's card number leaves it alone.
-    EXPECT_FALSE(cards::withdrawRecharge(db(), "C1", "M2", Money::fromString("250.5")));
-    EXPECT_TRUE(cards::withdrawRecharge(db(), "C1", "M1", Money::fromString("400")));
+    EXPECT_FALSE(inUnit(db(), [&] {
+        return cards::withdrawRecharge(db(), "C1", "M2", Money::fromString("250.5"));
+    }));
+    EXPECT_TRUE(inUnit(
+        db(), [&] { return cards::withdrawRecharge(db(), "C1", "M1", Money::fromString("400")); }));
     EXPECT_EQ(balance(db()).toString(2), "-49.50");
-    EXPECT_FALSE(cards::credit(db(), "C9", Money::fromString("1")));
+    EXPECT_FALSE(inUnit(db(), [&] { return cards::credit(db(), "C9", Money::fromString("1")); }));
+}
+
+// Outside a unit of work each balance rule refuses and writes nothing, so a
+// later caller cannot change a balance apart from the rows that go with it.
+TEST_F(DbTest, BalanceRulesRefuseOutsideAUnitOfWork) {
+    addCard(db());
+    const Money one = Money::fromString("1");
+    const std::vector<std::pair<const char*, std::function<bool()>>> rules = {
+        {"spend", [&] { return cards::spend(db(), "C1", one); }},
+        {"credit", [&] { return cards::credit(db(), "C1", one); }},
+        {"withdrawRecharge", [&] { return cards::withdrawRecharge(db(), "C1", "M1", one); }},
+    };
+    for (const auto& [name, rule] : rules) {
+        EXPECT_THROW(rule(), db::DbError) << name;
+        EXPECT_EQ(balance(db()).toString(2), "100.00") << name;
+    }
 }
 
 TEST_F(DbTest, StopAndEnableAnIssuedCard) {

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
@@ -232,6 +233,7 @@ TEST_F(RechargeWindow, ChangingCardOrMemberAfterTheCheckIsRefused) {
 }
 
 TEST_F(RechargeWindow, CardCheckMessagesInTheirOrder) {
+    addCard("C3", "M9", QStringLiteral("无档案"), "wd01", "10", "2009-05-01"); // no member row
     struct {
         const char* code;
         const char* card;
@@ -240,7 +242,7 @@ TEST_F(RechargeWindow, CardCheckMessagesInTheirOrder) {
     } cases[] = {{"wf", "C9", "123", "此卡已作废,请核对!"},
                  {"wf", "C1", "12", "密码输入错误!"},
                  {"wf", "C2", "123", "此卡不是您的,请核对!"},
-                 {"", "C1", "123", "会员编号不能为空!"}};
+                 {"", "C3", "123", "会员编号不能为空!"}};
     for (const auto& c : cases) {
         w->memno->clear();
         messages_.clear();
@@ -249,6 +251,31 @@ TEST_F(RechargeWindow, CardCheckMessagesInTheirOrder) {
         EXPECT_EQ(messages_.shown.last().title, QStringLiteral("Velatra美容院信息管理系统"));
         EXPECT_FALSE(w->cardChecked());
     }
+}
+
+// The member fields are read-only; the cashier who types the card number
+// first gets the card's member with it, and the recharge goes through.
+TEST_F(RechargeWindow, ACardTypedWithoutAMemberFindsItsMember) {
+    EXPECT_TRUE(w->memno->isReadOnly());
+    EXPECT_FALSE(w->memcode->placeholderText().isEmpty());
+    EXPECT_FALSE(w->cardid->placeholderText().isEmpty());
+    w->cardid->setFocus();
+    QTest::keyClicks(w->cardid, "C1");
+    QTest::keyClick(w->cardid, Qt::Key_Return);
+    QTest::keyClicks(w->password, "123");
+    QTest::keyClick(w->password, Qt::Key_Return);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_TRUE(w->cardChecked());
+    EXPECT_EQ(w->memno->text(), "M1");
+    EXPECT_EQ(w->memname->text(), QStringLiteral("王芳"));
+    EXPECT_EQ(w->memcode->text(), "wf01");
+    amounts("300", "300");
+    w->sb_cz->click();
+    EXPECT_EQ(balance("C1"), "1300.00");
+    EXPECT_EQ(w->focusWidget(), w->memcode);
+    // Saved without a box of its own: the status bar says what was saved.
+    EXPECT_EQ(frm_main->statusBar()->currentMessage(),
+              QStringLiteral("充值已保存：卡 C1 充值 300"));
 }
 
 TEST_F(RechargeWindow, UsedNumberWritesNothingAndDrawsANewOne) {
@@ -357,8 +384,15 @@ TEST_F(RechargeWindow, QueryDialogFiltersTheList) {
     db().insert("tbl_fillcard",
                 {{"lsid", "X1"}, {"memno", "M2"}, {"cardid", "C2"}, {"filldate", "2007-02-01"}});
     Tfrm_hykczcx q(session(), w.get());
-    EXPECT_EQ(q.DateTimePicker1->date(), QDate(2006, 1, 1));
+    // It opens on today: the recharge just made is listed.
+    EXPECT_EQ(q.DateTimePicker1->date(), session().now().date());
+    EXPECT_EQ(q.DateTimePicker2->date(), session().now().date());
     EXPECT_EQ(q.cardname->count(), 2);
+    q.sb_qd->click();
+    ASSERT_EQ(dm->ADOQ_fillcard->rowCount(), 1);
+    EXPECT_EQ(dm->ADOQ_fillcard->text("cardid"), "C1");
+    q.DateTimePicker1->setDate(QDate(2006, 1, 1));
+    q.DateTimePicker2->setDate(QDate(2008, 1, 1));
     q.sb_qd->click();
     ASSERT_EQ(dm->ADOQ_fillcard->rowCount(), 1);
     EXPECT_EQ(dm->ADOQ_fillcard->text("lsid"), "X1");
@@ -476,7 +510,11 @@ TEST_F(RefundWindow, QueryDialogFiltersTheRefunds) {
     w->sb_tk->click();
     db().insert("tbl_backcard", {{"cardid", "C7"}, {"memno", "M2"}, {"backdate", "2007-12-31"}});
     Tfrm_tkcx q(session(), w.get());
-    EXPECT_EQ(q.DateTimePicker2->date(), QDate(2008, 1, 1));
+    // It opens on today; the refund of 2007 is found by widening the range.
+    EXPECT_EQ(q.DateTimePicker1->date(), QDate(2026, 6, 15));
+    EXPECT_EQ(q.DateTimePicker2->date(), QDate(2026, 6, 15));
+    q.DateTimePicker1->setDate(QDate(2006, 1, 1));
+    q.DateTimePicker2->setDate(QDate(2008, 1, 1));
     q.memcode->setText("zz"); // no member code in the refunds: filters nothing
     q.sb_qd->click();
     ASSERT_EQ(dm->ADOQ_backcard->rowCount(), 1);

@@ -1,4 +1,5 @@
 // Tests of the guest register and the guest query.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -80,11 +81,13 @@ TEST_F(GuestWindow, EmptyNameAndDoubleNumber) {
     w.sb_xz->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("顾客姓名不能为空"));
     EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Info);
+    EXPECT_EQ(messages_.shown.last().title, QApplication::applicationDisplayName()); // plain box
     // Another workstation took number 1 meanwhile.
     addGuest(1, QStringLiteral("周丹"), QStringLiteral("咨询顾客"));
     w.gkxm->setText(QStringLiteral("孙丽"));
     w.sb_xz->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("编号重复!!!"));
+    EXPECT_EQ(messages_.shown.last().title, QApplication::applicationDisplayName());
     ASSERT_EQ(guestRows().size(), 1);
     EXPECT_EQ(guestRows()[0].value("gkxm").toString(), QStringLiteral("周丹"));
 }

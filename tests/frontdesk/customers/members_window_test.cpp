@@ -264,6 +264,30 @@ TEST_F(MemberWindow, DeleteAsksAndRefusesAMemberWithCards) {
     EXPECT_EQ(messages_.last(), QStringLiteral("记录为空,无需删除!"));
 }
 
+// A member opened with a photo keeps it shown when the delete is answered No.
+TEST_F(MemberWindow, DeleteAnsweredNoKeepsThePhotoShown) {
+    const QString face = programDir() + "/face.png";
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(face));
+    addMember("1001", QStringLiteral("王芳"), "wf");
+    db().exec("UPDATE tbl_member SET photoplace = :p", {{"p", face}});
+    auto w = open();
+    w->sb_sxClick();
+    ASSERT_TRUE(dm->ado_member->locate("memno", "1001"));
+    w->db_hyszDblClick();
+    ASSERT_TRUE(w->photoShown());
+    messages_.answers = {ui::Answer::No};
+    w->sb_sc->click();
+    EXPECT_EQ(members(), 1);
+    EXPECT_TRUE(w->photoShown());
+    EXPECT_TRUE(w->Image1->isVisibleTo(w.get()));
+    messages_.answers = {ui::Answer::Yes};
+    w->sb_sc->click();
+    EXPECT_EQ(members(), 0);
+    EXPECT_FALSE(w->photoShown());
+}
+
 TEST_F(MemberWindow, QueryFiltersByDatesAndFields) {
     addMember("1001", QStringLiteral("王芳"), "wf01");
     addMember("1002", QStringLiteral("王芳"), "wf02");

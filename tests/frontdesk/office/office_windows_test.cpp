@@ -202,7 +202,7 @@ TEST_F(Database, BackupAsksForAFileEachPressAndNeverOverwritesUnasked) {
     ui::pushFileAnswer(folder() + "/salon");
     w->SpeedButton1->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("数据备份成功！！"));
-    const QString file = folder() + "/salon20260615" + ext();
+    const QString file = folder() + "/salon" + ext(); // as typed: no date glued to it
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(w->Edit1->text(), folder() + "/salon");
     // A second press asks again; the existing file is replaced only on Yes.
@@ -246,7 +246,7 @@ TEST_F(Database, RestoreBringsTheBackupBackAndTheDataSetsAreCurrent) {
     ASSERT_EQ(dm->ado_member->rowCount(), 2);
     db().close(); // the test's own connection would count as another workstation
     messages_.clear();
-    ui::pushFileAnswer(folder() + "/b20260615" + ext());
+    ui::pushFileAnswer(folder() + "/b" + ext());
     w->SpeedButton2->click();
     ASSERT_EQ(messages_.shown.size(), 2) << messages_.last().toStdString();
     EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("确定要用备份文件")));
@@ -260,7 +260,7 @@ TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpen) {
     w->SpeedButton1->click();
     db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}});
     messages_.clear();
-    ui::pushFileAnswer(folder() + "/b20260615" + ext());
+    ui::pushFileAnswer(folder() + "/b" + ext());
     w->SpeedButton2->click(); // db() is still open: another workstation
     EXPECT_EQ(messages_.last(),
               QStringLiteral("恢复失败\n其他工作站或程序正在使用数据库，请先关闭它们再恢复"));
@@ -498,6 +498,14 @@ TEST_F(Bespeak, EmptyNamesAndAMissingCounterWriteNothing) {
 }
 
 TEST_F(Bespeak, AlarmSwitchAndTicket) {
+    // 解除 says what it switches off and asks first: No leaves the alarm on.
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton5->click();
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Question);
+    EXPECT_TRUE(messages_.last().contains(QStringLiteral("不再自动提醒")));
+    EXPECT_EQ(db().scalar("SELECT basenum FROM tbl_frontid WHERE flag = 'bj'").toInt(), 1);
+    messages_.answers = {ui::Answer::Yes};
     w->SpeedButton5->click();
     EXPECT_EQ(db().scalar("SELECT basenum FROM tbl_frontid WHERE flag = 'bj'").toInt(), 0);
     w->SpeedButton4->click();

@@ -51,7 +51,7 @@ TEST_F(Charts, SalonChartEmptyPeriodPagingAndDrawingTwice) {
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(w.chart->pageCount(), 2);
     EXPECT_EQ(w.chart->series()->count(), 30);
-    EXPECT_EQ(w.chart->axisX()->categories().first(), "2026-01-01");
+    EXPECT_EQ(w.chart->axisX()->categories().first(), "01-01"); // the day, not cut to "…"
     EXPECT_EQ(w.chart->axisY()->max(), 100);
     QTest::keyClick(w.chart, Qt::Key_PageDown);
     EXPECT_EQ(w.chart->page(), 1);

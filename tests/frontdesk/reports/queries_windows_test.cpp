@@ -139,11 +139,15 @@ TEST_F(QueryWindows, SaleDetailQueriesTotalsAndPicksTheStaffMember) {
     line("B1", "L1", "服务", "10", a);
     line("B1", "L2", "货品", "20");
     line("B1", "L3", "售卡", "30");
+    line("B1", "L4", "疗程", "5");
     addEmployee("E2", "乙", "x");
     db().exec("UPDATE tbl_employee SET email = 'YI' WHERE empid = 'E2'");
     Tfrm_kdmxcxfx w(session(), frm_main);
     w.show();
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    // 会员编号 is filled by the pick: 会员姓名 says that it takes the code.
+    EXPECT_TRUE(w.memno->isReadOnly());
+    EXPECT_EQ(w.memname->placeholderText(), QStringLiteral("输入会员代号查找"));
     type(w.mrsname, "Y");
     ASSERT_TRUE(w.db_mrs->isVisible());
     QTest::keyClick(w.mrsname, Qt::Key_Return);
@@ -155,10 +159,16 @@ TEST_F(QueryWindows, SaleDetailQueriesTotalsAndPicksTheStaffMember) {
     EXPECT_EQ(w.lines()->rowCount(), 1); // the assistant's line
     w.mrsname->clear();
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
-    EXPECT_EQ(w.lines()->rowCount(), 3);
+    EXPECT_EQ(w.lines()->rowCount(), 4);
     EXPECT_EQ(w.fwze->text(), "10.0");
-    EXPECT_EQ(w.hpze->text(), "20.0");
+    EXPECT_EQ(w.hpze->text(), "25.0"); // goods and the course line
     EXPECT_EQ(w.suiEdit1->text(), "30.0");
+    QStringList labels;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("货品疗程总额：")))
+        << labels.join(' ').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("售卡总额："))) << labels.join(' ').toStdString();
     // The preview comes to the front; the window is on top again after it.
     bool onTopDuring = true;
     int rows = 0;

@@ -1,5 +1,6 @@
 // Tests of the card price list's settings and generator.
 #include "common/db/unit_of_work.h"
+#include "db/setup.h"
 #include "frontdesk/staff/price_list.h"
 #include "support/core/test_env.h"
 
@@ -126,6 +127,19 @@ TEST_F(PriceList, EveryValidCardTimesEveryServiceAndGoodsItem) {
     EXPECT_EQ(row("金卡", "G2"), QStringLiteral("45.00|3.00|0.00|美发货品|洗发水|xfs"));
     EXPECT_EQ(row("普通卡", "G3"), QStringLiteral("30.00|-|0.00|杂货货品|毛巾|mj"));
     EXPECT_EQ(bar, (QList<int>{30, 50, 80, 80, 80, 100, 0, 10, 30, 50, 80, 80, 80, 100, 0}));
+}
+
+// "无", the stopped kind a bill without a card is priced by (as the setup
+// makes it), gets its rows like any kind in use; other stopped kinds do not.
+TEST_F(PriceList, TheCashBillsKindIsPricedThoughStopped) {
+    standardData();
+    salondb::ensureCashCardKind(db());
+    auto r = staff::generatePriceList(db(), standardSettings());
+    EXPECT_EQ(r.stop, PriceListStop::None);
+    EXPECT_EQ(r.added, 18);
+    EXPECT_EQ(row("无", "Bfw1"), QStringLiteral("200.00|20.00|5.00|美容服务|面部护理|mbhl"));
+    EXPECT_EQ(row("无", "G1"), QStringLiteral("100.00|20.00|0.00|美容货品|面霜|ms"));
+    EXPECT_EQ(row("停用卡", "G1"), QStringLiteral("0 rows"));
 }
 
 TEST_F(PriceList, SecondRunAddsNothingAndKeepsCorrections) {

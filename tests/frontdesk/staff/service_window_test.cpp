@@ -270,6 +270,37 @@ TEST_F(ServiceGoodsWindow, PickServiceAndGoodsByCodeThenAdd) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_servergoods").toInt(), 1);
 }
 
+// Enter in 服务名称 takes the service and goes on to the goods, also once its
+// list has been hidden by an earlier take.
+TEST_F(ServiceGoodsWindow, EnterInTheServiceNameGoesOnAlsoWithTheListHidden) {
+    w->servername->setFocus();
+    QTest::keyClicks(w->servername, "mb");
+    QTest::keyClick(w->servername, Qt::Key_Return);
+    ASSERT_EQ(w->serverid->text(), "S1");
+    ASSERT_TRUE(w->db_servername->isHidden());
+    w->servername->setFocus();
+    QTest::keyClick(w->servername, Qt::Key_Return);
+    EXPECT_EQ(w->serverid->text(), "S1");
+    EXPECT_EQ(w->focusWidget(), w->goodsname);
+}
+
+// The employee and service windows stay on top of the other windows.
+TEST_F(ServiceTest, SettingsWindowsOpenOnTop) {
+    ASSERT_TRUE(loginAdmin());
+    for (const char* command : {"N14", "N13", "N15", "suiButton12"}) {
+        const QList<QWidget*> before = frm_main->findChildren<QWidget*>();
+        frm_main->runCommand(command);
+        QWidget* opened = nullptr;
+        for (QWidget* c : frm_main->findChildren<QWidget*>())
+            if (c->isWindow() && c->isVisible() && !before.contains(c))
+                opened = c;
+        ASSERT_NE(opened, nullptr) << command;
+        EXPECT_TRUE(opened->windowFlags() & Qt::WindowStaysOnTopHint) << command;
+        opened->close();
+        delete opened;
+    }
+}
+
 TEST_F(ServiceGoodsWindow, DoubleClickTakesAndEmptyTextHides) {
     w->servername->setText("mb");
     EXPECT_FALSE(w->db_servername->isHidden());

@@ -81,7 +81,7 @@ TEST_F(AdjustTransferTest, AdjustLinesPricesAndTotals) {
     EXPECT_EQ(valueText(lines[0].value("goods_share")), "9");
     EXPECT_EQ(valueText(lines[0].value("goods_price")), "4");
     EXPECT_EQ(valueText(lines[0].value("ce")), "-54");
-    // The Part's figures: (2 × old 10, new 12) and (1 × old 5, new 4).
+    // Two lines: (2 × old 10, new 12) and (1 × old 5, new 4).
     const AdjustTotals t =
         adjustTotals({{{"goods_num", "2"}, {"goods_share", "10"}, {"goods_sale", "12"}},
                       {{"goods_num", "1"}, {"goods_share", "5"}, {"goods_sale", "4"}}});

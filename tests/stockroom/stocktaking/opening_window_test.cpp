@@ -3,9 +3,10 @@
 #include <QDateEdit>
 #include <QToolButton>
 
-#include "support/core/stock_check.h"
+#include "common/platform/clock.h"
 #include "stockroom/master/master_env.h"
 #include "stockroom/stocktaking/TFrmfirstdo.h"
+#include "support/core/stock_check.h"
 
 using namespace testing_support;
 
@@ -26,6 +27,7 @@ protected:
         w.l_down->setText("1");
         w.l_num->setText("6");
         w.l_warehouse->setEditText("主仓库");
+        w.l_yxdate->setDate(platform::clock().today().addYears(2));
     }
 };
 
@@ -38,7 +40,14 @@ TEST_F(OpeningWindowTest, AddWithEnterPricesAndForm) {
         EXPECT_EQ(w.l_kind->count(), 2);
         w.ToolButton1->click();
         EXPECT_TRUE(w.Panel3->isVisible());
-        EXPECT_EQ(w.l_date->date(), QDate(2004, 1, 1));
+        // Produced today; the expiry is left for the user, who must give it.
+        EXPECT_EQ(w.l_date->date(), platform::clock().today());
+        EXPECT_TRUE(w.l_yxdate->text().trimmed().isEmpty());
+        fill(w, "G1");
+        w.l_yxdate->setDate(w.l_yxdate->minimumDate());
+        QTest::keyClick(w.l_warehouse, Qt::Key_Return);
+        EXPECT_EQ(messages_.last(), "对不起，【有效期至】不能为空！");
+        EXPECT_EQ(w.list()->rowCount(), 0);
         fill(w, "G1");
         w.l_sale->setText("x");
         QTest::keyClick(w.l_warehouse, Qt::Key_Return);

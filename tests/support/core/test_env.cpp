@@ -97,7 +97,7 @@ void DbTest::SetUp() {
     if (testEngine() == db::Engine::PostgreSQL)
         serverDb().ensure();
     db_ = std::make_unique<db::Db>("test", testSettings(dir_->path()), dir_->path());
-    ASSERT_TRUE(db_->open()) << db_->lastOpenError().toStdString();
+    ASSERT_TRUE(db_->openCreating()) << db_->lastOpenError().toStdString();
     if (testEngine() == db::Engine::PostgreSQL) {
         salondb::truncateAndSeed(*db_);
     } else {

@@ -926,19 +926,32 @@ TEST_F(VouTest, ThePickerLeavesTheTotalsInSight) {
 
 namespace {
 
-// Catches the view's warning about an editor it no longer knows.
+// Catches the view's warnings about editors it no longer knows, from its
+// making until stop().
 QStringList* g_warnings = nullptr;
 void catchWarnings(QtMsgType, const QMessageLogContext&, const QString& m) {
     if (g_warnings)
         *g_warnings << m;
 }
 
+struct WarningCatcher {
+    QStringList warnings;
+    QtMessageHandler before;
+    WarningCatcher() : before(qInstallMessageHandler(catchWarnings)) { g_warnings = &warnings; }
+    ~WarningCatcher() { stop(); }
+    void stop() {
+        if (g_warnings != &warnings)
+            return;
+        qInstallMessageHandler(before);
+        g_warnings = nullptr;
+    }
+};
+
 } // namespace
 
 TEST_F(VouTest, ACellStillBeingEditedIsStoredBeforeASave) {
-    QStringList warnings;
-    g_warnings = &warnings;
-    const QtMessageHandler before = qInstallMessageHandler(catchWarnings);
+    WarningCatcher caught;
+    const QStringList& warnings = caught.warnings;
     // 保存 of the panel, and the click on the pre-sale panel's background.
     for (int kind : {3, 8}) {
         messages_.answers = {ui::Answer::Ok};
@@ -972,16 +985,14 @@ TEST_F(VouTest, ACellStillBeingEditedIsStoredBeforeASave) {
             << kind;
         w_->close();
     }
-    qInstallMessageHandler(before);
-    g_warnings = nullptr;
+    caught.stop();
     for (const QString& w : warnings)
         EXPECT_FALSE(w.contains("commitData")) << w.toStdString();
 }
 
 TEST_F(VouTest, TheGridRebuiltUnderAnOpenEditorGivesNoWarning) {
-    QStringList warnings;
-    g_warnings = &warnings;
-    const QtMessageHandler before = qInstallMessageHandler(catchWarnings);
+    WarningCatcher caught;
+    const QStringList& warnings = caught.warnings;
     open(3);
     QApplication::setActiveWindow(w_.get());
     pick("G1");
@@ -1005,8 +1016,7 @@ TEST_F(VouTest, TheGridRebuiltUnderAnOpenEditorGivesNoWarning) {
     QCoreApplication::processEvents(); // the grid is read again
     w_->findChild<QLineEdit*>("t_ins_invoice")->setFocus();
     QCoreApplication::processEvents();
-    qInstallMessageHandler(before);
-    g_warnings = nullptr;
+    caught.stop();
     for (const QString& w : warnings)
         EXPECT_FALSE(w.contains("commitData")) << w.toStdString();
     EXPECT_EQ(w_->lines()[0].value("goods_yxdate").toString(), "2027-06-30");
@@ -1068,9 +1078,8 @@ TEST_F(VouTest, ThePickerSearchTakesPercentAndUnderscoreAsTyped) {
 }
 
 TEST_F(VouTest, ReturnTypedIntoACellStoresItOnceAndMovesOn) {
-    QStringList warnings;
-    g_warnings = &warnings;
-    const QtMessageHandler before = qInstallMessageHandler(catchWarnings);
+    WarningCatcher caught;
+    const QStringList& warnings = caught.warnings;
     open(1);
     QApplication::setActiveWindow(w_.get());
     pick("G1");
@@ -1088,8 +1097,7 @@ TEST_F(VouTest, ReturnTypedIntoACellStoresItOnceAndMovesOn) {
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    qInstallMessageHandler(before);
-    g_warnings = nullptr;
+    caught.stop();
     for (const QString& w : warnings)
         EXPECT_FALSE(w.contains("commitData") || w.contains("closeEditor")) << w.toStdString();
     EXPECT_EQ(Money::fromVariant(w_->lines()[0].value("goods_num")).toString(0), "6");

@@ -14,12 +14,6 @@ int opened(db::DataSet& ds, const stockroom::BoundSql& q) {
     ds.reopen(q.sql, q.params);
     return ds.rowCount();
 }
-// A list as its window opens it, a batch at a time, with the count of the
-// whole result on its status line.
-int openedAndCounted(db::DataSet& ds, const stockroom::BoundSql& q) {
-    ds.reopen(q.sql, q.params);
-    return ds.totalCount();
-}
 } // namespace
 
 QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
@@ -27,7 +21,8 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
     QList<Action> list;
     auto ds = std::make_shared<db::DataSet>(db, QStringLiteral("bench_reports"));
     // The document list and the stock browse read as their windows do: the
-    // first batch (the first screen), and the stock browse's count.
+    // first batch (the first screen); the stock browse's count and kind
+    // totals in one read of the whole list.
     auto manage = std::make_shared<db::DataSet>(db, QStringLiteral("bench_manage"));
     manage->setBatches(200, QStringLiteral("1"));
     auto stock = std::make_shared<db::DataSet>(db, QStringLiteral("bench_store"));
@@ -103,8 +98,9 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
     // totals of the whole list. Bare: the list's statement.
     list.append({"stock browse with totals",
                  [stock, &db] {
-                     const int rows = openedAndCounted(*stock, stockListQuery(nullptr));
-                     return stockKindTotals(db, nullptr).isEmpty() ? 0 : rows;
+                     stock->reopen(stockListQuery(nullptr).sql);
+                     int rows = 0;
+                     return stockKindTotals(db, nullptr, &rows).isEmpty() ? 0 : rows;
                  },
                  [&db] { return bareRows(db, stockListQuery(nullptr).sql); },
                  {},

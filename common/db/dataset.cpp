@@ -255,6 +255,7 @@ bool DataSet::tryFetchMore() {
     return tryReadOn([this] { fetchMore(); });
 }
 
+// Runs a read; a failure is shown (or warned of) and leaves the set closed.
 bool DataSet::tryReadOn(const std::function<void()>& read) {
     try {
         read();
@@ -270,16 +271,8 @@ bool DataSet::tryReadOn(const std::function<void()>& read) {
 }
 
 bool DataSet::tryOpen() {
-    try {
-        open();
-        return true;
-    } catch (const DbError& e) {
-        if (errorReporter())
-            errorReporter()(e);
-        else
-            qWarning("%s", qPrintable(e.message()));
-        return false;
-    }
+    // A failed open has closed the set already.
+    return tryReadOn([this] { open(); });
 }
 
 void DataSet::close() {

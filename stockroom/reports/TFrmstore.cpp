@@ -187,18 +187,22 @@ void TFrmstore::storeref() {
     const StockConditions* cond = filtered_ ? &c : nullptr;
     if (!rw::reopenOrKeep(store_ado, stockListQuery(cond), this))
         return;
-    StatusBar1->setText(QStringLiteral("当前共有：") + QString::number(store_ado->totalCount()) +
-                        QStringLiteral(" 条记录！"));
     rw::setWidths(DBGrid1, [](int col) { return col == 2 ? 100 : col == 7 ? 30 : 60; });
-    // The totals of the whole list, read into the grid or not: the list, the
-    // count and the pane show one filter. Without a group the pane is
-    // emptied: another filter's figures would mislead.
+    // The count and the totals of the whole list, read into the grid or not,
+    // from one read of its rows: the list, the count and the pane show one
+    // filter. Without a group the pane is emptied: another filter's figures
+    // would mislead.
+    int rows = 0;
     try {
-        RichEdit1->setPlainText(stockTotalsText(stockKindTotals(store_ado->database(), cond)));
+        RichEdit1->setPlainText(
+            stockTotalsText(stockKindTotals(store_ado->database(), cond, &rows)));
     } catch (const db::DbError& e) {
         RichEdit1->clear();
         ui::showDbError(e, this);
+        rows = store_ado->rowCount();
     }
+    StatusBar1->setText(QStringLiteral("当前共有：") + QString::number(rows) +
+                        QStringLiteral(" 条记录！"));
 }
 
 namespace {

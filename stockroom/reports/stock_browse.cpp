@@ -72,18 +72,20 @@ void addRow(QMap<QString, KindTotal>& groups, const QVariant& kindValue, const Q
 }
 } // namespace
 
-QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions) {
+QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions, int* rows) {
     db::Params params;
     // The products are summed here, exactly: a sum of doubles on one engine
     // and of numerics on the other would not print the same.
-    const QList<QVariantMap> rows = db.select(
-        "SELECT store_kind, store_num, store_price, store_sale FROM store" +
-            whereOf(conditions, params),
-        params);
+    const QList<QVariantMap> list =
+        db.select("SELECT store_kind, store_num, store_price, store_sale FROM store" +
+                      whereOf(conditions, params),
+                  params);
     QMap<QString, KindTotal> groups;
-    for (const QVariantMap& r : rows)
+    for (const QVariantMap& r : list)
         addRow(groups, r.value(QStringLiteral("store_kind")), r.value(QStringLiteral("store_num")),
                r.value(QStringLiteral("store_price")), r.value(QStringLiteral("store_sale")));
+    if (rows)
+        *rows = int(list.size());
     return groups.values();
 }
 

@@ -28,7 +28,10 @@ struct KindTotal {
     Money sale;
     Money price;
 };
-QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions);
+// `rows`, when given, is set to the number of stock rows they cover (the
+// list's count).
+QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions,
+                                 int* rows = nullptr);
 // The same totals from the rows of the stock list as loaded, without a
 // second read of the view.
 QList<KindTotal> stockKindTotals(const db::DataSet& list);

@@ -4,6 +4,7 @@
 #include "common/db/like.h"
 
 #include <QMap>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include "common/db/dataset.h"
@@ -76,16 +77,19 @@ QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions, 
     db::Params params;
     // The products are summed here, exactly: a sum of doubles on one engine
     // and of numerics on the other would not print the same.
-    const QList<QVariantMap> list =
-        db.select("SELECT store_kind, store_num, store_price, store_sale FROM store" +
-                      whereOf(conditions, params),
-                  params);
+    // Read column by column, not as a map per row: every row of the list.
+    QSqlQuery q = db.exec("SELECT store_kind, store_num, store_price, store_sale FROM store" +
+                              whereOf(conditions, params),
+                          params);
     QMap<QString, KindTotal> groups;
-    for (const QVariantMap& r : list)
-        addRow(groups, r.value(QStringLiteral("store_kind")), r.value(QStringLiteral("store_num")),
-               r.value(QStringLiteral("store_price")), r.value(QStringLiteral("store_sale")));
+    int count = 0;
+    while (q.next()) {
+        addRow(groups, db::columnValue(q, 0), db::columnValue(q, 1), db::columnValue(q, 2),
+               db::columnValue(q, 3));
+        ++count;
+    }
     if (rows)
-        *rows = int(list.size());
+        *rows = count;
     return groups.values();
 }
 

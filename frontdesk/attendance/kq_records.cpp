@@ -89,10 +89,11 @@ Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const Q
     if (hasOnceRow(db, e->empid, rq, zt))
         return Outcome::Duplicate;
     const KqParams& p = *params;
-    const Shift& s = p.shifts[qBound(0, shift, 3)];
+    const int used = classifyingShift(planRow(db, e->empid), shift);
+    const Shift& s = p.shifts[used];
     const SwipeVerdict v = clockIn ? classifySwipeIn(s.start, now.time(), p.cd, p.qq)
                                    : classifySwipeOut(s.end, now.time(), p.zt, p.qq);
-    const KqRow row{e->empid, e->empname, shiftName(shift), rq, stampOf(now.date(), now.time()), zt,
+    const KqRow row{e->empid, e->empname, shiftName(used), rq, stampOf(now.date(), now.time()), zt,
                     v.bz,     v.jg};
     return writeOnce(db, row, written);
 }
@@ -104,7 +105,7 @@ Outcome recordLeave(db::Db& db, const QString& typed, int shift, const QString& 
         return Outcome::UnknownNumber;
     const KqRow row{e->empid,
                     e->empname,
-                    shiftName(shift),
+                    shiftName(classifyingShift(planRow(db, e->empid), shift)),
                     dateText(now.date()),
                     stampOf(now.date(), now.time()),
                     QStringLiteral("请假"),
@@ -113,15 +114,27 @@ Outcome recordLeave(db::Db& db, const QString& typed, int shift, const QString& 
     return writeAny(db, row, written);
 }
 
-QString plannedShift(db::Db& db, const QString& empid) {
+std::optional<QString> planRow(db::Db& db, const QString& empid) {
     const QList<QVariantMap> rows =
         db.select(QStringLiteral("SELECT bc FROM tbl_ygpb WHERE empid = :id"), {{"id", empid}});
-    return rows.isEmpty() ? QString() : rows.first().value("bc").toString().trimmed();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().value("bc").toString().trimmed();
+}
+
+QString plannedShift(db::Db& db, const QString& empid) {
+    return planRow(db, empid).value_or(QString());
+}
+
+int classifyingShift(const std::optional<QString>& planned, int picked) {
+    if (!planned)
+        return qBound(0, picked, 3);
+    return planned->trimmed() == QStringLiteral("早班") ? 0 : 1;
 }
 
 namespace {
 const Shift& plannedTimes(const KqParams& p, const QString& bc) {
-    return bc.trimmed() == QStringLiteral("早班") ? p.shifts[0] : p.shifts[1];
+    return p.shifts[classifyingShift(bc, 0)];
 }
 } // namespace
 

@@ -195,7 +195,7 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     // The beauty mode's goods entry, hidden as laid out.
     edt_goodscode = edit(this, "edt_goodscode");
     grid_store = ui::pickList(this, "grid_store");
-    ui::bindGrid(grid_store, store_);
+    ui::bindGrid(grid_store, store_, stockListColumns());
     grid_goods = new QTableWidget(0, int(kGoodsColumns.size()), this);
     grid_goods->setObjectName("grid_goods");
     grid_goods->setHorizontalHeaderLabels(kGoodsColumns);

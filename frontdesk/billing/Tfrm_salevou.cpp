@@ -97,7 +97,7 @@ QTableView* grid(QWidget* parent, const char* name) {
 }
 db::DataSet* setOf(QTableView* g) {
     auto* m = g ? qobject_cast<db::DataSetModel*>(g->model()) : nullptr;
-    return m ? qobject_cast<db::DataSet*>(m->parent()) : nullptr;
+    return m ? m->dataSet() : nullptr;
 }
 bool isEnter(QEvent* e) {
     if (e->type() != QEvent::KeyPress)
@@ -255,16 +255,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
                          {"servercode", "服务代号"},
                          {"servershow", "服务说明"},
                          {"servermoney", "金额"}}));
-    ui::bindGrid(grid_store, session_.dm->ADOQ_hpls,
-                 fields({{"store_id", "货品编号"},
-                         {"store_name", "货品名称"},
-                         {"store_code", "货品代号"},
-                         {"store_kind", "货品种类"},
-                         {"store_brand", "货品品牌"},
-                         {"store_num", "货品数量"},
-                         {"store_sale", "货品金额"},
-                         {"store_yxdate", "有效日期"},
-                         {"store_warehouse", "仓库"}}));
+    ui::bindGrid(grid_store, session_.dm->ADOQ_hpls, billing::stockListColumns());
     ui::bindGrid(grid_course, session_.dm->ADOQ_empdraw,
                  fields({{"lsid", "疗程编号"},
                          {"prokind", "项目种类"},

@@ -50,6 +50,15 @@ void loadStockList(db::DataSet* ds, const QString& code, const QString& warehous
     ds->reopen(sql + QStringLiteral(" ORDER BY store_code"), p);
 }
 
+QList<db::Field> stockListColumns() {
+    return {
+        {"store_id", QStringLiteral("货品编号")},    {"store_name", QStringLiteral("货品名称")},
+        {"store_code", QStringLiteral("货品代号")},  {"store_kind", QStringLiteral("货品种类")},
+        {"store_brand", QStringLiteral("货品品牌")}, {"store_num", QStringLiteral("货品数量")},
+        {"store_sale", QStringLiteral("货品金额")},  {"store_yxdate", QStringLiteral("有效日期")},
+        {"store_warehouse", QStringLiteral("仓库")}};
+}
+
 void loadCourseList(db::DataSet* ds, const QString& code, const QString& memname) {
     ds->reopen(
         QStringLiteral(

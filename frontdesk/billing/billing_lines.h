@@ -6,12 +6,10 @@
 
 #include <optional>
 
-#include "common/db/db.h"
 #include "common/base/money.h"
+#include "common/db/db.h"
 
-namespace db {
-class DataSet;
-}
+#include "common/db/dataset.h"
 
 // The lines of a bill being entered: the item lists, the price-list rule of a
 // pick, committing a line and withdrawing it. Each write is one transaction.
@@ -25,6 +23,8 @@ void loadServiceList(db::DataSet* ds, const QString& code);
 // limited to the sale warehouses that are set, by store_code.
 void loadStockList(db::DataSet* ds, const QString& code, const QString& warehouse1,
                    const QString& warehouse2);
+// The columns a list of those stock rows shows, with their captions.
+QList<db::Field> stockListColumns();
 // The member's valid courses whose servercode begins with code.
 void loadCourseList(db::DataSet* ds, const QString& code, const QString& memname);
 // Members whose memcode begins with text.

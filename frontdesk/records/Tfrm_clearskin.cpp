@@ -23,6 +23,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/records/records.h"
+#include "frontdesk/records/records_ui.h"
 
 namespace {
 const QString kYes = QStringLiteral("是");
@@ -87,7 +88,7 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
     begindate->setObjectName("begindate");
     begindate->setDisplayFormat("yyyy-MM-dd");
     place(QStringLiteral("初诊日期"), begindate);
-    memcode = edit("memcode");
+    memcode = edit("memcode", true); // filled by the member pick
     place(QStringLiteral("会员代号"), memcode);
     prokind = combo("prokind", {QStringLiteral("美容")});
     place(QStringLiteral("项目类别"), prokind);
@@ -105,10 +106,13 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
     place(QStringLiteral("包含次数"), servertime);
     exectime = edit("exectime");
     place(QStringLiteral("执行次数"), exectime);
-    servercode = edit("servercode");
+    servercode = edit("servercode", true); // filled by the service pick
     place(QStringLiteral("服务代号"), servercode);
     ynwarn = combo("ynwarn", {kYes, kNo});
     place(QStringLiteral("是否报警"), ynwarn);
+    // The member and the service are looked up by code in their name fields.
+    memname->setPlaceholderText(records::memberLookupHint());
+    servername->setPlaceholderText(records::serviceLookupHint());
     lay->addWidget(p_course);
 
     grid_member = list(this, "grid_member");

@@ -25,6 +25,7 @@ Tfrm_photonn::Tfrm_photonn(frontdesk::Session& session, QWidget* parent)
     prokind = course_->combo("prokind", QStringLiteral("项目类别："), {kPhoton});
     empname = course_->edit("empname", QStringLiteral("美容师姓名："));
     empno = course_->edit("empno", QStringLiteral("美容师编号："), true);
+    empname->setPlaceholderText(employeeLookupHint());
     drawmoney = course_->edit("drawmoney", QStringLiteral("美容师提成："));
     grid_employee = ui::pickList(this, "grid_employee");
     ui::bindGrid(grid_employee, employees_,

@@ -77,6 +77,10 @@ RecordRegistration::RecordRegistration(frontdesk::Session& s, const QString& kin
         memcode->hide();
         servercode->hide();
     }
+    // The numbers (and, by codes, the names) come from the picks; the lookup
+    // fields say that they take the codes.
+    memberField->setPlaceholderText(memberLookupHint());
+    serverField->setPlaceholderText(serviceLookupHint());
 }
 
 void RecordRegistration::addCommands() {

@@ -186,6 +186,18 @@ Query employeesByCode(const QString& prefix) {
             {{"p", db::likePrefix(prefix)}}};
 }
 
+QString memberLookupHint() {
+    return QStringLiteral("输入会员代号查找");
+}
+
+QString serviceLookupHint() {
+    return QStringLiteral("输入服务代号查找");
+}
+
+QString employeeLookupHint() {
+    return QStringLiteral("输入员工代号查找");
+}
+
 QList<QPushButton*> commandBar(QWidget* owner, QBoxLayout* lay,
                                const QList<std::pair<const char*, QString>>& buttons) {
     auto* bar = new QHBoxLayout;

@@ -97,6 +97,11 @@ QTableView* servicePickList(QWidget* parent, db::DataSet* services);
 Query membersByCode(const QString& prefix);
 Query servicesByCode(const QString& prefix);
 Query employeesByCode(const QString& prefix);
+// What a lookup field takes, as its placeholder says: "输入会员代号查找",
+// "输入服务代号查找", "输入员工代号查找".
+QString memberLookupHint();
+QString serviceLookupHint();
+QString employeeLookupHint();
 
 // A row of named buttons at the right of a layout, in the order given.
 QList<QPushButton*> commandBar(QWidget* owner, QBoxLayout* lay,

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +36,55 @@ void setProgramHintTiming() {
     ui::applyHintSettings(*qApp, h);
 }
 
+// The headings over the grid: the four incomes in the first row, the eight
+// blocks of columns in the second, each as wide as the columns it heads so
+// that it reads in full over them. An income of one block (the two card
+// blocks) heads it over both rows.
+QWidget* headingRows(QWidget* parent, const QTableWidget* grid) {
+    const struct {
+        const char* text;
+        int first, last;
+    } incomes[] = {{"美  发  收  入", 0, 7},
+                   {"美  容  收  入", 8, 16},
+                   {"美 发 卡", 17, 19},
+                   {"美 容 卡", 20, 22}};
+    auto* w = new QWidget(parent);
+    w->setObjectName("headings");
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(grid->frameWidth(), 0, 0, 0);
+    row->setSpacing(0);
+    auto* g = new QGridLayout;
+    g->setSpacing(0);
+    row->addLayout(g);
+    row->addStretch(1); // the headings keep to their columns' widths
+    auto label = [w](const QString& text, int width) {
+        auto* l = new QLabel(text, w);
+        l->setAlignment(Qt::AlignCenter);
+        if (width > 0)
+            l->setFixedWidth(width);
+        return l;
+    };
+    int at = 0; // the layout column of the next block
+    for (const auto& income : incomes) {
+        const int from = at;
+        for (int c = income.first; c <= income.last;) {
+            const QByteArray block = revenueColumns()[c].block;
+            int width = 0, end = c;
+            for (; end <= income.last && block == revenueColumns()[end].block; ++end)
+                width += grid->columnWidth(end);
+            if (c == income.first && end > income.last)
+                g->addWidget(label(QString::fromUtf8(income.text), width), 0, at, 2, 1);
+            else
+                g->addWidget(label(QString::fromUtf8(block), width), 1, at);
+            ++at;
+            c = end;
+        }
+        if (at - from > 1)
+            g->addWidget(label(QString::fromUtf8(income.text), 0), 0, from, 1, at - from);
+    }
+    return w;
+}
+
 } // namespace
 
 Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
@@ -54,26 +105,6 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     for (QPushButton* b : {SpeedButton2, SpeedButton4, SpeedButton5})
         top->addWidget(b);
 
-    // The block headings over the grid.
-    auto* heads = new QHBoxLayout;
-    const struct {
-        const char* text;
-        int first, last;
-    } blocks[] = {{"美  发  收  入", 0, 7},
-                  {"美  容  收  入", 8, 16},
-                  {"美 发 卡", 17, 19},
-                  {"美 容 卡", 20, 22}};
-    for (const auto& b : blocks) {
-        int w = 0;
-        for (int c = b.first; c <= b.last; ++c)
-            w += revenueColumns()[c].width;
-        auto* l = new QLabel(QString::fromUtf8(b.text), this);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFixedWidth(w);
-        heads->addWidget(l);
-    }
-    heads->addStretch();
-
     stringgrid1 = new QTableWidget(0, kRevenueColumns, this);
     stringgrid1->setObjectName("stringgrid1");
     stringgrid1->verticalHeader()->hide();
@@ -83,14 +114,25 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(12);
     stringgrid1->setFont(f);
+    // The grid's header names the column; the block it belongs to heads it in
+    // the rows above, so that neither is cut.
     QStringList labels;
-    for (int c = 0; c < kRevenueColumns; ++c) {
-        labels << QString::fromUtf8(revenueColumns()[c].block) + u'\n' +
-                      QString::fromUtf8(revenueColumns()[c].caption);
-    }
-    stringgrid1->setHorizontalHeaderLabels(labels);
     for (int c = 0; c < kRevenueColumns; ++c)
-        stringgrid1->setColumnWidth(c, revenueColumns()[c].width);
+        labels << QString::fromUtf8(revenueColumns()[c].caption);
+    stringgrid1->setHorizontalHeaderLabels(labels);
+    QHeaderView* header = stringgrid1->horizontalHeader();
+    stringgrid1->ensurePolished();
+    for (int c = 0; c < kRevenueColumns; ++c)
+        stringgrid1->setColumnWidth(c, qMax(revenueColumns()[c].width, header->sectionSizeHint(c)));
+    // The grid is as wide as its columns; the sheet around it scrolls
+    // sideways, so the headings above stay over their columns.
+    int wide = 2 * stringgrid1->frameWidth() +
+               stringgrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, stringgrid1);
+    for (int c = 0; c < kRevenueColumns; ++c)
+        wide += stringgrid1->columnWidth(c);
+    stringgrid1->setMinimumWidth(wide);
+    stringgrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget* heads = headingRows(this, stringgrid1);
 
     Label25 = new QLabel(this);
     Label25->setObjectName("Label25");
@@ -104,7 +146,7 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     auto* sheet = new QWidget(this);
     auto* sv = new QVBoxLayout(sheet);
     sv->setContentsMargins(0, 0, 0, 0);
-    sv->addLayout(heads);
+    sv->addWidget(heads);
     sv->addWidget(stringgrid1, 1);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("sheetScroll");

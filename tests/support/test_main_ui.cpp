@@ -5,6 +5,7 @@
 
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
+#include "common/ui/window_placement.h"
 #include "support/core/test_env.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::installDbErrorReporter();
+    // Windows open where the programs open them: fitted to the screen and
+    // centred on their owner.
+    ui::installWindowPlacement(app);
     // Every window test enforces it: a box asked for inside an open
     // transaction is refused, and the fixture fails the test that asked.
     ui::Messages::setStrictUnits(true);

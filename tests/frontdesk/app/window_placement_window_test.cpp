@@ -1,8 +1,12 @@
 // Tests of where windows open: never larger than the screen, centred on the main window.
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
-#include "common/ui/window_placement.h"
+#include "common/ui/dialogs.h"
+
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/shell/shell.h"
@@ -12,18 +16,17 @@ using testing_support::FrontdeskTest;
 
 namespace {
 
+// The test programs place windows as both programs do (the test main installs it).
 class Placement : public FrontdeskTest {
 protected:
     void SetUp() override {
         FrontdeskTest::SetUp();
         if (HasFatalFailure())
             return;
-        ui::installWindowPlacement(*qApp);
         ASSERT_TRUE(loginAdmin());
         frm_main->show();
     }
     void TearDown() override {
-        ui::removeWindowPlacement(*qApp);
         frm_main->hide();
         FrontdeskTest::TearDown();
     }
@@ -38,24 +41,46 @@ protected:
                 return w;
         return nullptr;
     }
+    // w lies wholly on the screen, centred on owner unless that would put
+    // part of it off the screen.
+    static void expectPlaced(const QWidget* w, const QWidget* owner, const char* what) {
+        const QRect avail = owner->screen()->availableGeometry();
+        EXPECT_TRUE(avail.contains(w->frameGeometry())) << what;
+        const QPoint off = w->frameGeometry().center() - owner->frameGeometry().center();
+        QRect centred(QPoint(), w->frameGeometry().size());
+        centred.moveCenter(owner->frameGeometry().center());
+        if (avail.contains(centred))
+            EXPECT_LE(off.manhattanLength(), 4) << what;
+    }
 };
 
 // 档案建立 and 手工考勤 open over the middle of the main window, 开单明细 too,
 // each wholly on the screen.
 TEST_F(Placement, WindowsOpenCentredOnTheMainWindowAndOnTheScreen) {
-    const QRect avail = frm_main->screen()->availableGeometry();
     for (const char* command : {"suiButton11", "N310", "suiButton8"}) {
         QWidget* w = open(command);
         ASSERT_NE(w, nullptr) << command;
-        EXPECT_TRUE(avail.contains(w->frameGeometry())) << command;
-        const QPoint off = w->frameGeometry().center() - frm_main->frameGeometry().center();
-        // Centred, unless that would put part of it off the screen.
-        QRect centred(QPoint(), w->frameGeometry().size());
-        centred.moveCenter(frm_main->frameGeometry().center());
-        if (avail.contains(centred))
-            EXPECT_LE(off.manhattanLength(), 4) << command;
+        expectPlaced(w, frm_main, command);
         w->close();
     }
+}
+
+// 档案建立's 新增 opens the registration over the middle of the list, wholly
+// on the screen.
+TEST_F(Placement, TheRegistrationOpensCentredOnItsList) {
+    QWidget* list = open("suiButton11");
+    ASSERT_NE(list, nullptr);
+    bool shown = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        shown = d.isVisible();
+        expectPlaced(&d, list, "registration");
+        d.reject();
+    });
+    QPushButton* add = list->findChild<QPushButton*>("sb_xz");
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    list->close();
 }
 
 // A window wider than the screen is made to fit it; its sheet scrolls.

@@ -251,6 +251,49 @@ TEST_F(Attendance, ManualReadsThePlanByNumber) {
               Outcome::Recorded);
 }
 
+// One schedule rule for both windows: a planned employee is held to his plan
+// whatever shift the swipe window has picked; only an employee outside the
+// plan is held to the picked shift.
+TEST_F(Attendance, SwipeHoldsAPlannedEmployeeToHisPlan) {
+    addEmployee("E01", "早者", "x");
+    addEmployee("E02", "晚者", "x");
+    addEmployee("E03", "无班", "x");
+    db().exec("INSERT INTO tbl_ygpb (empid, empname, bc) VALUES ('E01', '早者', '早班'), "
+              "('E02', '晚者', '晚班')");
+    struct Case {
+        const char* empid;
+        bool in;
+        int picked;
+        const char* now;
+        const char* bc;
+        const char* jg;
+        const char* bz;
+    };
+    const Case cases[] = {
+        {"E01", false, 1, "18:00:00", "一班", "正点下班", ""},
+        {"E02", true, 0, "13:20:00", "二班", "迟到", "迟到20分钟"},
+        {"E03", true, 1, "13:20:00", "二班", "迟到", "迟到20分钟"},
+        {"E03", false, 0, "13:30:00", "一班", "旷工", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.empid) + " at " + c.now);
+        KqRow row;
+        ASSERT_EQ(swipe(db(), c.empid, c.in, c.picked, at(c.now), &row), Outcome::Recorded);
+        EXPECT_EQ(row.bc, QString::fromUtf8(c.bc));
+        EXPECT_EQ(row.jg, QString::fromUtf8(c.jg));
+        EXPECT_EQ(row.bz, QString::fromUtf8(c.bz));
+    }
+    // The manual window measures against the same shift (its own count
+    // leaves out the tolerance: 20 minutes late less 10).
+    KqRow manual;
+    ASSERT_EQ(recordManual(db(), "E02", ManualKind::In, QDate(2026, 6, 16), t("13:20:00"), &manual),
+              Outcome::Recorded);
+    EXPECT_EQ(manual.bz, QStringLiteral("迟到10分钟"));
+    KqRow leave;
+    ASSERT_EQ(recordLeave(db(), "E02", 0, "", at("14:00:00"), &leave), Outcome::Recorded);
+    EXPECT_EQ(leave.bc, QStringLiteral("二班"));
+}
+
 // Before the parameters are saved no clock event is classified; leave is
 // still recorded.
 TEST_F(Attendance, WithoutParametersOnlyLeaveIsRecorded) {

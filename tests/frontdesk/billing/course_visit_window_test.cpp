@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -351,6 +352,41 @@ TEST_F(CourseVisitWindows, UsedNumberIsRefusedAndTheGoodsFollowTheNewLine) {
               1);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", firstLine}}),
               0);
+}
+
+// The headers of a window's lists that show a column's name, not its caption.
+QStringList rawHeaders(QWidget* window) {
+    static const QRegularExpression raw(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    QStringList out;
+    for (const QTableView* g : window->findChildren<QTableView*>()) {
+        const QAbstractItemModel* m = g->model();
+        for (int c = 0; m && c < m->columnCount(); ++c) {
+            const QString h = m->headerData(c, Qt::Horizontal).toString();
+            if (raw.match(h).hasMatch())
+                out << g->objectName() + u':' + h;
+        }
+    }
+    return out;
+}
+
+// The visit window's lists, the goods entry's among them, and the billing
+// window's head their columns with captions.
+TEST_F(CourseVisitWindows, EveryListHeadsItsColumnsWithCaptions) {
+    addStock(db(), "G9", QStringLiteral("洗发水"), "xfs", 10);
+    db::unitOfWork(db(), [&] { stock::rebuild(db()); });
+    CourseVisitPage* p = page(1);
+    QStringList raw = {QStringLiteral("not opened")};
+    inVisit([&](TFrmchange& v) {
+        v.edt_goodscode->setText("xfs");
+        v.goodscodeChange();
+        type(v.edt_mrsname, "l");
+        raw = rawHeaders(&v);
+        v.bt_close->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join(' ').toStdString();
+    EXPECT_TRUE(rawHeaders(w).isEmpty()) << rawHeaders(w).join(' ').toStdString();
 }
 
 TEST_F(CourseVisitWindows, BeautyGoodsGridStillWritesItsStockRows) {

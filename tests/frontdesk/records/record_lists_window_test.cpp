@@ -430,6 +430,75 @@ TEST_F(RecordLists, PhotonRegistrationIsListedByThePhotonListOnly) {
     EXPECT_EQ(col("SELECT comdiag FROM tbl_clearskin WHERE cardid = 'P7'"), QStringLiteral("色斑"));
 }
 
+// Each registration as its list's 新增 opens it: the fields the picks fill
+// are read-only, the fields to type in say which code they take, and the
+// codes typed there find the member and the service.
+TEST_F(RecordLists, RegistrationsSayWhereTheCodesGoAndFindThem) {
+    addMember();
+    addService(QStringLiteral("护理"), "hl");
+    const QString memberHint = QStringLiteral("输入会员代号查找");
+    const QString serviceHint = QStringLiteral("输入服务代号查找");
+    const QString beauticianHint = QStringLiteral("输入员工代号查找");
+    const struct {
+        const char* name;
+        std::function<RecordList*()> list;
+        QStringList readOnly;
+        bool beautician; // a beautician picked by code too
+    } cases[] = {
+        {"skin",
+         [this] { return open<Tfrm_clearskinn>(); },
+         {"memno", "memcode", "serverid", "servercode"},
+         false},
+        {"hair", [this] { return open<Tmfdjl>(); }, {"memno", "serverid"}, false},
+        {"slimming", [this] { return open<Tfrm_reduceweightt>(); }, {"memno", "serverid"}, false},
+        {"photon",
+         [this] { return open<Tfrm_photon>(); },
+         {"memno", "memname", "serverid", "servername", "empno"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordList* list = c.list();
+        ui::pushDialogScript([&](QDialog& d) {
+            auto field = [&d](const char* name) { return d.findChild<QLineEdit*>(name); };
+            for (const QString& name : c.readOnly) {
+                QLineEdit* e = d.findChild<QLineEdit*>(name);
+                ASSERT_NE(e, nullptr) << name.toStdString();
+                EXPECT_TRUE(e->isReadOnly()) << name.toStdString();
+            }
+            // The one shown field of a hint, open to typing.
+            auto hinted = [&d](const QString& hint) -> QLineEdit* {
+                QList<QLineEdit*> found;
+                for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                    if (e->placeholderText() == hint && !e->isHidden() && !e->isReadOnly())
+                        found << e;
+                return found.size() == 1 ? found[0] : nullptr;
+            };
+            EXPECT_EQ(hinted(beauticianHint) != nullptr, c.beautician);
+            QLineEdit* member = hinted(memberHint);
+            QLineEdit* service = hinted(serviceHint);
+            ASSERT_NE(member, nullptr);
+            ASSERT_NE(service, nullptr);
+            member->setFocus();
+            QTest::keyClicks(member, "ls");
+            QTest::keyClick(member, Qt::Key_Return);
+            service->setFocus();
+            QTest::keyClicks(service, "hl");
+            QTest::keyClick(service, Qt::Key_Return);
+            EXPECT_EQ(field("memno")->text(), "M2");
+            EXPECT_EQ(field("memcode")->text(), "ls");
+            EXPECT_EQ(field("memname")->text(), QStringLiteral("李四"));
+            EXPECT_EQ(field("serverid")->text(), "S2");
+            EXPECT_EQ(field("servercode")->text(), "hl");
+            EXPECT_EQ(field("servername")->text(), QStringLiteral("护理"));
+            d.reject();
+        });
+        QTest::mouseClick(list->button("sb_xz"), Qt::LeftButton);
+        EXPECT_EQ(ui::pendingDialogScripts(), 0);
+    }
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+}
+
 // ---- edits against the course row as it is stored
 
 struct EditCase {

@@ -2,6 +2,7 @@
 // the queries.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,51 @@ TEST_F(ReportsWindow, RevenueComputesKeepsItsResultAndResetsTheDates) {
     w.show();
     EXPECT_EQ(w.DateTimePicker1->date(), today);
     EXPECT_EQ(w.stringgrid1->item(0, 0)->text(), QStringLiteral("张三"));
+}
+
+// The grid's header names each column in full; the block and income headings
+// above read in full too, each over exactly the columns it heads.
+TEST_F(ReportsWindow, RevenueHeadingsReadInFullOverTheirColumns) {
+    ASSERT_TRUE(loginAdmin());
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    QTableWidget* grid = w.stringgrid1;
+    QHeaderView* header = grid->horizontalHeader();
+    const QStringList captions = {"姓名", "金额", "货品名称", "姓名", "金额", "卡号",
+                                  "姓名", "金额", "项目",     "姓名", "金额", "品名",
+                                  "姓名", "金额", "卡名称",   "姓名", "金额", "卡号",
+                                  "姓名", "金额", "卡号",     "姓名", "金额"};
+    ASSERT_EQ(grid->columnCount(), captions.size());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), captions[c]) << c;
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
+    }
+    const struct {
+        const char* text;
+        int first, last;
+    } headings[] = {{"美  发  收  入", 0, 7}, {"美发营业额", 0, 1},      {"产品销售收入", 2, 4},
+                    {"卡销售收入", 5, 7},     {"美  容  收  入", 8, 16}, {"美容营业额", 8, 10},
+                    {"产品销售收入", 11, 13}, {"卡销售收入", 14, 16},    {"美 发 卡", 17, 19},
+                    {"美 容 卡", 20, 22}};
+    auto* heads = w.findChild<QWidget*>("headings");
+    ASSERT_NE(heads, nullptr);
+    const QList<QLabel*> labels = heads->findChildren<QLabel*>();
+    EXPECT_EQ(labels.size(), int(std::size(headings)));
+    auto x = [&](const QWidget* on, int at) { return on->mapTo(&w, QPoint(at, 0)).x(); };
+    for (const auto& h : headings) {
+        const QString text = QString::fromUtf8(h.text);
+        const int left = x(grid->viewport(), grid->columnViewportPosition(h.first));
+        const int right =
+            x(grid->viewport(), grid->columnViewportPosition(h.last) + grid->columnWidth(h.last));
+        const QLabel* over = nullptr;
+        for (const QLabel* l : labels)
+            if (l->text() == text && x(l, 0) == left)
+                over = l;
+        ASSERT_NE(over, nullptr) << h.text;
+        EXPECT_EQ(x(over, over->width()), right) << h.text;
+        EXPECT_LE(over->fontMetrics().horizontalAdvance(text), over->contentsRect().width())
+            << h.text;
+    }
 }
 
 TEST_F(ReportsWindow, RevenuePrintHasHeaderFooterAndPageNumbersOnEveryPage) {

@@ -1,9 +1,11 @@
-// The fixture of every test: a fresh database on the engine of the run, a program folder and a fixed clock.
+// The fixture of every test: a fresh database on the engine of the run, a program folder and a
+// fixed clock.
 #include "support/core/test_env.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 
 #include "common/base/ini_file.h"
 #include "common/platform/program_dir.h"
@@ -53,7 +55,8 @@ struct ServerDatabase {
             if (!admin.open())
                 throw db::DbError("test server unreachable: " + admin.lastOpenError());
             admin.exec("DROP DATABASE IF EXISTS " + pgDatabaseName() + " WITH (FORCE)");
-            admin.exec("CREATE DATABASE " + pgDatabaseName() + " ENCODING 'UTF8' TEMPLATE template0");
+            admin.exec("CREATE DATABASE " + pgDatabaseName() +
+                       " ENCODING 'UTF8' TEMPLATE template0");
         }
         db::Db d("pg_schema", serverSettings(pgDatabaseName()), QString());
         if (!d.open())
@@ -68,9 +71,49 @@ ServerDatabase& serverDb() {
     return s;
 }
 
+// The schema and the seed rows of an SQLite database, made once per test
+// program; each test starts from a copy of the file, which takes a few
+// milliseconds where running the schema takes a few hundred.
+class SqliteTemplate {
+public:
+    QString path() {
+        if (path_.isEmpty()) {
+            dir_ = std::make_unique<QTemporaryDir>();
+            if (!dir_->isValid())
+                throw db::DbError("no folder for the template database");
+            const QString file = dir_->path() + "/template.sqlite3";
+            db::ConnectionSettings s;
+            s.engine = db::Engine::SQLite;
+            s.dataSource = file;
+            {
+                db::Db d("sqlite_template", s, dir_->path());
+                if (!d.openCreating())
+                    throw db::DbError(d.lastOpenError());
+                salondb::applySchema(d);
+                salondb::seed(d);
+                // Everything into the main file, so that a copy of it alone is whole.
+                d.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            }
+            path_ = file;
+        }
+        return path_;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path_;
+};
+
+SqliteTemplate& sqliteTemplate() {
+    static SqliteTemplate t;
+    return t;
+}
+
 } // namespace
 
-void dropServerDatabase() { serverDb().drop(); }
+void dropServerDatabase() {
+    serverDb().drop();
+}
 
 db::Engine testEngine() {
     return qEnvironmentVariable("SALON_TEST_DB").compare("postgresql", Qt::CaseInsensitive) == 0
@@ -94,16 +137,15 @@ void DbTest::SetUp() {
     dir_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
     platform::setProgramDir(dir_->path());
+    const db::ConnectionSettings settings = testSettings(dir_->path());
     if (testEngine() == db::Engine::PostgreSQL)
         serverDb().ensure();
-    db_ = std::make_unique<db::Db>("test", testSettings(dir_->path()), dir_->path());
+    else
+        ASSERT_TRUE(QFile::copy(sqliteTemplate().path(), settings.dataSource));
+    db_ = std::make_unique<db::Db>("test", settings, dir_->path());
     ASSERT_TRUE(db_->openCreating()) << db_->lastOpenError().toStdString();
-    if (testEngine() == db::Engine::PostgreSQL) {
+    if (testEngine() == db::Engine::PostgreSQL)
         salondb::truncateAndSeed(*db_);
-    } else {
-        salondb::applySchema(*db_);
-        salondb::seed(*db_);
-    }
 }
 
 void DbTest::TearDown() {
@@ -137,8 +179,11 @@ void DbTest::writeIni(const QString& fileName, const QString& extraLines) {
 
 void DbTest::addEmployee(const QString& empid, const QString& name, const QString& password,
                          const QString& zt, const QString& qx1, const QString& qx) {
-    QVariantMap v{{"empid", empid}, {"empname", name}, {"zt", zt},
-                  {"mm", password.isNull() ? QVariant() : QVariant(security::hashPassword(password))}};
+    QVariantMap v{
+        {"empid", empid},
+        {"empname", name},
+        {"zt", zt},
+        {"mm", password.isNull() ? QVariant() : QVariant(security::hashPassword(password))}};
     if (!qx1.isNull())
         v.insert("qx1", qx1);
     if (!qx.isNull())

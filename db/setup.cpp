@@ -310,8 +310,25 @@ QStringList tableNames(db::Db& db) {
 void truncateAndSeed(db::Db& db) {
     QStringList tables = tableNames(db);
     if (db.engine() == db::Engine::PostgreSQL) {
-        if (!tables.isEmpty())
-            db.exec("TRUNCATE " + tables.join(", ") + " RESTART IDENTITY CASCADE");
+        // A truncate costs the server a new file for every table and index it
+        // names, empty or not: only the tables that hold rows are truncated, and
+        // the sequences of every table's columns restart as a truncate of all
+        // would restart them.
+        QStringList probes;
+        for (const QString& t : tables)
+            probes << "SELECT '" + QString(t).replace('\'', "''") +
+                          "' AS t WHERE EXISTS (SELECT 1 FROM " + t + ")";
+        QStringList filled;
+        if (!probes.isEmpty())
+            for (const QVariantMap& r : db.select(probes.join(" UNION ALL ")))
+                filled << r.value("t").toString();
+        if (!filled.isEmpty())
+            db.exec("TRUNCATE " + filled.join(", ") + " CASCADE");
+        db.select(QStringLiteral(
+            "SELECT setval(s.seqrelid::regclass, s.seqstart, false) FROM pg_sequence s "
+            "JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = s.seqrelid "
+            "AND d.deptype IN ('a', 'i') JOIN pg_class c ON c.oid = s.seqrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"));
     } else {
         db::unitOfWork(db, [&] {
             for (const QString& t : tables)

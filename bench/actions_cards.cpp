@@ -296,7 +296,20 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
     cards::CardListQuery month;
     month.from = QDate::fromString(p.monthFrom, "yyyy-MM-dd");
     month.to = QDate::fromString(p.monthTo, "yyyy-MM-dd");
+    // The recharge window's set reads a batch at a time, as the data module's does.
     auto fill = std::make_shared<db::DataSet>(db, QStringLiteral("ADOQ_fillcard"));
+    fill->setBatches(200, QStringLiteral("lsid"));
+    // The recharge window opens on every recharge of ten years.
+    list.append(
+        {"recharge list: every recharge (recharge window)",
+         [fill] {
+             cards::loadRecharges(fill.get());
+             return fill->rowCount();
+         },
+         [&db] { return bareRows(db, QStringLiteral("SELECT * FROM tbl_fillcard ORDER BY lsid")); },
+         {},
+         {},
+         {}});
     list.append({"recharge query (one month)",
                  [fill, month] {
                      cards::loadRechargeQuery(fill.get(), month);

@@ -19,8 +19,11 @@ std::shared_ptr<db::DataSet> listSet(db::Db& db, const QString& definition) {
             if (!d.table.isEmpty())
                 ds->setTable(d.table, d.keys);
         }
-    if (definition == QLatin1String("ADOQ_jfda"))
+    if (definition == QLatin1String("ADOQ_jfda")) {
         records::installViewWriter(*ds);
+        // The record list's own set reads a batch at a time.
+        ds->setBatches(200, QStringLiteral("lsid"));
+    }
     return ds;
 }
 

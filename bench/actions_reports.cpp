@@ -14,12 +14,24 @@ int opened(db::DataSet& ds, const stockroom::BoundSql& q) {
     ds.reopen(q.sql, q.params);
     return ds.rowCount();
 }
+// A list as its window opens it, a batch at a time, with the count of the
+// whole result on its status line.
+int openedAndCounted(db::DataSet& ds, const stockroom::BoundSql& q) {
+    ds.reopen(q.sql, q.params);
+    return ds.totalCount();
+}
 } // namespace
 
 QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
     using namespace stockroom;
     QList<Action> list;
     auto ds = std::make_shared<db::DataSet>(db, QStringLiteral("bench_reports"));
+    // The document list and the stock browse read as their windows do: the
+    // first batch (the first screen), and the stock browse's count.
+    auto manage = std::make_shared<db::DataSet>(db, QStringLiteral("bench_manage"));
+    manage->setBatches(200, QStringLiteral("1"));
+    auto stock = std::make_shared<db::DataSet>(db, QStringLiteral("bench_store"));
+    stock->setBatches(200, QStringLiteral("store_date, store_yxdate"));
     const QDate from = QDate::fromString(p.monthFrom, Qt::ISODate);
     const QDate to = QDate::fromString(p.monthTo, Qt::ISODate);
     const HeaderConditions month{{}, {}, {}, {}, true, from, to};
@@ -60,7 +72,7 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
                  {}});
     // 刷新 of document management: every receipt of ten years with its totals.
     list.append({"document list: all receipts (刷新)",
-                 [ds] { return opened(*ds, headerQuery(3, nullptr)); },
+                 [manage] { return opened(*manage, headerQuery(3, nullptr)); },
                  [&db] { return bareRows(db, "SELECT * FROM instore"); },
                  {},
                  {},
@@ -87,12 +99,12 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {},
                  {}});
-    // The stock browse: the list, the count and the kind totals (summed from
-    // the rows loaded). Bare: the list's statement.
+    // The stock browse: the list's first batch, the count and the kind
+    // totals of the whole list. Bare: the list's statement.
     list.append({"stock browse with totals",
-                 [ds] {
-                     const int rows = opened(*ds, stockListQuery(nullptr));
-                     return stockKindTotals(*ds).isEmpty() ? 0 : rows;
+                 [stock, &db] {
+                     const int rows = openedAndCounted(*stock, stockListQuery(nullptr));
+                     return stockKindTotals(db, nullptr).isEmpty() ? 0 : rows;
                  },
                  [&db] { return bareRows(db, stockListQuery(nullptr).sql); },
                  {},

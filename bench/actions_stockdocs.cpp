@@ -178,6 +178,7 @@ QList<Action> stockdocsActions(db::Db& db, const Probe& p, const QString& /*prog
 
     // The open orders list, as the main window loads it for TFrmztcg.
     auto orders = std::make_shared<db::DataSet>(db, QStringLiteral("ztcg_ado"));
+    orders->setBatches(200);
     list.append({"open orders list",
                  [orders] {
                      orders->reopen(stockroom::openOrdersSql(false));

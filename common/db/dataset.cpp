@@ -6,6 +6,9 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <limits>
+
 namespace db {
 
 DataSet::DataSet(Db& db, const QString& name, QObject* parent) : QObject(parent), db_(&db) {
@@ -36,30 +39,123 @@ void DataSet::setTable(const QString& table, const QStringList& keyColumns) {
     keys_ = keyColumns;
 }
 
+namespace {
+
+bool wordAt(const QString& sql, qsizetype i, QLatin1String word) {
+    if (i > 0 && (sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))
+        return false;
+    const qsizetype end = i + word.size();
+    return QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+           (end >= sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'));
+}
+
+// Where the statement's final ORDER BY begins (outside brackets and quotes),
+// -1 without one; -2 when a LIMIT ends the statement, which batches cannot
+// read.
+qsizetype finalOrderBy(const QString& sql) {
+    int depth = 0;
+    QChar quote;
+    qsizetype at = -1;
+    bool limit = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && wordAt(sql, i, QLatin1String("ORDER"))) {
+            qsizetype j = i + 5;
+            while (j < sql.size() && sql.at(j).isSpace())
+                ++j;
+            if (wordAt(sql, j, QLatin1String("BY"))) {
+                at = i;
+                limit = false;
+            }
+        } else if (depth == 0 && wordAt(sql, i, QLatin1String("LIMIT"))) {
+            limit = true;
+        }
+    }
+    return limit ? -2 : at;
+}
+
+} // namespace
+
+void DataSet::setBatches(int size, const QString& uniqueTail) {
+    batch_ = std::max(0, size);
+    tail_ = uniqueTail.trimmed();
+}
+
+QString DataSet::baseSql() const {
+    const qsizetype at = finalOrderBy(sql_);
+    return at >= 0 ? sql_.left(at) : sql_;
+}
+
+QString DataSet::batchOrder() const {
+    const qsizetype at = finalOrderBy(sql_);
+    if (at == -2)
+        return {};
+    QString order = at >= 0 ? sql_.mid(at).trimmed().mid(5).trimmed().mid(2).trimmed() : QString();
+    while (order.endsWith(u';'))
+        order.chop(1);
+    if (!tail_.isEmpty())
+        order = order.isEmpty() ? tail_ : order + ", " + tail_;
+    return order;
+}
+
+QList<QVariantList> DataSet::readRows(QSqlQuery& q, QStringList* cols) const {
+    QSqlRecord rec = q.record();
+    QList<int> map;
+    if (fixed_) {
+        for (const Field& f : fields_) {
+            if (cols)
+                *cols << f.name;
+            map << rec.indexOf(f.name);
+        }
+    } else {
+        for (int i = 0; i < rec.count(); ++i) {
+            if (cols)
+                *cols << rec.fieldName(i);
+            map << i;
+        }
+    }
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList r;
+        r.reserve(map.size());
+        for (int i : map)
+            r.append(i >= 0 ? db::columnValue(q, i) : QVariant());
+        rows.append(std::move(r));
+    }
+    return rows;
+}
+
+QList<QVariantList> DataSet::readBatch(int offset, int count, QStringList* cols) {
+    Params p = params_;
+    p.insert(QStringLiteral("dsb_n"), count);
+    p.insert(QStringLiteral("dsb_o"), offset);
+    QSqlQuery q = db_->exec(
+        baseSql() + " ORDER BY " + batchOrder() + QStringLiteral(" LIMIT :dsb_n OFFSET :dsb_o"), p);
+    return readRows(q, cols);
+}
+
 void DataSet::open() {
     QList<QVariantList> rows;
     QStringList cols;
+    bool more = false;
     try {
-        QSqlQuery q = db_->exec(sql_, params_);
-        QSqlRecord rec = q.record();
-        QList<int> map;
-        if (fixed_) {
-            for (const Field& f : fields_) {
-                cols << f.name;
-                map << rec.indexOf(f.name);
-            }
+        if (batch_ > 0 && !batchOrder().isEmpty()) {
+            rows = readBatch(0, batch_, &cols);
+            more = rows.size() == batch_;
         } else {
-            for (int i = 0; i < rec.count(); ++i) {
-                cols << rec.fieldName(i);
-                map << i;
-            }
-        }
-        while (q.next()) {
-            QVariantList r;
-            r.reserve(map.size());
-            for (int i : map)
-                r.append(i >= 0 ? db::columnValue(q, i) : QVariant());
-            rows.append(std::move(r));
+            QSqlQuery q = db_->exec(sql_, params_);
+            rows = readRows(q, &cols);
         }
     } catch (...) {
         close();
@@ -67,10 +163,80 @@ void DataSet::open() {
     }
     columns_ = cols;
     rows_ = std::move(rows);
+    fetched_ = rowCount();
+    more_ = more;
+    total_ = -1;
     open_ = true;
     cur_ = rows_.isEmpty() ? -1 : 0;
     Q_EMIT reset();
     Q_EMIT currentRowChanged(cur_);
+}
+
+void DataSet::fetchMore() {
+    // Each batch as large as the rows read before it, up to a bound: reading
+    // to the end costs about two reads of the whole, and a scroll never waits
+    // for more than one bounded batch.
+    constexpr int kLargestBatch = 5000;
+    if (canFetchMore())
+        readOn(std::clamp(fetched_, batch_, std::max(batch_, kLargestBatch)));
+}
+
+void DataSet::fetchAll() {
+    if (canFetchMore())
+        readOn(std::numeric_limits<int>::max());
+}
+
+void DataSet::readOn(int n) {
+    QList<QVariantList> rows = readBatch(fetched_, n, nullptr);
+    more_ = rows.size() == n;
+    fetched_ += int(rows.size());
+    if (!rows.isEmpty()) {
+        const int first = rowCount();
+        Q_EMIT rowsAboutToBeAppended(first, first + int(rows.size()) - 1);
+        rows_.append(std::move(rows));
+        Q_EMIT rowsAppended();
+    }
+    // Rows another workstation added since the count show as they come.
+    if (total_ >= 0)
+        total_ = std::max(total_, rowCount() + (more_ ? 1 : 0));
+}
+
+int DataSet::totalCount() {
+    if (!more_)
+        return rowCount();
+    // Counted when first asked for, so a list that shows no count does not
+    // wait for one.
+    if (total_ < 0 && !tryReadOn([this] {
+            total_ = std::max(
+                db_->scalar("SELECT COUNT(*) FROM (" + baseSql() + ") dsb", params_).toInt(),
+                rowCount());
+        }))
+        return rowCount();
+    return total_;
+}
+
+QVariantList DataSet::aggregate(const QStringList& expressions) {
+    QVariantList out;
+    QSqlQuery q =
+        db_->exec("SELECT " + expressions.join(", ") + " FROM (" + baseSql() + ") dsb", params_);
+    if (q.next())
+        for (int i = 0; i < expressions.size(); ++i)
+            out << db::columnValue(q, i);
+    return out;
+}
+
+QList<QVariantList> DataSet::aggregateBy(const QString& groupBy, const QStringList& expressions) {
+    QList<QVariantList> out;
+    QSqlQuery q = db_->exec("SELECT " + groupBy + ", " + expressions.join(", ") + " FROM (" +
+                                baseSql() + ") dsb GROUP BY " + groupBy + " ORDER BY " + groupBy,
+                            params_);
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i <= expressions.size(); ++i)
+            r << db::columnValue(q, i);
+        out << r;
+    }
+    return out;
 }
 
 namespace {
@@ -82,6 +248,25 @@ DataSet::ErrorReporter& errorReporter() {
 
 void DataSet::setErrorReporter(ErrorReporter r) {
     errorReporter() = std::move(r);
+}
+
+// A further batch asked for by a grid or a walk: a failure is shown.
+bool DataSet::tryFetchMore() {
+    return tryReadOn([this] { fetchMore(); });
+}
+
+bool DataSet::tryReadOn(const std::function<void()>& read) {
+    try {
+        read();
+        return true;
+    } catch (const DbError& e) {
+        if (errorReporter())
+            errorReporter()(e);
+        else
+            qWarning("%s", qPrintable(e.message()));
+        close();
+        return false;
+    }
 }
 
 bool DataSet::tryOpen() {
@@ -101,6 +286,9 @@ void DataSet::close() {
     bool had = open_ || !rows_.isEmpty();
     rows_.clear();
     open_ = false;
+    fetched_ = 0;
+    more_ = false;
+    total_ = -1;
     cur_ = -1;
     if (had) {
         Q_EMIT reset();
@@ -123,6 +311,8 @@ void DataSet::setCurrentRow(int row) {
 }
 
 bool DataSet::next() {
+    if (cur_ + 1 >= rowCount() && canFetchMore())
+        tryFetchMore();
     if (cur_ + 1 >= rowCount()) {
         cur_ = rowCount(); // past the end, as Eof
         return false;
@@ -136,12 +326,16 @@ bool DataSet::locate(const QString& column, const QVariant& v) {
     if (c < 0)
         return false;
     const QString want = v.toString().trimmed();
-    for (int i = 0; i < rows_.size(); ++i)
+    for (int i = 0;; ++i) {
+        // Not among the rows read: the rest of the result is read at once.
+        if (i >= rows_.size() &&
+            (!canFetchMore() || !tryReadOn([this] { fetchAll(); }) || i >= rows_.size()))
+            return false;
         if (rows_[i][c].toString().trimmed() == want) {
             setCurrentRow(i);
             return true;
         }
-    return false;
+    }
 }
 
 int DataSet::columnIndex(const QString& name) const {
@@ -188,6 +382,8 @@ Params DataSet::keyOf(int row) const {
 void DataSet::append(const QVariantMap& values) {
     if (table_.isEmpty())
         throw DbError("data set " + objectName() + " has no table to write");
+    // The new row joins at the end of the whole result, not amid it.
+    fetchAll();
     QVariantMap v;
     if (fixed_) {
         // Only the fields of the fixed list can be written through the set.
@@ -251,6 +447,12 @@ void DataSet::remove() {
                                keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;
+    // The rows not read yet move up by the one gone.
+    if (more_) {
+        --fetched_;
+        if (total_ > 0)
+            --total_;
+    }
     Q_EMIT rowAboutToBeRemoved(at);
     rows_.removeAt(at);
     Q_EMIT rowRemoved();
@@ -266,7 +468,8 @@ DataSetModel* DataSet::model() {
 
 // ---- model
 
-DataSetModel::DataSetModel(DataSet* ds) : QAbstractTableModel(ds), ds_(ds) {
+DataSetModel::DataSetModel(DataSet* ds, QObject* parent)
+    : QAbstractTableModel(parent ? parent : ds), ds_(ds) {
     rebuild();
     connect(ds, &DataSet::reset, this, [this] {
         beginResetModel();
@@ -279,12 +482,21 @@ DataSetModel::DataSetModel(DataSet* ds) : QAbstractTableModel(ds), ds_(ds) {
     connect(ds, &DataSet::rowAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows({}, row, row); });
     connect(ds, &DataSet::rowRemoved, this, [this] { endRemoveRows(); });
+    connect(ds, &DataSet::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(ds, &DataSet::rowsAppended, this, [this] { endInsertRows(); });
+    // A set that goes first leaves its grid empty.
+    connect(ds, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        cols_.clear();
+        endResetModel();
+    });
     connect(ds, &DataSet::rowChanged, this,
             [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
 void DataSetModel::rebuild() {
-    if (own_)
+    if (own_ || !ds_)
         return;
     cols_.clear();
     QStringList names = ds_->hasFixedFields() ? QStringList() : ds_->columnNames();
@@ -312,11 +524,20 @@ void DataSetModel::setDisplay(const QString& column, std::function<QString(const
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ds_->rowCount();
+    return parent.isValid() || !ds_ ? 0 : ds_->rowCount();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && ds_ && ds_->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid() && ds_)
+        ds_->tryFetchMore();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(cols_.size());
+    return parent.isValid() || !ds_ ? 0 : int(cols_.size());
 }
 
 QString DataSetModel::columnName(int section) const {
@@ -324,7 +545,7 @@ QString DataSetModel::columnName(int section) const {
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!ds_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QString& name = cols_[index.column()].name;
     QVariant v = ds_->value(index.row(), name);

@@ -1,8 +1,10 @@
-// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their table, and a table model over them.
+// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their
+// table, and a table model over them.
 #pragma once
 #include <QAbstractTableModel>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,8 +27,9 @@ struct Field {
 // A named query over one connection, the way the windows use one: they give
 // it new SQL text and parameters, reopen it, walk its rows through a current
 // row, and append, change or delete rows of its one table. The rows are read
-// whole on open (a static cursor); a grid bound to model() follows every
-// reopen and every change.
+// whole on open (a static cursor), or in batches for a list that grows with
+// the years (setBatches); a grid bound to model() follows every reopen and
+// every change.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ public:
     // The table that append / edit / remove write, and its key columns.
     void setTable(const QString& table, const QStringList& keyColumns);
     QString table() const { return table_; }
+    const QStringList& keyColumns() const { return keys_; }
     // For a set over a view, whose rows no one table owns: edit and remove
     // hand the current row (and the changes) to the writer instead of
     // writing table(). The writer throws DbError when it wrote nothing.
@@ -78,6 +82,33 @@ public:
     void reopen(const QString& sql, const Params& params = {});
     void refresh() { open(); }
 
+    // Reading in batches: open() reads the first `size` rows and the count of
+    // the whole result; fetchMore() reads the next batch (each as large as
+    // all rows read before it, up to a bound), as a grid scrolled to its end
+    // asks; fetchAll() reads the rest in one statement. The rows
+    // come in the SQL's own final ORDER BY followed by `uniqueTail` (columns
+    // of the result, from code): together they must order every row apart,
+    // so that one batch ends where the next begins. 0 reads whole again.
+    void setBatches(int size, const QString& uniqueTail = {});
+    bool inBatches() const { return batch_ > 0; }
+    bool canFetchMore() const { return open_ && more_; }
+    void fetchMore();
+    // fetchMore, with a failure handed to the error reporter (the set is
+    // closed then); false when it failed.
+    bool tryFetchMore();
+    void fetchAll();
+    // Rows of the whole result, read or not (rowCount() is the rows read),
+    // counted in SQL when first asked for after an open; a failure goes to
+    // the error reporter (the set is closed) and gives the rows read.
+    int totalCount();
+    // Aggregates over the whole result, read or not: `expressions` (fixed text
+    // over the result's columns, e.g. "COUNT(*)", "SUM(store_num)") as one
+    // SQL statement; their values in order. Throws DbError.
+    QVariantList aggregate(const QStringList& expressions);
+    // The same per group: each row is the `groupBy` column's value followed
+    // by the expressions' values, in the group column's order.
+    QList<QVariantList> aggregateBy(const QString& groupBy, const QStringList& expressions);
+
     int rowCount() const { return int(rows_.size()); }
     bool isEmpty() const { return rows_.isEmpty(); }
     int currentRow() const { return cur_; }
@@ -86,9 +117,12 @@ public:
         setCurrentRow(rows_.isEmpty() ? -1 : 0);
         return !rows_.isEmpty();
     }
+    // The next row; in batches, the next batch is read at the end of the rows
+    // read, so a walk from first() to atEnd() sees the whole result.
     bool next();
     bool atEnd() const { return cur_ < 0 || cur_ >= rowCount(); }
-    // Moves to the first row whose column equals v (compared as trimmed text).
+    // Moves to the first row whose column equals v (compared as trimmed
+    // text), reading further batches until it is found.
     bool locate(const QString& column, const QVariant& v);
 
     QStringList columnNames() const { return columns_; }
@@ -122,10 +156,23 @@ Q_SIGNALS:
     void rowInserted();
     void rowAboutToBeRemoved(int row);
     void rowRemoved();
+    // Around a batch joining the rows read.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
 
 private:
     Params keyOf(int row) const;
     QString keyWhere() const;
+    // Reads the rows of q in the set's columns.
+    QList<QVariantList> readRows(QSqlQuery& q, QStringList* cols) const;
+    QList<QVariantList> readBatch(int offset, int count, QStringList* cols);
+    // Reads up to n further rows of the result and appends them.
+    void readOn(int n);
+    // Runs a further read; a failure goes to the error reporter and closes the set.
+    bool tryReadOn(const std::function<void()>& read);
+    // The SQL without its final ORDER BY, and that clause's list.
+    QString baseSql() const;
+    QString batchOrder() const;
 
     Db* db_;
     QString sql_;
@@ -141,6 +188,11 @@ private:
     int cur_ = -1;
     bool open_ = false;
     DataSetModel* model_ = nullptr;
+    int batch_ = 0;     // 0: read whole
+    QString tail_;      // the batches' unique order after the SQL's own
+    int fetched_ = 0;   // rows of the result read so far (the next offset)
+    bool more_ = false; // the last batch was full: more may follow
+    int total_ = -1;    // the whole result's count while more_, -1 until counted
 };
 
 // The grid side of a data set: columns are its fields (hidden ones left out),
@@ -148,11 +200,15 @@ private:
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit DataSetModel(DataSet* ds);
+    // A grid's model belongs to the grid (parent), the set's own to the set.
+    explicit DataSetModel(DataSet* ds, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    DataSet* dataSet() const { return ds_; }
     QString columnName(int section) const;
     // A grid's own column list (names and titles), in place of the fields.
     void setColumns(const QList<Field>& columns);
@@ -161,7 +217,7 @@ public:
 
 private:
     void rebuild();
-    DataSet* ds_;
+    QPointer<DataSet> ds_; // a grid's model may outlive its set by a moment
     QList<Field> cols_;
     bool own_ = false;
     QHash<QString, std::function<QString(const QVariant&)>> display_;

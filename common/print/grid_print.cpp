@@ -53,9 +53,12 @@ QSize a4Pixels(bool landscape) {
     return landscape ? QSize(1123, 794) : QSize(794, 1123);
 }
 
-Grid gridFromModel(const QAbstractItemModel& model, const QStringList& titleLines) {
+Grid gridFromModel(QAbstractItemModel& model, const QStringList& titleLines) {
     Grid g;
     g.titleLines = titleLines;
+    // A list read in batches prints every row, the ones not shown yet too.
+    while (model.canFetchMore({}))
+        model.fetchMore({});
     for (int c = 0; c < model.columnCount(); ++c)
         g.headers << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
     for (int r = 0; r < model.rowCount(); ++r) {

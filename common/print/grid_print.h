@@ -54,8 +54,9 @@ struct Grid {
     double bodyPixels = 13;
 };
 
-// The columns (titles) and rows of a model as shown, texts trimmed.
-Grid gridFromModel(const QAbstractItemModel& model, const QStringList& titleLines);
+// The columns (titles) and rows of a model as shown, texts trimmed; a model
+// that fetches in batches is read to its end first.
+Grid gridFromModel(QAbstractItemModel& model, const QStringList& titleLines);
 
 // The fitted widths of the grid's columns, in pixels, before any narrowing.
 QList<double> fittedWidths(const Grid& g);

@@ -3,14 +3,25 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QTableView>
 
 namespace ui {
 void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns) {
-    db::DataSetModel* m = columns.isEmpty() ? ds->model() : new db::DataSetModel(ds);
+    // The grid's own model: it lives and dies with the grid (its window),
+    // however long the set lives; a model the grid had from before goes.
+    auto* m = new db::DataSetModel(ds, grid);
     if (!columns.isEmpty())
         m->setColumns(columns);
+    auto* before = qobject_cast<db::DataSetModel*>(grid->model());
+    QItemSelectionModel* beforeSelection = grid->selectionModel();
     grid->setModel(m);
+    if (before && before->parent() == grid) {
+        before->deleteLater();
+        // The view leaves its old selection model to the caller.
+        if (beforeSelection && beforeSelection->parent() == grid)
+            beforeSelection->deleteLater();
+    }
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -25,12 +36,17 @@ void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns
         if (grid->currentIndex().row() != row)
             grid->setCurrentIndex(idx);
     };
-    QObject::connect(ds, &db::DataSet::currentRowChanged, grid, sync);
-    QObject::connect(m, &QAbstractItemModel::modelReset, grid, [ds, sync] { sync(ds->currentRow()); });
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, ds,
-                     [ds](const QModelIndex& cur) {
-                         if (cur.isValid() && cur.row() != ds->currentRow())
-                             ds->setCurrentRow(cur.row());
+    // Each connection ends with the model.
+    QObject::connect(ds, &db::DataSet::currentRowChanged, m, sync);
+    const QPointer<db::DataSet> set(ds);
+    QObject::connect(m, &QAbstractItemModel::modelReset, m, [set, sync] {
+        if (set)
+            sync(set->currentRow());
+    });
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
+                     [set](const QModelIndex& cur) {
+                         if (set && cur.isValid() && cur.row() != set->currentRow())
+                             set->setCurrentRow(cur.row());
                      });
     sync(ds->currentRow());
 }
@@ -46,6 +62,9 @@ bool moveCurrentRow(db::DataSet* ds, int key) {
     if (ds->isEmpty() || (key != Qt::Key_Up && key != Qt::Key_Down))
         return false;
     const int row = ds->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+    // Below the rows read so far: the next batch first.
+    if (row >= ds->rowCount() && ds->canFetchMore())
+        ds->tryFetchMore();
     if (row >= 0 && row < ds->rowCount())
         ds->setCurrentRow(row);
     return true;

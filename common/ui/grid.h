@@ -18,8 +18,9 @@ void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns
 // A pick list under a lookup field: a grid carrying its name that never
 // takes the focus from the field it serves.
 QTableView* pickList(QWidget* parent, const char* name);
-// Up and Down move the set's current row within its rows: true when the key
-// was one of them and the set has rows.
+// Up and Down move the set's current row within its rows (Down past the rows
+// read so far reads the next batch): true when the key was one of them and
+// the set has rows.
 bool moveCurrentRow(db::DataSet* ds, int key);
 // A grid's column list from name and (UTF-8) label pairs.
 QList<db::Field> columns(std::initializer_list<std::pair<const char*, const char*>> f);

@@ -84,4 +84,8 @@ void Tdm::createSets() {
     adoq_sdmz = set(QStringLiteral("adoq_sdmz"));
     adoq_srmm = set(QStringLiteral("adoq_srmm"));
     adoq_empin = set(QStringLiteral("adoq_empin"));
+    // The lists that grow with the years (members, issued cards, recharges,
+    // appointments) read a batch at a time, ordered apart by their key.
+    for (db::DataSet* ds : {ado_member, ADOQ_cardgrant, ADOQ_fillcard, ADOQ_bespeak})
+        ds->setBatches(200, ds->keyColumns().join(QStringLiteral(", ")));
 }

@@ -97,7 +97,7 @@ QTableView* grid(QWidget* parent, const char* name) {
 }
 db::DataSet* setOf(QTableView* g) {
     auto* m = g ? qobject_cast<db::DataSetModel*>(g->model()) : nullptr;
-    return m ? qobject_cast<db::DataSet*>(m->parent()) : nullptr;
+    return m ? m->dataSet() : nullptr;
 }
 bool isEnter(QEvent* e) {
     if (e->type() != QEvent::KeyPress)

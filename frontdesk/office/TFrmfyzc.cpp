@@ -36,6 +36,8 @@ TFrmfyzc::TFrmfyzc(frontdesk::Session& session, QWidget* parent)
     expenses_ = new db::DataSet(session_.db(), QStringLiteral("fyzc"), this);
     expenses_->setTable(QString::fromUtf8(kExpenseTable), {QStringLiteral("id")});
     expenses_->setSql(QString::fromUtf8(kExpensesSql));
+    // Years of expenses: the grid reads them a batch at a time.
+    expenses_->setBatches(200);
 
     auto* form = new QFormLayout;
     DateTimePicker1 = office_ui::datePicker(this, "DateTimePicker1");

@@ -27,6 +27,8 @@ RecordList::RecordList(frontdesk::Session& s, const QString& kind, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     jfda_ = ownSet(s, QStringLiteral("ADOQ_jfda"), this);
+    // Years of records: the grid reads them a batch at a time, by number.
+    jfda_->setBatches(200, QStringLiteral("lsid"));
     auto* outer = new QVBoxLayout(this);
     heading_ = new QLabel(this);
     heading_->setObjectName("lb_heading");

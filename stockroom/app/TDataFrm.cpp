@@ -54,6 +54,8 @@ void TDataFrm::createSets() {
     ado2 = set("ado2");
     ado3 = set("ado3");
     ztcg_ado = set("ztcg_ado");
+    // The open orders of years, read a batch at a time (by number).
+    ztcg_ado->setBatches(200);
     ado_kind = set("ado_kind");
     ado_brand = set("ado_brand");
     ado_vou = set("ado_vou");

@@ -98,6 +98,8 @@ TFrmmanage::TFrmmanage(TDataFrm& data, QWidget* parent) : QDialog(parent), data_
     Panel1->hide();
 
     manage_ado = new db::DataSet(data_.ADOConnection1(), QStringLiteral("manage_ado"), this);
+    // Years of documents: read a batch at a time, by the number (the first column).
+    manage_ado->setBatches(200, QStringLiteral("1"));
     DBGrid1 = new QTableView(split);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setToolTip(QStringLiteral("数据显示区"));

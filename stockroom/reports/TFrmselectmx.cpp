@@ -34,6 +34,9 @@ TFrmselectmx::TFrmselectmx(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     resize(1014, 537);
     db::Db& db = data_.ADOConnection1();
     selectmx_ado = new db::DataSet(db, QStringLiteral("selectmx_ado"), this);
+    // Every line of years of documents: read a batch at a time, by document
+    // and goods (one line each within a kind).
+    selectmx_ado->setBatches(200, QStringLiteral("1, 2"));
 
     TabControl1 = new QTabBar(this);
     TabControl1->setObjectName("TabControl1");
@@ -236,8 +239,8 @@ void TFrmselectmx::sb_refreshClick() {
 }
 
 void TFrmselectmx::sb_countClick() {
-    Label1->setText(QStringLiteral("当前条件共有 ：") + QString::number(selectmx_ado->rowCount()) +
-                    QStringLiteral(" 条记录！"));
+    Label1->setText(QStringLiteral("当前条件共有 ：") +
+                    QString::number(selectmx_ado->totalCount()) + QStringLiteral(" 条记录！"));
 }
 
 void TFrmselectmx::sb_infoClick() {

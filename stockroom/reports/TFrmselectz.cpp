@@ -32,6 +32,8 @@ TFrmselectz::TFrmselectz(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     resize(800, 550);
     db::Db& db = data_.ADOConnection1();
     select_adoz = new db::DataSet(db, QStringLiteral("select_adoz"), this);
+    // Years of documents: read a batch at a time, by the number (the first column).
+    select_adoz->setBatches(200, QStringLiteral("1"));
     select_adom = new db::DataSet(db, QStringLiteral("select_adom"), this);
 
     DBGrid1 = new QTableView(this);
@@ -210,7 +212,7 @@ void TFrmselectz::sb_detailClick() {
 }
 
 void TFrmselectz::sb_countClick() {
-    aa->setText(QStringLiteral("[ 当前 ") + QString::number(select_adoz->rowCount()) +
+    aa->setText(QStringLiteral("[ 当前 ") + QString::number(select_adoz->totalCount()) +
                 QStringLiteral(" 条记录！]"));
 }
 

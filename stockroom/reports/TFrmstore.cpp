@@ -19,6 +19,7 @@
 
 #include "common/db/dataset.h"
 #include "common/print/grid_print_ui.h"
+#include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/list_grid_ui.h"
@@ -37,6 +38,9 @@ TFrmstore::TFrmstore(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
     db::Db& db = data_.ADOConnection1();
     store_ado = new db::DataSet(db, QStringLiteral("store_ado"), this);
     store_ado->setHiddenFields({QStringLiteral("store_price")});
+    // Ten years of stock rows: the grid reads them a batch at a time, each
+    // row told apart by its goods, warehouse and dates.
+    store_ado->setBatches(200, QStringLiteral("store_date, store_yxdate"));
 
     auto* bar = new QToolBar(this);
     tb_browse = rw::button(bar, "tb_browse", QStringLiteral(" 浏览 "));
@@ -183,13 +187,18 @@ void TFrmstore::storeref() {
     const StockConditions* cond = filtered_ ? &c : nullptr;
     if (!rw::reopenOrKeep(store_ado, stockListQuery(cond), this))
         return;
-    StatusBar1->setText(QStringLiteral("当前共有：") + QString::number(store_ado->rowCount()) +
+    StatusBar1->setText(QStringLiteral("当前共有：") + QString::number(store_ado->totalCount()) +
                         QStringLiteral(" 条记录！"));
     rw::setWidths(DBGrid1, [](int col) { return col == 2 ? 100 : col == 7 ? 30 : 60; });
-    // The totals of the rows just loaded: the list, the count and the pane
-    // show one filter. Without a group the pane is emptied: another
-    // filter's figures would mislead.
-    RichEdit1->setPlainText(stockTotalsText(stockKindTotals(*store_ado)));
+    // The totals of the whole list, read into the grid or not: the list, the
+    // count and the pane show one filter. Without a group the pane is
+    // emptied: another filter's figures would mislead.
+    try {
+        RichEdit1->setPlainText(stockTotalsText(stockKindTotals(store_ado->database(), cond)));
+    } catch (const db::DbError& e) {
+        RichEdit1->clear();
+        ui::showDbError(e, this);
+    }
 }
 
 namespace {
@@ -230,5 +239,12 @@ void TFrmstore::tb_printClick() {
     // Before the list is loaded there is nothing to print.
     if (!store_ado->isOpen())
         return;
+    // The printout takes every row of the list, the ones not read yet too.
+    try {
+        store_ado->fetchAll();
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+        return;
+    }
     print::previewBanded(report(), this);
 }

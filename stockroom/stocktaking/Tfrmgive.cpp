@@ -35,6 +35,9 @@ Tfrmgive::Tfrmgive(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     give_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("ado_give"), this);
     give_mx_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("give_mx"), this);
+    // Every stock row to pick from: read a batch at a time, each row told
+    // apart by its goods, warehouse and dates.
+    give_mx_->setBatches(200, QStringLiteral("store_warehouse, store_date, store_yxdate"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
     ui::bindGrid(DBGrid1, give_,
@@ -165,6 +168,9 @@ bool Tfrmgive::eventFilter(QObject* o, QEvent* e) {
     if (o == LabeledEdit3 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int row = give_mx_->currentRow();
+        // Below the rows read so far: the next batch first.
+        if (k->key() == Qt::Key_Down && row + 1 >= give_mx_->rowCount() && give_mx_->canFetchMore())
+            give_mx_->tryFetchMore();
         if (k->key() == Qt::Key_Down && row + 1 < give_mx_->rowCount()) {
             give_mx_->setCurrentRow(row + 1);
             return true;

@@ -7,7 +7,7 @@ target_link_libraries(load_bench_till PUBLIC salondb frontdesk_billing_rules fro
 target_include_directories(load_bench_till PUBLIC ${PROJECT_SOURCE_DIR})
 salon_pch(load_bench_till core)
 
-add_executable(load_bench load_bench_main.cpp)
+add_executable(load_bench load_bench_main.cpp load_bench_machine.cpp load_bench_machine.h)
 target_link_libraries(load_bench PRIVATE load_bench_till)
 add_executable(crash_test crash_test.cpp)
 target_link_libraries(crash_test PRIVATE load_bench_till)

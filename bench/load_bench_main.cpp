@@ -3,11 +3,15 @@
 // invariants.
 //
 //   load_bench [--engine sqlite|postgresql] [--db FILE] [--pg HOST:PORT] [--pgdb NAME]
-//              [--pguser USER] [--tills 1,10,50] [--processes P] [--seconds S] [--seed N]
+//              [--pguser USER] [--tills 1,10,50,100] [--processes P] [--seconds S] [--seed N]
+//              [--pin CORES] [--waits]
 //
 // Each N runs on a database made anew. With --processes P the tills are
 // split over P processes of this program (several programs on one PC, as
-// SQLite is used); otherwise they are threads of this one.
+// SQLite is used); otherwise they are threads of this one. --pin keeps the
+// tills on the given cores ("6,7", "4-7"), so that with a server kept on the
+// others a client starved of CPU is told apart from a server that contends;
+// --waits samples what the server's sessions wait for while the tills run.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QProcess>
@@ -15,7 +19,10 @@
 
 #include <cstdio>
 
+#include "bench/load_bench_machine.h"
 #include "bench/load_bench_till.h"
+
+#include <optional>
 
 namespace {
 
@@ -84,7 +91,9 @@ int main(int argc, char** argv) {
     db::ConnectionSettings s;
     if (!loadbench::readCommandLine(
             app, cl,
-            {{"tills", "numbers of tills, one run each", "n,n,...", "1,10,50"},
+            {{"tills", "numbers of tills, one run each", "n,n,...", "1,10,50,100"},
+             {"pin", "cores the tills run on", "list"},
+             {"waits", "sample what the server's sessions wait for"},
              {"processes", "processes the tills are split over", "p", "1"},
              {"seconds", "length of each run", "s", "10"},
              {"seed", "random seed", "n", "20261215"},
@@ -104,6 +113,14 @@ int main(int argc, char** argv) {
     }
 
     const int processes = std::max(1, cl.value("processes").toInt());
+    if (cl.isSet("pin")) {
+        QString why;
+        if (!loadbench::pinToCores(cl.value("pin"), &why)) {
+            loadbench::say(why);
+            return 2;
+        }
+        loadbench::say(QStringLiteral("tills pinned to cores ") + cl.value("pin"));
+    }
     bool clean = true;
     loadbench::say(QStringLiteral("engine %1, %2 s per run, %3 process(es)")
                        .arg(s.engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL")
@@ -112,17 +129,22 @@ int main(int argc, char** argv) {
     loadbench::say(
         QStringLiteral("| tills | saves/s | median ms | p99 ms | number p99 | line p99 | busy | "
                        "deadlock | serialization | failures | refused | recharges | voids | "
-                       "documents | invariants |"));
+                       "documents | invariants | load |"));
     loadbench::say(QStringLiteral(
-        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"));
+        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|"));
     for (const QString& nText : cl.value("tills").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const int n = nText.toInt();
         if (n <= 0)
             continue;
         loadbench::Totals t;
         loadbench::Retries r;
+        double loadBefore = 0;
+        std::optional<loadbench::WaitSampler> waits;
         try {
             loadbench::freshDatabase(s, dir.path());
+            loadBefore = loadbench::loadAverage();
+            if (cl.isSet("waits"))
+                waits.emplace(s, dir.path());
             if (processes == 1) {
                 const loadbench::Retries before = loadbench::retries();
                 t = loadbench::runTills(s, dir.path(), n, seconds, seed);
@@ -158,6 +180,12 @@ int main(int argc, char** argv) {
             loadbench::say(QStringLiteral("database: ") + e.message());
             return 1;
         }
+        const double loadAfter = loadbench::loadAverage();
+        QString waited;
+        if (waits) {
+            waits->finish();
+            waited = waits->summary();
+        }
         QStringList broken;
         try {
             db::Db check(QStringLiteral("load_check"), s, dir.path());
@@ -166,24 +194,28 @@ int main(int argc, char** argv) {
         } catch (const db::DbError& e) {
             broken << QStringLiteral("check failed: ") + e.message();
         }
-        loadbench::say(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | ")
-                           .arg(n)
-                           .arg(t.saves / seconds, 0, 'f', 1)
-                           .arg(loadbench::percentileMs(t.saveMicros, 50), 0, 'f', 2)
-                           .arg(loadbench::percentileMs(t.saveMicros, 99), 0, 'f', 2)
-                           .arg(loadbench::percentileMs(t.numberMicros, 99), 0, 'f', 2)
-                           .arg(loadbench::percentileMs(t.lineMicros, 99), 0, 'f', 2) +
-                       QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
-                           .arg(r.busy)
-                           .arg(r.deadlock)
-                           .arg(r.serialization)
-                           .arg(t.failures)
-                           .arg(t.refusals)
-                           .arg(t.recharges)
-                           .arg(t.voids)
-                           .arg(t.documents)
-                           .arg(broken.isEmpty() ? QStringLiteral("hold")
-                                                 : QStringLiteral("%1 broken").arg(broken.size())));
+        loadbench::say(
+            QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | ")
+                .arg(n)
+                .arg(t.saves / seconds, 0, 'f', 1)
+                .arg(loadbench::percentileMs(t.saveMicros, 50), 0, 'f', 2)
+                .arg(loadbench::percentileMs(t.saveMicros, 99), 0, 'f', 2)
+                .arg(loadbench::percentileMs(t.numberMicros, 99), 0, 'f', 2)
+                .arg(loadbench::percentileMs(t.lineMicros, 99), 0, 'f', 2) +
+            QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |")
+                .arg(r.busy)
+                .arg(r.deadlock)
+                .arg(r.serialization)
+                .arg(t.failures)
+                .arg(t.refusals)
+                .arg(t.recharges)
+                .arg(t.voids)
+                .arg(t.documents)
+                .arg(broken.isEmpty() ? QStringLiteral("hold")
+                                      : QStringLiteral("%1 broken").arg(broken.size()))
+                .arg(QStringLiteral("%1–%2").arg(loadBefore, 0, 'f', 1).arg(loadAfter, 0, 'f', 1)));
+        if (!waited.isEmpty())
+            loadbench::say(QStringLiteral("  server sessions: ") + waited);
         for (const QString& f : t.failureTexts)
             loadbench::say(QStringLiteral("  failure: ") + f);
         for (const QString& b : broken.mid(0, 20))

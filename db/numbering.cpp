@@ -20,33 +20,47 @@ Reserved reserve(db::Db& db, const QString& shopcode, const QString& prefix, con
     // doubled prefix untouched; on the server engine a waiting update re-reads
     // the row another workstation just stepped, so the day test and the step
     // apply to the latest counter.
-    static const QString kReserve = QStringLiteral(
+    static const QString kStep = QStringLiteral(
         "UPDATE tbl_frontid SET "
         "basenum = CASE WHEN substr(COALESCE(hdate, ''), 1, 10) = :d "
         "THEN COALESCE(basenum, 0) + 1 ELSE 2 END, "
         "hdate = CASE WHEN substr(COALESCE(hdate, ''), 1, 10) = :d2 THEN hdate ELSE :h END "
-        "WHERE flag = :f AND (SELECT COUNT(*) FROM tbl_frontid WHERE flag = :f2) = 1 "
-        "RETURNING basenum - 1");
+        "WHERE flag = :f AND (SELECT COUNT(*) FROM tbl_frontid WHERE flag = :f2) = 1 ");
+    static const QString kReserve = kStep + QStringLiteral("RETURNING basenum - 1 AS taken");
+    // A number taken on its own on the server engine: the same step, but its
+    // commit does not wait for the log to reach the disk. Every till steps
+    // the one counter row, and a durable commit held the row for a log flush
+    // each, so the tills queued behind it. A number counts once a row saved
+    // with it commits, and that durable commit flushes the log past this step
+    // too; only a server crash in between can lose the step, and then the
+    // number goes out again, as no saved row carries it (a window still
+    // holding it meets the unique key when it saves). The setting lasts for
+    // this statement's own transaction only.
+    static const QString kReserveAlone =
+        QStringLiteral(
+            "WITH quick AS (SELECT set_config('synchronous_commit', 'off', true) AS v) ") +
+        kStep + QStringLiteral("AND (SELECT v FROM quick) = 'off' RETURNING basenum - 1 AS taken");
+    const bool alone = !db.inTransaction() && db.engine() == db::Engine::PostgreSQL;
     auto step = [&] {
         Reserved r;
-        QSqlQuery q = db.exec(kReserve, {{"d", today},
-                                         {"d2", today},
-                                         {"h", now.toString("yyyy-MM-dd hh:mm:ss")},
-                                         {"f", prefix},
-                                         {"f2", prefix}});
-        bool got = false;
-        while (q.next()) {
-            r.counter = q.value(0).toInt();
-            got = true;
-        }
-        // A statement still open would keep SQLite from committing.
-        q.finish();
+        // Through the connection's kept statement: one round trip a number,
+        // finished once read (an open statement would keep SQLite from
+        // committing).
+        const QList<QVariantMap> rows =
+            db.select(alone ? kReserveAlone : kReserve, {{"d", today},
+                                                         {"d2", today},
+                                                         {"h", now.toString("yyyy-MM-dd hh:mm:ss")},
+                                                         {"f", prefix},
+                                                         {"f2", prefix}});
+        const bool got = !rows.isEmpty();
+        if (got)
+            r.counter = rows.constLast().value(QStringLiteral("taken")).toInt();
         if (!got) {
-            const int rows =
+            const int found =
                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_frontid WHERE flag = :f"),
                           {{"f", prefix}})
                     .toInt();
-            r.error = rows == 0 ? Error::Missing : Error::Doubled;
+            r.error = found == 0 ? Error::Missing : Error::Doubled;
             return r;
         }
         r.number = shopcode + prefix + now.toString("yyyyMMddhhmmss") + QString::number(r.counter);

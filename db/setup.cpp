@@ -138,18 +138,19 @@ void rebuildSqliteTable(db::Db& db, const QString& table, const QString& stmt,
 
 // For an existing table: adds the columns the statement lists and the table
 // lacks, and widens text columns the statement declares wider than they are.
-void addMissingColumns(db::Db& db, const QString& stmt) {
+// Returns the table's name when SQLite had to make it again, else nothing.
+QString addMissingColumns(db::Db& db, const QString& stmt) {
     static const QRegularExpression re(
         R"(^CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*)\s*\((.*)\)\s*$)",
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     auto m = re.match(stmt);
     if (!m.hasMatch())
-        return;
+        return {};
     const QString table = m.captured(1);
     db.forgetTableInfo();
     QStringList have = db.columns(table);
     if (have.isEmpty())
-        return;
+        return {};
     const QStringList floating = floatingColumns(db, table);
     bool rebuild = false;
     static const QRegularExpression constraint("^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\\b",
@@ -187,6 +188,19 @@ void addMissingColumns(db::Db& db, const QString& stmt) {
     if (rebuild)
         rebuildSqliteTable(db, table, stmt, db.columns(table));
     db.forgetTableInfo();
+    return rebuild ? table : QString();
+}
+
+// A table SQLite made again has lost its planner statistics; where the
+// database had them, the tables are measured again once their indexes are
+// back, or a big table (the document lines) is read whole where an index
+// would do.
+void measureAgain(db::Db& db, const QStringList& tables) {
+    if (tables.isEmpty() ||
+        !db.exists("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"))
+        return;
+    for (const QString& t : tables)
+        db.exec("ANALYZE " + t);
 }
 
 // ---- voucher uses tied to their cash line (tbl_daijinm.lsid)
@@ -233,12 +247,15 @@ void applySchema(db::Db& db) {
                 if (auto m = dropView.match(stmt.trimmed()); m.hasMatch())
                     db.exec("DROP VIEW IF EXISTS " + m.captured(1) + " CASCADE");
         }
+        QStringList madeAgain;
         for (QString stmt : statements) {
             stmt = substitute(stmt, db);
             db.exec(stmt);
             if (stmt.startsWith("CREATE TABLE", Qt::CaseInsensitive))
-                addMissingColumns(db, stmt);
+                if (const QString t = addMissingColumns(db, stmt); !t.isEmpty())
+                    madeAgain << t;
         }
+        measureAgain(db, madeAgain);
         // The run made the stock views again, and what they count may have
         // changed: the kept balance is counted afresh from its movements.
         stock::rebuild(db);
@@ -310,8 +327,25 @@ QStringList tableNames(db::Db& db) {
 void truncateAndSeed(db::Db& db) {
     QStringList tables = tableNames(db);
     if (db.engine() == db::Engine::PostgreSQL) {
-        if (!tables.isEmpty())
-            db.exec("TRUNCATE " + tables.join(", ") + " RESTART IDENTITY CASCADE");
+        // A truncate costs the server a new file for every table and index it
+        // names, empty or not: only the tables that hold rows are truncated, and
+        // the sequences of every table's columns restart as a truncate of all
+        // would restart them.
+        QStringList probes;
+        for (const QString& t : tables)
+            probes << "SELECT '" + QString(t).replace('\'', "''") +
+                          "' AS t WHERE EXISTS (SELECT 1 FROM " + t + ")";
+        QStringList filled;
+        if (!probes.isEmpty())
+            for (const QVariantMap& r : db.select(probes.join(" UNION ALL ")))
+                filled << r.value("t").toString();
+        if (!filled.isEmpty())
+            db.exec("TRUNCATE " + filled.join(", ") + " CASCADE");
+        db.select(QStringLiteral(
+            "SELECT setval(s.seqrelid::regclass, s.seqstart, false) FROM pg_sequence s "
+            "JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = s.seqrelid "
+            "AND d.deptype IN ('a', 'i') JOIN pg_class c ON c.oid = s.seqrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"));
     } else {
         db::unitOfWork(db, [&] {
             for (const QString& t : tables)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -14,9 +15,11 @@
 // movements (the view store_moves): the sum of the quantities, the highest
 // price of the incoming movements, the highest price and sale price of any,
 // and how many movements there are. Adding movements is one upsert per key
-// that adds the change and raises the highest prices; taking movements away
-// recounts their keys without them, since a highest price can only be found
-// again from what is left.
+// that adds the change and raises the highest prices. Taking movements away
+// lowers each key's row by them while its highest prices stay (theirs were
+// below the kept ones, or another movement reaches them); otherwise the key
+// is recounted without them, since a highest price that goes can only be
+// found again from what is left.
 namespace stock {
 namespace {
 
@@ -98,6 +101,11 @@ Key keyOf(const QSqlQuery& q) {
             db::columnValue(q, 3)};
 }
 
+Key keyOf(const QVariantMap& r) {
+    return {r.value(QStringLiteral("goods_id")).toString(), r.value(QStringLiteral("goods_date")),
+            r.value(QStringLiteral("goods_yxdate")), r.value(QStringLiteral("warehouse"))};
+}
+
 // "column = :p" or "column IS NULL" for one key column; the text comes from
 // here, the value is bound.
 void match(QStringList& terms, db::Params& p, const QString& column, const QString& name,
@@ -128,8 +136,8 @@ QString keyFilter(const QString& a, const Key& k, db::Params& p) {
 void recount(db::Db& db, const Key& key, const QString& without, const db::Params& wp) {
     db::Params p;
     const QString b = keyFilter(QStringLiteral("store_balance"), key, p);
-    db.exec(QStringLiteral("SELECT moves FROM store_balance WHERE ") + b + db.dialect().forUpdate(),
-            p);
+    db.select(
+        QStringLiteral("SELECT moves FROM store_balance WHERE ") + b + db.dialect().forUpdate(), p);
     db::Params mp = wp;
     QString filter = keyFilter(QStringLiteral("m"), key, mp);
     if (!without.isEmpty())
@@ -145,9 +153,8 @@ void recount(db::Db& db, const Key& key, const QString& without, const db::Param
 
 // The keys a query of four key columns gives, added to `keys` once each.
 void readKeys(db::Db& db, const QString& sql, const db::Params& p, QList<Key>& keys) {
-    QSqlQuery q = db.exec(sql, p);
-    while (q.next()) {
-        const Key k = keyOf(q);
+    for (const QVariantMap& r : db.select(sql, p)) {
+        const Key k = keyOf(r);
         if (std::none_of(keys.begin(), keys.end(), [&](const Key& o) {
                 return o.goodsId == k.goodsId && o.goodsDate == k.goodsDate &&
                        o.goodsYxdate == k.goodsYxdate && o.warehouse == k.warehouse;
@@ -159,10 +166,134 @@ void readKeys(db::Db& db, const QString& sql, const db::Params& p, QList<Key>& k
 // The keys of the movements `filter` picks.
 void collectKeys(db::Db& db, const QString& filter, const db::Params& p, QList<Key>& keys) {
     readKeys(db,
-             QStringLiteral("SELECT DISTINCT m.goods_id, m.goods_date, m.goods_yxdate, "
-                            "m.warehouse FROM store_moves m WHERE ") +
+             QStringLiteral("SELECT DISTINCT m.goods_id AS goods_id, m.goods_date AS goods_date, "
+                            "m.goods_yxdate AS goods_yxdate, m.warehouse AS warehouse FROM "
+                            "store_moves m WHERE ") +
                  filter + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
              p, keys);
+}
+
+// Whether a kept highest value stays when movements whose highest is `gone`
+// stop counting: yes when they had none or theirs is below it; no when theirs
+// is above it or the kept one is NULL (the row does not hold them: only a
+// recount tells). Equal: `reach` is set, and another movement must reach it.
+enum class Highest { Stays, Reach, Recount };
+Highest highestAfter(const QVariant& kept, const QVariant& gone) {
+    if (gone.isNull())
+        return Highest::Stays;
+    if (kept.isNull())
+        return Highest::Recount;
+    const Money k = Money::fromVariant(kept), g = Money::fromVariant(gone);
+    return g < k ? Highest::Stays : g == k ? Highest::Reach : Highest::Recount;
+}
+
+// The movements picked by `filter` (they still count) taken away from their
+// keys. Each key's row, locked first, is lowered by their quantity and count
+// when what is left is known from the row alone; the key is recounted
+// without them when a highest price may go with them, or when the quantity
+// left is zero (a sum of NULL quantities is NULL, not zero).
+void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
+    const QList<QVariantMap> gone = db.select(
+        QStringLiteral("SELECT m.goods_id AS goods_id, m.goods_date AS goods_date, m.goods_yxdate "
+                       "AS goods_yxdate, m.warehouse AS warehouse, ROUND(SUM(m.qty), 4) AS q, "
+                       "COUNT(*) AS n, MAX(CASE WHEN m.qty > 0 THEN m.price END) AS ip, "
+                       "MAX(m.price) AS ap, MAX(m.sale) AS asale FROM store_moves m WHERE ") +
+            filter + kGroup +
+            QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse"),
+        p);
+    for (const QVariantMap& g : gone) {
+        const Key key = keyOf(g);
+        db::Params kp;
+        const QString b = keyFilter(QStringLiteral("store_balance"), key, kp);
+        const QVariantMap kept =
+            db.select(QStringLiteral("SELECT store_num, in_price, any_price, any_sale, moves FROM "
+                                     "store_balance WHERE ") +
+                          b + db.dialect().forUpdate(),
+                      kp)
+                .value(0);
+        const int n = g.value(QStringLiteral("n")).toInt();
+        const int left = kept.isEmpty() ? -1 : kept.value(QStringLiteral("moves")).toInt() - n;
+        if (left == 0) {
+            // Nothing else counts on the key: it goes, as it does from the recount.
+            db.exec(QStringLiteral("DELETE FROM store_balance WHERE ") + b, kp);
+            continue;
+        }
+        bool lower = left > 0;
+        QVariant num = kept.value(QStringLiteral("store_num"));
+        const QVariant q = g.value(QStringLiteral("q"));
+        if (lower && !q.isNull()) {
+            const Money rest =
+                num.isNull() ? Money() : Money::fromVariant(num) - Money::fromVariant(q);
+            lower = !num.isNull() && rest != Money();
+            num = rest.toString(4);
+        }
+        // The highest prices: kept column, the gone movements' column, and
+        // the condition another movement of the key meets to reach it.
+        struct Column {
+            const char *kept, *gone, *reach;
+        };
+        static const Column columns[] = {
+            {"in_price", "ip",
+             "m.qty > 0 AND ROUND(m.price, 4) >= ROUND(CAST(:x0 AS NUMERIC(19,4)), 4)"},
+            {"any_price", "ap", "ROUND(m.price, 4) >= ROUND(CAST(:x1 AS NUMERIC(19,4)), 4)"},
+            {"any_sale", "asale", "ROUND(m.sale, 4) >= ROUND(CAST(:x2 AS NUMERIC(19,4)), 4)"}};
+        // The columns whose highest another movement of the key must reach.
+        QList<int> reach;
+        for (int i = 0; lower && i < 3; ++i) {
+            switch (highestAfter(kept.value(QLatin1String(columns[i].kept)),
+                                 g.value(QLatin1String(columns[i].gone)))) {
+            case Highest::Stays:
+                break;
+            case Highest::Recount:
+                lower = false;
+                break;
+            case Highest::Reach:
+                reach << i;
+                break;
+            }
+        }
+        // Looked for kind by kind, the kind written into each statement (each
+        // is planned for that kind's part of store_moves alone), the stock
+        // base first: most keys' highest prices are already in it. A kind
+        // missing from the list only costs a recount.
+        static const char* const kinds[] = {"stalk", "3", "",   "4",  "5",  "6",  "7",
+                                            "8",     "9", "10", "12", "14", "24", "25"};
+        for (const char* kind : kinds) {
+            if (!lower || reach.isEmpty())
+                break;
+            db::Params rp = p;
+            const QString others = keyFilter(QStringLiteral("m"), key, rp) +
+                                   QStringLiteral(" AND m.src_kind = '") + QLatin1String(kind) +
+                                   QStringLiteral("' AND NOT (") + filter + QStringLiteral(")");
+            QStringList found;
+            for (int i : reach) {
+                found << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM store_moves m WHERE ") +
+                             others + QStringLiteral(" AND ") + QLatin1String(columns[i].reach) +
+                             QStringLiteral(") THEN 1 ELSE 0 END AS r") + QString::number(i);
+                rp.insert(
+                    QStringLiteral("x") + QString::number(i),
+                    Money::fromVariant(kept.value(QLatin1String(columns[i].kept))).toString(4));
+            }
+            const QVariantMap r =
+                db.select(QStringLiteral("SELECT ") + found.join(", "), rp).value(0);
+            reach.removeIf([&](int i) {
+                return r.value(QStringLiteral("r") + QString::number(i)).toInt() == 1;
+            });
+        }
+        if (!reach.isEmpty())
+            lower = false;
+        if (!lower) {
+            recount(db, key, filter, p);
+            continue;
+        }
+        kp.insert(QStringLiteral("q"),
+                  num.isNull() ? QVariant(QMetaType::fromType<QString>()) : num.toString());
+        kp.insert(QStringLiteral("n"), n);
+        db.exec(QStringLiteral("UPDATE store_balance SET store_num = ROUND(CAST(:q AS "
+                               "NUMERIC(19,4)), 4), moves = moves - :n WHERE ") +
+                    b,
+                kp);
+    }
 }
 
 // A document whose movements are added: marked before they count.
@@ -181,14 +312,29 @@ void apply(db::Db& db, const QString& filter, const db::Params& p, int sign,
             markSave(db, document->kind, document->id);
         addMoves(db, filter, p);
     } else if (sign < 0) {
-        QList<Key> keys;
-        collectKeys(db, filter, p, keys);
-        for (const Key& k : keys)
-            recount(db, k, filter, p);
+        takeAway(db, filter, p);
     }
 }
 
 const QString kDocument = QStringLiteral("m.src_kind = :sk AND m.src_id = :si");
+
+// The movements of one document. A kind of digits (they come from code) is
+// written into the text, so that each engine plans and reads only that
+// kind's part of store_moves; the connection keeps the statement prepared.
+QString documentFilter(const QString& kind, db::Params& p) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    if (digits.match(kind).hasMatch())
+        return QStringLiteral("m.src_kind = '") + kind + QStringLiteral("' AND m.src_id = :si");
+    p.insert(QStringLiteral("sk"), kind);
+    return kDocument;
+}
+
+// Kinds whose lines move no stock: orders, purchase returns, price
+// adjustments (db/schema/STOCK.md).
+bool movesNothing(const QString& kind) {
+    return kind == QStringLiteral("1") || kind == QStringLiteral("2") ||
+           kind == QStringLiteral("11");
+}
 const QString kBillLine = QStringLiteral("m.src_kind = '24' AND m.src_line = :sl");
 
 QString valueText(const QVariant& v) {
@@ -223,16 +369,15 @@ QString Key::text() const {
 }
 
 void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign) {
-    const Marked document{kind, id};
-    apply(db, kDocument, {{"sk", kind}, {"si", id}}, sign, &document);
-    // A wholesale return stops its re-issued wholesale ("…新") from counting.
-    if (kind == QStringLiteral("6") && sign > 0) {
-        const QVariant w =
-            db.scalar(QStringLiteral("SELECT wholesale_id FROM new_preject WHERE preject_id = :id"),
-                      {{"id", id}});
-        if (!w.isNull() && !w.toString().isEmpty())
-            recomputeDocument(db, QStringLiteral("5"), w.toString() + QStringLiteral("新"));
+    if (movesNothing(kind)) {
+        // Still the writer's first statement on the balance, in its order.
+        enter(db);
+        return;
     }
+    const Marked document{kind, id};
+    db::Params p{{"si", id}};
+    const QString filter = documentFilter(kind, p);
+    apply(db, filter, p, sign, &document);
 }
 
 void applyBill(db::Db& db, const QString& saleid, int sign) {
@@ -242,20 +387,22 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
         // The till's save: the bill's goods rows read straight from the bill,
         // dated by it as store_moves dates them, each added as one movement.
         QList<Movement> moves;
-        QSqlQuery q = db.exec(
+        const QList<QVariantMap> rows = db.select(
             QStringLiteral(
-                "SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, "
-                "m.goods_price, m.goods_sale FROM tbl_salevou v JOIN tbl_salevoumx x ON x.saleid "
+                "SELECT m.goods_id AS goods_id, m.goods_date AS goods_date, m.goods_yxdate AS "
+                "goods_yxdate, m.warehouse AS warehouse, m.goods_num AS goods_num, "
+                "m.goods_price AS goods_price, m.goods_sale AS goods_sale FROM tbl_salevou v JOIN "
+                "tbl_salevoumx x ON x.saleid "
                 "= v.saleid JOIN new_goods m ON m.voucher_kind = '24' AND m.voucher_id = x.lsid "
                 "WHERE v.saleid = :s AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') "
                 "FROM new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL) "
                 "ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse"),
             {{"s", saleid}});
-        while (q.next()) {
-            const QVariant num = db::columnValue(q, 4);
-            moves << Movement{keyOf(q),
-                              num.isNull() ? QString() : (-Money::fromVariant(num)).toString(4),
-                              db::columnValue(q, 5), db::columnValue(q, 6)};
+        for (const QVariantMap& r : rows) {
+            const QVariant num = r.value(QStringLiteral("goods_num"));
+            moves << Movement{
+                keyOf(r), num.isNull() ? QString() : (-Money::fromVariant(num)).toString(4),
+                r.value(QStringLiteral("goods_price")), r.value(QStringLiteral("goods_sale"))};
         }
         for (const Movement& m : moves)
             applyMovement(db, m);

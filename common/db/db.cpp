@@ -3,6 +3,7 @@
 #include "common/db/db.h"
 
 #include "common/db/identifiers.h"
+#include "common/db/kept_statements.h"
 #include "common/db/sqlite_lock.h"
 #include "common/db/unit_of_work.h"
 
@@ -16,6 +17,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace db {
@@ -97,10 +101,15 @@ Db::Db(QString connectionName, ConnectionSettings settings, QString programDir)
     : name_(std::move(connectionName)), settings_(std::move(settings)),
       programDir_(std::move(programDir)), dialect_(Dialect::create(settings_.engine)) {}
 
+namespace {
+void dropKeptSet(const Db* db);
+} // namespace
+
 Db::~Db() {
     if (depth_ > 0)
         endTransaction();
     closeHandle();
+    dropKeptSet(this);
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
 }
@@ -192,6 +201,8 @@ bool Db::openConnection(bool createFile) {
 }
 
 void Db::closeHandle() {
+    // Prepared statements belong to the connection they were prepared on.
+    forgetStatements(*this);
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase d = QSqlDatabase::database(name_, false);
         if (d.isOpen())
@@ -285,14 +296,168 @@ void Db::prepareAndBind(QSqlQuery& q, const QString& sql, const Params& params) 
     }
 }
 
+namespace {
+
+// Kept statements per connection at most. The texts are fixed in code, so
+// they do not grow with the data; the limit guards against a caller that
+// makes many texts.
+constexpr qsizetype kMaxKeptStatements = 256;
+
+bool startsWithWord(const QString& sql, QLatin1String word) {
+    const QStringView t = QStringView(sql).trimmed();
+    return t.startsWith(word, Qt::CaseInsensitive) &&
+           (t.size() == word.size() || !t.at(word.size()).isLetterOrNumber());
+}
+
+// A write whose caller reads at most the rows it affected, so that the
+// caller's query may share the kept statement's result.
+bool isPlainWrite(const QString& sql) {
+    return (startsWithWord(sql, QLatin1String("INSERT")) ||
+            startsWithWord(sql, QLatin1String("UPDATE")) ||
+            startsWithWord(sql, QLatin1String("DELETE"))) &&
+           !sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+}
+
+// DDL, after any comment lines that lead the text (as the schema files
+// write them).
+bool isSchemaChange(const QString& sql) {
+    QString t = sql.trimmed();
+    while (t.startsWith(QLatin1String("--"))) {
+        const qsizetype end = t.indexOf(u'\n');
+        t = end < 0 ? QString() : t.mid(end + 1).trimmed();
+    }
+    return startsWithWord(t, QLatin1String("CREATE")) ||
+           startsWithWord(t, QLatin1String("ALTER")) || startsWithWord(t, QLatin1String("DROP"));
+}
+
+// The named placeholders of a statement as the driver reads them: a colon
+// outside quotes, not part of a "::" cast, followed by letters, digits or _.
+QStringList placeholderNames(const QString& sql) {
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            continue;
+        }
+        if (c != u':' || (i + 1 < sql.size() && sql.at(i + 1) == u':')) {
+            if (c == u':')
+                ++i; // "::", a cast
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
+            ++j;
+        if (j > i + 1) {
+            const QString n = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(n))
+                names << n;
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+// The kept statements of each connection, beside it: a connection is used
+// by one thread at a time, the table of connections by all of them.
+struct Kept {
+    QSqlQuery query;
+    QStringList names; // its placeholders, without the colon
+};
+struct KeptSet {
+    QHash<QString, std::shared_ptr<Kept>> statements;
+    int prepared = 0;
+};
+std::mutex keptMutex;
+QHash<const Db*, std::shared_ptr<KeptSet>>& keptSets() {
+    static QHash<const Db*, std::shared_ptr<KeptSet>> sets;
+    return sets;
+}
+std::shared_ptr<KeptSet> keptSetOf(const Db* db) {
+    std::lock_guard<std::mutex> hold(keptMutex);
+    std::shared_ptr<KeptSet>& set = keptSets()[db];
+    if (!set)
+        set = std::make_shared<KeptSet>();
+    return set;
+}
+void dropKeptSet(const Db* db) {
+    std::lock_guard<std::mutex> hold(keptMutex);
+    keptSets().remove(db);
+}
+
+// Runs a statement through the connection's kept prepared form, prepared
+// on first use; `fail` turns a driver error into the connection's error.
+// The caller reads the result before it runs the next statement.
+std::shared_ptr<Kept> runKept(Db& db, const QString& sql, const Params& params,
+                              const std::function<DbError(const QSqlError&)>& fail) {
+    const std::shared_ptr<KeptSet> set = keptSetOf(&db);
+    std::shared_ptr<Kept> k = set->statements.value(sql);
+    if (!k) {
+        if (set->statements.size() >= kMaxKeptStatements)
+            set->statements.clear();
+        k = std::make_shared<Kept>(Kept{QSqlQuery(db.qdb()), placeholderNames(sql)});
+        k->query.setForwardOnly(true);
+        k->query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!k->query.prepare(sql)) {
+            const QSqlError e = k->query.lastError();
+            k.reset();
+            throw fail(e);
+        }
+        ++set->prepared;
+        set->statements.insert(sql, k);
+    }
+    // Every placeholder is bound anew: one the caller left out is NULL, as
+    // in a statement prepared for this run alone.
+    for (const QString& n : std::as_const(k->names))
+        k->query.bindValue(':' + n, params.value(n));
+    if (!k->query.exec()) {
+        const QSqlError e = k->query.lastError();
+        // Prepared again on its next use (a table changed under it, say).
+        set->statements.remove(sql);
+        k.reset();
+        throw fail(e);
+    }
+    return k;
+}
+
+} // namespace
+
+void forgetStatements(Db& db) {
+    keptSetOf(&db)->statements.clear();
+}
+
+int keptStatementsPrepared(const Db& db) {
+    return keptSetOf(&db)->prepared;
+}
+
 QSqlQuery Db::exec(const QString& sql, const Params& params) {
+    if (!params.isEmpty() && isPlainWrite(sql)) {
+        // The caller's query shares the kept statement's result: a write's
+        // caller reads at most the rows it affected, before the next run.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        ensureOpen();
+        countStatement(sql);
+        return runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); })
+            ->query;
+        QT_WARNING_POP
+    }
     ensureOpen();
     countStatement(sql);
     QSqlQuery q(qdb());
     bool ok;
     if (params.isEmpty()) {
         // Without parameters the text runs as it is: statements such as DDL
-        // cannot be prepared on the server engine.
+        // cannot be prepared on the server engine. A schema change may leave
+        // kept statements reading what is no longer there.
+        if (isSchemaChange(sql))
+            forgetStatements(*this);
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         ok = q.exec(sql);
@@ -306,19 +471,41 @@ QSqlQuery Db::exec(const QString& sql, const Params& params) {
 }
 
 int Db::execAffected(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
-    return q.numRowsAffected();
+    if (params.isEmpty())
+        return exec(sql).numRowsAffected();
+    ensureOpen();
+    countStatement(sql);
+    const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+    const int n = k->query.numRowsAffected();
+    k->query.finish();
+    return n;
 }
 
 QVariant Db::scalar(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return columnValue(q, 0);
-    return {};
+    if (params.isEmpty()) {
+        QSqlQuery q = exec(sql);
+        return q.next() ? columnValue(q, 0) : QVariant();
+    }
+    ensureOpen();
+    countStatement(sql);
+    const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+    const QVariant v = k->query.next() ? columnValue(k->query, 0) : QVariant();
+    // Finished, so that SQLite holds no statement open across the next one.
+    k->query.finish();
+    return v;
 }
 
 QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
+    std::shared_ptr<Kept> k;
+    QSqlQuery own;
+    if (params.isEmpty())
+        own = exec(sql);
+    else {
+        ensureOpen();
+        countStatement(sql);
+        k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+    }
+    QSqlQuery& q = k ? k->query : own;
     QList<QVariantMap> rows;
     QSqlRecord rec = q.record();
     while (q.next()) {
@@ -327,12 +514,19 @@ QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
             m.insert(rec.fieldName(i), columnValue(q, i));
         rows.append(m);
     }
+    q.finish();
     return rows;
 }
 
 bool Db::exists(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
-    return q.next();
+    if (params.isEmpty())
+        return exec(sql).next();
+    ensureOpen();
+    countStatement(sql);
+    const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+    const bool found = k->query.next();
+    k->query.finish();
+    return found;
 }
 
 namespace {

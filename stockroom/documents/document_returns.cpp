@@ -4,7 +4,6 @@
 #include <QHash>
 
 #include "common/db/unit_of_work.h"
-#include "db/stock_balance.h"
 #include "stockroom/documents/stock_documents.h"
 
 namespace stockroom {
@@ -291,8 +290,9 @@ saveReturn(db::Db& db, const DocumentHeader& header, const SourceKind& s, const 
         return {false, 3, check, {}};
     const SaveOutcome out = saveDocument(db, header, [&] {
         const QVariantMap head = writeRemainder(db, s, header.kind, source, header.number);
+        // The re-issue moves no stock: an order never does, and a re-issued
+        // wholesale stops counting with its return, written in this same unit.
         reissue(head, sourceHeader(db, s, source));
-        stock::applyDocument(db, QString::number(s.kind), reissueNumber(source), +1);
     });
     if (!out.saved)
         return {false, 3, notSavedMessage(out.error), {}};

@@ -475,6 +475,15 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
                     throw db::DbError(
                         QStringLiteral("此采购单已退过货，请对【%1新】入库！").arg(order));
             }
+            if (k.lineKind == QStringLiteral("6")) {
+                // The wholesale's re-issue ("…新") stops counting once its return
+                // is written: its movements leave the balance while they still
+                // count. (A re-issue written alongside, by the return itself,
+                // has never counted: nothing is taken then.)
+                const QString w = rawText(header, *k.field("wholesale_id")).trimmed();
+                if (!w.isEmpty())
+                    stock::applyDocument(db, QStringLiteral("5"), w + QStringLiteral("新"), -1);
+            }
             if (alongside)
                 alongside();
             db.insert(k.table, headerRow(db, k, header));
@@ -500,7 +509,8 @@ void removeDocument(db::Db& db, int kind, const QString& number) {
     db::unitOfWork(db, [&] {
         // The lines stop counting while header and lines still exist.
         stock::applyDocument(db, k->lineKind, n, -1);
-        // A wholesale return's re-issue ("…新") counts again once the return is gone.
+        // A wholesale return's re-issue ("…新") counts again once the return is
+        // gone: its lines join the balance then.
         QString reissue;
         if (k->lineKind == QStringLiteral("6")) {
             const QVariant w = db.scalar(
@@ -516,7 +526,7 @@ void removeDocument(db::Db& db, int kind, const QString& number) {
             QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :id"),
             {{"k", k->lineKind}, {"id", n}});
         if (!reissue.isEmpty())
-            stock::recomputeDocument(db, QStringLiteral("5"), reissue);
+            stock::applyDocument(db, QStringLiteral("5"), reissue, +1);
     });
 }
 

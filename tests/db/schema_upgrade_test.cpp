@@ -64,6 +64,30 @@ TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_salevou").toInt(), 2);
 }
 
+// SQLite widens a column by making the table again, which loses the planner's
+// statistics of it: a measured database is measured again, or the bill save's
+// goods read scans every document line of ten years.
+TEST_F(SchemaUpgrade, AWidenedTableKeepsItsPlannerStatistics) {
+    if (db().engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "PostgreSQL widens in place";
+    db().exec("DROP TABLE tbl_salevou");
+    db().exec("CREATE TABLE tbl_salevou (saleid VARCHAR(20) NOT NULL PRIMARY KEY, saledate "
+              "VARCHAR(19), ssje NUMERIC(19,4), mrormf VARCHAR(4))");
+    db().forgetTableInfo();
+    for (int i = 0; i < 20; ++i)
+        db().insert("tbl_salevou", {{"saleid", QString("B%1").arg(i)}, {"saledate", "2026-01-05"}});
+    db().exec("ANALYZE");
+    const auto measured = [&] {
+        return db().scalar("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'tbl_salevou'").toInt();
+    };
+    ASSERT_GT(measured(), 0);
+
+    salondb::applySchema(db());
+
+    EXPECT_EQ(db().columnWidth("tbl_salevou", "saleid"), 40);
+    EXPECT_GT(measured(), 0);
+}
+
 // The record file's number was half as wide as the course row's: an older
 // database takes record numbers of up to 40 bytes after the upgrade.
 TEST_F(SchemaUpgrade, TheRecordFilesNumberIsWidenedInPlace) {

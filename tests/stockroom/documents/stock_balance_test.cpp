@@ -1,6 +1,7 @@
 // The kept stock balance under the document writers: saves and deletes of every kind, the base,
 // re-issues, failures and two workstations.
 #include <functional>
+#include <tuple>
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
@@ -184,6 +185,59 @@ TEST_F(BalanceTest, ATransferTakesFromTheSourceAndGivesToTheLinesWarehouse) {
               0);
     expectStoreAsRecount();
 }
+
+// Deleting a document takes its movements away from their key: the row is
+// lowered by them while none of them can take a highest price with it, and
+// counted again otherwise. Documents of G1's batch in 主仓库, each dated
+// 2026-01-05; the last one is deleted.
+struct TakeAwayCase {
+    const char* name;
+    QList<std::tuple<int, const char*, const char*, const char*>> docs; // kind, number, num, price
+    const char* num;   // 主仓库's G1 after the delete ("": no row)
+    const char* price; // its price
+};
+class TakeAway : public BalanceTest, public ::testing::WithParamInterface<TakeAwayCase> {};
+
+TEST_P(TakeAway, TheRowLeftIsTheRecount) {
+    const TakeAwayCase& c = GetParam();
+    for (const auto& [kind, number, num, price] : c.docs) {
+        addLine(kind, number, "G1", num, price);
+        save(kind, number, "2026-01-05");
+    }
+    removeDocument(db(), std::get<0>(c.docs.last()), std::get<1>(c.docs.last()));
+    const QList<QVariantMap> rows =
+        db().select("SELECT store_num, store_price FROM store WHERE store_id = 'G1'");
+    if (QString::fromLatin1(c.num).isEmpty()) {
+        EXPECT_TRUE(rows.isEmpty());
+    } else {
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(Money::fromVariant(rows[0].value("store_num")).toString(2), c.num);
+        EXPECT_EQ(Money::fromVariant(rows[0].value("store_price")).toString(2), c.price);
+    }
+    expectStoreAsRecount();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakeAway,
+    ::testing::Values(
+        TakeAwayCase{
+            "BelowTheHighest", {{3, "RK1", "5", "14"}, {3, "RK2", "5", "10"}}, "5.00", "14.00"},
+        TakeAwayCase{
+            "TheOnlyHighest", {{3, "RK1", "5", "10"}, {3, "RK2", "5", "14"}}, "5.00", "10.00"},
+        TakeAwayCase{
+            "AnotherAtTheHighest", {{3, "RK1", "5", "14"}, {3, "RK2", "5", "14"}}, "5.00", "14.00"},
+        TakeAwayCase{
+            "AnOutgoingOne", {{3, "RK1", "5", "14"}, {7, "BS1", "2", "14"}}, "5.00", "14.00"},
+        TakeAwayCase{"OutgoingOnlyTheHighestGoes",
+                     {{7, "BS1", "2", "10"}, {7, "BS2", "2", "14"}},
+                     "-2.00",
+                     "10.00"},
+        TakeAwayCase{"NothingLeft",
+                     {{3, "RK1", "5", "10"}, {7, "BS1", "5", "10"}, {3, "RK2", "5", "10"}},
+                     "0.00",
+                     "10.00"},
+        TakeAwayCase{"TheLastMovement", {{3, "RK1", "5", "10"}}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BalanceTest, ADeletedMovementLowersTheHighestPriceAgain) {
     addLine(3, "RK1", "G1", "5", "10");

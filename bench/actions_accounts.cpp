@@ -319,44 +319,58 @@ QList<Action> accountsActions(db::Db& db, const Probe&, const QString&) {
          },
          [vb] { vb->cleanUp(); }});
 
-    // The one-month queries of the reissue and the on-account management.
-    auto bills = std::make_shared<db::DataSet>(db, "mendbills");
-    list.append({"reissue: unprinted bills (one month)",
-                 [bills, from, to] {
-                     billing::loadUnprintedBills(bills.get(), {from, to, {}, {}, {}, {}});
-                     return bills->rowCount();
-                 },
-                 [&db, from, to] {
-                     return bareRead(db,
-                                     "SELECT saleid, memno, memname, memcode, saledate, operno, "
-                                     "opername FROM tbl_salevou WHERE ynprint = ? AND ynback = ? "
-                                     "AND saledate >= ? AND saledate < ? ORDER BY saledate, saleid",
-                                     {kNo, kNo, from.toString("yyyy-MM-dd"),
-                                      to.addDays(1).toString("yyyy-MM-dd")});
-                 },
-                 {},
-                 {},
-                 {}});
-    auto gzOpen = std::make_shared<db::DataSet>(db, "gzopen");
-    auto gzClosed = std::make_shared<db::DataSet>(db, "gzclosed");
-    list.append({"on-account management (one month)",
-                 [gzOpen, gzClosed, from = gzFrom, to = gzTo] {
-                     billing::loadOpenEntries(gzOpen.get(), from, to, QStringLiteral("全部"));
-                     billing::loadClosedEntries(gzClosed.get(), from, to, QStringLiteral("全部"),
-                                                0);
-                     return gzOpen->rowCount() + gzClosed->rowCount();
-                 },
-                 [&db, from = gzFrom, to = gzTo] {
-                     const QString sql = "SELECT id, fsrq, hkrq, bhno, memname, qkmoney, proname, "
-                                         "bz, sx, flag, ynvoid FROM tbl_gzqk WHERE fsrq >= ? AND "
-                                         "fsrq <= ? AND COALESCE(hkrq, '') ";
-                     const QVariantList p{from.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")};
-                     return bareRead(db, sql + "= '' ORDER BY fsrq, id", p) +
-                            bareRead(db, sql + "<> '' ORDER BY hkrq, id", p);
-                 },
-                 {},
-                 {},
-                 {}});
+    // The queries of the reissue and the on-account management, of one month
+    // and of ten years, their lists read in batches as the windows read them.
+    const std::pair<const char*, int> spans[] = {{"one month", 0}, {"ten years", 10}};
+    for (const auto& [span, years] : spans) {
+        const QDate billsFrom = years ? to.addYears(-years) : from;
+        const QDate entriesFrom = years ? gzTo.addYears(-years) : gzFrom;
+        const QDate billsTo = to, entriesTo = gzTo;
+        auto bills = std::make_shared<db::DataSet>(db, "mendbills");
+        bills->setBatches(200);
+        list.append(
+            {QStringLiteral("reissue: unprinted bills (%1)").arg(QLatin1String(span)),
+             [bills, billsFrom, billsTo] {
+                 billing::loadUnprintedBills(bills.get(), {billsFrom, billsTo, {}, {}, {}, {}});
+                 return bills->rowCount();
+             },
+             [&db, billsFrom, billsTo] {
+                 return bareRead(db,
+                                 "SELECT saleid, memno, memname, memcode, saledate, operno, "
+                                 "opername FROM tbl_salevou WHERE ynprint = ? AND ynback = ? "
+                                 "AND saledate >= ? AND saledate < ? ORDER BY saledate, saleid",
+                                 {kNo, kNo, billsFrom.toString("yyyy-MM-dd"),
+                                  billsTo.addDays(1).toString("yyyy-MM-dd")});
+             },
+             {},
+             {},
+             {}});
+        auto gzOpen = std::make_shared<db::DataSet>(db, "gzopen");
+        auto gzClosed = std::make_shared<db::DataSet>(db, "gzclosed");
+        for (db::DataSet* ds : {gzOpen.get(), gzClosed.get()})
+            ds->setBatches(200);
+        list.append({QStringLiteral("on-account management (%1)").arg(QLatin1String(span)),
+                     [gzOpen, gzClosed, entriesFrom, entriesTo] {
+                         billing::loadOpenEntries(gzOpen.get(), entriesFrom, entriesTo,
+                                                  QStringLiteral("全部"));
+                         billing::loadClosedEntries(gzClosed.get(), entriesFrom, entriesTo,
+                                                    QStringLiteral("全部"), 0);
+                         return gzOpen->rowCount() + gzClosed->rowCount();
+                     },
+                     [&db, entriesFrom, entriesTo] {
+                         const QString sql =
+                             "SELECT id, fsrq, hkrq, bhno, memname, qkmoney, proname, "
+                             "bz, sx, flag, ynvoid FROM tbl_gzqk WHERE fsrq >= ? AND "
+                             "fsrq <= ? AND COALESCE(hkrq, '') ";
+                         const QVariantList p{entriesFrom.toString("yyyy-MM-dd"),
+                                              entriesTo.toString("yyyy-MM-dd")};
+                         return bareRead(db, sql + "= '' ORDER BY fsrq, id", p) +
+                                bareRead(db, sql + "<> '' ORDER BY hkrq, id", p);
+                     },
+                     {},
+                     {},
+                     {}});
+    }
     return list;
 }
 

@@ -326,6 +326,22 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                  {}});
     // Refunds are fewer: the month of the latest one.
     auto back = std::make_shared<db::DataSet>(db, QStringLiteral("ADOQ_backcard"));
+    // In batches as the refund window reads them (no key: every column after
+    // the list's own order).
+    back->setBatches(200, QStringLiteral("memno, memname, cardname, surmoney, grantdate, cardyj, "
+                                         "sellmoney, cardmoney, sellname, operno, opername"));
+    list.append({"refund list: every refund (refund window)",
+                 [back] {
+                     cards::loadRefunds(back.get());
+                     return back->rowCount();
+                 },
+                 [&db] {
+                     return bareRows(db, QStringLiteral("SELECT * FROM tbl_backcard ORDER BY "
+                                                        "backdate, cardid"));
+                 },
+                 {},
+                 {},
+                 {}});
     auto refundMonth = std::make_shared<cards::CardListQuery>();
     list.append(
         {"refund query (one month)",

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "bench/actions.h"
+#include "common/db/dataset.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/peak_charts.h"
 #include "frontdesk/reports/profit_turnover.h"
@@ -57,13 +58,32 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
                          return 4;
                      },
                      [&db, bareSql, range] { return bareRows(db, bareSql, range); }});
+        // As the window reads it: the first batch (the first screen), then
+        // the kind totals of the whole result.
+        auto lines = std::make_shared<db::DataSet>(db, QStringLiteral("bench_salemx"));
+        lines->setBatches(200);
+        SaleDetailFilter period;
+        period.d1 = from;
+        period.d2 = to;
+        const Query detail = saleDetailQuery(period);
+        list.append({QStringLiteral("sale detail query: ") + name + QStringLiteral(", totals"),
+                     [lines, detail] {
+                         lines->setSql(detail.sql, detail.params);
+                         kindTotals(*lines, QStringLiteral("je"));
+                         return 3;
+                     },
+                     [&db, range] {
+                         return bareRows(db,
+                                         "SELECT m.prokind, SUM(m.salemoney * m.salenum * "
+                                         "m.kwdiscount) FROM tbl_salevou v JOIN tbl_salevoumx m "
+                                         "ON m.saleid = v.saleid WHERE v.saledate >= ? AND "
+                                         "v.saledate <= ? GROUP BY m.prokind",
+                                         range);
+                     }});
         list.append({QStringLiteral("sale detail query: ") + name,
-                     [&db, from, to] {
-                         SaleDetailFilter f;
-                         f.d1 = from;
-                         f.d2 = to;
-                         const Query q = saleDetailQuery(f);
-                         return int(db.select(q.sql, q.params).size());
+                     [lines, detail] {
+                         lines->reopen(detail.sql, detail.params);
+                         return lines->rowCount();
                      },
                      [&db, range] {
                          return bareRows(db,
@@ -102,6 +122,64 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
                      range);
              }});
     }
+    // The void and designated-staff queries over long ranges, as their
+    // windows read them: the first batch (the first screen) and, apart, the
+    // kind totals of the whole result.
+    const QDate tenYears = to.addYears(-10);
+    const QVariantList tenYearRange{tenYears.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")};
+    const QVariantList yearRange{year.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")};
+    VoidLineFilter voidFilter;
+    voidFilter.d1 = tenYears;
+    voidFilter.d2 = to;
+    DesignatedFilter designatedFilter;
+    designatedFilter.d1 = year;
+    designatedFilter.d2 = to;
+    const struct {
+        QString name;
+        Query query;
+        QString bare;
+        QVariantList range;
+    } lineLists[] = {
+        {QStringLiteral("void line query: ten years"), voidLineQuery(voidFilter),
+         QStringLiteral("SELECT m.*, v.* FROM tbl_salevou v JOIN tbl_salevoumx m ON m.saleid = "
+                        "v.saleid WHERE m.ynback = '是' AND m.backdate >= ? AND m.backdate <= ?"),
+         tenYearRange},
+        {QStringLiteral("designated staff query: a year"), designatedQuery(designatedFilter),
+         QStringLiteral("SELECT m.*, v.* FROM tbl_salevou v JOIN tbl_salevoumx m ON m.saleid = "
+                        "v.saleid WHERE m.ynpoint = '是' AND v.saledate >= ? AND v.saledate <= ?"),
+         yearRange},
+    };
+    for (const auto& l : lineLists) {
+        auto ds = std::make_shared<db::DataSet>(db, QStringLiteral("bench_lines"));
+        ds->setBatches(200);
+        list.append({l.name,
+                     [ds, q = l.query] {
+                         ds->reopen(q.sql, q.params);
+                         return ds->rowCount();
+                     },
+                     [&db, bare = l.bare, range = l.range] { return bareRows(db, bare, range); }});
+        list.append({l.name + QStringLiteral(", totals"),
+                     [ds, q = l.query] {
+                         ds->setSql(q.sql, q.params);
+                         kindTotals(*ds, QStringLiteral("worth"));
+                         return 3;
+                     },
+                     [&db, bare = l.bare, range = l.range] { return bareRows(db, bare, range); }});
+    }
+    auto voidBills = std::make_shared<db::DataSet>(db, QStringLiteral("bench_voidbills"));
+    voidBills->setBatches(200);
+    list.append({QStringLiteral("void bill query: ten years"),
+                 [voidBills, tenYears, to] {
+                     const Query q = voidBillQuery(tenYears, to, {}, {}, {}, {});
+                     voidBills->reopen(q.sql, q.params);
+                     return voidBills->rowCount();
+                 },
+                 [&db, tenYearRange] {
+                     return bareRows(db,
+                                     "SELECT * FROM tbl_salevou WHERE ynback = '是' AND "
+                                     "saledate >= ? AND saledate <= ? ORDER BY saledate, saleid",
+                                     tenYearRange);
+                 }});
     return list;
 }
 

@@ -61,6 +61,22 @@ QList<Action> wagesActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {},
                  {}});
+    // The wage query's 刷新: every saved sheet, in batches as the window reads it.
+    auto saved = std::make_shared<db::DataSet>(db, "ADOQ_save");
+    saved->setBatches(200, QStringLiteral("monthgz, empno"));
+    list.append({"wage query: every saved month",
+                 [saved] {
+                     db::Params params;
+                     saved->reopen(wages::wageQuerySql({}, &params), params);
+                     return saved->rowCount();
+                 },
+                 [&db] {
+                     return bareRows(
+                         db, QStringLiteral("SELECT * FROM tbl_gz ORDER BY monthgz, empno"));
+                 },
+                 {},
+                 {},
+                 {}});
     list.append(
         {"course commissions: a month (TForm31)",
          [&db, from, to] { return int(courses::courseLineTotals(db, from, to).rows.size()); },

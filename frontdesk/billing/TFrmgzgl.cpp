@@ -45,6 +45,9 @@ TFrmgzgl::TFrmgzgl(frontdesk::Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("挂帐管理"));
     open_ = new db::DataSet(session_.dm->ADOCon(), QStringLiteral("gzopen"), this);
     closed_ = new db::DataSet(session_.dm->ADOCon(), QStringLiteral("gzclosed"), this);
+    // Years of items: both lists read a batch at a time.
+    for (db::DataSet* ds : {open_, closed_})
+        ds->setBatches(200);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     v->addLayout(top);

@@ -44,6 +44,8 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     db::Db& con = session_.dm->ADOCon();
     bills_ = new db::DataSet(con, QStringLiteral("mendbills"), this);
+    // Unprinted bills of a long range: a batch at a time.
+    bills_->setBatches(200);
     lines_ = new db::DataSet(con, QStringLiteral("mendlines"), this);
     members_ = new db::DataSet(con, QStringLiteral("mendmembers"), this);
 

@@ -16,6 +16,9 @@ Tfrm_hydkcxfx::Tfrm_hydkcxfx(frontdesk::Session& session, QWidget* parent)
     setObjectName("frm_hydkcxfx");
     setWindowTitle(QStringLiteral("会员点客查询分析"));
     lines_ = new db::DataSet(session_.db(), QStringLiteral("designated"), this);
+    // Years of lines: the grid reads them a batch at a time, the totals come
+    // from SQL over the whole result.
+    lines_->setBatches(200);
     staff_ = new db::DataSet(session_.db(), QStringLiteral("staff"), this);
     reports_ui::Fields f(this, 4);
     DateTimePicker1 =
@@ -86,9 +89,11 @@ void Tfrm_hydkcxfx::SpeedButton1Click() {
     f.mrsname = mrsname->text();
     if (!reports_ui::run(lines_, designatedQuery(f), this))
         return;
-    const KindTotals t = kindTotals(reports_ui::rowsOf(lines_), QStringLiteral("worth"));
-    fwze->setText(t.services.toString(2));
-    hpze->setText((t.cardSales + t.others).toString(2));
+    const auto t = reports_ui::kindTotalsOf(lines_, QStringLiteral("worth"), {fwze, hpze}, this);
+    if (!t)
+        return;
+    fwze->setText(t->services.toString(2));
+    hpze->setText((t->cardSales + t->others).toString(2));
 }
 
 void Tfrm_hydkcxfx::SpeedButton2Click() {

@@ -26,6 +26,9 @@ Tfrm_kdmxcxfx::Tfrm_kdmxcxfx(frontdesk::Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("开单明细查询分析"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     lines_ = new db::DataSet(session_.db(), QStringLiteral("salemx"), this);
+    // Years of lines: the grid reads them a batch at a time, the totals come
+    // from SQL over the whole result, the printout reads every row.
+    lines_->setBatches(200);
     members_ = new db::DataSet(session_.db(), QStringLiteral("members"), this);
     services_ = new db::DataSet(session_.db(), QStringLiteral("services"), this);
     stock_ = new db::DataSet(session_.db(), QStringLiteral("stock"), this);
@@ -216,10 +219,13 @@ void Tfrm_kdmxcxfx::SpeedButton1Click() {
     f.opername = suiEdit2->text();
     if (!reports_ui::run(lines_, saleDetailQuery(f), this))
         return;
-    const KindTotals t = kindTotals(reports_ui::rowsOf(lines_), QStringLiteral("je"));
-    fwze->setText(t.services.toString(1));
-    suiEdit1->setText(t.cardSales.toString(1));
-    hpze->setText(t.others.toString(1));
+    const auto t =
+        reports_ui::kindTotalsOf(lines_, QStringLiteral("je"), {fwze, suiEdit1, hpze}, this);
+    if (!t)
+        return;
+    fwze->setText(t->services.toString(1));
+    suiEdit1->setText(t->cardSales.toString(1));
+    hpze->setText(t->others.toString(1));
 }
 
 void Tfrm_kdmxcxfx::SpeedButton4Click() {
@@ -242,6 +248,8 @@ void Tfrm_kdmxcxfx::SpeedButton4Click() {
     for (int i = 0; i < int(std::size(cols)); ++i)
         r.columns[i].width =
             (i + 1 < int(std::size(cols)) ? cols[i + 1].x : r.bandWidth) - cols[i].x;
+    if (!reports_ui::readAll(lines_, this))
+        return;
     for (int row = 0; row < lines_->rowCount(); ++row) {
         QStringList cells;
         for (const auto& c : cols)

@@ -17,6 +17,8 @@ Tfrm_kdzfzhcx::Tfrm_kdzfzhcx(frontdesk::Session& session, QWidget* parent)
     setObjectName("frm_kdzfzhcx");
     setWindowTitle(QStringLiteral("开单作废综合查询"));
     bills_ = new db::DataSet(session_.db(), QStringLiteral("voidbills"), this);
+    // The voided bills of a long range: a batch at a time.
+    bills_->setBatches(200);
     lines_ = new db::DataSet(session_.db(), QStringLiteral("voidlines"), this);
     members_ = new db::DataSet(session_.db(), QStringLiteral("members"), this);
     auto* heading = new QLabel(QStringLiteral("开单作废综合查询"), this);

@@ -17,6 +17,9 @@ Tfrm_tdmxcx::Tfrm_tdmxcx(frontdesk::Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("退单明细查询"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     lines_ = new db::DataSet(session_.db(), QStringLiteral("voided"), this);
+    // Years of lines: the grid reads them a batch at a time, the totals come
+    // from SQL over the whole result.
+    lines_->setBatches(200);
     members_ = new db::DataSet(session_.db(), QStringLiteral("members"), this);
     services_ = new db::DataSet(session_.db(), QStringLiteral("services"), this);
     stock_ = new db::DataSet(session_.db(), QStringLiteral("stock"), this);
@@ -139,9 +142,11 @@ void Tfrm_tdmxcx::SpeedButton1Click() {
     f.mrsname = heldMrsname;
     if (!reports_ui::run(lines_, voidLineQuery(f), this))
         return;
-    const KindTotals t = kindTotals(reports_ui::rowsOf(lines_), QStringLiteral("worth"));
-    fwze->setText(t.services.toString(2));
-    hpze->setText((t.cardSales + t.others).toString(2));
+    const auto t = reports_ui::kindTotalsOf(lines_, QStringLiteral("worth"), {fwze, hpze}, this);
+    if (!t)
+        return;
+    fwze->setText(t->services.toString(2));
+    hpze->setText((t->cardSales + t->others).toString(2));
 }
 
 void Tfrm_tdmxcx::SpeedButton2Click() {

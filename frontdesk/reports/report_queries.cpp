@@ -2,6 +2,7 @@
 // salon-goods usage, designated staff, goods sales.
 #include "frontdesk/reports/report_queries.h"
 
+#include "common/db/dataset.h"
 #include "common/db/like.h"
 
 namespace frontdesk::reports {
@@ -111,18 +112,33 @@ Query saleDetailQuery(const SaleDetailFilter& f) {
     return q;
 }
 
+namespace {
+void addByKind(KindTotals& t, const QString& kind, Money m) {
+    if (kind == QStringLiteral("服务"))
+        t.services += m;
+    else if (kind == QStringLiteral("售卡"))
+        t.cardSales += m;
+    else
+        t.others += m;
+}
+} // namespace
+
 KindTotals kindTotals(const QList<QVariantMap>& rows, const QString& amountColumn) {
     KindTotals t;
-    for (const QVariantMap& r : rows) {
-        const Money m = Money::fromVariant(r.value(amountColumn));
-        const QString kind = r.value(QStringLiteral("prokind")).toString().trimmed();
-        if (kind == QStringLiteral("服务"))
-            t.services += m;
-        else if (kind == QStringLiteral("售卡"))
-            t.cardSales += m;
-        else
-            t.others += m;
-    }
+    for (const QVariantMap& r : rows)
+        addByKind(t, r.value(QStringLiteral("prokind")).toString().trimmed(),
+                  Money::fromVariant(r.value(amountColumn)));
+    return t;
+}
+
+KindTotals kindTotals(db::DataSet& lines, const QString& amountColumn) {
+    // Summed as whole ten-thousandths: integers add exactly on both engines,
+    // where SQLite would add the amounts as doubles.
+    KindTotals t;
+    const QString units =
+        QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS BIGINT))").arg(amountColumn);
+    for (const QVariantList& g : lines.aggregateBy(QStringLiteral("prokind"), {units}))
+        addByKind(t, g.value(0).toString().trimmed(), Money::fromUnits(g.value(1).toLongLong()));
     return t;
 }
 

@@ -9,6 +9,10 @@
 #include "common/base/money.h"
 #include "common/db/db.h"
 
+namespace db {
+class DataSet;
+}
+
 namespace frontdesk::reports {
 
 // One selection: fixed SQL text and its bound values.
@@ -32,6 +36,9 @@ struct KindTotals {
 };
 // Adds the amount column of each row by its kind column.
 KindTotals kindTotals(const QList<QVariantMap>& rows, const QString& amountColumn);
+// The same over every row of the list's result, read or not: summed per kind
+// in SQL (amountColumn: a money column of the result, from code).
+KindTotals kindTotals(db::DataSet& lines, const QString& amountColumn);
 
 // Service statistics: the sold quantity per sale date and service; name and
 // number trimmed, matched exactly.

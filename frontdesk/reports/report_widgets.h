@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
@@ -194,6 +195,35 @@ inline bool run(db::DataSet* ds, const frontdesk::reports::Query& q, QWidget* pa
     } catch (const std::exception& e) {
         ui::showDbError(e, parent);
         return false;
+    }
+}
+
+// Reads the rows of the result not read yet (a printout takes every row);
+// false with the error shown.
+inline bool readAll(db::DataSet* ds, QWidget* parent) {
+    try {
+        ds->fetchAll();
+        return true;
+    } catch (const std::exception& e) {
+        ui::showDbError(e, parent);
+        return false;
+    }
+}
+
+// The kind totals of every line of the list's result, read or not; none with
+// the error shown. Summing a long range reads every line in SQL: the window
+// shows its first rows, with the total fields empty, before that.
+inline std::optional<frontdesk::reports::KindTotals>
+kindTotalsOf(db::DataSet* ds, const QString& amountColumn,
+             std::initializer_list<QLineEdit*> totalFields, QWidget* parent) {
+    for (QLineEdit* e : totalFields)
+        e->clear();
+    parent->repaint();
+    try {
+        return frontdesk::reports::kindTotals(*ds, amountColumn);
+    } catch (const std::exception& e) {
+        ui::showDbError(e, parent);
+        return std::nullopt;
     }
 }
 

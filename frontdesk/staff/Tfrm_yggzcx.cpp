@@ -157,7 +157,11 @@ print::Grid Tfrm_yggzcx::report() const {
                     QStringLiteral("统计月份：") + monthShown_};
     for (const PrintColumn& c : kPrinted)
         g.headers << QString::fromUtf8(c.title);
-    const db::DataSet* ds = session_.dm->ADOQ_save;
+    db::DataSet* ds = session_.dm->ADOQ_save;
+    // The printout takes every row of the query, read into the grid or not
+    // (a failed read is shown and leaves the list closed).
+    while (ds->canFetchMore() && ds->tryFetchMore()) {
+    }
     if (ds->isOpen())
         for (int r = 0; r < ds->rowCount(); ++r) {
             QStringList row;

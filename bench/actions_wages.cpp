@@ -43,6 +43,7 @@ QList<Action> wagesActions(db::Db& db, const Probe& p, const QString&) {
          {}});
 
     auto dctc = std::make_shared<db::DataSet>(db, "ADOQ_dctc");
+    dctc->setBatches(200);
     list.append({"sale commissions: a month's list",
                  [dctc, from, to] {
                      db::Params params;
@@ -61,6 +62,39 @@ QList<Action> wagesActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {},
                  {}});
+    list.append({"sale commissions: a year's list",
+                 [dctc, to, yearFrom] {
+                     db::Params params;
+                     dctc->reopen(salecommissions::listSql(
+                                      QDate::fromString(yearFrom, "yyyy-MM-dd"), to, {}, &params),
+                                  params);
+                     return dctc->rowCount();
+                 },
+                 [&db, yearFrom, dayAfter] {
+                     return bareRows(
+                         db,
+                         QStringLiteral(
+                             "SELECT a.*, b.*, c.mrstc, c.zltc FROM tbl_salevou a JOIN "
+                             "tbl_salevoumx b ON b.saleid = a.saleid LEFT JOIN tbl_saleemployee c "
+                             "ON c.lsid = b.lsid WHERE a.saledate >= ? AND a.saledate < ?"),
+                         {yearFrom, dayAfter});
+                 },
+                 {},
+                 {},
+                 {}});
+    // The rewards window's 刷新: every reward, in batches as the window reads it.
+    auto rewards = std::make_shared<db::DataSet>(db, "adoq_empin");
+    rewards->setBatches(200, QStringLiteral("id"));
+    list.append(
+        {"rewards list: every reward",
+         [rewards] {
+             rewards->reopen(QStringLiteral("select * from tbl_empin order by id"));
+             return rewards->rowCount();
+         },
+         [&db] { return bareRows(db, QStringLiteral("SELECT * FROM tbl_empin ORDER BY id")); },
+         {},
+         {},
+         {}});
     // The wage query's 刷新: every saved sheet, in batches as the window reads it.
     auto saved = std::make_shared<db::DataSet>(db, "ADOQ_save");
     saved->setBatches(200, QStringLiteral("monthgz, empno"));

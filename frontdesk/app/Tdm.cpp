@@ -85,10 +85,14 @@ void Tdm::createSets() {
     adoq_srmm = set(QStringLiteral("adoq_srmm"));
     adoq_empin = set(QStringLiteral("adoq_empin"));
     // The lists that grow with the years (members, issued cards, recharges,
-    // appointments, saved wages) read a batch at a time, ordered apart by
-    // their key.
-    for (db::DataSet* ds : {ado_member, ADOQ_cardgrant, ADOQ_fillcard, ADOQ_bespeak, ADOQ_save})
+    // appointments, saved wages, rewards) read a batch at a time, ordered
+    // apart by their key.
+    for (db::DataSet* ds :
+         {ado_member, ADOQ_cardgrant, ADOQ_fillcard, ADOQ_bespeak, ADOQ_save, adoq_empin})
         ds->setBatches(200, ds->keyColumns().join(QStringLiteral(", ")));
+    // The sale commission lines come in their own order, which ends with the
+    // line's number.
+    ADOQ_dctc->setBatches(200);
     // Refunds have no key: after their own order (date, card) every column
     // orders them apart; rows equal in all of them are the same to the grid.
     ADOQ_backcard->setBatches(200, QStringLiteral("memno, memname, cardname, surmoney, grantdate, "

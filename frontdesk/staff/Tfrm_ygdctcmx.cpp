@@ -158,7 +158,11 @@ print::Grid Tfrm_ygdctcmx::report() const {
                  QStringLiteral("会员姓名"),   QStringLiteral("项目类别"),
                  QStringLiteral("项目名称"),   QStringLiteral("美容师1姓名"),
                  QStringLiteral("美容师1提成")};
-    const db::DataSet* ds = session_.dm->ADOQ_dctc;
+    db::DataSet* ds = session_.dm->ADOQ_dctc;
+    // The printout takes every line of the query, read into the grid or not
+    // (a failed read is shown and leaves the list closed).
+    while (ds->canFetchMore() && ds->tryFetchMore()) {
+    }
     if (ds->isOpen())
         for (int r = 0; r < ds->rowCount(); ++r) {
             bool ok = false;

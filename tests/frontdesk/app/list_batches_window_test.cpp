@@ -24,7 +24,9 @@
 #include "frontdesk/reports/Tfrm_kdzfzhcx.h"
 #include "frontdesk/reports/Tfrm_tdmxcx.h"
 #include "frontdesk/reports/report_fixture.h"
+#include "frontdesk/staff/Tfrm_ygdctcmx.h"
 #include "frontdesk/staff/Tfrm_yggzcx.h"
+#include "frontdesk/staff/Tfrm_ygjf.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -77,6 +79,11 @@ protected:
                                        {"empno", numbered("E", i)},
                                        {"empname", QStringLiteral("员工")},
                                        {"summoney", "100"}});
+                db().insert("tbl_empin", {{"id", i},
+                                          {"empno", numbered("E", i)},
+                                          {"prokind", QStringLiteral("奖励")},
+                                          {"promoney", "1"},
+                                          {"empdate", today}});
                 db().insert("tbl_backcard", {{"memno", "M1"},
                                              {"cardid", numbered("K", i)},
                                              {"cardname", QStringLiteral("年卡")},
@@ -166,6 +173,16 @@ TEST_F(ListBatches, FirstRowsAtOnceLastRowsByScrollingTotalsAndPrintOfTheWholeRe
          {},
          "SpeedButton1"},
         {"refunds", window<Tfrm_backcard>(), "sb_sx", "db_backcard", "cardid", "K001", "K260"},
+        {"sale commission lines",
+         window<Tfrm_ygdctcmx>(),
+         "SpeedButton2",
+         "DBGrid1",
+         "saleid",
+         "B001",
+         "B260",
+         {},
+         "SpeedButton4"},
+        {"rewards", window<Tfrm_ygjf>(), "SpeedButton2", "suiDBGrid1", "id", "1", "260"},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);

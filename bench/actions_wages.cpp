@@ -42,46 +42,33 @@ QList<Action> wagesActions(db::Db& db, const Probe& p, const QString&) {
          {},
          {}});
 
+    // The sale commission list of a month and of a year, in batches as the
+    // window reads it.
     auto dctc = std::make_shared<db::DataSet>(db, "ADOQ_dctc");
     dctc->setBatches(200);
-    list.append({"sale commissions: a month's list",
-                 [dctc, from, to] {
-                     db::Params params;
-                     dctc->reopen(salecommissions::listSql(from, to, {}, &params), params);
-                     return dctc->rowCount();
-                 },
-                 [&db, p, dayAfter] {
-                     return bareRows(
-                         db,
-                         QStringLiteral(
-                             "SELECT a.*, b.*, c.mrstc, c.zltc FROM tbl_salevou a JOIN "
-                             "tbl_salevoumx b ON b.saleid = a.saleid LEFT JOIN tbl_saleemployee c "
-                             "ON c.lsid = b.lsid WHERE a.saledate >= ? AND a.saledate < ?"),
-                         {p.monthFrom, dayAfter});
-                 },
-                 {},
-                 {},
-                 {}});
-    list.append({"sale commissions: a year's list",
-                 [dctc, to, yearFrom] {
-                     db::Params params;
-                     dctc->reopen(salecommissions::listSql(
-                                      QDate::fromString(yearFrom, "yyyy-MM-dd"), to, {}, &params),
-                                  params);
-                     return dctc->rowCount();
-                 },
-                 [&db, yearFrom, dayAfter] {
-                     return bareRows(
-                         db,
-                         QStringLiteral(
-                             "SELECT a.*, b.*, c.mrstc, c.zltc FROM tbl_salevou a JOIN "
-                             "tbl_salevoumx b ON b.saleid = a.saleid LEFT JOIN tbl_saleemployee c "
-                             "ON c.lsid = b.lsid WHERE a.saledate >= ? AND a.saledate < ?"),
-                         {yearFrom, dayAfter});
-                 },
-                 {},
-                 {},
-                 {}});
+    const std::pair<const char*, QDate> spans[] = {
+        {"sale commissions: a month's list", from},
+        {"sale commissions: a year's list", to.addDays(1).addYears(-1)}};
+    for (const auto& [name, first] : spans) {
+        list.append({name,
+                     [dctc, first, to] {
+                         db::Params params;
+                         dctc->reopen(salecommissions::listSql(first, to, {}, &params), params);
+                         return dctc->rowCount();
+                     },
+                     [&db, first, dayAfter] {
+                         return bareRows(db,
+                                         QStringLiteral("SELECT a.*, b.*, c.mrstc, c.zltc FROM "
+                                                        "tbl_salevou a JOIN tbl_salevoumx b ON "
+                                                        "b.saleid = a.saleid LEFT JOIN "
+                                                        "tbl_saleemployee c ON c.lsid = b.lsid "
+                                                        "WHERE a.saledate >= ? AND a.saledate < ?"),
+                                         {first.toString("yyyy-MM-dd"), dayAfter});
+                     },
+                     {},
+                     {},
+                     {}});
+    }
     // The rewards window's 刷新: every reward, in batches as the window reads it.
     auto rewards = std::make_shared<db::DataSet>(db, "adoq_empin");
     rewards->setBatches(200, QStringLiteral("id"));

@@ -166,6 +166,23 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
                      },
                      [&db, bare = l.bare, range = l.range] { return bareRows(db, bare, range); }});
     }
+    auto presales = std::make_shared<db::DataSet>(db, QStringLiteral("bench_goodsys"));
+    presales->setBatches(200);
+    list.append({QStringLiteral("salon-goods pre-sale query: ten years"),
+                 [presales, tenYears, to] {
+                     PresaleFilter f;
+                     f.d1 = tenYears;
+                     f.d2 = to;
+                     const Query q = presaleQuery(f);
+                     presales->reopen(q.sql, q.params);
+                     return presales->rowCount();
+                 },
+                 [&db, tenYearRange] {
+                     return bareRows(db,
+                                     "SELECT * FROM tbl_goodsys WHERE ysdate >= ? AND ysdate <= ? "
+                                     "ORDER BY ysdate, ysid",
+                                     tenYearRange);
+                 }});
     auto voidBills = std::make_shared<db::DataSet>(db, QStringLiteral("bench_voidbills"));
     voidBills->setBatches(200);
     list.append({QStringLiteral("void bill query: ten years"),

@@ -16,6 +16,8 @@ Tfrm_yzhpsyqk::Tfrm_yzhpsyqk(frontdesk::Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("院装货品使用情况"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     presales_ = new db::DataSet(session_.db(), QStringLiteral("goodsys"), this);
+    // Years of pre-sales: a batch at a time.
+    presales_->setBatches(200);
     usage_ = new db::DataSet(session_.db(), QStringLiteral("yzhpsyqk"), this);
     auto* heading = new QLabel(QStringLiteral("院装货品使用情况"), this);
     reports_ui::Fields f(this, 4);

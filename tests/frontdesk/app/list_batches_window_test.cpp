@@ -23,6 +23,7 @@
 #include "frontdesk/reports/Tfrm_kdmxcxfx.h"
 #include "frontdesk/reports/Tfrm_kdzfzhcx.h"
 #include "frontdesk/reports/Tfrm_tdmxcx.h"
+#include "frontdesk/reports/Tfrm_yzhpsyqk.h"
 #include "frontdesk/reports/report_fixture.h"
 #include "frontdesk/staff/Tfrm_ygdctcmx.h"
 #include "frontdesk/staff/Tfrm_yggzcx.h"
@@ -79,6 +80,11 @@ protected:
                                        {"empno", numbered("E", i)},
                                        {"empname", QStringLiteral("员工")},
                                        {"summoney", "100"}});
+                db().insert("tbl_goodsys", {{"ysid", numbered("Y", i)},
+                                            {"goodsid", "G1"},
+                                            {"goodsname", QStringLiteral("精油")},
+                                            {"goodsnum", 1},
+                                            {"ysdate", today}});
                 db().insert("tbl_empin", {{"id", i},
                                           {"empno", numbered("E", i)},
                                           {"prokind", QStringLiteral("奖励")},
@@ -183,6 +189,8 @@ TEST_F(ListBatches, FirstRowsAtOnceLastRowsByScrollingTotalsAndPrintOfTheWholeRe
          {},
          "SpeedButton4"},
         {"rewards", window<Tfrm_ygjf>(), "SpeedButton2", "suiDBGrid1", "id", "1", "260"},
+        {"salon-goods pre-sales", window<Tfrm_yzhpsyqk>(), "SpeedButton1", "DBGrid1", "ysid",
+         "Y001", "Y260"},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);

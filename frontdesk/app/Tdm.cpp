@@ -93,6 +93,8 @@ void Tdm::createSets() {
     // The sale commission lines come in their own order, which ends with the
     // line's number.
     ADOQ_dctc->setBatches(200);
+    // A member's consumption lines: their own order ends with the line's number.
+    ADOQ_salemx->setBatches(200);
     // Refunds have no key: after their own order (date, card) every column
     // orders them apart; rows equal in all of them are the same to the grid.
     ADOQ_backcard->setBatches(200, QStringLiteral("memno, memname, cardname, surmoney, grantdate, "

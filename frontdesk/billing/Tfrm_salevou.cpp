@@ -1351,12 +1351,7 @@ void Tfrm_salevou::SpeedButton12Click() {
         return;
     }
     try {
-        session_.dm->ADOQ_salemx->reopen(
-            QStringLiteral(
-                "SELECT * FROM tbl_salevou h JOIN tbl_salevoumx l ON h.saleid = l.saleid "
-                "WHERE h.ynback = :n AND l.ynback = :n AND l.ynsave = :y AND h.memno = :m "
-                "ORDER BY h.saledate, l.lsid"),
-            {{"n", kNo}, {"y", kYes}, {"m", billmemno}});
+        billing::loadMemberLines(session_.dm->ADOQ_salemx, billmemno);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;

@@ -68,14 +68,17 @@ void Tfrm_xfmx::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_xfmx::FormShow() {
-    const billing::DetailTotals t = billing::detailTotals(*session_.dm->ADOQ_salemx);
-    hpze->setText(t.goods.toString(2));
-    fwze->setText(t.service.toString(2));
-    QString card;
-    if (auto* bill = qobject_cast<Tfrm_salevou*>(parentWidget()))
-        card = bill->cardid->text();
+    auto* bill = qobject_cast<Tfrm_salevou*>(parentWidget());
     try {
-        knye->setText(billing::detailBalance(session_.dm->ADOCon(), card));
+        // The list reads its lines in batches: the totals are those of every
+        // line of the bill window's member.
+        const billing::DetailTotals t =
+            bill ? billing::memberLineTotals(session_.dm->ADOCon(), bill->billmemno)
+                 : billing::detailTotals(*session_.dm->ADOQ_salemx);
+        hpze->setText(t.goods.toString(2));
+        fwze->setText(t.service.toString(2));
+        knye->setText(
+            billing::detailBalance(session_.dm->ADOCon(), bill ? bill->cardid->text() : QString()));
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }

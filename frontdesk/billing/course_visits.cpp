@@ -421,16 +421,41 @@ QString takeMessage(TakeVerdict v) {
 
 // ---------------------------------------------------------------- detail
 
+namespace {
+void addDetail(DetailTotals& t, const QVariantMap& line) {
+    const Money worth = storedLineWorth(line);
+    if (line.value("prokind").toString().trimmed() == QStringLiteral("服务"))
+        t.service += worth;
+    else
+        t.goods += worth;
+}
+
+const char* const kMemberLines =
+    " FROM tbl_salevou h JOIN tbl_salevoumx l ON h.saleid = l.saleid "
+    "WHERE h.ynback = :n AND l.ynback = :n AND l.ynsave = :y AND h.memno = :m";
+} // namespace
+
 DetailTotals detailTotals(const db::DataSet& ds) {
     DetailTotals t;
-    for (int i = 0; i < ds.rowCount(); ++i) {
-        const QVariantMap row = ds.rowMap(i);
-        const Money worth = storedLineWorth(row);
-        if (row.value("prokind").toString().trimmed() == QStringLiteral("服务"))
-            t.service += worth;
-        else
-            t.goods += worth;
-    }
+    for (int i = 0; i < ds.rowCount(); ++i)
+        addDetail(t, ds.rowMap(i));
+    return t;
+}
+
+void loadMemberLines(db::DataSet* ds, const QString& memno) {
+    ds->reopen(QStringLiteral("SELECT *") + QString::fromLatin1(kMemberLines) +
+                   QStringLiteral(" ORDER BY h.saledate, l.lsid"),
+               {{"n", kNo}, {"y", kYes}, {"m", memno}});
+}
+
+DetailTotals memberLineTotals(db::Db& db, const QString& memno) {
+    // Only the columns the worth needs, of every line.
+    DetailTotals t;
+    for (const QVariantMap& line :
+         db.select(QStringLiteral("SELECT l.prokind, l.salemoney, l.salenum, l.kwdiscount") +
+                       QString::fromLatin1(kMemberLines),
+                   {{"n", kNo}, {"y", kYes}, {"m", memno}}))
+        addDetail(t, line);
     return t;
 }
 

@@ -155,6 +155,11 @@ struct DetailTotals {
 // Each row's worth (salenum x salemoney x kwdiscount): "服务" rows to the
 // service total, every other row to the goods total.
 DetailTotals detailTotals(const db::DataSet& ds);
+// A member's saved, unvoided lines with their bills, oldest bill first (read
+// in batches when the set reads so).
+void loadMemberLines(db::DataSet* ds, const QString& memno);
+// The totals of every one of those lines, read into a grid or not.
+DetailTotals memberLineTotals(db::Db& db, const QString& memno);
 // The card's balance for the detail: "0" for no card ("无" or empty).
 QString detailBalance(db::Db& db, const QString& cardid);
 

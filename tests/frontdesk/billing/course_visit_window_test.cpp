@@ -459,6 +459,51 @@ TEST_F(CourseVisitWindows, DetailShowsTheTotalsAndTheCardBalance) {
     EXPECT_EQ(balance, "100");
 }
 
+TEST_F(CourseVisitWindows, DetailOfALongHistoryShowsItsFirstLinesAndTotalsEveryLine) {
+    // 260 more lines than one batch holds, alternately a service and goods at 0.10.
+    constexpr int kLines = 260;
+    db::unitOfWork(db(), [&] {
+        db().insert("tbl_salevou", {{"saleid", "K9"}, {"memno", "M001"}, {"ynback", kNo}});
+        for (int i = 1; i <= kLines; ++i)
+            db().insert("tbl_salevoumx",
+                        {{"saleid", "K9"},
+                         {"lsid", QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0'))},
+                         {"prokind", i % 2 ? QStringLiteral("服务") : QStringLiteral("货品")},
+                         {"salemoney", "0.1"},
+                         {"salenum", 1},
+                         {"kwdiscount", 1.0},
+                         {"ynback", kNo},
+                         {"ynsave", kYes}});
+    });
+    w->memcode->setText(QStringLiteral("张三"));
+    w->billmemno = "M001";
+    int firstScreen = -1, scrolled = -1;
+    QString first, last, goods, service;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto& x = static_cast<Tfrm_xfmx&>(d);
+        auto* m = qobject_cast<db::DataSetModel*>(x.DBGrid1->model());
+        ASSERT_TRUE(m && m->dataSet());
+        firstScreen = m->rowCount();
+        first = m->dataSet()->value(0, "lsid").toString();
+        goods = x.hpze->text();
+        service = x.fwze->text();
+        for (int i = 0; i < 10 && m->canFetchMore({}); ++i) {
+            QTest::keyClick(x.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+        scrolled = m->rowCount();
+        last = m->dataSet()->value(scrolled - 1, "lsid").toString();
+    });
+    w->SpeedButton12->click();
+    EXPECT_LT(firstScreen, kLines);
+    EXPECT_EQ(first, "L0");
+    // The course paid for (300) and 130 services at 0.10; 130 goods at 0.10.
+    EXPECT_EQ(service, "313.00");
+    EXPECT_EQ(goods, "13.00");
+    EXPECT_EQ(scrolled, kLines + 1);
+    EXPECT_EQ(last, "X260");
+}
+
 // ---------------------------------------------------------------- staff and numbers
 
 class VisitStaff;

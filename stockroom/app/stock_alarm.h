@@ -4,7 +4,8 @@
 
 namespace stockroom {
 
-// The two lists (goods name 货品名称 and quantity 货品数量 per stock row).
+// The two lists (goods name 货品名称 and quantity 货品数量 per stock row),
+// in the order of the stock rows' key, so that they read in batches.
 QString overLimitSql();
 QString underLimitSql();
 

@@ -86,7 +86,7 @@ QList<Action> stockListsActions(db::Db& db, const Probe& p, const QString&) {
                  {}});
 
     // The document window's picker (新增) in stock mode, the window itself:
-    // the tree of kinds and names, then the list.
+    // the tree's kinds, then the list.
     auto frm = std::make_shared<TDataFrm>();
     frm->useConnection(db);
     frm->curkind = 7;
@@ -99,7 +99,6 @@ QList<Action> stockListsActions(db::Db& db, const Probe& p, const QString&) {
                      return rows;
                  },
                  [&db] {
-                     bareRows(db, "SELECT store_kind AS k, store_name AS n FROM store");
                      bareRows(db, "SELECT DISTINCT store_kind AS k FROM store ORDER BY 1");
                      return bareRows(db, "SELECT * FROM store ORDER BY store_id");
                  },
@@ -123,17 +122,20 @@ QList<Action> stockListsActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {}});
 
-    // The lines of the latest stocktaking (its management window, a click).
-    const QString latest = db.scalar("SELECT MAX(stalk_id) FROM new_stalking").toString().trimmed();
+    // The lines of the longest stocktaking (its management window, a click).
+    const QString longest = db.scalar("SELECT stalk_id FROM new_stalk GROUP BY stalk_id ORDER BY "
+                                      "COUNT(*) DESC LIMIT 1")
+                                .toString()
+                                .trimmed();
     auto items = std::make_shared<db::DataSet>(db, QStringLiteral("bench_stalk_items"));
     items->setBatches(200);
-    if (!latest.isEmpty())
-        list.append({"stocktaking: lines of the latest count",
-                     [items, latest] {
-                         items->reopen(stocktakingItemsSql(), {{"sid", latest}});
+    if (!longest.isEmpty())
+        list.append({"stocktaking: lines of the longest count",
+                     [items, longest] {
+                         items->reopen(stocktakingItemsSql(), {{"sid", longest}});
                          return items->rowCount();
                      },
-                     [&db, latest] { return bareRows(db, stocktakingItemsSql(), {latest}); },
+                     [&db, longest] { return bareRows(db, stocktakingItemsSql(), {longest}); },
                      {},
                      {},
                      {}});

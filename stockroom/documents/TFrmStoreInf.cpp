@@ -148,6 +148,7 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     connect(SpeedButton3, &QPushButton::clicked, this, &TFrmStoreInf::SpeedButton3Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmStoreInf::DBGrid1DblClick);
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TFrmStoreInf::TreeView1Click);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, &TFrmStoreInf::fillKind);
     connect(T_id, &QLineEdit::textChanged, this, [this](const QString& t) { filterBy("id", t); });
     connect(T_code, &QLineEdit::textChanged, this,
             [this](const QString& t) { filterBy("code", t); });
@@ -192,29 +193,49 @@ void TFrmStoreInf::build() {
     TreeView1->clear();
     const QString source = catalogue_ ? "tbl_goods" : "store";
     try {
-        db::Db& db = data_.ADOConnection1();
-        const auto all =
-            db.select("SELECT " + col("kind") + " AS k, " + col("name") + " AS n FROM " + source +
-                      (catalogue_ ? " ORDER BY goods_id" : ""));
-        const auto kinds =
-            db.select("SELECT DISTINCT " + col("kind") + " AS k FROM " + source + " ORDER BY 1");
+        // A kind's names (a node per row) are read when the kind is opened:
+        // the stock has a row per goods, date and warehouse.
+        const auto kinds = data_.ADOConnection1().select("SELECT DISTINCT " + col("kind") +
+                                                         " AS k FROM " + source + " ORDER BY 1");
         for (const QVariantMap& k : kinds) {
             auto* top = new QTreeWidgetItem(TreeView1, {textOf(k.value("k"))});
             top->setData(0, Qt::UserRole, QStringLiteral("kind"));
             top->setData(0, Qt::UserRole + 1, k.value("k"));
-            for (const QVariantMap& r : all) {
-                if (r.value("k") != k.value("k"))
-                    continue;
-                auto* leaf = new QTreeWidgetItem(top, {textOf(r.value("n"))});
-                leaf->setData(0, Qt::UserRole, QStringLiteral("name"));
-                leaf->setData(0, Qt::UserRole + 1, k.value("k"));
-                leaf->setData(0, Qt::UserRole + 2, r.value("n"));
-            }
+            top->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
     list({}, {}, col("id"));
+}
+
+void TFrmStoreInf::fillKind(QTreeWidgetItem* top) {
+    if (!top || top->parent() || top->childCount() > 0 ||
+        top->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+        return;
+    top->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    const QVariant kind = top->data(0, Qt::UserRole + 1);
+    const QString source = catalogue_ ? "tbl_goods" : "store";
+    db::Params p;
+    QString where = col("kind") + " IS NULL";
+    if (!kind.isNull()) {
+        where = col("kind") + " = :k";
+        p.insert("k", kind);
+    }
+    try {
+        const auto names = data_.ADOConnection1().select(
+            "SELECT " + col("name") + " AS n FROM " + source + " WHERE " + where +
+                (catalogue_ ? " ORDER BY goods_id" : ""),
+            p);
+        for (const QVariantMap& r : names) {
+            auto* leaf = new QTreeWidgetItem(top, {textOf(r.value("n"))});
+            leaf->setData(0, Qt::UserRole, QStringLiteral("name"));
+            leaf->setData(0, Qt::UserRole + 1, kind);
+            leaf->setData(0, Qt::UserRole + 2, r.value("n"));
+        }
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
 }
 
 void TFrmStoreInf::showModel(QAbstractItemModel* m) {

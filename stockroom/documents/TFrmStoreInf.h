@@ -60,6 +60,8 @@ private:
     // The stock mode's list: the statement read in batches.
     void listStock(const QString& sql, const db::Params& params);
     void showModel(QAbstractItemModel* m);
+    // The names under a kind's node, read when it is first opened.
+    void fillKind(QTreeWidgetItem* top);
     void filterBy(const QString& column, const QString& text);
     void onItemChanged(QStandardItem* item);
     QString col(const QString& name) const; // store_x or goods_x by mode

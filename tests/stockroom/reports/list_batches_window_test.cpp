@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -242,6 +243,42 @@ TEST_F(ListBatches, DocumentStockListsReadInBatchesAndPickBeyondTheFirst) {
     }
     // The lines of documents never saved: gone again.
     db().exec("DELETE FROM new_goods WHERE voucher_kind IN ('10', '11') OR voucher_id = 'BS999'");
+}
+
+// The picker's tree: a node per kind at once, a kind's names (a node per
+// stock row) when it is opened; a name lists its rows.
+TEST_F(ListBatches, PickerTreeReadsAKindsNamesWhenOpened) {
+    DataFrm->curkind = 7;
+    TFrmStoreInf picker(*DataFrm);
+    picker.show();
+    auto* tree = picker.findChild<QTreeWidget*>("TreeView1");
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const auto found = tree->findItems(QStringLiteral("美容"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTreeWidgetItem* kind = found.first();
+    EXPECT_EQ(kind->childCount(), 0);
+    kind->setExpanded(true);
+    // The odd goods are of this kind, one stock row each.
+    QStringList expected, names;
+    for (int i = 1; i <= kGoods; i += 2)
+        expected << QStringLiteral("货品") + QString::number(i);
+    QTreeWidgetItem* last = nullptr;
+    for (int i = 0; i < kind->childCount(); ++i) {
+        names << kind->child(i)->text(0);
+        if (names.last() == expected.last())
+            last = kind->child(i);
+    }
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    kind->setExpanded(false);
+    kind->setExpanded(true);
+    EXPECT_EQ(kind->childCount(), kGoods / 2);
+    ASSERT_TRUE(last);
+    picker.TreeView1Click(last);
+    ASSERT_EQ(picker.rows().size(), 1);
+    EXPECT_EQ(picker.rows()[0].value("store_id").toString(), goodsId(kGoods - 1));
 }
 
 // The stock alarm's list: half the stock may stand above its limit.

@@ -106,11 +106,10 @@ QList<Action> stockListsActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  [picker] { picker->reset(); }});
 
-    // The stock alarm at start: both lists.
+    // The stock alarm at start: both lists, read whole (they read no faster
+    // in batches: the filter reads every stock row, and ordering them costs).
     auto over = std::make_shared<db::DataSet>(db, QStringLiteral("bench_alarm_over"));
     auto under = std::make_shared<db::DataSet>(db, QStringLiteral("bench_alarm_under"));
-    over->setBatches(200);
-    under->setBatches(200);
     list.append({"stock alarm: both lists",
                  [over, under] {
                      over->reopen(overLimitSql());

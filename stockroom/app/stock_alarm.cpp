@@ -4,17 +4,13 @@
 namespace stockroom {
 
 QString overLimitSql() {
-    return QStringLiteral(
-        "select store_name as 货品名称,store_num as 货品数量 from store where "
-        "round(store_num,4)>=round(goods_limup,4) order by store_id, store_warehouse, "
-        "store_date, store_yxdate");
+    return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
+                          "round(store_num,4)>=round(goods_limup,4)");
 }
 
 QString underLimitSql() {
-    return QStringLiteral(
-        "select store_name as 货品名称,store_num as 货品数量 from store where "
-        "round(store_num,4)<=round(goods_limdown,4) order by store_id, store_warehouse, "
-        "store_date, store_yxdate");
+    return QStringLiteral("select store_name as 货品名称,store_num as 货品数量 from store where "
+                          "round(store_num,4)<=round(goods_limdown,4)");
 }
 
 } // namespace stockroom

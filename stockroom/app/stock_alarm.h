@@ -4,8 +4,7 @@
 
 namespace stockroom {
 
-// The two lists (goods name 货品名称 and quantity 货品数量 per stock row),
-// in the order of the stock rows' key, so that they read in batches.
+// The two lists (goods name 货品名称 and quantity 货品数量 per stock row).
 QString overLimitSql();
 QString underLimitSql();
 

@@ -16,8 +16,6 @@ namespace {
 // window. False when the query failed (its error has been shown).
 bool showList(QWidget* owner, const QString& sql, const QString& heading) {
     auto* ds = new db::DataSet(DataFrm->ADOConnection1(), QStringLiteral("alarm_ado"), owner);
-    // Half the stock may stand above its limit: the rows come in batches.
-    ds->setBatches(200);
     try {
         ds->reopen(sql);
     } catch (const db::DbError& e) {

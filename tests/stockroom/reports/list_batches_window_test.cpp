@@ -21,7 +21,6 @@
 #include "common/print/recording_device.h"
 #include "common/ui/dialogs.h"
 #include "db/stock_balance.h"
-#include "stockroom/app/stock_alarm_ui.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmallcate.h"
 #include "stockroom/documents/TFrminto.h"
@@ -279,25 +278,6 @@ TEST_F(ListBatches, PickerTreeReadsAKindsNamesWhenOpened) {
     picker.TreeView1Click(last);
     ASSERT_EQ(picker.rows().size(), 1);
     EXPECT_EQ(picker.rows()[0].value("store_id").toString(), goodsId(kGoods - 1));
-}
-
-// The stock alarm's list: half the stock may stand above its limit.
-TEST_F(ListBatches, StockAlarmListReadsInBatches) {
-    db().exec("UPDATE tbl_goods SET goods_limup = 1");
-    QWidget owner;
-    bool shown = false;
-    ui::pushDialogScript([&](QDialog& d) {
-        shown = true;
-        auto* grid = d.findChild<QTableView*>("DBGrid1");
-        EXPECT_TRUE(grid);
-        if (grid)
-            expectScrolledToTheEnd(grid, kGoods, QStringLiteral("货品1"),
-                                   QStringLiteral("货品%1").arg(kGoods));
-        d.reject();
-    });
-    stockAlarm(&owner, nullptr);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(ui::pendingDialogScripts(), 0);
 }
 
 // A stocktaking holds a line per stock row: the entry grid reads them in

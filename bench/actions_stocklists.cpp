@@ -1,5 +1,5 @@
 // Benchmark cases of the back store's long stock lists: the adjust and transfer windows' stock, the
-// document picker, the stock alarm and a stocktaking's lines.
+// document picker, the stock alarm, a stocktaking's lines and the return composite.
 #include <QTableView>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/adjust_transfer.h"
 #include "stockroom/documents/document_window_ui.h"
+#include "stockroom/reports/return_composites.h"
 #include "stockroom/stocktaking/stocktaking.h"
 
 namespace bench {
@@ -117,6 +118,20 @@ QList<Action> stockListsActions(db::Db& db, const Probe& p, const QString&) {
                      return over->rowCount() + under->rowCount();
                  },
                  [&db] { return bareRows(db, overLimitSql()) + bareRows(db, underLimitSql()); },
+                 {},
+                 {},
+                 {}});
+
+    // The purchase return composite's 浏览: every return with its totals.
+    auto returns = std::make_shared<db::DataSet>(db, QStringLiteral("bench_thz"));
+    returns->setBatches(200, QStringLiteral("1"));
+    list.append({"return composite: every purchase return (浏览)",
+                 [returns] {
+                     const BoundSql q = compositeHeaders(purchaseComposite(), nullptr);
+                     returns->reopen(q.sql, q.params);
+                     return returns->rowCount();
+                 },
+                 [&db] { return bareRows(db, compositeHeaders(purchaseComposite(), nullptr).sql); },
                  {},
                  {},
                  {}});

@@ -43,6 +43,15 @@ QString cellText(const QString& column, const QVariant& v) {
                                      : (v.isNull() ? QString() : v.toString().trimmed());
 }
 
+// The columns' widths (0: the grid's default) and which are hidden.
+void sizeColumns(QTableView* grid, const QList<GridColumn>& columns) {
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width > 0)
+            grid->setColumnWidth(i, columns[i].width);
+        grid->setColumnHidden(i, columns[i].hidden);
+    }
+}
+
 QStringList names(db::Db& db, const QString& sql) {
     QStringList out;
     try {
@@ -121,11 +130,7 @@ QTableView* makeRowsGrid(QWidget* parent, const QString& objectName,
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].width > 0)
-            grid->setColumnWidth(i, columns[i].width);
-        grid->setColumnHidden(i, columns[i].hidden);
-    }
+    sizeColumns(grid, columns);
     return grid;
 }
 
@@ -159,11 +164,7 @@ QTableView* makeSetGrid(QWidget* parent, const QString& objectName,
     }
     grid->setAlternatingRowColors(false);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].width > 0)
-            grid->setColumnWidth(i, columns[i].width);
-        grid->setColumnHidden(i, columns[i].hidden);
-    }
+    sizeColumns(grid, columns);
     return grid;
 }
 

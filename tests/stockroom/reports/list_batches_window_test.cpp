@@ -26,6 +26,7 @@
 #include "stockroom/documents/TFrminto.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/reports/TFrmpurzh.h"
 #include "stockroom/reports/TFrmselectmx.h"
 #include "stockroom/reports/TFrmselectz.h"
 #include "stockroom/reports/TFrmstore.h"
@@ -278,6 +279,19 @@ TEST_F(ListBatches, PickerTreeReadsAKindsNamesWhenOpened) {
     picker.TreeView1Click(last);
     ASSERT_EQ(picker.rows().size(), 1);
     EXPECT_EQ(picker.rows()[0].value("store_id").toString(), goodsId(kGoods - 1));
+}
+
+// The purchase returns beside their orders: 浏览 shows the first returns at
+// once and the last by scrolling.
+TEST_F(ListBatches, ReturnCompositeHeadersReadInBatches) {
+    for (int i = 1; i <= kGoods; ++i)
+        db().insert("new_reject", {{"reject_id", QStringLiteral("TH%1").arg(i, 3, 10, QChar('0'))},
+                                   {"reject_date", "2026-06-20"}});
+    TFrmpurzh w(*DataFrm);
+    w.show();
+    click(&w, "SpeedButton3");
+    expectScrolledToTheEnd(w.DBGrid1, kGoods, QStringLiteral("TH001"),
+                           QStringLiteral("TH%1").arg(kGoods));
 }
 
 // A stocktaking holds a line per stock row: the entry grid reads them in

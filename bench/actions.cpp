@@ -18,12 +18,12 @@
 #include "db/stock_balance.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
-#include "frontdesk/billing/Tfrm_salevou.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
-#include "frontdesk/billing/billing_lines.h"
-#include "frontdesk/billing/billing_save.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/startup_ui.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_save.h"
 #include "frontdesk/cards/card_rules.h"
 
 namespace bench {
@@ -504,6 +504,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     list.append(stocktakingActions(db, p, programDir));
     list.append(cardsActions(db, p, programDir));
     list += stockdocsActions(db, p, programDir);
+    list += stockListsActions(db, p, programDir);
     list += reportsActions(db, p, programDir);
     list.append(accountsActions(db, p, programDir));
     list += recordsActions(db, p, programDir);

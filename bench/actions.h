@@ -47,6 +47,10 @@ QList<Action> cardsActions(db::Db& db, const Probe& probe, const QString& progra
 
 // The back store's open orders, returns, price adjustment and transfer.
 QList<Action> stockdocsActions(db::Db& db, const Probe& probe, const QString& programDir);
+// The back store's long stock lists: the adjust and transfer windows' stock,
+// the document picker, the stock alarm, a stocktaking's lines
+// (actions_stocklists.cpp).
+QList<Action> stockListsActions(db::Db& db, const Probe& probe, const QString& programDir);
 
 // The bare statement of a case: prepared, bound (positional), run and every
 // value of every row read; the number of rows.

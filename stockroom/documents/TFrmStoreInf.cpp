@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "common/base/money.h"
+#include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
@@ -61,13 +63,20 @@ bool isNumberColumn(const QString& c) {
            c == "goods_sale";
 }
 
+// A row with its column names in lower case, as both engines name them.
+QVariantMap lowerKeys(const QVariantMap& r) {
+    QVariantMap lower;
+    for (auto it = r.begin(); it != r.end(); ++it)
+        lower.insert(it.key().toLower(), it.value());
+    return lower;
+}
+
 QString textOf(const QVariant& v) {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 } // namespace
 
-TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent)
-    : QDialog(parent), data_(data) {
+TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     setObjectName("FrmStoreInf");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -109,6 +118,24 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent)
     DBGrid1->setToolTip(QStringLiteral("双击选择"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     model_ = new QStandardItemModel(this);
+    // Current stock grows with the years: the stock mode's list reads in
+    // batches; the catalogue (editable, small) is read whole.
+    store_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("ADOQuery1"), this);
+    store_->setBatches(200, QStringLiteral("store_id, store_warehouse, store_date, store_yxdate"));
+    for (auto signal : {&db::DataSet::reset, &db::DataSet::rowsAppended, &db::DataSet::rowRemoved,
+                        &db::DataSet::rowInserted})
+        connect(store_, signal, this, [this] { storeRowsStale_ = true; });
+    storeModel_ = new db::DataSetModel(store_, this);
+    QList<db::Field> stockFields;
+    for (const Column& c : kColumns) {
+        const QString name = QString::fromLatin1(c.stock);
+        stockFields.append({name, QString::fromUtf8(c.stockTitle)});
+        if (isNumberColumn(name))
+            storeModel_->setDisplay(name, [](const QVariant& v) {
+                return v.isNull() ? QString() : totalText(Money::fromVariant(v));
+            });
+    }
+    storeModel_->setColumns(stockFields);
     DBGrid1->setModel(model_);
     // Painted as the lists are: by the parity of the cell's top, the current
     // row marked.
@@ -121,6 +148,7 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent)
     connect(SpeedButton3, &QPushButton::clicked, this, &TFrmStoreInf::SpeedButton3Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmStoreInf::DBGrid1DblClick);
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TFrmStoreInf::TreeView1Click);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, &TFrmStoreInf::fillKind);
     connect(T_id, &QLineEdit::textChanged, this, [this](const QString& t) { filterBy("id", t); });
     connect(T_code, &QLineEdit::textChanged, this,
             [this](const QString& t) { filterBy("code", t); });
@@ -152,6 +180,7 @@ void TFrmStoreInf::hideEvent(QHideEvent* e) {
 
 void TFrmStoreInf::closeEvent(QCloseEvent* e) {
     rows_.clear();
+    store_->close();
     QDialog::closeEvent(e);
 }
 
@@ -164,29 +193,61 @@ void TFrmStoreInf::build() {
     TreeView1->clear();
     const QString source = catalogue_ ? "tbl_goods" : "store";
     try {
-        db::Db& db = data_.ADOConnection1();
-        const auto all =
-            db.select("SELECT " + col("kind") + " AS k, " + col("name") + " AS n FROM " + source +
-                      (catalogue_ ? " ORDER BY goods_id" : ""));
-        const auto kinds =
-            db.select("SELECT DISTINCT " + col("kind") + " AS k FROM " + source + " ORDER BY 1");
+        // A kind's names (a node per row) are read when the kind is opened:
+        // the stock has a row per goods, date and warehouse.
+        const auto kinds = data_.ADOConnection1().select("SELECT DISTINCT " + col("kind") +
+                                                         " AS k FROM " + source + " ORDER BY 1");
         for (const QVariantMap& k : kinds) {
             auto* top = new QTreeWidgetItem(TreeView1, {textOf(k.value("k"))});
             top->setData(0, Qt::UserRole, QStringLiteral("kind"));
             top->setData(0, Qt::UserRole + 1, k.value("k"));
-            for (const QVariantMap& r : all) {
-                if (r.value("k") != k.value("k"))
-                    continue;
-                auto* leaf = new QTreeWidgetItem(top, {textOf(r.value("n"))});
-                leaf->setData(0, Qt::UserRole, QStringLiteral("name"));
-                leaf->setData(0, Qt::UserRole + 1, k.value("k"));
-                leaf->setData(0, Qt::UserRole + 2, r.value("n"));
-            }
+            top->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
     list({}, {}, col("id"));
+}
+
+void TFrmStoreInf::fillKind(QTreeWidgetItem* top) {
+    if (!top || top->parent() || top->childCount() > 0 ||
+        top->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+        return;
+    top->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    const QVariant kind = top->data(0, Qt::UserRole + 1);
+    const QString source = catalogue_ ? "tbl_goods" : "store";
+    db::Params p;
+    QString where = col("kind") + " IS NULL";
+    if (!kind.isNull()) {
+        where = col("kind") + " = :k";
+        p.insert("k", kind);
+    }
+    try {
+        const auto names = data_.ADOConnection1().select(
+            "SELECT " + col("name") + " AS n FROM " + source + " WHERE " + where +
+                (catalogue_ ? " ORDER BY goods_id" : ""),
+            p);
+        for (const QVariantMap& r : names) {
+            auto* leaf = new QTreeWidgetItem(top, {textOf(r.value("n"))});
+            leaf->setData(0, Qt::UserRole, QStringLiteral("name"));
+            leaf->setData(0, Qt::UserRole + 1, kind);
+            leaf->setData(0, Qt::UserRole + 2, r.value("n"));
+        }
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+}
+
+void TFrmStoreInf::showModel(QAbstractItemModel* m) {
+    if (DBGrid1->model() == m)
+        return;
+    QItemSelectionModel* before = DBGrid1->selectionModel();
+    DBGrid1->setModel(m);
+    if (before)
+        before->deleteLater();
+    // The mark follows the current row.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, DBGrid1->viewport(),
+            [this] { DBGrid1->viewport()->update(); });
 }
 
 void TFrmStoreInf::list(const QString& where, const db::Params& params, const QString& orderBy) {
@@ -197,19 +258,21 @@ void TFrmStoreInf::list(const QString& where, const db::Params& params, const QS
         if (n)
             columns_ << QString::fromLatin1(n);
     }
+    const QString source = catalogue_ ? "tbl_goods" : "store";
+    QString sql = "SELECT * FROM " + source;
+    if (!where.isEmpty())
+        sql += " WHERE " + where;
+    sql += " ORDER BY " + orderBy;
+    if (!catalogue_) {
+        listStock(sql, params);
+        return;
+    }
+    store_->close();
+    showModel(model_);
     {
-        const QString source = catalogue_ ? "tbl_goods" : "store";
-        QString sql = "SELECT * FROM " + source;
-        if (!where.isEmpty())
-            sql += " WHERE " + where;
-        sql += " ORDER BY " + orderBy;
         try {
-            for (const QVariantMap& r : data_.ADOConnection1().select(sql, params)) {
-                QVariantMap lower;
-                for (auto it = r.begin(); it != r.end(); ++it)
-                    lower.insert(it.key().toLower(), it.value());
-                rows_ << lower;
-            }
+            for (const QVariantMap& r : data_.ADOConnection1().select(sql, params))
+                rows_ << lowerKeys(r);
         } catch (const db::DbError& err) {
             ui::showDbError(err, this);
         }
@@ -249,6 +312,36 @@ void TFrmStoreInf::list(const QString& where, const db::Params& params, const QS
     }
     if (!rows_.isEmpty())
         DBGrid1->setCurrentIndex(model_->index(0, 0));
+}
+
+void TFrmStoreInf::listStock(const QString& sql, const db::Params& params) {
+    model_->clear();
+    showModel(storeModel_);
+    try {
+        store_->setDatabase(data_.ADOConnection1());
+        store_->reopen(sql, params);
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+    }
+    for (int i = 0; i < columns_.size(); ++i) {
+        DBGrid1->resizeColumnToContents(i);
+        DBGrid1->setColumnWidth(i, std::max(kColumns[i].width, DBGrid1->columnWidth(i)));
+        DBGrid1->setColumnHidden(i, columns_[i] == "store_price");
+    }
+    if (!store_->isEmpty())
+        DBGrid1->setCurrentIndex(storeModel_->index(0, 0));
+}
+
+const QList<QVariantMap>& TFrmStoreInf::rows() const {
+    if (catalogue_)
+        return rows_;
+    if (storeRowsStale_) {
+        storeRows_.clear();
+        for (int i = 0; i < store_->rowCount(); ++i)
+            storeRows_ << lowerKeys(store_->rowMap(i));
+        storeRowsStale_ = false;
+    }
+    return storeRows_;
 }
 
 void TFrmStoreInf::filterBy(const QString& which, const QString& text) {
@@ -297,7 +390,7 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
             throw db::DbError(QStringLiteral("tbl_goods.goods_price 不是有效的数字：") + t);
         const QVariant v = t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : m.toVariant();
         data_.ADOConnection1().update("tbl_goods", {{"goods_price", v}}, "goods_id = :g",
-                                         {{"g", rows_[row].value("goods_id")}});
+                                      {{"g", rows_[row].value("goods_id")}});
         rows_[row].insert("goods_price", v);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
@@ -309,16 +402,20 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
 }
 
 void TFrmStoreInf::DBGrid1DblClick() {
-    if (rows_.isEmpty())
-        return;
-    int row = DBGrid1->currentIndex().row();
-    if (row < 0 || row >= rows_.size())
+    const int count = catalogue_ ? int(rows_.size()) : store_->rowCount();
+    const int row = DBGrid1->currentIndex().row();
+    if (count == 0 || row < 0 || row >= count)
         return;
     if (data_.curvouid.isEmpty() || data_.curvouid == "0") {
         showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
         return;
     }
-    const QVariantMap& r = rows_[row];
+    QVariantMap r;
+    if (catalogue_) {
+        r = rows_[row];
+    } else {
+        r = lowerKeys(store_->rowMap(row));
+    }
     const int kind = data_.curkind;
     Tgoods g;
     g.voucher_id = data_.curvouid;

@@ -10,6 +10,11 @@
 #include "common/db/db.h"
 
 class TDataFrm;
+class QAbstractItemModel;
+namespace db {
+class DataSet;
+class DataSetModel;
+} // namespace db
 class QLineEdit;
 class QPushButton;
 class QStandardItem;
@@ -29,7 +34,8 @@ public:
     explicit TFrmStoreInf(TDataFrm& data, QWidget* parent = nullptr);
 
     bool catalogueMode() const { return catalogue_; }
-    const QList<QVariantMap>& rows() const { return rows_; }
+    // The rows of the list read so far (column names in lower case).
+    const QList<QVariantMap>& rows() const;
 
 Q_SIGNALS:
     // A line was stored: the entry window re-reads its lines.
@@ -51,6 +57,11 @@ private:
     void build();
     // Lists the rows of the source under the given condition and order.
     void list(const QString& where, const db::Params& params, const QString& orderBy);
+    // The stock mode's list: the statement read in batches.
+    void listStock(const QString& sql, const db::Params& params);
+    void showModel(QAbstractItemModel* m);
+    // The names under a kind's node, read when it is first opened.
+    void fillKind(QTreeWidgetItem* top);
     void filterBy(const QString& column, const QString& text);
     void onItemChanged(QStandardItem* item);
     QString col(const QString& name) const; // store_x or goods_x by mode
@@ -63,7 +74,11 @@ private:
     QTreeWidget* TreeView1 = nullptr;
     QTableView* DBGrid1 = nullptr;
     QStandardItemModel* model_ = nullptr;
-    QList<QVariantMap> rows_;
+    QList<QVariantMap> rows_; // catalogue mode
+    db::DataSet* store_ = nullptr;
+    mutable QList<QVariantMap> storeRows_; // the stock rows read, as rows() gives them
+    mutable bool storeRowsStale_ = true;
+    db::DataSetModel* storeModel_ = nullptr;
     QStringList columns_;
     stockroom::OpeningGuard opening_; // a restore after a minimise is no new opening
 };

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
@@ -122,11 +123,18 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     middle->addWidget(filter, 1);
     root->addLayout(middle);
 
-    grid_store = makeRowsGrid(this, "grid_store", kStoreColumns);
+    // Current stock grows with the years: read in batches.
+    stock_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("stock_ado"), this);
+    stock_->setBatches(200, stockRowsApart());
+    grid_store = makeSetGrid(this, "grid_store", kStoreColumns, stock_);
     paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"});
     root->addWidget(grid_store, 1);
     bottom_ = new QVBoxLayout;
     root->addLayout(bottom_);
+}
+
+QList<QVariantMap> TFrmallcate::stockRows() const {
+    return rowsRead(stock_);
 }
 
 void TFrmallcate::showEvent(QShowEvent* e) {
@@ -148,11 +156,13 @@ void TFrmallcate::openDocument() {
         held_ = documentNumber(db, 11, held_);
         T_all_id->setText(held_);
         data_.curvouid = held_;
-        stock_ = adjustStock(db, {}, {}, {});
+        stock_->setDatabase(db);
+        db::Params p;
+        const QString sql = adjustStockSql({}, {}, {}, &p);
+        reopenKeepingRow(stock_, sql, p);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
-    fillRowsGrid(grid_store, kStoreColumns, stock_);
     reloadLines();
 }
 
@@ -182,11 +192,11 @@ void TFrmallcate::clearTotals() {
 
 void TFrmallcate::B_adjustClick() {
     const int row = currentGridRow(grid_store);
-    if (stock_.isEmpty() || row < 0)
+    if (stock_->isEmpty() || row < 0)
         return;
     try {
         const LineOutcome o =
-            addAdjustLine(data_.ADOConnection1(), held_, stock_[row], t_THJE->text());
+            addAdjustLine(data_.ADOConnection1(), held_, stock_->rowMap(row), t_THJE->text());
         showOutcome(o.msgkind, o.message);
         if (o.added)
             allref();
@@ -197,12 +207,13 @@ void TFrmallcate::B_adjustClick() {
 
 void TFrmallcate::B_filterClick() {
     try {
-        stock_ = adjustStock(data_.ADOConnection1(), T_code->text(), T_NAME->text(),
-                             T_WARE->currentText());
+        db::Params p;
+        const QString sql =
+            adjustStockSql(T_code->text(), T_NAME->text(), T_WARE->currentText(), &p);
+        reopenKeepingRow(stock_, sql, p);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
-    fillRowsGrid(grid_store, kStoreColumns, stock_);
 }
 
 void TFrmallcate::N_delClick() {

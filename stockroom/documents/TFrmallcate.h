@@ -6,6 +6,9 @@
 #include <QVariantMap>
 
 class TDataFrm;
+namespace db {
+class DataSet;
+}
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
@@ -22,7 +25,9 @@ class TFrmallcate : public QDialog {
 public:
     explicit TFrmallcate(TDataFrm& data, QWidget* parent = nullptr);
     const QList<QVariantMap>& lines() const { return lines_; }
-    const QList<QVariantMap>& stockRows() const { return stock_; }
+    // The stock list, read in batches; stockRows() the rows read so far.
+    db::DataSet* stockList() const { return stock_; }
+    QList<QVariantMap> stockRows() const;
 
 public Q_SLOTS:
     void B_adjustClick(); // 调价
@@ -45,7 +50,8 @@ private:
     void clearTotals();
 
     QString held_; // the number this window holds for its next document
-    QList<QVariantMap> lines_, stock_;
+    QList<QVariantMap> lines_;
+    db::DataSet* stock_ = nullptr;
     QLineEdit *T_all_id, *t_all_date, *t_all_kind, *t_all_num, *t_all_je1, *t_all_je2, *t_all_ce;
     QComboBox* t_all_per;
     QLineEdit *t_THJE, *T_code, *T_NAME;

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
@@ -123,14 +124,21 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     // The stock rows belong to the source they were chosen from.
     connect(t_into_to, &QComboBox::currentTextChanged, this, &TFrminto::clearStock);
 
-    grid_store = makeRowsGrid(this, "grid_store", kStoreColumns);
+    // A warehouse's stock grows with the years: read in batches.
+    stock_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("stock_ado"), this);
+    stock_->setBatches(200, stockRowsApart());
+    grid_store = makeSetGrid(this, "grid_store", kStoreColumns, stock_);
     paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"});
     root->addWidget(grid_store, 1);
     // A click on a stock row proposes its whole quantity.
     connect(grid_store, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.isValid() && i.row() < stock_.size())
-            t_into_num->setText(valueText(stock_[i.row()].value("store_num")));
+        if (i.isValid() && i.row() < stock_->rowCount())
+            t_into_num->setText(valueText(stock_->value(i.row(), QStringLiteral("store_num"))));
     });
+}
+
+QList<QVariantMap> TFrminto::stockRows() const {
+    return rowsRead(stock_);
 }
 
 void TFrminto::showEvent(QShowEvent* e) {
@@ -156,6 +164,7 @@ void TFrminto::openDocument() {
     }
     T_into_id->setText(held_);
     data_.curvouid = held_;
+    stock_->setDatabase(db);
     clearStock();
     reloadLines();
 }
@@ -198,33 +207,32 @@ void TFrminto::clearTotals() {
 void TFrminto::B_sourceClick() {
     if (t_into_to->currentText().trimmed().isEmpty())
         return;
-    try {
-        stock_ = transferStock(data_.ADOConnection1(), t_into_to->currentText(), {}, {});
-    } catch (const db::DbError& err) {
-        ui::showDbError(err, this);
-    }
-    fillRowsGrid(grid_store, kStoreColumns, stock_);
+    loadStock(t_into_to->currentText(), {}, {});
 }
 
 void TFrminto::B_filterClick() {
     if (t_into_to->currentText().trimmed().isEmpty())
         return;
+    loadStock(t_into_to->currentText(), t_id->text(), T_code->text());
+}
+
+void TFrminto::loadStock(const QString& source, const QString& id, const QString& code) {
     try {
-        stock_ = transferStock(data_.ADOConnection1(), t_into_to->currentText(), t_id->text(),
-                               T_code->text());
+        db::Params p;
+        const QString sql = transferStockSql(source, id, code, &p);
+        reopenKeepingRow(stock_, sql, p);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
-    fillRowsGrid(grid_store, kStoreColumns, stock_);
 }
 
 void TFrminto::B_moveClick() {
     const int row = currentGridRow(grid_store);
-    if (stock_.isEmpty() || row < 0)
+    if (stock_->isEmpty() || row < 0)
         return;
     try {
         const LineOutcome o =
-            addTransferLine(data_.ADOConnection1(), held_, stock_[row], t_into_num->text(),
+            addTransferLine(data_.ADOConnection1(), held_, stock_->rowMap(row), t_into_num->text(),
                             t_into_in->currentText(), t_into_to->currentText());
         showOutcome(o.msgkind, o.message);
         if (o.added)
@@ -251,8 +259,7 @@ void TFrminto::N_clearClick() {
 }
 
 void TFrminto::clearStock() {
-    stock_.clear();
-    fillRowsGrid(grid_store, kStoreColumns, stock_);
+    stock_->close();
 }
 
 void TFrminto::N_refClick() {

@@ -6,6 +6,9 @@
 #include <QVariantMap>
 
 class TDataFrm;
+namespace db {
+class DataSet;
+}
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -22,7 +25,9 @@ class TFrminto : public QDialog {
 public:
     explicit TFrminto(TDataFrm& data, QWidget* parent = nullptr);
     const QList<QVariantMap>& lines() const { return lines_; }
-    const QList<QVariantMap>& stockRows() const { return stock_; }
+    // The stock list, read in batches; stockRows() the rows read so far.
+    db::DataSet* stockList() const { return stock_; }
+    QList<QVariantMap> stockRows() const;
 
 public Q_SLOTS:
     void B_sourceClick(); // 选择调出仓库
@@ -45,10 +50,13 @@ private:
     void intoref();
     void clearTotals();
     void clearStock();
+    // Reads the source's stock under the filter into the stock list.
+    void loadStock(const QString& source, const QString& id, const QString& code);
     void lockWarehouses();
 
     QString held_;
-    QList<QVariantMap> lines_, stock_;
+    QList<QVariantMap> lines_;
+    db::DataSet* stock_ = nullptr;
     QLineEdit *T_into_id, *t_into_date, *t_into_kind, *t_into_snum, *t_into_je, *t_into_meno;
     QComboBox *t_into_in, *t_into_to, *t_into_per, *t_into_examper;
     QLineEdit *t_into_num, *t_id, *T_code;

@@ -113,21 +113,33 @@ LineOutcome writeDocumentLine(db::Db& db, int kind, Tgoods& g, const QString& du
 
 // ---- price adjustment ----
 
+QString adjustStockSql(const QString& code, const QString& name, const QString& warehouse,
+                       db::Params* params) {
+    const QString c = code.trimmed(), n = name.trimmed(), w = warehouse.trimmed();
+    params->clear();
+    QString where;
+    if (!c.isEmpty()) {
+        where = QStringLiteral(" WHERE store_code LIKE :p") + db::kLikeEscape;
+        params->insert("p", db::likePrefix(c));
+    } else if (!n.isEmpty()) {
+        where = QStringLiteral(" WHERE store_name LIKE :p") + db::kLikeEscape;
+        params->insert("p", db::likePrefix(n));
+    } else if (!w.isEmpty()) {
+        where = QStringLiteral(" WHERE store_warehouse = :w");
+        params->insert("w", w);
+    }
+    return kStoreColumns + where + " ORDER BY store_id";
+}
+
 QList<QVariantMap> adjustStock(db::Db& db, const QString& code, const QString& name,
                                const QString& warehouse) {
-    const QString c = code.trimmed(), n = name.trimmed(), w = warehouse.trimmed();
-    if (!c.isEmpty())
-        return db.select(kStoreColumns + " WHERE store_code LIKE :p" + db::kLikeEscape +
-                             " ORDER BY store_id",
-                         {{"p", db::likePrefix(c)}});
-    if (!n.isEmpty())
-        return db.select(kStoreColumns + " WHERE store_name LIKE :p" + db::kLikeEscape +
-                             " ORDER BY store_id",
-                         {{"p", db::likePrefix(n)}});
-    if (!w.isEmpty())
-        return db.select(kStoreColumns + " WHERE store_warehouse = :w ORDER BY store_id",
-                         {{"w", w}});
-    return db.select(kStoreColumns + " ORDER BY store_id");
+    db::Params p;
+    const QString sql = adjustStockSql(code, name, warehouse, &p);
+    return db.select(sql, p);
+}
+
+QString stockRowsApart() {
+    return QStringLiteral("store_warehouse, store_date, store_yxdate");
 }
 
 QList<QVariantMap> adjustLines(db::Db& db, const QString& number) {
@@ -190,23 +202,31 @@ DocumentSave saveAdjust(db::Db& db, const QString& number, const QDate& date,
 
 // ---- stock transfer ----
 
-QList<QVariantMap> transferStock(db::Db& db, const QString& source, const QString& idPattern,
-                                 const QString& codePrefix) {
+QString transferStockSql(const QString& source, const QString& idPattern, const QString& codePrefix,
+                         db::Params* params) {
+    params->clear();
     if (source.trimmed().isEmpty())
         return {};
     QString sql = kStoreColumns + " WHERE store_warehouse = :w";
-    db::Params p{{"w", source.trimmed()}};
+    params->insert("w", source.trimmed());
     // The number is a pattern as typed, no wildcard added: plain text
     // matches the whole number.
     if (!idPattern.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND store_id LIKE :id");
-        p.insert("id", idPattern.trimmed());
+        params->insert("id", idPattern.trimmed());
     }
     if (!codePrefix.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND store_code LIKE :c") + db::kLikeEscape;
-        p.insert("c", db::likePrefix(codePrefix.trimmed()));
+        params->insert("c", db::likePrefix(codePrefix.trimmed()));
     }
-    return db.select(sql + " ORDER BY store_id", p);
+    return sql + " ORDER BY store_id";
+}
+
+QList<QVariantMap> transferStock(db::Db& db, const QString& source, const QString& idPattern,
+                                 const QString& codePrefix) {
+    db::Params p;
+    const QString sql = transferStockSql(source, idPattern, codePrefix, &p);
+    return sql.isEmpty() ? QList<QVariantMap>() : db.select(sql, p);
 }
 
 QList<QVariantMap> transferLines(db::Db& db, const QString& number) {

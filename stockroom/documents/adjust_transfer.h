@@ -35,10 +35,17 @@ struct DocumentSave {
 // The message of a save the database refused.
 QString notSavedMessage(const QString& reason);
 
+// The columns that order the stock lists' rows apart after store_id: the
+// tail of their batches (db::DataSet::setBatches).
+QString stockRowsApart();
+
 // ---- price adjustment ----
 
 // Stock rows under at most one filter: the code prefix, else the name
-// prefix, else the warehouse; none lists all. Ordered by store_id.
+// prefix, else the warehouse; none lists all. Ordered by store_id. The
+// window reads the statement in batches (stockRowsApart), the rule whole.
+QString adjustStockSql(const QString& code, const QString& name, const QString& warehouse,
+                       db::Params* params);
 QList<QVariantMap> adjustStock(db::Db& db, const QString& code, const QString& name,
                                const QString& warehouse);
 // The lines of an adjustment with the window's computed columns je1 (after),
@@ -65,7 +72,10 @@ DocumentSave saveAdjust(db::Db& db, const QString& number, const QDate& date,
 
 // The stock of the source warehouse, limited to goods numbers matching
 // idPattern as a LIKE pattern as typed and to codes beginning with
-// codePrefix (each when not empty). An empty source lists nothing.
+// codePrefix (each when not empty). An empty source lists nothing (the
+// statement is empty).
+QString transferStockSql(const QString& source, const QString& idPattern, const QString& codePrefix,
+                         db::Params* params);
 QList<QVariantMap> transferStock(db::Db& db, const QString& source, const QString& idPattern,
                                  const QString& codePrefix);
 QList<QVariantMap> transferLines(db::Db& db, const QString& number);

@@ -17,8 +17,10 @@
 #include <QTableView>
 #include <QTextCharFormat>
 
+#include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "stockroom/documents/adjust_transfer.h"
 #include "stockroom/documents/document_print.h"
@@ -34,6 +36,21 @@ const QStringList kNumbers{
     "je1",           "je2",         "ce",         "goods_je",         "goods_je2",
     "store_num",     "store_price", "store_sale", "purchase_kindnum", "purchase_sumnum",
     "purchase_money"};
+
+// A cell as the grids show it: numbers in their shortest decimal form, text trimmed.
+QString cellText(const QString& column, const QVariant& v) {
+    return kNumbers.contains(column) ? valueText(v)
+                                     : (v.isNull() ? QString() : v.toString().trimmed());
+}
+
+// The columns' widths (0: the grid's default) and which are hidden.
+void sizeColumns(QTableView* grid, const QList<GridColumn>& columns) {
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width > 0)
+            grid->setColumnWidth(i, columns[i].width);
+        grid->setColumnHidden(i, columns[i].hidden);
+    }
+}
 
 QStringList names(db::Db& db, const QString& sql) {
     QStringList out;
@@ -113,11 +130,7 @@ QTableView* makeRowsGrid(QWidget* parent, const QString& objectName,
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].width > 0)
-            grid->setColumnWidth(i, columns[i].width);
-        grid->setColumnHidden(i, columns[i].hidden);
-    }
+    sizeColumns(grid, columns);
     return grid;
 }
 
@@ -128,17 +141,51 @@ void fillRowsGrid(QTableView* grid, const QList<GridColumn>& columns,
     model->removeRows(0, model->rowCount());
     for (const QVariantMap& r : rows) {
         QList<QStandardItem*> items;
-        for (const GridColumn& c : columns) {
-            const QVariant v = r.value(c.name);
-            auto* item = new QStandardItem(kNumbers.contains(c.name)
-                                               ? valueText(v)
-                                               : (v.isNull() ? QString() : v.toString().trimmed()));
-            items << item;
-        }
+        for (const GridColumn& c : columns)
+            items << new QStandardItem(cellText(c.name, r.value(c.name)));
         model->appendRow(items);
     }
     if (!rows.isEmpty())
         grid->selectRow(keep >= 0 && keep < rows.size() ? keep : 0);
+}
+
+QTableView* makeSetGrid(QWidget* parent, const QString& objectName,
+                        const QList<GridColumn>& columns, db::DataSet* ds) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(objectName);
+    QList<db::Field> fields;
+    for (const GridColumn& c : columns)
+        fields.append({c.name, c.title});
+    ui::bindGrid(grid, ds, fields);
+    auto* model = static_cast<db::DataSetModel*>(grid->model());
+    for (const GridColumn& c : columns) {
+        const QString name = c.name;
+        model->setDisplay(name, [name](const QVariant& v) { return cellText(name, v); });
+    }
+    grid->setAlternatingRowColors(false);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    sizeColumns(grid, columns);
+    return grid;
+}
+
+void reopenKeepingRow(db::DataSet* ds, const QString& sql, const db::Params& params) {
+    const int keep = ds->currentRow();
+    if (sql.isEmpty()) {
+        ds->close();
+        return;
+    }
+    ds->reopen(sql, params);
+    while (keep >= ds->rowCount() && ds->canFetchMore())
+        ds->fetchMore();
+    if (keep >= 0 && keep < ds->rowCount())
+        ds->setCurrentRow(keep);
+}
+
+QList<QVariantMap> rowsRead(const db::DataSet* ds) {
+    QList<QVariantMap> out;
+    for (int i = 0; i < ds->rowCount(); ++i)
+        out << ds->rowMap(i);
+    return out;
 }
 
 int currentGridRow(QTableView* grid) {

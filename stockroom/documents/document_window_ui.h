@@ -16,6 +16,10 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
+namespace db {
+class DataSet;
+}
+
 namespace stockroom {
 
 struct GridColumn {
@@ -41,6 +45,18 @@ QTableView* makeRowsGrid(QWidget* parent, const QString& objectName,
 // stays where it was when there still is one.
 void fillRowsGrid(QTableView* grid, const QList<GridColumn>& columns,
                   const QList<QVariantMap>& rows);
+// A read-only grid with whole-row selection over a data set's rows (a long
+// list the set reads in batches): the columns with their widths, shown as
+// fillRowsGrid shows them. The columns name the set's columns; the set may
+// read more.
+QTableView* makeSetGrid(QWidget* parent, const QString& objectName,
+                        const QList<GridColumn>& columns, db::DataSet* ds);
+// Reads the set anew with sql (closed for an empty one); the current row
+// stays where it was when there still is one, a batch read on to reach it.
+// Throws DbError.
+void reopenKeepingRow(db::DataSet* ds, const QString& sql, const db::Params& params);
+// The rows the set has read, as maps.
+QList<QVariantMap> rowsRead(const db::DataSet* ds);
 // The current row of the grid, -1 for none.
 int currentGridRow(QTableView* grid);
 // The pop-up menu 删除 / 清除 / 刷新 of a lines grid.

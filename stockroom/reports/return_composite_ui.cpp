@@ -37,6 +37,8 @@ ReturnComposite::ReturnComposite(TDataFrm& data, const Composite& c, const QStri
     resize(900, 600);
     db::Db& db = data_.ADOConnection1();
     thz = new db::DataSet(db, QStringLiteral("thz"), this);
+    // Returns grow with the years: the headers read in batches, by their number.
+    thz->setBatches(200, QStringLiteral("1"));
     thmx = new db::DataSet(db, QStringLiteral("thmx"), this);
     yd = new db::DataSet(db, QStringLiteral("yd"), this);
     xd = new db::DataSet(db, QStringLiteral("xd"), this);

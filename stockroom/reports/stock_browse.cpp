@@ -93,14 +93,6 @@ QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions, 
     return groups.values();
 }
 
-QList<KindTotal> stockKindTotals(const db::DataSet& list) {
-    QMap<QString, KindTotal> groups;
-    for (int i = 0; i < list.rowCount(); ++i)
-        addRow(groups, list.value(i, QStringLiteral("种类")), list.value(i, QStringLiteral("数量")),
-               list.value(i, QStringLiteral("store_price")), list.value(i, QStringLiteral("售价")));
-    return groups.values();
-}
-
 QString stockTotalsText(const QList<KindTotal>& totals) {
     if (totals.isEmpty())
         return {};

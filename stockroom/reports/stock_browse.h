@@ -32,9 +32,6 @@ struct KindTotal {
 // list's count).
 QList<KindTotal> stockKindTotals(db::Db& db, const StockConditions* conditions,
                                  int* rows = nullptr);
-// The same totals from the rows of the stock list as loaded, without a
-// second read of the view.
-QList<KindTotal> stockKindTotals(const db::DataSet& list);
 
 // The totals pane's text; empty without a group.
 QString stockTotalsText(const QList<KindTotal>& totals);

@@ -140,6 +140,8 @@ TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     filters->addWidget(Button1);
 
     lines_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("kcpd_ado"), this);
+    // A count holds a line per stock row: read in batches (by id).
+    lines_->setBatches(200);
     model_ = new db::DataSetModel(lines_);
     model_->setParent(this);
     model_->setColumns(entryColumns());
@@ -268,6 +270,9 @@ bool TFrmpd::storeCell(const QModelIndex& index, const QString& text) {
     }
     try {
         lines_->refresh();
+        // The edited row may lie beyond the first batch.
+        while (row >= lines_->rowCount() && lines_->canFetchMore())
+            lines_->fetchMore();
         lines_->setCurrentRow(row);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);

@@ -62,6 +62,8 @@ TFrmpdcx::TFrmpdcx(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     pd_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("pd_ado"), this);
     pdmx_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("pdmx_ado"), this);
+    // A stocktaking's lines, one per stock row: read in batches.
+    pdmx_->setBatches(200);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
     ui::bindGrid(DBGrid1, pd_,
@@ -225,6 +227,13 @@ void TFrmpdcx::tb_adjustClick() {
 }
 
 void TFrmpdcx::tb_printClick() {
+    // The printout takes every line, read or not.
+    try {
+        pdmx_->fetchAll();
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, this);
+        return;
+    }
     QList<QVariantMap> lines;
     for (int i = 0; i < pdmx_->rowCount(); ++i)
         lines << pdmx_->rowMap(i);

@@ -93,21 +93,6 @@ TEST_F(StockBrowse, KindTotalsAreExactSumsOfTheListedRows) {
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h[0].sale, Money::fromString("59.97"));
     EXPECT_EQ(h[0].price, Money::fromString("30.375"));
-
-    // The totals of the loaded list are those of the view, filter by filter.
-    for (const StockConditions* c : {static_cast<const StockConditions*>(nullptr), &house}) {
-        db::DataSet ds(db(), QStringLiteral("store_ado"));
-        const BoundSql q = stockListQuery(c);
-        ds.reopen(q.sql, q.params);
-        const QList<KindTotal> fromList = stockKindTotals(ds);
-        const QList<KindTotal> fromView = stockKindTotals(db(), c);
-        ASSERT_EQ(fromList.size(), fromView.size());
-        for (int i = 0; i < fromList.size(); ++i) {
-            EXPECT_EQ(fromList[i].kind, fromView[i].kind);
-            EXPECT_EQ(fromList[i].sale, fromView[i].sale);
-            EXPECT_EQ(fromList[i].price, fromView[i].price);
-        }
-    }
 }
 
 TEST_F(StockBrowse, AnEmptyResultHasNoGroupAndAnEmptyPane) {

@@ -124,7 +124,8 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
     }
     // The void and designated-staff queries over long ranges, as their
     // windows read them: the first batch (the first screen) and, apart, the
-    // kind totals of the whole result.
+    // kind totals of the whole result. Data without such rows (voided lines
+    // and bills, pre-sales) has no such case.
     const QDate tenYears = to.addYears(-10);
     const QVariantList tenYearRange{tenYears.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")};
     const QVariantList yearRange{year.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")};
@@ -139,17 +140,20 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
         Query query;
         QString bare;
         QVariantList range;
+        QString present;
     } lineLists[] = {
         {QStringLiteral("void line query: ten years"), voidLineQuery(voidFilter),
          QStringLiteral("SELECT m.*, v.* FROM tbl_salevou v JOIN tbl_salevoumx m ON m.saleid = "
                         "v.saleid WHERE m.ynback = '是' AND m.backdate >= ? AND m.backdate <= ?"),
-         tenYearRange},
+         tenYearRange, QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE ynback = '是'")},
         {QStringLiteral("designated staff query: a year"), designatedQuery(designatedFilter),
          QStringLiteral("SELECT m.*, v.* FROM tbl_salevou v JOIN tbl_salevoumx m ON m.saleid = "
                         "v.saleid WHERE m.ynpoint = '是' AND v.saledate >= ? AND v.saledate <= ?"),
-         yearRange},
+         yearRange, QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE ynpoint = '是'")},
     };
     for (const auto& l : lineLists) {
+        if (!db.exists(l.present))
+            continue;
         auto ds = std::make_shared<db::DataSet>(db, QStringLiteral("bench_lines"));
         ds->setBatches(200);
         list.append({l.name,
@@ -168,35 +172,39 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
     }
     auto presales = std::make_shared<db::DataSet>(db, QStringLiteral("bench_goodsys"));
     presales->setBatches(200);
-    list.append({QStringLiteral("salon-goods pre-sale query: ten years"),
-                 [presales, tenYears, to] {
-                     PresaleFilter f;
-                     f.d1 = tenYears;
-                     f.d2 = to;
-                     const Query q = presaleQuery(f);
-                     presales->reopen(q.sql, q.params);
-                     return presales->rowCount();
-                 },
-                 [&db, tenYearRange] {
-                     return bareRows(db,
-                                     "SELECT * FROM tbl_goodsys WHERE ysdate >= ? AND ysdate <= ? "
-                                     "ORDER BY ysdate, ysid",
-                                     tenYearRange);
-                 }});
+    if (db.exists(QStringLiteral("SELECT 1 FROM tbl_goodsys")))
+        list.append({QStringLiteral("salon-goods pre-sale query: ten years"),
+                     [presales, tenYears, to] {
+                         PresaleFilter f;
+                         f.d1 = tenYears;
+                         f.d2 = to;
+                         const Query q = presaleQuery(f);
+                         presales->reopen(q.sql, q.params);
+                         return presales->rowCount();
+                     },
+                     [&db, tenYearRange] {
+                         return bareRows(
+                             db,
+                             "SELECT * FROM tbl_goodsys WHERE ysdate >= ? AND ysdate <= ? "
+                             "ORDER BY ysdate, ysid",
+                             tenYearRange);
+                     }});
     auto voidBills = std::make_shared<db::DataSet>(db, QStringLiteral("bench_voidbills"));
     voidBills->setBatches(200);
-    list.append({QStringLiteral("void bill query: ten years"),
-                 [voidBills, tenYears, to] {
-                     const Query q = voidBillQuery(tenYears, to, {}, {}, {}, {});
-                     voidBills->reopen(q.sql, q.params);
-                     return voidBills->rowCount();
-                 },
-                 [&db, tenYearRange] {
-                     return bareRows(db,
-                                     "SELECT * FROM tbl_salevou WHERE ynback = '是' AND "
-                                     "saledate >= ? AND saledate <= ? ORDER BY saledate, saleid",
-                                     tenYearRange);
-                 }});
+    if (db.exists(QStringLiteral("SELECT 1 FROM tbl_salevou WHERE ynback = '是'")))
+        list.append({QStringLiteral("void bill query: ten years"),
+                     [voidBills, tenYears, to] {
+                         const Query q = voidBillQuery(tenYears, to, {}, {}, {}, {});
+                         voidBills->reopen(q.sql, q.params);
+                         return voidBills->rowCount();
+                     },
+                     [&db, tenYearRange] {
+                         return bareRows(
+                             db,
+                             "SELECT * FROM tbl_salevou WHERE ynback = '是' AND "
+                             "saledate >= ? AND saledate <= ? ORDER BY saledate, saleid",
+                             tenYearRange);
+                     }});
     return list;
 }
 

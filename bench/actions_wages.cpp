@@ -69,6 +69,18 @@ QList<Action> wagesActions(db::Db& db, const Probe& p, const QString&) {
                      {},
                      {}});
     }
+    // The members' course window opens on every course, in batches.
+    auto courses = std::make_shared<db::DataSet>(db, "ADOQ_empdraw");
+    courses->setBatches(200, QStringLiteral("lsid"));
+    list.append({"members' courses: every course (course commission window)",
+                 [courses] {
+                     courses->reopen(QStringLiteral("select * from tbl_empdraw"));
+                     return courses->rowCount();
+                 },
+                 [&db] { return bareRows(db, QStringLiteral("SELECT * FROM tbl_empdraw")); },
+                 {},
+                 {},
+                 {}});
     // The rewards window's 刷新: every reward, in batches as the window reads it.
     auto rewards = std::make_shared<db::DataSet>(db, "adoq_empin");
     rewards->setBatches(200, QStringLiteral("id"));

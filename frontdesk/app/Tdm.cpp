@@ -85,10 +85,10 @@ void Tdm::createSets() {
     adoq_srmm = set(QStringLiteral("adoq_srmm"));
     adoq_empin = set(QStringLiteral("adoq_empin"));
     // The lists that grow with the years (members, issued cards, recharges,
-    // appointments, saved wages, rewards) read a batch at a time, ordered
-    // apart by their key.
-    for (db::DataSet* ds :
-         {ado_member, ADOQ_cardgrant, ADOQ_fillcard, ADOQ_bespeak, ADOQ_save, adoq_empin})
+    // appointments, members' courses, saved wages, rewards) read a batch at a
+    // time, ordered apart by their key.
+    for (db::DataSet* ds : {ado_member, ADOQ_cardgrant, ADOQ_fillcard, ADOQ_bespeak, ADOQ_empdraw,
+                            ADOQ_save, adoq_empin})
         ds->setBatches(200, ds->keyColumns().join(QStringLiteral(", ")));
     // The sale commission lines come in their own order, which ends with the
     // line's number.

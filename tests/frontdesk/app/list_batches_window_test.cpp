@@ -25,6 +25,7 @@
 #include "frontdesk/reports/Tfrm_tdmxcx.h"
 #include "frontdesk/reports/Tfrm_yzhpsyqk.h"
 #include "frontdesk/reports/report_fixture.h"
+#include "frontdesk/staff/Tfrm_empdraw.h"
 #include "frontdesk/staff/Tfrm_ygdctcmx.h"
 #include "frontdesk/staff/Tfrm_yggzcx.h"
 #include "frontdesk/staff/Tfrm_ygjf.h"
@@ -85,6 +86,13 @@ protected:
                                             {"goodsname", QStringLiteral("精油")},
                                             {"goodsnum", 1},
                                             {"ysdate", today}});
+                db().insert("tbl_empdraw", {{"lsid", numbered("T", i)},
+                                            {"memno", "M1"},
+                                            {"servername", QStringLiteral("面部护理")},
+                                            {"servertime", 10},
+                                            {"exectime", 0},
+                                            {"ynvolid", QStringLiteral("是")},
+                                            {"drawdate", today}});
                 db().insert("tbl_empin", {{"id", i},
                                           {"empno", numbered("E", i)},
                                           {"prokind", QStringLiteral("奖励")},
@@ -114,7 +122,8 @@ struct Field {
     QString text;
 };
 
-// A list window: the button that fills the grid, the column that tells its
+// A list window: the button that fills the grid (none: showing the window
+// does, and the test reads the list anew), the column that tells its
 // rows apart with the first and last value, the totals it shows, and the
 // button that prints the whole list.
 struct ListCase {
@@ -189,6 +198,7 @@ TEST_F(ListBatches, FirstRowsAtOnceLastRowsByScrollingTotalsAndPrintOfTheWholeRe
          {},
          "SpeedButton4"},
         {"rewards", window<Tfrm_ygjf>(), "SpeedButton2", "suiDBGrid1", "id", "1", "260"},
+        {"members' courses", window<Tfrm_empdraw>(), nullptr, "db_empdraw", "lsid", "T001", "T260"},
         {"salon-goods pre-sales", window<Tfrm_yzhpsyqk>(), "SpeedButton1", "DBGrid1", "ysid",
          "Y001", "Y260"},
     };
@@ -197,13 +207,20 @@ TEST_F(ListBatches, FirstRowsAtOnceLastRowsByScrollingTotalsAndPrintOfTheWholeRe
         std::unique_ptr<QDialog> w(c.make(frm_main->session(), frm_main));
         w->resize(1000, 600);
         w->show();
-        auto* query = w->findChild<QPushButton*>(QString::fromLatin1(c.query));
+        auto* query = c.query ? w->findChild<QPushButton*>(QString::fromLatin1(c.query)) : nullptr;
         auto* grid = w->findChild<QTableView*>(QString::fromLatin1(c.grid));
-        ASSERT_TRUE(query && grid);
-        QTest::mouseClick(query, Qt::LeftButton);
+        ASSERT_TRUE(grid && (query || !c.query));
         auto* model = qobject_cast<db::DataSetModel*>(grid->model());
         ASSERT_TRUE(model && model->dataSet());
         db::DataSet* set = model->dataSet();
+        const auto readAnew = [&] {
+            if (query)
+                QTest::mouseClick(query, Qt::LeftButton);
+            else
+                set->refresh();
+        };
+        if (query)
+            readAnew();
         const QString key = QString::fromLatin1(c.key);
 
         // The first screen: the first rows, not all of them.
@@ -228,7 +245,7 @@ TEST_F(ListBatches, FirstRowsAtOnceLastRowsByScrollingTotalsAndPrintOfTheWholeRe
             EXPECT_EQ(ui::pendingDialogScripts(), 0);
         }
         // Read anew, then scrolled to the end: the last row shows.
-        QTest::mouseClick(query, Qt::LeftButton);
+        readAnew();
         ASSERT_LT(model->rowCount(), kRows);
         for (int i = 0; i < 10 && model->canFetchMore({}); ++i) {
             QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);

@@ -44,6 +44,9 @@ QList<Action> recordListsActions(db::Db& db, const Probe&, const QString&) {
     auto visits = listSet(db, "ADOQ_resultchange");
     auto follow = listSet(db, "ADOQ_follow");
     auto mfz = std::make_shared<db::DataSet>(db, "mfz");
+    // The follow-up windows read their lists a batch at a time.
+    follow->setBatches(200);
+    mfz->setBatches(200);
     const QString hair = records::kHair;
     const QString visited = sample(db, "SELECT cardid FROM tbl_resultchange ORDER BY id LIMIT 1");
     const QString slim = sample(db, "SELECT cardid FROM tbl_follow ORDER BY cardid LIMIT 1");
@@ -117,6 +120,23 @@ QList<Action> recordListsActions(db::Db& db, const Probe&, const QString&) {
                  {},
                  {},
                  {}});
+    // The follow-up query dialogs with their dates as they open: every
+    // follow-up of the years.
+    const QDate from(1950, 1, 1), to(3000, 1, 1);
+    list.append(
+        {"follow-up query: every follow-up",
+         [=] { return opened(follow, records::followQuery(from, to, {})); },
+         [&db] { return bareRows(db, "SELECT * FROM tbl_follow ORDER BY followdate, lsid"); },
+         {},
+         {},
+         {}});
+    list.append(
+        {"hair follow-up query: every follow-up",
+         [=] { return opened(mfz, records::mfzQuery(from, to, {})); },
+         [&db] { return bareRows(db, "SELECT * FROM tbl_mfz ORDER BY comdate, comtime, id"); },
+         {},
+         {},
+         {}});
     return list;
 }
 

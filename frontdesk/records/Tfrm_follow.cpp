@@ -27,6 +27,8 @@ Tfrm_follow::Tfrm_follow(frontdesk::Session& session, const QString& record, QWi
     setObjectName("frm_follow");
     setWindowTitle(QStringLiteral("美体顾客后期跟踪服务"));
     follow_ = ownSet(session, QStringLiteral("ADOQ_follow"), this);
+    // Its query reaches every follow-up of the years: a batch at a time.
+    follow_->setBatches(200);
     employees_ = new db::DataSet(session.dm->ADOCon(), "employees", this);
     auto* lay = new QVBoxLayout(this);
     p_entry = new QWidget(this);

@@ -34,6 +34,8 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
     db::Db& con = session.dm->ADOCon();
     mfz_ = new db::DataSet(con, "mfz", this);
     mfz_->setTable("tbl_mfz", {"id"});
+    // Its query reaches every follow-up of the years: a batch at a time.
+    mfz_->setBatches(200);
     services_ = new db::DataSet(con, "services", this);
     employees_ = new db::DataSet(con, "employees", this);
     record_ = listSet->text("lsid");

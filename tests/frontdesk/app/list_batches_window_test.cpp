@@ -19,6 +19,8 @@
 #include "frontdesk/billing/TFrmgzgl.h"
 #include "frontdesk/billing/Tfrm_mend.h"
 #include "frontdesk/cards/Tfrm_backcard.h"
+#include "frontdesk/records/Tfrm_follow.h"
+#include "frontdesk/records/Tmfz.h"
 #include "frontdesk/reports/Tfrm_hydkcxfx.h"
 #include "frontdesk/reports/Tfrm_kdmxcxfx.h"
 #include "frontdesk/reports/Tfrm_kdzfzhcx.h"
@@ -93,6 +95,13 @@ protected:
                                             {"exectime", 0},
                                             {"ynvolid", QStringLiteral("是")},
                                             {"drawdate", today}});
+                // Follow-ups of one slimming and one hair record.
+                db().insert("tbl_follow",
+                            {{"lsid", numbered("F", i)}, {"cardid", "R1"}, {"followdate", today}});
+                db().insert("tbl_mfz", {{"lsid", "R1"},
+                                        {"comdate", today},
+                                        {"comtime", numbered("", i)},
+                                        {"servername", QStringLiteral("剪发")}});
                 db().insert("tbl_empin", {{"id", i},
                                           {"empno", numbered("E", i)},
                                           {"prokind", QStringLiteral("奖励")},
@@ -199,6 +208,21 @@ TEST_F(ListBatches, FirstRowsAtOnceLastRowsByScrollingTotalsAndPrintOfTheWholeRe
          "SpeedButton4"},
         {"rewards", window<Tfrm_ygjf>(), "SpeedButton2", "suiDBGrid1", "id", "1", "260"},
         {"members' courses", window<Tfrm_empdraw>(), nullptr, "db_empdraw", "lsid", "T001", "T260"},
+        {"slimming follow-ups",
+         [](frontdesk::Session& s, QWidget* parent) {
+             return new Tfrm_follow(s, QStringLiteral("R1"), parent);
+         },
+         nullptr, "DBGrid1", "lsid", "F001", "F260"},
+        {"hair follow-ups",
+         [this](frontdesk::Session& s, QWidget* parent) {
+             // The record list the window is opened from, on record R1.
+             auto* record = new db::DataSet(db(), QStringLiteral("record"));
+             record->reopen(QStringLiteral("SELECT 'R1' AS lsid, 'M1' AS memno"));
+             auto* w = new Tmfz(s, record, parent);
+             record->setParent(w);
+             return w;
+         },
+         nullptr, "DBGrid1", "comtime", "001", "260"},
         {"salon-goods pre-sales", window<Tfrm_yzhpsyqk>(), "SpeedButton1", "DBGrid1", "ysid",
          "Y001", "Y260"},
     };

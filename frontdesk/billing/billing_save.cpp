@@ -21,10 +21,11 @@ bool noCard(const QString& cardid) {
     return c.isEmpty() || c == kNone;
 }
 
+// The card's balance as it stands, read without its lock: the save lowers
+// it later by a checked update, which refuses a balance spent meanwhile.
 std::optional<Money> validCardBalance(db::Db& db, const QString& cardid) {
     const QList<QVariantMap> rows = db.select(
-        QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c AND ynvolid = :y") +
-            db.dialect().forUpdate(),
+        QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c AND ynvolid = :y"),
         {{"c", cardid.trimmed()}, {"y", kYes}});
     if (rows.isEmpty())
         return std::nullopt;
@@ -173,24 +174,27 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                               {"ynback", kNo},
                                               {"ssje", req.received.toVariant()},
                                               {"mrormf", req.kindword}});
-    for (auto it = perCard.begin(); it != perCard.end(); ++it) {
-        if (it.value().isZero())
-            continue;
-        // Another till spent the balance between the check and now.
-        if (!lowerCardBalance(db, it.key(), it.value()))
-            throw Refusal{SaveVerdict::CardShort};
-    }
     // The vouchers the bill used, drawn by checked updates.
     if (!req.vouchers.isEmpty() && !drawVouchers(db, saleid, req.vouchers, req.today))
         throw Refusal{SaveVerdict::VoucherSpent};
-    if (!noCard(req.cardid))
-        r.balance = validCardBalance(db, req.cardid);
     r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +
                             filter + QStringLiteral(" ORDER BY lsid"),
                         lp);
-    // The header makes the bill's goods lines leave the stock. Last, so that
-    // the balance rows of the goods, which every till selling them waits
-    // for, are held only until the commit that follows.
+    // The rows other tills wait for come last, the card before the goods as
+    // a void takes them, so that each is held only until the commit that
+    // follows: the card's balance, lowered by a checked update (a balance
+    // spent or a card stopped since the check above refuses the save), then
+    // the balance rows of the bill's goods, which the header makes leave the
+    // stock.
+    for (auto it = perCard.begin(); it != perCard.end(); ++it) {
+        if (it.value().isZero())
+            continue;
+        if (!lowerCardBalance(db, it.key(), it.value()))
+            throw Refusal{validCardBalance(db, it.key()) ? SaveVerdict::CardShort
+                                                         : SaveVerdict::CardChanged};
+    }
+    if (!noCard(req.cardid))
+        r.balance = validCardBalance(db, req.cardid);
     stock::applyBill(db, saleid, 1);
     r.verdict = SaveVerdict::Saved;
     return r;

@@ -15,12 +15,11 @@
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/billing/on_account.h"
 #include "frontdesk/billing/vouchers.h"
+#include "common/base/flag_words.h"
 
 namespace bench {
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 // Runs the statements as one bare transaction, every value of every row read.
 int bareUnit(db::Db& db, const QList<QPair<QString, QVariantList>>& statements) {

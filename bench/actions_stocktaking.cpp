@@ -30,7 +30,7 @@ int readAll(QSqlQuery& q) {
 }
 
 // Bare writes: fixed statements in one transaction, committed.
-void bareWrite(db::Db& db, const QList<std::pair<QString, QVariantList>>& statements) {
+void bareStocktakingWrite(db::Db& db, const QList<std::pair<QString, QVariantList>>& statements) {
     db.qdb().transaction();
     for (const auto& [sql, params] : statements) {
         QSqlQuery q(db.qdb());
@@ -77,7 +77,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
                                     .toInt());
                  },
                  [&db, n] {
-                     bareWrite(db, {{kSnapshotBare, {QString("BENCHPD%1").arg(++*n)}}});
+                     bareStocktakingWrite(db, {{kSnapshotBare, {QString("BENCHPD%1").arg(++*n)}}});
                      return 1;
                  },
                  {},
@@ -89,7 +89,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
         list.append({"stocktaking: adopt as base",
                      [&db, base] { return adoptStocktaking(db, base) ? 1 : 0; },
                      [&db, base] {
-                         bareWrite(db,
+                         bareStocktakingWrite(db,
                                    {{"UPDATE new_stalking SET cg = '*' WHERE stalk_id = ?", {base}},
                                     {"UPDATE new_stalking SET cg = '' WHERE TRIM(cg) = '*' AND "
                                      "stalk_id <> ?",
@@ -150,7 +150,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
         return e;
     };
     auto giftBare = [&db, row](const QString& number) {
-        bareWrite(
+        bareStocktakingWrite(
             db,
             {{"INSERT INTO new_give (give_id, give_name, goods_id, goods_code, goods_name, "
               "goods_num, goods_date, goods_oper) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -188,7 +188,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
         };
         list.append({"gift: delete", [&db] { return deleteGift(db, "BENCHG0") ? 1 : 0; },
                      [&db] {
-                         bareWrite(db, {{"DELETE FROM new_goods WHERE voucher_kind = '14' AND "
+                         bareStocktakingWrite(db, {{"DELETE FROM new_goods WHERE voucher_kind = '14' AND "
                                          "voucher_id = ?",
                                          {"BENCHGD"}},
                                         {"DELETE FROM new_give WHERE give_id = ?", {"BENCHGD"}}});
@@ -218,7 +218,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
                  find.addBindValue(QString::fromUtf8(v));
              find.exec();
              const QString person = find.next() ? find.value(0).toString() : QString("1");
-             bareWrite(db, {{"UPDATE new_purchase SET purchase_yon = '是' WHERE purchase_id = ?",
+             bareStocktakingWrite(db, {{"UPDATE new_purchase SET purchase_yon = '是' WHERE purchase_id = ?",
                              {"BENCHPB"}},
                             {"UPDATE new_purchase SET purchase_per = ?, purchase_examdate = ? "
                              "WHERE purchase_id = ?",
@@ -257,7 +257,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
          },
          [&db, n] {
              const QString id = QString("BENCHOB%1").arg(++*n);
-             bareWrite(db,
+             bareStocktakingWrite(db,
                        {{"INSERT INTO new_goods (voucher_id, goods_id, goods_code, goods_name, "
                          "goods_num, goods_price, goods_sale, warehouse) VALUES ('期初', ?, "
                          "'BO', '期初货品', 5, 10, 20, '主仓库')",

@@ -28,14 +28,12 @@
 #include "frontdesk/cards/card_services.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
+#include "common/base/flag_words.h"
 
 namespace loadbench {
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 const QString kCardKind = QStringLiteral("金卡");
 const QString kWarehouse = QStringLiteral("总仓");
 const QString kGoodsDate = QStringLiteral("2026-01-01");

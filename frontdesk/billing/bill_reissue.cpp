@@ -5,11 +5,10 @@
 #include "common/db/like.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/line_cover.h"
+#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 } // namespace
 
 void loadUnprintedBills(db::DataSet* ds, const ReissueQuery& q) {

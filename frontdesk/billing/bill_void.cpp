@@ -9,12 +9,10 @@
 #include "frontdesk/billing/line_cover.h"
 #include "frontdesk/billing/on_account.h"
 #include "frontdesk/cards/card_rules.h"
+#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 
 // A refusal found after the first write: thrown out of the unit of work so
 // that everything rolls back, then returned as the void's verdict.

@@ -3,11 +3,10 @@
 
 #include "common/db/unit_of_work.h"
 #include "common/security/password.h"
+#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 } // namespace
 
 QString cardSaleMessage(CardSaleVerdict v) {

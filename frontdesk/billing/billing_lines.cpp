@@ -5,12 +5,10 @@
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/billing/billing_money.h"
+#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 const QString kAmount = QStringLiteral("金额");
 
 // The typed text as a "begins with" pattern; the SQL reads LIKE :c ESCAPE.

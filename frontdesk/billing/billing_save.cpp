@@ -9,12 +9,10 @@
 #include "frontdesk/billing/line_cover.h"
 
 #include <algorithm>
+#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 
 bool noCard(const QString& cardid) {
     const QString c = cardid.trimmed();
@@ -66,7 +64,7 @@ bool lineNumberUsed(db::Db& db, const QString& lsid) {
 namespace {
 // A refusal found after the first write: thrown out of the unit of work so
 // that everything rolls back, then returned as the save's verdict.
-struct Refusal {
+struct SaveRefusal {
     SaveVerdict verdict;
 };
 
@@ -146,7 +144,7 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                        "AND ynsave = :n AND ") +
                             filter,
                         mark) != lines.size())
-        throw Refusal{SaveVerdict::LinesChanged};
+        throw SaveRefusal{SaveVerdict::LinesChanged};
 
     // The bill's member: the one chosen in the window, else the first of
     // that name.
@@ -176,7 +174,7 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                               {"mrormf", req.kindword}});
     // The vouchers the bill used, drawn by checked updates.
     if (!req.vouchers.isEmpty() && !drawVouchers(db, saleid, req.vouchers, req.today))
-        throw Refusal{SaveVerdict::VoucherSpent};
+        throw SaveRefusal{SaveVerdict::VoucherSpent};
     r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +
                             filter + QStringLiteral(" ORDER BY lsid"),
                         lp);
@@ -190,7 +188,7 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
         if (it.value().isZero())
             continue;
         if (!lowerCardBalance(db, it.key(), it.value()))
-            throw Refusal{validCardBalance(db, it.key()) ? SaveVerdict::CardShort
+            throw SaveRefusal{validCardBalance(db, it.key()) ? SaveVerdict::CardShort
                                                          : SaveVerdict::CardChanged};
     }
     if (!noCard(req.cardid))
@@ -210,7 +208,7 @@ SaveResult saveBill(db::Db& db, const SaveRequest& req) {
     lsids.removeDuplicates();
     try {
         return db::unitOfWork(db, [&] { return saveListedLines(db, req, saleid, lsids); });
-    } catch (const Refusal& f) {
+    } catch (const SaveRefusal& f) {
         SaveResult r;
         r.verdict = f.verdict;
         return r;

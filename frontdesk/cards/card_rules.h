@@ -80,4 +80,7 @@ bool setCardValid(db::Db& db, const QString& cardid, bool valid);
 // empty when the card or its member is not there.
 QVariantMap cardMember(db::Db& db, const QString& cardid);
 
+// A column of a card row as text, blanks trimmed.
+QString rowText(const QVariantMap& row, const char* col);
+
 } // namespace cards

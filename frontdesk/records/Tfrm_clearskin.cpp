@@ -24,10 +24,9 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/records/records.h"
 #include "frontdesk/records/records_ui.h"
+#include "common/base/flag_words.h"
 
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 QTableView* list(QWidget* parent, const char* name) {
     QTableView* g = ui::pickList(parent, name);

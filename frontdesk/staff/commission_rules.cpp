@@ -7,13 +7,12 @@
 #include "common/db/unit_of_work.h"
 #include "frontdesk/cards/card_kinds.h"
 #include "frontdesk/staff/wage_calc.h"
+#include "common/base/flag_words.h"
 
 namespace commissions {
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 template <class... S> bool anyEmpty(const S&... s) {
     return (s.trimmed().isEmpty() || ...);

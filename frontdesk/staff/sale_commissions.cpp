@@ -8,12 +8,12 @@
 #include "common/base/numbers.h"
 #include "common/print/canvas.h"
 #include "frontdesk/staff/wage_calc.h"
+#include "common/base/flag_words.h"
 
 namespace salecommissions {
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
 
 QString countedWhere(const QDate& from, const QDate& to, db::Params* p) {
     const wages::DayRange r = wages::wholeDays(from, to);

@@ -11,6 +11,7 @@
 #include "frontdesk/billing/billing_save.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
+#include "common/base/flag_words.h"
 
 using namespace billing;
 using namespace billing_fixture;
@@ -19,8 +20,6 @@ using testing_support::runOnConnections;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class BillingRules : public testing_support::StockChecked<DbTest> {
 protected:

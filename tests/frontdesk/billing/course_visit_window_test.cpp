@@ -30,14 +30,13 @@
 #include "frontdesk/billing/course_page_ui.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
+#include "common/base/flag_words.h"
 
 using namespace billing_fixture;
 using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class CourseVisitWindows : public BillingWindowTest {
 protected:

@@ -6,6 +6,7 @@
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/course_visits.h"
 #include "support/core/test_env.h"
+#include "common/base/flag_words.h"
 
 using namespace billing;
 using namespace billing_fixture;
@@ -13,8 +14,6 @@ using testing_support::DbTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class CourseVisits : public testing_support::StockChecked<DbTest> {
 protected:

@@ -19,14 +19,13 @@
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
 #include "support/frontdesk_env.h"
+#include "common/base/flag_words.h"
 
 using namespace billing_fixture;
 using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kTitle = QStringLiteral("Velatra美容院信息综合管理系统");
 
 class BillingWindow : public BillingWindowTest {

@@ -9,6 +9,7 @@
 #include "frontdesk/cards/card_services.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
+#include "common/base/flag_words.h"
 
 using namespace cards;
 using testing_support::DbTest;
@@ -16,8 +17,6 @@ using testing_support::runOnConnections;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kGold = QStringLiteral("金卡");
 const QString kPack = QStringLiteral("包卡");
 
@@ -96,16 +95,16 @@ protected:
 
 // ---- recharge
 
-struct AmountCase {
+struct RechargeAmountCase {
     const char* name;
     const char* kind; // "gold" or "pack"
     const char* amount;
     RechargeVerdict verdict;
 };
-class RechargeBounds : public CardServices, public ::testing::WithParamInterface<AmountCase> {};
+class RechargeBounds : public CardServices, public ::testing::WithParamInterface<RechargeAmountCase> {};
 
 TEST_P(RechargeBounds, BoundsIncludedAndEmptyBoundsNoBound) {
-    const AmountCase& c = GetParam();
+    const RechargeAmountCase& c = GetParam();
     if (QByteArray(c.kind) == "pack")
         addCard("P1", "M1", kPack, "0");
     RechargeRequest r = recharge(QByteArray(c.kind) == "pack" ? "P1" : "C1", c.amount);
@@ -116,15 +115,15 @@ TEST_P(RechargeBounds, BoundsIncludedAndEmptyBoundsNoBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RechargeBounds,
-    ::testing::Values(AmountCase{"at_upper", "gold", "5000", RechargeVerdict::Saved},
-                      AmountCase{"at_lower", "gold", "100", RechargeVerdict::Saved},
-                      AmountCase{"above", "gold", "5000.01", RechargeVerdict::AboveLimit},
-                      AmountCase{"below", "gold", "99.99", RechargeVerdict::BelowLimit},
-                      AmountCase{"package_without_bounds", "pack", "1", RechargeVerdict::Saved},
-                      AmountCase{"zero", "gold", "0", RechargeVerdict::BadFill},
-                      AmountCase{"negative", "gold", "-100", RechargeVerdict::BadFill},
-                      AmountCase{"no_number", "gold", "1e3", RechargeVerdict::BadFill},
-                      AmountCase{"eighteen_digits", "gold", "123456789012345678",
+    ::testing::Values(RechargeAmountCase{"at_upper", "gold", "5000", RechargeVerdict::Saved},
+                      RechargeAmountCase{"at_lower", "gold", "100", RechargeVerdict::Saved},
+                      RechargeAmountCase{"above", "gold", "5000.01", RechargeVerdict::AboveLimit},
+                      RechargeAmountCase{"below", "gold", "99.99", RechargeVerdict::BelowLimit},
+                      RechargeAmountCase{"package_without_bounds", "pack", "1", RechargeVerdict::Saved},
+                      RechargeAmountCase{"zero", "gold", "0", RechargeVerdict::BadFill},
+                      RechargeAmountCase{"negative", "gold", "-100", RechargeVerdict::BadFill},
+                      RechargeAmountCase{"no_number", "gold", "1e3", RechargeVerdict::BadFill},
+                      RechargeAmountCase{"eighteen_digits", "gold", "123456789012345678",
                                  RechargeVerdict::FillTooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 

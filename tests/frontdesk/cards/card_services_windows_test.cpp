@@ -28,13 +28,12 @@
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "support/frontdesk_env.h"
+#include "common/base/flag_words.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kGold = QStringLiteral("金卡");
 
 class CardServiceWindows : public FrontdeskTest {

@@ -12,13 +12,12 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/records/Tfrm_clearskin.h"
 #include "support/frontdesk_env.h"
+#include "common/base/flag_words.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class ClearskinWindow : public FrontdeskTest {
 protected:

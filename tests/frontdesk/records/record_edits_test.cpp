@@ -12,14 +12,13 @@
 #include "frontdesk/records/records.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
+#include "common/base/flag_words.h"
 
 using namespace records;
 using testing_support::DbTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class RecordEdits : public DbTest {
 protected:

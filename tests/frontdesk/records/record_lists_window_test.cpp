@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -40,8 +41,6 @@ using namespace records;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class RecordLists : public FrontdeskTest {
 protected:
@@ -354,6 +353,7 @@ TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
 
 #include "frontdesk/records/Tfrm_photonn.h"
 #include "frontdesk/records/Tfrm_reduceweight.h"
+#include "common/base/flag_words.h"
 
 namespace {
 

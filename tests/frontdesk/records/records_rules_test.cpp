@@ -3,13 +3,13 @@
 #include "common/db/dataset.h"
 #include "frontdesk/records/records.h"
 #include "support/core/test_env.h"
+#include "common/base/flag_words.h"
 
 using namespace records;
 using testing_support::DbTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
 
 class RecordRules : public DbTest {
 protected:

@@ -2,15 +2,12 @@
 #include "common/base/money.h"
 #include "frontdesk/staff/commission_rules.h"
 #include "support/core/test_env.h"
+#include "frontdesk/staff/utf8_text.h"
 
 using testing_support::DbTest;
 using namespace commissions;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class Bands : public DbTest {
 protected:

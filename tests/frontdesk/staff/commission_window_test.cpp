@@ -11,14 +11,11 @@
 #include "frontdesk/staff/Tf_ccset.h"
 #include "frontdesk/staff/Tfrm_guestdraw.h"
 #include "support/frontdesk_env.h"
+#include "frontdesk/staff/utf8_text.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class BandWindow : public FrontdeskTest {
 protected:

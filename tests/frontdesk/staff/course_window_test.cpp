@@ -18,14 +18,11 @@
 #include "frontdesk/staff/Tfrm_empdraw.h"
 #include "frontdesk/staff/Tfrm_xmtcjexg.h"
 #include "support/frontdesk_env.h"
+#include "frontdesk/staff/utf8_text.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class CourseWindow : public FrontdeskTest {
 protected:

@@ -15,14 +15,11 @@
 #include "frontdesk/staff/Tfrm_ygdctcmx.h"
 #include "frontdesk/staff/sale_commissions.h"
 #include "support/frontdesk_env.h"
+#include "frontdesk/staff/utf8_text.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class SaleCommissions : public FrontdeskTest {
 protected:

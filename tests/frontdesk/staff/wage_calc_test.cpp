@@ -4,15 +4,12 @@
 #include "common/db/unit_of_work.h"
 #include "frontdesk/staff/wage_calc.h"
 #include "support/core/test_env.h"
+#include "frontdesk/staff/utf8_text.h"
 
 using testing_support::DbTest;
 using namespace wages;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class Wages : public DbTest {
 protected:

@@ -1,4 +1,5 @@
 // Tests of the kinds, brands, numbering and own-password window.
+#include <QLabel>
 #include <QStackedWidget>
 
 #include "common/security/password.h"

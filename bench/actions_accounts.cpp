@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/actions.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "frontdesk/billing/bill_reissue.h"
 #include "frontdesk/billing/bill_void.h"
@@ -15,11 +16,9 @@
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/billing/on_account.h"
 #include "frontdesk/billing/vouchers.h"
-#include "common/base/flag_words.h"
 
 namespace bench {
 namespace {
-
 
 // Runs the statements as one bare transaction, every value of every row read.
 int bareUnit(db::Db& db, const QList<QPair<QString, QVariantList>>& statements) {

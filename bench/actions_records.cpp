@@ -253,15 +253,15 @@ QList<Action> recordsActions(db::Db& db, const Probe&, const QString&) {
          },
          [&db, regN] {
              const QString l = kBenchPrefix + QStringLiteral("B%1").arg(++*regN);
-             bareRecordWrite(db,
-                       {{"INSERT INTO tbl_empdraw (lsid, drawdate, prokind, memno, memname, "
-                         "memcode, serverid, servername, servercode, servertime, exectime, "
-                         "ynvolid, zs, mrormf, warn) VALUES (?, '2026-12-15', '美容', 'M1', "
-                         "'张三', 'zs', 'S1', '面部护理', 'mbhl', 10, 0, '是', '否', '美容', '是')",
-                         {l}},
-                        {"INSERT INTO tbl_clearskin (cardid, skinkind, symptom) VALUES (?, "
-                         "'干性', '缺水')",
-                         {l}}});
+             bareRecordWrite(
+                 db, {{"INSERT INTO tbl_empdraw (lsid, drawdate, prokind, memno, memname, "
+                       "memcode, serverid, servername, servercode, servertime, exectime, "
+                       "ynvolid, zs, mrormf, warn) VALUES (?, '2026-12-15', '美容', 'M1', "
+                       "'张三', 'zs', 'S1', '面部护理', 'mbhl', 10, 0, '是', '否', '美容', '是')",
+                       {l}},
+                      {"INSERT INTO tbl_clearskin (cardid, skinkind, symptom) VALUES (?, "
+                       "'干性', '缺水')",
+                       {l}}});
              return 1;
          },
          {},
@@ -306,7 +306,7 @@ QList<Action> recordsActions(db::Db& db, const Probe&, const QString&) {
                  [&db, delN] {
                      const QString l = kBenchPrefix + QStringLiteral("E%1").arg(*delN);
                      bareRecordWrite(db, {{"DELETE FROM tbl_empdraw WHERE lsid = ?", {l}},
-                                    {"DELETE FROM tbl_clearskin WHERE cardid = ?", {l}}});
+                                          {"DELETE FROM tbl_clearskin WHERE cardid = ?", {l}}});
                      return 1;
                  },
                  [&db, reopenDel, delN] {

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "db/numbering.h"
 #include "frontdesk/billing/bill_void.h"
@@ -23,7 +24,6 @@
 #include "frontdesk/billing/vouchers.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/reports/cash_income.h"
-#include "common/base/flag_words.h"
 
 namespace ledger {
 
@@ -139,8 +139,9 @@ void Sequence::prepare() {
                             {"limdown", "0.1"},
                             {"ynvolid", kYes}});
     for (int i = 0; i < kMembers; ++i)
-        db_.insert("tbl_member",
-                   {{"memno", ledgerMemberNo(i)}, {"memname", ledgerMemberName(i)}, {"memcode", ledgerMemberNo(i)}});
+        db_.insert("tbl_member", {{"memno", ledgerMemberNo(i)},
+                                  {"memname", ledgerMemberName(i)},
+                                  {"memcode", ledgerMemberNo(i)}});
     billing::addVoucherKind(db_, "YD1", QStringLiteral("十元券"), billing::kOneTime, "10",
                             QDate(2099, 12, 31));
     billing::addVoucherKind(db_, "YD2", QStringLiteral("减五十"), billing::kReducing, "50",
@@ -530,7 +531,8 @@ void Sequence::transfer() {
     r.pickedBalance = balance;
     r.balanceText = (chance(0.5) ? balance : tenths(pick(3000))).toString(1);
     r.typedHolder = ledgerMemberName(to);
-    r.pickedHolder = cards::TransferHolder{ledgerMemberNo(to), ledgerMemberNo(to), ledgerMemberName(to)};
+    r.pickedHolder =
+        cards::TransferHolder{ledgerMemberNo(to), ledgerMemberNo(to), ledgerMemberName(to)};
     r.operno = r.opername = QStringLiteral("账");
     r.now = now();
     if (cards::transferCard(db_, r) != cards::TransferVerdict::Transferred)

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "common/security/password.h"
@@ -28,7 +29,6 @@
 #include "frontdesk/cards/card_services.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
-#include "common/base/flag_words.h"
 
 namespace loadbench {
 

@@ -10,7 +10,6 @@
 
 namespace frontdesk::attendance {
 
-
 QList<TreeDepartment> departmentTree(db::Db& db) {
     QList<TreeDepartment> out;
     for (const QVariantMap& r : db.select(QStringLiteral(

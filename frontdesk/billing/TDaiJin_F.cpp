@@ -24,8 +24,7 @@
 #include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/vouchers.h"
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 TDaiJin_F::TDaiJin_F(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -136,7 +135,8 @@ void TDaiJin_F::SpeedButton2Click() {
 
 void TDaiJin_F::SpeedButton1Click() {
     if (!kinds_->isOpen() || kinds_->isEmpty() || kinds_->atEnd()) {
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("当前没有您要删除的记录！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("当前没有您要删除的记录！"), this);
         return;
     }
     frontdesk::confirmdelete(kinds_, this);

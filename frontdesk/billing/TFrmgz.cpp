@@ -133,7 +133,8 @@ void TFrmgz::SpeedButton1Click() {
          {Edit1->text(), LabeledEdit5->text(), LabeledEdit3->text(), ComboBox1->currentText(),
           ComboBox2->currentText(), LabeledEdit2->text()})
         if (t.trimmed().isEmpty()) {
-            ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("信息不能为空！"), this);
+            ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("信息不能为空！"),
+                                this);
             return;
         }
     const billing::EntryAmount a = billing::readEntryAmount(LabeledEdit2->text());
@@ -211,7 +212,8 @@ void TFrmgz::SpeedButton2Click() {
     if (!print::printOnDefault(t.sx == QStringLiteral("定金") ? QStringLiteral("定金票据")
                                                               : QStringLiteral("开单挂帐票据"),
                                [&t](QPaintDevice& d) { frontdesk::drawEntryTicket(d, t); }))
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("票据未能打印,请检查打印机!"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("票据未能打印,请检查打印机!"), this);
 }
 
 void TFrmgz::SpeedButton3Click() {

@@ -141,7 +141,8 @@ void TFrmgzgl::closeHighlighted(bool settle) {
         return;
     }
     const bool yes =
-        settle ? ui::Messages::askYes(frontdesk::infoSystemTitle(), QStringLiteral("您确实想销帐吗?"), this)
+        settle ? ui::Messages::askYes(frontdesk::infoSystemTitle(),
+                                      QStringLiteral("您确实想销帐吗?"), this)
                : ui::Messages::askYes(QString(), QStringLiteral("你确定要作废此定金吗？"), this);
     if (!yes)
         return;
@@ -181,7 +182,8 @@ void TFrmgzgl::SpeedButton3Click() {
     t.remark = session_.shop.shopremark;
     if (!print::printOnDefault(QStringLiteral("销帐票据"),
                                [&t](QPaintDevice& d) { frontdesk::drawSettleTicket(d, t); }))
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("票据未能打印,请检查打印机!"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("票据未能打印,请检查打印机!"), this);
 }
 
 void TFrmgzgl::SpeedButton5Click() {

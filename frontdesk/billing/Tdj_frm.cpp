@@ -23,8 +23,7 @@
 #include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/billing_money.h"
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -173,12 +172,14 @@ void Tdj_frm::Edit7Change() {
     if (Edit7->text().trimmed().isEmpty())
         return;
     if (Edit6->text().trimmed().isEmpty() || picked_.isEmpty()) {
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("请选择代金券类型！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("请选择代金券类型！"),
+                            this);
         return;
     }
     const int n = billing::parseQuantity(Edit7->text());
     if (n > heldNow().num) {
-        ui::Messages::error(frontdesk::infoSystemTitle(), billing::useMessage(billing::UseVerdict::TooMany), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            billing::useMessage(billing::UseVerdict::TooMany), this);
         Edit5->clear();
         return;
     }
@@ -190,13 +191,15 @@ void Tdj_frm::Edit7Change() {
 
 void Tdj_frm::SpeedButton1Click() {
     if (Edit6->text().trimmed().isEmpty() || picked_.isEmpty()) {
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("请选择您要使用的代金券！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("请选择您要使用的代金券！"), this);
         return;
     }
     bool ok = false;
     const Money due = Money::fromString(Edit2->text().trimmed(), &ok);
     if (!ok) {
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("键入信息非法,请核对！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("键入信息非法,请核对！"),
+                            this);
         return;
     }
     const int n = billing::parseQuantity(Edit7->text());

@@ -124,14 +124,16 @@ bool Tfrm_delete::reload() {
 void Tfrm_delete::SpeedButton1Click() {
     // A mistyped number or a bill with nothing left to void writes nothing.
     if (reload() && lines_->isEmpty())
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("此开单号不存在或无可作废项目"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("此开单号不存在或无可作废项目"), this);
 }
 
 void Tfrm_delete::SpeedButton2Click() {
     if (!lines_->isOpen())
         return;
     if (lines_->isEmpty() || lines_->atEnd()) {
-        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("信息为空,无需作废!"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("信息为空,无需作废!"),
+                            this);
         return;
     }
     const billing::VoidMode mode =
@@ -141,7 +143,8 @@ void Tfrm_delete::SpeedButton2Click() {
     billing::VoidResult r;
     r.verdict = billing::modeRefusal(lines_->currentMap(), mode);
     if (r.verdict == billing::VoidVerdict::Voided) {
-        if (!ui::Messages::askYes(frontdesk::infoSystemTitle(), QStringLiteral("您确实要作废此项目吗?"), this))
+        if (!ui::Messages::askYes(frontdesk::infoSystemTitle(),
+                                  QStringLiteral("您确实要作废此项目吗?"), this))
             return;
         try {
             r = billing::voidLine(session_.dm->ADOCon(), lines_->text("lsid"), mode,
@@ -153,9 +156,11 @@ void Tfrm_delete::SpeedButton2Click() {
     }
     if (r.verdict != billing::VoidVerdict::Voided) {
         if (r.verdict == billing::VoidVerdict::CardSale)
-            ui::Messages::warning(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict), this);
+            ui::Messages::warning(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict),
+                                  this);
         else
-            ui::Messages::error(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict), this);
+            ui::Messages::error(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict),
+                                this);
         if (r.verdict == billing::VoidVerdict::LineGone)
             reload();
         return;

@@ -17,10 +17,10 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/app/titles.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
 #include "frontdesk/billing/course_visits.h"
 #include "frontdesk/billing/visit_receipt.h"
-#include "frontdesk/app/titles.h"
 
 namespace {
 void showError(const QString& text, QWidget* parent) {
@@ -211,7 +211,8 @@ void Tfrm_usegoods::SpeedButton6Click() {
 }
 
 void Tfrm_usegoods::SpeedButton7Click() {
-    if (!ui::Messages::askYes(frontdesk::infoSystemTitle(), QStringLiteral("您确实想打印此单据吗?"), this))
+    if (!ui::Messages::askYes(frontdesk::infoSystemTitle(), QStringLiteral("您确实想打印此单据吗?"),
+                              this))
         return;
     frontdesk::GoodsTicket t;
     t.shopname = session_.shop.company;
@@ -229,5 +230,6 @@ void Tfrm_usegoods::SpeedButton7Click() {
                         taken_->value(i, "goodsname").toString().trimmed()});
     if (!print::printOnDefault(QStringLiteral("服务领料票据"),
                                [&t](QPaintDevice& d) { frontdesk::drawGoodsTicket(d, t); }))
-        ui::Messages::warning(frontdesk::infoSystemTitle(), QStringLiteral("票据未能打印,请检查打印机!"), this);
+        ui::Messages::warning(frontdesk::infoSystemTitle(),
+                              QStringLiteral("票据未能打印,请检查打印机!"), this);
 }

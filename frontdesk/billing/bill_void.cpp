@@ -2,6 +2,7 @@
 // and stock undone.
 #include "frontdesk/billing/bill_void.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -9,7 +10,6 @@
 #include "frontdesk/billing/line_cover.h"
 #include "frontdesk/billing/on_account.h"
 #include "frontdesk/cards/card_rules.h"
-#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {

@@ -1,11 +1,11 @@
 // The lines of a bill being entered.
 #include "frontdesk/billing/billing_lines.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/billing/billing_money.h"
-#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {

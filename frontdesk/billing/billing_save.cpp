@@ -8,8 +8,8 @@
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/line_cover.h"
 
-#include <algorithm>
 #include "common/base/flag_words.h"
+#include <algorithm>
 
 namespace billing {
 namespace {
@@ -189,7 +189,7 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
             continue;
         if (!lowerCardBalance(db, it.key(), it.value()))
             throw SaveRefusal{validCardBalance(db, it.key()) ? SaveVerdict::CardShort
-                                                         : SaveVerdict::CardChanged};
+                                                             : SaveVerdict::CardChanged};
     }
     if (!noCard(req.cardid))
         r.balance = validCardBalance(db, req.cardid);

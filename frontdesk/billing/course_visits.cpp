@@ -2,13 +2,13 @@
 // save.
 #include "frontdesk/billing/course_visits.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
-#include "common/base/flag_words.h"
 
 namespace billing {
 namespace {

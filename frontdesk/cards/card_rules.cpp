@@ -1,15 +1,15 @@
-// The rules by which the card windows and billing accept an issued card, the commission flag of a card kind, and the moves of a card's balance.
+// The rules by which the card windows and billing accept an issued card, the commission flag of a
+// card kind, and the moves of a card's balance.
 #include "frontdesk/cards/card_rules.h"
 
 #include <QDate>
 
+#include "common/base/flag_words.h"
 #include "common/db/db.h"
 #include "common/security/password.h"
-#include "common/base/flag_words.h"
 
 namespace cards {
 namespace {
-
 
 QVariantMap findCard(db::Db& db, const QString& cardid, bool validOnly) {
     QString sql = QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id");

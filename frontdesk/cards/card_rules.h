@@ -1,4 +1,5 @@
-// The rules by which the card windows and billing accept an issued card, the commission flag of a card kind, and the moves of a card's balance.
+// The rules by which the card windows and billing accept an issued card, the commission flag of a
+// card kind, and the moves of a card's balance.
 #pragma once
 #include <QDateTime>
 #include <QString>

@@ -4,10 +4,10 @@
 
 #include <QRegularExpression>
 
+#include "common/base/flag_words.h"
 #include "common/db/db.h"
 #include "common/db/unit_of_work.h"
 #include "common/security/password.h"
-#include "common/base/flag_words.h"
 
 namespace cards {
 namespace {
@@ -488,7 +488,8 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
                        {{"n", req.newCardname.trimmed()}}))
             return TransferVerdict::KindMissing;
         const QVariantMap& card = rows.first();
-        TransferHolder holder{rowText(card, "memno"), rowText(card, "memcode"), rowText(card, "memname")};
+        TransferHolder holder{rowText(card, "memno"), rowText(card, "memcode"),
+                              rowText(card, "memname")};
         if (!typed.isEmpty())
             holder = {req.pickedHolder->memno.trimmed(), req.pickedHolder->memcode.trimmed(),
                       req.pickedHolder->memname.trimmed()};

@@ -802,8 +802,8 @@ void Tmainfrm::Button2Click() {
         ui::Messages::error(kTip, QStringLiteral("此文件不能上传：文件过大或文件名不合法。"), this);
         return;
     }
-    auto* w = new UploadWorker(settings_.text(kClientSection, QStringLiteral("连接地址")), peerUploadPort_,
-                               fi.absoluteFilePath());
+    auto* w = new UploadWorker(settings_.text(kClientSection, QStringLiteral("连接地址")),
+                               peerUploadPort_, fi.absoluteFilePath());
     Button2->setEnabled(false);
     auto why = std::make_shared<QString>();
     connect(w, &TransferWorker::statusChanged, this, [why](const QString& s) { *why = s; });

@@ -93,7 +93,8 @@ void Toptionfrm::FormActivate() {
     ComboBox3->setCurrentIndex(std::clamp(rule(QStringLiteral("大小相同"), 0), 0, 1));
     Edit1->setText(settings_.text(frontdesk::exchange::kClientSection, QStringLiteral("连接端口")));
     Edit2->setText(settings_.text(frontdesk::exchange::kClientSection, QStringLiteral("连接地址")));
-    const QString folder = settings_.text(frontdesk::exchange::kClientSection, QStringLiteral("下载路径"));
+    const QString folder =
+        settings_.text(frontdesk::exchange::kClientSection, QStringLiteral("下载路径"));
     Edit3->setText(folder.isEmpty() ? frontdesk::exchange::defaultDownloadFolder() : folder);
     PageControl1->setCurrentIndex(0);
 }
@@ -140,9 +141,12 @@ void Toptionfrm::Button1Click() {
                            this);
         return;
     }
-    const bool ok = settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("连接端口"), Edit1->text()) &&
-                    settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("连接地址"), Edit2->text()) &&
-                    settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("下载路径"), Edit3->text()) &&
+    const bool ok = settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("连接端口"),
+                                    Edit1->text()) &&
+                    settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("连接地址"),
+                                    Edit2->text()) &&
+                    settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("下载路径"),
+                                    Edit3->text()) &&
                     settings_.write(kRules, QStringLiteral("文件较小"),
                                     QString::number(ComboBox1->currentIndex())) &&
                     settings_.write(kRules, QStringLiteral("文件较大"),

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
@@ -24,7 +25,6 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/records/records.h"
 #include "frontdesk/records/records_ui.h"
-#include "common/base/flag_words.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <QStringList>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
-#include "common/base/flag_words.h"
 
 namespace records {
 namespace {
@@ -30,7 +30,6 @@ const QStringList& fileColumns() {
         "rrr",      "sss",     "ttt",     "uuu",     "cd_flag",    "app_host"};
     return c;
 }
-
 
 QString keyOf(const QVariantMap& row) {
     return row.value("lsid").toString().trimmed();

@@ -158,8 +158,9 @@ void Tfrm_yggz::cellEdited(int row, int col) {
 }
 
 void Tfrm_yggz::SpeedButton1Click() {
-    if (!ui::Messages::askYes(
-            kWagesTitle, QStringLiteral("请仔细确认此月工资是否已经保存完毕,您确实要保存吗?"), this))
+    if (!ui::Messages::askYes(kWagesTitle,
+                              QStringLiteral("请仔细确认此月工资是否已经保存完毕,您确实要保存吗?"),
+                              this))
         return;
     const QTableWidgetItem* head = sg_yggz->item(0, 0);
     if (!head || head->text().isEmpty()) {
@@ -187,8 +188,8 @@ void Tfrm_yggz::SpeedButton1Click() {
         ui::showDbError(e, this);
         return;
     }
-    if (overwrite &&
-        !ui::Messages::askYes(kWagesTitle, QStringLiteral("此月工资已保存完毕,是否需要覆盖?"), this))
+    if (overwrite && !ui::Messages::askYes(
+                         kWagesTitle, QStringLiteral("此月工资已保存完毕,是否需要覆盖?"), this))
         return;
     try {
         saveWages(session_.db(), runFrom_, runTo_, rows, overwrite);

@@ -2,17 +2,16 @@
 // employees.
 #include "frontdesk/staff/commission_rules.h"
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/cards/card_kinds.h"
 #include "frontdesk/staff/wage_calc.h"
-#include "common/base/flag_words.h"
 
 namespace commissions {
 
 namespace {
-
 
 template <class... S> bool anyEmpty(const S&... s) {
     return (s.trimmed().isEmpty() || ...);

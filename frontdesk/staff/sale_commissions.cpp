@@ -5,15 +5,14 @@
 #include <QMap>
 #include <QSet>
 
+#include "common/base/flag_words.h"
 #include "common/base/numbers.h"
 #include "common/print/canvas.h"
 #include "frontdesk/staff/wage_calc.h"
-#include "common/base/flag_words.h"
 
 namespace salecommissions {
 
 namespace {
-
 
 QString countedWhere(const QDate& from, const QDate& to, db::Params* p) {
     const wages::DayRange r = wages::wholeDays(from, to);

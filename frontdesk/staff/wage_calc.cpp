@@ -4,9 +4,9 @@
 
 #include <QHash>
 
+#include "common/base/flag_words.h"
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
-#include "common/base/flag_words.h"
 
 namespace wages {
 

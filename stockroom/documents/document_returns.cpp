@@ -371,16 +371,17 @@ DocumentSave saveWholesaleReturn(db::Db& db, const WholesaleReturn& r) {
         db, h, kWholesale, wholesale, [&](const QVariantMap& row, const QVariantMap& view) {
             // The re-issue keeps the wholesale's stored values, its received
             // amount included.
-            db.insert("new_wholesale",
-                      {{"wholesale_id", reissueNumber(wholesale)},
-                       {"wholesale_invoice", row.value("wholesale_invoice")},
-                       {"wholesale_gustomer", row.value("wholesale_gustomer")},
-                       {"wholesale_way", row.value("wholesale_way")},
-                       {"wholesale_smoney", moneyValue(row.value("wholesale_smoney")).toVariant()},
-                       {"wholesale_date", row.value("wholesale_date")},
-                       {"wholesale_per",
-                        personid(db, rowText(view, "wholesale_per"), rowText(view, "wholesale_examper"),
-                                 rowText(view, "wholesale_storeper"), r.operatorName)}});
+            db.insert(
+                "new_wholesale",
+                {{"wholesale_id", reissueNumber(wholesale)},
+                 {"wholesale_invoice", row.value("wholesale_invoice")},
+                 {"wholesale_gustomer", row.value("wholesale_gustomer")},
+                 {"wholesale_way", row.value("wholesale_way")},
+                 {"wholesale_smoney", moneyValue(row.value("wholesale_smoney")).toVariant()},
+                 {"wholesale_date", row.value("wholesale_date")},
+                 {"wholesale_per",
+                  personid(db, rowText(view, "wholesale_per"), rowText(view, "wholesale_examper"),
+                           rowText(view, "wholesale_storeper"), r.operatorName)}});
         });
 }
 

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
-#include "common/print/grid_print_ui.h"
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/master/partners.h"
 
@@ -38,8 +38,7 @@ QToolButton* partnerToolButton(QToolBar* bar, const char* name, const QString& t
 }
 } // namespace
 
-Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent)
-    : QDialog(parent), data_(data) {
+Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     setObjectName("frm_gys");
     resize(900, 520);
 

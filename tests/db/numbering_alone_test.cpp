@@ -26,7 +26,8 @@ TEST_F(NumberAlone, StepInsideAUnitGoesWithIt) {
         "UPDATE tbl_frontid SET hdate = '2026-06-15 08:00:00', basenum = 5 WHERE flag = 'ls'");
     EXPECT_THROW(db::unitOfWork(db(),
                                 [&] {
-                                    EXPECT_EQ(numbering::reserve(db(), "B", "ls", kAloneNow).counter, 5);
+                                    EXPECT_EQ(
+                                        numbering::reserve(db(), "B", "ls", kAloneNow).counter, 5);
                                     throw db::DbError("refused");
                                 }),
                  db::DbError);

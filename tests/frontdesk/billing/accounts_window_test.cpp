@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
@@ -26,13 +27,11 @@
 #include "frontdesk/billing/Tfrm_salevou.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
-#include "common/base/flag_words.h"
 
 using namespace billing_fixture;
 using testing_support::FrontdeskTest;
 
 namespace {
-
 
 class AccountsWindows : public BillingWindowTest {
 protected:

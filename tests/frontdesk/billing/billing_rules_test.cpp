@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "billing_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "db/numbering.h"
 #include "frontdesk/billing/billing_cardsale.h"
@@ -11,7 +12,6 @@
 #include "frontdesk/billing/billing_save.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
-#include "common/base/flag_words.h"
 
 using namespace billing;
 using namespace billing_fixture;
@@ -19,7 +19,6 @@ using testing_support::DbTest;
 using testing_support::runOnConnections;
 
 namespace {
-
 
 class BillingRules : public testing_support::StockChecked<DbTest> {
 protected:

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "common/print/printer_ui.h"
@@ -30,13 +31,11 @@
 #include "frontdesk/billing/course_page_ui.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
-#include "common/base/flag_words.h"
 
 using namespace billing_fixture;
 using testing_support::FrontdeskTest;
 
 namespace {
-
 
 class CourseVisitWindows : public BillingWindowTest {
 protected:

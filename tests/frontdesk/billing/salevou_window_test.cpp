@@ -9,17 +9,17 @@
 #include <QTest>
 
 #include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
-#include "frontdesk/billing/TFrmsrmm.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
-#include "frontdesk/billing/Tfrm_salevou.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/billing/TFrmsrmm.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
 #include "support/frontdesk_env.h"
-#include "common/base/flag_words.h"
 
 using namespace billing_fixture;
 using testing_support::FrontdeskTest;

@@ -1,7 +1,7 @@
 // Tests of the bill void and the receipt reissue rules: what comes back to the card, the course and
 // the stock, and what a reissue sums.
-#include "support/core/stock_check.h"
 #include "billing_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -9,8 +9,8 @@
 #include "frontdesk/billing/bill_void.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "support/concurrent.h"
+#include "support/core/stock_check.h"
 #include "support/core/test_env.h"
-#include "common/base/flag_words.h"
 
 using namespace billing;
 using namespace billing_fixture;
@@ -344,7 +344,8 @@ TEST_F(VoidRules, DoubledCourseNumberStopsBeforeAnyWrite) {
     l.lsid = "Bls1";
     l.lcid = "T1";
     addSaved("Bkd1", l);
-    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Cash, kReissueNow).verdict, VoidVerdict::CourseDoubled);
+    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Cash, kReissueNow).verdict,
+              VoidVerdict::CourseDoubled);
     EXPECT_EQ(lineState("Bls1"), kNo);
     EXPECT_EQ(voidMessage(VoidVerdict::CourseDoubled),
               QStringLiteral("对不起,此档案建立重复,请核对!"));
@@ -449,7 +450,8 @@ TEST_P(VoidWithCover, HandsBackOnlyTheCashAndClosesTheDebt) {
                 c.itemSettled ? "消帐" : "");
     if (*c.cover)
         addCover(db(), "Bkd1", "Bls1", c.cover);
-    const VoidResult r = voidLine(db(), "Bls1", c.cardPaid ? VoidMode::Card : VoidMode::Cash, kReissueNow);
+    const VoidResult r =
+        voidLine(db(), "Bls1", c.cardPaid ? VoidMode::Card : VoidMode::Cash, kReissueNow);
     ASSERT_EQ(r.verdict, VoidVerdict::Voided);
     EXPECT_EQ(r.back.toString(2), c.back);
     EXPECT_EQ(balance(db(), "C001").toString(2), c.balance);

@@ -2,6 +2,7 @@
 // transfer.
 #include <functional>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/db.h"
 #include "common/security/password.h"
@@ -9,7 +10,6 @@
 #include "frontdesk/cards/card_services.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
-#include "common/base/flag_words.h"
 
 using namespace cards;
 using testing_support::DbTest;
@@ -101,7 +101,8 @@ struct RechargeAmountCase {
     const char* amount;
     RechargeVerdict verdict;
 };
-class RechargeBounds : public CardServices, public ::testing::WithParamInterface<RechargeAmountCase> {};
+class RechargeBounds : public CardServices,
+                       public ::testing::WithParamInterface<RechargeAmountCase> {};
 
 TEST_P(RechargeBounds, BoundsIncludedAndEmptyBoundsNoBound) {
     const RechargeAmountCase& c = GetParam();
@@ -119,12 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RechargeAmountCase{"at_lower", "gold", "100", RechargeVerdict::Saved},
                       RechargeAmountCase{"above", "gold", "5000.01", RechargeVerdict::AboveLimit},
                       RechargeAmountCase{"below", "gold", "99.99", RechargeVerdict::BelowLimit},
-                      RechargeAmountCase{"package_without_bounds", "pack", "1", RechargeVerdict::Saved},
+                      RechargeAmountCase{"package_without_bounds", "pack", "1",
+                                         RechargeVerdict::Saved},
                       RechargeAmountCase{"zero", "gold", "0", RechargeVerdict::BadFill},
                       RechargeAmountCase{"negative", "gold", "-100", RechargeVerdict::BadFill},
                       RechargeAmountCase{"no_number", "gold", "1e3", RechargeVerdict::BadFill},
                       RechargeAmountCase{"eighteen_digits", "gold", "123456789012345678",
-                                 RechargeVerdict::FillTooLarge}),
+                                         RechargeVerdict::FillTooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RuleCase {

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
@@ -28,7 +29,6 @@
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "support/frontdesk_env.h"
-#include "common/base/flag_words.h"
 
 using testing_support::FrontdeskTest;
 

@@ -6,18 +6,17 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/records/Tfrm_clearskin.h"
 #include "support/frontdesk_env.h"
-#include "common/base/flag_words.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
 
 class ClearskinWindow : public FrontdeskTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "common/base/money.h"
 
+#include "common/base/flag_words.h"
 #include "frontdesk/records/followups.h"
 #include "frontdesk/records/record_edits.h"
 #include "frontdesk/records/record_queries.h"
@@ -12,13 +13,11 @@
 #include "frontdesk/records/records.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
-#include "common/base/flag_words.h"
 
 using namespace records;
 using testing_support::DbTest;
 
 namespace {
-
 
 class RecordEdits : public DbTest {
 protected:

@@ -41,7 +41,6 @@ using namespace records;
 
 namespace {
 
-
 class RecordLists : public FrontdeskTest {
 protected:
     void SetUp() override {
@@ -351,9 +350,9 @@ TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
 
 } // namespace
 
+#include "common/base/flag_words.h"
 #include "frontdesk/records/Tfrm_photonn.h"
 #include "frontdesk/records/Tfrm_reduceweight.h"
-#include "common/base/flag_words.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 // Tests of the treatment record core: the registration's two rows and the write path of
 // view_clearskin.
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "frontdesk/records/records.h"
 #include "support/core/test_env.h"
-#include "common/base/flag_words.h"
 
 using namespace records;
 using testing_support::DbTest;
 
 namespace {
-
 
 class RecordRules : public DbTest {
 protected:

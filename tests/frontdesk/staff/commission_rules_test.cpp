@@ -1,8 +1,8 @@
 // Tests of the commission bands, the recharge rules and the rewards and penalties.
 #include "common/base/money.h"
 #include "frontdesk/staff/commission_rules.h"
-#include "support/core/test_env.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "support/core/test_env.h"
 
 using testing_support::DbTest;
 using namespace commissions;

@@ -10,8 +10,8 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tf_ccset.h"
 #include "frontdesk/staff/Tfrm_guestdraw.h"
-#include "support/frontdesk_env.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 

@@ -2,8 +2,8 @@
 // totals.
 #include "common/base/money.h"
 #include "frontdesk/staff/course_commissions.h"
-#include "support/core/test_env.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "support/core/test_env.h"
 
 using testing_support::DbTest;
 using namespace courses;

@@ -17,8 +17,8 @@
 #include "frontdesk/staff/TForm31.h"
 #include "frontdesk/staff/Tfrm_empdraw.h"
 #include "frontdesk/staff/Tfrm_xmtcjexg.h"
-#include "support/frontdesk_env.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 

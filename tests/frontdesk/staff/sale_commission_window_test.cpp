@@ -14,8 +14,8 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/staff/Tfrm_ygdctcmx.h"
 #include "frontdesk/staff/sale_commissions.h"
-#include "support/frontdesk_env.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 

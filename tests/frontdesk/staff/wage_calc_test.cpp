@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "common/db/unit_of_work.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "frontdesk/staff/wage_calc.h"
 #include "support/core/test_env.h"
-#include "frontdesk/staff/utf8_text.h"
 
 using testing_support::DbTest;
 using namespace wages;

@@ -17,8 +17,8 @@
 #include "frontdesk/staff/Tfrm_yggz.h"
 #include "frontdesk/staff/Tfrm_yggzcx.h"
 #include "frontdesk/staff/Tfrm_ygjf.h"
-#include "support/frontdesk_env.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 

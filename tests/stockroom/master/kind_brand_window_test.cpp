@@ -4,9 +4,9 @@
 
 #include "common/security/password.h"
 #include "master_env.h"
+#include "stockroom/documents/share_class.h"
 #include "stockroom/master/TFrmkindbrand.h"
 #include "stockroom/master/master_lists.h"
-#include "stockroom/documents/share_class.h"
 
 using namespace testing_support;
 

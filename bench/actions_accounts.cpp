@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/actions.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "frontdesk/billing/bill_reissue.h"
 #include "frontdesk/billing/bill_void.h"
@@ -18,9 +19,6 @@
 
 namespace bench {
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 // Runs the statements as one bare transaction, every value of every row read.
 int bareUnit(db::Db& db, const QList<QPair<QString, QVariantList>>& statements) {

@@ -16,7 +16,7 @@ namespace bench {
 namespace {
 
 // The bare writes of a case: prepared statements in one transaction.
-void bareWrite(db::Db& db, const QList<QPair<QString, QVariantList>>& statements) {
+void bareRecordWrite(db::Db& db, const QList<QPair<QString, QVariantList>>& statements) {
     QSqlDatabase c = db.qdb();
     if (!c.transaction())
         throw db::DbError(c.lastError().text());
@@ -186,7 +186,7 @@ QList<Action> recordsActions(db::Db& db, const Probe&, const QString&) {
              const QString s = QStringLiteral("BENCHKD%1").arg(++*bareN);
              const QString l = QStringLiteral("BENCHLS%1").arg(*bareN);
              made->append(s);
-             bareWrite(
+             bareRecordWrite(
                  db,
                  {{"INSERT INTO tbl_salevou (saleid, memno, memname, memcode, saledate, operno, "
                    "opername, ynback, ynprint, ssje) VALUES (?, ?, '', '', ?, '', '', '否', '否', "
@@ -253,15 +253,15 @@ QList<Action> recordsActions(db::Db& db, const Probe&, const QString&) {
          },
          [&db, regN] {
              const QString l = kBenchPrefix + QStringLiteral("B%1").arg(++*regN);
-             bareWrite(db,
-                       {{"INSERT INTO tbl_empdraw (lsid, drawdate, prokind, memno, memname, "
-                         "memcode, serverid, servername, servercode, servertime, exectime, "
-                         "ynvolid, zs, mrormf, warn) VALUES (?, '2026-12-15', '美容', 'M1', "
-                         "'张三', 'zs', 'S1', '面部护理', 'mbhl', 10, 0, '是', '否', '美容', '是')",
-                         {l}},
-                        {"INSERT INTO tbl_clearskin (cardid, skinkind, symptom) VALUES (?, "
-                         "'干性', '缺水')",
-                         {l}}});
+             bareRecordWrite(
+                 db, {{"INSERT INTO tbl_empdraw (lsid, drawdate, prokind, memno, memname, "
+                       "memcode, serverid, servername, servercode, servertime, exectime, "
+                       "ynvolid, zs, mrormf, warn) VALUES (?, '2026-12-15', '美容', 'M1', "
+                       "'张三', 'zs', 'S1', '面部护理', 'mbhl', 10, 0, '是', '否', '美容', '是')",
+                       {l}},
+                      {"INSERT INTO tbl_clearskin (cardid, skinkind, symptom) VALUES (?, "
+                       "'干性', '缺水')",
+                       {l}}});
              return 1;
          },
          {},
@@ -281,7 +281,7 @@ QList<Action> recordsActions(db::Db& db, const Probe&, const QString&) {
                  },
                  [&db, flip] {
                      const QString to = *flip ? QStringLiteral("是") : QStringLiteral("否");
-                     bareWrite(
+                     bareRecordWrite(
                          db, {{QStringLiteral("UPDATE tbl_empdraw SET ynvolid = ? WHERE lsid = ?"),
                                QVariantList{to, QString(kBenchPrefix + "V")}}});
                      return 1;
@@ -305,8 +305,8 @@ QList<Action> recordsActions(db::Db& db, const Probe&, const QString&) {
                  },
                  [&db, delN] {
                      const QString l = kBenchPrefix + QStringLiteral("E%1").arg(*delN);
-                     bareWrite(db, {{"DELETE FROM tbl_empdraw WHERE lsid = ?", {l}},
-                                    {"DELETE FROM tbl_clearskin WHERE cardid = ?", {l}}});
+                     bareRecordWrite(db, {{"DELETE FROM tbl_empdraw WHERE lsid = ?", {l}},
+                                          {"DELETE FROM tbl_clearskin WHERE cardid = ?", {l}}});
                      return 1;
                  },
                  [&db, reopenDel, delN] {

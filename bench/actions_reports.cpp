@@ -10,7 +10,7 @@
 namespace bench {
 
 namespace {
-int opened(db::DataSet& ds, const stockroom::BoundSql& q) {
+int openedRows(db::DataSet& ds, const stockroom::BoundSql& q) {
     ds.reopen(q.sql, q.params);
     return ds.rowCount();
 }
@@ -39,7 +39,7 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
 
     // The header query of one month (receipts, with their line totals).
     list.append({"header query: one month of receipts",
-                 [ds, month] { return opened(*ds, headerQuery(3, &month)); },
+                 [ds, month] { return openedRows(*ds, headerQuery(3, &month)); },
                  [&db, p] {
                      return bareRows(db,
                                      "SELECT * FROM instore WHERE instore_date >= ? AND "
@@ -53,7 +53,7 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
     list.append({"line query: one month of receipt lines",
                  [ds, month] {
                      const LineConditions none;
-                     return opened(*ds, lineQuery(3, &month, &none));
+                     return openedRows(*ds, lineQuery(3, &month, &none));
                  },
                  [&db, p] {
                      return bareRows(db,
@@ -67,7 +67,7 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
                  {}});
     // 刷新 of document management: every receipt of ten years with its totals.
     list.append({"document list: all receipts (刷新)",
-                 [manage] { return opened(*manage, headerQuery(3, nullptr)); },
+                 [manage] { return openedRows(*manage, headerQuery(3, nullptr)); },
                  [&db] { return bareRows(db, "SELECT * FROM instore"); },
                  {},
                  {},
@@ -75,7 +75,7 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
     // A click on a header: its lines; a click on a line with the pane shown.
     list.append({"click: one document's lines",
                  [ds, receipt] {
-                     return opened(*ds, {vouitemsql(3), {{"vid", receipt}}});
+                     return openedRows(*ds, {vouitemsql(3), {{"vid", receipt}}});
                  },
                  [&db, receipt] {
                      return bareRows(db,

@@ -30,7 +30,7 @@ int readAll(QSqlQuery& q) {
 }
 
 // Bare writes: fixed statements in one transaction, committed.
-void bareWrite(db::Db& db, const QList<std::pair<QString, QVariantList>>& statements) {
+void bareStocktakingWrite(db::Db& db, const QList<std::pair<QString, QVariantList>>& statements) {
     db.qdb().transaction();
     for (const auto& [sql, params] : statements) {
         QSqlQuery q(db.qdb());
@@ -77,7 +77,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
                                     .toInt());
                  },
                  [&db, n] {
-                     bareWrite(db, {{kSnapshotBare, {QString("BENCHPD%1").arg(++*n)}}});
+                     bareStocktakingWrite(db, {{kSnapshotBare, {QString("BENCHPD%1").arg(++*n)}}});
                      return 1;
                  },
                  {},
@@ -89,11 +89,11 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
         list.append({"stocktaking: adopt as base",
                      [&db, base] { return adoptStocktaking(db, base) ? 1 : 0; },
                      [&db, base] {
-                         bareWrite(db,
-                                   {{"UPDATE new_stalking SET cg = '*' WHERE stalk_id = ?", {base}},
-                                    {"UPDATE new_stalking SET cg = '' WHERE TRIM(cg) = '*' AND "
-                                     "stalk_id <> ?",
-                                     {base}}});
+                         bareStocktakingWrite(
+                             db, {{"UPDATE new_stalking SET cg = '*' WHERE stalk_id = ?", {base}},
+                                  {"UPDATE new_stalking SET cg = '' WHERE TRIM(cg) = '*' AND "
+                                   "stalk_id <> ?",
+                                   {base}}});
                          return 1;
                      },
                      {},
@@ -150,7 +150,7 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
         return e;
     };
     auto giftBare = [&db, row](const QString& number) {
-        bareWrite(
+        bareStocktakingWrite(
             db,
             {{"INSERT INTO new_give (give_id, give_name, goods_id, goods_code, goods_name, "
               "goods_num, goods_date, goods_oper) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -188,10 +188,11 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
         };
         list.append({"gift: delete", [&db] { return deleteGift(db, "BENCHG0") ? 1 : 0; },
                      [&db] {
-                         bareWrite(db, {{"DELETE FROM new_goods WHERE voucher_kind = '14' AND "
-                                         "voucher_id = ?",
-                                         {"BENCHGD"}},
-                                        {"DELETE FROM new_give WHERE give_id = ?", {"BENCHGD"}}});
+                         bareStocktakingWrite(
+                             db, {{"DELETE FROM new_goods WHERE voucher_kind = '14' AND "
+                                   "voucher_id = ?",
+                                   {"BENCHGD"}},
+                                  {"DELETE FROM new_give WHERE give_id = ?", {"BENCHGD"}}});
                          return 1;
                      },
                      prepareDelete, prepareDelete, cleanGifts});
@@ -218,11 +219,12 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
                  find.addBindValue(QString::fromUtf8(v));
              find.exec();
              const QString person = find.next() ? find.value(0).toString() : QString("1");
-             bareWrite(db, {{"UPDATE new_purchase SET purchase_yon = '是' WHERE purchase_id = ?",
-                             {"BENCHPB"}},
-                            {"UPDATE new_purchase SET purchase_per = ?, purchase_examdate = ? "
-                             "WHERE purchase_id = ?",
-                             {person, "2026-11-30", "BENCHPB"}}});
+             bareStocktakingWrite(
+                 db, {{"UPDATE new_purchase SET purchase_yon = '是' WHERE purchase_id = ?",
+                       {"BENCHPB"}},
+                      {"UPDATE new_purchase SET purchase_per = ?, purchase_examdate = ? "
+                       "WHERE purchase_id = ?",
+                       {person, "2026-11-30", "BENCHPB"}}});
              return 1;
          },
          {},
@@ -257,17 +259,17 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
          },
          [&db, n] {
              const QString id = QString("BENCHOB%1").arg(++*n);
-             bareWrite(db,
-                       {{"INSERT INTO new_goods (voucher_id, goods_id, goods_code, goods_name, "
-                         "goods_num, goods_price, goods_sale, warehouse) VALUES ('期初', ?, "
-                         "'BO', '期初货品', 5, 10, 20, '主仓库')",
-                         {id}},
-                        {"INSERT INTO tbl_goods (goods_id, goods_code, goods_name, goods_price, "
-                         "goods_sale) VALUES (?, 'BO', '期初货品', 10, 20)",
-                         {id}},
-                        {"INSERT INTO new_stalk (stalk_id, stalk_gid, stalk_num1, stalk_num2) "
-                         "VALUES ('期初', ?, 5, 5)",
-                         {id}}});
+             bareStocktakingWrite(
+                 db, {{"INSERT INTO new_goods (voucher_id, goods_id, goods_code, goods_name, "
+                       "goods_num, goods_price, goods_sale, warehouse) VALUES ('期初', ?, "
+                       "'BO', '期初货品', 5, 10, 20, '主仓库')",
+                       {id}},
+                      {"INSERT INTO tbl_goods (goods_id, goods_code, goods_name, goods_price, "
+                       "goods_sale) VALUES (?, 'BO', '期初货品', 10, 20)",
+                       {id}},
+                      {"INSERT INTO new_stalk (stalk_id, stalk_gid, stalk_num1, stalk_num2) "
+                       "VALUES ('期初', ?, 5, 5)",
+                       {id}}});
              return 1;
          },
          {},

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "db/numbering.h"
 #include "frontdesk/billing/bill_void.h"
@@ -28,9 +29,6 @@ namespace ledger {
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 const QString kKind = QStringLiteral("账卡");
 const QString kShop = QStringLiteral("L");
 const QString kBill = QStringLiteral("开单");
@@ -38,10 +36,10 @@ const QDate kFirstDay(2026, 12, 1);
 constexpr int kMembers = 4;
 constexpr int kMaxCards = 6;
 
-QString memberNo(int i) {
+QString ledgerMemberNo(int i) {
     return QStringLiteral("YM%1").arg(i + 1);
 }
-QString memberName(int i) {
+QString ledgerMemberName(int i) {
     return QStringLiteral("客%1").arg(i + 1);
 }
 Money tenths(long long n) {
@@ -141,8 +139,9 @@ void Sequence::prepare() {
                             {"limdown", "0.1"},
                             {"ynvolid", kYes}});
     for (int i = 0; i < kMembers; ++i)
-        db_.insert("tbl_member",
-                   {{"memno", memberNo(i)}, {"memname", memberName(i)}, {"memcode", memberNo(i)}});
+        db_.insert("tbl_member", {{"memno", ledgerMemberNo(i)},
+                                  {"memname", ledgerMemberName(i)},
+                                  {"memcode", ledgerMemberNo(i)}});
     billing::addVoucherKind(db_, "YD1", QStringLiteral("十元券"), billing::kOneTime, "10",
                             QDate(2099, 12, 31));
     billing::addVoucherKind(db_, "YD2", QStringLiteral("减五十"), billing::kReducing, "50",
@@ -190,9 +189,9 @@ void Sequence::sellCard() {
     const int i = int(cards_.size());
     billing::CardSaleRequest q;
     const int holder = pick(kMembers);
-    q.memno = memberNo(holder);
-    q.memname = memberName(holder);
-    q.memcode = memberNo(holder);
+    q.memno = ledgerMemberNo(holder);
+    q.memname = ledgerMemberName(holder);
+    q.memcode = ledgerMemberNo(holder);
     q.cardname = kKind;
     q.cardid = QStringLiteral("YK%1").arg(i + 1);
     q.password = QStringLiteral("123");
@@ -237,9 +236,9 @@ void Sequence::recharge() {
     cards::RechargeRequest q;
     q.check = {cards::Verdict::Accepted, row};
     q.lsid = number(QStringLiteral("cz"));
-    q.memno = memberNo(c.holder);
-    q.memname = memberName(c.holder);
-    q.memcode = memberNo(c.holder);
+    q.memno = ledgerMemberNo(c.holder);
+    q.memname = ledgerMemberName(c.holder);
+    q.memcode = ledgerMemberNo(c.holder);
     q.cardid = c.cardid;
     q.password = QStringLiteral("123");
     q.cardname = row.value("cardname").toString().trimmed();
@@ -280,7 +279,7 @@ void Sequence::useVoucher(billing::BillCover& cover, const QString& lsid, int me
         used << u.d_no;
     for (const QVariantMap& v :
          db_.select(QStringLiteral("SELECT * FROM tbl_daijinf WHERE memno = :m ORDER BY d_no"),
-                    {{"m", memberNo(member)}})) {
+                    {{"m", ledgerMemberNo(member)}})) {
         const QString code = v.value("d_no").toString().trimmed();
         if (used.contains(code)) // the window counts a bill's uses of a code together
             continue;
@@ -291,8 +290,8 @@ void Sequence::useVoucher(billing::BillCover& cover, const QString& lsid, int me
         if (u.verdict != billing::UseVerdict::Used)
             continue;
         billing::VoucherDraw d;
-        d.memno = memberNo(member);
-        d.memname = memberName(member);
+        d.memno = ledgerMemberNo(member);
+        d.memname = ledgerMemberName(member);
         d.d_no = code;
         d.d_kind = held.kind;
         d.d_money = held.value;
@@ -355,7 +354,7 @@ void Sequence::bill() {
             e.qkmoney = tenths(1 + pick(int(cover.due(target).units() / 1000)));
             e.flag = QStringLiteral("1");
             e.sx = kBill;
-            e.memname = memberName(member);
+            e.memname = ledgerMemberName(member);
             e.proname = l.proname;
             e.mrormf = QStringLiteral("美容");
             e.prokind = l.prokind;
@@ -386,8 +385,8 @@ void Sequence::bill() {
     billing::SaveRequest r;
     r.saleid = saleid;
     r.lsids = lsids;
-    r.memname = memberName(member);
-    r.billmemno = memberNo(member);
+    r.memname = ledgerMemberName(member);
+    r.billmemno = ledgerMemberNo(member);
     r.cardid = cardid;
     r.kindword = QStringLiteral("美容");
     r.received = worth - cover.onAccount() - cover.covered();
@@ -433,7 +432,7 @@ void Sequence::deposit() {
     e.qkmoney = tenths(10 + pick(3000));
     e.flag = QStringLiteral("0");
     e.sx = QStringLiteral("定金");
-    e.memname = memberName(pick(kMembers));
+    e.memname = ledgerMemberName(pick(kMembers));
     e.proname = QStringLiteral("烫发");
     e.mrormf = QStringLiteral("美发");
     e.prokind = QStringLiteral("服务");
@@ -477,7 +476,7 @@ void Sequence::voidLine() {
 
 void Sequence::issueVouchers() {
     billing::IssueRequest r;
-    r.memno = memberNo(pick(kMembers));
+    r.memno = ledgerMemberNo(pick(kMembers));
     r.memcode = r.memno;
     const bool reducing = chance(0.5);
     r.d_no = reducing ? QStringLiteral("YD2") : QStringLiteral("YD1");
@@ -526,13 +525,14 @@ void Sequence::transfer() {
     const Money balance = money(cardRow(c.cardid).value("surmoney"));
     const int to = pick(kMembers);
     cards::TransferRequest r;
-    r.memcode = memberNo(c.holder);
+    r.memcode = ledgerMemberNo(c.holder);
     r.cardid = c.cardid;
     r.newCardname = kKind;
     r.pickedBalance = balance;
     r.balanceText = (chance(0.5) ? balance : tenths(pick(3000))).toString(1);
-    r.typedHolder = memberName(to);
-    r.pickedHolder = cards::TransferHolder{memberNo(to), memberNo(to), memberName(to)};
+    r.typedHolder = ledgerMemberName(to);
+    r.pickedHolder =
+        cards::TransferHolder{ledgerMemberNo(to), ledgerMemberNo(to), ledgerMemberName(to)};
     r.operno = r.opername = QStringLiteral("账");
     r.now = now();
     if (cards::transferCard(db_, r) != cards::TransferVerdict::Transferred)

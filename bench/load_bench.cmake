@@ -5,7 +5,6 @@ add_library(load_bench_till STATIC load_bench_till.cpp load_bench_till.h crash_t
 target_link_libraries(load_bench_till PUBLIC salondb frontdesk_billing_rules frontdesk_cards_rules
                       frontdesk_reports_rules stockroom_documents_rules)
 target_include_directories(load_bench_till PUBLIC ${PROJECT_SOURCE_DIR})
-salon_pch(load_bench_till core)
 
 add_executable(load_bench load_bench_main.cpp load_bench_machine.cpp load_bench_machine.h)
 target_link_libraries(load_bench PRIVATE load_bench_till)

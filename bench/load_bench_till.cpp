@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "common/security/password.h"
@@ -33,9 +34,6 @@ namespace loadbench {
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 const QString kCardKind = QStringLiteral("金卡");
 const QString kWarehouse = QStringLiteral("总仓");
 const QString kGoodsDate = QStringLiteral("2026-01-01");

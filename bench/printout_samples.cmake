@@ -5,7 +5,6 @@ add_library(printout_catalogue STATIC ${CMAKE_CURRENT_SOURCE_DIR}/printout_catal
                                       ${CMAKE_CURRENT_SOURCE_DIR}/printout_catalogue.h)
 target_link_libraries(printout_catalogue PUBLIC frontdesk_app_windows stockroom_app_windows)
 target_include_directories(printout_catalogue PUBLIC ${PROJECT_SOURCE_DIR})
-salon_pch(printout_catalogue widgets)
 
 add_executable(printout_samples ${CMAKE_CURRENT_SOURCE_DIR}/printout_samples.cpp)
 target_link_libraries(printout_samples PRIVATE printout_catalogue)

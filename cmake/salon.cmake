@@ -1,6 +1,6 @@
 # Build helpers of the salon system.
 #
-# salon_library(NAME [PCH core|widgets] DEPS...): one static library from the
+# salon_library(NAME DEPS...): one static library from the
 # .cpp/.h files of the current folder, so a new file needs no CMake change.
 #
 # salon_concern(PREFIX RULES deps... WINDOWS deps... [RULES_FILES f...]): the
@@ -12,26 +12,7 @@
 set(SALON_QT_CORE Qt6::Core Qt6::Sql)
 set(SALON_QT_WIDGETS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
 
-# Two precompiled headers: one of the non-widget Qt headers for rules, one with
-# the widgets for windows. Each is made once (by common_base and common_ui) and
-# reused by every other target of its kind.
-function(salon_pch name kind)
-  if(kind STREQUAL "core")
-    if(name STREQUAL "common_base")
-      target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
-    else()
-      target_precompile_headers(${name} REUSE_FROM common_base)
-    endif()
-  else()
-    if(name STREQUAL "common_ui")
-      target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
-    else()
-      target_precompile_headers(${name} REUSE_FROM common_ui)
-    endif()
-  endif()
-endfunction()
-
-function(salon_add_static name kind srcs)
+function(salon_add_static name srcs)
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)
@@ -41,15 +22,14 @@ function(salon_add_static name kind srcs)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  if(cpps)
-    salon_pch(${name} ${kind})
-  endif()
 endfunction()
 
-function(salon_library name kind)
+function(salon_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
-  salon_add_static(${name} ${kind} "${srcs}")
+  # A program's own main file (main.cpp, or a tool named after its folder's
+  # program, such as salondb-setup.cpp) is not part of the library.
+  list(FILTER srcs EXCLUDE REGEX "/(main|[a-z]+-[a-z]+)\\.cpp$")
+  salon_add_static(${name} "${srcs}")
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
@@ -69,8 +49,8 @@ function(salon_concern prefix)
       list(APPEND rules ${f})
     endif()
   endforeach()
-  salon_add_static(${prefix}_rules core "${rules}")
+  salon_add_static(${prefix}_rules "${rules}")
   target_link_libraries(${prefix}_rules PUBLIC ${C_RULES} ${SALON_QT_CORE})
-  salon_add_static(${prefix}_windows widgets "${windows}")
+  salon_add_static(${prefix}_windows "${windows}")
   target_link_libraries(${prefix}_windows PUBLIC ${prefix}_rules ${C_WINDOWS} ${SALON_QT_WIDGETS})
 endfunction()

@@ -641,10 +641,17 @@ const QList<Db::ColumnInfo>& Db::tableInfo(const QString& table) {
             }
         }
     } else {
+        // From the catalog itself: the information_schema view over it took
+        // 5-15 ms a table, paid at each connection's first write of a table.
+        // The width as that view gives it: the declared length of a
+        // character column (typmod less its 4-byte header), else none.
         for (const QVariantMap& r :
-             select("SELECT column_name, character_maximum_length FROM information_schema.columns "
-                    "WHERE table_schema = current_schema() AND table_name = :t ORDER BY "
-                    "ordinal_position",
+             select("SELECT a.attname AS column_name, CASE WHEN a.atttypid IN ('bpchar'::regtype, "
+                    "'varchar'::regtype) AND a.atttypmod >= 4 THEN a.atttypmod - 4 END AS "
+                    "character_maximum_length FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                    "a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+                    "current_schema() AND c.relname = :t AND a.attnum > 0 AND NOT a.attisdropped "
+                    "ORDER BY a.attnum",
                     {{"t", key}})) {
             ColumnInfo c;
             c.name = r.value("column_name").toString();

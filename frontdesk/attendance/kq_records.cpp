@@ -61,11 +61,11 @@ Outcome writeAny(db::Db& db, const KqRow& row, KqRow* written) {
     return Outcome::Recorded;
 }
 
+} // namespace
+
 QString dateText(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
-
-} // namespace
 
 QVariantMap KqRow::values() const {
     return {{"empid", empid},     {"empname", empname}, {"bc", bc}, {"rq", rq},

@@ -29,6 +29,8 @@ inline constexpr const char* kDayRowsTimeOfDaySql =
 
 // A full stamp for thetime: the day of rq and the time of day.
 QString stampOf(const QDate& rq, const QTime& t);
+// A date as the attendance tables keep it: yyyy-MM-dd.
+QString dateText(const QDate& d);
 
 // The texts the windows show.
 inline constexpr const char* kUnknownNumber = "员工编号不正确!!!";

@@ -6,14 +6,9 @@
 #include <algorithm>
 
 #include "common/print/canvas.h"
+#include "frontdesk/attendance/kq_records.h"
 
 namespace frontdesk::attendance {
-
-namespace {
-QString dateText(const QDate& d) {
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-} // namespace
 
 QList<TreeDepartment> departmentTree(db::Db& db) {
     QList<TreeDepartment> out;

@@ -24,11 +24,7 @@
 #include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/vouchers.h"
 
-namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
-} // namespace
+namespace {} // namespace
 
 TDaiJin_F::TDaiJin_F(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -79,7 +75,7 @@ TDaiJin_F::TDaiJin_F(frontdesk::Session& session, QWidget* parent)
     connect(SpeedButton1, &QPushButton::clicked, this, &TDaiJin_F::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TDaiJin_F::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TDaiJin_F::SpeedButton3Click);
-    ui::NumberKeys::install(Edit3, title());
+    ui::NumberKeys::install(Edit3, frontdesk::infoSystemTitle());
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         e->installEventFilter(this);
 }
@@ -127,7 +123,7 @@ void TDaiJin_F::SpeedButton2Click() {
         return;
     }
     if (v != billing::KindVerdict::Added) {
-        ui::Messages::error(title(), billing::kindMessage(v), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), billing::kindMessage(v), this);
         return;
     }
     reload();
@@ -139,7 +135,8 @@ void TDaiJin_F::SpeedButton2Click() {
 
 void TDaiJin_F::SpeedButton1Click() {
     if (!kinds_->isOpen() || kinds_->isEmpty() || kinds_->atEnd()) {
-        ui::Messages::error(title(), QStringLiteral("当前没有您要删除的记录！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("当前没有您要删除的记录！"), this);
         return;
     }
     frontdesk::confirmdelete(kinds_, this);

@@ -24,11 +24,7 @@
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/vouchers.h"
 
-namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
-} // namespace
+namespace {} // namespace
 
 TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -177,7 +173,8 @@ void TFDaiJin_F::takeKind() {
     DBGrid2->hide();
     const QDate last = QDate::fromString(kinds_->text("d_date").left(10), "yyyy-MM-dd");
     if (!last.isValid() || last < session_.now().date()) {
-        ui::Messages::error(title(), billing::issueMessage(billing::IssueVerdict::Expired), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            billing::issueMessage(billing::IssueVerdict::Expired), this);
         return;
     }
     filling_ = true;
@@ -191,7 +188,8 @@ void TFDaiJin_F::takeKind() {
 void TFDaiJin_F::SpeedButton2Click() {
     const QString member = Edit1->text().trimmed(), code = Edit4->text().trimmed();
     if (member.isEmpty() && code.isEmpty()) {
-        ui::Messages::error(title(), QStringLiteral("查询条件不能为空！请选择查询条件！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("查询条件不能为空！请选择查询条件！"), this);
         return;
     }
     QString sql = QStringLiteral("SELECT * FROM tbl_daijinf WHERE 1 = 1");
@@ -222,7 +220,7 @@ void TFDaiJin_F::SpeedButton3Click() {
         return;
     }
     if (v != billing::IssueVerdict::Issued) {
-        ui::Messages::error(title(), billing::issueMessage(v), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), billing::issueMessage(v), this);
         return;
     }
     try {
@@ -239,7 +237,8 @@ void TFDaiJin_F::SpeedButton3Click() {
 
 void TFDaiJin_F::SpeedButton1Click() {
     if (!issued_->isOpen() || issued_->isEmpty() || issued_->atEnd()) {
-        ui::Messages::error(title(), QStringLiteral("当前没有你要删除的记录，请核对！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("当前没有你要删除的记录，请核对！"), this);
         return;
     }
     frontdesk::confirmdelete(issued_, this);

@@ -35,12 +35,12 @@ const QString kAll = QStringLiteral("全部");
 QString saveTitle() {
     return QStringLiteral("Velatra美容美发综合管理信息系统");
 }
-QLineEdit* edit(QWidget* parent, const QString& name) {
+QLineEdit* changeEdit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     return e;
 }
-bool isEnter(int k) {
+bool isEnterKey(int k) {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 // Up and Down move the current row of a shown list.
@@ -91,7 +91,7 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
         top->addWidget(new QLabel(t, this), r, c);
     };
     caption(QStringLiteral("次    数"), 1, 0);
-    edt_lctime = edit(this, "edt_lctime");
+    edt_lctime = changeEdit(this, "edt_lctime");
     top->addWidget(edt_lctime, 1, 1);
     caption(QStringLiteral("计次日期"), 1, 2);
     DateTimePicker1 = new QDateEdit(this);
@@ -99,7 +99,7 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     DateTimePicker1->setReadOnly(true); // the visit is dated today
     top->addWidget(DateTimePicker1, 1, 3);
     caption(QStringLiteral("照片位置"), 2, 0);
-    edt_photoplace = edit(this, "edt_photoplace");
+    edt_photoplace = changeEdit(this, "edt_photoplace");
     top->addWidget(edt_photoplace, 2, 1, 1, 3);
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
@@ -108,10 +108,10 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     Image1->installEventFilter(this);
     top->addWidget(Image1, 0, 4, 4, 1);
     caption(QStringLiteral("项目名称"), 3, 0);
-    edt_item = edit(this, "edt_item");
+    edt_item = changeEdit(this, "edt_item");
     top->addWidget(edt_item, 3, 1);
     caption(QStringLiteral("备注"), 3, 2);
-    edt_remark = edit(this, "edt_remark");
+    edt_remark = changeEdit(this, "edt_remark");
     top->addWidget(edt_remark, 3, 3);
     grid_server = ui::pickList(this, "grid_server");
     ui::bindGrid(grid_server, server_,
@@ -124,10 +124,10 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
 
     auto* staff = new QHBoxLayout;
     lay->addLayout(staff);
-    edt_mrsname = edit(this, "edt_mrsname");
-    edt_mrstc = edit(this, "edt_mrstc");
-    edt_zlname = edit(this, "edt_zlname");
-    edt_zltc = edit(this, "edt_zltc");
+    edt_mrsname = changeEdit(this, "edt_mrsname");
+    edt_mrstc = changeEdit(this, "edt_mrstc");
+    edt_zlname = changeEdit(this, "edt_zlname");
+    edt_zltc = changeEdit(this, "edt_zltc");
     staff->addWidget(new QLabel(QStringLiteral("美容师"), this));
     staff->addWidget(edt_mrsname);
     staff->addWidget(new QLabel(QStringLiteral("提成金额"), this));
@@ -148,7 +148,7 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     mg->addWidget(new QLabel(QStringLiteral("身体尺寸:"), p_reduceweight), 0, 0);
     int i = 0;
     for (const auto& [col, label] : measureFields()) {
-        QLineEdit* e = edit(p_reduceweight, QString::fromLatin1(col));
+        QLineEdit* e = changeEdit(p_reduceweight, QString::fromLatin1(col));
         measures.insert(QString::fromLatin1(col), e);
         mg->addWidget(new QLabel(QString::fromUtf8(label), p_reduceweight), 1 + i / 6, (i % 6) * 2);
         mg->addWidget(e, 1 + i / 6, (i % 6) * 2 + 1);
@@ -193,7 +193,7 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     goods->addWidget(grid_used, 1, 5);
 
     // The beauty mode's goods entry, hidden as laid out.
-    edt_goodscode = edit(this, "edt_goodscode");
+    edt_goodscode = changeEdit(this, "edt_goodscode");
     grid_store = ui::pickList(this, "grid_store");
     ui::bindGrid(grid_store, store_, stockListColumns());
     grid_goods = new QTableWidget(0, int(kGoodsColumns.size()), this);
@@ -667,7 +667,7 @@ bool TFrmchange::eventFilter(QObject* o, QEvent* e) {
         return true;
     if (o == edt_goodscode && moveIn(grid_store, store_, key))
         return true;
-    if (!isEnter(key))
+    if (!isEnterKey(key))
         return QDialog::eventFilter(o, e);
     if (o == edt_photoplace) {
         edt_item->setFocus();

@@ -22,9 +22,6 @@
 #include "frontdesk/billing/on_account.h"
 
 namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
 const QString kLimitTitle = QStringLiteral("Velatra美容美发管理系统");
 } // namespace
 
@@ -81,7 +78,7 @@ TFrmgz::TFrmgz(frontdesk::Session& session, QWidget* parent) : QDialog(parent), 
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrmgz::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TFrmgz::SpeedButton3Click);
     connect(LabeledEdit2, &QLineEdit::textChanged, this, &TFrmgz::amountChange);
-    ui::NumberKeys::install(LabeledEdit2, title());
+    ui::NumberKeys::install(LabeledEdit2, frontdesk::infoSystemTitle());
     for (QWidget* w : std::initializer_list<QWidget*>{
              Edit1, LabeledEdit5, LabeledEdit3, LabeledEdit2, LabeledEdit4, ComboBox1, ComboBox2})
         w->installEventFilter(this);
@@ -136,12 +133,13 @@ void TFrmgz::SpeedButton1Click() {
          {Edit1->text(), LabeledEdit5->text(), LabeledEdit3->text(), ComboBox1->currentText(),
           ComboBox2->currentText(), LabeledEdit2->text()})
         if (t.trimmed().isEmpty()) {
-            ui::Messages::error(title(), QStringLiteral("信息不能为空！"), this);
+            ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("信息不能为空！"),
+                                this);
             return;
         }
     const billing::EntryAmount a = billing::readEntryAmount(LabeledEdit2->text());
     if (a.verdict != billing::AmountVerdict::Accepted) {
-        ui::Messages::error(title(), billing::amountMessage(a.verdict), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), billing::amountMessage(a.verdict), this);
         LabeledEdit2->setFocus();
         return;
     }
@@ -214,7 +212,8 @@ void TFrmgz::SpeedButton2Click() {
     if (!print::printOnDefault(t.sx == QStringLiteral("定金") ? QStringLiteral("定金票据")
                                                               : QStringLiteral("开单挂帐票据"),
                                [&t](QPaintDevice& d) { frontdesk::drawEntryTicket(d, t); }))
-        ui::Messages::error(title(), QStringLiteral("票据未能打印,请检查打印机!"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("票据未能打印,请检查打印机!"), this);
 }
 
 void TFrmgz::SpeedButton3Click() {

@@ -25,9 +25,6 @@
 #include "frontdesk/billing/on_account_tickets.h"
 
 namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
 QList<db::Field> columns(const char* dateColumn, const char* dateLabel) {
     return {{QString::fromLatin1(dateColumn), QString::fromUtf8(dateLabel)},
             {"bhno", QStringLiteral("编号")},
@@ -139,12 +136,13 @@ void TFrmgzgl::closeHighlighted(bool settle) {
         return;
     const QString sx = open_->text("sx");
     if (sx != (settle ? QStringLiteral("开单") : QStringLiteral("定金"))) {
-        ui::Messages::error(title(),
+        ui::Messages::error(frontdesk::infoSystemTitle(),
                             billing::closeMessage(billing::CloseVerdict::WrongKind, settle), this);
         return;
     }
     const bool yes =
-        settle ? ui::Messages::askYes(title(), QStringLiteral("您确实想销帐吗?"), this)
+        settle ? ui::Messages::askYes(frontdesk::infoSystemTitle(),
+                                      QStringLiteral("您确实想销帐吗?"), this)
                : ui::Messages::askYes(QString(), QStringLiteral("你确定要作废此定金吗？"), this);
     if (!yes)
         return;
@@ -158,7 +156,7 @@ void TFrmgzgl::closeHighlighted(bool settle) {
         return;
     }
     if (v != billing::CloseVerdict::Closed)
-        ui::Messages::error(title(), billing::closeMessage(v, settle), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), billing::closeMessage(v, settle), this);
     SpeedButton1Click();
 }
 
@@ -184,7 +182,8 @@ void TFrmgzgl::SpeedButton3Click() {
     t.remark = session_.shop.shopremark;
     if (!print::printOnDefault(QStringLiteral("销帐票据"),
                                [&t](QPaintDevice& d) { frontdesk::drawSettleTicket(d, t); }))
-        ui::Messages::error(title(), QStringLiteral("票据未能打印,请检查打印机!"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("票据未能打印,请检查打印机!"), this);
 }
 
 void TFrmgzgl::SpeedButton5Click() {

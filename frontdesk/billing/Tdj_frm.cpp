@@ -23,11 +23,7 @@
 #include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/billing_money.h"
 
-namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
-} // namespace
+namespace {} // namespace
 
 Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -176,12 +172,14 @@ void Tdj_frm::Edit7Change() {
     if (Edit7->text().trimmed().isEmpty())
         return;
     if (Edit6->text().trimmed().isEmpty() || picked_.isEmpty()) {
-        ui::Messages::error(title(), QStringLiteral("请选择代金券类型！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("请选择代金券类型！"),
+                            this);
         return;
     }
     const int n = billing::parseQuantity(Edit7->text());
     if (n > heldNow().num) {
-        ui::Messages::error(title(), billing::useMessage(billing::UseVerdict::TooMany), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            billing::useMessage(billing::UseVerdict::TooMany), this);
         Edit5->clear();
         return;
     }
@@ -193,19 +191,21 @@ void Tdj_frm::Edit7Change() {
 
 void Tdj_frm::SpeedButton1Click() {
     if (Edit6->text().trimmed().isEmpty() || picked_.isEmpty()) {
-        ui::Messages::error(title(), QStringLiteral("请选择您要使用的代金券！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("请选择您要使用的代金券！"), this);
         return;
     }
     bool ok = false;
     const Money due = Money::fromString(Edit2->text().trimmed(), &ok);
     if (!ok) {
-        ui::Messages::error(title(), QStringLiteral("键入信息非法,请核对！"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("键入信息非法,请核对！"),
+                            this);
         return;
     }
     const int n = billing::parseQuantity(Edit7->text());
     const billing::VoucherUse u = billing::useVouchers(heldNow(), n, due);
     if (u.verdict != billing::UseVerdict::Used) {
-        ui::Messages::error(title(), billing::useMessage(u.verdict), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), billing::useMessage(u.verdict), this);
         return;
     }
     billing::VoucherDraw d;

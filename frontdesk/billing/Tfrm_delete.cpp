@@ -23,9 +23,6 @@
 #include "frontdesk/billing/bill_void.h"
 
 namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
 const QString kBillEmptied = QStringLiteral("此票据所含项目均已退单,将被立即作废!");
 
 } // namespace
@@ -127,14 +124,16 @@ bool Tfrm_delete::reload() {
 void Tfrm_delete::SpeedButton1Click() {
     // A mistyped number or a bill with nothing left to void writes nothing.
     if (reload() && lines_->isEmpty())
-        ui::Messages::error(title(), QStringLiteral("此开单号不存在或无可作废项目"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            QStringLiteral("此开单号不存在或无可作废项目"), this);
 }
 
 void Tfrm_delete::SpeedButton2Click() {
     if (!lines_->isOpen())
         return;
     if (lines_->isEmpty() || lines_->atEnd()) {
-        ui::Messages::error(title(), QStringLiteral("信息为空,无需作废!"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("信息为空,无需作废!"),
+                            this);
         return;
     }
     const billing::VoidMode mode =
@@ -144,7 +143,8 @@ void Tfrm_delete::SpeedButton2Click() {
     billing::VoidResult r;
     r.verdict = billing::modeRefusal(lines_->currentMap(), mode);
     if (r.verdict == billing::VoidVerdict::Voided) {
-        if (!ui::Messages::askYes(title(), QStringLiteral("您确实要作废此项目吗?"), this))
+        if (!ui::Messages::askYes(frontdesk::infoSystemTitle(),
+                                  QStringLiteral("您确实要作废此项目吗?"), this))
             return;
         try {
             r = billing::voidLine(session_.dm->ADOCon(), lines_->text("lsid"), mode,
@@ -156,9 +156,11 @@ void Tfrm_delete::SpeedButton2Click() {
     }
     if (r.verdict != billing::VoidVerdict::Voided) {
         if (r.verdict == billing::VoidVerdict::CardSale)
-            ui::Messages::warning(title(), billing::voidMessage(r.verdict), this);
+            ui::Messages::warning(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict),
+                                  this);
         else
-            ui::Messages::error(title(), billing::voidMessage(r.verdict), this);
+            ui::Messages::error(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict),
+                                this);
         if (r.verdict == billing::VoidVerdict::LineGone)
             reload();
         return;
@@ -166,7 +168,7 @@ void Tfrm_delete::SpeedButton2Click() {
     yzh->setText(r.back.toString(2));
     reload(); // the lines still open
     if (r.billEmpty)
-        ui::Messages::error(title(), kBillEmptied, this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), kBillEmptied, this);
 }
 
 void Tfrm_delete::SpeedButton3Click() {

@@ -29,9 +29,6 @@
 #include "frontdesk/billing/receipt.h"
 
 namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
 QString numberText(const QVariant& v) {
     return Money::fromVariant(v).toString(2);
 }
@@ -236,10 +233,12 @@ void Tfrm_mend::DBGrid1CellClick(int row) {
 
 void Tfrm_mend::SpeedButton2Click() {
     if (!lines_->isOpen() || lines_->isEmpty()) {
-        ui::Messages::error(title(), QStringLiteral("单据为空,无需打印!"), this);
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("单据为空,无需打印!"),
+                            this);
         return;
     }
-    if (!ui::Messages::askYes(title(), QStringLiteral("您确实要打印此单据吗？"), this))
+    if (!ui::Messages::askYes(frontdesk::infoSystemTitle(),
+                              QStringLiteral("您确实要打印此单据吗？"), this))
         return;
     QList<QVariantMap> rows;
     for (int i = 0; i < lines_->rowCount(); ++i)
@@ -284,8 +283,9 @@ void Tfrm_mend::SpeedButton2Click() {
     if (!print::printOnDefault(
             QStringLiteral("会员开单补发票据"),
             [&r](QPaintDevice& dev) { frontdesk::drawBillReissue(dev, r); }, &why))
-        ui::Messages::error(
-            title(), why.isEmpty() ? QStringLiteral("票据未能打印,请检查打印机!") : why, this);
+        ui::Messages::error(frontdesk::infoSystemTitle(),
+                            why.isEmpty() ? QStringLiteral("票据未能打印,请检查打印机!") : why,
+                            this);
 }
 
 void Tfrm_mend::SpeedButton3Click() {

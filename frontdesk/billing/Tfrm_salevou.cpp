@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/base/flag_words.h"
 #include "common/base/numbers.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
@@ -33,6 +34,7 @@
 #include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/app/rights.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/app/titles.h"
 #include "frontdesk/billing/TFrmgz.h"
 #include "frontdesk/billing/Tdj_frm.h"
 #include "frontdesk/billing/billing_cardsale.h"
@@ -45,19 +47,13 @@
 using namespace frontdesk;
 
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 
-QString title() {
-    return QString::fromUtf8(kTitleInfoSystem);
-}
 // The platform's plain message box: the application's title.
 void showMessage(const QString& text, QWidget* parent) {
     ui::Messages::info(QApplication::applicationDisplayName(), text, parent);
 }
 void error(const QString& text, QWidget* parent) {
-    ui::Messages::error(title(), text, parent);
+    ui::Messages::error(frontdesk::infoSystemTitle(), text, parent);
 }
 // A commission field holds an amount or nothing. Anything else is refused with
 // the number fields' message, and the field takes the focus.
@@ -1049,7 +1045,8 @@ void Tfrm_salevou::SpeedButton5Click() {
         error(QStringLiteral("记录为空,无需删除!"), this);
         return;
     }
-    if (!ui::Messages::askYes(title(), QStringLiteral("您确实想删除此记录吗?"), this))
+    if (!ui::Messages::askYes(frontdesk::infoSystemTitle(), QStringLiteral("您确实想删除此记录吗?"),
+                              this))
         return;
     billing::Withdrawn w;
     const QString line = ds->text("lsid").trimmed();
@@ -1112,14 +1109,16 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
             ui::showDbError(ex, this);
             return false;
         }
-        if (!ui::Messages::askYes(title(), QStringLiteral("您确实想先保存以后再打印单据吗?"), this))
+        if (!ui::Messages::askYes(frontdesk::infoSystemTitle(),
+                                  QStringLiteral("您确实想先保存以后再打印单据吗?"), this))
             return false;
         if (saleid->text().trimmed().isEmpty()) {
             frontdesk::emptyinfo(this);
             return false;
         }
     } else {
-        printYes = ui::Messages::askYes(title(), QStringLiteral("您确实想打印此单据吗?"), this);
+        printYes = ui::Messages::askYes(frontdesk::infoSystemTitle(),
+                                        QStringLiteral("您确实想打印此单据吗?"), this);
         for (QString t : {saleid->text(), memcode->text(), mrsname->text(), ynpoint->currentText(),
                           knje->text(), ysxj->text()}) {
             if (t.trimmed().isEmpty()) {
@@ -1235,8 +1234,9 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         if (!print::printOnDefault(
                 QStringLiteral("会员开单票据"),
                 [&r](QPaintDevice& dev) { drawBillReceipt(dev, r); }, &why))
-            ui::Messages::warning(
-                title(), QStringLiteral("单据已保存,但票据未能打印,请用单据补发重新打印!"), this);
+            ui::Messages::warning(frontdesk::infoSystemTitle(),
+                                  QStringLiteral("单据已保存,但票据未能打印,请用单据补发重新打印!"),
+                                  this);
     }
     return true;
 }
@@ -1592,7 +1592,8 @@ void Tfrm_salevou::SpeedButton18Click() {
     t.remark = session_.shop.shopremark;
     if (!print::printOnDefault(QStringLiteral("销售卡开单票据"),
                                [&t](QPaintDevice& d) { drawCardSaleTicket(d, t); }))
-        ui::Messages::warning(title(), QStringLiteral("票据未能打印,请检查打印机!"), this);
+        ui::Messages::warning(frontdesk::infoSystemTitle(),
+                              QStringLiteral("票据未能打印,请检查打印机!"), this);
 }
 
 void Tfrm_salevou::sb_xgClick() {

@@ -17,16 +17,14 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/app/titles.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
 #include "frontdesk/billing/course_visits.h"
 #include "frontdesk/billing/visit_receipt.h"
 
 namespace {
-QString title() {
-    return QString::fromUtf8(frontdesk::kTitleInfoSystem);
-}
-void error(const QString& text, QWidget* parent) {
-    ui::Messages::error(title(), text, parent);
+void showError(const QString& text, QWidget* parent) {
+    ui::Messages::error(frontdesk::infoSystemTitle(), text, parent);
 }
 Tfrm_salevou* billOf(QWidget* w) {
     return qobject_cast<Tfrm_salevou*>(w ? w->parentWidget() : nullptr);
@@ -133,7 +131,7 @@ void Tfrm_usegoods::listAllTaken() {
 
 void Tfrm_usegoods::SpeedButton1Click() {
     if (lsid->text().trimmed().isEmpty() || proid->text().trimmed().isEmpty()) {
-        error(QStringLiteral("信息为空,无法进行查询显示!"), this);
+        showError(QStringLiteral("信息为空,无法进行查询显示!"), this);
         return;
     }
     try {
@@ -148,11 +146,11 @@ void Tfrm_usegoods::SpeedButton1Click() {
 
 bool Tfrm_usegoods::canTake() {
     if (!goods_->isOpen()) {
-        error(QStringLiteral("空信息,无需选择!"), this);
+        showError(QStringLiteral("空信息,无需选择!"), this);
         return false;
     }
     if (goods_->isEmpty()) {
-        error(QStringLiteral("此服务不包含任何货品,无需选择!"), this);
+        showError(QStringLiteral("此服务不包含任何货品,无需选择!"), this);
         return false;
     }
     return true;
@@ -162,7 +160,7 @@ bool Tfrm_usegoods::takeCurrent() {
     const billing::TakeVerdict v =
         billing::takeGoodsys(session_.dm->ADOCon(), lsid->text(), goods_->text("goodsid"));
     if (v != billing::TakeVerdict::Taken) {
-        error(billing::takeMessage(v), this);
+        showError(billing::takeMessage(v), this);
         return false;
     }
     return true;
@@ -197,7 +195,7 @@ void Tfrm_usegoods::SpeedButton4Click() {
 
 void Tfrm_usegoods::SpeedButton6Click() {
     if (!taken_->isOpen()) {
-        error(QStringLiteral("空信息,无需删除!"), this);
+        showError(QStringLiteral("空信息,无需删除!"), this);
         return;
     }
     if (taken_->isEmpty()) {
@@ -207,13 +205,14 @@ void Tfrm_usegoods::SpeedButton6Click() {
     try {
         taken_->remove();
     } catch (const db::DbError&) {
-        error(QStringLiteral("注意,下次请不要重复选取!"), this);
+        showError(QStringLiteral("注意,下次请不要重复选取!"), this);
         taken_->reopen(QStringLiteral("SELECT * FROM tbl_usegoods WHERE 1 > 2"));
     }
 }
 
 void Tfrm_usegoods::SpeedButton7Click() {
-    if (!ui::Messages::askYes(title(), QStringLiteral("您确实想打印此单据吗?"), this))
+    if (!ui::Messages::askYes(frontdesk::infoSystemTitle(), QStringLiteral("您确实想打印此单据吗?"),
+                              this))
         return;
     frontdesk::GoodsTicket t;
     t.shopname = session_.shop.company;
@@ -231,5 +230,6 @@ void Tfrm_usegoods::SpeedButton7Click() {
                         taken_->value(i, "goodsname").toString().trimmed()});
     if (!print::printOnDefault(QStringLiteral("服务领料票据"),
                                [&t](QPaintDevice& d) { frontdesk::drawGoodsTicket(d, t); }))
-        ui::Messages::warning(title(), QStringLiteral("票据未能打印,请检查打印机!"), this);
+        ui::Messages::warning(frontdesk::infoSystemTitle(),
+                              QStringLiteral("票据未能打印,请检查打印机!"), this);
 }

@@ -1,16 +1,14 @@
 // The reissue of a bill receipt: the unprinted bills, the lines a reissue prints and their totals.
 #include "frontdesk/billing/bill_reissue.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/line_cover.h"
 
 namespace billing {
-namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-} // namespace
+namespace {} // namespace
 
 void loadUnprintedBills(db::DataSet* ds, const ReissueQuery& q) {
     QString sql = QStringLiteral(

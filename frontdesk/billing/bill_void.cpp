@@ -2,6 +2,7 @@
 // and stock undone.
 #include "frontdesk/billing/bill_void.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -12,9 +13,6 @@
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 
 // A refusal found after the first write: thrown out of the unit of work so
 // that everything rolls back, then returned as the void's verdict.

@@ -1,14 +1,12 @@
 // The sale of a new member card on the billing window.
 #include "frontdesk/billing/billing_cardsale.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/unit_of_work.h"
 #include "common/security/password.h"
 
 namespace billing {
-namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-} // namespace
+namespace {} // namespace
 
 QString cardSaleMessage(CardSaleVerdict v) {
     switch (v) {

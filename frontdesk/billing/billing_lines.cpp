@@ -1,6 +1,7 @@
 // The lines of a bill being entered.
 #include "frontdesk/billing/billing_lines.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
@@ -8,9 +9,6 @@
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 const QString kAmount = QStringLiteral("金额");
 
 // The typed text as a "begins with" pattern; the SQL reads LIKE :c ESCAPE.

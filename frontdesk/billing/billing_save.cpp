@@ -8,23 +8,22 @@
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/line_cover.h"
 
+#include "common/base/flag_words.h"
 #include <algorithm>
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 
 bool noCard(const QString& cardid) {
     const QString c = cardid.trimmed();
     return c.isEmpty() || c == kNone;
 }
 
+// The card's balance as it stands, read without its lock: the save lowers
+// it later by a checked update, which refuses a balance spent meanwhile.
 std::optional<Money> validCardBalance(db::Db& db, const QString& cardid) {
     const QList<QVariantMap> rows = db.select(
-        QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c AND ynvolid = :y") +
-            db.dialect().forUpdate(),
+        QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c AND ynvolid = :y"),
         {{"c", cardid.trimmed()}, {"y", kYes}});
     if (rows.isEmpty())
         return std::nullopt;
@@ -65,7 +64,7 @@ bool lineNumberUsed(db::Db& db, const QString& lsid) {
 namespace {
 // A refusal found after the first write: thrown out of the unit of work so
 // that everything rolls back, then returned as the save's verdict.
-struct Refusal {
+struct SaveRefusal {
     SaveVerdict verdict;
 };
 
@@ -145,7 +144,7 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                        "AND ynsave = :n AND ") +
                             filter,
                         mark) != lines.size())
-        throw Refusal{SaveVerdict::LinesChanged};
+        throw SaveRefusal{SaveVerdict::LinesChanged};
 
     // The bill's member: the one chosen in the window, else the first of
     // that name.
@@ -173,24 +172,27 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                               {"ynback", kNo},
                                               {"ssje", req.received.toVariant()},
                                               {"mrormf", req.kindword}});
-    for (auto it = perCard.begin(); it != perCard.end(); ++it) {
-        if (it.value().isZero())
-            continue;
-        // Another till spent the balance between the check and now.
-        if (!lowerCardBalance(db, it.key(), it.value()))
-            throw Refusal{SaveVerdict::CardShort};
-    }
     // The vouchers the bill used, drawn by checked updates.
     if (!req.vouchers.isEmpty() && !drawVouchers(db, saleid, req.vouchers, req.today))
-        throw Refusal{SaveVerdict::VoucherSpent};
-    if (!noCard(req.cardid))
-        r.balance = validCardBalance(db, req.cardid);
+        throw SaveRefusal{SaveVerdict::VoucherSpent};
     r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +
                             filter + QStringLiteral(" ORDER BY lsid"),
                         lp);
-    // The header makes the bill's goods lines leave the stock. Last, so that
-    // the balance rows of the goods, which every till selling them waits
-    // for, are held only until the commit that follows.
+    // The rows other tills wait for come last, the card before the goods as
+    // a void takes them, so that each is held only until the commit that
+    // follows: the card's balance, lowered by a checked update (a balance
+    // spent or a card stopped since the check above refuses the save), then
+    // the balance rows of the bill's goods, which the header makes leave the
+    // stock.
+    for (auto it = perCard.begin(); it != perCard.end(); ++it) {
+        if (it.value().isZero())
+            continue;
+        if (!lowerCardBalance(db, it.key(), it.value()))
+            throw SaveRefusal{validCardBalance(db, it.key()) ? SaveVerdict::CardShort
+                                                             : SaveVerdict::CardChanged};
+    }
+    if (!noCard(req.cardid))
+        r.balance = validCardBalance(db, req.cardid);
     stock::applyBill(db, saleid, 1);
     r.verdict = SaveVerdict::Saved;
     return r;
@@ -206,7 +208,7 @@ SaveResult saveBill(db::Db& db, const SaveRequest& req) {
     lsids.removeDuplicates();
     try {
         return db::unitOfWork(db, [&] { return saveListedLines(db, req, saleid, lsids); });
-    } catch (const Refusal& f) {
+    } catch (const SaveRefusal& f) {
         SaveResult r;
         r.verdict = f.verdict;
         return r;

@@ -2,6 +2,7 @@
 // save.
 #include "frontdesk/billing/course_visits.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
@@ -11,11 +12,8 @@
 
 namespace billing {
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QString kNone = QStringLiteral("无");
 const QString kAll = QStringLiteral("全部");
-const QString kAmount = QStringLiteral("金额");
+const QString kAmountKind = QStringLiteral("金额");
 
 const QString kCourseSelect = QStringLiteral(
     "SELECT v.memno, v.memname, v.memcode, v.lsid, v.serverid, v.servername, v.servercode, "
@@ -254,9 +252,9 @@ void writeVisit(db::Db& db, const VisitRequest& r, int lctime, const Money& mrst
     db.insert(QStringLiteral("tbl_saleemployee"),
               {{"lsid", r.lsid},
                {"mrstc", mrstc.toVariant()},
-               {"mrsflag", kAmount},
+               {"mrsflag", kAmountKind},
                {"zltc", withAssistantAmount ? zltc.toVariant() : Money().toVariant()},
-               {"zlflag", withAssistantAmount ? kAmount : kNone}});
+               {"zlflag", withAssistantAmount ? kAmountKind : kNone}});
     // The course as it was handed over, still valid and not yet full;
     // anything else was changed at another till meanwhile.
     if (db.execAffected(QStringLiteral("UPDATE tbl_empdraw SET exectime = exectime + 1 "

@@ -1,16 +1,15 @@
-// The rules by which the card windows and billing accept an issued card, the commission flag of a card kind, and the moves of a card's balance.
+// The rules by which the card windows and billing accept an issued card, the commission flag of a
+// card kind, and the moves of a card's balance.
 #include "frontdesk/cards/card_rules.h"
 
 #include <QDate>
 
+#include "common/base/flag_words.h"
 #include "common/db/db.h"
 #include "common/security/password.h"
 
 namespace cards {
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 QVariantMap findCard(db::Db& db, const QString& cardid, bool validOnly) {
     QString sql = QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id");
@@ -23,16 +22,12 @@ QVariantMap findCard(db::Db& db, const QString& cardid, bool validOnly) {
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 
-QString text(const QVariantMap& row, const char* col) {
-    return row.value(QString::fromLatin1(col)).toString().trimmed();
-}
-
 bool passwordMatches(const QVariantMap& card, const QString& input) {
-    return security::verifyPassword(input.trimmed(), text(card, "password"));
+    return security::verifyPassword(input.trimmed(), rowText(card, "password"));
 }
 
 bool expired(const QVariantMap& card, const QDateTime& now) {
-    const QDate vol = QDate::fromString(text(card, "voldate").left(10), "yyyy-MM-dd");
+    const QDate vol = QDate::fromString(rowText(card, "voldate").left(10), "yyyy-MM-dd");
     if (!vol.isValid())
         return true;
     return QDateTime(vol, QTime(0, 0)) < now;
@@ -71,7 +66,7 @@ CardCheck checkCard(db::Db& db, CardUse use, const CardRequest& req) {
         r.verdict = Verdict::Accepted;
         return r;
     }
-    if (text(r.card, "ynvolid") == kNo) {
+    if (rowText(r.card, "ynvolid") == kNo) {
         r.verdict = Verdict::Stopped;
         return r;
     }
@@ -84,7 +79,7 @@ CardCheck checkCard(db::Db& db, CardUse use, const CardRequest& req) {
             r.verdict = Verdict::NoMember;
             return r;
         }
-        if (req.memno.trimmed() != text(r.card, "memno")) {
+        if (req.memno.trimmed() != rowText(r.card, "memno")) {
             r.verdict = Verdict::OtherMember;
             return r;
         }
@@ -230,9 +225,13 @@ QVariantMap cardMember(db::Db& db, const QString& cardid) {
                   {{"id", cardid.trimmed()}});
     if (rows.isEmpty())
         return {};
-    return {{"memno", text(rows.first(), "memno")},
-            {"memname", text(rows.first(), "memname")},
-            {"memcode", text(rows.first(), "memcode")}};
+    return {{"memno", rowText(rows.first(), "memno")},
+            {"memname", rowText(rows.first(), "memname")},
+            {"memcode", rowText(rows.first(), "memcode")}};
+}
+
+QString rowText(const QVariantMap& row, const char* col) {
+    return row.value(QString::fromLatin1(col)).toString().trimmed();
 }
 
 } // namespace cards

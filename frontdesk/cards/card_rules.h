@@ -1,4 +1,5 @@
-// The rules by which the card windows and billing accept an issued card, the commission flag of a card kind, and the moves of a card's balance.
+// The rules by which the card windows and billing accept an issued card, the commission flag of a
+// card kind, and the moves of a card's balance.
 #pragma once
 #include <QDateTime>
 #include <QString>
@@ -79,5 +80,8 @@ bool setCardValid(db::Db& db, const QString& cardid, bool valid);
 // The member an issued card belongs to: memno, memname and memcode, trimmed;
 // empty when the card or its member is not there.
 QVariantMap cardMember(db::Db& db, const QString& cardid);
+
+// A column of a card row as text, blanks trimmed.
+QString rowText(const QVariantMap& row, const char* col);
 
 } // namespace cards

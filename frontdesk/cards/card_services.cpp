@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "common/base/flag_words.h"
 #include "common/db/db.h"
 #include "common/db/unit_of_work.h"
 #include "common/security/password.h"
@@ -11,15 +12,8 @@
 namespace cards {
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kRate = QStringLiteral("提成率");
 const QString kAmount = QStringLiteral("金额");
-const QString kNone = QStringLiteral("无");
-
-QString text(const QVariantMap& row, const char* col) {
-    return row.value(QString::fromLatin1(col)).toString().trimmed();
-}
 
 // A refusal found inside a unit after a write: thrown out of it so that
 // everything rolls back, then returned as the verdict.
@@ -41,19 +35,19 @@ Verdict recheckLocked(db::Db& db, CardUse use, const CardCheck& accepted, const 
     db.requireTransaction();
     const QList<QVariantMap> rows = db.select(
         QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :id") + db.dialect().forUpdate(),
-        {{"id", text(accepted.card, "cardid")}});
+        {{"id", rowText(accepted.card, "cardid")}});
     if (!accepted.accepted() || rows.isEmpty())
         return Verdict::NotFound;
     const QVariantMap& card = rows.first();
     if (row)
         *row = card;
-    if (use != CardUse::PasswordChange && text(card, "ynvolid") == kNo)
+    if (use != CardUse::PasswordChange && rowText(card, "ynvolid") == kNo)
         return Verdict::Stopped;
     // The password accepted was checked against this hash: a new password set
     // meanwhile is not the one typed.
     if (card.value("password").toString() != accepted.card.value("password").toString())
         return Verdict::WrongPassword;
-    if (use == CardUse::Recharge && text(card, "memno") != memno.trimmed())
+    if (use == CardUse::Recharge && rowText(card, "memno") != memno.trimmed())
         return Verdict::OtherMember;
     return Verdict::Accepted;
 }
@@ -69,7 +63,7 @@ CommissionRule readCommissionRule(db::Db& db, const QString& cardname) {
         {{"n", cardname.trimmed()}, {"y", kYes}});
     if (rows.isEmpty())
         return r;
-    const QString flag = text(rows.first(), "flag");
+    const QString flag = rowText(rows.first(), "flag");
     const double tnum = rows.first().value("tnum").toDouble();
     if (flag == kRate) {
         r.kind = kRate;
@@ -106,8 +100,8 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
                              &req.getmoney, &req.fillmoney, &req.operno, &req.opername, &req.lsid})
         if (f->trimmed().isEmpty())
             return r; // Empty
-    if (!req.check.accepted() || text(req.check.card, "cardid") != req.cardid.trimmed() ||
-        text(req.check.card, "memno") != req.memno.trimmed()) {
+    if (!req.check.accepted() || rowText(req.check.card, "cardid") != req.cardid.trimmed() ||
+        rowText(req.check.card, "memno") != req.memno.trimmed()) {
         r.verdict = RechargeVerdict::NotChecked;
         return r;
     }
@@ -135,7 +129,7 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
                 out.verdict = RechargeVerdict::CardRefused;
                 return out;
             }
-            const QString cardname = text(card, "cardname");
+            const QString cardname = rowText(card, "cardname");
             switch (checkRechargeAmount(db, cardname, *fill)) {
             case AmountVerdict::KindMissing:
                 out.verdict = RechargeVerdict::KindMissing;
@@ -221,7 +215,7 @@ DeleteRechargeResult deleteRecharge(db::Db& db, const QString& lsid) {
         if (rows.isEmpty())
             return r; // Gone
         const QVariantMap& f = rows.first();
-        const QString cardid = text(f, "cardid");
+        const QString cardid = rowText(f, "cardid");
         // By the card number alone: a transfer moved the card to another
         // member, and the money is on the card whoever holds it.
         const bool card = !db.select(QStringLiteral("SELECT cardid FROM tbl_cardgrant "
@@ -277,7 +271,7 @@ RefundResult refundCard(db::Db& db, const CardCheck& check, const QString& opern
             return r;
         QVariantMap row;
         for (const char* c : {"memno", "memname", "cardid", "cardname", "grantdate", "sellname"})
-            row.insert(QString::fromLatin1(c), text(card, c));
+            row.insert(QString::fromLatin1(c), rowText(card, c));
         // The hash as stored: trimming it would change nothing, and the
         // money columns stay exact.
         row.insert("password", card.value("password"));
@@ -289,7 +283,7 @@ RefundResult refundCard(db::Db& db, const CardCheck& check, const QString& opern
         db.insert(QStringLiteral("tbl_backcard"), row);
         if (db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET ynvolid = :n "
                                            "WHERE cardid = :id AND COALESCE(ynvolid, '') <> :n2"),
-                            {{"n", kNo}, {"n2", kNo}, {"id", text(card, "cardid")}}) != 1)
+                            {{"n", kNo}, {"n2", kNo}, {"id", rowText(card, "cardid")}}) != 1)
             throw db::DbError(db::rowGoneText());
         r.verdict = RefundVerdict::Refunded;
         return r;
@@ -380,7 +374,7 @@ ReissueResult reissueCard(db::Db& db, const CardCheck& check, const QString& new
         r.card = Verdict::NotFound;
         return r;
     }
-    const QString from = text(check.card, "cardid");
+    const QString from = rowText(check.card, "cardid");
     try {
         db.checkWidths(QStringLiteral("tbl_cardgrant"), {{"cardid", to}});
     } catch (const db::DbError&) {
@@ -494,7 +488,8 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
                        {{"n", req.newCardname.trimmed()}}))
             return TransferVerdict::KindMissing;
         const QVariantMap& card = rows.first();
-        TransferHolder holder{text(card, "memno"), text(card, "memcode"), text(card, "memname")};
+        TransferHolder holder{rowText(card, "memno"), rowText(card, "memcode"),
+                              rowText(card, "memname")};
         if (!typed.isEmpty())
             holder = {req.pickedHolder->memno.trimmed(), req.pickedHolder->memcode.trimmed(),
                       req.pickedHolder->memname.trimmed()};
@@ -513,10 +508,10 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
             return TransferVerdict::Changed; // nothing written yet
         db.insert(QStringLiteral("tbl_cardtransfer"),
                   {{"cardid", req.cardid.trimmed()},
-                   {"oldcardname", text(card, "cardname")},
+                   {"oldcardname", rowText(card, "cardname")},
                    {"newcardname", req.newCardname.trimmed()},
-                   {"oldmemno", text(card, "memno")},
-                   {"oldmemname", text(card, "memname")},
+                   {"oldmemno", rowText(card, "memno")},
+                   {"oldmemname", rowText(card, "memname")},
                    {"newmemno", holder.memno},
                    {"newmemname", holder.memname},
                    {"oldsurmoney", Money::fromVariant(card.value("surmoney")).toVariant()},

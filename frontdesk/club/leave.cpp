@@ -16,7 +16,7 @@ const QString kCardColumns = QStringLiteral("memname, cardid, cardname, surmoney
 const QString kLeaveColumns =
     QStringLiteral("memno, memname, memcode, cardid, qjsj, yyxqz, qjts, xyxqz, qz, bz");
 
-QString iso(const QDate& d) {
+QString leaveDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -38,7 +38,7 @@ QString leaveValidity(const QDate& oldValidity, const QString& days) {
     const std::optional<int> d = leaveDays(days);
     if (!d || !oldValidity.isValid())
         return {};
-    return iso(oldValidity.addDays(*d));
+    return leaveDate(oldValidity.addDays(*d));
 }
 
 QList<QVariantMap> fitnessCardsByCode(db::Db& db, const QString& memcode) {
@@ -103,8 +103,8 @@ LeaveResult recordLeave(db::Db& db, const Leave& l) {
             const QDate valid = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
             if (!valid.isValid())
                 return LeaveVerdict::NoValidity;
-            r.oldValidity = iso(valid);
-            r.newValidity = iso(valid.addDays(*days));
+            r.oldValidity = leaveDate(valid);
+            r.newValidity = leaveDate(valid.addDays(*days));
             // A leave of the same card and day again is refused by the key
             // and takes the card's change back with it.
             if (db.execAffected(QStringLiteral("UPDATE tbl_cardgrant SET voldate = :v WHERE "
@@ -116,7 +116,7 @@ LeaveResult recordLeave(db::Db& db, const Leave& l) {
                        {"memname", card.value("memname").toString().trimmed()},
                        {"memcode", card.value("memcode").toString().trimmed()},
                        {"cardid", cardid},
-                       {"qjsj", iso(l.leaveDate)},
+                       {"qjsj", leaveDate(l.leaveDate)},
                        {"yyxqz", r.oldValidity},
                        {"qjts", *days},
                        {"xyxqz", r.newValidity},
@@ -147,7 +147,7 @@ QList<QVariantMap> leaveQuery(db::Db& db, const QDate& from, const QDate& to, co
                               const QString& memname) {
     QString sql = QStringLiteral("SELECT ") + kLeaveColumns +
                   QStringLiteral(" FROM tbl_hyqj WHERE qjsj >= :f AND qjsj <= :t");
-    db::Params p{{"f", iso(from)}, {"t", iso(to)}};
+    db::Params p{{"f", leaveDate(from)}, {"t", leaveDate(to)}};
     addEqualConditions(sql, p, {{"memno", memno}, {"memname", memname}});
     return db.select(sql + QStringLiteral(" ORDER BY qjsj, cardid"), p);
 }

@@ -14,7 +14,7 @@ const QString kQuery = QStringLiteral(
     "SELECT cwgbh AS 储物柜编号, cwgmc AS 储物柜名称, cwgzt AS 储物柜状态, cwgzysj AS "
     "储物柜租用时间, dao AS 到期时间, kh AS 卡号, lx AS 租用类型 FROM tbl_cwgsz");
 
-QString iso(const QDate& d) {
+QString lockerDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -118,8 +118,8 @@ RentVerdict rentLocker(db::Db& db, const Rental& r) {
                 QStringLiteral("UPDATE tbl_cwgsz SET cwgzt = :u, cwgzysj = :s, dao = :e, "
                                "kh = :k WHERE cwgbh = :b AND cwgzt = :f"),
                 {{"u", QString::fromUtf8(kInUse)},
-                 {"s", iso(r.start)},
-                 {"e", iso(r.end)},
+                 {"s", lockerDate(r.start)},
+                 {"e", lockerDate(r.end)},
                  {"k", r.kh.trimmed()},
                  {"b", number},
                  {"f", QString::fromUtf8(kFree)}}) != 1)
@@ -137,8 +137,8 @@ RentVerdict rentLocker(db::Db& db, const Rental& r) {
                                                 {"zylx", name},
                                                 {"zj", locker.value("jg").toString().trimmed()},
                                                 {"ys", QString::number(*months)},
-                                                {"kssj", iso(r.start)},
-                                                {"dqsj", iso(r.end)},
+                                                {"kssj", lockerDate(r.start)},
+                                                {"dqsj", lockerDate(r.end)},
                                                 {"cwgbh", number}});
         return RentVerdict::Rented;
     });

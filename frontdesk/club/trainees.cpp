@@ -8,7 +8,7 @@
 namespace frontdesk::club {
 namespace {
 
-const QString kColumns = QStringLiteral(
+const QString kTraineeColumns = QStringLiteral(
     "stdid, stdname, stdsex, stdage, stdtime, stdsubject, stdaddress, stdidentify, stdtelphone, "
     "stdmoney, stdphotoplace, stdgo, stdmemotxt, stdxxqz, stdjzqz");
 
@@ -84,12 +84,12 @@ bool deleteTrainee(db::Db& db, const QString& stdid) {
 }
 
 QList<QVariantMap> trainees(db::Db& db) {
-    return db.select(QStringLiteral("SELECT ") + kColumns +
+    return db.select(QStringLiteral("SELECT ") + kTraineeColumns +
                      QStringLiteral(" FROM tbl_student ORDER BY stdid"));
 }
 
 QList<QVariantMap> findTrainees(db::Db& db, const TraineeQuery& q) {
-    QString sql = QStringLiteral("SELECT ") + kColumns +
+    QString sql = QStringLiteral("SELECT ") + kTraineeColumns +
                   QStringLiteral(" FROM tbl_student WHERE stdtime >= :f AND stdtime <= :t");
     db::Params p{{"f", q.from.toString(QStringLiteral("yyyy-MM-dd"))},
                  {"t", q.to.toString(QStringLiteral("yyyy-MM-dd"))}};

@@ -7,7 +7,7 @@
 namespace frontdesk::club {
 namespace {
 
-QString iso(const QDate& d) {
+QString trainingDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -65,9 +65,9 @@ TrainingVerdict addTrainingPlan(db::Db& db, const TrainingPlan& p) {
         return TrainingVerdict::Empty;
     QVariantMap row = trimmed(p.values, QStringList{"memcode", "cardid", "memno", "memname", "mc"} +
                                             trainingLoadColumns());
-    row.insert("zjhsj", iso(p.made));
-    row.insert("xlkssj", iso(p.start));
-    row.insert("jssj", iso(p.end));
+    row.insert("zjhsj", trainingDate(p.made));
+    row.insert("xlkssj", trainingDate(p.start));
+    row.insert("jssj", trainingDate(p.end));
     return insert(db, QStringLiteral("tbl_xljh"), row);
 }
 

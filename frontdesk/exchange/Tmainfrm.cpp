@@ -52,7 +52,6 @@ const QString kReceiving = QStringLiteral("正在接收");
 const QString kSending = QStringLiteral("正在发送");
 const QString kDone = QStringLiteral("传送完成");
 const QString kFailed = QStringLiteral("网络错误");
-const QString kClient = QStringLiteral("客户端");
 const QString kServer = QStringLiteral("服务器");
 const QString kTip = QStringLiteral("提示");
 constexpr int kStatus = 4; // column 状态
@@ -287,7 +286,7 @@ QStringList Tmainfrm::protectedFolders() const {
 }
 
 QString Tmainfrm::downloadFolder(QString* why) const {
-    const QString folder = settings_.text(kClient, QStringLiteral("下载路径"));
+    const QString folder = settings_.text(kClientSection, QStringLiteral("下载路径"));
     if (folder.isEmpty()) {
         *why = QStringLiteral("（未设置下载路径）");
         return {};
@@ -359,7 +358,7 @@ void Tmainfrm::startServer() {
     }
     const QStringList guarded = protectedFolders();
     if (isProtectedFolder(c.sharedFolder, guarded) ||
-        isProtectedFolder(settings_.text(kClient, QStringLiteral("下载路径")), guarded)) {
+        isProtectedFolder(settings_.text(kClientSection, QStringLiteral("下载路径")), guarded)) {
         addlog(QStringLiteral("系统信息: “共享路径”或“下载路径”是程序文件夹或数据库所在的文件夹，"
                               "服务器未启动，不收发文件。"));
         return;
@@ -488,8 +487,8 @@ void Tmainfrm::N2Click() {
     }
     controlBuffer_.clear();
     listed_ = 0;
-    const auto port = settings_.integer(kClient, QStringLiteral("连接端口"));
-    QString host = settings_.text(kClient, QStringLiteral("连接地址"));
+    const auto port = settings_.integer(kClientSection, QStringLiteral("连接端口"));
+    QString host = settings_.text(kClientSection, QStringLiteral("连接地址"));
     if (!host.isEmpty()) {
         const QHostInfo info = QHostInfo::fromName(host);
         for (const QHostAddress& a : info.addresses())
@@ -803,8 +802,8 @@ void Tmainfrm::Button2Click() {
         ui::Messages::error(kTip, QStringLiteral("此文件不能上传：文件过大或文件名不合法。"), this);
         return;
     }
-    auto* w = new UploadWorker(settings_.text(kClient, QStringLiteral("连接地址")), peerUploadPort_,
-                               fi.absoluteFilePath());
+    auto* w = new UploadWorker(settings_.text(kClientSection, QStringLiteral("连接地址")),
+                               peerUploadPort_, fi.absoluteFilePath());
     Button2->setEnabled(false);
     auto why = std::make_shared<QString>();
     connect(w, &TransferWorker::statusChanged, this, [why](const QString& s) { *why = s; });

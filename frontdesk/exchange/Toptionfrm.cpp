@@ -16,7 +16,6 @@
 using frontdesk::exchange::TransferSettings;
 
 namespace {
-const QString kClient = QStringLiteral("客户端");
 const QString kRules = QStringLiteral("文件规则");
 
 QComboBox* rules(QWidget* parent, const char* name, const QStringList& items) {
@@ -92,9 +91,10 @@ void Toptionfrm::FormActivate() {
     ComboBox1->setCurrentIndex(std::clamp(rule(QStringLiteral("文件较小"), 2), 0, 2));
     ComboBox2->setCurrentIndex(std::clamp(rule(QStringLiteral("文件较大"), 0), 0, 1));
     ComboBox3->setCurrentIndex(std::clamp(rule(QStringLiteral("大小相同"), 0), 0, 1));
-    Edit1->setText(settings_.text(kClient, QStringLiteral("连接端口")));
-    Edit2->setText(settings_.text(kClient, QStringLiteral("连接地址")));
-    const QString folder = settings_.text(kClient, QStringLiteral("下载路径"));
+    Edit1->setText(settings_.text(frontdesk::exchange::kClientSection, QStringLiteral("连接端口")));
+    Edit2->setText(settings_.text(frontdesk::exchange::kClientSection, QStringLiteral("连接地址")));
+    const QString folder =
+        settings_.text(frontdesk::exchange::kClientSection, QStringLiteral("下载路径"));
     Edit3->setText(folder.isEmpty() ? frontdesk::exchange::defaultDownloadFolder() : folder);
     PageControl1->setCurrentIndex(0);
 }
@@ -141,9 +141,12 @@ void Toptionfrm::Button1Click() {
                            this);
         return;
     }
-    const bool ok = settings_.write(kClient, QStringLiteral("连接端口"), Edit1->text()) &&
-                    settings_.write(kClient, QStringLiteral("连接地址"), Edit2->text()) &&
-                    settings_.write(kClient, QStringLiteral("下载路径"), Edit3->text()) &&
+    const bool ok = settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("连接端口"),
+                                    Edit1->text()) &&
+                    settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("连接地址"),
+                                    Edit2->text()) &&
+                    settings_.write(frontdesk::exchange::kClientSection, QStringLiteral("下载路径"),
+                                    Edit3->text()) &&
                     settings_.write(kRules, QStringLiteral("文件较小"),
                                     QString::number(ComboBox1->currentIndex())) &&
                     settings_.write(kRules, QStringLiteral("文件较大"),

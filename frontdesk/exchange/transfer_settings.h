@@ -56,6 +56,9 @@ struct ServerConfig {
 };
 ServerConfig serverConfig(const TransferSettings& s);
 
+// The section of 设置.ini the client side of the exchange reads.
+inline const QString kClientSection = QStringLiteral("客户端");
+
 // The port a fresh installation serves on (named in the README).
 inline constexpr int kDefaultServerPort = 8660;
 inline constexpr int kDefaultMaxThreads = 5;

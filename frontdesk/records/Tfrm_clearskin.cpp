@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
@@ -26,8 +27,6 @@
 #include "frontdesk/records/records_ui.h"
 
 namespace {
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 QTableView* list(QWidget* parent, const char* name) {
     QTableView* g = ui::pickList(parent, name);

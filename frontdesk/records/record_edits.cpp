@@ -11,12 +11,6 @@
 namespace records {
 namespace {
 
-int countOf(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n >= 0 ? n : -1;
-}
-
 QVariantMap trimmed(const QVariantMap& m) {
     QVariantMap out;
     for (auto it = m.begin(); it != m.end(); ++it)
@@ -98,8 +92,8 @@ CourseFigures readCourseFigures(db::Db& db, const QString& lsid) {
 CourseFigures writtenFigures(const RecordEdit& e) {
     CourseFigures f;
     f.found = true;
-    f.servertime = countOf(e.servertime);
-    f.exectime = countOf(e.exectime);
+    f.servertime = visitCountOf(e.servertime);
+    f.exectime = visitCountOf(e.exectime);
     f.empno = e.empno.trimmed();
     f.empname = e.empname.trimmed();
     f.drawmoney = Money::fromString(e.drawmoney.trimmed()).toVariant();
@@ -130,8 +124,8 @@ QString editMessage(EditVerdict v) {
 }
 
 EditVerdict saveRecordEdit(db::Db& db, const QString& curlsid, const RecordEdit& e) {
-    const int included = countOf(e.servertime);
-    const int executed = countOf(e.exectime);
+    const int included = visitCountOf(e.servertime);
+    const int executed = visitCountOf(e.exectime);
     if (included < 0 || executed < 0)
         return EditVerdict::BadCount;
     if (executed > included)
@@ -204,8 +198,8 @@ QString modifyMessage(ModifyVerdict v) {
 }
 
 ModifyVerdict saveSlimModify(db::Db& db, const SlimModify& m) {
-    const int included = countOf(m.servertime);
-    const int executed = countOf(m.exectime);
+    const int included = visitCountOf(m.servertime);
+    const int executed = visitCountOf(m.exectime);
     if (included < 0 || executed < 0)
         return ModifyVerdict::BadCount;
     if (executed > included)

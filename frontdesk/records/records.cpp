@@ -4,13 +4,13 @@
 
 #include <QStringList>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 
 namespace records {
 namespace {
-const QString kYes = QStringLiteral("是");
 
 // The columns each table owns in the view; expr1 is the course's zs.
 const QStringList& courseColumns() {
@@ -29,13 +29,6 @@ const QStringList& fileColumns() {
         "kkk",      "lll",     "mmm",     "nnn",     "ooo",        "ppp",     "qqq",
         "rrr",      "sss",     "ttt",     "uuu",     "cd_flag",    "app_host"};
     return c;
-}
-
-// A visit count as typed: a whole number of 0 or more, or -1.
-int countOf(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n >= 0 ? n : -1;
 }
 
 QString keyOf(const QVariantMap& row) {
@@ -74,8 +67,8 @@ QString registerMessage(RegisterVerdict v) {
 }
 
 RegisterVerdict registerRecord(db::Db& db, const Registration& r) {
-    const int included = countOf(r.servertime);
-    const int executed = countOf(r.exectime);
+    const int included = visitCountOf(r.servertime);
+    const int executed = visitCountOf(r.exectime);
     if (included < 0 || executed < 0)
         return RegisterVerdict::BadCount;
     // Such a course could never be counted.
@@ -181,6 +174,12 @@ void removeViewRow(db::Db& db, const QVariantMap& row) {
 
 void installViewWriter(db::DataSet& ds) {
     ds.setWriter({&editViewRow, &removeViewRow});
+}
+
+int visitCountOf(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 0 ? n : -1;
 }
 
 } // namespace records

@@ -64,4 +64,7 @@ void removeViewRow(db::Db& db, const QVariantMap& row);
 // Makes the set's edit and remove go through the two functions above.
 void installViewWriter(db::DataSet& ds);
 
+// A visit count as typed: a whole number of 0 or more, or -1.
+int visitCountOf(const QString& text);
+
 } // namespace records

@@ -6,7 +6,7 @@
 namespace frontdesk::reports {
 
 namespace {
-Money sumOf(db::Db& db, const char* sql, const db::Params& p) {
+Money turnoverSum(db::Db& db, const char* sql, const db::Params& p) {
     return Money::fromVariant(db.scalar(QString::fromUtf8(sql), p));
 }
 } // namespace
@@ -16,53 +16,57 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
     const db::Params p{{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
                        {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}};
     Money cash;
-    cash += sumOf(
+    cash += turnoverSum(
         db, "SELECT ROUND(SUM(ssje), 4) FROM tbl_salevou WHERE saledate >= :d1 AND saledate <= :d2",
         p);
-    cash -=
-        sumOf(db,
-              "SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS NUMERIC), 4)), 4) "
-              "FROM tbl_salevoumx WHERE backdate >= :d1 AND backdate <= :d2 AND ynback = '是' "
-              "AND ynsub = '否'",
-              p);
-    cash += sumOf(db,
-                  "SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard WHERE filldate >= :d1 AND "
-                  "filldate <= :d2",
-                  p);
+    cash -= turnoverSum(
+        db,
+        "SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS NUMERIC), 4)), 4) "
+        "FROM tbl_salevoumx WHERE backdate >= :d1 AND backdate <= :d2 AND ynback = '是' "
+        "AND ynsub = '否'",
+        p);
+    cash +=
+        turnoverSum(db,
+                    "SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard WHERE filldate >= :d1 AND "
+                    "filldate <= :d2",
+                    p);
     // An ordinary bill's ssje is already net of its lines' on-account items:
     // only the others (a card sale's) come off here.
-    cash -= sumOf(db,
-                  "SELECT ROUND(SUM(g.qkmoney), 4) FROM tbl_gzqk g WHERE g.flag = '1' "
-                  "AND g.fsrq >= :d1 AND g.fsrq <= :d2 AND NOT EXISTS (SELECT 1 FROM "
-                  "tbl_salevoumx m WHERE m.lsid = g.bhno AND m.prokind <> '售卡')",
-                  p);
-    cash += sumOf(db,
-                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' AND fsrq >= :d1 "
-                  "AND fsrq <= :d2",
-                  p);
-    cash += sumOf(db,
-                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' AND hkrq >= :d1 "
-                  "AND hkrq <= :d2",
-                  p);
-    cash -= sumOf(db,
-                  "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE ynvoid = '作废' AND hkrq >= "
-                  ":d1 AND hkrq <= :d2",
-                  p);
+    cash -= turnoverSum(db,
+                        "SELECT ROUND(SUM(g.qkmoney), 4) FROM tbl_gzqk g WHERE g.flag = '1' "
+                        "AND g.fsrq >= :d1 AND g.fsrq <= :d2 AND NOT EXISTS (SELECT 1 FROM "
+                        "tbl_salevoumx m WHERE m.lsid = g.bhno AND m.prokind <> '售卡')",
+                        p);
+    cash +=
+        turnoverSum(db,
+                    "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' AND fsrq >= :d1 "
+                    "AND fsrq <= :d2",
+                    p);
+    cash +=
+        turnoverSum(db,
+                    "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' AND hkrq >= :d1 "
+                    "AND hkrq <= :d2",
+                    p);
+    cash -=
+        turnoverSum(db,
+                    "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE ynvoid = '作废' AND hkrq >= "
+                    ":d1 AND hkrq <= :d2",
+                    p);
     out.cash = cash.toString(2);
-    out.expenses = sumOf(db,
-                         "SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
-                         "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2",
-                         p)
+    out.expenses = turnoverSum(db,
+                               "SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
+                               "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2",
+                               p)
                        .toString(2);
     // Pre-sale documents' lines, then the retail lines of unvoided bills.
     Money cost =
-        sumOf(db,
-              "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
-              "JOIN new_prepare r ON r.prepare_id = g.voucher_id WHERE g.voucher_kind = '8' "
-              "AND r.prepare_date >= :d1 AND r.prepare_date <= :d2",
-              p);
+        turnoverSum(db,
+                    "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
+                    "JOIN new_prepare r ON r.prepare_id = g.voucher_id WHERE g.voucher_kind = '8' "
+                    "AND r.prepare_date >= :d1 AND r.prepare_date <= :d2",
+                    p);
     out.cost = cost.toString(2);
-    cost += sumOf(
+    cost += turnoverSum(
         db,
         "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
         "JOIN tbl_salevoumx m ON m.lsid = g.voucher_id AND m.proid = g.goods_id "
@@ -84,11 +88,12 @@ Query expenseItemsQuery(QDate d1, QDate d2) {
 }
 
 QString expenseTotalLine(db::Db& db, QDate d1, QDate d2) {
-    const Money m = sumOf(db,
-                          "SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
-                          "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2",
-                          {{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
-                           {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}});
+    const Money m =
+        turnoverSum(db,
+                    "SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
+                    "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2",
+                    {{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
+                     {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}});
     return QStringLiteral("合计金额 :") + m.toString(2);
 }
 
@@ -103,11 +108,14 @@ Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname) {
         where += QStringLiteral(" AND mrsname = :n");
         q.params.insert(QStringLiteral("n"), mrsname.trimmed());
     }
-    q.sql = QStringLiteral("SELECT mrsname, mrormf, prokind, ROUND(SUM(je), 2) AS zje FROM ("
-                           "SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收\"") +
-            where +
-            QStringLiteral(" UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\"") +
-            where + QStringLiteral(") t GROUP BY mrsname, mrormf, prokind ORDER BY mrsname, mrormf, prokind");
+    q.sql =
+        QStringLiteral("SELECT mrsname, mrormf, prokind, ROUND(SUM(je), 2) AS zje FROM ("
+                       "SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收\"") +
+        where +
+        QStringLiteral(
+            " UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\"") +
+        where +
+        QStringLiteral(") t GROUP BY mrsname, mrormf, prokind ORDER BY mrsname, mrormf, prokind");
     return q;
 }
 

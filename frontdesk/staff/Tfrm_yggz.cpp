@@ -20,7 +20,7 @@
 using namespace wages;
 
 namespace {
-const QString kTitle = QString::fromUtf8(frontdesk::kTitleInfoSystem);
+const QString kWagesTitle = QString::fromUtf8(frontdesk::kTitleInfoSystem);
 } // namespace
 
 Tfrm_yggz::Tfrm_yggz(frontdesk::Session& session, QWidget* parent)
@@ -158,22 +158,23 @@ void Tfrm_yggz::cellEdited(int row, int col) {
 }
 
 void Tfrm_yggz::SpeedButton1Click() {
-    if (!ui::Messages::askYes(
-            kTitle, QStringLiteral("请仔细确认此月工资是否已经保存完毕,您确实要保存吗?"), this))
+    if (!ui::Messages::askYes(kWagesTitle,
+                              QStringLiteral("请仔细确认此月工资是否已经保存完毕,您确实要保存吗?"),
+                              this))
         return;
     const QTableWidgetItem* head = sg_yggz->item(0, 0);
     if (!head || head->text().isEmpty()) {
-        ui::Messages::error(kTitle, QStringLiteral("请您先进行统计再保存!"), this);
+        ui::Messages::error(kWagesTitle, QStringLiteral("请您先进行统计再保存!"), this);
         return;
     }
     QList<QStringList> rows = sheet();
     rows.removeLast(); // the totals row is never saved
     if (rows.isEmpty()) {
-        ui::Messages::info(kTitle, QStringLiteral("没有在职员工的工资,未保存任何记录!"), this);
+        ui::Messages::info(kWagesTitle, QStringLiteral("没有在职员工的工资,未保存任何记录!"), this);
         return;
     }
     if (const auto bad = firstBadCell(rows)) {
-        ui::Messages::error(kTitle,
+        ui::Messages::error(kWagesTitle,
                             QStringLiteral("员工 %1 的“%2”不是数字,未保存任何记录!")
                                 .arg(rows[bad->first][ColEmpno], wageHeadings()[bad->second]),
                             this);
@@ -187,14 +188,14 @@ void Tfrm_yggz::SpeedButton1Click() {
         ui::showDbError(e, this);
         return;
     }
-    if (overwrite &&
-        !ui::Messages::askYes(kTitle, QStringLiteral("此月工资已保存完毕,是否需要覆盖?"), this))
+    if (overwrite && !ui::Messages::askYes(
+                         kWagesTitle, QStringLiteral("此月工资已保存完毕,是否需要覆盖?"), this))
         return;
     try {
         saveWages(session_.db(), runFrom_, runTo_, rows, overwrite);
     } catch (const db::DbError& e) {
         if (e.kind() == db::DbError::Kind::Duplicate)
-            ui::Messages::error(kTitle,
+            ui::Messages::error(kWagesTitle,
                                 QStringLiteral("此月工资已由其他工作站保存,未保存任何记录!"), this);
         else
             ui::showDbError(e, this);

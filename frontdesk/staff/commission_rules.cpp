@@ -2,6 +2,7 @@
 // employees.
 #include "frontdesk/staff/commission_rules.h"
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
@@ -11,9 +12,6 @@
 namespace commissions {
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 template <class... S> bool anyEmpty(const S&... s) {
     return (s.trimmed().isEmpty() || ...);

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSet>
 
+#include "common/base/flag_words.h"
 #include "common/base/numbers.h"
 #include "common/print/canvas.h"
 #include "frontdesk/staff/wage_calc.h"
@@ -12,8 +13,6 @@
 namespace salecommissions {
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
 
 QString countedWhere(const QDate& from, const QDate& to, db::Params* p) {
     const wages::DayRange r = wages::wholeDays(from, to);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include "common/base/flag_words.h"
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
 
@@ -11,7 +12,6 @@ namespace wages {
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
 const QString kRate = QStringLiteral("提成率");
 const QString kAmount = QStringLiteral("金额");
 
@@ -43,7 +43,7 @@ struct Line {
     bool fined[4] = {false, false, false, false};
 };
 
-Money money(const QVariant& v) {
+Money amountOf(const QVariant& v) {
     bool ok = false;
     const Money m = Money::fromVariant(v, &ok);
     return ok ? m : Money();
@@ -87,7 +87,7 @@ private:
 void addRule(Cell& cell, const QVariantMap& r) {
     const QString flag = trimmed(r, "flag");
     if (flag == kRate)
-        cell.add(money(r.value("product")), false);
+        cell.add(amountOf(r.value("product")), false);
     else if (flag == kAmount)
         cell.add(Money::fromDouble(r.value("tnum").toDouble()).rounded(4), true);
 }
@@ -141,7 +141,7 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
         l.empno = trimmed(r, "empid");
         l.empname = trimmed(r, "empname");
         if (!r.value("basewages").isNull())
-            l.cells[ColBase].add(money(r.value("basewages")), true);
+            l.cells[ColBase].add(amountOf(r.value("basewages")), true);
         lines.append(l);
     }
     Staff staff(lines);
@@ -162,7 +162,7 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
                         : kind == QStringLiteral("扣罚") ? ColPenalty
                                                          : -1;
         if (l && col >= 0)
-            l->cells[col].add(money(r.value("promoney")), true);
+            l->cells[col].add(amountOf(r.value("promoney")), true);
     }
 
     stepDone();
@@ -174,7 +174,7 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
                        inRange("drawdate") + QStringLiteral(" ORDER BY drawdate, lsid"),
                    p)) {
         if (Line* l = staff.byNumber(trimmed(r, "no")))
-            l->cells[ColCourse].add(money(r.value("drawmoney")), true);
+            l->cells[ColCourse].add(amountOf(r.value("drawmoney")), true);
     }
 
     stepDone();
@@ -246,7 +246,7 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
             else if (amount && kind == QStringLiteral("手工疗程"))
                 col = ColManual;
             if (col >= 0)
-                l->cells[col].add(money(tc), false);
+                l->cells[col].add(amountOf(tc), false);
         }
     }
 

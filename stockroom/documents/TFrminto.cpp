@@ -27,13 +27,13 @@
 using namespace stockroom;
 
 namespace {
-const QList<GridColumn> kLineColumns{
+const QList<GridColumn> kIntoLineColumns{
     {"goods_id", "货品编码", 80}, {"goods_code", "货品代码", 80}, {"goods_name", "货品名称", 120},
     {"goods_kind", "货品种类"},   {"goods_brand", "品牌"},        {"goods_unit", "单位"},
     {"goods_stand", "规格"},      {"goods_num", "调拨数量"},      {"goods_sale", "售价"},
     {"goods_date", "生产日期"},   {"goods_yxdate", "有效期至"},   {"goods_place", "产地"},
     {"warehouse", "仓库"}};
-const QList<GridColumn> kStoreColumns{
+const QList<GridColumn> kIntoStoreColumns{
     {"store_id", "货品编号", 80}, {"store_code", "货品代码", 80}, {"store_name", "货品名称", 120},
     {"store_kind", "货品种类"},   {"store_brand", "品牌"},        {"store_unit", "单位"},
     {"store_stand", "规格"},      {"store_num", "数量"},          {"store_price", "进价", 0, true},
@@ -87,8 +87,8 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(B_print, &QPushButton::clicked, this, &TFrminto::B_printClick);
     connect(B_close, &QPushButton::clicked, this, &TFrminto::B_closeClick);
 
-    grid_lines = makeRowsGrid(this, "grid_lines", kLineColumns);
-    paintDocumentRows(grid_lines, kLineColumns, {"goods_id", "goods_date", "goods_yxdate"});
+    grid_lines = makeRowsGrid(this, "grid_lines", kIntoLineColumns);
+    paintDocumentRows(grid_lines, kIntoLineColumns, {"goods_id", "goods_date", "goods_yxdate"});
     addLinesMenu(
         grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
     root->addWidget(grid_lines, 1);
@@ -127,8 +127,8 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     // A warehouse's stock grows with the years: read in batches.
     stock_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("stock_ado"), this);
     stock_->setBatches(200, stockRowsApart());
-    grid_store = makeSetGrid(this, "grid_store", kStoreColumns, stock_);
-    paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"});
+    grid_store = makeSetGrid(this, "grid_store", kIntoStoreColumns, stock_);
+    paintDocumentRows(grid_store, kIntoStoreColumns, {"store_id", "store_date", "store_yxdate"});
     root->addWidget(grid_store, 1);
     // A click on a stock row proposes its whole quantity.
     connect(grid_store, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -175,7 +175,7 @@ void TFrminto::reloadLines() {
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
-    fillRowsGrid(grid_lines, kLineColumns, lines_);
+    fillRowsGrid(grid_lines, kIntoLineColumns, lines_);
     lockWarehouses();
 }
 
@@ -314,7 +314,7 @@ void TFrminto::reject() {
     if (!dropUnsavedLines(this, data_.ADOConnection1(), 10, held_))
         return;
     lines_.clear();
-    fillRowsGrid(grid_lines, kLineColumns, {});
+    fillRowsGrid(grid_lines, kIntoLineColumns, {});
     lockWarehouses();
     QDialog::reject();
 }

@@ -17,14 +17,14 @@
 using namespace stockroom;
 
 namespace {
-const QList<GridColumn> kOrderColumns{
+const QList<GridColumn> kRejectOrderColumns{
     {"goods_id", "货品编号", 80},    {"goods_code", "货品代号", 80},
     {"goods_name", "货品名称", 120}, {"goods_kind", "种类"},
     {"goods_brand", "品牌"},         {"goods_stand", "规格"},
     {"goods_unit", "单位"},          {"goods_num", "数量"},
     {"goods_price", "进价"},         {"je", "金额"},
     {"goods_place", "产地"},         {"warehouse", "预入仓库"}};
-const QList<GridColumn> kReturnColumns{
+const QList<GridColumn> kRejectReturnColumns{
     {"goods_id", "货品编码", 80},    {"goods_code", "货品代码", 80},
     {"goods_name", "货品名称", 120}, {"goods_kind", "种类"},
     {"goods_brand", "品牌"},         {"goods_stand", "规格"},
@@ -50,7 +50,7 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
     setWindowTitle(QStringLiteral("采购退货"));
     resize(900, 660);
     progressMax = 200;
-    build(kOrderColumns, kReturnColumns);
+    build(kRejectOrderColumns, kRejectReturnColumns);
     QList<Labeled> orderFields;
     for (const auto& [name, caption, column] : kOrderFields) {
         Q_UNUSED(column);

@@ -21,14 +21,14 @@
 using namespace stockroom;
 
 namespace {
-const QList<db::Field> kOrderColumns{
+const QList<db::Field> kOpenOrderColumns{
     {"purchase_id", "采购单号"},       {"purchase_gustomer", "供应商"},
     {"purchase_date", "采购日期"},     {"purchase_ydate", "预计交货日期"},
     {"purchase_kindnum", "采购种数"},  {"purchase_sumnum", "采购数量"},
     {"purchase_money", "采购金额"},    {"purchase_per", "经办人"},
     {"purchase_yon", "是否审批"},      {"purchase_examper", "审批人"},
     {"purchase_examdate", "审批日期"}, {"purchase_operator", "操作员"}};
-const QList<GridColumn> kLineColumns{
+const QList<GridColumn> kOpenLineColumns{
     {"goods_id", "货品编号"},    {"goods_code", "货品代码"},   {"goods_name", "货品名称"},
     {"goods_kind", "种类", 60},  {"goods_brand", "品牌", 70},  {"goods_unit", "单位", 40},
     {"goods_stand", "规格", 70}, {"goods_num", "数量", 70},    {"goods_price", "进价", 70},
@@ -46,14 +46,14 @@ TFrmztcg::TFrmztcg(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (data_.ztcg_ado)
-        ui::bindGrid(DBGrid1, data_.ztcg_ado, kOrderColumns);
+        ui::bindGrid(DBGrid1, data_.ztcg_ado, kOpenOrderColumns);
     const int widths[] = {100, 0, 70, 80};
     for (int i = 0; i < 4; ++i)
         if (widths[i] > 0)
             DBGrid1->setColumnWidth(i, widths[i]);
     connect(DBGrid1, &QTableView::clicked, this, &TFrmztcg::DBGrid1CellClick);
     root->addWidget(DBGrid1, 1);
-    DBGrid2 = makeRowsGrid(this, "DBGrid2", kLineColumns);
+    DBGrid2 = makeRowsGrid(this, "DBGrid2", kOpenLineColumns);
     DBGrid2->setToolTip(QStringLiteral("明细"));
     root->addWidget(DBGrid2, 1);
     auto* buttons = new QHBoxLayout;
@@ -75,7 +75,7 @@ void TFrmztcg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     shown_ = true;
     if (opening_.opens())
-        fillRowsGrid(DBGrid2, kLineColumns, {});
+        fillRowsGrid(DBGrid2, kOpenLineColumns, {});
 }
 
 void TFrmztcg::hideEvent(QHideEvent* e) {
@@ -85,7 +85,7 @@ void TFrmztcg::hideEvent(QHideEvent* e) {
     shown_ = false;
     if (data_.ztcg_ado)
         data_.ztcg_ado->close();
-    fillRowsGrid(DBGrid2, kLineColumns, {});
+    fillRowsGrid(DBGrid2, kOpenLineColumns, {});
 }
 
 void TFrmztcg::DBGrid1CellClick() {
@@ -99,7 +99,7 @@ void TFrmztcg::DBGrid1CellClick() {
                            "goods_price AS je1, goods_place, warehouse FROM new_goods WHERE "
                            "voucher_kind = '1' AND voucher_id = :id ORDER BY id"),
             {{"id", ds->text("purchase_id")}});
-        fillRowsGrid(DBGrid2, kLineColumns, lines);
+        fillRowsGrid(DBGrid2, kOpenLineColumns, lines);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }

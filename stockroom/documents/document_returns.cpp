@@ -29,10 +29,6 @@ const SourceKind kPurchase{
 const SourceKind kWholesale{
     5, 6, "new_wholesale", "wholesale_id", "new_preject", "wholesale_id", "没有此批发单号！"};
 
-QString text(const QVariantMap& row, const char* column) {
-    return rowText(row, column);
-}
-
 bool returned(db::Db& db, const SourceKind& s, const QString& number) {
     return db.exists(QStringLiteral("SELECT 1 FROM ") + s.returns + " WHERE " + s.returnedBy +
                          " = :id",
@@ -128,7 +124,7 @@ ReturnSource findSource(db::Db& db, const SourceKind& s, const QString& number) 
 // A line of a return or of a re-issue, copied from a source line.
 Tgoods copyLine(const QVariantMap& l, const QString& number, int kind) {
     Tgoods g = lineFromRow(kind, number, l, QStringLiteral("goods_"));
-    g.warehouse = text(l, "warehouse");
+    g.warehouse = rowText(l, "warehouse");
     return g;
 }
 
@@ -139,8 +135,8 @@ Tgoods returnLine(int kind, const QVariantMap& src, const QString& number, const
     if (kind == 6) {
         g.goods_sale = valueText(src.value("goods_share"));
         g.goods_share = price;
-        g.goods_date = parseDate(text(src, "goods_date"));
-        g.goods_yxdate = parseDate(text(src, "goods_yxdate"));
+        g.goods_date = parseDate(rowText(src, "goods_date"));
+        g.goods_yxdate = parseDate(rowText(src, "goods_yxdate"));
     }
     return g;
 }
@@ -161,7 +157,7 @@ QVariantMap writeRemainder(db::Db& db, const SourceKind& s, int returnKind, cons
     const auto head = db.select(QStringLiteral("SELECT * FROM ") + s.table + " WHERE " +
                                     s.idColumn + " = :id" + db.dialect().forUpdate(),
                                 {{"id", source}});
-    if (head.isEmpty() || (s.kind == 1 && text(head.first(), "purchase_yon") != "是"))
+    if (head.isEmpty() || (s.kind == 1 && rowText(head.first(), "purchase_yon") != "是"))
         throw db::DbError(QString::fromUtf8(s.notFound));
     const QString refused = refusal(db, s, source);
     if (!refused.isEmpty())
@@ -170,9 +166,9 @@ QVariantMap writeRemainder(db::Db& db, const SourceKind& s, int returnKind, cons
     const QList<QVariantMap> back = returnLines(db, returnKind, number);
     QHash<QString, Money> ordered;
     for (const QVariantMap& l : src)
-        ordered[text(l, "goods_id")] += moneyValue(l.value("goods_num"));
+        ordered[rowText(l, "goods_id")] += moneyValue(l.value("goods_num"));
     for (const QVariantMap& l : back) {
-        const auto it = ordered.constFind(text(l, "goods_id"));
+        const auto it = ordered.constFind(rowText(l, "goods_id"));
         if (it == ordered.constEnd() || moneyValue(l.value("goods_num")) > *it)
             throw db::DbError(QStringLiteral("退货明细与原单据不符，请刷新后重新选择！"));
     }
@@ -328,8 +324,8 @@ DocumentSave savePurchaseReturn(db::Db& db, const PurchaseReturn& r) {
                                        {"purchase_ydate", row.value("purchase_ydate")},
                                        {"purchase_yon", QStringLiteral("是")},
                                        {"purchase_examdate", row.value("purchase_examdate")},
-                                       {"purchase_per", personid(db, text(view, "purchase_per"),
-                                                                 text(view, "purchase_examper"),
+                                       {"purchase_per", personid(db, rowText(view, "purchase_per"),
+                                                                 rowText(view, "purchase_examper"),
                                                                  QString(), r.operatorName)}});
         });
 }
@@ -356,9 +352,9 @@ DocumentSave saveWholesaleReturn(db::Db& db, const WholesaleReturn& r) {
         return {};
     // The re-issued wholesale needs what its own entry needs.
     const QVariantMap src = sourceHeader(db, kWholesale, wholesale);
-    if (text(src, "wholesale_invoice").isEmpty())
+    if (rowText(src, "wholesale_invoice").isEmpty())
         return {false, 3, QStringLiteral("对不起，【发票号】不能为空！"), {}};
-    if (text(src, "wholesale_smoney").isEmpty())
+    if (rowText(src, "wholesale_smoney").isEmpty())
         return {false, 3, QStringLiteral("对不起，【实收金额】不能为空！"), {}};
     DocumentHeader h{6,
                      r.number,
@@ -375,16 +371,17 @@ DocumentSave saveWholesaleReturn(db::Db& db, const WholesaleReturn& r) {
         db, h, kWholesale, wholesale, [&](const QVariantMap& row, const QVariantMap& view) {
             // The re-issue keeps the wholesale's stored values, its received
             // amount included.
-            db.insert("new_wholesale",
-                      {{"wholesale_id", reissueNumber(wholesale)},
-                       {"wholesale_invoice", row.value("wholesale_invoice")},
-                       {"wholesale_gustomer", row.value("wholesale_gustomer")},
-                       {"wholesale_way", row.value("wholesale_way")},
-                       {"wholesale_smoney", moneyValue(row.value("wholesale_smoney")).toVariant()},
-                       {"wholesale_date", row.value("wholesale_date")},
-                       {"wholesale_per",
-                        personid(db, text(view, "wholesale_per"), text(view, "wholesale_examper"),
-                                 text(view, "wholesale_storeper"), r.operatorName)}});
+            db.insert(
+                "new_wholesale",
+                {{"wholesale_id", reissueNumber(wholesale)},
+                 {"wholesale_invoice", row.value("wholesale_invoice")},
+                 {"wholesale_gustomer", row.value("wholesale_gustomer")},
+                 {"wholesale_way", row.value("wholesale_way")},
+                 {"wholesale_smoney", moneyValue(row.value("wholesale_smoney")).toVariant()},
+                 {"wholesale_date", row.value("wholesale_date")},
+                 {"wholesale_per",
+                  personid(db, rowText(view, "wholesale_per"), rowText(view, "wholesale_examper"),
+                           rowText(view, "wholesale_storeper"), r.operatorName)}});
         });
 }
 

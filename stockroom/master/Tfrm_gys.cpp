@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
-#include "common/print/grid_print_ui.h"
 #include "stockroom/master/master_widgets.h"
 #include "stockroom/master/partners.h"
 
@@ -29,7 +29,7 @@ using namespace stockroom;
 namespace {
 const QString kSaveFailed = QStringLiteral("保存失败，请检查原因");
 
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+QToolButton* partnerToolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
@@ -38,20 +38,19 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
 }
 } // namespace
 
-Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent)
-    : QDialog(parent), data_(data) {
+Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     setObjectName("frm_gys");
     resize(900, 520);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    tb_add = toolButton(bar, "tb_add", QStringLiteral("  添加  "));
-    tb_modify = toolButton(bar, "tb_modify", QStringLiteral("  修改  "));
-    tb_delete = toolButton(bar, "tb_delete", QStringLiteral("  删除  "));
-    tb_query = toolButton(bar, "tb_query", QStringLiteral("  查询  "));
-    ToolButton1 = toolButton(bar, "ToolButton1", QStringLiteral("  刷新  "));
-    tb_print = toolButton(bar, "tb_print", QStringLiteral("  打印  "));
-    tb_end = toolButton(bar, "tb_end", QStringLiteral("  退出  "));
+    tb_add = partnerToolButton(bar, "tb_add", QStringLiteral("  添加  "));
+    tb_modify = partnerToolButton(bar, "tb_modify", QStringLiteral("  修改  "));
+    tb_delete = partnerToolButton(bar, "tb_delete", QStringLiteral("  删除  "));
+    tb_query = partnerToolButton(bar, "tb_query", QStringLiteral("  查询  "));
+    ToolButton1 = partnerToolButton(bar, "ToolButton1", QStringLiteral("  刷新  "));
+    tb_print = partnerToolButton(bar, "tb_print", QStringLiteral("  打印  "));
+    tb_end = partnerToolButton(bar, "tb_end", QStringLiteral("  退出  "));
 
     {
         adoq_gys = new db::DataSet(data_.ADOConnection1(), QStringLiteral("adoq_gys"), this);

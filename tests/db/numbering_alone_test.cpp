@@ -8,7 +8,7 @@ using testing_support::DbTest;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 6, 15), QTime(10, 0, 0));
+const QDateTime kAloneNow(QDate(2026, 6, 15), QTime(10, 0, 0));
 
 class NumberAlone : public DbTest {
 protected:
@@ -26,13 +26,14 @@ TEST_F(NumberAlone, StepInsideAUnitGoesWithIt) {
         "UPDATE tbl_frontid SET hdate = '2026-06-15 08:00:00', basenum = 5 WHERE flag = 'ls'");
     EXPECT_THROW(db::unitOfWork(db(),
                                 [&] {
-                                    EXPECT_EQ(numbering::reserve(db(), "B", "ls", kNow).counter, 5);
+                                    EXPECT_EQ(
+                                        numbering::reserve(db(), "B", "ls", kAloneNow).counter, 5);
                                     throw db::DbError("refused");
                                 }),
                  db::DbError);
     EXPECT_EQ(counter(), 5);
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(numbering::reserve(db(), "B", "ls", kNow).number, "Bls202606151000005");
+    EXPECT_EQ(numbering::reserve(db(), "B", "ls", kAloneNow).number, "Bls202606151000005");
     EXPECT_EQ(counter(), 6);
 }
 
@@ -44,7 +45,7 @@ TEST_F(NumberAlone, HeldCounterIsWaitedOutAndRetried) {
         "UPDATE tbl_frontid SET hdate = '2026-06-15 08:00:00', basenum = 5 WHERE flag = 'ls'");
     auto other = secondConnection();
     auto holding = std::make_unique<db::Transaction>(*other);
-    EXPECT_EQ(numbering::reserve(*other, "B", "ls", kNow).counter, 5);
+    EXPECT_EQ(numbering::reserve(*other, "B", "ls", kAloneNow).counter, 5);
     int pauses = 0;
     db::setRetryPause([&](int, const db::DbError& e) {
         ++pauses;
@@ -53,7 +54,7 @@ TEST_F(NumberAlone, HeldCounterIsWaitedOutAndRetried) {
         holding.reset();
     });
     db().setLockTimeout(100);
-    const numbering::Reserved r = numbering::reserve(db(), "B", "ls", kNow);
+    const numbering::Reserved r = numbering::reserve(db(), "B", "ls", kAloneNow);
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(r.number, "Bls202606151000006");
     EXPECT_EQ(counter(), 7);

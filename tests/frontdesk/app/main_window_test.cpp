@@ -24,7 +24,7 @@ using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kInfoTitle = QStringLiteral("Velatra美容院信息综合管理系统");
+const QString kMainInfoTitle = QStringLiteral("Velatra美容院信息综合管理系统");
 const QString kNoRight = QStringLiteral("对不起，你没有此权限！");
 
 // A stand-in for a window another part of the system builds, with the
@@ -280,7 +280,7 @@ TEST_F(FrontdeskTest, ExitAsksAndClosesOnYesOnly) {
     messages_.answers = {ui::Answer::No};
     frm_main->runCommand("N74");
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实要退出本系统吗?")});
-    EXPECT_EQ(messages_.shown[0].title, kInfoTitle);
+    EXPECT_EQ(messages_.shown[0].title, kMainInfoTitle);
     EXPECT_TRUE(frm_main->isVisible());
     frm_main->runCommand("ToolButton17Click");
     EXPECT_FALSE(frm_main->isVisible());

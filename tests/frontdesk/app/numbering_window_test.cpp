@@ -11,7 +11,7 @@ using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kInfoTitle = QStringLiteral("Velatra美容院信息综合管理系统");
+const QString kNumberingInfoTitle = QStringLiteral("Velatra美容院信息综合管理系统");
 
 struct RefusedCase {
     const char* name;
@@ -30,7 +30,7 @@ TEST_P(RefusedNumber, ReportsAndLeavesTheTarget) {
     EXPECT_EQ(target.text(), "old");
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].text, QString::fromUtf8(GetParam().message));
-    EXPECT_EQ(messages_.shown[0].title, kInfoTitle);
+    EXPECT_EQ(messages_.shown[0].title, kNumberingInfoTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(

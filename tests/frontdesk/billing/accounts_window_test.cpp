@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
@@ -31,9 +32,6 @@ using namespace billing_fixture;
 using testing_support::FrontdeskTest;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class AccountsWindows : public BillingWindowTest {
 protected:

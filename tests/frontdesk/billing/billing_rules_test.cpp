@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "billing_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "db/numbering.h"
 #include "frontdesk/billing/billing_cardsale.h"
@@ -18,9 +19,6 @@ using testing_support::DbTest;
 using testing_support::runOnConnections;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class BillingRules : public testing_support::StockChecked<DbTest> {
 protected:

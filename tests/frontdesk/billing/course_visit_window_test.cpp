@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "common/print/printer_ui.h"
@@ -35,9 +36,6 @@ using namespace billing_fixture;
 using testing_support::FrontdeskTest;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class CourseVisitWindows : public BillingWindowTest {
 protected:

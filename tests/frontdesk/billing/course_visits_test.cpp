@@ -1,10 +1,11 @@
 // Tests of the course visits: the tabs' course lists, the hand-over figures, the numbers, the visit
 // save, goods used and the detail totals.
-#include "support/core/stock_check.h"
 #include "billing_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/course_visits.h"
+#include "support/core/stock_check.h"
 #include "support/core/test_env.h"
 
 using namespace billing;
@@ -12,9 +13,6 @@ using namespace billing_fixture;
 using testing_support::DbTest;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class CourseVisits : public testing_support::StockChecked<DbTest> {
 protected:

@@ -9,15 +9,16 @@
 #include <QTest>
 
 #include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
-#include "frontdesk/billing/TFrmsrmm.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
-#include "frontdesk/billing/Tfrm_salevou.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/billing/TFrmsrmm.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
 #include "support/frontdesk_env.h"
 
 using namespace billing_fixture;
@@ -25,8 +26,6 @@ using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kTitle = QStringLiteral("Velatra美容院信息综合管理系统");
 
 class BillingWindow : public BillingWindowTest {

@@ -20,7 +20,7 @@ using testing_support::DbTest;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 15), QTime(9, 30));
+const QDateTime kLockOrderNow(QDate(2026, 12, 15), QTime(9, 30));
 
 class VoidLockOrder : public testing_support::StockChecked<DbTest> {
 protected:
@@ -60,7 +60,7 @@ protected:
         r.cardid = "C001";
         r.operno = "9999";
         r.opername = QStringLiteral("管理员");
-        r.today = kNow.date();
+        r.today = kLockOrderNow.date();
         ASSERT_EQ(saveBill(db(), r).verdict, SaveVerdict::Saved);
         db::setRetryPause([this](int, const db::DbError& e) {
             ++retries_;
@@ -94,7 +94,7 @@ TEST_F(VoidLockOrder, VoidWaitsForTheCardBeforeItTakesTheStock) {
             if (!conn.open())
                 error = conn.lastOpenError().toStdString();
             else
-                verdict = voidLine(conn, "Bls1", VoidMode::Card, kNow).verdict;
+                verdict = voidLine(conn, "Bls1", VoidMode::Card, kLockOrderNow).verdict;
         } catch (const db::DbError& e) {
             error = e.message().toStdString();
         }

@@ -1,7 +1,7 @@
 // Tests of the bill void and the receipt reissue rules: what comes back to the card, the course and
 // the stock, and what a reissue sums.
-#include "support/core/stock_check.h"
 #include "billing_fixture.h"
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
@@ -9,6 +9,7 @@
 #include "frontdesk/billing/bill_void.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "support/concurrent.h"
+#include "support/core/stock_check.h"
 #include "support/core/test_env.h"
 
 using namespace billing;
@@ -18,9 +19,7 @@ using testing_support::runOnConnections;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
-const QDateTime kNow(QDate(2026, 12, 15), QTime(9, 30));
+const QDateTime kReissueNow(QDate(2026, 12, 15), QTime(9, 30));
 
 struct SavedLine {
     QString lsid;
@@ -147,7 +146,7 @@ TEST_P(VoidByKind, GivesBackWhatTheLineTook) {
             db().exec("DELETE FROM new_goods WHERE voucher_id = 'Bls1'");
         });
     const Money stockBefore = storeNum(db(), "G1");
-    const VoidResult r = voidLine(db(), "Bls1", c.mode, kNow);
+    const VoidResult r = voidLine(db(), "Bls1", c.mode, kReissueNow);
     EXPECT_EQ(r.verdict, c.verdict) << voidMessage(r.verdict).toStdString();
     EXPECT_EQ(balance(db(), "C001").toString(2), c.balance);
     if (c.withCourse)
@@ -222,7 +221,7 @@ TEST_P(VoidCardState, RefusedWithNothingWritten) {
     l.lcid = "T1";
     addSaved("Bkd1", l);
     db().exec(QString::fromUtf8(GetParam().update));
-    const VoidResult r = voidLine(db(), "Bls1", VoidMode::Card, kNow);
+    const VoidResult r = voidLine(db(), "Bls1", VoidMode::Card, kReissueNow);
     EXPECT_EQ(r.verdict, GetParam().verdict);
     EXPECT_EQ(lineState("Bls1"), kNo);
     EXPECT_EQ(exectime("T1"), 3);
@@ -245,7 +244,7 @@ TEST_F(VoidRules, CardUnexpiredUntilTomorrowTakesTheCredit) {
     SavedLine l = line("服务", true, "50", 1, 1);
     l.lsid = "Bls1";
     addSaved("Bkd1", l);
-    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Card, kNow).verdict, VoidVerdict::Voided);
+    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Card, kReissueNow).verdict, VoidVerdict::Voided);
     EXPECT_EQ(balance(db(), "C001").toString(2), "150.00");
 }
 
@@ -263,7 +262,7 @@ TEST_F(VoidRules, HeaderIsVoidedOnlyWhenNoLineOfTheWholeBillIsLeft) {
     db::DataSet ds(db(), "open");
     loadOpenLines(&ds, "Bkd1", "E1", "");
     ASSERT_EQ(ds.rowCount(), 1);
-    VoidResult r = voidLine(db(), "Bls1", VoidMode::Card, kNow);
+    VoidResult r = voidLine(db(), "Bls1", VoidMode::Card, kReissueNow);
     EXPECT_EQ(r.verdict, VoidVerdict::Voided);
     EXPECT_FALSE(r.billEmpty);
     EXPECT_EQ(headerState("Bkd1"), kNo);
@@ -272,7 +271,7 @@ TEST_F(VoidRules, HeaderIsVoidedOnlyWhenNoLineOfTheWholeBillIsLeft) {
     EXPECT_FALSE(voidEmptyBill(db(), "Bkd1"));
     EXPECT_EQ(headerState("Bkd1"), kNo);
 
-    r = voidLine(db(), "Bls2", VoidMode::Cash, kNow);
+    r = voidLine(db(), "Bls2", VoidMode::Cash, kReissueNow);
     EXPECT_TRUE(r.billEmpty);
     EXPECT_EQ(r.saleid, "Bkd1");
     EXPECT_EQ(headerState("Bkd1"), kYes);
@@ -311,13 +310,13 @@ TEST_F(VoidRules, FailureAfterTheCreditWritesNothingAndTheRetryCreditsOnce) {
     addSaved("Bkd1", l);
     const Money stock = storeNum(db(), "G1");
     db().failCommits(1);
-    EXPECT_THROW(voidLine(db(), "Bls1", VoidMode::Card, kNow), db::DbError);
+    EXPECT_THROW(voidLine(db(), "Bls1", VoidMode::Card, kReissueNow), db::DbError);
     EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
     EXPECT_EQ(lineState("Bls1"), kNo);
     EXPECT_EQ(kind24("Bls1"), 1);
     EXPECT_EQ(storeNum(db(), "G1"), stock);
-    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Card, kNow).verdict, VoidVerdict::Voided);
-    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Card, kNow).verdict, VoidVerdict::LineGone);
+    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Card, kReissueNow).verdict, VoidVerdict::Voided);
+    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Card, kReissueNow).verdict, VoidVerdict::LineGone);
     EXPECT_EQ(balance(db(), "C001").toString(2), "135.00");
 }
 
@@ -327,7 +326,7 @@ TEST_F(VoidRules, TwoTillsOnOneLineCreditItOnce) {
     addSaved("Bkd1", l);
     VoidVerdict verdicts[2];
     const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
-        verdicts[i] = voidLine(conn, "Bls1", VoidMode::Card, kNow).verdict;
+        verdicts[i] = voidLine(conn, "Bls1", VoidMode::Card, kReissueNow).verdict;
     });
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     EXPECT_EQ((verdicts[0] == VoidVerdict::Voided) + (verdicts[1] == VoidVerdict::Voided), 1);
@@ -345,7 +344,8 @@ TEST_F(VoidRules, DoubledCourseNumberStopsBeforeAnyWrite) {
     l.lsid = "Bls1";
     l.lcid = "T1";
     addSaved("Bkd1", l);
-    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Cash, kNow).verdict, VoidVerdict::CourseDoubled);
+    EXPECT_EQ(voidLine(db(), "Bls1", VoidMode::Cash, kReissueNow).verdict,
+              VoidVerdict::CourseDoubled);
     EXPECT_EQ(lineState("Bls1"), kNo);
     EXPECT_EQ(voidMessage(VoidVerdict::CourseDoubled),
               QStringLiteral("对不起,此档案建立重复,请核对!"));
@@ -450,7 +450,8 @@ TEST_P(VoidWithCover, HandsBackOnlyTheCashAndClosesTheDebt) {
                 c.itemSettled ? "消帐" : "");
     if (*c.cover)
         addCover(db(), "Bkd1", "Bls1", c.cover);
-    const VoidResult r = voidLine(db(), "Bls1", c.cardPaid ? VoidMode::Card : VoidMode::Cash, kNow);
+    const VoidResult r =
+        voidLine(db(), "Bls1", c.cardPaid ? VoidMode::Card : VoidMode::Cash, kReissueNow);
     ASSERT_EQ(r.verdict, VoidVerdict::Voided);
     EXPECT_EQ(r.back.toString(2), c.back);
     EXPECT_EQ(balance(db(), "C001").toString(2), c.balance);
@@ -479,10 +480,10 @@ TEST_F(VoidRules, FailureAfterTheItemIsSettledWritesNothing) {
     addSaved("Bkd1", l);
     addItem(db(), "Bls1", "20");
     db().failCommits(1);
-    EXPECT_THROW(voidLine(db(), "Bls1", VoidMode::Cash, kNow), db::DbError);
+    EXPECT_THROW(voidLine(db(), "Bls1", VoidMode::Cash, kReissueNow), db::DbError);
     EXPECT_EQ(lineState("Bls1"), kNo);
     EXPECT_EQ(db().scalar("SELECT COALESCE(hkrq, '') FROM tbl_gzqk").toString(), "");
-    const VoidResult r = voidLine(db(), "Bls1", VoidMode::Cash, kNow);
+    const VoidResult r = voidLine(db(), "Bls1", VoidMode::Cash, kReissueNow);
     EXPECT_EQ(r.back.toString(2), "40.00");
     EXPECT_EQ(r.settled.toString(2), "20.00");
 }
@@ -496,7 +497,7 @@ TEST_F(VoidRules, TwoTillsVoidTwoLinesOfOneBillWithTheirItems) {
     }
     VoidResult results[2];
     const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
-        results[i] = voidLine(conn, i == 0 ? "Bls1" : "Bls2", VoidMode::Cash, kNow);
+        results[i] = voidLine(conn, i == 0 ? "Bls1" : "Bls2", VoidMode::Cash, kReissueNow);
     });
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     for (const VoidResult& r : results) {

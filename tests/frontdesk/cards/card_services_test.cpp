@@ -2,6 +2,7 @@
 // transfer.
 #include <functional>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/db.h"
 #include "common/security/password.h"
@@ -16,8 +17,6 @@ using testing_support::runOnConnections;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kGold = QStringLiteral("金卡");
 const QString kPack = QStringLiteral("包卡");
 
@@ -96,16 +95,17 @@ protected:
 
 // ---- recharge
 
-struct AmountCase {
+struct RechargeAmountCase {
     const char* name;
     const char* kind; // "gold" or "pack"
     const char* amount;
     RechargeVerdict verdict;
 };
-class RechargeBounds : public CardServices, public ::testing::WithParamInterface<AmountCase> {};
+class RechargeBounds : public CardServices,
+                       public ::testing::WithParamInterface<RechargeAmountCase> {};
 
 TEST_P(RechargeBounds, BoundsIncludedAndEmptyBoundsNoBound) {
-    const AmountCase& c = GetParam();
+    const RechargeAmountCase& c = GetParam();
     if (QByteArray(c.kind) == "pack")
         addCard("P1", "M1", kPack, "0");
     RechargeRequest r = recharge(QByteArray(c.kind) == "pack" ? "P1" : "C1", c.amount);
@@ -116,16 +116,17 @@ TEST_P(RechargeBounds, BoundsIncludedAndEmptyBoundsNoBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RechargeBounds,
-    ::testing::Values(AmountCase{"at_upper", "gold", "5000", RechargeVerdict::Saved},
-                      AmountCase{"at_lower", "gold", "100", RechargeVerdict::Saved},
-                      AmountCase{"above", "gold", "5000.01", RechargeVerdict::AboveLimit},
-                      AmountCase{"below", "gold", "99.99", RechargeVerdict::BelowLimit},
-                      AmountCase{"package_without_bounds", "pack", "1", RechargeVerdict::Saved},
-                      AmountCase{"zero", "gold", "0", RechargeVerdict::BadFill},
-                      AmountCase{"negative", "gold", "-100", RechargeVerdict::BadFill},
-                      AmountCase{"no_number", "gold", "1e3", RechargeVerdict::BadFill},
-                      AmountCase{"eighteen_digits", "gold", "123456789012345678",
-                                 RechargeVerdict::FillTooLarge}),
+    ::testing::Values(RechargeAmountCase{"at_upper", "gold", "5000", RechargeVerdict::Saved},
+                      RechargeAmountCase{"at_lower", "gold", "100", RechargeVerdict::Saved},
+                      RechargeAmountCase{"above", "gold", "5000.01", RechargeVerdict::AboveLimit},
+                      RechargeAmountCase{"below", "gold", "99.99", RechargeVerdict::BelowLimit},
+                      RechargeAmountCase{"package_without_bounds", "pack", "1",
+                                         RechargeVerdict::Saved},
+                      RechargeAmountCase{"zero", "gold", "0", RechargeVerdict::BadFill},
+                      RechargeAmountCase{"negative", "gold", "-100", RechargeVerdict::BadFill},
+                      RechargeAmountCase{"no_number", "gold", "1e3", RechargeVerdict::BadFill},
+                      RechargeAmountCase{"eighteen_digits", "gold", "123456789012345678",
+                                         RechargeVerdict::FillTooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RuleCase {

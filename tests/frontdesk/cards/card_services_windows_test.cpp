@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
@@ -33,8 +34,6 @@ using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kGold = QStringLiteral("金卡");
 
 class CardServiceWindows : public FrontdeskTest {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>

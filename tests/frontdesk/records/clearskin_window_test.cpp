@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
@@ -16,9 +17,6 @@
 using testing_support::FrontdeskTest;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class ClearskinWindow : public FrontdeskTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "common/base/money.h"
 
+#include "common/base/flag_words.h"
 #include "frontdesk/records/followups.h"
 #include "frontdesk/records/record_edits.h"
 #include "frontdesk/records/record_queries.h"
@@ -17,9 +18,6 @@ using namespace records;
 using testing_support::DbTest;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class RecordEdits : public DbTest {
 protected:

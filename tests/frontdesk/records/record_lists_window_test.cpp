@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -39,9 +40,6 @@ using testing_support::FrontdeskTest;
 using namespace records;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 
 class RecordLists : public FrontdeskTest {
 protected:
@@ -352,6 +350,7 @@ TEST_F(RecordLists, CourseQueryFillsItsOpenersSet) {
 
 } // namespace
 
+#include "common/base/flag_words.h"
 #include "frontdesk/records/Tfrm_photonn.h"
 #include "frontdesk/records/Tfrm_reduceweight.h"
 

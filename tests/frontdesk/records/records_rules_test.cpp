@@ -1,5 +1,6 @@
 // Tests of the treatment record core: the registration's two rows and the write path of
 // view_clearskin.
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "frontdesk/records/records.h"
 #include "support/core/test_env.h"
@@ -8,8 +9,6 @@ using namespace records;
 using testing_support::DbTest;
 
 namespace {
-
-const QString kYes = QStringLiteral("是");
 
 class RecordRules : public DbTest {
 protected:

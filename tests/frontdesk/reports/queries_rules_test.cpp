@@ -10,7 +10,7 @@ using namespace report_fixture;
 
 namespace {
 
-const QDate kD1(2026, 3, 1), kD2(2026, 3, 31);
+const QDate kQueryD1(2026, 3, 1), kQueryD2(2026, 3, 31);
 
 class Queries : public DbTest {
 protected:
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(Queries, SaleDetailListsSavedUnvoidedLinesWithTheirTotals) {
     seedLines();
-    SaleDetailFilter f{kD1, kD2};
+    SaleDetailFilter f{kQueryD1, kQueryD2};
     const Query q = saleDetailQuery(f);
     EXPECT_EQ(column(q, "lsid"), QStringList({"L1", "L2", "L3"}));
     const KindTotals t = kindTotals(rows(q), "je");
@@ -65,7 +65,7 @@ struct FilterCase {
 class SaleDetailFilters : public Queries, public ::testing::WithParamInterface<FilterCase> {};
 TEST_P(SaleDetailFilters, Case) {
     seedLines();
-    SaleDetailFilter f{kD1, kD2};
+    SaleDetailFilter f{kQueryD1, kQueryD2};
     f.procode = QString::fromUtf8(GetParam().procode);
     f.staff = QString::fromUtf8(GetParam().staff);
     EXPECT_EQ(column(saleDetailQuery(f), "lsid").join(','), QString::fromUtf8(GetParam().expected));
@@ -96,12 +96,12 @@ TEST_F(Queries, ServiceCountSumsQuantitiesPerDayAndLeavesOutVoidsAndUnsaved) {
     line("B2", "L3", "服务", "10", ret);
     line("B2", "L4", "服务", "10", unsaved);
     line("BV", "L5", "服务", "10", s);
-    const Query q = serviceCountQuery(kD1, kD2, "护理", {});
+    const Query q = serviceCountQuery(kQueryD1, kQueryD2, "护理", {});
     const auto r = rows(q);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].value("数量").toInt(), 4);
     EXPECT_EQ(r[0].value("服务编号").toString(), "S1");
-    EXPECT_TRUE(rows(serviceCountQuery(kD1, kD2, "护", {})).isEmpty());
+    EXPECT_TRUE(rows(serviceCountQuery(kQueryD1, kQueryD2, "护", {})).isEmpty());
 }
 
 TEST_F(Queries, VoidLinesByVoidDateVoidBillsByBillDate) {
@@ -115,14 +115,14 @@ TEST_F(Queries, VoidLinesByVoidDateVoidBillsByBillDate) {
     line("B1", "L1", "服务", "10", lastDay);
     line("B2", "L2", "售卡", "30", lastDay);
     line("B2", "L3", "服务", "20", nextDay);
-    VoidLineFilter f{kD1, kD2};
+    VoidLineFilter f{kQueryD1, kQueryD2};
     const Query q = voidLineQuery(f);
     EXPECT_EQ(column(q, "lsid"), QStringList({"L1", "L2"}));
     const KindTotals t = kindTotals(rows(q), "worth");
     EXPECT_EQ(t.services.toString(2), "10.00");
     EXPECT_EQ((t.cardSales + t.others).toString(2), "30.00"); // a card sale counts as goods
     // The voided bill is found by its bill date, not by today's void.
-    EXPECT_TRUE(rows(voidBillQuery(kD1, kD2, {}, {}, {}, {})).isEmpty());
+    EXPECT_TRUE(rows(voidBillQuery(kQueryD1, kQueryD2, {}, {}, {}, {})).isEmpty());
     EXPECT_EQ(
         column(voidBillQuery(QDate(2026, 2, 1), QDate(2026, 2, 28), {}, {}, {}, {}), "saleid"),
         QStringList({"B1"}));
@@ -152,7 +152,7 @@ TEST_F(Queries, UsageCountsLinesOfAPresaleAndOfOneService) {
     line("B1", "L3", "服务", "10", b);
     for (const char* l : {"L1", "L2", "L3"})
         db().insert("tbl_usegoods", {{"lsid", l}, {"ysid", "Y1"}});
-    PresaleFilter f{kD1, kD2};
+    PresaleFilter f{kQueryD1, kQueryD2};
     f.ynvolid = "是";
     EXPECT_EQ(column(presaleQuery(f), "ysid"), QStringList({"Y1"}));
     EXPECT_EQ(rows(usageQuery("Y1", nullptr)).size(), 3);
@@ -173,7 +173,7 @@ TEST_F(Queries, DesignatedLinesOnlySavedUnvoided) {
     line("B1", "L3", "服务", "20");
     line("B1", "L4", "服务", "30", ret);
     line("BV", "L5", "服务", "40", p);
-    DesignatedFilter f{kD1, kD2};
+    DesignatedFilter f{kQueryD1, kQueryD2};
     const Query q = designatedQuery(f);
     EXPECT_EQ(column(q, "lsid"), QStringList({"L1", "L2"}));
     const KindTotals t = kindTotals(rows(q), "worth");
@@ -202,7 +202,7 @@ TEST_F(Queries, GoodsSalesCostAtTodaysPriceDeletedGoodsAndBusinessLines) {
     line("B1", "L3", "货品", "10", card);
     line("B1", "L4", "货品", "10", ret);
     line("B1", "L5", "货品", "10", unsaved);
-    GoodsSalesFilter all{kD1, kD2};
+    GoodsSalesFilter all{kQueryD1, kQueryD2};
     const auto r = rows(goodsSalesQuery(all));
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(Money::fromVariant(r[0].value("售价金额")).toString(2), "30.00");
@@ -225,7 +225,7 @@ TEST_F(Queries, GoodsSalesCostAtTodaysPriceDeletedGoodsAndBusinessLines) {
               "15.00");
     // The detail lists the unsaved line too, never the returned one.
     QStringList ids;
-    for (const QVariantMap& m : rows(goodsSalesDetailQuery(kD1, kD2, " G1 ", {})))
+    for (const QVariantMap& m : rows(goodsSalesDetailQuery(kQueryD1, kQueryD2, " G1 ", {})))
         ids << m.value("开单编号").toString() + m.value("销售数量").toString();
     EXPECT_EQ(ids.size(), 3);
 }

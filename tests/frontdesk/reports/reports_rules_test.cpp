@@ -16,7 +16,7 @@ using namespace report_fixture;
 
 namespace {
 
-const QDate kD1(2026, 3, 1), kD2(2026, 3, 31);
+const QDate kReportD1(2026, 3, 1), kReportD2(2026, 3, 31);
 
 // ---- roundings
 
@@ -43,7 +43,7 @@ TEST(ShortestText, DropsTrailingZeros) {
 
 class Revenue : public DbTest {
 protected:
-    RevenueGrid run(QDate d1 = kD1, QDate d2 = kD2) {
+    RevenueGrid run(QDate d1 = kReportD1, QDate d2 = kReportD2) {
         RevenueGrid g;
         computeRevenue(db(), d1, d2, g);
         return g;
@@ -272,10 +272,10 @@ TEST_F(Revenue, PrintKeepsOneCopyPerWorkstationAndReadsItsOwn) {
     const QList<QStringList> a{QStringList(kRevenueColumns, "a"),
                                QStringList(kRevenueColumns, "b")};
     const QList<QStringList> b{QStringList(kRevenueColumns, "x")};
-    saveRevenuePrint(db(), "PC1", a, kD2);
-    const QString id1 = saveRevenuePrint(db(), "PC1", a, kD2);
+    saveRevenuePrint(db(), "PC1", a, kReportD2);
+    const QString id1 = saveRevenuePrint(db(), "PC1", a, kReportD2);
     auto other = secondConnection();
-    const QString id2 = saveRevenuePrint(*other, "PC2", b, kD2);
+    const QString id2 = saveRevenuePrint(*other, "PC2", b, kReportD2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb WHERE printkey = 'PC1'").toInt(), 2);
     EXPECT_EQ(loadRevenuePrint(db(), id1), a);
     EXPECT_EQ(loadRevenuePrint(db(), id2), b);
@@ -288,9 +288,9 @@ TEST_F(Revenue, PrintKeepsOneCopyPerWorkstationAndReadsItsOwn) {
 TEST_F(Revenue, FailedPrintWritesNothingAndKeepsTheLastReport) {
     const QList<QStringList> a{QStringList(kRevenueColumns, "a"), QStringList(kRevenueColumns, "b"),
                                QStringList(kRevenueColumns, "c")};
-    const QString id = saveRevenuePrint(db(), "PC1", a, kD2);
+    const QString id = saveRevenuePrint(db(), "PC1", a, kReportD2);
     db().failAfterStatements(3); // the delete and one insert, then the second insert fails
-    EXPECT_THROW(saveRevenuePrint(db(), "PC1", a, kD2), db::DbError);
+    EXPECT_THROW(saveRevenuePrint(db(), "PC1", a, kReportD2), db::DbError);
     db().failAfterStatements(0);
     EXPECT_EQ(loadRevenuePrint(db(), id), a);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb").toInt(), 3);
@@ -308,7 +308,7 @@ class Cash : public DbTest {
 protected:
     CashIncome run(BusinessLine l, const QString& op = "1") {
         CashIncome c;
-        computeCashIncome(db(), kD1, kD2, l, op, c);
+        computeCashIncome(db(), kReportD1, kReportD2, l, op, c);
         return c;
     }
     void line(const QString& bill, const QString& lsid, const QString& kind, const QString& money,

@@ -1,4 +1,5 @@
 // Tests of the card price list window.
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QProgressBar>

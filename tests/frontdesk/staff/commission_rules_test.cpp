@@ -1,16 +1,13 @@
 // Tests of the commission bands, the recharge rules and the rewards and penalties.
 #include "common/base/money.h"
 #include "frontdesk/staff/commission_rules.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
 using namespace commissions;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class Bands : public DbTest {
 protected:

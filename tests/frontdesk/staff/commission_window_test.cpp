@@ -10,15 +10,12 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/staff/Tf_ccset.h"
 #include "frontdesk/staff/Tfrm_guestdraw.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class BandWindow : public FrontdeskTest {
 protected:

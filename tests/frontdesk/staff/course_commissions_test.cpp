@@ -2,16 +2,13 @@
 // totals.
 #include "common/base/money.h"
 #include "frontdesk/staff/course_commissions.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
 using namespace courses;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 CourseInput course(const char* lsid, const char* money = "30") {
     return {u(lsid), u("M1"),   u("张三"), u("zs"), u("S1"), u("面部护理"), u("mb"),

@@ -17,15 +17,12 @@
 #include "frontdesk/staff/TForm31.h"
 #include "frontdesk/staff/Tfrm_empdraw.h"
 #include "frontdesk/staff/Tfrm_xmtcjexg.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class CourseWindow : public FrontdeskTest {
 protected:

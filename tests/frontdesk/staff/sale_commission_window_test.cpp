@@ -14,15 +14,12 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/staff/Tfrm_ygdctcmx.h"
 #include "frontdesk/staff/sale_commissions.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class SaleCommissions : public FrontdeskTest {
 protected:

@@ -21,7 +21,7 @@ using testing_support::FrontdeskTest;
 
 namespace {
 
-const QString kEmpty = QStringLiteral("信息为空,无法继续进行!");
+const QString kServiceEmpty = QStringLiteral("信息为空,无法继续进行!");
 
 class ServiceTest : public FrontdeskTest {
 protected:
@@ -163,7 +163,7 @@ TEST_F(ServiceWindow, ModifyAcceptsAnyLineAndTakesAFreshNumber) {
     messages_.clear();
     fill("", "x", "美容", "1");
     w->SpeedButton2->click();
-    EXPECT_EQ(messages_.texts(), QStringList{kEmpty});
+    EXPECT_EQ(messages_.texts(), QStringList{kServiceEmpty});
 }
 
 TEST_F(ServiceWindow, DisableKeepsTheServiceAndQueryFilters) {
@@ -266,7 +266,7 @@ TEST_F(ServiceGoodsWindow, PickServiceAndGoodsByCodeThenAdd) {
     w->SpeedButton4->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("信息重复,系统将自动清除此记录,请重新输入!"));
     w->SpeedButton4->click();
-    EXPECT_EQ(messages_.last(), kEmpty);
+    EXPECT_EQ(messages_.last(), kServiceEmpty);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_servergoods").toInt(), 1);
 }
 

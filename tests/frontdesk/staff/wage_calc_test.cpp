@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "common/db/unit_of_work.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "frontdesk/staff/wage_calc.h"
 #include "support/core/test_env.h"
 
@@ -9,10 +10,6 @@ using testing_support::DbTest;
 using namespace wages;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 class Wages : public DbTest {
 protected:

@@ -17,15 +17,12 @@
 #include "frontdesk/staff/Tfrm_yggz.h"
 #include "frontdesk/staff/Tfrm_yggzcx.h"
 #include "frontdesk/staff/Tfrm_ygjf.h"
+#include "frontdesk/staff/utf8_text.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const QString kAsk = u("请仔细确认此月工资是否已经保存完毕,您确实要保存吗?");
 const QString kOverwrite = u("此月工资已保存完毕,是否需要覆盖?");

@@ -1,11 +1,12 @@
 // Tests of the kinds, brands, numbering and own-password window.
+#include <QLabel>
 #include <QStackedWidget>
 
 #include "common/security/password.h"
 #include "master_env.h"
+#include "stockroom/documents/share_class.h"
 #include "stockroom/master/TFrmkindbrand.h"
 #include "stockroom/master/master_lists.h"
-#include "stockroom/documents/share_class.h"
 
 using namespace testing_support;
 

@@ -10,7 +10,7 @@ using testing_support::DocumentsTest;
 
 namespace {
 
-const QDate kFrom(2026, 6, 1), kTo(2026, 6, 30);
+const QDate kQueryFrom(2026, 6, 1), kQueryTo(2026, 6, 30);
 
 class Queries : public DocumentsTest {
 protected:
@@ -61,7 +61,7 @@ TEST_P(HeaderKinds, ConditionsOfTheKind) {
     header(kind, "D3", "甲方", "2026-07-01", "是", "仓乙"); // after the range
     header(kind, "D4", "甲方", "2026-06-01", "否", "仓乙"); // unapproved where it matters
     const bool exam = !q.examcol.isEmpty();
-    HeaderConditions c{{}, {}, {}, {}, true, kFrom, kTo};
+    HeaderConditions c{{}, {}, {}, {}, true, kQueryFrom, kQueryTo};
     // The date bounds alone, both included (and, for 1 and 7, approved only).
     EXPECT_EQ(headerNumbers(kind, c),
               exam ? QStringList({"D1", "D2"}) : QStringList({"D1", "D2", "D4"}));
@@ -149,7 +149,7 @@ struct LineCase {
 };
 
 TEST_F(Lines, LineConditions) {
-    const HeaderConditions h{{}, {}, {}, {}, true, kFrom, kTo};
+    const HeaderConditions h{{}, {}, {}, {}, true, kQueryFrom, kQueryTo};
     const LineCase cases[] = {
         {"number in lower case", {"ab01", {}, {}, {}}, {"RK1/AB01", "RK2/AB01"}},
         {"code prefix, trimmed", {{}, " XA", {}, {}}, {"RK1/AB01", "RK1/AC02", "RK2/AB01"}},

@@ -17,19 +17,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/db/dataset.h"
-#include "common/base/numbers.h"
 #include "common/base/money.h"
+#include "common/base/numbers.h"
+#include "common/db/dataset.h"
+#include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
-#include "stockroom/master/goods_master.h"
-#include "stockroom/master/master_lists.h"
-#include "common/print/grid_print_ui.h"
-#include "stockroom/master/master_widgets.h"
 #include "stockroom/app/rights.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
+#include "stockroom/master/goods_master.h"
+#include "stockroom/master/master_lists.h"
+#include "stockroom/master/master_widgets.h"
 
 using namespace stockroom;
 
@@ -67,14 +67,6 @@ private:
     TFrmgoods* w_;
 };
 
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    bar->addWidget(b);
-    return b;
-}
-
 const QList<db::Field>& goodsColumns() {
     static const QList<db::Field> c = {
         {"goods_kind", QStringLiteral("种类")},      {"goods_id", QStringLiteral("货品编号")},
@@ -95,22 +87,21 @@ void fillCombo(QComboBox* c, const QStringList& items) {
 }
 } // namespace
 
-TFrmgoods::TFrmgoods(TDataFrm& data, QWidget* parent)
-    : QDialog(parent), data_(data) {
+TFrmgoods::TFrmgoods(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     setObjectName("Frmgoods");
     setWindowTitle(QStringLiteral("货品信息"));
     resize(900, 560);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    tb_add = toolButton(bar, "tb_add", QStringLiteral("  添加  "));
-    tb_modify = toolButton(bar, "tb_modify", QStringLiteral("修改"));
-    tb_delete = toolButton(bar, "tb_delete", QStringLiteral("删除"));
-    tb_query = toolButton(bar, "tb_query", QStringLiteral("查询"));
-    tb_refresh = toolButton(bar, "tb_refresh", QStringLiteral("刷新"));
-    tb_print = toolButton(bar, "tb_print", QStringLiteral("打印"));
-    tb_price = toolButton(bar, "tb_price", QStringLiteral("定进价"));
-    tb_end = toolButton(bar, "tb_end", QStringLiteral(" 退出 "));
+    tb_add = mw::toolButton(bar, "tb_add", QStringLiteral("  添加  "));
+    tb_modify = mw::toolButton(bar, "tb_modify", QStringLiteral("修改"));
+    tb_delete = mw::toolButton(bar, "tb_delete", QStringLiteral("删除"));
+    tb_query = mw::toolButton(bar, "tb_query", QStringLiteral("查询"));
+    tb_refresh = mw::toolButton(bar, "tb_refresh", QStringLiteral("刷新"));
+    tb_print = mw::toolButton(bar, "tb_print", QStringLiteral("打印"));
+    tb_price = mw::toolButton(bar, "tb_price", QStringLiteral("定进价"));
+    tb_end = mw::toolButton(bar, "tb_end", QStringLiteral(" 退出 "));
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
@@ -455,8 +446,8 @@ void TFrmgoods::BitBtn3Click() {
         return;
     }
     try {
-        if (setCostPrice(data_.ADOConnection1(), priceId_, LabeledEdit2->text(),
-                         administrator()) == GoodsSave::NoRight) {
+        if (setCostPrice(data_.ADOConnection1(), priceId_, LabeledEdit2->text(), administrator()) ==
+            GoodsSave::NoRight) {
             showmsg(1, QStringLiteral("无此权限"));
             return;
         }

@@ -29,13 +29,6 @@ using namespace stockroom;
 namespace {
 const QString kSaveFailed = QStringLiteral("保存失败，请检查原因");
 
-QToolButton* partnerToolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    bar->addWidget(b);
-    return b;
-}
 } // namespace
 
 Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
@@ -44,13 +37,13 @@ Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    tb_add = partnerToolButton(bar, "tb_add", QStringLiteral("  添加  "));
-    tb_modify = partnerToolButton(bar, "tb_modify", QStringLiteral("  修改  "));
-    tb_delete = partnerToolButton(bar, "tb_delete", QStringLiteral("  删除  "));
-    tb_query = partnerToolButton(bar, "tb_query", QStringLiteral("  查询  "));
-    ToolButton1 = partnerToolButton(bar, "ToolButton1", QStringLiteral("  刷新  "));
-    tb_print = partnerToolButton(bar, "tb_print", QStringLiteral("  打印  "));
-    tb_end = partnerToolButton(bar, "tb_end", QStringLiteral("  退出  "));
+    tb_add = mw::toolButton(bar, "tb_add", QStringLiteral("  添加  "));
+    tb_modify = mw::toolButton(bar, "tb_modify", QStringLiteral("  修改  "));
+    tb_delete = mw::toolButton(bar, "tb_delete", QStringLiteral("  删除  "));
+    tb_query = mw::toolButton(bar, "tb_query", QStringLiteral("  查询  "));
+    ToolButton1 = mw::toolButton(bar, "ToolButton1", QStringLiteral("  刷新  "));
+    tb_print = mw::toolButton(bar, "tb_print", QStringLiteral("  打印  "));
+    tb_end = mw::toolButton(bar, "tb_end", QStringLiteral("  退出  "));
 
     {
         adoq_gys = new db::DataSet(data_.ADOConnection1(), QStringLiteral("adoq_gys"), this);

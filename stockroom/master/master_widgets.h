@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 // Small builders for the master-data windows of the back store: each control
@@ -31,6 +33,14 @@ inline QComboBox* combo(QWidget* parent, const char* name) {
 inline QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     QPushButton* b = ui::namedButton(parent, name, text);
     b->setToolTip(text.trimmed());
+    return b;
+}
+
+inline QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    bar->addWidget(b);
     return b;
 }
 

@@ -1,7 +1,10 @@
-// Small widget builders both programs share (a push button carrying its system name as object name).
+// Small widget builders both programs share (a push button carrying its system name as object
+// name).
 #pragma once
 #include <QPushButton>
 #include <QString>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace ui {
 
@@ -11,6 +14,15 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    return b;
+}
+
+// A tool button carrying its system name as object name, added to the bar.
+inline QToolButton* namedToolButton(QToolBar* bar, const char* name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    bar->addWidget(b);
     return b;
 }
 

@@ -20,6 +20,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
+#include "common/ui/widgets.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/document_management.h"
@@ -30,14 +31,6 @@
 using namespace stockroom;
 
 namespace {
-
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    bar->addWidget(b);
-    return b;
-}
 
 struct NavSource {
     const char *table, *party, *id;
@@ -73,15 +66,15 @@ TFrmmanage::TFrmmanage(TDataFrm& data, QWidget* parent) : QDialog(parent), data_
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    tb_add = toolButton(bar, "tb_add", QStringLiteral("添    加"));
-    tb_modify = toolButton(bar, "tb_modify", QStringLiteral("修    改"));
+    tb_add = ui::namedToolButton(bar, "tb_add", QStringLiteral("添    加"));
+    tb_modify = ui::namedToolButton(bar, "tb_modify", QStringLiteral("修    改"));
     bar->actions().last()->setVisible(false);
     tb_modify->setEnabled(false);
-    tb_delete = toolButton(bar, "tb_delete", QStringLiteral("  删    除  "));
-    tb_refresh = toolButton(bar, "tb_refresh", QStringLiteral("刷    新"));
+    tb_delete = ui::namedToolButton(bar, "tb_delete", QStringLiteral("  删    除  "));
+    tb_refresh = ui::namedToolButton(bar, "tb_refresh", QStringLiteral("刷    新"));
     tb_refresh->setToolTip(QStringLiteral("显示所有已经发生的单据"));
-    tb_nav = toolButton(bar, "tb_nav", QStringLiteral("导    航"));
-    tb_exit = toolButton(bar, "tb_exit", QStringLiteral("退    出"));
+    tb_nav = ui::namedToolButton(bar, "tb_nav", QStringLiteral("导    航"));
+    tb_exit = ui::namedToolButton(bar, "tb_exit", QStringLiteral("退    出"));
 
     auto* split = new QSplitter(this);
     Panel1 = new QWidget(split);

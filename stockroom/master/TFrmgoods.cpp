@@ -94,14 +94,14 @@ TFrmgoods::TFrmgoods(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    tb_add = mw::toolButton(bar, "tb_add", QStringLiteral("  添加  "));
-    tb_modify = mw::toolButton(bar, "tb_modify", QStringLiteral("修改"));
-    tb_delete = mw::toolButton(bar, "tb_delete", QStringLiteral("删除"));
-    tb_query = mw::toolButton(bar, "tb_query", QStringLiteral("查询"));
-    tb_refresh = mw::toolButton(bar, "tb_refresh", QStringLiteral("刷新"));
-    tb_print = mw::toolButton(bar, "tb_print", QStringLiteral("打印"));
-    tb_price = mw::toolButton(bar, "tb_price", QStringLiteral("定进价"));
-    tb_end = mw::toolButton(bar, "tb_end", QStringLiteral(" 退出 "));
+    tb_add = ui::namedToolButton(bar, "tb_add", QStringLiteral("  添加  "));
+    tb_modify = ui::namedToolButton(bar, "tb_modify", QStringLiteral("修改"));
+    tb_delete = ui::namedToolButton(bar, "tb_delete", QStringLiteral("删除"));
+    tb_query = ui::namedToolButton(bar, "tb_query", QStringLiteral("查询"));
+    tb_refresh = ui::namedToolButton(bar, "tb_refresh", QStringLiteral("刷新"));
+    tb_print = ui::namedToolButton(bar, "tb_print", QStringLiteral("打印"));
+    tb_price = ui::namedToolButton(bar, "tb_price", QStringLiteral("定进价"));
+    tb_end = ui::namedToolButton(bar, "tb_end", QStringLiteral(" 退出 "));
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");

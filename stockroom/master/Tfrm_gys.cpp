@@ -37,13 +37,13 @@ Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    tb_add = mw::toolButton(bar, "tb_add", QStringLiteral("  添加  "));
-    tb_modify = mw::toolButton(bar, "tb_modify", QStringLiteral("  修改  "));
-    tb_delete = mw::toolButton(bar, "tb_delete", QStringLiteral("  删除  "));
-    tb_query = mw::toolButton(bar, "tb_query", QStringLiteral("  查询  "));
-    ToolButton1 = mw::toolButton(bar, "ToolButton1", QStringLiteral("  刷新  "));
-    tb_print = mw::toolButton(bar, "tb_print", QStringLiteral("  打印  "));
-    tb_end = mw::toolButton(bar, "tb_end", QStringLiteral("  退出  "));
+    tb_add = ui::namedToolButton(bar, "tb_add", QStringLiteral("  添加  "));
+    tb_modify = ui::namedToolButton(bar, "tb_modify", QStringLiteral("  修改  "));
+    tb_delete = ui::namedToolButton(bar, "tb_delete", QStringLiteral("  删除  "));
+    tb_query = ui::namedToolButton(bar, "tb_query", QStringLiteral("  查询  "));
+    ToolButton1 = ui::namedToolButton(bar, "ToolButton1", QStringLiteral("  刷新  "));
+    tb_print = ui::namedToolButton(bar, "tb_print", QStringLiteral("  打印  "));
+    tb_end = ui::namedToolButton(bar, "tb_end", QStringLiteral("  退出  "));
 
     {
         adoq_gys = new db::DataSet(data_.ADOConnection1(), QStringLiteral("adoq_gys"), this);

@@ -36,14 +36,6 @@ inline QPushButton* button(QWidget* parent, const char* name, const QString& tex
     return b;
 }
 
-inline QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    bar->addWidget(b);
-    return b;
-}
-
 inline QLabel* label(QWidget* parent, const QString& text, QWidget* buddy = nullptr) {
     auto* l = new QLabel(text, parent);
     if (buddy)

@@ -26,9 +26,9 @@ TFrmexam::TFrmexam(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    ToolButton1 = sw::toolButton(bar, "ToolButton1", QStringLiteral("审批"));
-    ToolButton2 = sw::toolButton(bar, "ToolButton2", QStringLiteral("打印"));
-    ToolButton3 = sw::toolButton(bar, "ToolButton3", QStringLiteral(" 退出 "));
+    ToolButton1 = ui::namedToolButton(bar, "ToolButton1", QStringLiteral("审批"));
+    ToolButton2 = ui::namedToolButton(bar, "ToolButton2", QStringLiteral("打印"));
+    ToolButton3 = ui::namedToolButton(bar, "ToolButton3", QStringLiteral(" 退出 "));
 
     DBText1 = new QLabel(this);
     DBText1->setObjectName("DBText1");

@@ -62,14 +62,14 @@ TFrmfirstdo::TFrmfirstdo(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    ToolButton1 = sw::toolButton(bar, "ToolButton1", QStringLiteral("添加"));
-    ToolButton5 = sw::toolButton(bar, "ToolButton5", QStringLiteral("删除"));
-    ToolButton14 = sw::toolButton(bar, "ToolButton14", QStringLiteral("修改"));
-    ToolButton9 = sw::toolButton(bar, "ToolButton9", QStringLiteral("查询"));
-    ToolButton16 = sw::toolButton(bar, "ToolButton16", QStringLiteral("刷新"));
-    ToolButton8 = sw::toolButton(bar, "ToolButton8", QStringLiteral("录入进价"));
-    ToolButton3 = sw::toolButton(bar, "ToolButton3", QStringLiteral("形成数据"));
-    ToolButton11 = sw::toolButton(bar, "ToolButton11", QStringLiteral(" 退出 "));
+    ToolButton1 = ui::namedToolButton(bar, "ToolButton1", QStringLiteral("添加"));
+    ToolButton5 = ui::namedToolButton(bar, "ToolButton5", QStringLiteral("删除"));
+    ToolButton14 = ui::namedToolButton(bar, "ToolButton14", QStringLiteral("修改"));
+    ToolButton9 = ui::namedToolButton(bar, "ToolButton9", QStringLiteral("查询"));
+    ToolButton16 = ui::namedToolButton(bar, "ToolButton16", QStringLiteral("刷新"));
+    ToolButton8 = ui::namedToolButton(bar, "ToolButton8", QStringLiteral("录入进价"));
+    ToolButton3 = ui::namedToolButton(bar, "ToolButton3", QStringLiteral("形成数据"));
+    ToolButton11 = ui::namedToolButton(bar, "ToolButton11", QStringLiteral(" 退出 "));
 
     csh_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("csh_ado"), this);
     DBGrid1 = new QTableView(this);

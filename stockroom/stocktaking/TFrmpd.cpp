@@ -88,11 +88,11 @@ TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    f = sw::toolButton(bar, "f", QStringLiteral("新增盘点单"));
-    a = sw::toolButton(bar, "a", QStringLiteral("生成盘点单"));
-    s = sw::toolButton(bar, "s", QStringLiteral("保存盘点单"));
-    d = sw::toolButton(bar, "d", QStringLiteral("打印盘点单"));
-    tb_exit = sw::toolButton(bar, "tb_exit", QStringLiteral("退出"));
+    f = ui::namedToolButton(bar, "f", QStringLiteral("新增盘点单"));
+    a = ui::namedToolButton(bar, "a", QStringLiteral("生成盘点单"));
+    s = ui::namedToolButton(bar, "s", QStringLiteral("保存盘点单"));
+    d = ui::namedToolButton(bar, "d", QStringLiteral("打印盘点单"));
+    tb_exit = ui::namedToolButton(bar, "tb_exit", QStringLiteral("退出"));
     f->setToolTip(QStringLiteral("第一步：取当前库存为帐面数量，开始一张盘点单"));
     a->setToolTip(QStringLiteral("第三步：填好盘点数量后，计算每行的盈亏"));
     s->setToolTip(QStringLiteral("第四步：保存盘点单；调整为库存在【库存盘点单管理】中"));

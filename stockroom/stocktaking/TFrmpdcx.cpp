@@ -30,12 +30,12 @@ TFrmpdcx::TFrmpdcx(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    tb_query = sw::toolButton(bar, "tb_query", QStringLiteral("   查询   "));
-    tb_refresh = sw::toolButton(bar, "tb_refresh", QStringLiteral("刷新"));
-    tb_delete = sw::toolButton(bar, "tb_delete", QStringLiteral("删除"));
-    tb_adjust = sw::toolButton(bar, "tb_adjust", QStringLiteral("调整为库存"));
-    tb_print = sw::toolButton(bar, "tb_print", QStringLiteral("打印"));
-    tb_close = sw::toolButton(bar, "tb_close", QStringLiteral("关闭"));
+    tb_query = ui::namedToolButton(bar, "tb_query", QStringLiteral("   查询   "));
+    tb_refresh = ui::namedToolButton(bar, "tb_refresh", QStringLiteral("刷新"));
+    tb_delete = ui::namedToolButton(bar, "tb_delete", QStringLiteral("删除"));
+    tb_adjust = ui::namedToolButton(bar, "tb_adjust", QStringLiteral("调整为库存"));
+    tb_print = ui::namedToolButton(bar, "tb_print", QStringLiteral("打印"));
+    tb_close = ui::namedToolButton(bar, "tb_close", QStringLiteral("关闭"));
 
     Panel1 = new QGroupBox(this);
     Panel1->setObjectName("Panel1");

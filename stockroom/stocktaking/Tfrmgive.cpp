@@ -28,10 +28,10 @@ Tfrmgive::Tfrmgive(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
 
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    ToolButton1 = sw::toolButton(bar, "ToolButton1", QStringLiteral("   浏览  "));
-    ToolButton8 = sw::toolButton(bar, "ToolButton8", QStringLiteral("查询"));
-    ToolButton3 = sw::toolButton(bar, "ToolButton3", QStringLiteral("删除"));
-    ToolButton5 = sw::toolButton(bar, "ToolButton5", QStringLiteral("退出"));
+    ToolButton1 = ui::namedToolButton(bar, "ToolButton1", QStringLiteral("   浏览  "));
+    ToolButton8 = ui::namedToolButton(bar, "ToolButton8", QStringLiteral("查询"));
+    ToolButton3 = ui::namedToolButton(bar, "ToolButton3", QStringLiteral("删除"));
+    ToolButton5 = ui::namedToolButton(bar, "ToolButton5", QStringLiteral("退出"));
 
     give_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("ado_give"), this);
     give_mx_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("give_mx"), this);

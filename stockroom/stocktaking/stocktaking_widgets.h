@@ -10,16 +10,9 @@
 #include <functional>
 
 #include "common/db/dataset.h"
+#include "common/ui/widgets.h"
 
 namespace stockroom::sw {
-
-inline QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    bar->addWidget(b);
-    return b;
-}
 
 // Paints the row whose `keyField` equals the window's current key on
 // RGB(234,179,142) with blue text; the grid draws green lines.

@@ -239,9 +239,10 @@ void applySchema(db::Db& db) {
         const bool useLines = voucherUsesNeedLines(db);
         // PostgreSQL will not widen a column a view reads: the schema's views
         // go first and are made again by their own statements further on.
+        // A view's name is a plain word or quoted ("员工创收1").
         if (db.engine() == db::Engine::PostgreSQL) {
             static const QRegularExpression dropView(
-                R"(^DROP\s+VIEW\s+IF\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*)\s*$)",
+                R"(^DROP\s+VIEW\s+IF\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*|"[^"]+")\s*$)",
                 QRegularExpression::CaseInsensitiveOption);
             for (const QString& stmt : statements)
                 if (auto m = dropView.match(stmt.trimmed()); m.hasMatch())

@@ -64,6 +64,28 @@ TEST_F(SchemaUpgrade, NarrowBillColumnsAreWidenedWithTheirRowsKept) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_salevou").toInt(), 2);
 }
 
+// A view whose name is quoted (the staff turnover views have Chinese names)
+// reads a column the schema now declares wider: PostgreSQL refuses to widen it
+// while the view stands, so the upgrade makes that view again too.
+TEST_F(SchemaUpgrade, AColumnReadByAViewWithAQuotedNameIsWidened) {
+    db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE tbl_salevoumx CASCADE"
+                                                      : "DROP TABLE tbl_salevoumx");
+    db().exec("CREATE TABLE tbl_salevoumx (lsid VARCHAR(40) NOT NULL PRIMARY KEY, saleid "
+              "VARCHAR(40), prokind VARCHAR(10), proid VARCHAR(20))");
+    db().exec("DROP VIEW IF EXISTS \"员工创收1\"");
+    db().exec("CREATE VIEW \"员工创收1\" AS SELECT lsid AS id, proid FROM tbl_salevoumx");
+    db().forgetTableInfo();
+    db().insert("tbl_salevoumx", {{"lsid", "BLS1"}, {"saleid", "BKD1"}, {"proid", "C001"}});
+
+    ASSERT_NO_THROW(salondb::applySchema(db()));
+
+    EXPECT_EQ(db().columnWidth("tbl_salevoumx", "proid"), 40);
+    EXPECT_EQ(db().scalar("SELECT proid FROM tbl_salevoumx WHERE lsid = 'BLS1'").toString(),
+              "C001");
+    // The schema's own view is back in place of the old one.
+    EXPECT_NO_THROW(db().select("SELECT id, mrsname, mrormf FROM \"员工创收1\""));
+}
+
 // SQLite widens a column by making the table again, which loses the planner's
 // statistics of it: a measured database is measured again, or the bill save's
 // goods read scans every document line of ten years.

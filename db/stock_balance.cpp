@@ -382,40 +382,47 @@ void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign)
 
 void applyBill(db::Db& db, const QString& saleid, int sign) {
     enter(db);
+    // The bill's lines, from the line index by the bill's number.
+    QStringList lsids;
+    for (const QVariantMap& r :
+         db.select(QStringLiteral("SELECT lsid FROM tbl_salevoumx WHERE saleid = :s ORDER BY lsid"),
+                   {{"s", saleid}}))
+        lsids << r.value(QStringLiteral("lsid")).toString();
     if (sign > 0) {
         markSave(db, QStringLiteral("24"), saleid);
-        // The till's save: the bill's goods rows read straight from the bill,
-        // dated by it as store_moves dates them, each added as one movement.
-        QList<Movement> moves;
-        const QList<QVariantMap> rows = db.select(
-            QStringLiteral(
-                "SELECT m.goods_id AS goods_id, m.goods_date AS goods_date, m.goods_yxdate AS "
-                "goods_yxdate, m.warehouse AS warehouse, m.goods_num AS goods_num, "
-                "m.goods_price AS goods_price, m.goods_sale AS goods_sale FROM tbl_salevou v JOIN "
-                "tbl_salevoumx x ON x.saleid "
-                "= v.saleid JOIN new_goods m ON m.voucher_kind = '24' AND m.voucher_id = x.lsid "
-                "WHERE v.saleid = :s AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') "
-                "FROM new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL) "
-                "ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse"),
-            {{"s", saleid}});
-        for (const QVariantMap& r : rows) {
-            const QVariant num = r.value(QStringLiteral("goods_num"));
-            moves << Movement{
-                keyOf(r), num.isNull() ? QString() : (-Money::fromVariant(num)).toString(4),
-                r.value(QStringLiteral("goods_price")), r.value(QStringLiteral("goods_sale"))};
+        if (lsids.isEmpty())
+            return;
+        // The till's save: the goods rows of the bill's lines, found by their
+        // line numbers (so every engine reads them from the goods index
+        // whatever its statistics say), dated by the bill as store_moves
+        // dates them, added per key in one statement, keys in one order.
+        // Other tills selling the same goods wait for these rows until the
+        // commit, so the save sends them in one round trip, not one per key.
+        db::Params p{{"s", saleid}};
+        QStringList phs;
+        for (int i = 0; i < lsids.size(); ++i) {
+            phs << QStringLiteral(":l%1").arg(i);
+            p.insert(QStringLiteral("l%1").arg(i), lsids[i]);
         }
-        for (const Movement& m : moves)
-            applyMovement(db, m);
+        db.exec(
+            kInsert +
+                QStringLiteral("SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, ") +
+                kNulls +
+                QStringLiteral(
+                    ", ROUND(SUM(-m.goods_num), 4), MAX(CASE WHEN -m.goods_num > 0 THEN "
+                    "m.goods_price END), MAX(m.goods_price), MAX(m.goods_sale), COUNT(*) "
+                    "FROM new_goods m JOIN tbl_salevou v ON v.saleid = :s "
+                    "WHERE m.voucher_kind = '24' AND m.voucher_id IN (") +
+                phs.join(QStringLiteral(", ")) +
+                QStringLiteral(") AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM "
+                               "new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL)") +
+                kGroup +
+                QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, "
+                               "m.warehouse ") +
+                kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
+            p);
         return;
     }
-    // The bill's lines one by one: the movements are found from the line
-    // indexes by the line's number.
-    QStringList lsids;
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT lsid FROM tbl_salevoumx WHERE saleid = :s ORDER BY lsid"),
-                {{"s", saleid}});
-    while (q.next())
-        lsids << q.value(0).toString();
     if (sign < 0) {
         // Every key of the bill counted again without any of its lines.
         QList<Key> keys;

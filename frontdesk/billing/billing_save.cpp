@@ -46,14 +46,19 @@ QString saveMessage(SaveVerdict v) {
     }
 }
 
-bool lowerCardBalance(db::Db& db, const QString& cardid, const Money& amount) {
+bool lowerCardBalance(db::Db& db, const QString& cardid, const Money& amount, Money* left) {
     db.requireTransaction();
     const Money cents = amount.rounded(2);
-    return db.execAffected(
-               QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - :v, 2) "
-                              "WHERE cardid = :c AND ynvolid = :y "
-                              "AND ROUND(surmoney, 4) >= ROUND(:v, 4)"),
-               {{"v", cents.toVariant()}, {"c", cardid.trimmed()}, {"y", kYes}}) == 1;
+    const QList<QVariantMap> rows =
+        db.select(QStringLiteral("UPDATE tbl_cardgrant SET surmoney = ROUND(surmoney - :v, 2) "
+                                 "WHERE cardid = :c AND ynvolid = :y "
+                                 "AND ROUND(surmoney, 4) >= ROUND(:v, 4) RETURNING surmoney"),
+                  {{"v", cents.toVariant()}, {"c", cardid.trimmed()}, {"y", kYes}});
+    if (rows.size() != 1)
+        return false;
+    if (left)
+        *left = Money::fromVariant(rows.first().value("surmoney"));
+    return true;
 }
 
 bool lineNumberUsed(db::Db& db, const QString& lsid) {
@@ -178,21 +183,26 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +
                             filter + QStringLiteral(" ORDER BY lsid"),
                         lp);
+    // A card the bill names but does not pay with: its balance as it stands.
+    const QString billCard = req.cardid.trimmed();
+    if (!noCard(billCard) && perCard.value(billCard).isZero())
+        r.balance = validCardBalance(db, billCard);
     // The rows other tills wait for come last, the card before the goods as
     // a void takes them, so that each is held only until the commit that
-    // follows: the card's balance, lowered by a checked update (a balance
-    // spent or a card stopped since the check above refuses the save), then
-    // the balance rows of the bill's goods, which the header makes leave the
-    // stock.
+    // follows: the card's balance, lowered by a checked update that gives the
+    // balance left (a balance spent or a card stopped since the check above
+    // refuses the save), then the balance rows of the bill's goods, which the
+    // header makes leave the stock, in one statement just before the commit.
     for (auto it = perCard.begin(); it != perCard.end(); ++it) {
         if (it.value().isZero())
             continue;
-        if (!lowerCardBalance(db, it.key(), it.value()))
+        Money left;
+        if (!lowerCardBalance(db, it.key(), it.value(), &left))
             throw SaveRefusal{validCardBalance(db, it.key()) ? SaveVerdict::CardShort
                                                              : SaveVerdict::CardChanged};
+        if (it.key() == billCard)
+            r.balance = left;
     }
-    if (!noCard(req.cardid))
-        r.balance = validCardBalance(db, req.cardid);
     stock::applyBill(db, saleid, 1);
     r.verdict = SaveVerdict::Saved;
     return r;

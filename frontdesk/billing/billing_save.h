@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "common/db/db.h"
 #include "common/base/money.h"
+#include "common/db/db.h"
 #include "frontdesk/billing/vouchers.h"
 
 // The save of a bill: its unsaved lines become saved, the header is appended
@@ -60,7 +60,9 @@ QString saveMessage(SaveVerdict v);
 
 // Lowers a card's balance by amount (rounded to the cent) when it still holds
 // that much, and writes the balance to the cent; false when it does not.
-bool lowerCardBalance(db::Db& db, const QString& cardid, const Money& amount);
+// `left`, when given, receives the balance left.
+bool lowerCardBalance(db::Db& db, const QString& cardid, const Money& amount,
+                      Money* left = nullptr);
 
 // True when a bill line already carries this number.
 bool lineNumberUsed(db::Db& db, const QString& lsid);

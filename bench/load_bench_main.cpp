@@ -4,7 +4,7 @@
 //
 //   load_bench [--engine sqlite|postgresql] [--db FILE] [--pg HOST:PORT] [--pgdb NAME]
 //              [--pguser USER] [--tills 1,10,50,100] [--processes P] [--seconds S] [--seed N]
-//              [--pin CORES] [--waits]
+//              [--warmup S] [--pin CORES] [--waits]
 //
 // Each N runs on a database made anew. With --processes P the tills are
 // split over P processes of this program (several programs on one PC, as
@@ -12,6 +12,7 @@
 // tills on the given cores ("6,7", "4-7"), so that with a server kept on the
 // others a client starved of CPU is told apart from a server that contends;
 // --waits samples what the server's sessions wait for while the tills run.
+// --warmup lets each till work that long before its measured run.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QProcess>
@@ -96,18 +97,20 @@ int main(int argc, char** argv) {
              {"waits", "sample what the server's sessions wait for"},
              {"processes", "processes the tills are split over", "p", "1"},
              {"seconds", "length of each run", "s", "10"},
+             {"warmup", "seconds each till works, uncounted, before its run", "s", "0"},
              {"seed", "random seed", "n", "20261215"},
              {"child", "run tills of a parent's run (internal)"}},
             &s))
         return 2;
     QTemporaryDir dir;
     const double seconds = cl.value("seconds").toDouble();
+    const double warmup = cl.value("warmup").toDouble();
     const std::uint32_t seed = cl.value("seed").toUInt();
     loadbench::countRetries();
 
     if (cl.isSet("child")) {
         const loadbench::Totals t =
-            loadbench::runTills(s, dir.path(), cl.value("tills").toInt(), seconds, seed);
+            loadbench::runTills(s, dir.path(), cl.value("tills").toInt(), seconds, seed, warmup);
         printTotals(t, loadbench::retries());
         return 0;
     }
@@ -122,9 +125,10 @@ int main(int argc, char** argv) {
         loadbench::say(QStringLiteral("tills pinned to cores ") + cl.value("pin"));
     }
     bool clean = true;
-    loadbench::say(QStringLiteral("engine %1, %2 s per run, %3 process(es)")
+    loadbench::say(QStringLiteral("engine %1, %2 s per run after %3 s of warm-up, %4 process(es)")
                        .arg(s.engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL")
                        .arg(seconds)
+                       .arg(warmup)
                        .arg(processes));
     loadbench::say(
         QStringLiteral("| tills | saves/s | median ms | p99 ms | number p99 | line p99 | busy | "
@@ -147,7 +151,7 @@ int main(int argc, char** argv) {
                 waits.emplace(s, dir.path());
             if (processes == 1) {
                 const loadbench::Retries before = loadbench::retries();
-                t = loadbench::runTills(s, dir.path(), n, seconds, seed);
+                t = loadbench::runTills(s, dir.path(), n, seconds, seed, warmup);
                 const loadbench::Retries after = loadbench::retries();
                 r = {after.busy - before.busy, after.deadlock - before.deadlock,
                      after.serialization - before.serialization};
@@ -160,13 +164,14 @@ int main(int argc, char** argv) {
                     auto c = std::make_unique<QProcess>();
                     c->start(QCoreApplication::applicationFilePath(),
                              QStringList{"--child", "--tills", QString::number(share), "--seconds",
-                                         QString::number(seconds), "--seed",
+                                         QString::number(seconds), "--warmup",
+                                         QString::number(warmup), "--seed",
                                          QString::number(seed + 1000u * std::uint32_t(p))}
                                  << loadbench::connectionArguments(s, dir.path()));
                     children.push_back(std::move(c));
                 }
                 for (auto& c : children) {
-                    c->waitForFinished(int(seconds * 1000) + 120000);
+                    c->waitForFinished(int((warmup + seconds) * 1000) + 120000);
                     readTotals(QString::fromLocal8Bit(c->readAllStandardOutput()), &t, &r);
                     const QByteArray err = c->readAllStandardError();
                     if (c->exitCode() != 0 || c->exitStatus() != QProcess::NormalExit) {

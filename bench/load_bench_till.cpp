@@ -66,6 +66,8 @@ QString serviceId(int i) {
 }
 
 std::atomic<long long> gBusy{0}, gDeadlock{0}, gSerialization{0};
+// Whether this thread's retries count (not during a till's warm-up).
+thread_local bool tCounting = true;
 
 } // namespace
 
@@ -148,7 +150,9 @@ void Totals::add(const Totals& o) {
 
 void countRetries() {
     db::setRetryPause([](int attempt, const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::Busy)
+        if (!tCounting) {
+            // a warm-up's retry: waited for, not counted
+        } else if (e.kind() == db::DbError::Kind::Busy)
             ++gBusy;
         else if (e.message().contains(QLatin1String("serializ"), Qt::CaseInsensitive))
             ++gSerialization;
@@ -394,7 +398,7 @@ void Till::document() {
 }
 
 Totals runTills(const db::ConnectionSettings& settings, const QString& programDir, int n,
-                double seconds, std::uint32_t seed) {
+                double seconds, std::uint32_t seed, double warmup) {
     std::atomic<int> ready{0};
     std::mutex m;
     Totals all;
@@ -415,6 +419,14 @@ Totals runTills(const db::ConnectionSettings& settings, const QString& programDi
                     Till till(conn, i, seed);
                     QElapsedTimer t;
                     t.start();
+                    if (warmup > 0) {
+                        tCounting = false;
+                        while (t.elapsed() < qint64(warmup * 1000))
+                            till.step();
+                        tCounting = true;
+                        till.restartTotals();
+                        t.restart();
+                    }
                     while (t.elapsed() < qint64(seconds * 1000))
                         till.step();
                     mine = till.totals();

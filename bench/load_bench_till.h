@@ -63,6 +63,9 @@ public:
     // documentShare: how often (0..1) a step adds a back-store document.
     void step(double documentShare = 1.0 / 15);
     const Totals& totals() const { return totals_; }
+    // Forgets what the till did so far (its warm-up); its saved lines stay
+    // for its voids.
+    void restartTotals() { totals_ = Totals{}; }
 
 private:
     void fail(const QString& what);
@@ -87,9 +90,12 @@ private:
     std::vector<SavedLine> saved_; // this till's saved lines not yet voided
 };
 
-// Runs n tills, each on a thread with its own connection, for `seconds`.
+// Runs n tills, each on a thread with its own connection, for `seconds`,
+// after `warmup` seconds of the same work that are not counted (retries
+// among them): a till's connection prepares its statements and the server's
+// session fills its caches on first use, as a till does once a day.
 Totals runTills(const db::ConnectionSettings& settings, const QString& programDir, int n,
-                double seconds, std::uint32_t seed);
+                double seconds, std::uint32_t seed, double warmup = 0);
 
 // Every broken invariant, as text (empty: all hold): each card's balance is
 // its start plus its recharges less the card-paid worth of its saved,

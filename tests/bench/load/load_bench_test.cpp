@@ -30,15 +30,17 @@ protected:
 };
 
 // Four tills sharing six cards and four goods batches: every save either
-// lands whole or is refused by its rule, and the books agree afterwards.
+// lands whole or is refused by its rule, and the books agree afterwards. The
+// first second is a warm-up whose saves are made but not counted.
 TEST_F(LoadBench, FourTillsKeepEveryInvariant) {
     loadbench::countRetries();
-    const loadbench::Totals t =
-        loadbench::runTills(testing_support::testSettings(programDir()), programDir(), 4, 3.0, 31);
+    const loadbench::Totals t = loadbench::runTills(testing_support::testSettings(programDir()),
+                                                    programDir(), 4, 2.0, 31, 1.0);
     EXPECT_EQ(t.failures, 0) << joined(t.failureTexts);
     EXPECT_GT(t.cardSaves, 0);
     EXPECT_GT(t.cashSaves, 0);
     EXPECT_EQ(qsizetype(t.saveMicros.size()), qsizetype(t.saves));
+    EXPECT_GT(db().scalar("SELECT COUNT(*) FROM tbl_salevou").toLongLong(), t.saves);
     EXPECT_EQ(joined(loadbench::violations(db())), "");
 }
 

@@ -258,6 +258,13 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
         // missing from the list only costs a recount.
         static const char* const kinds[] = {"stalk", "3", "",   "4",  "5",  "6",  "7",
                                             "8",     "9", "10", "12", "14", "24", "25"};
+        // The key's row is locked meanwhile. PostgreSQL plans a kept
+        // statement anew for its values on its first five runs, and planning
+        // the view takes milliseconds; these lookups take the plan made once
+        // for any values (the one the server would go on with afterwards).
+        const bool generic = lower && !reach.isEmpty() && db.engine() == db::Engine::PostgreSQL;
+        if (generic)
+            db.exec(QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"));
         for (const char* kind : kinds) {
             if (!lower || reach.isEmpty())
                 break;
@@ -280,6 +287,8 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
                 return r.value(QStringLiteral("r") + QString::number(i)).toInt() == 1;
             });
         }
+        if (generic)
+            db.exec(QStringLiteral("SET LOCAL plan_cache_mode = DEFAULT"));
         if (!reach.isEmpty())
             lower = false;
         if (!lower) {

@@ -9,6 +9,7 @@
 #include "bench/actions.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
 #include "stockroom/documents/adjust_transfer.h"
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/stock_documents.h"
@@ -64,8 +65,13 @@ QString first(db::Db& db, const QString& sql) {
 const QString kRun = QStringLiteral("BENCHA");
 const QString kBare = QStringLiteral("BENCHB");
 
+// The run's document was saved by the programs' code, which counted it in
+// the kept stock balance: it is taken away from the balance before it goes,
+// as the programs delete a document. The bare side's rows never counted.
 void drop(db::Db& db, const QString& kind, const QString& table, const QString& idColumn) {
     db::unitOfWork(db, [&] {
+        if (!table.isEmpty())
+            stock::applyDocument(db, kind, kRun, -1);
         for (const QString& n : {kRun, kBare}) {
             db.exec("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :v",
                     {{"k", kind}, {"v", n}});

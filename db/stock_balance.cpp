@@ -10,6 +10,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "common/db/in_list.h"
 
 // The balance holds, per key, what the recount derives from the key's
 // movements (the view store_moves): the sum of the quantities, the highest
@@ -408,11 +409,7 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
         // Other tills selling the same goods wait for these rows until the
         // commit, so the save sends them in one round trip, not one per key.
         db::Params p{{"s", saleid}};
-        QStringList phs;
-        for (int i = 0; i < lsids.size(); ++i) {
-            phs << QStringLiteral(":l%1").arg(i);
-            p.insert(QStringLiteral("l%1").arg(i), lsids[i]);
-        }
+        const QString lines = db::inList(QStringLiteral("m.voucher_id"), lsids, p);
         db.exec(
             kInsert +
                 QStringLiteral("SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, ") +
@@ -421,9 +418,9 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
                     ", ROUND(SUM(-m.goods_num), 4), MAX(CASE WHEN -m.goods_num > 0 THEN "
                     "m.goods_price END), MAX(m.goods_price), MAX(m.goods_sale), COUNT(*) "
                     "FROM new_goods m JOIN tbl_salevou v ON v.saleid = :s "
-                    "WHERE m.voucher_kind = '24' AND m.voucher_id IN (") +
-                phs.join(QStringLiteral(", ")) +
-                QStringLiteral(") AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM "
+                    "WHERE m.voucher_kind = '24' AND ") +
+                lines +
+                QStringLiteral(" AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM "
                                "new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL)") +
                 kGroup +
                 QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, "

@@ -3,6 +3,7 @@
 
 #include <QMap>
 
+#include "common/db/in_list.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "frontdesk/billing/billing_lines.h"
@@ -73,22 +74,12 @@ struct SaveRefusal {
     SaveVerdict verdict;
 };
 
-// "lsid IN (:l0, :l1, ...)" over the listed line numbers: the placeholders
-// are made here, the numbers go in as bound values.
-QString lineFilter(const QStringList& lsids, db::Params& p) {
-    QStringList phs;
-    for (int i = 0; i < lsids.size(); ++i) {
-        phs << QStringLiteral(":l%1").arg(i);
-        p.insert(QStringLiteral("l%1").arg(i), lsids[i]);
-    }
-    return QStringLiteral("lsid IN (") + phs.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
 SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& saleid,
                            const QStringList& lsids) {
     SaveResult r;
     db::Params lp{{"s", saleid}, {"n", kNo}};
-    const QString filter = lsids.isEmpty() ? QString() : lineFilter(lsids, lp);
+    const QString filter =
+        lsids.isEmpty() ? QString() : db::inList(QStringLiteral("lsid"), lsids, lp);
     QList<QVariantMap> lines;
     if (!lsids.isEmpty())
         lines = db.select(

@@ -150,14 +150,14 @@ void Totals::add(const Totals& o) {
 
 void countRetries() {
     db::setRetryPause([](int attempt, const db::DbError& e) {
-        if (!tCounting) {
-            // a warm-up's retry: waited for, not counted
-        } else if (e.kind() == db::DbError::Kind::Busy)
-            ++gBusy;
-        else if (e.message().contains(QLatin1String("serializ"), Qt::CaseInsensitive))
-            ++gSerialization;
-        else
-            ++gDeadlock;
+        if (tCounting) {
+            if (e.kind() == db::DbError::Kind::Busy)
+                ++gBusy;
+            else if (e.message().contains(QLatin1String("serializ"), Qt::CaseInsensitive))
+                ++gSerialization;
+            else
+                ++gDeadlock;
+        }
         // The default pause, as the programs wait.
         const int ms =
             20 * attempt + int(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 20);

@@ -32,6 +32,7 @@
 #include "frontdesk/records/Tfrm_zp.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
+#include "support/preview_texts.h"
 
 using testing_support::FrontdeskTest;
 
@@ -229,15 +230,7 @@ TEST_F(ClubCards, RentalTakesAFreeLockerAndCancelFreesIt) {
         q->ComboBox1->setCurrentText(QStringLiteral("已用"));
         q->BitBtn1->click();
         EXPECT_EQ(q->DBGridPrn1->rows().size(), 1);
-        ui::pushDialogScript([&](QDialog& p) {
-            auto* preview = dynamic_cast<print::PreviewDialog*>(&p);
-            ASSERT_TRUE(preview);
-            print::RecordingDevice dev(96, print::a4Pixels(false));
-            preview->draw(dev);
-            for (const print::DrawnText& t : dev.pageTexts(0))
-                printed << t.text;
-            p.reject();
-        });
+        testing_support::capturePreviewTexts(&printed, 0);
         q->BitBtn3->click();
         d.reject();
     });

@@ -14,14 +14,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/print/grid_print_ui.h"
-#include "common/print/recording_device.h"
 #include "common/ui/dialogs.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/TFrmzzbd.h"
 #include "stockroom/reports/TQ_dategoods.h"
 #include "stockroom/reports/Tzhdslfrm.h"
+#include "support/preview_texts.h"
 #include "support/ui_env.h"
 
 using namespace stockroom;
@@ -76,15 +75,7 @@ TEST_F(ChartsAndAmounts, DateReportRunsPrintsOnceAndOpensMaximised) {
     EXPECT_EQ(w.t_tj->text(), QStringLiteral("当前时间共有： 1 条记录      ||      "
                                              "批发总金额： 36.00 元      ||      "));
     QStringList printed;
-    ui::pushDialogScript([&printed](QDialog& d) {
-        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
-        ASSERT_TRUE(p);
-        print::RecordingDevice dev(96, print::a4Pixels(p->landscape()));
-        p->draw(dev);
-        for (const print::DrawnText& t : dev.pageTexts(0))
-            printed << t.text;
-        d.reject();
-    });
+    testing_support::capturePreviewTexts(&printed, 0);
     ASSERT_TRUE(w.SpeedButton2->isEnabled());
     click(w.SpeedButton2);
     ASSERT_FALSE(printed.isEmpty());

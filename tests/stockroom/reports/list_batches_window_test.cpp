@@ -17,8 +17,6 @@
 
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
-#include "common/print/grid_print_ui.h"
-#include "common/print/recording_device.h"
 #include "common/ui/dialogs.h"
 #include "db/stock_balance.h"
 #include "stockroom/documents/TFrmStoreInf.h"
@@ -32,6 +30,7 @@
 #include "stockroom/reports/TFrmstore.h"
 #include "stockroom/stocktaking/TFrmpd.h"
 #include "stockroom/stocktaking/TFrmpdcx.h"
+#include "support/preview_texts.h"
 #include "support/ui_env.h"
 
 using namespace stockroom;
@@ -335,15 +334,7 @@ TEST_F(ListBatches, StocktakingLinesReadInBatchesAndPrintWhole) {
     list.DBGrid1CellClick();
     EXPECT_LT(list.items()->rowCount(), kGoods);
     QStringList printed;
-    ui::pushDialogScript([&](QDialog& d) {
-        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
-        ASSERT_TRUE(p);
-        print::RecordingDevice dev(96, print::a4Pixels(true));
-        p->draw(dev);
-        for (const print::DrawnText& t : dev.texts)
-            printed << t.text;
-        d.reject();
-    });
+    testing_support::capturePreviewTexts(&printed);
     list.tb_print->click();
     EXPECT_TRUE(printed.contains(goodsId(1)));
     EXPECT_TRUE(printed.contains(goodsId(kGoods)));

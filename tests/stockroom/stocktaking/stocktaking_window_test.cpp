@@ -12,6 +12,7 @@
 #include "stockroom/stocktaking/TFrmpd.h"
 #include "stockroom/stocktaking/TFrmpdcx.h"
 #include "support/core/stock_check.h"
+#include "support/preview_texts.h"
 
 using namespace testing_support;
 
@@ -80,15 +81,7 @@ TEST_F(StocktakingWindowTest, CountFilterComputeAndSave) {
         EXPECT_EQ(cell("SELECT stalk_num2 FROM new_stalk WHERE stalk_gid = 'G1'").toDouble(), 3);
         // 打印盘点单: the sheet of the warehouse chosen.
         QStringList printed;
-        ui::pushDialogScript([&](QDialog& d) {
-            auto* p = dynamic_cast<print::PreviewDialog*>(&d);
-            ASSERT_TRUE(p);
-            print::RecordingDevice dev(96, print::a4Pixels(true));
-            p->draw(dev);
-            for (const print::DrawnText& t : dev.texts)
-                printed << t.text;
-            d.reject();
-        });
+        testing_support::capturePreviewTexts(&printed);
         w.d->click();
         EXPECT_TRUE(printed.contains(QStringLiteral("G1")));
         EXPECT_FALSE(printed.contains(QStringLiteral("G2")));

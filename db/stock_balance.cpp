@@ -87,6 +87,103 @@ const QString kAdd = QStringLiteral(
 const QString kRaise = larger("in_price") + ", " + larger("any_price") + ", " + larger("any_sale") +
                        QStringLiteral(", moves = store_balance.moves + excluded.moves");
 
+const QString kBalanceColumns = QStringLiteral(
+    "goods_id, goods_date, goods_yxdate, warehouse, nulls, store_num, in_price, any_price, "
+    "any_sale, moves");
+
+int nullsOf(const Key& k) {
+    return (k.goodsDate.isNull() ? 1 : 0) + (k.goodsYxdate.isNull() ? 2 : 0) +
+           (k.warehouse.isNull() ? 4 : 0);
+}
+
+QVariant textOrNull(const QVariant& v) {
+    return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
+}
+
+// The terms that pick key `k` in table alias `a` as the balance's unique key
+// reads it (NULL as '' plus the NULL bits), its values bound under `n`.
+QString keyMatch(const QString& a, const Key& k, const QString& n, db::Params& p) {
+    p.insert("g" + n, k.goodsId);
+    p.insert("d" + n, k.goodsDate.isNull() ? QString() : k.goodsDate.toString());
+    p.insert("y" + n, k.goodsYxdate.isNull() ? QString() : k.goodsYxdate.toString());
+    p.insert("w" + n, k.warehouse.isNull() ? QString() : k.warehouse.toString());
+    p.insert("n" + n, nullsOf(k));
+    return a + ".goods_id = :g" + n + " AND COALESCE(" + a + ".goods_date, '') = :d" + n +
+           " AND COALESCE(" + a + ".goods_yxdate, '') = :y" + n + " AND COALESCE(" + a +
+           ".warehouse, '') = :w" + n + " AND " + a + ".nulls = :n" + n;
+}
+
+// One key's change, as a row of store_balance's columns.
+struct Change {
+    Key key;
+    QVariant num, inPrice, anyPrice, anySale;
+    int moves = 0;
+};
+
+// A change as a row of bound values, under `n`.
+QString changeRow(const Change& c, const QString& n, db::Params& p) {
+    p.insert("cg" + n, c.key.goodsId);
+    p.insert("cd" + n, textOrNull(c.key.goodsDate));
+    p.insert("cy" + n, textOrNull(c.key.goodsYxdate));
+    p.insert("cw" + n, textOrNull(c.key.warehouse));
+    p.insert("cn" + n, nullsOf(c.key));
+    p.insert("cq" + n, textOrNull(c.num));
+    p.insert("ci" + n, textOrNull(c.inPrice));
+    p.insert("cp" + n, textOrNull(c.anyPrice));
+    p.insert("cs" + n, textOrNull(c.anySale));
+    p.insert("cm" + n, c.moves);
+    return "CAST(:cg" + n + " AS VARCHAR(20)), CAST(:cd" + n + " AS VARCHAR(10)), CAST(:cy" + n +
+           " AS VARCHAR(10)), CAST(:cw" + n + " AS VARCHAR(40)), CAST(:cn" + n +
+           " AS INTEGER), CAST(:cq" + n + " AS NUMERIC(19,4)), CAST(:ci" + n +
+           " AS NUMERIC(19,4)), CAST(:cp" + n + " AS NUMERIC(19,4)), CAST(:cs" + n +
+           " AS NUMERIC(19,4)), CAST(:cm" + n + " AS INTEGER)";
+}
+
+// Adds the waiting changes of `keys` (store_pending), and `changes` with
+// them, into the keys' rows and deletes those waiting changes, in one
+// statement: the changes deleted are exactly those added. The caller holds
+// the keys' rows, so no other writer adds them meanwhile; a change that a
+// till adds while it runs is not yet committed, and waits for the next.
+// The rows it changes come back, for the caller to read. Only PostgreSQL
+// keeps changes waiting (SQLite's write transaction holds the whole
+// database, so no till ever finds a row held), so on SQLite there are none.
+QList<QVariantMap> addWaiting(db::Db& db, const QList<Key>& keys, const QList<Change>& changes) {
+    if (db.engine() != db::Engine::PostgreSQL || (keys.isEmpty() && changes.isEmpty()))
+        return {};
+    db::Params p;
+    QStringList match, rows;
+    for (int i = 0; i < keys.size(); ++i)
+        match << "(" + keyMatch(QStringLiteral("w"), keys[i], QString::number(i), p) + ")";
+    for (int i = 0; i < changes.size(); ++i)
+        rows << "SELECT " + changeRow(changes[i], QString::number(i), p);
+    QString added = QStringLiteral("SELECT * FROM gone");
+    if (!rows.isEmpty())
+        added += " UNION ALL " + rows.join(" UNION ALL ");
+    return db.select(
+        "WITH gone AS (DELETE FROM store_pending w WHERE " +
+            (match.isEmpty() ? QStringLiteral("1 = 0") : match.join(" OR ")) + " RETURNING " +
+            kBalanceColumns + "), added AS (" + added + ") " + kInsert +
+            QStringLiteral("SELECT goods_id, goods_date, goods_yxdate, warehouse, nulls, "
+                           "ROUND(SUM(store_num), 4), MAX(in_price), MAX(any_price), "
+                           "MAX(any_sale), SUM(moves) FROM added GROUP BY goods_id, goods_date, "
+                           "goods_yxdate, warehouse, nulls ORDER BY 1, 2, 3, 4 ") +
+            kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise +
+            QStringLiteral(" RETURNING store_num, in_price, any_price, any_sale, moves"),
+        p);
+}
+
+// The bill's change to a key whose row another till holds, kept waiting in
+// store_pending instead of waiting for the row.
+void keepWaiting(db::Db& db, const QList<Change>& changes) {
+    if (changes.isEmpty())
+        return;
+    db::Params p;
+    QStringList rows;
+    for (int i = 0; i < changes.size(); ++i)
+        rows << "SELECT " + changeRow(changes[i], QString::number(i), p);
+    db.exec("INSERT INTO store_pending (" + kBalanceColumns + ") " + rows.join(" UNION ALL "), p);
+}
+
 // The movements picked by `filter` (over store_moves m) added to their keys.
 void addMoves(db::Db& db, const QString& filter, const db::Params& p) {
     // Keys in one order, so that two writers of the same goods take their
@@ -139,6 +236,13 @@ void recount(db::Db& db, const Key& key, const QString& without, const db::Param
     const QString b = keyFilter(QStringLiteral("store_balance"), key, p);
     db.select(
         QStringLiteral("SELECT moves FROM store_balance WHERE ") + b + db.dialect().forUpdate(), p);
+    // Bills' changes waiting for the row are among the movements counted.
+    if (db.engine() == db::Engine::PostgreSQL) {
+        db::Params wk;
+        db.exec("DELETE FROM store_pending w WHERE " +
+                    keyMatch(QStringLiteral("w"), key, QStringLiteral("0"), wk),
+                wk);
+    }
     db::Params mp = wp;
     QString filter = keyFilter(QStringLiteral("m"), key, mp);
     if (!without.isEmpty())
@@ -206,12 +310,18 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
         const Key key = keyOf(g);
         db::Params kp;
         const QString b = keyFilter(QStringLiteral("store_balance"), key, kp);
-        const QVariantMap kept =
+        QVariantMap kept =
             db.select(QStringLiteral("SELECT store_num, in_price, any_price, any_sale, moves FROM "
                                      "store_balance WHERE ") +
                           b + db.dialect().forUpdate(),
                       kp)
                 .value(0);
+        // Bills' changes waiting for the row come in first.
+        if (!kept.isEmpty()) {
+            const QList<QVariantMap> now = addWaiting(db, {key}, {});
+            if (!now.isEmpty())
+                kept = now.first();
+        }
         const int n = g.value(QStringLiteral("n")).toInt();
         const int left = kept.isEmpty() ? -1 : kept.value(QStringLiteral("moves")).toInt() - n;
         if (left == 0) {
@@ -405,28 +515,62 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
         // The till's save: the goods rows of the bill's lines, found by their
         // line numbers (so every engine reads them from the goods index
         // whatever its statistics say), dated by the bill as store_moves
-        // dates them, added per key in one statement, keys in one order.
-        // Other tills selling the same goods wait for these rows until the
-        // commit, so the save sends them in one round trip, not one per key.
+        // dates them, added per key, keys in one order.
         db::Params p{{"s", saleid}};
         const QString lines = db::inList(QStringLiteral("m.voucher_id"), lsids, p);
-        db.exec(
-            kInsert +
-                QStringLiteral("SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, ") +
-                kNulls +
-                QStringLiteral(
-                    ", ROUND(SUM(-m.goods_num), 4), MAX(CASE WHEN -m.goods_num > 0 THEN "
-                    "m.goods_price END), MAX(m.goods_price), MAX(m.goods_sale), COUNT(*) "
-                    "FROM new_goods m JOIN tbl_salevou v ON v.saleid = :s "
-                    "WHERE m.voucher_kind = '24' AND ") +
-                lines +
-                QStringLiteral(" AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM "
-                               "new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL)") +
-                kGroup +
-                QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, "
-                               "m.warehouse ") +
-                kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise,
-            p);
+        const QString change =
+            QStringLiteral("SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, ") +
+            kNulls +
+            QStringLiteral(
+                " AS nulls, ROUND(SUM(-m.goods_num), 4) AS q, MAX(CASE WHEN -m.goods_num > 0 "
+                "THEN m.goods_price END) AS ip, MAX(m.goods_price) AS ap, MAX(m.goods_sale) AS "
+                "asale, COUNT(*) AS n FROM new_goods m JOIN tbl_salevou v ON v.saleid = :s "
+                "WHERE m.voucher_kind = '24' AND ") +
+            lines +
+            QStringLiteral(" AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM "
+                           "new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL)") +
+            kGroup +
+            QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse");
+        if (db.engine() != db::Engine::PostgreSQL) {
+            // The write transaction holds the whole database: one statement.
+            db.exec(kInsert + change + " " + kConflict + QStringLiteral("DO UPDATE SET ") + kAdd +
+                        kRaise,
+                    p);
+            return;
+        }
+        // Other tills selling the same goods would wait for a key's row until
+        // this save commits, and a save that sells two busy goods would hold
+        // one while it queues for the other. So each key's row is taken only
+        // when no other till holds it (hold 1; a key without a row is created
+        // by this save); a row another till holds is kept from being deleted
+        // until the commit (hold 2) and the change waits in store_pending. A
+        // key's row is held by the rule above only against the writers that
+        // delete it or count it again (a void, a recount), which take it
+        // wholly: they are waited for, key by key in the keys' order, as they
+        // take the keys in that order too.
+        const QString row = QStringLiteral(
+            "FROM store_balance b WHERE b.goods_id = c.goods_id AND COALESCE(b.goods_date, '') = "
+            "COALESCE(c.goods_date, '') AND COALESCE(b.goods_yxdate, '') = "
+            "COALESCE(c.goods_yxdate, '') AND COALESCE(b.warehouse, '') = COALESCE(c.warehouse, "
+            "'') AND b.nulls = c.nulls ");
+        QList<Key> held;
+        QList<Change> taken, waiting;
+        for (const QVariantMap& r :
+             db.select("SELECT c.*, COALESCE((SELECT 1 " + row +
+                           "FOR NO KEY UPDATE SKIP LOCKED), (SELECT 2 " + row +
+                           "FOR KEY SHARE), 1) AS hold FROM (" + change + ") c",
+                       p)) {
+            const Change c{keyOf(r),      r.value("q"),     r.value("ip"),
+                           r.value("ap"), r.value("asale"), r.value("n").toInt()};
+            if (r.value("hold").toInt() == 2) {
+                waiting << c;
+            } else {
+                held << c.key;
+                taken << c;
+            }
+        }
+        addWaiting(db, held, taken);
+        keepWaiting(db, waiting);
         return;
     }
     if (sign < 0) {
@@ -464,6 +608,7 @@ qint64 markSnapshot(db::Db& db, const QString& number) {
 
 void rebuild(db::Db& db) {
     holdBalance(db);
+    db.exec(QStringLiteral("DELETE FROM store_pending"));
     db.exec(QStringLiteral("DELETE FROM store_balance"));
     db.exec(kInsert + kAggregate + QStringLiteral("1 = 1") + kGroup);
 }
@@ -505,6 +650,19 @@ void recomputeKey(db::Db& db, const Key& key) {
     recount(db, key, {}, {});
 }
 
+QVariant holdKey(db::Db& db, const Key& key) {
+    enter(db);
+    db::Params p;
+    const QString b = keyFilter(QStringLiteral("store_balance"), key, p);
+    const QList<QVariantMap> row = db.select(
+        QStringLiteral("SELECT store_num FROM store_balance WHERE ") + b + db.dialect().forUpdate(),
+        p);
+    if (row.isEmpty())
+        return {};
+    const QList<QVariantMap> now = addWaiting(db, {key}, {});
+    return (now.isEmpty() ? row : now).first().value(QStringLiteral("store_num"));
+}
+
 void recomputeDocument(db::Db& db, const QString& kind, const QString& id) {
     enter(db);
     QList<Key> keys;
@@ -530,9 +688,14 @@ QList<Difference> differences(db::Db& db) {
     const QString cols = QStringLiteral("goods_id, goods_date, goods_yxdate, warehouse, ");
     QHash<QString, Difference> byKey;
     QStringList order;
-    QSqlQuery kept = db.exec(
-        QStringLiteral("SELECT ") + cols +
-        QStringLiteral("store_num, in_price, any_price, any_sale, moves FROM store_balance"));
+    // The balance as it stands; a database from before bills' changes could
+    // wait (checked before its upgrade) has its rows alone.
+    const QString source = db.columns(QStringLiteral("store_pending")).isEmpty()
+                               ? QStringLiteral("store_balance")
+                               : QStringLiteral("store_kept");
+    QSqlQuery kept =
+        db.exec(QStringLiteral("SELECT ") + cols +
+                QStringLiteral("store_num, in_price, any_price, any_sale, moves FROM ") + source);
     while (kept.next()) {
         Difference d{keyOf(kept), rowText(kept, 4), QStringLiteral("-")};
         const QString id = keyId(d.key);

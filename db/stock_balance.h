@@ -19,9 +19,12 @@ class Db;
 //    are deleted (a void);
 //  - a write that moves the stock base (an adopted stocktaking, formed
 //    opening stock, the base deleted) calls rebuild() after it.
-// The balance lives in store_balance (db/schema/390_store_balance.sql); the
-// view store_recount adds the movements up afresh, and the view store reads
-// the balance. Stock may go below zero: nothing here refuses a write.
+// The balance lives in store_balance (db/schema/390_store_balance.sql), with
+// the changes of bills that found a key's row held by another till waiting in
+// store_pending until the next writer of the key adds them in; the view
+// store_kept reads the two together, the view store_recount adds the
+// movements up afresh, and the view store reads store_kept. Stock may go below zero: nothing here
+// refuses a write.
 namespace stock {
 
 // The lines of document `id` of `kind` ("3", "10", "14", ...: the
@@ -65,6 +68,10 @@ struct Movement {
 };
 void applyMovement(db::Db& db, const Movement& m);
 
+// Holds key's row until the transaction ends, so that no other writer
+// changes the key meanwhile, and gives its quantity as it stands (NULL: no
+// row, or a NULL quantity).
+QVariant holdKey(db::Db& db, const Key& key);
 // Recounts one key from its movements, after locking its row.
 void recomputeKey(db::Db& db, const Key& key);
 // Recounts every key that the lines of document `id` of `kind` carry,

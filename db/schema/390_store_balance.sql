@@ -30,3 +30,23 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_store_balance_key ON store_balance (goods_i
 CREATE INDEX IF NOT EXISTS ix_store_balance_warehouse ON store_balance (warehouse, goods_id);
 -- A key recounted from its movements finds its lines by the key's columns.
 CREATE INDEX IF NOT EXISTS ix_goods_stock_key ON new_goods (goods_id, goods_date, goods_yxdate, warehouse, voucher_kind);
+-- A bill's goods on a key whose row another till holds at that moment: the
+-- bill's change to the key, added here instead of waiting for the row (the
+-- columns as store_balance's, for that bill alone). The next writer that
+-- holds the row adds the key's changes into it and deletes them; the view
+-- `store_kept` (921_store.sql) reads a key as its row plus its changes. A
+-- change's key always has its row: the till keeps the row from being deleted
+-- until it commits (db/stock_balance.cpp).
+CREATE TABLE IF NOT EXISTS store_pending (
+    goods_id VARCHAR(20) NOT NULL,
+    goods_date VARCHAR(10),
+    goods_yxdate VARCHAR(10),
+    warehouse VARCHAR(40),
+    nulls INTEGER NOT NULL,
+    store_num NUMERIC(19,4),
+    in_price NUMERIC(19,4),
+    any_price NUMERIC(19,4),
+    any_sale NUMERIC(19,4),
+    moves INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_store_pending_key ON store_pending (goods_id, nulls);

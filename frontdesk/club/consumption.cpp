@@ -33,14 +33,6 @@ QString warehouseFilter(const QString& col, const SaleWarehouses& w, db::Params&
     return {};
 }
 
-// "column = :name" or "column IS NULL" for one key column of the balance.
-QString keyTerm(const QString& column, const QString& name, const QVariant& v, db::Params& p) {
-    if (v.isNull())
-        return column + QStringLiteral(" IS NULL");
-    p.insert(name, v.toString());
-    return column + QStringLiteral(" = :") + name;
-}
-
 QVariant nullable(const QVariantMap& row, const char* column) {
     const QVariant v = row.value(QString::fromLatin1(column));
     return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
@@ -104,21 +96,9 @@ ConsumeResult recordConsumption(db::Db& db, const Consumption& c, const SaleWare
         if (s) {
             // The balance row locked and read again: a desk that took units
             // meanwhile has committed, and its take is counted here.
-            db::Params kp;
-            const QString where = QStringLiteral("goods_id = :kg AND ") +
-                                  keyTerm(QStringLiteral("goods_date"), QStringLiteral("kd"),
-                                          s->row.value("store_date"), kp) +
-                                  QStringLiteral(" AND ") +
-                                  keyTerm(QStringLiteral("goods_yxdate"), QStringLiteral("ky"),
-                                          s->row.value("store_yxdate"), kp) +
-                                  QStringLiteral(" AND ") +
-                                  keyTerm(QStringLiteral("warehouse"), QStringLiteral("kw"),
-                                          s->row.value("store_warehouse"), kp);
-            kp.insert("kg", c.goodsId);
             const QVariant now =
-                db.scalar(QStringLiteral("SELECT store_num FROM store_balance WHERE ") + where +
-                              db.dialect().forUpdate(),
-                          kp);
+                stock::holdKey(db, {c.goodsId, s->row.value("store_date"),
+                                    s->row.value("store_yxdate"), s->row.value("store_warehouse")});
             const Money available = Money::fromVariant(now);
             if (quantity > available) {
                 out.verdict = ConsumeVerdict::Short;

@@ -1,6 +1,13 @@
 // The kept stock balance under the bill save: dated by the bill, the void of a line, failures and
-// two tills selling one batch.
+// two tills selling one batch, and a till that finds the batch's row held by another.
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "billing_fixture.h"
+#include "common/db/unit_of_work.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/billing_save.h"
@@ -81,6 +88,34 @@ protected:
                                   {"stalk_warehouse", QStringLiteral("总仓")}});
         rebuildStock(db());
     }
+    // Saves bill `saleid` on a till of its own while this test holds what it
+    // holds; true once the save is done, false when it waits on a lock the
+    // server shows (or has not ended after ten seconds).
+    bool saveBeside(const QString& saleid, const QStringList& lsids, std::thread& till,
+                    std::atomic<bool>& done, SaveVerdict& verdict, std::string& error) {
+        till = std::thread([&, saleid, lsids] {
+            try {
+                db::Db conn("till", testing_support::testSettings(programDir()), programDir());
+                if (!conn.open())
+                    error = conn.lastOpenError().toStdString();
+                else
+                    verdict = saveBill(conn, request(saleid, lsids)).verdict;
+            } catch (const db::DbError& e) {
+                error = e.message().toStdString();
+            }
+            done = true;
+        });
+        auto watcher = secondConnection("watcher");
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 10000 &&
+               watcher->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                               "current_database() AND wait_event_type = 'Lock'")
+                       .toInt() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done;
+    }
+    int waiting() { return count(db(), "SELECT COUNT(*) FROM store_pending"); }
     // What the void does to stock: the line's kind-24 row goes, the balance
     // told first.
     void voidLine(const QString& lsid) {
@@ -178,6 +213,84 @@ TEST_F(BillStock, TwoTillsSellingOneBatchLoseNoSale) {
     });
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(stock(), QString::number(50 - 2 * kBills));
+}
+
+// Another till holds the batch's balance row (its own save of the batch, not
+// yet committed). A save of the same batch does not queue behind it: its
+// change waits beside the row, the stock reads right at once, and the next
+// writer of the batch takes the change in.
+TEST_F(BillStock, ASaleOfABatchAnotherTillHoldsDoesNotWaitForIt) {
+    if (db().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's write transaction holds the whole database, not one row";
+    ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 2)), CommitVerdict::Committed);
+    ASSERT_EQ(commitLine(db(), goodsLine("K2", "L2", 3)), CommitVerdict::Committed);
+    auto holder = secondConnection("holder");
+    auto held = std::make_unique<db::Transaction>(*holder);
+    holder->select("SELECT store_num FROM store_balance WHERE goods_id = 'G1' FOR NO KEY UPDATE");
+
+    std::thread till;
+    std::atomic<bool> done{false};
+    SaveVerdict verdict = SaveVerdict::NoLines;
+    std::string error;
+    const bool saved = saveBeside("K1", {"L1"}, till, done, verdict, error);
+    EXPECT_TRUE(saved) << "the save waited for the row another till holds";
+    if (!saved)
+        held.reset();
+    till.join();
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(verdict, SaveVerdict::Saved);
+    EXPECT_EQ(stock(), "48");
+    EXPECT_EQ(waiting(), saved ? 1 : 0);
+    expectStockBalanced(db());
+
+    held.reset();
+    // The key held again: its waiting change comes in, and it reads as it stands.
+    db::unitOfWork(db(), [&] {
+        EXPECT_EQ(Money::fromVariant(stock::holdKey(db(), {"G1", "2026-01-01", "2028-01-01",
+                                                           QStringLiteral("总仓")}))
+                      .toString(0),
+                  "48");
+    });
+    EXPECT_EQ(waiting(), 0);
+    ASSERT_EQ(saveBill(db(), request("K2", {"L2"})).verdict, SaveVerdict::Saved);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM store_balance WHERE goods_id = 'G1' AND "
+                          "store_num = 45"),
+              1);
+    voidLine("L1");
+    EXPECT_EQ(stock(), "47");
+}
+
+// A void empties a batch (its one movement goes, and with it the row) while a
+// till sells the batch: the till waits for the void instead of leaving its
+// change beside a row that is gone, and the sale is counted.
+TEST_F(BillStock, ASaleBesideAVoidThatEmptiesTheBatchIsCounted) {
+    if (db().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's write transaction holds the whole database, not one row";
+    BillLine first = goodsLine("K1", "L1", 1), second = goodsLine("K2", "L2", 1);
+    first.stock = second.stock = openingPick(QStringLiteral("分仓"));
+    ASSERT_EQ(commitLine(db(), first), CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("K1", {"L1"})).verdict, SaveVerdict::Saved);
+    ASSERT_EQ(commitLine(db(), second), CommitVerdict::Committed);
+    const QString batch = "SELECT COUNT(*) FROM store WHERE store_id = 'G1' AND store_warehouse = "
+                          "'分仓' AND store_num = :n";
+    ASSERT_EQ(count(db(), batch, {{"n", -1}}), 1);
+
+    auto voiding = std::make_unique<db::Transaction>(db());
+    stock::applyBillLine(db(), "L1", -1);
+    db().exec("DELETE FROM new_goods WHERE voucher_kind = '24' AND voucher_id = 'L1'");
+    std::thread till;
+    std::atomic<bool> done{false};
+    SaveVerdict verdict = SaveVerdict::NoLines;
+    std::string error;
+    EXPECT_FALSE(saveBeside("K2", {"L2"}, till, done, verdict, error))
+        << "the save did not wait for the void";
+    voiding->commit();
+    voiding.reset();
+    till.join();
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(verdict, SaveVerdict::Saved);
+    EXPECT_EQ(count(db(), batch, {{"n", -1}}), 1);
+    EXPECT_EQ(waiting(), 0);
 }
 
 } // namespace

@@ -295,8 +295,17 @@ Highest highestAfter(const QVariant& kept, const QVariant& gone) {
 // The movements picked by `filter` (they still count) taken away from their
 // keys. Each key's row, locked first, is lowered by their quantity and count
 // when what is left is known from the row alone; the key is recounted
-// without them when a highest price may go with them, or when the quantity
-// left is zero (a sum of NULL quantities is NULL, not zero).
+// without them when a highest price may go with them, when the quantity
+// left is zero (a sum of NULL quantities is NULL, not zero), or when nothing
+// else counts on the key.
+//
+// On PostgreSQL the row is locked against the other writers of the row
+// alone (FOR NO KEY UPDATE), not against the tills whose sales of the key
+// wait beside it meanwhile: what those add (more movements, higher prices,
+// a quantity of their own) leaves a row lowered here right. Only a recount,
+// which counts their sales, and the deletion of a key they sell wait for
+// them (FOR UPDATE, in recount()), so that tills keep selling a busy batch
+// while one of its lines is voided.
 void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
     const QList<QVariantMap> gone = db.select(
         QStringLiteral("SELECT m.goods_id AS goods_id, m.goods_date AS goods_date, m.goods_yxdate "
@@ -313,7 +322,10 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
         QVariantMap kept =
             db.select(QStringLiteral("SELECT store_num, in_price, any_price, any_sale, moves FROM "
                                      "store_balance WHERE ") +
-                          b + db.dialect().forUpdate(),
+                          b +
+                          (db.engine() == db::Engine::PostgreSQL
+                               ? QStringLiteral(" FOR NO KEY UPDATE")
+                               : db.dialect().forUpdate()),
                       kp)
                 .value(0);
         // Bills' changes waiting for the row come in first.
@@ -324,11 +336,8 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
         }
         const int n = g.value(QStringLiteral("n")).toInt();
         const int left = kept.isEmpty() ? -1 : kept.value(QStringLiteral("moves")).toInt() - n;
-        if (left == 0) {
-            // Nothing else counts on the key: it goes, as it does from the recount.
-            db.exec(QStringLiteral("DELETE FROM store_balance WHERE ") + b, kp);
-            continue;
-        }
+        // Nothing else counts on the key (or no row): the recount tells,
+        // after the sales beside the row, and deletes the key if it is empty.
         bool lower = left > 0;
         QVariant num = kept.value(QStringLiteral("store_num"));
         const QVariant q = g.value(QStringLiteral("q"));

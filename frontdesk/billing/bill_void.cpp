@@ -103,20 +103,19 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
         lcid != kNone && !lowerCourseVisits(db, lcid, line.value("salenum").toInt()))
         throw Refusal{VoidVerdict::CourseDoubled};
 
-    // The card before the stock, in the order the bill save locks them: a
-    // void and a save of the same card and goods would otherwise each hold
+    // The stock before the card, in the order the bill save takes them: a
+    // void and a save of the same goods and card would otherwise each hold
     // what the other waits for.
-    r.back = storedLineWorth(line).rounded(2);
-    if (mode == VoidMode::Card)
-        creditCard(db, line.value("cardid").toString().trimmed(), r.back, now);
-    else
-        r.back = settleLineItems(db, line, now.date(), r.settled);
-
     if (kind == QStringLiteral("货品")) {
         stock::applyBillLine(db, lsid, -1);
         db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_id = :l AND voucher_kind = :k"),
                 {{"l", lsid}, {"k", QStringLiteral("24")}});
     }
+    r.back = storedLineWorth(line).rounded(2);
+    if (mode == VoidMode::Card)
+        creditCard(db, line.value("cardid").toString().trimmed(), r.back, now);
+    else
+        r.back = settleLineItems(db, line, now.date(), r.settled);
 
     // The header last, under its lock: two tills voiding the last two lines
     // of a bill see each other's void, and one of them voids the header.

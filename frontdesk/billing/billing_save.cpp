@@ -178,12 +178,13 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     const QString billCard = req.cardid.trimmed();
     if (!noCard(billCard) && perCard.value(billCard).isZero())
         r.balance = validCardBalance(db, billCard);
-    // The rows other tills wait for come last, the card before the goods as
-    // a void takes them, so that each is held only until the commit that
-    // follows: the card's balance, lowered by a checked update that gives the
-    // balance left (a balance spent or a card stopped since the check above
-    // refuses the save), then the balance rows of the bill's goods, which the
-    // header makes leave the stock, in one statement just before the commit.
+    // What other tills share comes last, so that each is held only until the
+    // commit that follows: the bill's goods, which the header makes leave the
+    // stock (a batch another till holds is not waited for: the change waits
+    // beside its row), then the card's balance, lowered by a checked update
+    // that gives the balance left (a balance spent or a card stopped since
+    // the check above refuses the save). A void takes them in the same order.
+    stock::applyBill(db, saleid, 1);
     for (auto it = perCard.begin(); it != perCard.end(); ++it) {
         if (it.value().isZero())
             continue;
@@ -194,7 +195,6 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
         if (it.key() == billCard)
             r.balance = left;
     }
-    stock::applyBill(db, saleid, 1);
     r.verdict = SaveVerdict::Saved;
     return r;
 }

@@ -1,5 +1,5 @@
 // The void of a card-paid goods line beside a bill save of the same card and goods: both take the
-// card before the stock, so neither waits for what the other holds.
+// stock before the card, so neither waits for what the other holds.
 #include <QElapsedTimer>
 
 #include <atomic>
@@ -75,15 +75,16 @@ protected:
     std::string lastRetry_;
 };
 
-// A save holds the card (its first lock) while the void starts; the save
-// then takes the goods' balance row. With the void holding that row while
-// waiting for the card, PostgreSQL found a deadlock after a second and one
-// side started again.
-TEST_F(VoidLockOrder, VoidWaitsForTheCardBeforeItTakesTheStock) {
+// A save holds the goods' balance row (its stock, taken first) while the
+// void starts; the save then takes the card. With the void holding the card
+// while waiting for that row, PostgreSQL found a deadlock after a second and
+// one side started again.
+TEST_F(VoidLockOrder, VoidWaitsForTheStockBeforeItTakesTheCard) {
     auto watcher = secondConnection("watcher");
     db::Transaction save(db());
-    db().select("SELECT surmoney FROM tbl_cardgrant WHERE cardid = 'C001'" +
-                db().dialect().forUpdate());
+    db().select(QStringLiteral("SELECT store_num FROM store_balance WHERE goods_id = 'G1'") +
+                (db().engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR NO KEY UPDATE")
+                                                         : QString()));
 
     std::atomic<bool> done{false};
     VoidVerdict verdict = VoidVerdict::LineGone;
@@ -114,10 +115,10 @@ TEST_F(VoidLockOrder, VoidWaitsForTheCardBeforeItTakesTheStock) {
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_FALSE(done) << "the void did not wait for the card";
+    EXPECT_FALSE(done) << "the void did not wait for the stock";
 
-    // The save's next lock: the goods' balance row.
-    EXPECT_NO_THROW(db().select("SELECT store_num FROM store_balance WHERE goods_id = 'G1'" +
+    // The save's next lock: the card.
+    EXPECT_NO_THROW(db().select("SELECT surmoney FROM tbl_cardgrant WHERE cardid = 'C001'" +
                                 db().dialect().forUpdate()));
     save.commit();
     till.join();

@@ -96,10 +96,6 @@ int nullsOf(const Key& k) {
            (k.warehouse.isNull() ? 4 : 0);
 }
 
-QVariant textOrNull(const QVariant& v) {
-    return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
-}
-
 // The terms that pick key `k` in table alias `a` as the balance's unique key
 // reads it (NULL as '' plus the NULL bits), its values bound under `n`.
 QString keyMatch(const QString& a, const Key& k, const QString& n, db::Params& p) {
@@ -113,75 +109,35 @@ QString keyMatch(const QString& a, const Key& k, const QString& n, db::Params& p
            ".warehouse, '') = :w" + n + " AND " + a + ".nulls = :n" + n;
 }
 
-// One key's change, as a row of store_balance's columns.
-struct Change {
-    Key key;
-    QVariant num, inPrice, anyPrice, anySale;
-    int moves = 0;
-};
+// Waiting changes deleted (alias w) and given back, and rows of
+// store_balance's columns added up per key as the balance adds movements.
+const QString kWaitingColumns = QStringLiteral(
+    "w.goods_id, w.goods_date, w.goods_yxdate, w.warehouse, w.nulls, w.store_num, w.in_price, "
+    "w.any_price, w.any_sale, w.moves");
+const QString kAddUp = QStringLiteral(
+    "SELECT goods_id, goods_date, goods_yxdate, warehouse, nulls, ROUND(SUM(store_num), 4), "
+    "MAX(in_price), MAX(any_price), MAX(any_sale), SUM(moves) FROM ");
+const QString kAddUpGroup = QStringLiteral(
+    " GROUP BY goods_id, goods_date, goods_yxdate, warehouse, nulls ORDER BY 1, 2, 3, 4 ");
 
-// A change as a row of bound values, under `n`.
-QString changeRow(const Change& c, const QString& n, db::Params& p) {
-    p.insert("cg" + n, c.key.goodsId);
-    p.insert("cd" + n, textOrNull(c.key.goodsDate));
-    p.insert("cy" + n, textOrNull(c.key.goodsYxdate));
-    p.insert("cw" + n, textOrNull(c.key.warehouse));
-    p.insert("cn" + n, nullsOf(c.key));
-    p.insert("cq" + n, textOrNull(c.num));
-    p.insert("ci" + n, textOrNull(c.inPrice));
-    p.insert("cp" + n, textOrNull(c.anyPrice));
-    p.insert("cs" + n, textOrNull(c.anySale));
-    p.insert("cm" + n, c.moves);
-    return "CAST(:cg" + n + " AS VARCHAR(20)), CAST(:cd" + n + " AS VARCHAR(10)), CAST(:cy" + n +
-           " AS VARCHAR(10)), CAST(:cw" + n + " AS VARCHAR(40)), CAST(:cn" + n +
-           " AS INTEGER), CAST(:cq" + n + " AS NUMERIC(19,4)), CAST(:ci" + n +
-           " AS NUMERIC(19,4)), CAST(:cp" + n + " AS NUMERIC(19,4)), CAST(:cs" + n +
-           " AS NUMERIC(19,4)), CAST(:cm" + n + " AS INTEGER)";
-}
-
-// Adds the waiting changes of `keys` (store_pending), and `changes` with
-// them, into the keys' rows and deletes those waiting changes, in one
-// statement: the changes deleted are exactly those added. The caller holds
-// the keys' rows, so no other writer adds them meanwhile; a change that a
-// till adds while it runs is not yet committed, and waits for the next.
-// The rows it changes come back, for the caller to read. Only PostgreSQL
-// keeps changes waiting (SQLite's write transaction holds the whole
-// database, so no till ever finds a row held), so on SQLite there are none.
-QList<QVariantMap> addWaiting(db::Db& db, const QList<Key>& keys, const QList<Change>& changes) {
-    if (db.engine() != db::Engine::PostgreSQL || (keys.isEmpty() && changes.isEmpty()))
+// Adds the waiting changes of `key` (store_pending) into its row and deletes
+// them, in one statement: the changes deleted are exactly those added. The
+// caller holds the row, so no other writer adds them meanwhile; a change
+// that a till adds while it runs is not yet committed, and waits for the
+// next. Gives the row as changed (none: nothing was waiting). Only
+// PostgreSQL keeps changes waiting (SQLite's write transaction holds the
+// whole database, so no till ever finds a row held).
+QList<QVariantMap> addWaiting(db::Db& db, const Key& key) {
+    if (db.engine() != db::Engine::PostgreSQL)
         return {};
     db::Params p;
-    QStringList match, rows;
-    for (int i = 0; i < keys.size(); ++i)
-        match << "(" + keyMatch(QStringLiteral("w"), keys[i], QString::number(i), p) + ")";
-    for (int i = 0; i < changes.size(); ++i)
-        rows << "SELECT " + changeRow(changes[i], QString::number(i), p);
-    QString added = QStringLiteral("SELECT * FROM gone");
-    if (!rows.isEmpty())
-        added += " UNION ALL " + rows.join(" UNION ALL ");
     return db.select(
         "WITH gone AS (DELETE FROM store_pending w WHERE " +
-            (match.isEmpty() ? QStringLiteral("1 = 0") : match.join(" OR ")) + " RETURNING " +
-            kBalanceColumns + "), added AS (" + added + ") " + kInsert +
-            QStringLiteral("SELECT goods_id, goods_date, goods_yxdate, warehouse, nulls, "
-                           "ROUND(SUM(store_num), 4), MAX(in_price), MAX(any_price), "
-                           "MAX(any_sale), SUM(moves) FROM added GROUP BY goods_id, goods_date, "
-                           "goods_yxdate, warehouse, nulls ORDER BY 1, 2, 3, 4 ") +
-            kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise +
+            keyMatch(QStringLiteral("w"), key, QStringLiteral("0"), p) + " RETURNING " +
+            kWaitingColumns + ") " + kInsert + kAddUp + "gone" + kAddUpGroup + kConflict +
+            QStringLiteral("DO UPDATE SET ") + kAdd + kRaise +
             QStringLiteral(" RETURNING store_num, in_price, any_price, any_sale, moves"),
         p);
-}
-
-// The bill's change to a key whose row another till holds, kept waiting in
-// store_pending instead of waiting for the row.
-void keepWaiting(db::Db& db, const QList<Change>& changes) {
-    if (changes.isEmpty())
-        return;
-    db::Params p;
-    QStringList rows;
-    for (int i = 0; i < changes.size(); ++i)
-        rows << "SELECT " + changeRow(changes[i], QString::number(i), p);
-    db.exec("INSERT INTO store_pending (" + kBalanceColumns + ") " + rows.join(" UNION ALL "), p);
 }
 
 // The movements picked by `filter` (over store_moves m) added to their keys.
@@ -330,7 +286,7 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
                 .value(0);
         // Bills' changes waiting for the row come in first.
         if (!kept.isEmpty()) {
-            const QList<QVariantMap> now = addWaiting(db, {key}, {});
+            const QList<QVariantMap> now = addWaiting(db, key);
             if (!now.isEmpty())
                 kept = now.first();
         }
@@ -562,24 +518,28 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
             "COALESCE(c.goods_date, '') AND COALESCE(b.goods_yxdate, '') = "
             "COALESCE(c.goods_yxdate, '') AND COALESCE(b.warehouse, '') = COALESCE(c.warehouse, "
             "'') AND b.nulls = c.nulls ");
-        QList<Key> held;
-        QList<Change> taken, waiting;
-        for (const QVariantMap& r :
-             db.select("SELECT c.*, COALESCE((SELECT 1 " + row +
-                           "FOR NO KEY UPDATE SKIP LOCKED), (SELECT 2 " + row +
-                           "FOR KEY SHARE), 1) AS hold FROM (" + change + ") c",
-                       p)) {
-            const Change c{keyOf(r),      r.value("q"),     r.value("ip"),
-                           r.value("ap"), r.value("asale"), r.value("n").toInt()};
-            if (r.value("hold").toInt() == 2) {
-                waiting << c;
-            } else {
-                held << c.key;
-                taken << c;
-            }
-        }
-        addWaiting(db, held, taken);
-        keepWaiting(db, waiting);
+        // One statement: the keys' rows taken or kept (in the keys' order),
+        // the waiting changes of the rows taken added into them with this
+        // bill's, and this bill's changes to the rows kept left waiting.
+        const QString same = QStringLiteral(
+            "w.goods_id = h.goods_id AND COALESCE(w.goods_date, '') = COALESCE(h.goods_date, '') "
+            "AND COALESCE(w.goods_yxdate, '') = COALESCE(h.goods_yxdate, '') AND "
+            "COALESCE(w.warehouse, '') = COALESCE(h.warehouse, '') AND w.nulls = h.nulls");
+        const QString bill = QStringLiteral("SELECT goods_id, goods_date, goods_yxdate, warehouse, "
+                                            "nulls, q, ip, ap, asale, n FROM h ");
+        db.execAffected(
+            "WITH c AS MATERIALIZED (" + change +
+                "), h AS MATERIALIZED (SELECT c.*, COALESCE((SELECT 1 " + row +
+                "FOR NO KEY UPDATE SKIP LOCKED), (SELECT 2 " + row +
+                "FOR KEY SHARE), 1) AS hold FROM c), gone AS (DELETE FROM store_pending w "
+                "USING h WHERE h.hold = 1 AND " +
+                same + " RETURNING " + kWaitingColumns +
+                "), added AS (SELECT * FROM gone UNION ALL " + bill +
+                "WHERE hold = 1), taken AS (" + kInsert + kAddUp + "added" + kAddUpGroup +
+                kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise +
+                " RETURNING 1) INSERT INTO store_pending (" + kBalanceColumns + ") " + bill +
+                "WHERE hold = 2",
+            p);
         return;
     }
     if (sign < 0) {
@@ -668,7 +628,7 @@ QVariant holdKey(db::Db& db, const Key& key) {
         p);
     if (row.isEmpty())
         return {};
-    const QList<QVariantMap> now = addWaiting(db, {key}, {});
+    const QList<QVariantMap> now = addWaiting(db, key);
     return (now.isEmpty() ? row : now).first().value(QStringLiteral("store_num"));
 }
 

@@ -34,7 +34,7 @@ CREATE INDEX IF NOT EXISTS ix_goods_stock_key ON new_goods (goods_id, goods_date
 -- bill's change to the key, added here instead of waiting for the row (the
 -- columns as store_balance's, for that bill alone). The next writer that
 -- holds the row adds the key's changes into it and deletes them; the view
--- `store_kept` (921_store.sql) reads a key as its row plus its changes. A
+-- `store_kept` (postgresql/920_store_kept.sql) reads a key as its row plus its changes. A
 -- change's key always has its row: the till keeps the row from being deleted
 -- until it commits (db/stock_balance.cpp).
 CREATE TABLE IF NOT EXISTS store_pending (

@@ -257,11 +257,14 @@ Highest highestAfter(const QVariant& kept, const QVariant& gone) {
 //
 // On PostgreSQL the row is locked against the other writers of the row
 // alone (FOR NO KEY UPDATE), not against the tills whose sales of the key
-// wait beside it meanwhile: what those add (more movements, higher prices,
-// a quantity of their own) leaves a row lowered here right. Only a recount,
-// which counts their sales, and the deletion of a key they sell wait for
-// them (FOR UPDATE, in recount()), so that tills keep selling a busy batch
-// while one of its lines is voided.
+// wait beside it (store_pending), and it is read and lowered without their
+// changes: those only add (a quantity, movements, higher prices), so the row
+// lowered by the movements taken away, plus them, is the key's balance; a
+// row that would be left without movements, or whose highest price the
+// movements may take, is recounted, which counts them too. Only the
+// recount, and so the deletion of a key, waits for those tills (FOR UPDATE,
+// in recount()): tills keep selling a busy batch while a line of it is
+// voided.
 void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
     const QList<QVariantMap> gone = db.select(
         QStringLiteral("SELECT m.goods_id AS goods_id, m.goods_date AS goods_date, m.goods_yxdate "
@@ -275,7 +278,7 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
         const Key key = keyOf(g);
         db::Params kp;
         const QString b = keyFilter(QStringLiteral("store_balance"), key, kp);
-        QVariantMap kept =
+        const QVariantMap kept =
             db.select(QStringLiteral("SELECT store_num, in_price, any_price, any_sale, moves FROM "
                                      "store_balance WHERE ") +
                           b +
@@ -284,12 +287,6 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
                                : db.dialect().forUpdate()),
                       kp)
                 .value(0);
-        // Bills' changes waiting for the row come in first.
-        if (!kept.isEmpty()) {
-            const QList<QVariantMap> now = addWaiting(db, key);
-            if (!now.isEmpty())
-                kept = now.first();
-        }
         const int n = g.value(QStringLiteral("n")).toInt();
         const int left = kept.isEmpty() ? -1 : kept.value(QStringLiteral("moves")).toInt() - n;
         // Nothing else counts on the key (or no row): the recount tells,

@@ -224,6 +224,7 @@ TEST_F(BillStock, ASaleOfABatchAnotherTillHoldsDoesNotWaitForIt) {
         GTEST_SKIP() << "SQLite's write transaction holds the whole database, not one row";
     ASSERT_EQ(commitLine(db(), goodsLine("K1", "L1", 2)), CommitVerdict::Committed);
     ASSERT_EQ(commitLine(db(), goodsLine("K2", "L2", 3)), CommitVerdict::Committed);
+    ASSERT_EQ(saveBill(db(), request("K2", {"L2"})).verdict, SaveVerdict::Saved);
     auto holder = secondConnection("holder");
     auto held = std::make_unique<db::Transaction>(*holder);
     holder->select("SELECT store_num FROM store_balance WHERE goods_id = 'G1' FOR NO KEY UPDATE");
@@ -239,25 +240,27 @@ TEST_F(BillStock, ASaleOfABatchAnotherTillHoldsDoesNotWaitForIt) {
     till.join();
     ASSERT_EQ(error, "");
     ASSERT_EQ(verdict, SaveVerdict::Saved);
-    EXPECT_EQ(stock(), "48");
+    EXPECT_EQ(stock(), "45");
     EXPECT_EQ(waiting(), saved ? 1 : 0);
     expectStockBalanced(db());
 
     held.reset();
-    // The key held again: its waiting change comes in, and it reads as it stands.
+    // The line whose change waits is voided: the row alone is lowered, and
+    // the change stays beside it until the key is held again.
+    voidLine("L1");
+    EXPECT_EQ(stock(), "47");
+    EXPECT_EQ(waiting(), saved ? 1 : 0);
+    expectStockBalanced(db());
     db::unitOfWork(db(), [&] {
         EXPECT_EQ(Money::fromVariant(stock::holdKey(db(), {"G1", "2026-01-01", "2028-01-01",
                                                            QStringLiteral("总仓")}))
                       .toString(0),
-                  "48");
+                  "47");
     });
     EXPECT_EQ(waiting(), 0);
-    ASSERT_EQ(saveBill(db(), request("K2", {"L2"})).verdict, SaveVerdict::Saved);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM store_balance WHERE goods_id = 'G1' AND "
-                          "store_num = 45"),
+                          "store_num = 47 AND moves = 2"),
               1);
-    voidLine("L1");
-    EXPECT_EQ(stock(), "47");
 }
 
 // A void empties a batch (its one movement goes, and with it the row) while a

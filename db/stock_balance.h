@@ -21,10 +21,10 @@ class Db;
 //    opening stock, the base deleted) calls rebuild() after it.
 // The balance lives in store_balance (db/schema/390_store_balance.sql), with
 // the changes of bills that found a key's row held by another till waiting in
-// store_pending until the next writer of the key adds them in; the view
-// store_kept reads the two together, the view store_recount adds the
-// movements up afresh, and the view store reads store_kept. Stock may go below zero: nothing here
-// refuses a write.
+// store_pending until a later sale, a recount or the club's take adds them
+// in; the view store_kept reads the two together, the view store_recount adds
+// the movements up afresh, and the view store reads store_kept. Stock may go
+// below zero: nothing here refuses a write.
 namespace stock {
 
 // The lines of document `id` of `kind` ("3", "10", "14", ...: the

@@ -32,11 +32,12 @@ CREATE INDEX IF NOT EXISTS ix_store_balance_warehouse ON store_balance (warehous
 CREATE INDEX IF NOT EXISTS ix_goods_stock_key ON new_goods (goods_id, goods_date, goods_yxdate, warehouse, voucher_kind);
 -- A bill's goods on a key whose row another till holds at that moment: the
 -- bill's change to the key, added here instead of waiting for the row (the
--- columns as store_balance's, for that bill alone). The next writer that
--- holds the row adds the key's changes into it and deletes them; the view
--- `store_kept` (postgresql/920_store_kept.sql) reads a key as its row plus its changes. A
--- change's key always has its row: the till keeps the row from being deleted
--- until it commits (db/stock_balance.cpp).
+-- columns as store_balance's, for that bill alone). A later sale that takes
+-- the row, a recount and the club's take add the key's changes into it and
+-- delete them; the view `store_kept` (postgresql/920_store_kept.sql) reads a
+-- key as its row plus its changes. A change's key always has its row: the
+-- till keeps the row from being deleted until it commits
+-- (db/stock_balance.cpp).
 CREATE TABLE IF NOT EXISTS store_pending (
     goods_id VARCHAR(20) NOT NULL,
     goods_date VARCHAR(10),

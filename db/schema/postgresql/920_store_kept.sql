@@ -2,9 +2,10 @@
 -- key's row with the changes of bills still waiting to be added into it
 -- (store_pending, 390_store_balance.sql), added as the row adds them (a NULL
 -- quantity adds nothing, the highest prices stay the highest). The changes
--- are few (only those made while another till held the key's row, until the
--- next writer of the key takes them in), so they are grouped once and joined
--- to the rows by the key. SQLite has its own (sqlite/920_store_kept.sql).
+-- are few (only those made while another till held the key's row, until a
+-- later sale, a recount or the club's take of the key adds them in), so they
+-- are grouped once and joined to the rows by the key. SQLite has its own
+-- (sqlite/920_store_kept.sql).
 DROP VIEW IF EXISTS store;
 DROP VIEW IF EXISTS store_kept;
 CREATE VIEW store_kept AS

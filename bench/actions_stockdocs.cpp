@@ -109,19 +109,14 @@ Action returnSave(db::Db& db, int kind) {
     };
     auto undo = [=, &db] {
         db::unitOfWork(db, [&] {
-            // The run's return counted its lines in the kept stock balance
-            // (a purchase return moves nothing): they leave it before the
-            // header goes, as the programs delete a return.
-            stock::applyDocument(db, QString::number(kind), kRun, -1);
             for (const QString& re : {QString(*source + "新"), QString(kBare + "新")}) {
                 db.exec("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :v",
                         {{"k", srcKind}, {"v", re}});
                 db.exec("DELETE FROM " + table + " WHERE " + id + " = :v", {{"v", re}});
             }
-            db.exec("DELETE FROM " + returns + " WHERE " + returnId + " IN (:a, :b)",
-                    {{"a", kRun}, {"b", kBare}});
         });
-        drop(db, QString::number(kind), {}, {});
+        // The return itself, its lines out of the kept balance first.
+        drop(db, QString::number(kind), returns, returnId);
         pick();
     };
     auto find = [=, &db] {

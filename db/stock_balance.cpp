@@ -87,9 +87,29 @@ const QString kAdd = QStringLiteral(
 const QString kRaise = larger("in_price") + ", " + larger("any_price") + ", " + larger("any_sale") +
                        QStringLiteral(", moves = store_balance.moves + excluded.moves");
 
-const QString kBalanceColumns = QStringLiteral(
-    "goods_id, goods_date, goods_yxdate, warehouse, nulls, store_num, in_price, any_price, "
-    "any_sale, moves");
+// The balance's columns (store_pending has the same), each after `alias.`
+// when one is given.
+QString balanceColumns(const QString& alias = {}) {
+    static const QStringList columns{"goods_id", "goods_date", "goods_yxdate", "warehouse",
+                                     "nulls",    "store_num",  "in_price",     "any_price",
+                                     "any_sale", "moves"};
+    if (alias.isEmpty())
+        return columns.join(", ");
+    QStringList out;
+    for (const QString& c : columns)
+        out << alias + '.' + c;
+    return out.join(", ");
+}
+
+// The terms that match the keys of table aliases `a` and `b` as the
+// balance's unique key reads them (NULL as '' plus the NULL bits).
+QString sameKey(const QString& a, const QString& b) {
+    QString out = a + ".goods_id = " + b + ".goods_id";
+    for (const char* c : {"goods_date", "goods_yxdate", "warehouse"})
+        out += QStringLiteral(" AND COALESCE(%1.%3, '') = COALESCE(%2.%3, '')")
+                   .arg(a, b, QLatin1String(c));
+    return out + " AND " + a + ".nulls = " + b + ".nulls";
+}
 
 int nullsOf(const Key& k) {
     return (k.goodsDate.isNull() ? 1 : 0) + (k.goodsYxdate.isNull() ? 2 : 0) +
@@ -109,11 +129,8 @@ QString keyMatch(const QString& a, const Key& k, const QString& n, db::Params& p
            ".warehouse, '') = :w" + n + " AND " + a + ".nulls = :n" + n;
 }
 
-// Waiting changes deleted (alias w) and given back, and rows of
-// store_balance's columns added up per key as the balance adds movements.
-const QString kWaitingColumns = QStringLiteral(
-    "w.goods_id, w.goods_date, w.goods_yxdate, w.warehouse, w.nulls, w.store_num, w.in_price, "
-    "w.any_price, w.any_sale, w.moves");
+// Rows of store_balance's columns added up per key as the balance adds
+// movements.
 const QString kAddUp = QStringLiteral(
     "SELECT goods_id, goods_date, goods_yxdate, warehouse, nulls, ROUND(SUM(store_num), 4), "
     "MAX(in_price), MAX(any_price), MAX(any_sale), SUM(moves) FROM ");
@@ -134,8 +151,8 @@ QList<QVariantMap> addWaiting(db::Db& db, const Key& key) {
     return db.select(
         "WITH gone AS (DELETE FROM store_pending w WHERE " +
             keyMatch(QStringLiteral("w"), key, QStringLiteral("0"), p) + " RETURNING " +
-            kWaitingColumns + ") " + kInsert + kAddUp + "gone" + kAddUpGroup + kConflict +
-            QStringLiteral("DO UPDATE SET ") + kAdd + kRaise +
+            balanceColumns(QStringLiteral("w")) + ") " + kInsert + kAddUp + "gone" + kAddUpGroup +
+            kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise +
             QStringLiteral(" RETURNING store_num, in_price, any_price, any_sale, moves"),
         p);
 }
@@ -281,10 +298,7 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
         const QVariantMap kept =
             db.select(QStringLiteral("SELECT store_num, in_price, any_price, any_sale, moves FROM "
                                      "store_balance WHERE ") +
-                          b +
-                          (db.engine() == db::Engine::PostgreSQL
-                               ? QStringLiteral(" FOR NO KEY UPDATE")
-                               : db.dialect().forUpdate()),
+                          b + db.dialect().forNoKeyUpdate(),
                       kp)
                 .value(0);
         const int n = g.value(QStringLiteral("n")).toInt();
@@ -510,31 +524,23 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
         // delete it or count it again (a void, a recount), which take it
         // wholly: they are waited for, key by key in the keys' order, as they
         // take the keys in that order too.
-        const QString row = QStringLiteral(
-            "FROM store_balance b WHERE b.goods_id = c.goods_id AND COALESCE(b.goods_date, '') = "
-            "COALESCE(c.goods_date, '') AND COALESCE(b.goods_yxdate, '') = "
-            "COALESCE(c.goods_yxdate, '') AND COALESCE(b.warehouse, '') = COALESCE(c.warehouse, "
-            "'') AND b.nulls = c.nulls ");
+        static const QString row = "FROM store_balance b WHERE " + sameKey("b", "c") + " ";
+        static const QString waitingOfHeld = "USING h WHERE h.hold = 1 AND " + sameKey("w", "h") +
+                                             " RETURNING " + balanceColumns("w");
         // One statement: the keys' rows taken or kept (in the keys' order),
         // the waiting changes of the rows taken added into them with this
         // bill's, and this bill's changes to the rows kept left waiting.
-        const QString same = QStringLiteral(
-            "w.goods_id = h.goods_id AND COALESCE(w.goods_date, '') = COALESCE(h.goods_date, '') "
-            "AND COALESCE(w.goods_yxdate, '') = COALESCE(h.goods_yxdate, '') AND "
-            "COALESCE(w.warehouse, '') = COALESCE(h.warehouse, '') AND w.nulls = h.nulls");
         const QString bill = QStringLiteral("SELECT goods_id, goods_date, goods_yxdate, warehouse, "
                                             "nulls, q, ip, ap, asale, n FROM h ");
         db.execAffected(
             "WITH c AS MATERIALIZED (" + change +
                 "), h AS MATERIALIZED (SELECT c.*, COALESCE((SELECT 1 " + row +
                 "FOR NO KEY UPDATE SKIP LOCKED), (SELECT 2 " + row +
-                "FOR KEY SHARE), 1) AS hold FROM c), gone AS (DELETE FROM store_pending w "
-                "USING h WHERE h.hold = 1 AND " +
-                same + " RETURNING " + kWaitingColumns +
-                "), added AS (SELECT * FROM gone UNION ALL " + bill +
+                "FOR KEY SHARE), 1) AS hold FROM c), gone AS (DELETE FROM store_pending w " +
+                waitingOfHeld + "), added AS (SELECT * FROM gone UNION ALL " + bill +
                 "WHERE hold = 1), taken AS (" + kInsert + kAddUp + "added" + kAddUpGroup +
                 kConflict + QStringLiteral("DO UPDATE SET ") + kAdd + kRaise +
-                " RETURNING 1) INSERT INTO store_pending (" + kBalanceColumns + ") " + bill +
+                " RETURNING 1) INSERT INTO store_pending (" + balanceColumns() + ") " + bill +
                 "WHERE hold = 2",
             p);
         return;
@@ -592,8 +598,6 @@ void applyMovement(db::Db& db, const Movement& m) {
                           : Money::fromVariant(v).toVariant();
     };
     const bool in = !m.quantity.isEmpty() && Money::fromString(m.quantity) > Money();
-    const int nulls = (k.goodsDate.isNull() ? 1 : 0) + (k.goodsYxdate.isNull() ? 2 : 0) +
-                      (k.warehouse.isNull() ? 4 : 0);
     db.exec(kInsert +
                 QStringLiteral("VALUES (:g, :d, :y, :w, :n, ROUND(CAST(:q AS NUMERIC(19,4)), 4), "
                                "CAST(:ip AS NUMERIC(19,4)), CAST(:p AS NUMERIC(19,4)), "
@@ -603,7 +607,7 @@ void applyMovement(db::Db& db, const Movement& m) {
              {"d", text(k.goodsDate)},
              {"y", text(k.goodsYxdate)},
              {"w", text(k.warehouse)},
-             {"n", nulls},
+             {"n", nullsOf(k)},
              {"q", m.quantity.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                         : QVariant(m.quantity)},
              {"ip", in ? money(m.price) : QVariant(QMetaType::fromType<QString>())},

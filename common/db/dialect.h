@@ -20,6 +20,10 @@ public:
     // Appended to a SELECT that reads rows it is about to change; empty on
     // SQLite, where BEGIN IMMEDIATE already holds the write lock.
     virtual QString forUpdate() const = 0;
+    // The same for a change that leaves the row's key as it is: on
+    // PostgreSQL it does not wait for readers that only keep the row from
+    // being deleted (FOR KEY SHARE).
+    virtual QString forNoKeyUpdate() const = 0;
     // Starts a write transaction.
     virtual QString beginWrite() const = 0;
     // A 'yyyy-mm-dd' text expression: dateExpr (ISO text) moved by n days /

@@ -83,8 +83,7 @@ TEST_F(VoidLockOrder, VoidWaitsForTheStockBeforeItTakesTheCard) {
     auto watcher = secondConnection("watcher");
     db::Transaction save(db());
     db().select(QStringLiteral("SELECT store_num FROM store_balance WHERE goods_id = 'G1'") +
-                (db().engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR NO KEY UPDATE")
-                                                         : QString()));
+                db().dialect().forNoKeyUpdate());
 
     std::atomic<bool> done{false};
     VoidVerdict verdict = VoidVerdict::LineGone;

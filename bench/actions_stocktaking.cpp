@@ -164,6 +164,10 @@ QList<Action> stocktakingActions(db::Db& db, const Probe&, const QString&) {
                row.value("store_yxdate"), row.value("store_warehouse")}}});
     };
     auto cleanGifts = [&db] {
+        // The gift the programs' code saved counted in the kept stock
+        // balance: it goes as the programs delete it. The bare side's rows
+        // never counted.
+        deleteGift(db, "BENCHG0");
         db.exec("DELETE FROM new_goods WHERE voucher_kind = '14' AND voucher_id LIKE 'BENCHG%'");
         db.exec("DELETE FROM new_give WHERE give_id LIKE 'BENCHG%'");
     };

@@ -27,15 +27,12 @@ DataModule::~DataModule() {
 }
 
 bool DataModule::connectWith(const ConnectionSettings& settings, const QString& programDir) {
-    if (ownCon_)
-        ownCon_->close();
-    auto fresh = std::make_unique<Db>(name_, settings, programDir);
-    ownCon_.reset(); // the old one releases the connection name first
-    ownCon_ = std::move(fresh);
-    con_ = ownCon_.get();
-    moveSetsTo(*con_);
-    // A SQLite file that is not there is a wrong setting: open() refuses it.
-    return con_->open();
+    // The connection object stays the same for the whole run: the windows made
+    // at start and every data set on it read through the new connection.
+    for (DataSet* ds : std::as_const(sets_))
+        ds->close();
+    // A SQLite file that is not there is a wrong setting: the reopen refuses it.
+    return con_->reconnect(settings, programDir);
 }
 
 void DataModule::useConnection(Db& db) {

@@ -10,9 +10,10 @@
 
 namespace db {
 
-// A program's one shared connection and its named data sets. Until a login
-// connects, the sets hold on to a connection that is not open yet; every
-// change of connection moves all of them over.
+// A program's one shared connection and its named data sets. The connection
+// object is made with the module and lives as long as it: until a login
+// connects it is not open yet, and every later connect closes it and opens it
+// again in place, so nothing that holds it or a data set on it is left behind.
 class DataModule {
 public:
     explicit DataModule(const QString& connectionName);
@@ -22,10 +23,12 @@ public:
 
     Db& connection() { return *con_; }
     bool hasConnection() const { return con_ != nullptr; }
-    // Closes the connection, takes the new settings and opens it; false when
-    // it cannot be opened (every later use tries again).
+    // Closes the connection, takes the new settings and opens it again in
+    // place; false when it cannot be opened (every later use tries again).
     bool connectWith(const ConnectionSettings& settings, const QString& programDir);
-    // Uses an existing connection (tests, tools); not owned.
+    // Uses an existing connection (tests, tools); not owned. Only before any
+    // data set but the module's own was made on the module's connection: such
+    // a set would refuse every use once its connection object is gone.
     void useConnection(Db& db);
 
     // Reads every open data set again (after a restore replaced the data);

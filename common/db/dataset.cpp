@@ -11,8 +11,21 @@
 
 namespace db {
 
-DataSet::DataSet(Db& db, const QString& name, QObject* parent) : QObject(parent), db_(&db) {
+DataSet::DataSet(Db& db, const QString& name, QObject* parent)
+    : QObject(parent), db_(&db), life_(db.lifeToken()) {
     setObjectName(name);
+}
+
+Db& DataSet::database() const {
+    if (life_.expired())
+        qFatal("data set %s used after its connection object was destroyed",
+               qPrintable(objectName()));
+    return *db_;
+}
+
+void DataSet::setDatabase(Db& db) {
+    db_ = &db;
+    life_ = db.lifeToken();
 }
 
 DataSet::~DataSet() = default;
@@ -140,7 +153,7 @@ QList<QVariantList> DataSet::readBatch(int offset, int count, QStringList* cols)
     Params p = params_;
     p.insert(QStringLiteral("dsb_n"), count);
     p.insert(QStringLiteral("dsb_o"), offset);
-    QSqlQuery q = db_->exec(
+    QSqlQuery q = database().exec(
         baseSql() + " ORDER BY " + batchOrder() + QStringLiteral(" LIMIT :dsb_n OFFSET :dsb_o"), p);
     return readRows(q, cols);
 }
@@ -154,7 +167,7 @@ void DataSet::open() {
             rows = readBatch(0, batch_, &cols);
             more = rows.size() == batch_;
         } else {
-            QSqlQuery q = db_->exec(sql_, params_);
+            QSqlQuery q = database().exec(sql_, params_);
             rows = readRows(q, &cols);
         }
     } catch (...) {
@@ -208,7 +221,7 @@ int DataSet::totalCount() {
     // wait for one.
     if (total_ < 0 && !tryReadOn([this] {
             total_ = std::max(
-                db_->scalar("SELECT COUNT(*) FROM (" + baseSql() + ") dsb", params_).toInt(),
+                database().scalar("SELECT COUNT(*) FROM (" + baseSql() + ") dsb", params_).toInt(),
                 rowCount());
         }))
         return rowCount();
@@ -218,7 +231,7 @@ int DataSet::totalCount() {
 QVariantList DataSet::aggregate(const QStringList& expressions) {
     QVariantList out;
     QSqlQuery q =
-        db_->exec("SELECT " + expressions.join(", ") + " FROM (" + baseSql() + ") dsb", params_);
+        database().exec("SELECT " + expressions.join(", ") + " FROM (" + baseSql() + ") dsb", params_);
     if (q.next())
         for (int i = 0; i < expressions.size(); ++i)
             out << db::columnValue(q, i);
@@ -227,7 +240,7 @@ QVariantList DataSet::aggregate(const QStringList& expressions) {
 
 QList<QVariantList> DataSet::aggregateBy(const QString& groupBy, const QStringList& expressions) {
     QList<QVariantList> out;
-    QSqlQuery q = db_->exec("SELECT " + groupBy + ", " + expressions.join(", ") + " FROM (" +
+    QSqlQuery q = database().exec("SELECT " + groupBy + ", " + expressions.join(", ") + " FROM (" +
                                 baseSql() + ") dsb GROUP BY " + groupBy + " ORDER BY " + groupBy,
                             params_);
     while (q.next()) {
@@ -386,7 +399,7 @@ void DataSet::append(const QVariantMap& values) {
     } else {
         v = values;
     }
-    db_->insert(table_, v);
+    database().insert(table_, v);
     // The new row joins the rows in memory, in the set's column order.
     QVariantList r;
     for (const QString& c : columns_) {
@@ -415,8 +428,8 @@ void DataSet::edit(const QVariantMap& values) {
     if (cur_ < 0 || cur_ >= rowCount())
         throw DbError("no current record");
     if (writer_.edit) {
-        writer_.edit(*db_, currentMap(), values);
-    } else if (db_->update(table_, values, keyWhere(), keyOf(cur_)) == 0) {
+        writer_.edit(database(), currentMap(), values);
+    } else if (database().update(table_, values, keyWhere(), keyOf(cur_)) == 0) {
         throw DbError(rowGoneText());
     }
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -435,8 +448,8 @@ void DataSet::remove() {
     // No row by the key: another workstation removed or renumbered it, and
     // the window must not report a delete that did not happen.
     if (writer_.remove)
-        writer_.remove(*db_, currentMap());
-    else if (db_->execAffected("DELETE FROM " + sqlName(table_) + " WHERE " + keyWhere(),
+        writer_.remove(database(), currentMap());
+    else if (database().execAffected("DELETE FROM " + sqlName(table_) + " WHERE " + keyWhere(),
                                keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;

@@ -36,8 +36,10 @@ public:
     DataSet(Db& db, const QString& name, QObject* parent = nullptr);
     ~DataSet() override;
 
-    Db& database() const { return *db_; }
-    void setDatabase(Db& db) { db_ = &db; }
+    // The connection; a set used after its connection object was destroyed
+    // stops the program with its name rather than read freed memory.
+    Db& database() const;
+    void setDatabase(Db& db);
 
     // The SQL text and its bound parameters (":name").
     void setSql(const QString& sql, const Params& params = {});
@@ -175,6 +177,7 @@ private:
     QString batchOrder() const;
 
     Db* db_;
+    std::weak_ptr<const void> life_; // the connection object's
     QString sql_;
     Params params_;
     QList<Field> fields_;

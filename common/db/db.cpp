@@ -211,6 +211,24 @@ void Db::closeHandle() {
     releaseSharedSqliteLock(name_);
 }
 
+bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir) {
+    if (depth_ > 0) {
+        // The open transaction ran on the connection being replaced: it is lost.
+        closeHandle();
+        lost_ = true;
+        openError_ = kLostText;
+        return false;
+    }
+    closeHandle();
+    if (settings.engine != settings_.engine)
+        dialect_ = Dialect::create(settings.engine);
+    settings_ = settings;
+    programDir_ = programDir;
+    // The new connection may reach another database with other columns.
+    tableInfo_.clear();
+    return open();
+}
+
 void Db::close() {
     closeHandle();
     if (depth_ > 0)

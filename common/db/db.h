@@ -84,6 +84,12 @@ public:
     // As open(), but makes the SQLite file when it does not exist yet; only the
     // setup that lays the schema into it calls this.
     bool openCreating();
+    // Closes the connection, takes new settings in place and opens it again:
+    // every reference to this object and every data set on it stay valid and
+    // read through the new connection. False with lastOpenError() set when it
+    // cannot be opened; the connection is closed then, and each later use
+    // tries again with the new settings and reports why it cannot.
+    bool reconnect(const ConnectionSettings& settings, const QString& programDir);
     // Closes the connection; inside a transaction, that transaction is lost.
     void close();
     bool isOpen() const;
@@ -97,6 +103,9 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     QSqlDatabase qdb() const;
     QString connectionName() const { return name_; }
+    // Alive while this object is: a data set keeps it to refuse loudly any
+    // use after the connection object was destroyed.
+    std::weak_ptr<const void> lifeToken() const { return life_; }
 
     // Runs one statement; throws DbError on failure. The returned query is
     // positioned before the first row; numeric columns come back as exact text.
@@ -182,6 +191,7 @@ private:
     void endTransaction();
 
     QString name_;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
     ConnectionSettings settings_;
     QString programDir_;
     std::unique_ptr<Dialect> dialect_;

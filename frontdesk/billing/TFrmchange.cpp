@@ -269,17 +269,9 @@ void TFrmchange::showEvent(QShowEvent* e) {
     FormShow();
 }
 
-void TFrmchange::liveSets() {
-    // Made at start and kept: the lists read through the connection the
-    // session holds now, not the one of the moment the window was made.
-    for (db::DataSet* ds : {presold_, used_, emp_, server_, store_})
-        ds->setDatabase(session_.dm->ADOCon());
-}
-
 void TFrmchange::FormShow() {
     saved_ = false;
     Label_zs->setVisible(session_.handover.giftcourse == 1);
-    liveSets();
     db::Db& con = session_.dm->ADOCon();
     try {
         const QSignalBlocker b1(cb_kind), b2(cb_brand);

@@ -92,7 +92,6 @@ protected:
 
 private:
     void makeNumbers();
-    void liveSets();
     bool numbersMade(); // false (and said) when the showing made no numbers
     billing::VisitRequest request() const;
     void message(const QString& text);

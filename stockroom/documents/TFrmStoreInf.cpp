@@ -318,7 +318,6 @@ void TFrmStoreInf::listStock(const QString& sql, const db::Params& params) {
     model_->clear();
     showModel(storeModel_);
     try {
-        store_->setDatabase(data_.ADOConnection1());
         store_->reopen(sql, params);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);

@@ -156,7 +156,6 @@ void TFrmallcate::openDocument() {
         held_ = documentNumber(db, 11, held_);
         T_all_id->setText(held_);
         data_.curvouid = held_;
-        stock_->setDatabase(db);
         db::Params p;
         const QString sql = adjustStockSql({}, {}, {}, &p);
         reopenKeepingRow(stock_, sql, p);

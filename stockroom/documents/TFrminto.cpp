@@ -164,7 +164,6 @@ void TFrminto::openDocument() {
     }
     T_into_id->setText(held_);
     data_.curvouid = held_;
-    stock_->setDatabase(db);
     clearStock();
     reloadLines();
 }

@@ -16,7 +16,10 @@ void FrontdeskTest::SetUp() {
     if (HasFatalFailure())
         return;
     writeIni("databaseconnection.ini", iniExtra());
+    // As main() does: the start objects, then the second login window, which
+    // reads the settings again and connects again; the tests log in there.
     frontdesk::createStartObjects();
+    frontdesk::createSecondLogin();
 }
 
 void FrontdeskTest::TearDown() {

@@ -4,9 +4,11 @@
 
 namespace testing_support {
 
-// The front desk as the program starts it, on the test database: the INI
-// file, the main window, the data module and the login windows (nothing is
-// shown). loginAs() logs an operator in through the login window.
+// The front desk as main() starts it, on the test database: the INI file, the
+// main window, the data module, the first login window, the start-time
+// windows and the second login window, which connects again (nothing is
+// shown). loginAs() logs an operator in through the second login window, as
+// the program does.
 class FrontdeskTest : public UiTest {
 protected:
     void SetUp() override;

@@ -230,8 +230,8 @@ int DataSet::totalCount() {
 
 QVariantList DataSet::aggregate(const QStringList& expressions) {
     QVariantList out;
-    QSqlQuery q =
-        database().exec("SELECT " + expressions.join(", ") + " FROM (" + baseSql() + ") dsb", params_);
+    QSqlQuery q = database().exec(
+        "SELECT " + expressions.join(", ") + " FROM (" + baseSql() + ") dsb", params_);
     if (q.next())
         for (int i = 0; i < expressions.size(); ++i)
             out << db::columnValue(q, i);
@@ -240,9 +240,10 @@ QVariantList DataSet::aggregate(const QStringList& expressions) {
 
 QList<QVariantList> DataSet::aggregateBy(const QString& groupBy, const QStringList& expressions) {
     QList<QVariantList> out;
-    QSqlQuery q = database().exec("SELECT " + groupBy + ", " + expressions.join(", ") + " FROM (" +
-                                baseSql() + ") dsb GROUP BY " + groupBy + " ORDER BY " + groupBy,
-                            params_);
+    QSqlQuery q =
+        database().exec("SELECT " + groupBy + ", " + expressions.join(", ") + " FROM (" +
+                            baseSql() + ") dsb GROUP BY " + groupBy + " ORDER BY " + groupBy,
+                        params_);
     while (q.next()) {
         QVariantList r;
         for (int i = 0; i <= expressions.size(); ++i)
@@ -450,7 +451,7 @@ void DataSet::remove() {
     if (writer_.remove)
         writer_.remove(database(), currentMap());
     else if (database().execAffected("DELETE FROM " + sqlName(table_) + " WHERE " + keyWhere(),
-                               keyOf(cur_)) == 0)
+                                     keyOf(cur_)) == 0)
         throw DbError(rowGoneText());
     int at = cur_;
     // The rows not read yet move up by the one gone.

@@ -212,13 +212,6 @@ void Db::closeHandle() {
 }
 
 bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir) {
-    if (depth_ > 0) {
-        // The open transaction ran on the connection being replaced: it is lost.
-        closeHandle();
-        lost_ = true;
-        openError_ = kLostText;
-        return false;
-    }
     closeHandle();
     if (settings.engine != settings_.engine)
         dialect_ = Dialect::create(settings.engine);
@@ -226,6 +219,13 @@ bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir
     programDir_ = programDir;
     // The new connection may reach another database with other columns.
     tableInfo_.clear();
+    if (depth_ > 0) {
+        // The open transaction ran on the connection being replaced: it is
+        // lost, and the first use after it opens the new one.
+        lost_ = true;
+        openError_ = kLostText;
+        return false;
+    }
     return open();
 }
 

@@ -1,4 +1,5 @@
-// One database connection with its engine's dialect: statements with bound parameters, transactions, and errors that know their kind.
+// One database connection with its engine's dialect: statements with bound parameters,
+// transactions, and errors that know their kind.
 #pragma once
 #include <QHash>
 #include <QList>

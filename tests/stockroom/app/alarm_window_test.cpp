@@ -1,10 +1,11 @@
 // Tests of the stock alarm.
 #include <QLabel>
 #include <QTimer>
+#include <memory>
 
-#include "stockroom/master/master_env.h"
 #include "stockroom/app/Twarning_frm.h"
 #include "stockroom/app/stock_alarm_ui.h"
+#include "stockroom/master/master_env.h"
 #include "support/core/stock_check.h"
 
 using namespace testing_support;
@@ -106,7 +107,14 @@ TEST_F(AlarmTest, NoRowsNoWindow) {
 }
 
 TEST_F(AlarmTest, AFailingQueryShowsItsErrorOnceAndTheTimerStaysOff) {
-    db().exec("DROP VIEW store");
+    // The server's database serves the later tests of this program too: the
+    // view is only moved aside there, and back at the end.
+    const bool server = db().engine() == db::Engine::PostgreSQL;
+    db().exec(server ? "ALTER VIEW store RENAME TO store_aside" : "DROP VIEW store");
+    const std::shared_ptr<void> back(nullptr, [&](void*) {
+        if (server)
+            db().exec("ALTER VIEW store_aside RENAME TO store");
+    });
     Mainfrm->Timer2->start();
     stockroom::stockAlarm(Mainfrm, Mainfrm->Timer2);
     EXPECT_EQ(messages_.shown.size(), 1);

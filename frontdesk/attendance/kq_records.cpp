@@ -89,7 +89,7 @@ Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const Q
     if (hasOnceRow(db, e->empid, rq, zt))
         return Outcome::Duplicate;
     const KqParams& p = *params;
-    const int used = classifyingShift(planRow(db, e->empid), shift);
+    const int used = qBound(0, shift, 3);
     const Shift& s = p.shifts[used];
     const SwipeVerdict v = clockIn ? classifySwipeIn(s.start, now.time(), p.cd, p.qq)
                                    : classifySwipeOut(s.end, now.time(), p.zt, p.qq);
@@ -105,7 +105,7 @@ Outcome recordLeave(db::Db& db, const QString& typed, int shift, const QString& 
         return Outcome::UnknownNumber;
     const KqRow row{e->empid,
                     e->empname,
-                    shiftName(classifyingShift(planRow(db, e->empid), shift)),
+                    shiftName(shift),
                     dateText(now.date()),
                     stampOf(now.date(), now.time()),
                     QStringLiteral("请假"),
@@ -114,27 +114,19 @@ Outcome recordLeave(db::Db& db, const QString& typed, int shift, const QString& 
     return writeAny(db, row, written);
 }
 
-std::optional<QString> planRow(db::Db& db, const QString& empid) {
+QString plannedShift(db::Db& db, const QString& empid) {
     const QList<QVariantMap> rows =
         db.select(QStringLiteral("SELECT bc FROM tbl_ygpb WHERE empid = :id"), {{"id", empid}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first().value("bc").toString().trimmed();
+    return rows.isEmpty() ? QString() : rows.first().value("bc").toString().trimmed();
 }
 
-QString plannedShift(db::Db& db, const QString& empid) {
-    return planRow(db, empid).value_or(QString());
-}
-
-int classifyingShift(const std::optional<QString>& planned, int picked) {
-    if (!planned)
-        return qBound(0, picked, 3);
-    return planned->trimmed() == QStringLiteral("早班") ? 0 : 1;
+int plannedShiftIndex(const QString& bc) {
+    return bc.trimmed() == QStringLiteral("早班") ? 0 : 1;
 }
 
 namespace {
 const Shift& plannedTimes(const KqParams& p, const QString& bc) {
-    return p.shifts[classifyingShift(bc, 0)];
+    return p.shifts[plannedShiftIndex(bc)];
 }
 } // namespace
 

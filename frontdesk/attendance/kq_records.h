@@ -45,21 +45,21 @@ enum class Outcome { Recorded, UnknownNumber, Duplicate, NoPlan, NoParams };
 
 // ---- swipe and leave
 
-// The one schedule rule of the swipe and the manual window: an employee in
-// the shift plan is held to his planned shift (早班 shift 1, any other value
-// shift 2), whatever shift the swipe window has picked; an employee outside
-// the plan (planned is nullopt) is held to the picked shift (0..3).
-int classifyingShift(const std::optional<QString>& planned, int picked);
+// The shift whose times a planned shift takes in 手工考勤: 早班 shift 1 (0),
+// any other value shift 2 (1).
+int plannedShiftIndex(const QString& bc);
 
 // Enter in the swipe window's number box at `now`: looks the trimmed number
 // up (whatever the employee's state), refuses a second 上班 (or 下班) of the
-// day, classifies against the shift classifyingShift gives and writes the row, named by that
-// shift, under the stored number; NoParams without a parameters row. A refusal by the once-a-day
-// index reads as Duplicate. Throws db::DbError for any other failure.
+// day, classifies against the picked shift (0..3), planned or not, and writes
+// the row, named by that shift, under the stored number; NoParams without a
+// parameters row. A refusal by the once-a-day index reads as Duplicate.
+// Throws db::DbError for any other failure.
 Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const QDateTime& now,
               KqRow* written = nullptr);
 
-// Leave (请假) of the employee with the trimmed number; no duplicate check.
+// Leave (请假) of the employee with the trimmed number under the picked
+// shift; no duplicate check.
 Outcome recordLeave(db::Db& db, const QString& typed, int shift, const QString& remark,
                     const QDateTime& now, KqRow* written = nullptr);
 
@@ -75,9 +75,7 @@ enum class ManualKind { In, Out, Leave };
 Outcome recordManual(db::Db& db, const QString& empid, ManualKind kind, const QDate& rq,
                      const QTime& t, KqRow* written = nullptr);
 
-// The plan row of an employee: its trimmed shift, nullopt when there is none.
-std::optional<QString> planRow(db::Db& db, const QString& empid);
-// The same, empty when there is none.
+// The trimmed shift of an employee's plan row, empty when he has none.
 QString plannedShift(db::Db& db, const QString& empid);
 // The planned shift's start (早班: shift 1, else shift 2).
 QTime plannedStart(db::Db& db, const QString& bc);

@@ -251,10 +251,15 @@ TEST_F(Attendance, ManualReadsThePlanByNumber) {
               Outcome::Recorded);
 }
 
-// One schedule rule for both windows: a planned employee is held to his plan
-// whatever shift the swipe window has picked; only an employee outside the
-// plan is held to the picked shift.
-TEST_F(Attendance, SwipeHoldsAPlannedEmployeeToHisPlan) {
+// 刷卡考勤 and 考勤补填 classify by the shift picked in the window, planned
+// or not; only 手工考勤, which has no shift to pick, follows the plan (早班
+// the times of 一班, 晚班 those of 二班). Each shift starts at another time,
+// so a clock-in at 13:20 reads differently under each.
+TEST_F(Attendance, SwipeAndSupplementTakeThePickedShiftTheManualWindowThePlan) {
+    KqParams p = *loadParams(db());
+    p.shifts[2] = {t("14:00:00"), t("22:00:00")};
+    p.shifts[3] = {t("12:00:00"), t("21:00:00")};
+    saveParams(db(), p);
     addEmployee("E01", "早者", "x");
     addEmployee("E02", "晚者", "x");
     addEmployee("E03", "无班", "x");
@@ -262,36 +267,60 @@ TEST_F(Attendance, SwipeHoldsAPlannedEmployeeToHisPlan) {
               "('E02', '晚者', '晚班')");
     struct Case {
         const char* empid;
-        bool in;
         int picked;
-        const char* now;
-        const char* bc;
-        const char* jg;
+        const char* jg; // swipe and supplement, by the picked shift
         const char* bz;
+        const char* manual; // 手工考勤's result text, empty when it refuses (no plan)
     };
     const Case cases[] = {
-        {"E01", false, 1, "18:00:00", "一班", "正点下班", ""},
-        {"E02", true, 0, "13:20:00", "二班", "迟到", "迟到20分钟"},
-        {"E03", true, 1, "13:20:00", "二班", "迟到", "迟到20分钟"},
-        {"E03", false, 0, "13:30:00", "一班", "旷工", ""},
+        {"E01", 0, "旷工", "", "缺勤4.2小时"},
+        {"E01", 1, "迟到", "迟到20分钟", "缺勤4.2小时"},
+        {"E01", 2, "正点上班", "", "缺勤4.2小时"},
+        {"E01", 3, "迟到", "迟到80分钟", "缺勤4.2小时"},
+        {"E02", 0, "旷工", "", "迟到10分钟"},
+        {"E02", 1, "迟到", "迟到20分钟", "迟到10分钟"},
+        {"E02", 2, "正点上班", "", "迟到10分钟"},
+        {"E02", 3, "迟到", "迟到80分钟", "迟到10分钟"},
+        {"E03", 0, "旷工", "", ""},
+        {"E03", 1, "迟到", "迟到20分钟", ""},
+        {"E03", 2, "正点上班", "", ""},
+        {"E03", 3, "迟到", "迟到80分钟", ""},
     };
+    int day = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.empid) + " at " + c.now);
+        SCOPED_TRACE(std::string(c.empid) + " picks " + shiftName(c.picked).toStdString());
+        // A day of its own for each case: every writer clocks in once a day.
+        const QDate d = QDate(2026, 6, 1).addDays(day++);
+        const QTime at1320 = t("13:20:00");
         KqRow row;
-        ASSERT_EQ(swipe(db(), c.empid, c.in, c.picked, at(c.now), &row), Outcome::Recorded);
-        EXPECT_EQ(row.bc, QString::fromUtf8(c.bc));
+        ASSERT_EQ(swipe(db(), c.empid, true, c.picked, QDateTime(d, at1320), &row),
+                  Outcome::Recorded);
+        EXPECT_EQ(row.bc, shiftName(c.picked));
         EXPECT_EQ(row.jg, QString::fromUtf8(c.jg));
         EXPECT_EQ(row.bz, QString::fromUtf8(c.bz));
+        KqRow leave;
+        ASSERT_EQ(recordLeave(db(), c.empid, c.picked, "", QDateTime(d, at1320), &leave),
+                  Outcome::Recorded);
+        EXPECT_EQ(leave.bc, shiftName(c.picked));
+        // The supplement of the same event agrees with the swipe.
+        const SupplementForm f{
+            c.empid, "x", shiftName(c.picked), QStringLiteral("上班"), "", d.addDays(100), at1320};
+        KqRow supplement;
+        ASSERT_EQ(
+            saveSupplement(db(), f, QStringLiteral("管者"), QDateTime(d, at1320), &supplement),
+            Outcome::Recorded);
+        EXPECT_EQ(supplement.bc, shiftName(c.picked));
+        EXPECT_EQ(supplement.jg, QString::fromUtf8(c.jg));
+        KqRow manual;
+        const Outcome o = recordManual(db(), c.empid, ManualKind::In, d, at1320, &manual);
+        if (*c.manual == 0) {
+            EXPECT_EQ(o, Outcome::NoPlan);
+            continue;
+        }
+        ASSERT_EQ(o, Outcome::Recorded);
+        EXPECT_EQ(manual.bc, plannedShift(db(), c.empid));
+        EXPECT_EQ(manual.bz, QString::fromUtf8(c.manual));
     }
-    // The manual window measures against the same shift (its own count
-    // leaves out the tolerance: 20 minutes late less 10).
-    KqRow manual;
-    ASSERT_EQ(recordManual(db(), "E02", ManualKind::In, QDate(2026, 6, 16), t("13:20:00"), &manual),
-              Outcome::Recorded);
-    EXPECT_EQ(manual.bz, QStringLiteral("迟到10分钟"));
-    KqRow leave;
-    ASSERT_EQ(recordLeave(db(), "E02", 0, "", at("14:00:00"), &leave), Outcome::Recorded);
-    EXPECT_EQ(leave.bc, QStringLiteral("二班"));
 }
 
 // Before the parameters are saved no clock event is classified; leave is

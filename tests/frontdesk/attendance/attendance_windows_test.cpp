@@ -152,7 +152,7 @@ TEST_F(AttendanceWindows, SwipeRecordsRefusesAndRecordsLeave) {
     EXPECT_EQ(w.records()->text("jg"), QStringLiteral("迟到"));
     EXPECT_EQ(w.records()->text("bz"), QStringLiteral("迟到40分钟"));
     EXPECT_EQ(w.records()->text("thetime").size(), 8); // the swipe's time of day, hh:mm:ss
-    w.RadioButton2->setChecked(true); // another shift, still a second clock-in
+    w.RadioButton2->setChecked(true);                  // another shift, still a second clock-in
     w.edt_empid->setText("E01");
     enter(w.edt_empid);
     EXPECT_EQ(messages_.last(), QStringLiteral("该此员工今天已经考勤啦!!!"));
@@ -174,6 +174,28 @@ TEST_F(AttendanceWindows, SwipeRecordsRefusesAndRecordsLeave) {
     EXPECT_EQ(w.edt_empid->text(), "E01");
     EXPECT_EQ(count("zt = '请假'"), 2);
     EXPECT_EQ(w.records()->rowCount(), 3);
+}
+
+// Once the plan has been opened every employee is planned; the swipe still
+// goes by the shift the employee picks, as a clerk would pick it.
+TEST_F(AttendanceWindows, APlannedEmployeeSwipesUnderTheShiftHePicks) {
+    addEmployee("E01", "张三", "x");
+    {
+        Tfrm_pb plan(session());
+        plan.show();
+    }
+    ASSERT_EQ(plannedShift(db(), "E01"), QStringLiteral("早班"));
+    clock_.setNow(QDateTime(QDate(2026, 6, 16), QTime(13, 20, 0)));
+    Tfrm_hkkq w(session());
+    w.show();
+    activate(w);
+    QTest::mouseClick(w.RadioButton2, Qt::LeftButton);
+    QTest::keyClicks(w.edt_empid, "E01");
+    enter(w.edt_empid);
+    ASSERT_EQ(w.records()->rowCount(), 1);
+    EXPECT_EQ(w.records()->text("bc"), QStringLiteral("二班"));
+    EXPECT_EQ(w.records()->text("jg"), QStringLiteral("迟到"));
+    EXPECT_EQ(w.records()->text("bz"), QStringLiteral("迟到20分钟"));
 }
 
 TEST_F(AttendanceWindows, AFailedSwipeShowsTheDatabaseErrorAndKeepsTheNumber) {

@@ -495,8 +495,25 @@ void Generator::wagesAndRewards() {
                    {"limup", QString::number(i * 200 + 199.99, 'f', 2)},
                    {"tnum", i < 3 ? QStringLiteral("10") : QStringLiteral("0.05")},
                    {"flag", i < 3 ? QStringLiteral("金额") : QStringLiteral("提成率")}});
-    auto& fines = writer("tbl_kqcssz", {"cd", "zt", "qq", "cdkq", "ztkq", "qqkq", "qj"});
-    fines.add({{"cd", 5}, {"zt", 5}, {"qq", 2}, {"cdkq", 10}, {"ztkq", 10}, {"qqkq", 100},
+    // Every shift has its times: 一班 and 二班 are the plan's 早班 and 晚班,
+    // and a clock event under a shift without times is refused.
+    auto& fines =
+        writer("tbl_kqcssz", {"zsbsj", "zxbsj", "wsbsj", "wxbsj", "ssbsj", "sxbsj", "fsbsj",
+                              "fxbsj", "cd", "zt", "qq", "cdkq", "ztkq", "qqkq", "qj"});
+    fines.add({{"zsbsj", "09:00:00"},
+               {"zxbsj", "18:00:00"},
+               {"wsbsj", "12:00:00"},
+               {"wxbsj", "21:00:00"},
+               {"ssbsj", "09:00:00"},
+               {"sxbsj", "13:00:00"},
+               {"fsbsj", "17:00:00"},
+               {"fxbsj", "21:00:00"},
+               {"cd", 5},
+               {"zt", 5},
+               {"qq", 2},
+               {"cdkq", 10},
+               {"ztkq", 10},
+               {"qqkq", 100},
                {"qj", 50}});
     // About a quarter of the expense rows: a reward or a penalty every few days.
     auto& empin = writer("tbl_empin", {"id", "empno", "empname", "prokind", "proname", "promoney",
@@ -1725,15 +1742,15 @@ void Generator::daily() {
                             {"rq", dateText(d)},
                             {"thetime", stampText(at(d, 8 * 60 + 50 + (inIdx == 4 ? 20 : 0)))},
                             {"zt", "上班"},
-                            {"bz", inIdx == 4 ? "迟到20分钟" : ""},
+                            {"bz", inIdx == 4 ? "迟到10分钟" : ""},
                             {"jg", attendanceIn[inIdx]}});
                 ygkq_->add({{"empid", e.id},
                             {"empname", e.name},
                             {"bc", "一班"},
                             {"rq", dateText(d)},
-                            {"thetime", stampText(at(d, 21 * 60 + 5 - (outIdx == 4 ? 30 : 0)))},
+                            {"thetime", stampText(at(d, 18 * 60 + 5 - (outIdx == 4 ? 30 : 0)))},
                             {"zt", "下班"},
-                            {"bz", outIdx == 4 ? "早退30分钟" : ""},
+                            {"bz", outIdx == 4 ? "早退25分钟" : ""},
                             {"jg", attendanceOut[outIdx]}});
                 rowsSinceCommit_ += 2;
             }

@@ -110,6 +110,8 @@ void Tfrm_hkkq::suitempedt_empidKeyPress() {
         ui::Messages::info(QString(), QString::fromUtf8(kSwipeDuplicate), this);
     else if (o == Outcome::NoParams)
         ui::Messages::info(QString(), QString::fromUtf8(kNoParams), this);
+    else if (o == Outcome::NoShiftTimes)
+        ui::Messages::info(QString(), noShiftTimesText(shiftName(shift())), this);
     else
         listToday();
     edt_empid->clear();

@@ -150,6 +150,13 @@ void Tfrm_ygkq::SpeedButton1Click() {
         ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kManualDuplicate), this);
     else if (o == Outcome::NoParams)
         ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kNoParams), this);
+    else if (o == Outcome::NoShiftTimes)
+        // The plan names 早班 or 晚班, the parameters window the shift whose times it takes.
+        ui::Messages::info(QStringLiteral("系统提示"),
+                           noShiftTimesText(edt_bc->text() + QStringLiteral("（") +
+                                            shiftName(plannedShiftIndex(edt_bc->text())) +
+                                            QStringLiteral("）")),
+                           this);
     listToday();
     ComboBox1->setFocus();
 }

@@ -278,6 +278,10 @@ void Tkqbt::SpeedButton1Click() {
             this);
         return;
     }
+    if (o == Outcome::NoShiftTimes) {
+        ui::Messages::error(title(), noShiftTimesText(f.bc.trimmed()), this);
+        return;
+    }
     listDay();
     ui::statusNote(this, QStringLiteral("考勤补填已保存：%1 %2 %3")
                              .arg(f.empname.trimmed(), f.zt, f.date.toString("yyyy-MM-dd")));

@@ -14,6 +14,9 @@ namespace frontdesk::attendance {
 // One shift's start and end, as times of day.
 struct Shift {
     QTime start{0, 0, 0}, end{0, 0, 0};
+    // A shift whose times were never set reads 00:00:00 to 00:00:00; one
+    // that starts when it ends has no times to judge a clock event by either.
+    bool hasTimes() const { return start != end; }
 };
 
 // The one row of tbl_kqcssz. Shifts 0..3 are 一班 .. 四班.

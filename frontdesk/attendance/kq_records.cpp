@@ -72,6 +72,10 @@ QVariantMap KqRow::values() const {
             {"thetime", thetime}, {"zt", zt},           {"bz", bz}, {"jg", jg}};
 }
 
+QString noShiftTimesText(const QString& shift) {
+    return shift + QStringLiteral("尚未设置上下班时间，请先在考勤参数设置中设置！");
+}
+
 QString stampOf(const QDate& rq, const QTime& t) {
     return dateText(rq) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
 }
@@ -86,11 +90,13 @@ Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const Q
     const std::optional<KqParams> params = loadParams(db);
     if (!params)
         return Outcome::NoParams;
-    if (hasOnceRow(db, e->empid, rq, zt))
-        return Outcome::Duplicate;
     const KqParams& p = *params;
     const int used = qBound(0, shift, 3);
     const Shift& s = p.shifts[used];
+    if (!s.hasTimes())
+        return Outcome::NoShiftTimes;
+    if (hasOnceRow(db, e->empid, rq, zt))
+        return Outcome::Duplicate;
     const SwipeVerdict v = clockIn ? classifySwipeIn(s.start, now.time(), p.cd, p.qq)
                                    : classifySwipeOut(s.end, now.time(), p.zt, p.qq);
     const KqRow row{e->empid, e->empname, shiftName(used), rq, stampOf(now.date(), now.time()), zt,
@@ -152,6 +158,8 @@ Outcome recordManual(db::Db& db, const QString& empid, ManualKind kind, const QD
         return Outcome::NoParams;
     const KqParams p = params.value_or(KqParams{});
     const Shift& s = plannedTimes(p, bc);
+    if (!s.hasTimes() && kind != ManualKind::Leave)
+        return Outcome::NoShiftTimes;
     ManualVerdict v;
     QString zt;
     switch (kind) {
@@ -229,6 +237,15 @@ namespace {
 bool isClockEvent(const QString& zt) {
     return zt == QStringLiteral("上班") || zt == QStringLiteral("下班");
 }
+
+// The supplement's shift by name (一班 .. 四班), null without parameters or
+// for another name.
+const Shift* chosenShift(const std::optional<KqParams>& p, const QString& bc) {
+    for (int i = 0; p && i < 4; ++i)
+        if (shiftName(i) == bc.trimmed())
+            return &p->shifts[size_t(i)];
+    return nullptr;
+}
 } // namespace
 
 QString supplementResult(const std::optional<KqParams>& p, const QString& bc, const QString& zt,
@@ -237,15 +254,11 @@ QString supplementResult(const std::optional<KqParams>& p, const QString& bc, co
     if (!isClockEvent(state))
         return state == QStringLiteral("请假") || state == QStringLiteral("休息") ? state
                                                                                   : QString();
-    int shift = -1;
-    for (int i = 0; i < 4; ++i)
-        if (shiftName(i) == bc.trimmed())
-            shift = i;
-    if (!p || shift < 0)
+    const Shift* s = chosenShift(p, bc);
+    if (!s || !s->hasTimes())
         return {};
-    const Shift& s = p->shifts[shift];
-    return state == QStringLiteral("上班") ? classifySwipeIn(s.start, t, p->cd, p->qq).jg
-                                           : classifySwipeOut(s.end, t, p->zt, p->qq).jg;
+    return state == QStringLiteral("上班") ? classifySwipeIn(s->start, t, p->cd, p->qq).jg
+                                           : classifySwipeOut(s->end, t, p->zt, p->qq).jg;
 }
 
 Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& operatorName,
@@ -256,6 +269,9 @@ Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& opera
         params = loadParams(db);
         if (!params)
             return Outcome::NoParams;
+        const Shift* s = chosenShift(params, f.bc);
+        if (s && !s->hasTimes())
+            return Outcome::NoShiftTimes;
     }
     const KqRow row{f.empid.trimmed(),
                     f.empname.trimmed(),

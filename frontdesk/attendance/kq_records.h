@@ -40,8 +40,14 @@ inline constexpr const char* kNoPlan = "该员工没有排班，请先在员工�
 inline constexpr const char* kNoParams = "尚未设置考勤参数，请先在考勤参数设置中设置！";
 inline constexpr const char* kSupplementDuplicate = "该员工当天已有此考勤记录，不能重复补填！";
 
-// NoParams: no clock event is classified before the attendance parameters exist.
-enum class Outcome { Recorded, UnknownNumber, Duplicate, NoPlan, NoParams };
+// The refusal of a clock event under a shift without times, naming the shift
+// as the parameters window does ("二班"), or the planned shift and its
+// times' shift ("晚班（二班）").
+QString noShiftTimesText(const QString& shift);
+
+// NoParams: no clock event is classified before the attendance parameters
+// exist; NoShiftTimes: nor under a shift whose times are not set.
+enum class Outcome { Recorded, UnknownNumber, Duplicate, NoPlan, NoParams, NoShiftTimes };
 
 // ---- swipe and leave
 
@@ -53,8 +59,8 @@ int plannedShiftIndex(const QString& bc);
 // up (whatever the employee's state), refuses a second 上班 (or 下班) of the
 // day, classifies against the picked shift (0..3), planned or not, and writes
 // the row, named by that shift, under the stored number; NoParams without a
-// parameters row. A refusal by the once-a-day index reads as Duplicate.
-// Throws db::DbError for any other failure.
+// parameters row, NoShiftTimes when that shift has no times. A refusal by the once-a-day index
+// reads as Duplicate. Throws db::DbError for any other failure.
 Outcome swipe(db::Db& db, const QString& typed, bool clockIn, int shift, const QDateTime& now,
               KqRow* written = nullptr);
 
@@ -71,7 +77,8 @@ enum class ManualKind { In, Out, Leave };
 // (早班 the times of shift 1, anything else shift 2), classified at the
 // time of day t and written on the day rq with the time t. An employee
 // without a plan row is NoPlan; a second 进 (or 出) of the day Duplicate;
-// 进 and 出 without a parameters row NoParams (leave is still recorded).
+// 进 and 出 without a parameters row NoParams, under a planned shift whose
+// times are not set NoShiftTimes (leave is still recorded).
 Outcome recordManual(db::Db& db, const QString& empid, ManualKind kind, const QDate& rq,
                      const QTime& t, KqRow* written = nullptr);
 
@@ -109,12 +116,14 @@ QString supplementRefusal(const SupplementForm& f);
 // The supplement's result, classified as the swipe classifies: 上班 and 下班
 // at the time of day against the chosen shift (一班 .. 四班) and the
 // tolerances of p; 请假 and 休息 are their own result. Empty for 上班 or 下班
-// without parameters, and without a shift or a state.
+// without parameters or under a shift without times, and without a shift or
+// a state.
 QString supplementResult(const std::optional<KqParams>& p, const QString& bc, const QString& zt,
                          const QTime& t);
 // Writes the supplement with its result, stamped with the operator and the
 // program clock's `now`. A second 上班 or 下班 of that employee and day is
-// Duplicate; 上班 and 下班 without a parameters row NoParams.
+// Duplicate; 上班 and 下班 without a parameters row NoParams, under a shift
+// without times NoShiftTimes.
 Outcome saveSupplement(db::Db& db, const SupplementForm& f, const QString& operatorName,
                        const QDateTime& now, KqRow* written = nullptr);
 

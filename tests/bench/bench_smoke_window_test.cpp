@@ -6,6 +6,8 @@
 #include "bench/generator.h"
 #include "common/base/money.h"
 #include "db/setup.h"
+#include "frontdesk/attendance/kq_classify.h"
+#include "frontdesk/attendance/kq_params.h"
 #include "support/ui_env.h"
 
 namespace {
@@ -101,6 +103,29 @@ TEST_F(BenchSmoke, BalancesAndStockAddUp) {
     }
     EXPECT_FALSE(db().exists("SELECT 1 FROM store WHERE store_num < 0"));
     EXPECT_TRUE(db().exists("SELECT 1 FROM store WHERE store_num > 0"));
+}
+
+// Every shift the attendance windows offer has its times, and the generated
+// swipes read as the swipe window would classify them.
+TEST_F(BenchSmoke, EveryShiftHasTimesAndTheSwipesAgreeWithThem) {
+    generateTiny();
+    using namespace frontdesk::attendance;
+    const std::optional<KqParams> p = loadParams(db());
+    ASSERT_TRUE(p);
+    for (const Shift& s : p->shifts)
+        EXPECT_TRUE(s.hasTimes());
+    const QList<QVariantMap> rows = db().select("SELECT bc, thetime, zt, jg, bz FROM tbl_ygkq");
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QVariantMap& r : rows) {
+        ASSERT_EQ(r["bc"].toString(), QStringLiteral("一班"));
+        const QTime t = QTime::fromString(r["thetime"].toString().mid(11), "HH:mm:ss");
+        const Shift& s = p->shifts[0];
+        const SwipeVerdict v = r["zt"].toString() == QStringLiteral("上班")
+                                   ? classifySwipeIn(s.start, t, p->cd, p->qq)
+                                   : classifySwipeOut(s.end, t, p->zt, p->qq);
+        EXPECT_EQ(r["jg"].toString(), v.jg) << r["thetime"].toString().toStdString();
+        EXPECT_EQ(r["bz"].toString(), v.bz) << r["thetime"].toString().toStdString();
+    }
 }
 
 } // namespace

@@ -340,6 +340,41 @@ TEST_F(Attendance, WithoutParametersOnlyLeaveIsRecorded) {
     EXPECT_EQ(rows(), 2);
 }
 
+// A shift whose times were never set reads 00:00 to 00:00: a clock event
+// under it is refused in every window and writes nothing (a 晚班 clock-in at
+// 15:57 would otherwise read "缺勤15.9小时"); leave needs no times.
+TEST_F(Attendance, AShiftWithoutTimesClassifiesNoClockEvent) {
+    KqParams p = *loadParams(db());
+    p.shifts[1] = {}; // 二班, the times of 晚班
+    saveParams(db(), p);
+    addEmployee("E02", "晚者", "x");
+    db().exec("INSERT INTO tbl_ygpb (empid, empname, bc) VALUES ('E02', '晚者', '晚班')");
+    const QDate d(2026, 6, 15);
+    for (int shift : {1, 2, 3}) { // 三班 and 四班 were never set either
+        SCOPED_TRACE(shiftName(shift).toStdString());
+        EXPECT_EQ(swipe(db(), "E02", true, shift, at("15:57:00")), Outcome::NoShiftTimes);
+        EXPECT_EQ(swipe(db(), "E02", false, shift, at("21:00:00")), Outcome::NoShiftTimes);
+        for (const char* zt : {"上班", "下班"}) {
+            const SupplementForm f{"E02", "晚者", shiftName(shift), QString::fromUtf8(zt),
+                                   "",    d,      t("15:57:00")};
+            EXPECT_EQ(supplementResult(loadParams(db()), f.bc, f.zt, f.time), QString());
+            EXPECT_EQ(saveSupplement(db(), f, QStringLiteral("管者"), at("16:00:00")),
+                      Outcome::NoShiftTimes);
+        }
+    }
+    EXPECT_EQ(recordManual(db(), "E02", ManualKind::In, d, t("15:57:00")), Outcome::NoShiftTimes);
+    EXPECT_EQ(recordManual(db(), "E02", ManualKind::Out, d, t("21:00:00")), Outcome::NoShiftTimes);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(recordLeave(db(), "E02", 1, "", at("15:57:00")), Outcome::Recorded);
+    EXPECT_EQ(recordManual(db(), "E02", ManualKind::Leave, d, t("15:57:00")), Outcome::Recorded);
+    const SupplementForm rest{"E02", "晚者", "二班", "休息", "", d, t("15:57:00")};
+    EXPECT_EQ(saveSupplement(db(), rest, QStringLiteral("管者"), at("16:00:00")),
+              Outcome::Recorded);
+    EXPECT_EQ(rows(), 3);
+    // The set shift still classifies.
+    EXPECT_EQ(swipe(db(), "E02", true, 0, at("09:00:00")), Outcome::Recorded);
+}
+
 TEST_F(Attendance, ManualWithoutAPlanRowWritesNothing) {
     addEmployee("E01", "张三", "x");
     EXPECT_EQ(recordManual(db(), "E01", ManualKind::In, QDate(2026, 6, 15), t("09:00:00")),

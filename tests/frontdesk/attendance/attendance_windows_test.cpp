@@ -557,6 +557,22 @@ TEST_F(Supplement, WithoutParametersAClockEventIsRefused) {
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(Supplement, AClockEventUnderAShiftWithoutTimesIsRefused) {
+    Tkqbt w(session());
+    w.show();
+    activate(w);
+    unlock(w);
+    QTest::keyClicks(w.Edit1, "E01");
+    enter(w.Edit1);
+    w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(QStringLiteral("三班")));
+    w.ComboBox2->setCurrentIndex(w.ComboBox2->findText(QStringLiteral("上班")));
+    EXPECT_EQ(w.ComboBox3->currentIndex(), -1);
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("三班尚未设置上下班时间，请先在考勤参数设置中设置！"));
+    EXPECT_EQ(count(), 0);
+}
+
 // A click in the time field selects the section under it, so the digits
 // typed next replace that section.
 TEST_F(Supplement, DigitsTypedAfterAClickReplaceTheSection) {
@@ -622,6 +638,37 @@ TEST_F(AttendanceWindows, WithoutParametersBothWindowsRefuseAndLeaveIsRecorded) 
     manual.SpeedButton1->click();
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(count("zt IN ('上班', '下班', '进', '出')"), 0);
+}
+
+// A shift without times: each window says which shift lacks them and
+// records nothing.
+TEST_F(AttendanceWindows, AShiftWithoutTimesIsNamedAndNothingIsRecorded) {
+    KqParams p = *loadParams(db());
+    p.shifts[1] = {};
+    saveParams(db(), p);
+    addEmployee("E02", "晚者", "x");
+    db().exec("INSERT INTO tbl_ygpb (empid, empname, bc) VALUES ('E02', '晚者', '晚班')");
+    clock_.setNow(QDateTime(QDate(2026, 6, 16), QTime(15, 57, 0)));
+    Tfrm_hkkq swipeWindow(session());
+    swipeWindow.show();
+    activate(swipeWindow);
+    QTest::mouseClick(swipeWindow.RadioButton2, Qt::LeftButton);
+    QTest::keyClicks(swipeWindow.edt_empid, "E02");
+    enter(swipeWindow.edt_empid);
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("二班尚未设置上下班时间，请先在考勤参数设置中设置！"));
+    swipeWindow.close();
+    Tfrm_ygkq manual(session());
+    manual.show();
+    manual.ComboBox1->setCurrentIndex(manual.ComboBox1->findData("E02"));
+    manual.rb_j->setChecked(true);
+    messages_.clear();
+    QTest::mouseClick(manual.SpeedButton1, Qt::LeftButton);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown.last().title, QStringLiteral("系统提示"));
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("晚班（二班）尚未设置上下班时间，请先在考勤参数设置中设置！"));
+    EXPECT_EQ(count(), 0);
 }
 
 // A hire after the plan was first shown joins it under 早班 and is then

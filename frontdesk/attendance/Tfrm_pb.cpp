@@ -1,6 +1,7 @@
 // Window "员工排班": puts every employee on the early or the late shift and dates the plan.
 #include "frontdesk/attendance/Tfrm_pb.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,13 @@ void Tfrm_pb::showEvent(QShowEvent* e) {
     FormShow();
 }
 
+void Tfrm_pb::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // The menu raises a window already open: the hires since then join it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        takeInNewHires();
+}
+
 void Tfrm_pb::FormShow() {
     try {
         planMissingEmployees(session_.db());
@@ -79,6 +87,15 @@ void Tfrm_pb::FormShow() {
     }
     showPlanDate();
     listBoth();
+}
+
+void Tfrm_pb::takeInNewHires() {
+    try {
+        if (planMissingEmployees(session_.db()) > 0)
+            listBoth();
+    } catch (const std::exception& e) {
+        ui::showDbError(e, this);
+    }
 }
 
 void Tfrm_pb::showPlanDate() {

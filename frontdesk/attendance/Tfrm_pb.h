@@ -27,6 +27,10 @@ public:
 
 public Q_SLOTS:
     void FormShow();
+    // Puts the employees missing from the plan on the early shift and lists
+    // them: at each showing, whenever the window comes to the front (from
+    // the menu or a click), and when 手工考勤 refuses an employee without a plan.
+    void takeInNewHires();
     void SpeedButton1Click(); // >>
     void SpeedButton2Click(); // <<
     void dtp_rqChange();
@@ -39,4 +43,5 @@ private:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 };

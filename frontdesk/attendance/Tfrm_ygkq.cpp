@@ -2,6 +2,7 @@
 // shift.
 #include "frontdesk/attendance/Tfrm_ygkq.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
+#include "frontdesk/attendance/Tfrm_pb.h"
 #include "frontdesk/attendance/attendance_widgets.h"
 #include "frontdesk/attendance/kq_records.h"
 #include "frontdesk/attendance/shift_plan.h"
@@ -144,9 +146,13 @@ void Tfrm_ygkq::SpeedButton1Click() {
         ui::showDbError(e, this);
         return;
     }
-    if (o == Outcome::NoPlan)
+    if (o == Outcome::NoPlan) {
+        // The message sends the user to the plan: an open plan window shows the hire already.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* plan = qobject_cast<Tfrm_pb*>(w))
+                plan->takeInNewHires();
         ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kNoPlan), this);
-    else if (o == Outcome::Duplicate)
+    } else if (o == Outcome::Duplicate)
         ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kManualDuplicate), this);
     else if (o == Outcome::NoParams)
         ui::Messages::info(QStringLiteral("系统提示"), QString::fromUtf8(kNoParams), this);

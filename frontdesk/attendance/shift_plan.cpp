@@ -30,6 +30,11 @@ QString planStamp(const QDate& d) {
 } // namespace
 
 int planMissingEmployees(db::Db& db) {
+    // Read first: the plan window asks each time it comes to the front, and
+    // most times nobody is missing.
+    if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_employee e WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "tbl_ygpb q WHERE q.empid = e.empid)")))
+        return 0;
     // A second workstation adding the same hires at once skips them.
     return db::unitOfWork(db, [&] {
         return db.execAffected(QStringLiteral(

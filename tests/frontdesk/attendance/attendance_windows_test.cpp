@@ -698,6 +698,37 @@ TEST_F(AttendanceWindows, ANewHireAppearsInThePlanAndIsRecordedByHand) {
     EXPECT_EQ(count("empid = 'E03' AND zt = '进'"), 1);
 }
 
+// An open plan window takes in the hires made since it was shown: when
+// 手工考勤 refuses one for want of a plan row, and when the menu raises it.
+TEST_F(AttendanceWindows, AnOpenPlanTakesInNewHiresOnARefusalAndWhenRaised) {
+    ASSERT_TRUE(loginAdmin());
+    addEmployee("E01", "张三", "x");
+    frm_main->commandAction("N210")->trigger();
+    QApplication::processEvents(); // the window system's activation
+    auto* plan = frm_main->findChild<Tfrm_pb*>();
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(plan->early()->locate("empid", "E01"));
+    addEmployee("E02", "李四", "x");
+    frm_main->commandAction("N310")->trigger();
+    auto* manual = frm_main->findChild<Tfrm_ygkq*>();
+    ASSERT_TRUE(manual);
+    QApplication::processEvents();
+    manual->ComboBox1->setCurrentIndex(manual->ComboBox1->findData("E02"));
+    QTest::mouseClick(manual->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(messages_.last(), QString::fromUtf8(kNoPlan));
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(plan->early()->locate("empid", "E02"));
+    // Back to the plan through the menu, the manual window in front.
+    addEmployee("E03", "王五", "x");
+    ASSERT_FALSE(plan->isActiveWindow());
+    frm_main->commandAction("N210")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frm_main->findChild<Tfrm_pb*>(), plan);
+    EXPECT_TRUE(plan->early()->locate("empid", "E03"));
+    plan->close();
+    manual->close();
+}
+
 // ToolButton21's window records nothing (its only input is read-only): it is
 // kept out of the menu, where 员工考勤 and 刷卡考勤 offer the swipe window.
 TEST_F(AttendanceWindows, TheReadOnlySwipeItemIsKeptOutOfTheMenu) {

@@ -48,7 +48,7 @@ const std::array<FrontRightBox, kFrontRightCount>& frontRightBoxes() {
         {37, "美容师业绩查询分析", false},
         {38, "会员点客查询分析", false},
         {39, "员工单次提成明细", false},
-        {40, "员工奖励及扣罚", true},
+        {40, "员工奖励扣罚、会员项目提成", true}, // both commands pass right 40
         {41, "员工工资统计", true},
         {42, "员工工资查询", true},
         {43, "费用支出统计", true},

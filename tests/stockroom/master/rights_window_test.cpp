@@ -3,11 +3,12 @@
 
 #include "common/security/password.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/commands.h"
 #include "frontdesk/app/login.h"
 #include "frontdesk/app/rights.h"
 #include "master_env.h"
-#include "stockroom/master/TFrmuse.h"
 #include "stockroom/app/rights.h"
+#include "stockroom/master/TFrmuse.h"
 #include "stockroom/master/user_rights.h"
 
 using namespace testing_support;
@@ -154,6 +155,23 @@ TEST_F(RightsTest, TheShownBoxesAreEveryRightButTheAnalyses) {
     run<TFrmuse>("N145", [&](TFrmuse& w) {
         for (int k = 0; k < stockroom::kRightCount; ++k)
             EXPECT_EQ(w.stockBoxes[k]->isHidden(), k == 38) << k;
+    });
+}
+
+// A box names every front-desk window its right opens: right 40 opens
+// 员工奖励扣罚 and 会员项目提成 alike.
+TEST_F(RightsTest, TheBoxOfRight40NamesBothWindowsItOpens) {
+    QStringList opened;
+    for (const frontdesk::Command& c : frontdesk::commands())
+        if (frontdesk::rightForKey(QString::fromUtf8(c.gate)) == 40)
+            opened << QString::fromUtf8(c.caption);
+    ASSERT_EQ(opened.size(), 2);
+    run<TFrmuse>("N145", [&](TFrmuse& w) {
+        QCheckBox* box = w.findChild<QCheckBox*>("qt40");
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->isHidden());
+        for (const QString& caption : opened)
+            EXPECT_TRUE(box->text().contains(caption)) << caption.toStdString();
     });
 }
 

@@ -61,6 +61,13 @@ protected:
     static void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
     // Focus moves only within the active window.
     static void activate(QWidget& w) { QApplication::setActiveWindow(&w); }
+    // A swipe as the employee makes it: his shift picked, his number typed, Enter.
+    static void swipeAs(Tfrm_hkkq& w, QRadioButton* shift, const char* number) {
+        activate(w);
+        QTest::mouseClick(shift, Qt::LeftButton);
+        QTest::keyClicks(w.edt_empid, number);
+        enter(w.edt_empid);
+    }
 };
 
 TEST_F(AttendanceWindows, RegisteredWindowsTurnTheirCommandsOn) {
@@ -188,10 +195,7 @@ TEST_F(AttendanceWindows, APlannedEmployeeSwipesUnderTheShiftHePicks) {
     clock_.setNow(QDateTime(QDate(2026, 6, 16), QTime(13, 20, 0)));
     Tfrm_hkkq w(session());
     w.show();
-    activate(w);
-    QTest::mouseClick(w.RadioButton2, Qt::LeftButton);
-    QTest::keyClicks(w.edt_empid, "E01");
-    enter(w.edt_empid);
+    swipeAs(w, w.RadioButton2, "E01");
     ASSERT_EQ(w.records()->rowCount(), 1);
     EXPECT_EQ(w.records()->text("bc"), QStringLiteral("二班"));
     EXPECT_EQ(w.records()->text("jg"), QStringLiteral("迟到"));
@@ -651,10 +655,7 @@ TEST_F(AttendanceWindows, AShiftWithoutTimesIsNamedAndNothingIsRecorded) {
     clock_.setNow(QDateTime(QDate(2026, 6, 16), QTime(15, 57, 0)));
     Tfrm_hkkq swipeWindow(session());
     swipeWindow.show();
-    activate(swipeWindow);
-    QTest::mouseClick(swipeWindow.RadioButton2, Qt::LeftButton);
-    QTest::keyClicks(swipeWindow.edt_empid, "E02");
-    enter(swipeWindow.edt_empid);
+    swipeAs(swipeWindow, swipeWindow.RadioButton2, "E02");
     EXPECT_EQ(messages_.last(),
               QStringLiteral("二班尚未设置上下班时间，请先在考勤参数设置中设置！"));
     swipeWindow.close();

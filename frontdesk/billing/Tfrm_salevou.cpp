@@ -230,18 +230,19 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     add(r, 2, QStringLiteral("实收金额："), edt_kwje);
     add(r++, 3, QStringLiteral("卡外折扣："), edt_kwzk);
 
-    auto* lists = new QHBoxLayout;
-    v->addLayout(lists);
+    // The pick lists drop down under their fields, over what lies below:
+    // showing one never squeezes the bill's lines.
     grid_member = grid(page, "grid_member");
     grid_server = grid(page, "grid_server");
     grid_store = grid(page, "grid_store");
     grid_course = grid(page, "grid_course");
     grid_emp1 = grid(page, "grid_emp1");
     grid_emp2 = grid(page, "grid_emp2");
-    for (QTableView* g :
-         {grid_member, grid_server, grid_store, grid_course, grid_emp1, grid_emp2}) {
-        lists->addWidget(g);
+    pickListField_ = {{grid_member, memcode}, {grid_server, procode}, {grid_store, procode},
+                      {grid_course, procode}, {grid_emp1, mrsname},   {grid_emp2, zlname}};
+    for (QTableView* g : pickListField_.keys()) {
         g->hide();
+        g->installEventFilter(this);
     }
     ui::bindGrid(grid_member, members_,
                  fields({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
@@ -331,8 +332,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     connect(zlname, &QLineEdit::textChanged, this, &Tfrm_salevou::zlnameChange);
     connect(procode, &QLineEdit::textChanged, this, &Tfrm_salevou::procodeChange);
     connect(edt_ssje, &QLineEdit::textEdited, this, [this] { receivedTyped_ = true; });
-    connect(ynsub, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { SpeedButton13->setEnabled(t != kYes); });
+    connect(ynsub, &QComboBox::currentTextChanged, this, &Tfrm_salevou::refreshOnAccount);
     connect(grid_member, &QTableView::doubleClicked, this, &Tfrm_salevou::grid_memberDblClick);
     connect(grid_emp1, &QTableView::doubleClicked, this, [this] { employeeEnter(1); });
     connect(grid_emp2, &QTableView::doubleClicked, this, [this] { employeeEnter(2); });
@@ -423,13 +423,10 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
     connect(sb_xz, &QPushButton::clicked, this, &Tfrm_salevou::sb_xzClick);
     connect(sb_gb, &QPushButton::clicked, this, &Tfrm_salevou::sb_gbClick);
     connect(Edit6, &QLineEdit::textChanged, this, &Tfrm_salevou::Edit6Change);
-    // The held on-account part belongs to the card number it was raised for.
-    for (QLineEdit* e : {Edit4, sellmoney})
-        connect(e, &QLineEdit::textChanged, this, [this] {
-            if (cardSaleItem && (Edit4->text().trimmed() != cardSaleItem->bhno.trimmed() ||
-                                 sellmoney->text().trimmed().isEmpty()))
-                cardSaleItem.reset();
-        });
+    // The held on-account part belongs to the card number, the sale amount
+    // and the member it was raised on.
+    for (QLineEdit* e : {Edit4, sellmoney, Edit6})
+        connect(e, &QLineEdit::textChanged, this, &Tfrm_salevou::dropHeldCardSaleItem);
     connect(Edit3, &QLineEdit::textChanged, this, [this] {
         if (!filling_)
             openLookup(2);
@@ -491,6 +488,7 @@ void Tfrm_salevou::dropCardAcceptance() {
 }
 
 void Tfrm_salevou::clearPick() {
+    dropEnteredGoods(); // taken for the item of the former kind
     itemid.clear();
     itemcode.clear();
     courselsid = kNone;
@@ -528,9 +526,12 @@ void Tfrm_salevou::PageControl1Change(int index) {
         return;
     }
     enablePage(index);
+    // The line being entered is given up with its number.
+    dropEnteredGoods();
     // A new bill: lines committed under the old number are not its lines.
     committedLsids.clear();
     cover.clear();
+    refreshOnAccount();
     frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
     if (index == 3) {
@@ -542,6 +543,16 @@ void Tfrm_salevou::PageControl1Change(int index) {
 // ---------------------------------------------------------------- keyboard
 
 bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Show)
+        if (auto* list = qobject_cast<QTableView*>(o); list && pickListField_.contains(list))
+            placePickList(list);
+    // The cashier moved on from the member field: its list goes with it (a
+    // click in the list takes no focus).
+    if (o == memcode && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            grid_member->hide();
+    }
     if (o == Edit3 && e->type() == QEvent::FocusIn && !filling_)
         openLookup(2);
     if (e->type() != QEvent::KeyPress)
@@ -665,7 +676,7 @@ void Tfrm_salevou::cardentry() {
         return;
     }
     setYnsub(kYes);
-    SpeedButton13->setEnabled(false);
+    refreshOnAccount();
     cards::CardCheck check;
     try {
         check = cards::checkCard(session_.dm->ADOCon(), cards::CardUse::Billing,
@@ -709,8 +720,14 @@ void Tfrm_salevou::memcodeChange() {
 }
 
 void Tfrm_salevou::memcodeEnter() {
-    if (!grid_member->isVisible() || members_->isEmpty() || members_->atEnd())
+    if (!grid_member->isVisible() || members_->isEmpty() || members_->atEnd()) {
+        // No member of that code: the customer is billed by the name typed.
+        if (memcode->text().trimmed().isEmpty())
+            return;
+        grid_member->hide();
+        mrsname->setFocus();
         return;
+    }
     filling_ = true;
     memcode->setText(members_->text("memname"));
     filling_ = false;
@@ -785,6 +802,23 @@ void Tfrm_salevou::hideItemLists() {
     grid_server->hide();
     grid_store->hide();
     grid_course->hide();
+}
+
+// A pick list drops down under its field, as wide as its columns need
+// within the page and some eight rows high, over the controls below it.
+void Tfrm_salevou::placePickList(QTableView* list) {
+    QWidget* field = pickListField_.value(list);
+    QWidget* page = list->parentWidget();
+    if (!field || !page)
+        return;
+    const QPoint at = field->mapTo(page, QPoint(0, field->height()));
+    const int rows = 8;
+    const int height = list->horizontalHeader()->sizeHint().height() +
+                       rows * list->verticalHeader()->defaultSectionSize() + 2 * list->frameWidth();
+    const int width = qMin(qMax(field->width(), 520), page->width());
+    const int x = qMax(0, qMin(at.x(), page->width() - width));
+    list->setGeometry(x, at.y(), width, qMax(0, qMin(height, page->height() - at.y())));
+    list->raise();
 }
 
 QTableView* Tfrm_salevou::visibleItemList() const {
@@ -1013,11 +1047,8 @@ void Tfrm_salevou::linecommit() {
     totals.addLine(worth, l.ynsub == kYes);
     cover.addLine(l.lsid, worth, l.ynsub == kYes);
     showTotals();
-    try {
-        billing::loadUnsavedLines(linesSet(), saleid->text());
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-    }
+    grid_member->hide();
+    reloadLines(l.lsid); // the line just committed is the one highlighted
     edt_kwje->clear();
     filling_ = true;
     procode->clear();
@@ -1034,7 +1065,7 @@ void Tfrm_salevou::linecommit() {
     pickedstock.reset();
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
     mrsname->setFocus();
-    SpeedButton13->setEnabled(true);
+    refreshOnAccount();
 }
 
 // ---------------------------------------------------------------- withdraw, clear
@@ -1062,14 +1093,26 @@ void Tfrm_salevou::SpeedButton5Click() {
         totals.removeLine(w.worth, w.cardPaid);
         showTotals();
     }
+    reloadLines({});
+    refreshOnAccount();
+}
+
+void Tfrm_salevou::reloadLines(const QString& current) {
     try {
-        billing::loadUnsavedLines(ds, saleid->text());
+        billing::loadUnsavedLines(linesSet(), saleid->text());
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
+        return;
     }
+    const QString line =
+        current.isEmpty() && !committedLsids.isEmpty() ? committedLsids.last() : current;
+    if (!line.isEmpty())
+        linesSet()->locate(QStringLiteral("lsid"), line);
 }
 
 void Tfrm_salevou::clearEntry() {
+    for (QTableView* list : pickListField_.keys())
+        list->hide();
     edt_kwzk->clear();
     prokind->setCurrentIndex(-1);
     cardid->clear();
@@ -1170,11 +1213,13 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         if (res.verdict == billing::SaveVerdict::VoucherSpent)
             cover.dropUses(); // the uses are void: 实收金额 back
         showTotals();
+        refreshOnAccount();
         error(billing::saveMessage(res.verdict), this);
         return false;
     }
     committedLsids.clear();
     clearBillExtras();
+    refreshOnAccount();
 
     // The receipt, drawn from the bill as it was saved.
     BillReceipt r;
@@ -1257,6 +1302,12 @@ QString Tfrm_salevou::coverTarget() const {
     return cover.targetLine(highlighted);
 }
 
+void Tfrm_salevou::refreshOnAccount() {
+    // Before the first line, 是否减卡 tells whether a cash line is coming.
+    SpeedButton13->setEnabled(committedLsids.isEmpty() ? ynsub->currentText() != kYes
+                                                       : cover.anyDue());
+}
+
 void Tfrm_salevou::SpeedButton8Click() {
     // The uses pay towards one committed cash line, at most its cash still to pay.
     if (committedLsids.isEmpty()) {
@@ -1287,6 +1338,7 @@ void Tfrm_salevou::SpeedButton8Click() {
     d->used = [this](const billing::VoucherDraw& use, const Money&) {
         cover.addUse(use);
         showTotals();
+        refreshOnAccount();
     };
     ui::execModal(*d);
 }
@@ -1316,11 +1368,14 @@ void Tfrm_salevou::closeEvent(QCloseEvent* e) {
 }
 
 void Tfrm_salevou::dropEnteredGoods() {
-    // Goods taken for the line being entered: its item was never sold.
+    // Goods taken for the line being entered: its item was never sold. A
+    // number a line carries (one left in the field when no new number could
+    // be drawn) keeps its goods.
     if (lsid->text().trimmed().isEmpty())
         return;
     try {
-        billing::dropUsedGoods(session_.dm->ADOCon(), lsid->text());
+        if (!billing::lineNumberUsed(session_.dm->ADOCon(), lsid->text()))
+            billing::dropUsedGoods(session_.dm->ADOCon(), lsid->text());
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
     }
@@ -1398,7 +1453,7 @@ void Tfrm_salevou::SpeedButton13Click() {
         cover.addItem(line, amount);
         gzje->setText(billing::moneyText(cover.onAccount()));
         showTotals();
-        SpeedButton13->setEnabled(false);
+        refreshOnAccount();
     };
     ui::execModal(*d);
 }
@@ -1479,6 +1534,12 @@ void Tfrm_salevou::lookupTake() {
         Edit3->setText(row.value(QStringLiteral("卡名称")).toString().trimmed());
         filling_ = false;
         sellmoney->setText(amountText(row.value(QStringLiteral("售卡金额"))));
+        try {
+            DateTimePicker2->setDate(billing::proposedExpiry(session_.dm->ADOCon(), Edit3->text(),
+                                                             session_.now().date()));
+        } catch (const db::DbError& ex) {
+            ui::showDbError(ex, this);
+        }
         bool ok = false;
         row.value(QStringLiteral("提成")).toString().trimmed().toDouble(&ok);
         if (!ok) {
@@ -1618,13 +1679,25 @@ void Tfrm_salevou::sb_xgClick() {
     d->limitMessage = QStringLiteral("挂帐金额不能大于售卡金额");
     d->lineNumber = Edit4->text().trimmed();
     // Nothing is written before the sale: an abandoned sale leaves no debt.
-    d->hold = [this](const billing::Entry& e) {
+    d->hold = [this, sale](const billing::Entry& e) {
         if (cardSaleItem && cardSaleItem->bhno.trimmed() == e.bhno.trimmed())
             cardSaleItem->qkmoney += e.qkmoney;
         else
             cardSaleItem = e;
+        heldSaleAmount_ = sale;
+        heldSaleMember_ = salememno + QLatin1Char('\n') + Edit6->text().trimmed();
     };
     ui::execModal(*d);
+}
+
+void Tfrm_salevou::dropHeldCardSaleItem() {
+    if (!cardSaleItem)
+        return;
+    bool ok = false;
+    const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
+    if (Edit4->text().trimmed() != cardSaleItem->bhno.trimmed() || !ok || sale != heldSaleAmount_ ||
+        salememno + QLatin1Char('\n') + Edit6->text().trimmed() != heldSaleMember_)
+        cardSaleItem.reset();
 }
 
 void Tfrm_salevou::sb_gbClick() {

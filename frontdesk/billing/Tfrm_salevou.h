@@ -1,7 +1,9 @@
-// Window "会员开单": the billing window, where lines are committed, a bill is saved and paid, and a card is sold.
+// Window "会员开单": the billing window, where lines are committed, a bill is saved and paid, and a
+// card is sold.
 #pragma once
 #include "frontdesk/app/session.h"
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -81,7 +83,8 @@ public:
     QString onaccountbase;
     billing::BillTotals totals;
     QString salememno, salememcode, cardfacevalue;
-    // The part of the card sale put on account: held until the sale writes it.
+    // The part of the card sale put on account: held until the sale writes it,
+    // for the card number, sale amount and member it was raised on.
     std::optional<billing::Entry> cardSaleItem;
     int lookupmode = 0;
     // The lines this window committed to the bill in saleid and has not
@@ -101,6 +104,8 @@ public:
     void clearBillExtras();
     // The committed cash line 挂帐 and 代金卷 act for (empty: none).
     QString coverTarget() const;
+    // 挂帐 is offered while a committed cash line has cash to pay.
+    void refreshOnAccount();
 
     db::DataSet* linesSet() const;
     db::DataSet* lookupSet() const { return lookup_; }
@@ -162,6 +167,9 @@ private:
     void dropCardAcceptance();
     void clearPick();
     void dropEnteredGoods();
+    void reloadLines(const QString& current);
+    void placePickList(QTableView* list);
+    void dropHeldCardSaleItem();
     bool cardSaleAllowed() const;
     bool cardAccepted() const;
 
@@ -180,4 +188,9 @@ private:
     bool receivedTyped_ = false;
     bool changingPage_ = false;
     int currentPage_ = 0;
+    // What the held card-sale part was raised on.
+    Money heldSaleAmount_;
+    QString heldSaleMember_;
+    // Each pick list and the field it drops down under.
+    QHash<QTableView*, QWidget*> pickListField_;
 };

@@ -6,7 +6,6 @@
 #include "common/security/password.h"
 
 namespace billing {
-namespace {} // namespace
 
 QString cardSaleMessage(CardSaleVerdict v) {
     switch (v) {
@@ -16,6 +15,8 @@ QString cardSaleMessage(CardSaleVerdict v) {
         return QStringLiteral("此编号不存在,请立即维护!");
     case CardSaleVerdict::NumberDoubled:
         return QStringLiteral("此编号重复,请核对!");
+    case CardSaleVerdict::ItemAboveSale:
+        return QStringLiteral("挂帐金额不能大于售卡金额");
     default:
         return {};
     }
@@ -123,7 +124,26 @@ CardSaleResult sellCardInUnit(db::Db& db, const CardSaleRequest& q) {
 }
 } // namespace
 
+QDate proposedExpiry(db::Db& db, const QString& cardname, const QDate& today) {
+    const QVariantMap kind =
+        db.select(QStringLiteral("SELECT sfkind, monthnum FROM cardsportsetup WHERE cardname = :n "
+                                 "ORDER BY bh LIMIT 1"),
+                  {{"n", cardname.trimmed()}})
+            .value(0);
+    bool ok = false;
+    const int months = kind.value("monthnum").toString().trimmed().toInt(&ok);
+    if (kind.value("sfkind").toString().trimmed() == QStringLiteral("包月") && ok && months > 0)
+        return today.addMonths(months);
+    return today.addYears(1);
+}
+
 CardSaleResult sellCard(db::Db& db, const CardSaleRequest& q) {
+    // The sale amount is the most the member can owe for the card.
+    if (q.item && q.item->qkmoney > q.sellmoney) {
+        CardSaleResult r;
+        r.verdict = CardSaleVerdict::ItemAboveSale;
+        return r;
+    }
     try {
         return db::unitOfWork(db, [&] { return sellCardInUnit(db, q); });
     } catch (const db::DbError& e) {

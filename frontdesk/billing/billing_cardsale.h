@@ -34,7 +34,13 @@ struct CardSaleRequest {
     std::optional<Entry> item;
 };
 
-enum class CardSaleVerdict { Sold, CardIssued, NumberMissing, NumberDoubled };
+enum class CardSaleVerdict {
+    Sold,
+    CardIssued,
+    NumberMissing,
+    NumberDoubled,
+    ItemAboveSale, // the part put on account is more than the sale amount
+};
 
 struct CardSaleResult {
     CardSaleVerdict verdict = CardSaleVerdict::Sold;
@@ -45,7 +51,12 @@ struct CardSaleResult {
 // shop code + "KD" / "LS" + now as yyyyMMddhhmmss + the counter. Throws
 // db::DbError (nothing written).
 CardSaleResult sellCard(db::Db& db, const CardSaleRequest& req);
-// "此卡已发放完毕!" and the numbering messages.
+// "此卡已发放完毕!", the numbering messages and "挂帐金额不能大于售卡金额".
 QString cardSaleMessage(CardSaleVerdict v);
+
+// The expiry 售卡 proposes for a card of the kind: a fitness kind sold by the
+// month runs its months from today, every other kind a year. Throws
+// db::DbError.
+QDate proposedExpiry(db::Db& db, const QString& cardname, const QDate& today);
 
 } // namespace billing

@@ -46,11 +46,11 @@ void BillCover::clear() {
 }
 
 QString BillCover::targetLine(const QString& highlighted) const {
-    const auto it = lines_.constFind(highlighted.trimmed());
-    if (it != lines_.constEnd() && !it->cardPaid)
+    // due() is zero for card-paid lines and lines not committed here.
+    if (due(highlighted.trimmed()) > Money())
         return highlighted.trimmed();
     for (auto l = order_.crbegin(); l != order_.crend(); ++l)
-        if (!lines_.value(*l).cardPaid)
+        if (due(*l) > Money())
             return *l;
     return {};
 }

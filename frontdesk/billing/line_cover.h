@@ -34,11 +34,13 @@ public:
     void clear();
 
     // The line 挂帐 and 代金卷 act for: the highlighted line when it is a
-    // committed cash line, else the latest committed cash line; empty when
-    // there is none.
+    // committed cash line with cash still to pay, else the latest such line;
+    // empty when no line has cash to pay.
     QString targetLine(const QString& highlighted) const;
     // The line's cash still to pay: its worth less its items and cover.
     Money due(const QString& lsid) const;
+    // Some committed cash line still has cash to pay.
+    bool anyDue() const { return !targetLine({}).isEmpty(); }
 
     void addItem(const QString& lsid, const Money& amount);
     void addUse(const VoucherDraw& use); // use.lsid names its line

@@ -275,8 +275,8 @@ TEST_F(AccountsWindows, OnAccountFromTheBillLowersWhatIsReceived) {
     b->SpeedButton13->click();
     EXPECT_EQ(b->gzje->text(), "25.00");
     EXPECT_EQ(b->edt_ssje->text(), "35.00");
-    EXPECT_FALSE(b->SpeedButton13->isEnabled());
-    EXPECT_FALSE(gz->limit.has_value()); // the hooks last one showing
+    EXPECT_TRUE(b->SpeedButton13->isEnabled()); // 35.00 of the line still to pay
+    EXPECT_FALSE(gz->limit.has_value());        // the hooks last one showing
     const QList<QVariantMap> rows = db().select("SELECT * FROM tbl_gzqk");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("sx").toString(), QStringLiteral("开单"));
@@ -460,7 +460,6 @@ protected:
             gz->reject();
         });
         b->SpeedButton13->click();
-        b->SpeedButton13->setEnabled(true); // as the next commit does
     }
     // 代金卷 with count one-time vouchers of ten; returns 项目金额 as shown.
     QString useVouchers(Tfrm_salevou* b, const char* count) {
@@ -580,6 +579,39 @@ TEST_F(LineCover, EntriesOfOneShowingCarryTheLineWithinItsLimit) {
     b->SpeedButton13->click();
 }
 
+// 挂帐 and 代金卷 act for the highlighted line while it has cash to pay, else
+// for the latest line that has; 挂帐 is offered while some line has.
+TEST_F(LineCover, TheLineWithCashStillToPayIsTheOneCoveredAndOffered) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    const QString first = b->committedLsids.value(0);
+    onAccount(b, {"60"});
+    EXPECT_FALSE(b->SpeedButton13->isEnabled()); // nothing left to pay
+    billLine(b, "40", false);
+    const QString second = b->committedLsids.value(1);
+    EXPECT_EQ(b->linesSet()->text("lsid"), second); // the line just committed
+    EXPECT_TRUE(b->SpeedButton13->isEnabled());
+    highlight(b, first); // paid in full: the second is the one
+    EXPECT_EQ(useVouchers(b, "1"), "40.00");
+    QString number, prefilled;
+    onAccount(b, {"10"}, &number, &prefilled);
+    EXPECT_EQ(number, second);
+    EXPECT_EQ(prefilled, "30.00");
+    EXPECT_TRUE(b->SpeedButton13->isEnabled()); // 20.00 of it still to pay
+    // The first line withdrawn with its item: 挂帐 stays offered for the second.
+    highlight(b, first);
+    messages_.answers = {ui::Answer::Yes};
+    b->SpeedButton5->click();
+    EXPECT_TRUE(b->SpeedButton13->isEnabled());
+    EXPECT_EQ(b->gzje->text(), "10.00");
+    EXPECT_EQ(b->edt_ssje->text(), "20.00");
+    saveLater(b);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2), "20.00");
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm").toString(), second);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", second}}), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 1);
+}
+
 TEST_F(LineCover, CardSaleItemIsWrittenWithTheSaleOnly) {
     Tfrm_salevou* b = openBilling();
     b->PageControl1->setCurrentIndex(3);
@@ -611,5 +643,76 @@ TEST_F(LineCover, CardSaleItemIsWrittenWithTheSaleOnly) {
     b->close();
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
 }
+
+// The part of a card sale put on account stands for the amount and the
+// member it was raised on: another amount or member drops it, and the sale
+// then owes nothing.
+struct HeldPartCase {
+    const char* name;
+    std::function<void(Tfrm_salevou*)> change; // after the part was held
+    const char* owed;                          // the item written with the sale ("": none)
+    const char* memno;                         // the card's member
+};
+class HeldCardSalePart : public LineCover, public ::testing::WithParamInterface<HeldPartCase> {};
+
+TEST_P(HeldCardSalePart, GoesWithAnotherAmountOrMember) {
+    const HeldPartCase& c = GetParam();
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    db().insert(
+        "tbl_selldraw",
+        {{"cardname", QStringLiteral("金卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+    Tfrm_salevou* b = openBilling();
+    b->PageControl1->setCurrentIndex(3);
+    type(b->Edit6, "z");
+    enter(b->Edit6); // 张三
+    b->Edit3->setText(QStringLiteral("金卡"));
+    type(b->Edit4, "C900");
+    b->sellmoney->setText("300");
+    auto* gz = start<TFrmgz>("TFrmgz");
+    ui::pushDialogScript([=](QDialog&) {
+        gz->LabeledEdit2->setText("100");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    b->sb_xgClick();
+    ASSERT_TRUE(b->cardSaleItem.has_value());
+    c.change(b);
+    b->Edit5->setText("1");
+    b->mmqr->setText("1");
+    b->surmoney->setText("300");
+    b->cardyj->setText("0");
+    type(b->sellname, "lm");
+    enter(b->sellname);
+    messages_.clear();
+    b->sb_xz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(db().scalar("SELECT memno FROM tbl_cardgrant WHERE cardid = 'C900'").toString(),
+              c.memno);
+    const QList<QVariantMap> items = db().select("SELECT qkmoney, memname FROM tbl_gzqk");
+    if (QString(c.owed).isEmpty()) {
+        EXPECT_TRUE(items.isEmpty());
+    } else {
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(Money::fromVariant(items[0].value("qkmoney")).toString(2), c.owed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldCardSalePart,
+    ::testing::Values(HeldPartCase{"unchanged", [](Tfrm_salevou*) {}, "100.00", "M001"},
+                      HeldPartCase{"amount_lowered",
+                                   [](Tfrm_salevou* b) { b->sellmoney->setText("50"); }, "",
+                                   "M001"},
+                      HeldPartCase{"other_member",
+                                   [](Tfrm_salevou* b) {
+                                       b->Edit6->setFocus();
+                                       b->Edit6->clear();
+                                       QTest::keyClicks(b->Edit6, "l");
+                                       QTest::keyClick(b->Edit6, Qt::Key_Return);
+                                       b->Edit3->setText(QStringLiteral("金卡"));
+                                       b->sellmoney->setText("300");
+                                   },
+                                   "", "M002"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

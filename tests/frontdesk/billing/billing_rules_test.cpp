@@ -732,6 +732,24 @@ TEST_F(BillingRules, CardSaleWritesItsOnAccountPartInItsUnit) {
               "450.00");
 }
 
+// The member cannot owe more for the card than it sells for.
+TEST_F(BillingRules, CardSaleRefusesAnOnAccountPartAboveTheSaleAmount) {
+    CardSaleRequest q = saleRequest();
+    Entry item;
+    item.qkmoney = Money::fromString("450.01");
+    item.flag = "1";
+    item.sx = QStringLiteral("开单");
+    item.fsrq = QDate(2006, 3, 1);
+    q.item = item;
+    EXPECT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::ItemAboveSale);
+    EXPECT_EQ(cardSaleMessage(CardSaleVerdict::ItemAboveSale),
+              QStringLiteral("挂帐金额不能大于售卡金额"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'C777'"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
+    q.item->qkmoney = Money::fromString("450");
+    EXPECT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::Sold);
+}
+
 } // namespace
 
 namespace {

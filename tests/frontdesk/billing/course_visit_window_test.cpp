@@ -632,4 +632,59 @@ TEST_F(CourseVisitWindows, GoodsOfTheLineBeingEnteredGoWithItsClearing) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM new_goods"), 0);
 }
 
+// Every way of giving up the line being entered takes the goods taken for
+// it along: its item was never sold.
+struct GiveUpCase {
+    const char* name;
+    std::function<void(Tfrm_salevou*)> giveUp;
+};
+class GoodsOfAnAbandonedLine : public CourseVisitWindows,
+                               public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(GoodsOfAnAbandonedLine, GoWithIt) {
+    presoldMask();
+    addService(db(), "S2", QStringLiteral("头部按摩"), "tbam");
+    addPrice(db(), QStringLiteral("金卡"), "S2", "40");
+    type(w->cardid, "C001");
+    enter(w->cardid);
+    type(w->password, "123");
+    enter(w->password);
+    type(w->mrsname, "lm");
+    enter(w->mrsname);
+    enter(w->zlname);
+    enter(w->prokind);
+    type(w->procode, "mb");
+    enter(w->procode);
+    ASSERT_EQ(w->procode->text(), QStringLiteral("面部护理"));
+    const QString line = w->lsid->text();
+    ui::pushDialogScript([](QDialog& d) {
+        auto& g = static_cast<Tfrm_usegoods&>(d);
+        g.SpeedButton1->click();
+        g.SpeedButton3->click();
+        g.SpeedButton2->click();
+    });
+    w->SpeedButton10->click();
+    ASSERT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods WHERE lsid = :l", {{"l", line}}), 1);
+    GetParam().giveUp(w);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GoodsOfAnAbandonedLine,
+    ::testing::Values(
+        GiveUpCase{"kind_changed",
+                   [](Tfrm_salevou* w) { w->prokind->setCurrentText(QStringLiteral("货品")); }},
+        GiveUpCase{"tab_changed", [](Tfrm_salevou* w) { w->PageControl1->setCurrentIndex(3); }},
+        GiveUpCase{"cleared", [](Tfrm_salevou* w) { w->SpeedButton6->click(); }},
+        GiveUpCase{"another_item",
+                   [](Tfrm_salevou* w) {
+                       w->procode->setFocus();
+                       w->procode->clear();
+                       QTest::keyClicks(w->procode, "tb");
+                       QTest::keyClick(w->procode, Qt::Key_Return);
+                       ASSERT_EQ(w->procode->text(), QStringLiteral("头部按摩"));
+                   }},
+        GiveUpCase{"window_closed", [](Tfrm_salevou* w) { w->SpeedButton9->click(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

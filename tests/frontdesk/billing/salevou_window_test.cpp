@@ -73,6 +73,13 @@ protected:
     int unsaved() {
         return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}});
     }
+    // Typed key by key, Chinese characters too.
+    void typeText(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->clear();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 
     Tfrm_salevou* w = nullptr;
 };
@@ -494,6 +501,43 @@ TEST_F(BillingWindow, WalkInCashBillByEnterKeepsTheItemKind) {
     EXPECT_EQ(w->prokind->currentText(), QStringLiteral("服务"));
 }
 
+// A walk-in billed by a typed name: the member list that finds nobody drops
+// down over the window without squeezing the bill's lines, and goes when the
+// cashier moves on; no list is left over the next bill.
+TEST_F(BillingWindow, WalkInNameTypedLeavesNoListBehind) {
+    w->cardid->setFocus();
+    enter(w->cardid);
+    enter(w->password);
+    QApplication::processEvents(); // the layout settled
+    const QRect lines = w->DBGrid1->geometry();
+    typeText(w->memcode, QStringLiteral("王五"));
+    EXPECT_TRUE(w->grid_member->isVisible()); // shown even when it finds nobody
+    QApplication::processEvents();
+    EXPECT_EQ(w->DBGrid1->geometry(), lines);
+    enter(w->memcode);
+    EXPECT_FALSE(w->grid_member->isVisible());
+    EXPECT_EQ(w->memcode->text(), QStringLiteral("王五"));
+    EXPECT_EQ(w->focusWidget(), w->mrsname);
+    // A list with members in it squeezes nothing either; Tab moves on without it.
+    type(w->memcode, "l");
+    ASSERT_TRUE(w->grid_member->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(w->DBGrid1->geometry(), lines);
+    QTest::keyClick(w->memcode, Qt::Key_Tab);
+    EXPECT_FALSE(w->grid_member->isVisible());
+    typeText(w->memcode, QStringLiteral("王五"));
+    billLine("mb", "1", "60", false);
+    ASSERT_EQ(unsaved(), 1);
+    typeText(w->memcode, QStringLiteral("王"));
+    ASSERT_TRUE(w->grid_member->isVisible());
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou WHERE memname = :n",
+                    {{"n", QStringLiteral("王")}}),
+              1);
+    EXPECT_FALSE(w->grid_member->isVisible());
+}
+
 TEST_F(BillingWindow, WithdrawOnAnEmptyBill) {
     w->SpeedButton5->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("记录为空,无需删除!"));
@@ -776,6 +820,41 @@ TEST_F(BillingWindow, SellACardFromTheCardSaleTab) {
     messages_.clear();
     w->sb_xz->click();
     EXPECT_TRUE(messages_.shown.isEmpty());
+}
+
+// 售卡 proposes the expiry of the kind picked: a fitness kind by the month
+// its months, any other kind a year.
+TEST_F(BillingWindow, CardSaleProposesTheExpiryOfTheKind) {
+    struct {
+        const char* kind;
+        const char* sfkind; // "": no fitness kind
+        const char* months;
+        QDate expiry;
+    } cases[] = {{"季卡", "包月", "3", QDate(2027, 3, 15)},
+                 {"次卡", "包次", "1", QDate(2027, 12, 15)},
+                 {"银卡", "", "", QDate(2027, 12, 15)}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.kind);
+        db().insert("tbl_card", {{"cardname", name}, {"cardmoney", "300"}, {"ynvolid", kYes}});
+        db().insert("tbl_selldraw",
+                    {{"cardname", name}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+        if (*c.sfkind)
+            db().insert("cardsportsetup", {{"bh", name},
+                                           {"cardname", name},
+                                           {"sfkind", QString::fromUtf8(c.sfkind)},
+                                           {"monthnum", c.months}});
+    }
+    w->PageControl1->setCurrentIndex(3);
+    for (const auto& c : cases) {
+        w->DateTimePicker2->setDate(QDate(2030, 1, 1));
+        type(w->Edit6, "l");
+        enter(w->Edit6); // the member, then the card kinds to pick from
+        ASSERT_EQ(w->lookupmode, 2);
+        ASSERT_TRUE(w->lookupSet()->locate(QStringLiteral("卡名称"), QString::fromUtf8(c.kind)));
+        enter(w->Edit3);
+        EXPECT_EQ(w->Edit3->text(), QString::fromUtf8(c.kind));
+        EXPECT_EQ(w->DateTimePicker2->date(), c.expiry) << c.kind;
+    }
 }
 
 TEST_F(BillingWindow, CardKindWithoutSaleCommissionCannotBePicked) {

@@ -256,6 +256,23 @@ cards::RechargeReceipt Tfrm_fillcard::receiptFromFields() const {
     return r;
 }
 
+std::optional<cards::RechargeReceipt> Tfrm_fillcard::receiptOfSelected() const {
+    db::DataSet* ds = session_.dm->ADOQ_fillcard;
+    if (!ds->isOpen() || ds->isEmpty() || ds->currentRow() < 0 || ds->atEnd())
+        return std::nullopt;
+    const QVariantMap row = ds->currentMap();
+    const auto text = [&](const char* column) { return row.value(column).toString().trimmed(); };
+    cards::RechargeReceipt r;
+    r.memno = text("memno");
+    r.memname = text("memname");
+    r.cardid = text("cardid");
+    r.cardname = text("cardname");
+    r.getmoney = shortestText(Money::fromVariant(row.value("getmoney")));
+    r.mrsname = text("mrsname");
+    r.filldate = QDate::fromString(text("filldate").left(10), QStringLiteral("yyyy-MM-dd"));
+    return r;
+}
+
 void Tfrm_fillcard::sb_czClick() {
     cards::RechargeRequest req;
     req.check = check_;
@@ -298,8 +315,6 @@ void Tfrm_fillcard::sb_czClick() {
         return;
     }
     const QString saved = r.row.value("lsid").toString().trimmed();
-    lastSaved_ = receiptFromFields();
-    lastSaved_->cardname = r.row.value("cardname").toString();
     ui::statusNote(this, QStringLiteral("充值已保存：卡 %1 充值 %2")
                              .arg(r.row.value("cardid").toString(),
                                   shortestText(Money::fromVariant(r.row.value("fillmoney")))));
@@ -331,11 +346,12 @@ void Tfrm_fillcard::sb_cxClick() {
 void Tfrm_fillcard::sb_dyClick() {
     cards::RechargeReceipt r = receiptFromFields();
     // 充值 empties the fields: with nothing in them the receipt is the
-    // recharge just saved here.
+    // recharge selected in the list (the one just saved, after 充值).
     const bool empty = r.memno.trimmed().isEmpty() && r.cardid.trimmed().isEmpty() &&
                        r.getmoney.trimmed().isEmpty() && r.mrsname.trimmed().isEmpty();
-    if (empty && lastSaved_)
-        r = *lastSaved_;
+    if (empty)
+        if (const std::optional<cards::RechargeReceipt> selected = receiptOfSelected())
+            r = *selected;
     r.shopname = session_.shop.company;
     r.phone = session_.shop.shopphone;
     r.address = session_.shop.shopaddress;

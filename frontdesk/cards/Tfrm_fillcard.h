@@ -55,9 +55,10 @@ private:
     void forgetCheck();
     void showCommission();
     cards::RechargeReceipt receiptFromFields() const;
+    // The receipt of the recharge selected in the list, if one is.
+    std::optional<cards::RechargeReceipt> receiptOfSelected() const;
 
     cards::CardCheck check_;
-    std::optional<cards::CommissionRule> rule_;       // kept from the check to the next recharge
-    std::optional<cards::RechargeReceipt> lastSaved_; // the recharge this window saved last
-    QString pickedNo_, pickedName_; // the employee last picked for mrsname
+    std::optional<cards::CommissionRule> rule_; // kept from the check to the next recharge
+    QString pickedNo_, pickedName_;             // the employee last picked for mrsname
 };

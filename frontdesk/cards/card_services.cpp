@@ -494,7 +494,10 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
             holder = {req.pickedHolder->memno.trimmed(), req.pickedHolder->memcode.trimmed(),
                       req.pickedHolder->memname.trimmed()};
         const int n = db.execAffected(
-            QStringLiteral("UPDATE tbl_cardgrant SET cardname = :k, memno = :m, memcode = :c, "
+            // The card takes the new kind's cardkind with its name: a card
+            // moved to a fitness kind is a fitness card, and back.
+            QStringLiteral("UPDATE tbl_cardgrant SET cardname = :k, cardkind = (SELECT cardkind "
+                           "FROM tbl_card WHERE cardname = :k), memno = :m, memcode = :c, "
                            "memname = :nm, surmoney = :b WHERE cardid = :id "
                            "AND ROUND(COALESCE(surmoney, 0), 4) = ROUND(:old, 4)"),
             {{"k", req.newCardname.trimmed()},

@@ -376,6 +376,26 @@ TEST_F(RechargeWindow, ReceiptFromTheFieldsAndAfterTheRecharge) {
     EXPECT_NE(printer_.last()->find(QStringLiteral("收取金额:950")), nullptr);
 }
 
+// With the fields emptied, the receipt is the recharge selected in the
+// list, never one deleted since.
+TEST_F(RechargeWindow, ReceiptWithEmptyFieldsIsTheSelectedRecharge) {
+    for (const char* amount : {"500", "300"}) {
+        checkCard("wf", "C1");
+        amounts(amount, amount);
+        w->sb_cz->click();
+    }
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 2);
+    ASSERT_EQ(dm->ADOQ_fillcard->text("getmoney").left(3), "300"); // the one just saved
+    w->sb_sc->click();                                             // answered Yes twice
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), 1);
+    w->sb_dy->click();
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("收取金额:500")), nullptr);
+    EXPECT_EQ(printer_.last()->find(QStringLiteral("收取金额:300")), nullptr);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("卡 名 称:金卡")), nullptr);
+    EXPECT_NE(printer_.last()->find(QStringLiteral("充值日期:2026-06-15")), nullptr);
+}
+
 TEST_F(RechargeWindow, QueryDialogFiltersTheList) {
     checkCard("wf", "C1");
     amounts("300", "300");
@@ -742,6 +762,30 @@ TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
     EXPECT_EQ(rec[0].value("oldmemno").toString(), "M1");
     EXPECT_EQ(rec[0].value("newmemno").toString(), "M2");
     EXPECT_EQ(rec[0].value("operno").toString(), "9999");
+}
+
+// A card moved to another kind takes that kind's card kind: a stored-value
+// card moved to a fitness kind is a fitness card, and back.
+TEST_F(CardServiceWindows, TransferGivesTheCardTheKindsCardKind) {
+    db().insert("tbl_card", {{"cardkind", QStringLiteral("健身")},
+                             {"cardname", QStringLiteral("月卡")},
+                             {"ynvolid", kYes}});
+    TZhuanKa_F w(session(), frm_main);
+    w.show();
+    for (const auto& [kind, cardkind] : {std::pair{"月卡", "健身"}, std::pair{"金卡", "金额卡"}}) {
+        w.memcode->clear();
+        QTest::keyClicks(w.memcode, "wf");
+        QTest::keyClick(w.memcode, Qt::Key_Return);
+        ASSERT_EQ(w.cardid->text(), "C1");
+        w.newcardname->setCurrentText(QString::fromUtf8(kind));
+        messages_.clear();
+        w.sb_qd->click();
+        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+        const QVariantMap card =
+            db().select("SELECT cardname, cardkind FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+        EXPECT_EQ(card.value("cardname").toString(), QString::fromUtf8(kind));
+        EXPECT_EQ(card.value("cardkind").toString(), QString::fromUtf8(cardkind));
+    }
 }
 
 TEST_F(CardServiceWindows, TransferOfABalanceSpentMeanwhileIsRefused) {

@@ -95,7 +95,11 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
     Edit5->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textEdited, this, &Tfrm_hyzg::Edit1Change);
+    // An edited code or card number is no picked card: the member goes with it.
+    connect(Edit1, &QLineEdit::textEdited, this, [this] {
+        dropPick();
+        Edit1Change();
+    });
     connect(Edit1, &QLineEdit::returnPressed, this, &Tfrm_hyzg::Edit1KeyPress);
     connect(Edit2, &QLineEdit::textEdited, this, &Tfrm_hyzg::Edit2Change);
     connect(Edit2, &QLineEdit::returnPressed, this, &Tfrm_hyzg::Edit1KeyPress);
@@ -127,7 +131,7 @@ bool Tfrm_hyzg::eventFilter(QObject* o, QEvent* e) {
 
 void Tfrm_hyzg::FormShow() {
     DateTimePicker1->setDate(session_.now().date());
-    DateTimePicker2->setDate(session_.now().date());
+    DateTimePicker1Change();
     Edit1->setFocus();
     reload();
 }
@@ -166,7 +170,13 @@ void Tfrm_hyzg::DBGrid1DblClick() {
     Edit5->setFocus();
 }
 
+void Tfrm_hyzg::dropPick() {
+    Edit3->clear();
+    Edit4->clear();
+}
+
 void Tfrm_hyzg::Edit2Change() {
+    dropPick();
     member_->numberTyped(this,
                          [this](const QString& n) { return cardsByNumber(session_.db(), n); });
 }
@@ -217,8 +227,11 @@ void Tfrm_hyzg::DBGrid2DblClick() {
 }
 
 void Tfrm_hyzg::DateTimePicker1Change() {
-    if (!Edit9->text().trimmed().isEmpty())
-        DateTimePicker2->setDate(lockerReturnDate(DateTimePicker1->date(), Edit9->text()));
+    // The return date runs the months from the rental date, and never
+    // before: a later one may be chosen.
+    const QDate earliest = lockerReturnDate(DateTimePicker1->date(), Edit9->text());
+    DateTimePicker2->setMinimumDate(earliest);
+    DateTimePicker2->setDate(earliest);
 }
 
 void Tfrm_hyzg::BitBtn1Click() {
@@ -240,29 +253,24 @@ void Tfrm_hyzg::BitBtn1Click() {
         ui::showDbError(ex, this);
         return;
     }
-    switch (v) {
-    case RentVerdict::MissingMember:
-        ui::Messages::error(title, QStringLiteral("会员代号不能为空，请重新输入！"), this);
-        Edit1->setFocus();
+    if (v != RentVerdict::Rented) {
+        ui::Messages::error(title, rentMessage(v), this);
+        switch (v) {
+        case RentVerdict::MissingMember:
+        case RentVerdict::NotPicked:
+            Edit1->setFocus();
+            break;
+        case RentVerdict::MissingType:
+            Edit5->setFocus();
+            break;
+        case RentVerdict::BadMonths:
+            Edit9->setFocus();
+            break;
+        default:
+            Edit6->setFocus();
+            break;
+        }
         return;
-    case RentVerdict::MissingLocker:
-        ui::Messages::error(title, QStringLiteral("柜号不能为空，请重新输入！"), this);
-        Edit6->setFocus();
-        return;
-    case RentVerdict::MissingType:
-        ui::Messages::error(title, QStringLiteral("类型代码不能为空，请重新输入！"), this);
-        Edit5->setFocus();
-        return;
-    case RentVerdict::BadMonths:
-        ui::Messages::error(title, QStringLiteral("租用月数必须是大于0的整数！"), this);
-        Edit9->setFocus();
-        return;
-    case RentVerdict::Taken:
-        ui::Messages::error(title, QStringLiteral("柜号不存在或以被他人占用，请重新输入！"), this);
-        Edit6->setFocus();
-        return;
-    case RentVerdict::Rented:
-        break;
     }
     // After the commit: the rental is stored.
     ui::Messages::info(title, QStringLiteral("添加成功"), this);

@@ -40,12 +40,13 @@ public Q_SLOTS:
     void Edit2Change();
     void Edit5Change();
     void Edit5KeyPress();
-    void DateTimePicker1Change(); // 还柜日期 follows the months
+    void DateTimePicker1Change(); // 还柜日期 follows the rental date and the months
     void BitBtn1Click();
     void BitBtn3Click();
 
 private:
     void reload();
+    void dropPick(); // the member of a card no longer picked
     std::unique_ptr<club_ui::MemberPart> member_;
 
 protected:

@@ -13,11 +13,15 @@ namespace {
 const QString kFitnessKind = QStringLiteral("健身");
 
 // Drops the fitness card kind `name` from tbl_card (and its sale
-// commission), unless a card of it was issued.
+// commission), unless a card of it was issued or a kind still names it (two
+// numbers could share a name before names were kept apart).
 void dropFitnessCardKind(db::Db& db, const QString& name) {
     const db::Params p{{"n", name}, {"k", kFitnessKind}};
     if (name.isEmpty() ||
-        db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardname = :n"), {{"n", name}}))
+        db.exists(QStringLiteral("SELECT 1 FROM tbl_cardgrant WHERE cardname = :n"),
+                  {{"n", name}}) ||
+        db.exists(QStringLiteral("SELECT 1 FROM cardsportsetup WHERE TRIM(cardname) = :n"),
+                  {{"n", name}}))
         return;
     if (db.execAffected(
             QStringLiteral("DELETE FROM tbl_card WHERE cardname = :n AND cardkind = :k"), p) == 1)
@@ -34,6 +38,8 @@ QString cardKindMessage(CardKindVerdict v) {
         return QStringLiteral("价格必须是数字，请重新输入！");
     case CardKindVerdict::NameTaken:
         return QStringLiteral("此卡名称已是其它会员卡类别，请换一个名称！");
+    case CardKindVerdict::NameHeld:
+        return QStringLiteral("此卡名称已被其它编号使用，请换一个名称！");
     case CardKindVerdict::Saved:
         break;
     }
@@ -72,6 +78,11 @@ CardKindVerdict saveCardKind(db::Db& db, const CardKind& k) {
             QStringLiteral("SELECT cardkind FROM tbl_card WHERE cardname = :n"), {{"n", name}});
         if (kind.isValid() && kind.toString().trimmed() != kFitnessKind)
             return CardKindVerdict::NameTaken;
+        // The card kind is one per name: two numbers cannot share it.
+        if (db.exists(QStringLiteral(
+                          "SELECT 1 FROM cardsportsetup WHERE TRIM(cardname) = :n AND bh <> :bh"),
+                      {{"n", name}, {"bh", bh}}))
+            return CardKindVerdict::NameHeld;
         const QVariant before = db.scalar(
             QStringLiteral("SELECT cardname FROM cardsportsetup WHERE bh = :bh"), {{"bh", bh}});
         if (db.update(QStringLiteral("cardsportsetup"), values, QStringLiteral("bh = :bh"),
@@ -161,6 +172,8 @@ QString cardDeleteMessage(CardDelete v) {
         return QStringLiteral("此卡尚有余额,不能删除!");
     case CardDelete::HasBills:
         return QStringLiteral("此卡已有消费记录,不能删除!");
+    case CardDelete::HasSale:
+        return QStringLiteral("此卡已有售卡记录,不能删除!");
     case CardDelete::HasRecharges:
         return QStringLiteral("此卡已有充值记录,不能删除!");
     case CardDelete::HasRefund:
@@ -184,8 +197,12 @@ CardDelete deleteFitnessCard(db::Db& db, const QString& cardid) {
             return CardDelete::Gone;
         if (!Money::fromVariant(card.first().value("surmoney")).isZero())
             return CardDelete::HasBalance;
-        if (db.exists(QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE cardid = :c"), p))
+        if (db.exists(QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE cardid = :c AND "
+                                     "COALESCE(prokind, '') <> :sale"),
+                      {{"c", cardid}, {"sale", QStringLiteral("售卡")}}))
             return CardDelete::HasBills;
+        if (db.exists(QStringLiteral("SELECT 1 FROM tbl_salevoumx WHERE cardid = :c"), p))
+            return CardDelete::HasSale;
         if (db.exists(QStringLiteral("SELECT 1 FROM tbl_fillcard WHERE cardid = :c"), p))
             return CardDelete::HasRecharges;
         if (db.exists(QStringLiteral("SELECT 1 FROM tbl_backcard WHERE cardid = :c"), p))

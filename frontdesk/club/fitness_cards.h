@@ -17,14 +17,15 @@ enum class CardKindVerdict {
     EmptyNumber, // number or name empty: "信息为空,无法继续进行!"
     BadPrice,    // "价格必须是数字，请重新输入！"
     NameTaken,   // a member card kind of another kind has the name
+    NameHeld,    // another fitness kind (another number) has the name
 };
 // The message of a refused save (empty for Saved).
 QString cardKindMessage(CardKindVerdict v);
-// 保存: adds the kind, or changes the one with its number. The kind is
-// also the card kind "健身" of tbl_card (with its sale commission row), so
-// 售卡开单 can issue it: price as the card's amount, the discount as its
-// discount. A renamed kind's old card kind goes when no card was issued of
-// it.
+// 保存: adds the kind, or changes the one with its number; a name another
+// number holds is refused. The kind is also the card kind "健身" of
+// tbl_card (with its sale commission row), so 售卡开单 can issue it: price
+// as the card's amount, the discount as its discount. A renamed kind's old
+// card kind goes when no card was issued of it.
 CardKindVerdict saveCardKind(db::Db& db, const CardKind& k);
 QList<QVariantMap> cardKinds(db::Db& db);
 // Deletes kind `bh`, and its card kind when no card was issued of it;
@@ -49,14 +50,15 @@ enum class CardDelete {
     Deleted,
     HasBalance,   // "此卡尚有余额,不能删除!"
     HasBills,     // "此卡已有消费记录,不能删除!"
+    HasSale,      // "此卡已有售卡记录,不能删除!": sold on a bill, not used since
     HasRecharges, // "此卡已有充值记录,不能删除!"
     HasRefund,    // "此卡已有退卡记录,不能删除!"
     Gone,
 };
 // The message of a refused delete (empty for Deleted).
 QString cardDeleteMessage(CardDelete v);
-// Deletes an issued fitness card that has no balance, bill lines, recharges
-// or refund; those keep their card.
+// Deletes an issued fitness card that has no balance, bill lines (its own
+// sale among them), recharges or refund; those keep their card.
 CardDelete deleteFitnessCard(db::Db& db, const QString& cardid);
 
 // Hand tags: all of them, and the edited row posted (added or changed by

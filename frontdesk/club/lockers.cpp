@@ -97,14 +97,35 @@ std::optional<int> rentalMonths(const QString& text) {
 }
 
 QDate lockerReturnDate(const QDate& start, const QString& months) {
-    bool ok = false;
-    const int m = months.trimmed().toInt(&ok);
-    return ok ? start.addMonths(m) : start;
+    const std::optional<int> m = rentalMonths(months);
+    return m ? start.addMonths(*m) : start;
+}
+
+QString rentMessage(RentVerdict v) {
+    switch (v) {
+    case RentVerdict::MissingMember:
+        return QStringLiteral("会员代号不能为空，请重新输入！");
+    case RentVerdict::NotPicked:
+        return QStringLiteral("请先从会员卡列表中选择租柜的会员卡！");
+    case RentVerdict::MissingLocker:
+        return QStringLiteral("柜号不能为空，请重新输入！");
+    case RentVerdict::MissingType:
+        return QStringLiteral("类型代码不能为空，请重新输入！");
+    case RentVerdict::BadMonths:
+        return QStringLiteral("租用月数必须是大于0的整数！");
+    case RentVerdict::Taken:
+        return QStringLiteral("柜号不存在或以被他人占用，请重新输入！");
+    case RentVerdict::Rented:
+        break;
+    }
+    return {};
 }
 
 RentVerdict rentLocker(db::Db& db, const Rental& r) {
     if (r.hydh.trimmed().isEmpty())
         return RentVerdict::MissingMember;
+    if (r.hybh.trimmed().isEmpty())
+        return RentVerdict::NotPicked;
     const QString number = r.cwgbh.trimmed();
     if (number.isEmpty())
         return RentVerdict::MissingLocker;
@@ -113,13 +134,15 @@ RentVerdict rentLocker(db::Db& db, const Rental& r) {
     const std::optional<int> months = rentalMonths(r.ys);
     if (!months)
         return RentVerdict::BadMonths;
+    const QDate earliest = r.start.addMonths(*months);
+    const QString end = lockerDate(r.end.isValid() && r.end > earliest ? r.end : earliest);
     return db::unitOfWork(db, [&] {
         if (db.execAffected(
                 QStringLiteral("UPDATE tbl_cwgsz SET cwgzt = :u, cwgzysj = :s, dao = :e, "
                                "kh = :k WHERE cwgbh = :b AND cwgzt = :f"),
                 {{"u", QString::fromUtf8(kInUse)},
                  {"s", lockerDate(r.start)},
-                 {"e", lockerDate(r.end)},
+                 {"e", end},
                  {"k", r.kh.trimmed()},
                  {"b", number},
                  {"f", QString::fromUtf8(kFree)}}) != 1)
@@ -138,7 +161,7 @@ RentVerdict rentLocker(db::Db& db, const Rental& r) {
                                                 {"zj", locker.value("jg").toString().trimmed()},
                                                 {"ys", QString::number(*months)},
                                                 {"kssj", lockerDate(r.start)},
-                                                {"dqsj", lockerDate(r.end)},
+                                                {"dqsj", end},
                                                 {"cwgbh", number}});
         return RentVerdict::Rented;
     });

@@ -47,7 +47,7 @@ QList<QVariantMap> lockerQueryByNumber(db::Db& db, const QString& cwgbh);
 QList<QVariantMap> lockerQueryByState(db::Db& db, const QString& state);
 
 // The return date of a rental: the start plus the locker's months (a term
-// that is no whole number adds nothing).
+// that is no whole number above 0 adds nothing).
 QDate lockerReturnDate(const QDate& start, const QString& months);
 
 // The months of a rental as typed: a whole number above 0, else nothing.
@@ -64,6 +64,7 @@ struct Rental {
 enum class RentVerdict {
     Rented,
     MissingMember, // "会员代号不能为空，请重新输入！"
+    NotPicked,     // no card picked from the list (no member number)
     MissingLocker, // "柜号不能为空，请重新输入！"
     MissingType,   // "类型代码不能为空，请重新输入！"
     BadMonths,     // "租用月数必须是大于0的整数！"
@@ -72,8 +73,12 @@ enum class RentVerdict {
 // Takes the locker (an update checked on "空闲": two desks cannot rent it
 // twice) and writes the rental row, in one transaction: its type (the
 // locker's name) and rent are the locker's own. The locker's type lx stays.
-// Throws db::DbError with nothing written.
+// The return date is never before the start plus the months. Throws
+// db::DbError with nothing written.
 RentVerdict rentLocker(db::Db& db, const Rental& r);
+
+// The message of a refused rental.
+QString rentMessage(RentVerdict v);
 
 // The rentals whose hydh begins with `hydh` (all with an empty code), each
 // with its id.

@@ -433,6 +433,56 @@ TEST_F(Lockers, AFreeLockerFoundByNumberIsRentedForTheMonthsGiven) {
     EXPECT_EQ(r["kh"].toString(), "K1");
 }
 
+// A card number or code edited after the pick is no picked card: the rental
+// waits for a card picked again. The return date runs from the rental date
+// for the months, never earlier.
+TEST_F(Lockers, AnEditedCardDropsThePickAndTheReturnDateFollowsTheRentalDate) {
+    inWindow<Tfrm_hyzg>("n202", [&](Tfrm_hyzg& w) {
+        type(w.Edit1, "zs");
+        enter(w.Edit1);
+        ASSERT_EQ(w.Edit3->text(), "M1");
+        type(w.Edit2, "0");
+        EXPECT_EQ(w.Edit2->text(), "K10");
+        EXPECT_TRUE(w.Edit3->text().isEmpty());
+        EXPECT_TRUE(w.Edit4->text().isEmpty());
+        type(w.Edit5, "A7");
+        enter(w.Edit5);
+        ASSERT_EQ(w.Edit6->text(), "A7");
+        messages_.clear();
+        w.BitBtn1->click();
+        EXPECT_EQ(messages_.last(), QStringLiteral("请先从会员卡列表中选择租柜的会员卡！"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cwgzy"), 0);
+        EXPECT_EQ(value("SELECT cwgzt FROM tbl_cwgsz WHERE cwgbh = 'A7'"), QStringLiteral("空闲"));
+        // The code edited after a pick drops it as well.
+        w.Edit1->clear();
+        type(w.Edit1, "zs");
+        enter(w.Edit1);
+        ASSERT_EQ(w.Edit2->text(), "K1");
+        type(w.Edit1, "x");
+        EXPECT_TRUE(w.Edit3->text().isEmpty());
+        w.Edit1->clear();
+        type(w.Edit1, "zs");
+        enter(w.Edit1);
+        ASSERT_EQ(w.Edit3->text(), "M1");
+
+        w.DateTimePicker1->setDate(QDate(2027, 1, 31));
+        EXPECT_EQ(w.DateTimePicker2->date(), QDate(2027, 3, 31)); // the locker's 2 months
+        w.DateTimePicker2->setDate(QDate(2027, 1, 1));
+        EXPECT_EQ(w.DateTimePicker2->date(), QDate(2027, 3, 31));
+        w.Edit9->clear();
+        type(w.Edit9, "1");
+        EXPECT_EQ(w.DateTimePicker2->date(), QDate(2027, 2, 28));
+        w.DateTimePicker2->setDate(QDate(2027, 3, 10)); // a later one stands
+        w.BitBtn1->click();
+        EXPECT_EQ(messages_.last(), QStringLiteral("添加成功"));
+    });
+    const QVariantMap r = db().select("SELECT hybh, kh, kssj, dqsj FROM tbl_cwgzy").value(0);
+    EXPECT_EQ(r["hybh"].toString(), "M1");
+    EXPECT_EQ(r["kh"].toString(), "K1");
+    EXPECT_EQ(r["kssj"].toString(), "2027-01-31");
+    EXPECT_EQ(r["dqsj"].toString(), "2027-03-10");
+}
+
 // ---- training
 
 TEST_F(ClubEntry, TrainingItemsByEnterAndAPlanOnATypedCardNumber) {

@@ -86,6 +86,7 @@ struct RentCase {
     const char* number;
     bool takeFirst; // A1 rented before
     RentVerdict verdict;
+    bool picked = true; // a card (with its member) picked from the list
 };
 class RentCases : public Lockers, public ::testing::WithParamInterface<RentCase> {};
 
@@ -93,23 +94,28 @@ TEST_P(RentCases, Case) {
     const RentCase& c = GetParam();
     if (c.takeFirst)
         ASSERT_EQ(rentLocker(db(), rental("A1")), RentVerdict::Rented);
-    EXPECT_EQ(rentLocker(db(), rental(QString::fromUtf8(c.number))), c.verdict);
+    Rental r = rental(QString::fromUtf8(c.number));
+    if (!c.picked)
+        r.hybh.clear();
+    EXPECT_EQ(rentLocker(db(), r), c.verdict);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cwgzy"),
               (c.takeFirst ? 1 : 0) + (c.verdict == RentVerdict::Rented ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RentCases,
-                         ::testing::Values(RentCase{"free", "A1", false, RentVerdict::Rented},
-                                           RentCase{"in_use", "A1", true, RentVerdict::Taken},
-                                           RentCase{"unknown", "Z9", false, RentVerdict::Taken},
-                                           RentCase{"empty", " ", false,
-                                                    RentVerdict::MissingLocker}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RentCases,
+    ::testing::Values(RentCase{"free", "A1", false, RentVerdict::Rented},
+                      RentCase{"in_use", "A1", true, RentVerdict::Taken},
+                      RentCase{"unknown", "Z9", false, RentVerdict::Taken},
+                      RentCase{"empty", " ", false, RentVerdict::MissingLocker},
+                      RentCase{"no_card_picked", "A1", false, RentVerdict::NotPicked, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Lockers, RentAndCancelKeepTheTypeAndFreeTheRentedLockerOfTwoNamesakes) {
     Rental r = rental("A2");
     r.start = QDate(2024, 1, 31);
-    r.end = lockerReturnDate(r.start, "1");
+    r.ys = "1";
+    r.end = lockerReturnDate(r.start, r.ys);
     EXPECT_EQ(r.end, QDate(2024, 2, 29));
     ASSERT_EQ(rentLocker(db(), r), RentVerdict::Rented);
     QVariantMap a2 = locker("A2");
@@ -149,6 +155,28 @@ TEST_F(Lockers, TypeAndRentAreTheLockersAndTheMonthsMustBeWhole) {
     EXPECT_EQ(lockersByCode(db(), "A2").size(), 1);
     EXPECT_EQ(lockersByCode(db(), QStringLiteral("一号")).size(), 2);
     EXPECT_TRUE(lockersByCode(db(), "Z").isEmpty());
+}
+
+// The return date runs the months from the rental date, never less; a later
+// one stands.
+TEST_F(Lockers, ReturnDateIsNeverBeforeTheMonthsRunOut) {
+    struct {
+        const char* number;
+        QDate end;
+        const char* stored;
+    } cases[] = {{"A1", QDate(2026, 12, 1), "2027-12-15"},   // before the rental date
+                 {"A2", QDate(2027, 12, 31), "2027-12-31"}}; // after the months
+    for (const auto& c : cases) {
+        Rental r = rental(c.number);
+        r.end = c.end;
+        ASSERT_EQ(rentLocker(db(), r), RentVerdict::Rented) << c.number;
+        EXPECT_EQ(locker(c.number)["dao"].toString(), c.stored) << c.number;
+        EXPECT_EQ(db().scalar("SELECT dqsj FROM tbl_cwgzy WHERE cwgbh = :b", {{"b", c.number}})
+                      .toString(),
+                  c.stored)
+            << c.number;
+    }
+    EXPECT_EQ(lockerReturnDate(QDate(2026, 12, 15), "-1"), QDate(2026, 12, 15));
 }
 
 TEST_F(Lockers, ARentalRowWithoutNumberFreesTheFirstLockerOfItsName) {
@@ -508,17 +536,28 @@ TEST_F(FitnessCards, DeleteRefusesCardsWithMoneyOrHistory) {
     addCard(db(), "K3", "c", "2027-01-01");
     addCard(db(), "K4", "d", "2027-01-01");
     addCard(db(), "K5", "e", "2027-01-01");
+    addCard(db(), "K6", "f", "2027-01-01");
     db().insert("tbl_salevoumx", {{"saleid", "S1"}, {"lsid", "L1"}, {"cardid", "K2"}});
     db().insert("tbl_fillcard", {{"lsid", "F1"}, {"cardid", "K3"}});
     db().insert("tbl_backcard", {{"cardid", "K4"}});
+    // K6 was only sold: its sale is the history that keeps it.
+    db().insert(
+        "tbl_salevoumx",
+        {{"saleid", "S2"}, {"lsid", "L2"}, {"cardid", "K6"}, {"prokind", QStringLiteral("售卡")}});
     EXPECT_EQ(deleteFitnessCard(db(), "K1"), CardDelete::HasBalance);
     EXPECT_EQ(deleteFitnessCard(db(), "K2"), CardDelete::HasBills);
+    EXPECT_EQ(deleteFitnessCard(db(), "K6"), CardDelete::HasSale);
+    EXPECT_EQ(cardDeleteMessage(CardDelete::HasSale), QStringLiteral("此卡已有售卡记录,不能删除!"));
+    db().insert(
+        "tbl_salevoumx",
+        {{"saleid", "S3"}, {"lsid", "L3"}, {"cardid", "K6"}, {"prokind", QStringLiteral("服务")}});
+    EXPECT_EQ(deleteFitnessCard(db(), "K6"), CardDelete::HasBills); // used since
     EXPECT_EQ(deleteFitnessCard(db(), "K3"), CardDelete::HasRecharges);
     EXPECT_EQ(deleteFitnessCard(db(), "K4"), CardDelete::HasRefund);
     EXPECT_EQ(deleteFitnessCard(db(), "K5"), CardDelete::Deleted);
     EXPECT_EQ(deleteFitnessCard(db(), "K5"), CardDelete::Gone);
     EXPECT_EQ(cardDeleteMessage(CardDelete::HasBalance), QStringLiteral("此卡尚有余额,不能删除!"));
-    EXPECT_EQ(fitnessCards(db(), {}).size(), 4);
+    EXPECT_EQ(fitnessCards(db(), {}).size(), 5);
     EXPECT_EQ(fitnessCards(db(), {{}, {}, {}, " K2 ", {}}).size(), 1);
 }
 
@@ -618,6 +657,37 @@ TEST_F(FitnessCards, KindIsTheCardKindTheCardSaleIssues) {
     ASSERT_TRUE(deleteCardKind(db(), "01"));
     EXPECT_EQ(kind(QStringLiteral("季卡")).size(), 1);
     EXPECT_TRUE(cardKinds(db()).isEmpty());
+}
+
+// A card kind is one per name: a name another number holds is refused, and
+// namesakes stored before that keep their card kind while either is left.
+TEST_F(FitnessCards, ANameIsOneNumbersKind) {
+    CardKind k;
+    k.bh = "01";
+    k.cardname = QStringLiteral("月卡");
+    k.je = "300";
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    k.bh = "02";
+    k.cardname = QStringLiteral(" 月卡 ");
+    EXPECT_EQ(saveCardKind(db(), k), CardKindVerdict::NameHeld);
+    EXPECT_EQ(cardKindMessage(CardKindVerdict::NameHeld),
+              QStringLiteral("此卡名称已被其它编号使用，请换一个名称！"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM cardsportsetup"), 1);
+    k.bh = "01"; // its own number: a change
+    k.je = "280";
+    EXPECT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    // Namesakes from before: deleting or renaming one leaves the other's kind.
+    db().insert("cardsportsetup", {{"bh", "03"}, {"cardname", QStringLiteral("月卡")}});
+    const QString cardKind = QStringLiteral("SELECT COUNT(*) FROM tbl_card WHERE cardname = :n");
+    ASSERT_TRUE(deleteCardKind(db(), "01"));
+    EXPECT_EQ(count(db(), cardKind, {{"n", QStringLiteral("月卡")}}), 1);
+    db().insert("cardsportsetup", {{"bh", "04"}, {"cardname", QStringLiteral("月卡")}});
+    k.bh = "03";
+    k.cardname = QStringLiteral("季卡");
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    EXPECT_EQ(count(db(), cardKind, {{"n", QStringLiteral("月卡")}}), 1);
+    ASSERT_TRUE(deleteCardKind(db(), "04"));
+    EXPECT_EQ(count(db(), cardKind, {{"n", QStringLiteral("月卡")}}), 0); // the last one gone
 }
 
 TEST_F(FitnessCards, KindSavedAndChangedByNumber) {

@@ -15,6 +15,7 @@
 #include "common/ui/dialogs.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/club/TBaoJing_F.h"
 #include "frontdesk/club/TF_JSXiao.h"
 #include "frontdesk/club/TJiFen_F.h"
@@ -315,6 +316,51 @@ TEST_F(ClubCards, CardQueryDeletesOnlyACardWithoutMoneyOrHistory) {
     w.BitBtn2->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardgrant"), 1);
     EXPECT_TRUE(w.DBGrid1->rows().isEmpty());
+}
+
+// A fitness card only sold (no use since) is kept by its sale, and the
+// refusal says so.
+TEST_F(ClubCards, CardQueryNamesTheSaleThatKeepsASoldCard) {
+    db().insert("tbl_card", {{"cardkind", QStringLiteral("健身")},
+                             {"cardname", QStringLiteral("月卡")},
+                             {"ynvolid", QStringLiteral("是")}});
+    billing::CardSaleRequest q;
+    q.memno = "M1";
+    q.memname = QStringLiteral("张三");
+    q.memcode = "zs";
+    q.cardname = QStringLiteral("月卡");
+    q.cardid = "K9";
+    q.password = "1";
+    q.voldate = QDate(2027, 3, 15);
+    q.sellmoney = Money::fromString("300");
+    q.shopcode = "B";
+    q.now = session().now();
+    ASSERT_EQ(billing::sellCard(db(), q).verdict, billing::CardSaleVerdict::Sold);
+    Tsportcardq_frm w(session(), frm_main);
+    w.show();
+    w.Edit5->setText("K9");
+    w.BitBtn3->click();
+    ASSERT_EQ(w.DBGrid1->rows().size(), 1);
+    messages_.clear();
+    w.BitBtn2->click(); // answered Yes
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡已有售卡记录,不能删除!"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'K9'"), 1);
+}
+
+// A kind's name is its number's own: another number cannot take it.
+TEST_F(ClubCards, CardKindNameOfAnotherNumberIsRefused) {
+    Tcardsetupsport_frm w(session(), frm_main);
+    w.show();
+    for (const char* bh : {"01", "02"}) {
+        w.Edit1->setText(bh);
+        w.ComboBox1->setEditText(QStringLiteral("月卡"));
+        w.Edit4->setText("300");
+        messages_.clear();
+        w.BitBtn3->click();
+    }
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡名称已被其它编号使用，请换一个名称！"));
+    ASSERT_EQ(w.DBGrid1->rows().size(), 1);
+    EXPECT_EQ(w.DBGrid1->rows()[0]["bh"].toString(), "01");
 }
 
 TEST_F(ClubCards, CardKindSavedThenChangedByNumber) {

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "common/platform/clock.h"
 #include "common/security/password.h"
@@ -222,6 +223,42 @@ void fillVoucherUseLines(db::Db& db) {
 
 // ---- end of voucher uses tied to their cash line
 
+// ---- fitness card kinds as card kinds
+
+// A fitness card kind saved before each kind was also a card kind of
+// tbl_card gets its card kind "健身" (price, discount, valid) and a sale
+// commission row, as saving it now gives, so 售卡开单 can issue it. A name a
+// card kind of another kind holds is left as it is; of two numbers sharing a
+// name, the first number's kind counts.
+void mirrorFitnessCardKinds(db::Db& db) {
+    const QList<QVariantMap> kinds = db.select(QStringLiteral(
+        "SELECT cardname, je, zk FROM cardsportsetup WHERE NOT EXISTS (SELECT 1 FROM tbl_card c "
+        "WHERE c.cardname = TRIM(cardsportsetup.cardname)) ORDER BY bh"));
+    QStringList done;
+    for (const QVariantMap& k : kinds) {
+        const QString name = k.value("cardname").toString().trimmed();
+        if (name.isEmpty() || done.contains(name))
+            continue;
+        done << name;
+        bool zkOk = false;
+        const double discount = k.value("zk").toString().trimmed().toDouble(&zkOk);
+        db.insert(
+            QStringLiteral("tbl_card"),
+            {{"cardkind", QStringLiteral("健身")},
+             {"cardname", name},
+             {"cardmoney", k.value("je").isNull() ? QVariant(QMetaType::fromType<QString>())
+                                                  : Money::fromVariant(k.value("je")).toVariant()},
+             {"discount", zkOk ? QVariant(discount) : QVariant()},
+             {"ynvolid", QStringLiteral("是")}});
+        if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_selldraw WHERE cardname = :n"),
+                       {{"n", name}}))
+            db.insert(QStringLiteral("tbl_selldraw"),
+                      {{"cardname", name}, {"tnum", 0.0}, {"flag", QStringLiteral("提成率")}});
+    }
+}
+
+// ---- end of fitness card kinds as card kinds
+
 } // namespace
 
 QStringList schemaStatements(db::Engine engine) {
@@ -262,6 +299,7 @@ void applySchema(db::Db& db) {
         stock::rebuild(db);
         if (useLines)
             fillVoucherUseLines(db);
+        mirrorFitnessCardKinds(db);
     });
     db.forgetTableInfo();
 }

@@ -61,6 +61,18 @@ protected:
     // card (or none, then the member) when the bill has none yet, the staff,
     // the service "mb", and the amount charged, committed by Enter.
     void billLine(Tfrm_salevou* w, const QString& charged, bool card) {
+        enterItem(w, card);
+        w->ynsub->setCurrentText(card ? QStringLiteral("是") : QStringLiteral("否"));
+        enter(w->ynsub);
+        enter(w->ynpoint);
+        type(w->salenum, "1");
+        enter(w->salenum);
+        w->edt_kwje->setText(charged);
+        enter(w->edt_kwje);
+    }
+    // The line up to its item: the card (or the member) when the bill has
+    // none yet, the staff and the service "mb" picked.
+    void enterItem(Tfrm_salevou* w, bool card) {
         if (w->acceptedCard.isEmpty()) {
             type(w->cardid, card ? "C001" : "");
             enter(w->cardid);
@@ -79,13 +91,6 @@ protected:
         enter(w->prokind);
         type(w->procode, "mb");
         enter(w->procode);
-        w->ynsub->setCurrentText(card ? QStringLiteral("是") : QStringLiteral("否"));
-        enter(w->ynsub);
-        enter(w->ynpoint);
-        type(w->salenum, "1");
-        enter(w->salenum);
-        w->edt_kwje->setText(charged);
-        enter(w->edt_kwje);
     }
 
     print::RecordingPrinter printer_;

@@ -645,16 +645,7 @@ TEST_P(GoodsOfAnAbandonedLine, GoWithIt) {
     presoldMask();
     addService(db(), "S2", QStringLiteral("头部按摩"), "tbam");
     addPrice(db(), QStringLiteral("金卡"), "S2", "40");
-    type(w->cardid, "C001");
-    enter(w->cardid);
-    type(w->password, "123");
-    enter(w->password);
-    type(w->mrsname, "lm");
-    enter(w->mrsname);
-    enter(w->zlname);
-    enter(w->prokind);
-    type(w->procode, "mb");
-    enter(w->procode);
+    enterItem(w, true);
     ASSERT_EQ(w->procode->text(), QStringLiteral("面部护理"));
     const QString line = w->lsid->text();
     ui::pushDialogScript([](QDialog& d) {

@@ -18,7 +18,8 @@ void StockroomTest::SetUp() {
         return;
     writeIni("conn.ini", iniExtra());
     stockroom::resetTerminate();
-    started_ = stockroom::createStartObjects();
+    // As main() does: the login window shows while the later windows are made.
+    started_ = stockroom::createStartObjects(true);
 }
 
 void StockroomTest::TearDown() {

@@ -4,10 +4,10 @@
 
 namespace testing_support {
 
-// The back store as the program starts it, on the test database: conn.ini,
-// the main window Mainfrm, the data module DataFrm (connected through
-// conn.ini by the login window's creation), the login window Frmlogin and
-// every registered start-time window (nothing is shown). loginAs() logs an
+// The back store as main() starts it, on the test database: conn.ini, the
+// main window Mainfrm, the data module DataFrm (connected through conn.ini by
+// the login window's creation), the login window Frmlogin, shown while every
+// registered start-time window is made after it (hidden). loginAs() logs an
 // operator in through the login window.
 class StockroomTest : public UiTest {
 protected:

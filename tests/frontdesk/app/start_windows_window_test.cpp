@@ -1,5 +1,6 @@
 // Tests of the windows the front desk makes at start: after the login, and after a login again,
 // each works on the live connection.
+#include <QFile>
 #include <QWidget>
 
 #include "frontdesk/app/Tdm.h"
@@ -40,6 +41,34 @@ TEST_F(StartWindows, EachWorksAfterTheLoginAndAfterALoginAgain) {
     sweep();
     // A connection that was lost meanwhile is opened again at the next use.
     dm->ADOCon().close();
+    sweep();
+}
+
+// Settings that cannot be opened leave the windows on a closed connection
+// that says so at every use; the next good connect serves them again.
+TEST_F(StartWindows, AConnectThatFailsLeavesThemOnAClosedConnectionThatSaysSo) {
+    ASSERT_TRUE(loginAdmin());
+    QFile ini(programDir() + "/databaseconnection.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[connect]\r\nProvider=SQLite\r\nData Source=not-there.sqlite3\r\n");
+    ini.close();
+    messages_.clear();
+    frontdesk::createSecondLogin();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("数据库连接不正确,请您重新设置！")});
+    EXPECT_FALSE(dm->ADOCon().isOpen());
+
+    QWidget* kinds = frontdesk::startWindow("TDaiJin_F");
+    ASSERT_NE(kinds, nullptr);
+    messages_.clear();
+    testing_support::tryWindowAsAUser(kinds);
+    ASSERT_FALSE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages_.last().contains(QStringLiteral("数据库文件不存在")))
+        << messages_.last().toStdString();
+    EXPECT_FALSE(QFile::exists(programDir() + "/not-there.sqlite3"));
+
+    writeIni("databaseconnection.ini", iniExtra());
+    frontdesk::createSecondLogin();
+    ASSERT_TRUE(loginAdmin());
     sweep();
 }
 

@@ -251,6 +251,27 @@ TEST_F(AccountsWindows, DepositFromTheMenuTwiceInOneShowing) {
     ASSERT_EQ(printer_.jobs.size(), 1);
     EXPECT_NE(printer_.last()->find(QStringLiteral("定金票据")), nullptr);
     EXPECT_NE(printer_.last()->find(QStringLiteral("顾客姓名:王五")), nullptr);
+
+    // 挂帐管理 from its menu item: 查询 lists both, 作废 voids the highlighted one.
+    auto* m = start<TFrmgzgl>("TFrmgzgl");
+    ui::pushDialogScript([&](QDialog&) {
+        m->SpeedButton1->click();
+        ASSERT_EQ(m->openSet()->rowCount(), 2);
+        ASSERT_TRUE(m->openSet()->locate("bhno", numbers.value(0)));
+        messages_.clear();
+        messages_.answers = {ui::Answer::Yes};
+        m->SpeedButton4->click();
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("你确定要作废此定金吗？")});
+        EXPECT_EQ(m->openSet()->rowCount(), 1);
+        m->reject();
+    });
+    frm_main->runCommand("N90");
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+    const QList<QVariantMap> after = db().select("SELECT ynvoid, hkrq FROM tbl_gzqk ORDER BY id");
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].value("ynvoid").toString(), QStringLiteral("作废"));
+    EXPECT_EQ(after[0].value("hkrq").toString(), "2026-12-15");
+    EXPECT_TRUE(after[1].value("hkrq").toString().isEmpty());
 }
 
 TEST_F(AccountsWindows, OnAccountFromTheBillLowersWhatIsReceived) {

@@ -75,6 +75,7 @@ public:
     quint16 serverPort() const;
     void setPeerUploadPort(quint16 port) { peerUploadPort_ = port; }
     QStringList logLines() const;
+    static constexpr int kLogLines = 500; // the log box keeps the newest lines
 
     QTabWidget* PageControl1;
     QTreeWidget *ListView1, *ListView2, *ListView3;

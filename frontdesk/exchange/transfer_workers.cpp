@@ -13,8 +13,17 @@
 
 #include "common/base/gbk.h"
 #include "frontdesk/exchange/transfer_wire.h"
+#include "frontdesk/exchange/upload_server.h"
 
 namespace frontdesk::exchange {
+
+namespace {
+std::atomic<int> g_running{0};
+}
+
+int TransferWorker::running() {
+    return g_running;
+}
 
 QThread* TransferWorker::start() {
     auto* t = new QThread;
@@ -23,6 +32,7 @@ QThread* TransferWorker::start() {
     connect(this, &TransferWorker::finished, t, &QThread::quit);
     connect(t, &QThread::finished, this, &QObject::deleteLater);
     connect(t, &QThread::finished, t, &QObject::deleteLater);
+    ++g_running;
     t->start();
     return t;
 }
@@ -38,6 +48,7 @@ void TransferWorker::run() {
         }
     }
     Q_EMIT finished(ok && !stop_);
+    --g_running;
 }
 
 bool TransferWorker::waitFor(const std::function<bool(int)>& ready) {
@@ -46,7 +57,7 @@ bool TransferWorker::waitFor(const std::function<bool(int)>& ready) {
     while (!stop_) {
         if (ready(kSliceMs))
             return true;
-        if (t.elapsed() >= kPeerWaitMs)
+        if (t.elapsed() >= transferLimits().peerWaitMs)
             return false;
     }
     return false;
@@ -55,6 +66,7 @@ bool TransferWorker::waitFor(const std::function<bool(int)>& ready) {
 bool TransferWorker::writeAll(QAbstractSocket& s, const QByteArray& block) {
     if (s.write(block) != block.size())
         return false;
+    s.flush(); // on its way at once, not when 64 KiB have gathered
     // Writable again once the pending bytes are down to a block's worth.
     while (s.bytesToWrite() > 64 * 1024)
         if (!waitFor(
@@ -183,6 +195,8 @@ bool UploadWorker::send() {
         }
         moved += block.size();
         report(moved, moved, false);
+        if (transferLimits().uploadBlockSent)
+            transferLimits().uploadBlockSent(moved);
     }
     if (!waitFor([&](int ms) { return s.bytesToWrite() == 0 || s.waitForBytesWritten(ms); })) {
         error_ = s.errorString();

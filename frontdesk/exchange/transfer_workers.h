@@ -11,9 +11,8 @@ class QThread;
 
 namespace frontdesk::exchange {
 
-// How long a worker waits for the peer at most, and the slice it waits in, so
-// that a stop request acts at once.
-inline constexpr int kPeerWaitMs = 20000;
+// The slice a worker waits for its peer in (at most transferLimits().peerWaitMs
+// in all), so that a stop request acts at once.
 inline constexpr int kSliceMs = 50;
 
 // A worker lives in a thread of its own, owns its socket and its file, and
@@ -25,6 +24,8 @@ public:
     bool stopRequested() const { return stop_; }
     // Moves the worker to a new thread, runs run() there, and frees both when it ends.
     QThread* start();
+    // Workers of the whole program still at work (test hook).
+    static int running();
 
 Q_SIGNALS:
     void statusChanged(const QString& status);
@@ -34,9 +35,9 @@ Q_SIGNALS:
 
 protected:
     virtual bool work() = 0;
-    // Waits in short slices until ready() or the stop request or kPeerWaitMs.
+    // Waits in short slices until ready() or the stop request or the peer wait.
     bool waitFor(const std::function<bool(int)>& ready);
-    // Writes the whole block, waiting while more than 64 KiB are pending.
+    // Hands the whole block to the socket, waiting while more than 64 KiB are pending.
     bool writeAll(QAbstractSocket& s, const QByteArray& block);
     void report(qint64 position, qint64 transferred, bool force);
 

@@ -16,6 +16,11 @@ struct TransferLimits {
     int listEntries = 100000;    // a client closes its connection after this many list entries
     int connectionsPerPeer = 4;  // per server and peer address; further ones close at once
     int uploadSilenceMs = 20000; // the protocol's wait: a silent upload is closed, its part removed
+    int peerWaitMs = 20000;      // the protocol's wait of a worker for its peer
+    int refusalLogMs = 60000;    // a refused peer is logged once in this time
+    // Test hook: runs on an upload's thread each time a block of the file has
+    // gone to the socket, with the file's bytes sent so far.
+    std::function<void(qint64 sent)> uploadBlockSent;
 };
 TransferLimits& transferLimits();
 

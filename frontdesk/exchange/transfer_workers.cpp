@@ -5,11 +5,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <memory>
+#include <sys/socket.h>
 
 #include "common/base/gbk.h"
 #include "frontdesk/exchange/transfer_wire.h"
@@ -19,7 +21,14 @@ namespace frontdesk::exchange {
 
 namespace {
 std::atomic<int> g_running{0};
+
+// With a zero linger, closing the socket (also the close the system makes
+// when the program ends) resets the connection instead of ending it cleanly.
+void zeroLinger(QAbstractSocket& s, bool on) {
+    const linger l{on ? 1 : 0, 0};
+    ::setsockopt(int(s.socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
 }
+} // namespace
 
 int TransferWorker::running() {
     return g_running;
@@ -175,21 +184,37 @@ bool UploadWorker::send() {
         error_ = f.errorString();
         return false;
     }
+    // The file as it is now: one that shrinks under the upload fails it.
+    const qint64 size = f.size();
     QTcpSocket s;
     s.connectToHost(host_, port_);
     if (!waitFor([&](int ms) { return s.waitForConnected(ms); })) {
         error_ = s.errorString();
         return false;
     }
+    // The stream has no length: the receiver takes a clean end as the whole
+    // file. Until the last byte is out, every end of this upload (a failure,
+    // a stop, the program ending) resets the connection instead, so that the
+    // receiver discards the part and keeps its file.
+    zeroLinger(s, true);
+    auto reset = qScopeGuard([&] { s.abort(); });
     s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (!writeAll(s, text::toGbk(name) + "\r\n")) {
         error_ = s.errorString();
         return false;
     }
     qint64 moved = 0;
-    while (!f.atEnd()) {
-        const QByteArray block = f.read(8192);
-        if (block.isEmpty() || !writeAll(s, block)) {
+    while (moved < size) {
+        if (stopRequested()) {
+            error_ = QStringLiteral("上传已中止");
+            return false;
+        }
+        const QByteArray block = f.read(std::min<qint64>(8192, size - moved));
+        if (block.isEmpty()) {
+            error_ = QStringLiteral("读取文件失败");
+            return false;
+        }
+        if (!writeAll(s, block)) {
             error_ = s.errorString();
             return false;
         }
@@ -199,9 +224,12 @@ bool UploadWorker::send() {
             transferLimits().uploadBlockSent(moved);
     }
     if (!waitFor([&](int ms) { return s.bytesToWrite() == 0 || s.waitForBytesWritten(ms); })) {
-        error_ = s.errorString();
+        error_ = stopRequested() ? QStringLiteral("上传已中止") : s.errorString();
         return false;
     }
+    // Whole: the clean end, after the bytes the system still holds.
+    reset.dismiss();
+    zeroLinger(s, false);
     s.disconnectFromHost();
     if (s.state() != QAbstractSocket::UnconnectedState)
         waitFor([&](int ms) {

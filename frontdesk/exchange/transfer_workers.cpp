@@ -72,6 +72,14 @@ bool TransferWorker::waitFor(const std::function<bool(int)>& ready) {
     return false;
 }
 
+bool TransferWorker::waitConnected(QAbstractSocket& s) {
+    // waitForConnected() returns at once on a socket whose attempt has ended.
+    waitFor([&](int ms) {
+        return s.waitForConnected(ms) || s.state() == QAbstractSocket::UnconnectedState;
+    });
+    return s.state() == QAbstractSocket::ConnectedState;
+}
+
 bool TransferWorker::writeAll(QAbstractSocket& s, const QByteArray& block) {
     if (s.write(block) != block.size())
         return false;
@@ -97,7 +105,7 @@ void TransferWorker::report(qint64 position, qint64 transferred, bool force) {
 bool RecvWorker::work() {
     QTcpSocket s;
     s.connectToHost(host_, port_);
-    if (!waitFor([&](int ms) { return s.waitForConnected(ms); }))
+    if (!waitConnected(s))
         return false;
     s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QFile f(path_);
@@ -188,7 +196,7 @@ bool UploadWorker::send() {
     const qint64 size = f.size();
     QTcpSocket s;
     s.connectToHost(host_, port_);
-    if (!waitFor([&](int ms) { return s.waitForConnected(ms); })) {
+    if (!waitConnected(s)) {
         error_ = s.errorString();
         return false;
     }

@@ -37,6 +37,9 @@ protected:
     virtual bool work() = 0;
     // Waits in short slices until ready() or the stop request or the peer wait.
     bool waitFor(const std::function<bool(int)>& ready);
+    // Waits for the connection that connectToHost() began; false as soon as
+    // the attempt has ended unconnected (a refused port fails at once).
+    bool waitConnected(QAbstractSocket& s);
     // Hands the whole block to the socket, waiting while more than 64 KiB are pending.
     bool writeAll(QAbstractSocket& s, const QByteArray& block);
     void report(qint64 position, qint64 transferred, bool force);

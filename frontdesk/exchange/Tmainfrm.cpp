@@ -306,6 +306,9 @@ QHostAddress Tmainfrm::bindAddress() const {
 }
 
 void Tmainfrm::addlog(const QString& text) {
+    // The newest lines only: what peers make the desk log never fills its memory.
+    while (ComboBox1->count() >= kLogLines)
+        ComboBox1->removeItem(0);
     ComboBox1->addItem(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + ' ' + text);
     ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
 }
@@ -379,8 +382,9 @@ void Tmainfrm::startServer() {
         while (QTcpSocket* sock = server_->nextPendingConnection()) {
             const QHostAddress peer = sock->peerAddress();
             if (!controlSlots_.take(peer)) {
-                addlog(QStringLiteral("服务器信息: %1 的连接过多，已拒绝。")
-                           .arg(QHostAddress(peer.toIPv4Address()).toString()));
+                if (controlSlots_.logRefusal(peer))
+                    addlog(QStringLiteral("服务器信息: %1 的连接过多，已拒绝。")
+                               .arg(QHostAddress(peer.toIPv4Address()).toString()));
                 sock->abort();
                 sock->deleteLater();
                 continue;

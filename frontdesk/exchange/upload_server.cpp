@@ -45,6 +45,24 @@ int PeerSlots::total() const {
     return n;
 }
 
+bool PeerSlots::logRefusal(const QHostAddress& peer) {
+    if (!clock_.isValid())
+        clock_.start();
+    const qint64 now = clock_.elapsed(), interval = transferLimits().refusalLogMs;
+    const QString key = peer.toString();
+    const auto it = logged_.constFind(key);
+    if (it != logged_.cend() && now - it.value() < interval)
+        return false;
+    // Kept small against many addresses: the entries whose interval has run out go.
+    constexpr int kPeersKept = 256;
+    if (logged_.size() >= kPeersKept)
+        logged_.removeIf([&](const auto& e) { return now - e.value() >= interval; });
+    if (logged_.size() >= kPeersKept && it == logged_.cend())
+        return false;
+    logged_.insert(key, now);
+    return true;
+}
+
 // One upload connection: its descriptor, read when it is readable, and the
 // part received so far.
 class UploadServer::Connection {
@@ -215,8 +233,9 @@ void UploadServer::incomingConnection(qintptr fd) {
                                   : QHostAddress();
     if (!slots_.take(peer)) {
         ::close(int(fd));
-        Q_EMIT log(QStringLiteral("服务器信息: %1 的上传连接过多，已拒绝。")
-                       .arg(QHostAddress(peer.toIPv4Address()).toString()));
+        if (slots_.logRefusal(peer))
+            Q_EMIT log(QStringLiteral("服务器信息: %1 的上传连接过多，已拒绝。")
+                           .arg(QHostAddress(peer.toIPv4Address()).toString()));
         return;
     }
     ::fcntl(int(fd), F_SETFL, ::fcntl(int(fd), F_GETFL) | O_NONBLOCK);

@@ -1,5 +1,6 @@
 // The file transfer's upload server and the limits that hold against a hostile peer.
 #pragma once
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -31,9 +32,14 @@ public:
     bool take(const QHostAddress& peer);
     void give(const QHostAddress& peer);
     int total() const;
+    // True at most once per refusalLogMs for each refused peer, so that a
+    // peer that dials on and on adds a log line an interval, not one a dial.
+    bool logRefusal(const QHostAddress& peer);
 
 private:
     QHash<QString, int> held_;
+    QHash<QString, qint64> logged_; // peer: when its refusal was last logged
+    QElapsedTimer clock_;
 };
 
 // Receives uploads: per connection the bare file name in GBK, CR LF, then the

@@ -8,8 +8,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -247,15 +247,7 @@ Tmainfrm::~Tmainfrm() {
     for (QTcpSocket* sock : findChildren<QTcpSocket*>())
         sock->disconnect(this);
     uploads_->disconnect(this);
-    for (auto& [row, n] : nodes_)
-        if (n->worker) {
-            n->worker->requestStop();
-            if (!n->started)
-                delete n->worker.data(); // never moved to a thread
-        }
-    for (const QPointer<QThread>& t : threads_)
-        if (t)
-            t->wait(5000); // stopped workers end within a wait slice
+    stopWorkers();
     if (ownDb_)
         ownDb_->close();
 }
@@ -433,6 +425,8 @@ void Tmainfrm::sendList(QTcpSocket* s) {
 }
 
 void Tmainfrm::serverRead(QTcpSocket* s) {
+    if (closing_)
+        return;
     QByteArray& buf = serverBuffers_[s];
     buf += s->readAll();
     while (buf.size() >= kMsgSize) {
@@ -529,7 +523,7 @@ void Tmainfrm::N2Click() {
 }
 
 void Tmainfrm::clientRead() {
-    if (!control_)
+    if (!control_ || closing_)
         return;
     controlBuffer_ += control_->readAll();
     while (controlBuffer_.size() >= kMsgSize) {
@@ -823,6 +817,8 @@ void Tmainfrm::Button2Click() {
 
 QThread* Tmainfrm::startWorker(TransferWorker* w) {
     QThread* t = w->start();
+    workers_.removeAll(nullptr);
+    workers_ << w;
     threads_.removeAll(nullptr);
     threads_ << t;
     return t;
@@ -835,34 +831,23 @@ bool Tmainfrm::transfersRunning() const {
     return false;
 }
 
-void Tmainfrm::closeEvent(QCloseEvent* e) {
-    addlog(QStringLiteral("系统信息: 正在中断线程，请稍候..."));
-    PageControl1->setCurrentIndex(1);
-    for (QTreeWidget* l : {ListView2, ListView3}) {
-        clearRows(l);
-        if (l->topLevelItemCount() == 0)
-            continue;
-        l->selectAll();
-        if (ui::Messages::question(kTip, QStringLiteral("确定取消下载吗？")) != ui::Answer::Yes) {
-            e->ignore(); // the transfers go on, the window stays
-            return;
-        }
-        cancelRows(l);
-    }
-    // Workers wait in short slices: they end soon after the stop request.
-    QElapsedTimer t;
-    t.start();
-    while (transfersRunning() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (const QPointer<QThread>& t : threads_)
-        if (t)
-            t->wait(5000);
-    nodes_.clear();
-    ListView2->clear();
-    ListView3->clear();
-    if (tray_)
-        tray_->hide();
-    // No port of this window answers once it is closed.
+void Tmainfrm::holdPeers(bool hold) {
+    closing_ = hold;
+    for (QTcpServer* s : {server_, static_cast<QTcpServer*>(uploads_)})
+        if (s)
+            hold ? s->pauseAccepting() : s->resumeAccepting();
+    if (hold)
+        return;
+    // What came meanwhile.
+    if (server_)
+        for (QTcpSocket* sock : server_->findChildren<QTcpSocket*>())
+            if (sock->bytesAvailable() > 0)
+                serverRead(sock);
+    if (control_ && control_->bytesAvailable() > 0)
+        clientRead();
+}
+
+void Tmainfrm::stopServing() {
     if (server_) {
         for (QTcpSocket* sock : server_->findChildren<QTcpSocket*>()) {
             sock->disconnect(this);
@@ -875,6 +860,51 @@ void Tmainfrm::closeEvent(QCloseEvent* e) {
         control_->disconnect(this);
         control_->abort();
     }
+}
+
+void Tmainfrm::stopWorkers() {
+    for (auto& [row, n] : nodes_)
+        if (n->worker && !n->started)
+            delete n->worker.data(); // never moved to a thread
+    for (const QPointer<TransferWorker>& w : workers_)
+        if (w)
+            w->requestStop();
+    // A stopped worker ends within a wait slice, an upload with a reset; one
+    // that takes longer ends by itself and touches nothing of the window.
+    const QDeadlineTimer moment(4 * kSliceMs);
+    for (const QPointer<QThread>& t : threads_)
+        if (t)
+            t->wait(moment);
+}
+
+void Tmainfrm::closeEvent(QCloseEvent* e) {
+    if (closing_) { // closed again while its question waits
+        e->ignore();
+        return;
+    }
+    addlog(QStringLiteral("系统信息: 正在中断线程，请稍候..."));
+    PageControl1->setCurrentIndex(1);
+    holdPeers(true);
+    for (QTreeWidget* l : {ListView2, ListView3}) {
+        clearRows(l);
+        if (l->topLevelItemCount() == 0)
+            continue;
+        l->selectAll();
+        if (ui::Messages::question(kTip, QStringLiteral("确定取消下载吗？")) != ui::Answer::Yes) {
+            holdPeers(false); // the transfers go on, the window stays
+            e->ignore();
+            return;
+        }
+        cancelRows(l);
+    }
+    // No port of this window answers once it is closed, and no worker goes on.
+    stopServing();
+    stopWorkers();
+    nodes_.clear();
+    ListView2->clear();
+    ListView3->clear();
+    if (tray_)
+        tray_->hide();
     clearremotelist();
     e->accept();
     // Ends the showing; the window then frees itself.

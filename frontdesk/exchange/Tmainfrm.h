@@ -121,6 +121,11 @@ private:
     void cancelRows(QTreeWidget* list);
     void clearRows(QTreeWidget* list);
     QThread* startWorker(frontdesk::exchange::TransferWorker* w);
+    // While the closing question waits: no connection is accepted, and
+    // requests and replies stay unread until the window stays after all.
+    void holdPeers(bool hold);
+    void stopServing(); // every port and connection of the window closes
+    void stopWorkers(); // every worker is asked to stop; none is waited for long
     QTreeWidget* focusedList() const;
     void showPopup(QTreeWidget* list, const QPoint& at);
     void trayActivated(int reason);
@@ -146,7 +151,9 @@ private:
     std::map<QTreeWidgetItem*, std::unique_ptr<NodeStruc>> nodes_;
     std::map<QTreeWidgetItem*, qint64> remoteSizes_;
     std::map<QTcpSocket*, QByteArray> serverBuffers_;
+    QList<QPointer<frontdesk::exchange::TransferWorker>> workers_; // started ones
     QList<QPointer<QThread>> threads_;
     QSystemTrayIcon* tray_ = nullptr;
-    bool shown_ = false; // the showing steps run once per window
+    bool shown_ = false;   // the showing steps run once per window
+    bool closing_ = false; // the closing steps have begun
 };

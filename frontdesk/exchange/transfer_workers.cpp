@@ -38,9 +38,14 @@ QThread* TransferWorker::start() {
     auto* t = new QThread;
     moveToThread(t);
     connect(t, &QThread::started, this, &TransferWorker::run);
-    connect(this, &TransferWorker::finished, t, &QThread::quit);
-    connect(t, &QThread::finished, this, &QObject::deleteLater);
-    connect(t, &QThread::finished, t, &QObject::deleteLater);
+    // Ends on its own: its end never waits for the thread that started it.
+    connect(this, &TransferWorker::finished, t, &QThread::quit, Qt::DirectConnection);
+    // Both are freed by the thread that started them once this one has ended,
+    // so that a stop request from there never meets a freed worker.
+    connect(t, &QThread::finished, t, [this, t] {
+        delete this;
+        t->deleteLater();
+    });
     ++g_running;
     t->start();
     return t;

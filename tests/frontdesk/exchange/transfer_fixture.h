@@ -19,6 +19,7 @@
 #include "frontdesk/exchange/Tmainfrm.h"
 #include "frontdesk/exchange/transfer_settings.h"
 #include "frontdesk/exchange/transfer_wire.h"
+#include "frontdesk/exchange/transfer_workers.h"
 #include "frontdesk/exchange/upload_server.h"
 #include "support/frontdesk_env.h"
 

@@ -1,9 +1,15 @@
 // A hostile peer against the real server and client of the file transfer, a table per channel:
 // afterwards nothing lies outside the download folder, the program folder is unchanged byte for
 // byte, no part is left, and a good listing, download and upload still work.
+#include <QElapsedTimer>
 #include <QHash>
+#include <QSemaphore>
+#include <QThread>
 
+#include <atomic>
+#include <memory>
 #include <sys/socket.h>
+#include <vector>
 
 #include "transfer_fixture.h"
 
@@ -16,6 +22,34 @@ void reset(QTcpSocket& s) {
     const linger l{1, 0};
     ::setsockopt(int(s.socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
     s.abort();
+}
+
+// The fixture's message double, running `during` while the first question
+// waits for its answer, as the event loop of a real box would.
+class WhileAsking : public ui::MessageService {
+public:
+    WhileAsking(ui::RecordingMessages& inner, std::function<void()> during)
+        : inner_(inner), during_(std::move(during)) {
+        ui::Messages::setService(this);
+    }
+    ~WhileAsking() override { ui::Messages::setService(&inner_); }
+    ui::Answer show(ui::MsgKind kind, const QString& title, const QString& text,
+                    ui::Buttons buttons, QWidget* parent) override {
+        if (kind == ui::MsgKind::Question && during_)
+            std::exchange(during_, {})();
+        return inner_.show(kind, title, text, buttons, parent);
+    }
+
+private:
+    ui::RecordingMessages& inner_;
+    std::function<void()> during_;
+};
+
+// Whether something listens on the port.
+bool accepts(quint16 port) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(kWaitMs);
 }
 
 // Waits until the peer has closed the connection.
@@ -53,7 +87,11 @@ protected:
     void checkAfterwards() {
         for (const QString& root : {a_.root.path(), b_.root.path()})
             EXPECT_TRUE(filesUnder(root).filter("evil").isEmpty()) << root.toStdString();
-        EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"*evil*"}, QDir::AllEntries).isEmpty());
+        // The absolute names the cases send, exactly: the temporary folder is
+        // the machine's, where other programs make random names that may hold
+        // "evil" in any case.
+        for (const char* f : {"/tmp/evil", "/tmp/evil.txt"})
+            EXPECT_FALSE(QFileInfo::exists(f)) << f;
         for (auto it = before_.begin(); it != before_.end(); ++it)
             EXPECT_EQ(read(a_.root.path() + '/' + it.key()), it.value()) << it.key().toStdString();
         EXPECT_TRUE(filesUnder(a_.in()).filter(".upload-").isEmpty());
@@ -74,6 +112,16 @@ protected:
         EXPECT_EQ(upload(*client_, b_.root.path() + "/up.bin"), "传送成功");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return read(a_.in() + "up.bin") == bytes(3333); }, kWaitMs));
+    }
+    // The messages a control connection has received so far, once the list has come.
+    static bool listed(QTcpSocket& s, QByteArray& got) {
+        return QTest::qWaitFor(
+            [&] {
+                got += s.readAll();
+                return got.size() >= kMsgSize && got.size() % kMsgSize == 0 &&
+                       got.at(got.size() - kMsgSize + 12) == 0;
+            },
+            kWaitMs);
     }
     QTcpSocket* dial(quint16 port) {
         auto* s = new QTcpSocket(this_);
@@ -338,5 +386,254 @@ TEST_F(HostilePeers, AFloodOfConnectionsIsRefusedBeyondAFew) {
         s->abort();
     EXPECT_TRUE(QTest::qWaitFor([&] { return server_->peerConnections() == 0; }, kWaitMs));
 }
+
+// ---- this desk's own sender, stopped half-way
+
+struct StopCase {
+    const char* name;
+    // "source": the file is cut under the sender; "stall": the receiving desk
+    // reads nothing more (busy), so the sender's wait runs out; "close": the
+    // sending window is closed
+    const char* how;
+};
+class SenderStopped : public HostilePeers, public ::testing::WithParamInterface<StopCase> {};
+TEST_P(SenderStopped, ResetsAndTheOtherSidesFileStays) {
+    const QByteArray how(GetParam().how);
+    const QString source = b_.root.path() + "/keep.txt";
+    // The stalled one is far more than the sockets buffer between the two.
+    b_.put(source, bytes(how == "stall" ? 16 << 20 : 200000));
+    transferLimits().peerWaitMs = 300;
+    std::atomic<bool> paused{false};
+    QSemaphore go;
+    transferLimits().uploadBlockSent = [&, first = true](qint64) mutable {
+        if (!std::exchange(first, false))
+            return;
+        paused = true;
+        go.tryAcquire(1, kWaitMs);
+    };
+    messages_.clear();
+    ui::pushFileAnswer(source);
+    client_->Button1->click();
+    client_->Button2->click();
+    // Half-way: the receiver holds the name and a part, the sender waits after its first block.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return paused && logged(*server_, "服务器信息: 正在接收上传文件“keep.txt”"); },
+        kWaitMs));
+    if (how == "source") {
+        QFile::resize(source, 100);
+        go.release();
+    } else if (how == "close") {
+        closeWindow(client_);
+        go.release();
+    } else {
+        go.release();
+        // This thread is both desks': while it waits, the receiver reads nothing.
+        QElapsedTimer busy;
+        busy.start();
+        while (TransferWorker::running() > 0 && busy.elapsed() < kWaitMs)
+            QThread::yieldCurrentThread();
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !server_->logLines().filter("服务器信息: 上传“keep.txt”中断").isEmpty(); },
+        kWaitMs))
+        << server_->logLines().join('\n').toStdString();
+    EXPECT_EQ(read(a_.in() + "keep.txt"), "the good old file");
+    if (client_) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages_.shown.isEmpty(); }, kWaitMs));
+        EXPECT_TRUE(messages_.last().startsWith("上传失败：")) << messages_.last().toStdString();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return TransferWorker::running() == 0; }, kWaitMs));
+    if (!client_) { // the good round afterwards uploads from a new window
+        client_ = open(b_);
+        client_->setPeerUploadPort(server_->uploadPort());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Table, SenderStopped,
+                         ::testing::Values(StopCase{"SourceFileCut", "source"},
+                                           StopCase{"ReceiverStalls", "stall"},
+                                           StopCase{"WindowClosed", "close"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- the close of a serving window
+
+struct CloseCase {
+    const char* name;
+    bool yes; // the answer to the closing question
+};
+class CloseAsked : public HostilePeers, public ::testing::WithParamInterface<CloseCase> {};
+TEST_P(CloseAsked, ARequestMeanwhileWaitsForTheAnswer) {
+    const bool yes = GetParam().yes;
+    a_.put(a_.share() + "ok.bin", bytes(1500));
+    // A send that waits for its client: the close asks its question.
+    QTcpSocket* first = dial(server_->serverPort());
+    QByteArray got;
+    ASSERT_TRUE(listed(*first, got));
+    first->write(request("ok.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->bytesAvailable() >= kMsgSize; }, kWaitMs));
+    const quint16 dataPort = quint16(decodeMsg(first->read(kMsgSize))->time);
+    QTcpSocket* late = dial(server_->serverPort());
+    QByteArray lateGot;
+    ASSERT_TRUE(listed(*late, lateGot));
+    lateGot.clear();
+    const quint16 controlPort = server_->serverPort(), uploadPort = server_->uploadPort();
+
+    bool asked = false;
+    WhileAsking during(messages_, [&] {
+        asked = true;
+        late->write(request("ok.bin"));
+        late->flush();
+        // Until the window has had the request in hand (its handler runs
+        // before this one), or has dropped the connection.
+        bool seen = false;
+        for (QTcpSocket* s : server_->findChildren<QTcpSocket*>())
+            QObject::connect(s, &QTcpSocket::readyRead, this_, [&] { seen = true; });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return seen || late->state() != QAbstractSocket::ConnectedState; }, kWaitMs));
+    });
+    if (!yes) { // the window stays, and then serves the request
+        messages_.answers = {ui::Answer::No};
+        server_->close();
+        ASSERT_TRUE(asked);
+        EXPECT_TRUE(server_->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return late->bytesAvailable() >= kMsgSize; }, kWaitMs));
+        const TransferMsg reply = *decodeMsg(late->read(kMsgSize));
+        ASSERT_EQ(reply.flag, Download);
+        QTcpSocket data;
+        data.connectToHost(QHostAddress::LocalHost, quint16(reply.time));
+        ASSERT_TRUE(data.waitForConnected(kWaitMs));
+        QByteArray served;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                served += data.readAll();
+                return data.state() == QAbstractSocket::UnconnectedState;
+            },
+            kWaitMs));
+        served += data.readAll();
+        EXPECT_EQ(served, bytes(1500));
+        EXPECT_TRUE(accepts(controlPort));
+        EXPECT_TRUE(accepts(uploadPort));
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    closeWindow(server_);
+    EXPECT_LT(t.elapsed(), 1000); // at once: nothing waits for a thread
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            lateGot += late->readAll();
+            return late->state() == QAbstractSocket::UnconnectedState;
+        },
+        kWaitMs));
+    lateGot += late->readAll();
+    EXPECT_TRUE(lateGot.isEmpty()); // no data port came
+    EXPECT_TRUE(QTest::qWaitFor([] { return TransferWorker::running() == 0; }, 1000));
+    for (quint16 port : {controlPort, uploadPort, dataPort})
+        EXPECT_FALSE(accepts(port)) << port;
+
+    server_ = open(a_); // for the good round
+    client_->setPeerUploadPort(server_->uploadPort());
+}
+INSTANTIATE_TEST_SUITE_P(Table, CloseAsked,
+                         ::testing::Values(CloseCase{"Yes", true}, CloseCase{"No", false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- a connection that cannot be made
+
+struct RefusedCase {
+    const char* name;
+    const char* port; // "data": the port of a download reply; "upload": the peer's upload port
+};
+class ClosedPorts : public HostilePeers, public ::testing::WithParamInterface<RefusedCase> {};
+TEST_P(ClosedPorts, FailAtOnce) {
+    const QByteArray port(GetParam().port);
+    QElapsedTimer t;
+    qint64 took = 0;
+    if (port == "data") {
+        FakeServer fake;
+        fake.add("big.bin", 100000);
+        const quint16 closed = closedPort();
+        fake.onRequest = [closed](QTcpSocket& s, TransferMsg m) {
+            m.time = closed;
+            s.write(encodeMsg(m));
+        };
+        b_.settings().write("客户端", "连接端口", QString::number(fake.control.serverPort()));
+        connectAndList();
+        selectRemote({"big.bin"});
+        client_->N12->trigger();
+        t.start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return statuses(client_->ListView2) == QStringList({"big.bin:网络错误"}); },
+            kWaitMs));
+        took = t.elapsed();
+    } else {
+        client_->setPeerUploadPort(closedPort());
+        b_.put(b_.root.path() + "/up.bin", bytes(100));
+        t.start();
+        const QString answer = upload(*client_, b_.root.path() + "/up.bin");
+        took = t.elapsed();
+        EXPECT_TRUE(answer.startsWith("上传失败：")) << answer.toStdString();
+        client_->setPeerUploadPort(server_->uploadPort());
+    }
+    EXPECT_LT(took, 500);
+}
+INSTANTIATE_TEST_SUITE_P(Table, ClosedPorts,
+                         ::testing::Values(RefusedCase{"DataPort", "data"},
+                                           RefusedCase{"UploadPort", "upload"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- the log against a peer that dials on and on
+
+struct FloodCase {
+    const char* name;
+    int refusalLogMs; // how often a refused peer is logged
+};
+class RefusedFlood : public HostilePeers, public ::testing::WithParamInterface<FloodCase> {};
+TEST_P(RefusedFlood, LeavesTheLogBounded) {
+    const FloodCase& c = GetParam();
+    transferLimits().refusalLogMs = c.refusalLogMs;
+    const int limit = transferLimits().connectionsPerPeer;
+    const quint16 ports[] = {server_->serverPort(), server_->uploadPort()};
+    QList<QTcpSocket*> held;
+    for (int i = 0; i < limit; ++i)
+        held << dial(ports[0]) << dial(ports[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_->peerConnections() == 2 * limit; }, kWaitMs));
+    // In batches the servers' backlogs hold.
+    constexpr int kDials = 10000, kBatch = 40;
+    for (int done = 0; done < kDials; done += kBatch) {
+        std::vector<std::unique_ptr<QTcpSocket>> batch;
+        for (int i = 0; i < kBatch; ++i) {
+            batch.push_back(std::make_unique<QTcpSocket>());
+            batch.back()->connectToHost(QHostAddress::LocalHost, ports[i % 2]);
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const auto& s : batch)
+                    if (s->state() != QAbstractSocket::UnconnectedState)
+                        return false;
+                return true;
+            },
+            kWaitMs));
+    }
+    const QStringList log = server_->logLines();
+    const auto uploads = log.filter("的上传连接过多，已拒绝。").size();
+    const auto controls = log.filter("的连接过多，已拒绝。").size();
+    if (c.refusalLogMs > 0) { // all within one interval: a line for each server
+        EXPECT_EQ(uploads, 1);
+        EXPECT_EQ(controls, 1);
+    } else { // every refusal logged: the box keeps the newest lines
+        EXPECT_EQ(server_->ComboBox1->count(), Tmainfrm::kLogLines);
+        EXPECT_EQ(uploads + controls, Tmainfrm::kLogLines);
+        EXPECT_EQ(server_->ComboBox1->currentIndex(), Tmainfrm::kLogLines - 1);
+    }
+    EXPECT_LE(server_->ComboBox1->count(), Tmainfrm::kLogLines);
+    for (QTcpSocket* s : held)
+        s->abort();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server_->peerConnections() == 0; }, kWaitMs));
+}
+INSTANTIATE_TEST_SUITE_P(Table, RefusedFlood,
+                         ::testing::Values(FloodCase{"OneLineAnInterval", 60000},
+                                           FloodCase{"EveryLineTheNewestKept", 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

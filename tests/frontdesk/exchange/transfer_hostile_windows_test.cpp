@@ -123,6 +123,26 @@ protected:
             },
             kWaitMs);
     }
+    // The bytes the data port of the next download reply serves.
+    static QByteArray served(QTcpSocket& control) {
+        if (!QTest::qWaitFor([&] { return control.bytesAvailable() >= kMsgSize; }, kWaitMs))
+            return "<no reply>";
+        const TransferMsg reply = *decodeMsg(control.read(kMsgSize));
+        if (reply.flag != Download)
+            return "<not a download reply>";
+        QTcpSocket data;
+        data.connectToHost(QHostAddress::LocalHost, quint16(reply.time));
+        if (!data.waitForConnected(kWaitMs))
+            return "<no data connection>";
+        QByteArray got;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                got += data.readAll();
+                return data.state() == QAbstractSocket::UnconnectedState;
+            },
+            kWaitMs));
+        return got + data.readAll();
+    }
     QTcpSocket* dial(quint16 port) {
         auto* s = new QTcpSocket(this_);
         s->connectToHost(QHostAddress::LocalHost, port);
@@ -292,14 +312,7 @@ TEST_P(HostileRequests, ServeNothingOutsideTheSharedFolder) {
     a_.put(a_.share() + "ok.bin", bytes(1500));
     QTcpSocket* s = dial(server_->serverPort());
     QByteArray got;
-    // The list first, up to its end marker.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            got += s->readAll();
-            return got.size() >= kMsgSize && got.size() % kMsgSize == 0 &&
-                   got.at(got.size() - kMsgSize + 12) == 0;
-        },
-        kWaitMs));
+    ASSERT_TRUE(listed(*s, got)); // the list first, up to its end marker
     s->write(c.message);
     s->flush();
     const QByteArray answer(c.answer);
@@ -317,21 +330,7 @@ TEST_P(HostileRequests, ServeNothingOutsideTheSharedFolder) {
         s->write(request("ok.bin"));
         s->flush();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->bytesAvailable() >= kMsgSize; }, kWaitMs));
-    const TransferMsg reply = *decodeMsg(s->read(kMsgSize));
-    ASSERT_EQ(reply.flag, Download);
-    QTcpSocket data;
-    data.connectToHost(QHostAddress::LocalHost, quint16(reply.time));
-    ASSERT_TRUE(data.waitForConnected(kWaitMs));
-    QByteArray served;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            served += data.readAll();
-            return data.state() == QAbstractSocket::UnconnectedState;
-        },
-        kWaitMs));
-    served += data.readAll();
-    EXPECT_EQ(served, answer == "empty" ? QByteArray() : bytes(1500));
+    EXPECT_EQ(served(*s), answer == "empty" ? QByteArray() : bytes(1500));
     EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState); // the connection stays
     EXPECT_TRUE(QTest::qWaitFor([&] { return allEnded(server_->ListView3); }, kWaitMs));
     server_->ListView3->setFocus();
@@ -495,21 +494,7 @@ TEST_P(CloseAsked, ARequestMeanwhileWaitsForTheAnswer) {
         server_->close();
         ASSERT_TRUE(asked);
         EXPECT_TRUE(server_->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return late->bytesAvailable() >= kMsgSize; }, kWaitMs));
-        const TransferMsg reply = *decodeMsg(late->read(kMsgSize));
-        ASSERT_EQ(reply.flag, Download);
-        QTcpSocket data;
-        data.connectToHost(QHostAddress::LocalHost, quint16(reply.time));
-        ASSERT_TRUE(data.waitForConnected(kWaitMs));
-        QByteArray served;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                served += data.readAll();
-                return data.state() == QAbstractSocket::UnconnectedState;
-            },
-            kWaitMs));
-        served += data.readAll();
-        EXPECT_EQ(served, bytes(1500));
+        EXPECT_EQ(served(*late), bytes(1500));
         EXPECT_TRUE(accepts(controlPort));
         EXPECT_TRUE(accepts(uploadPort));
         return;

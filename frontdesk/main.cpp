@@ -7,6 +7,7 @@
 #include "common/ui/skin.h"
 #include "common/ui/translations.h"
 #include "common/ui/window_placement.h"
+#include "common/ui/window_stacking.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     ui::installQtChinese(app);
     ui::installWindowPlacement(app);
+    ui::installWindowStacking(app);
     ui::applySkin(app);
     ui::installDbErrorReporter();
 

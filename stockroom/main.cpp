@@ -7,6 +7,7 @@
 #include "common/ui/skin.h"
 #include "common/ui/translations.h"
 #include "common/ui/window_placement.h"
+#include "common/ui/window_stacking.h"
 #include "stockroom/app/globals_ui.h"
 #include "stockroom/app/startup_ui.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     ui::installQtChinese(app);
     ui::installWindowPlacement(app);
+    ui::installWindowStacking(app);
     ui::applySkin(app);
     ui::installDbErrorReporter();
     ui::HintSettings hints;

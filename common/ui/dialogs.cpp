@@ -22,6 +22,10 @@ bool g_fileScripting = false;
 int execModal(QDialog& d) {
     if (!g_scripting)
         return d.exec();
+    // Shown modally as exec() shows it, so that a script meets the dialog as
+    // the user does (it blocks the other windows and stands above them).
+    const bool wasModal = d.testAttribute(Qt::WA_ShowModal);
+    d.setAttribute(Qt::WA_ShowModal, true);
     d.setResult(QDialog::Rejected);
     d.show();
     if (!scripts().isEmpty()) {
@@ -31,10 +35,13 @@ int execModal(QDialog& d) {
     int r = d.result();
     if (d.isVisible())
         d.hide();
+    d.setAttribute(Qt::WA_ShowModal, wasModal);
     return r;
 }
 
-void pushDialogScript(DialogScript script) { scripts().enqueue(std::move(script)); }
+void pushDialogScript(DialogScript script) {
+    scripts().enqueue(std::move(script));
+}
 
 void setDialogScripting(bool on) {
     g_scripting = on;
@@ -45,7 +52,9 @@ void setDialogScripting(bool on) {
     }
 }
 
-int pendingDialogScripts() { return int(scripts().size()); }
+int pendingDialogScripts() {
+    return int(scripts().size());
+}
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                         const QString& filter) {
@@ -67,6 +76,8 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
-void pushFileAnswer(const QString& path) { fileAnswers().enqueue(path); }
+void pushFileAnswer(const QString& path) {
+    fileAnswers().enqueue(path);
+}
 
 } // namespace ui

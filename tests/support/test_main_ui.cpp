@@ -6,6 +6,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
 #include "common/ui/window_placement.h"
+#include "common/ui/window_stacking.h"
 #include "support/core/test_env.h"
 
 int main(int argc, char** argv) {
@@ -13,9 +14,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::installDbErrorReporter();
-    // Windows open where the programs open them: fitted to the screen and
-    // centred on their owner.
+    // Windows open where the programs open them: fitted to the screen,
+    // centred on their owner, and above the kept-on-top window they serve.
     ui::installWindowPlacement(app);
+    ui::installWindowStacking(app);
     // Every window test enforces it: a box asked for inside an open
     // transaction is refused, and the fixture fails the test that asked.
     ui::Messages::setStrictUnits(true);

@@ -3,15 +3,18 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "billing_window_fixture.h"
 #include "common/base/flag_words.h"
 #include "common/db/dataset.h"
+#include "common/print/grid_print_ui.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/dialogs.h"
 #include "frontdesk/app/Tfrm_main.h"
@@ -174,6 +177,46 @@ TEST_F(AccountsWindows, ReissuePrintsTheSavedLinesAndWritesNothing) {
     messages_.answers = {ui::Answer::Yes};
     w->SpeedButton2->click();
     EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Error);
+    w->close();
+}
+
+// 单据补发 is kept on top of the other windows; its print preview (the
+// machine has no printer) and the preview's print dialog come above it, so
+// the cashier can reach them.
+TEST_F(AccountsWindows, ReissuePreviewAndItsPrintDialogComeAboveTheWindow) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "40", true);
+    saveLater(b);
+    frm_main->runCommand("N46");
+    auto* w = frm_main->findChild<Tfrm_mend*>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    w->SpeedButton1->click();
+    ASSERT_EQ(w->bills()->rowCount(), 1);
+    w->DBGrid1CellClick(0);
+    const auto onTop = [](const QWidget& d) {
+        return d.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && d.windowHandle() &&
+               d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    print::DefaultPrinter none([] { return false; });
+    print::setService(&none);
+    bool previewAbove = false, printDialogAbove = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        ASSERT_NE(dynamic_cast<print::PreviewDialog*>(&d), nullptr);
+        previewAbove = onTop(d);
+        QPrintDialog printDialog(static_cast<print::PreviewDialog&>(d).printer(), &d);
+        printDialog.show();
+        printDialogAbove = onTop(printDialog);
+        printDialog.hide();
+        d.reject();
+    });
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton2->click();
+    print::setService(&printer_);
+    EXPECT_EQ(ui::pendingDialogScripts(), 0);
+    EXPECT_TRUE(previewAbove);
+    EXPECT_TRUE(printDialogAbove);
     w->close();
 }
 

@@ -1,40 +1,66 @@
-// Every message box of the system goes through here, so tests can read what was shown and answer questions from a script.
+// Every message box goes through here, so that tests read what was shown and script the answers.
 #include "common/ui/messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScreen>
 
 #include "common/db/db.h"
 
 namespace ui {
 namespace {
 
+// The title the frame shows: on these desktops the window system is handed
+// the window's title followed by the program's name.
+QString frameTitle(const QString& title) {
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (program.isEmpty() || title.endsWith(program))
+        return title;
+    return title.isEmpty() ? program : title + QStringLiteral(" \u2014 ") + program;
+}
+
+// A box as Qt makes it is as wide as its text, with a little room for the
+// title; the frame draws the title (and the program's name after it) in its
+// own, often bold, font beside its icon and buttons, so the system's long
+// titles came out cut. The box is made wide enough for the whole title,
+// within the screen.
+class TitledBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e); // sizes the box to its text
+        QFont bold(font());
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        // The frame's icon and three buttons, each about a line and a half
+        // wide, and the margins between them.
+        int need = fm.horizontalAdvance(frameTitle(windowTitle())) + 7 * fm.height();
+        if (const QScreen* s = screen())
+            need = qMin(need, s->availableGeometry().width());
+        if (width() < need)
+            setFixedWidth(need);
+    }
+};
+
 class BoxService : public MessageService {
 public:
     Answer show(MsgKind kind, const QString& title, const QString& text, Buttons buttons,
                 QWidget* parent) override {
-        QMessageBox::Icon icon = QMessageBox::Information;
-        switch (kind) {
-        case MsgKind::Error: icon = QMessageBox::Critical; break;
-        case MsgKind::Warning: icon = QMessageBox::Warning; break;
-        case MsgKind::Question: icon = QMessageBox::Question; break;
-        case MsgKind::Info: break;
-        }
-        QMessageBox::StandardButtons b = QMessageBox::Ok;
-        switch (buttons) {
-        case Buttons::Ok: b = QMessageBox::Ok; break;
-        case Buttons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case Buttons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
-        case Buttons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-        }
-        QMessageBox box(icon, title, text, b, parent);
-        switch (box.exec()) {
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: return Answer::Ok;
+        const std::unique_ptr<QMessageBox> box = messageBox(kind, title, text, buttons, parent);
+        switch (box->exec()) {
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Ok;
         }
     }
 };
@@ -79,6 +105,40 @@ Answer show(MsgKind kind, const QString& title, const QString& text, Buttons but
 
 } // namespace
 
+std::unique_ptr<QMessageBox> messageBox(MsgKind kind, const QString& title, const QString& text,
+                                        Buttons buttons, QWidget* parent) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (kind) {
+    case MsgKind::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case MsgKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MsgKind::Question:
+        icon = QMessageBox::Question;
+        break;
+    case MsgKind::Info:
+        break;
+    }
+    QMessageBox::StandardButtons b = QMessageBox::Ok;
+    switch (buttons) {
+    case Buttons::Ok:
+        b = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        b = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        b = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    return std::make_unique<TitledBox>(icon, title, text, b, parent);
+}
+
 namespace Messages {
 void error(const QString& title, const QString& text, QWidget* parent) {
     show(MsgKind::Error, title, text, Buttons::Ok, parent);
@@ -99,7 +159,9 @@ Answer ask(MsgKind icon, const QString& title, const QString& text, Buttons butt
            QWidget* parent) {
     return show(icon, title, text, buttons, parent);
 }
-void setService(MessageService* s) { g_service = s; }
+void setService(MessageService* s) {
+    g_service = s;
+}
 void setStrictUnits(bool on) {
     g_strict = on;
 }
@@ -119,8 +181,10 @@ Answer RecordingMessages::show(MsgKind kind, const QString& title, const QString
         return answers.takeFirst();
     switch (buttons) {
     case Buttons::Ok:
-    case Buttons::OkCancel: return Answer::Ok;
-    default: return Answer::Yes;
+    case Buttons::OkCancel:
+        return Answer::Ok;
+    default:
+        return Answer::Yes;
     }
 }
 

@@ -1,8 +1,11 @@
-// Every message box of the system goes through here, so tests can read what was shown and answer questions from a script.
+// Every message box goes through here, so that tests read what was shown and script the answers.
 #pragma once
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // Every message box of the system goes through here, so tests can read what
@@ -19,6 +22,11 @@ public:
     virtual Answer show(MsgKind kind, const QString& title, const QString& text, Buttons buttons,
                         QWidget* parent) = 0;
 };
+
+// The box the service shows (not yet shown), wide enough for its whole
+// title beside the frame's buttons.
+std::unique_ptr<QMessageBox> messageBox(MsgKind kind, const QString& title, const QString& text,
+                                        Buttons buttons, QWidget* parent = nullptr);
 
 namespace Messages {
 void error(const QString& title, const QString& text, QWidget* parent = nullptr);

@@ -1,10 +1,12 @@
 // Creates the program's long-lived objects in their order.
 #include "frontdesk/app/startup_ui.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <memory>
 
+#include "common/ui/date_display.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
@@ -23,6 +25,10 @@ std::unique_ptr<Session>& theSession() {
 } // namespace
 
 void createStartObjects() {
+    // Every date the front desk shows reads as the system writes it,
+    // 'yyyy-mm-dd', whatever the desktop's language.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        ui::installSystemDateDisplay(*app);
     theSession() = std::make_unique<Session>();
     Session& s = *theSession();
     registerAllWindows(s);

@@ -195,7 +195,7 @@ frontdesk::EntryTicket TFrmgz::ticketOfFields() const {
     t.item = LabeledEdit3->text().trimmed();
     t.amountLabel = Label2->text();
     t.amount = LabeledEdit2->text().trimmed();
-    t.date = QLocale().toString(DateTimePicker1->date(), QLocale::ShortFormat);
+    t.date = DateTimePicker1->date().toString(QStringLiteral("yyyy-MM-dd"));
     t.operatorName = session_.op.name;
     t.phone = session_.shop.shopphone;
     t.address = session_.shop.shopaddress;

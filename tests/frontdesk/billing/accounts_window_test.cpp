@@ -317,6 +317,22 @@ TEST_F(AccountsWindows, DepositFromTheMenuTwiceInOneShowing) {
     EXPECT_TRUE(after[1].value("hkrq").toString().isEmpty());
 }
 
+// The ticket dates the entry as the system writes dates, whatever the
+// desktop's language.
+TEST_F(AccountsWindows, DepositTicketDatesTheEntryYearMonthDay) {
+    ui::pushDialogScript([&](QDialog& d) {
+        auto& gz = static_cast<TFrmgz&>(d);
+        gz.LabeledEdit5->setText(QStringLiteral("王五"));
+        gz.LabeledEdit3->setText(QStringLiteral("烫发"));
+        gz.LabeledEdit2->setText("200");
+        gz.SpeedButton2->click(); // 打印 before 确定: the fields as typed
+        gz.reject();
+    });
+    frm_main->runCommand("N100");
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    EXPECT_EQ(printer_.last()->row(110).value(1), QStringLiteral("日期:2026-12-15"));
+}
+
 TEST_F(AccountsWindows, OnAccountFromTheBillLowersWhatIsReceived) {
     Tfrm_salevou* b = openBilling();
     billLine(b, "60", false);

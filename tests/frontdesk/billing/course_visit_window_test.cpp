@@ -1,6 +1,7 @@
 // Tests of the course visits driven through the billing window's course pages, the visit window and
 // the bill's goods-used and detail dialogs.
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -161,6 +162,21 @@ TEST_F(CourseVisitWindows, BeautyVisitByCardAndPassword) {
     EXPECT_EQ(p->details.value("symptom")->text(), QStringLiteral("缺水"));
     ASSERT_EQ(printer_.jobs.size(), 1); // no goods taken: no materials receipt
     EXPECT_NE(printer_.last()->find(QStringLiteral("《丽人坊会员开单票据》")), nullptr);
+}
+
+// 疗程计次 shows the visit's date as the system writes dates, whatever the
+// desktop's language.
+TEST_F(CourseVisitWindows, VisitDateReadsYearMonthDay) {
+    CourseVisitPage* p = page(1);
+    password("123");
+    QString shown;
+    inVisit([&](TFrmchange& v) {
+        shown = v.DateTimePicker1->text();
+        v.bt_close->click();
+    });
+    type(p->edt_skcard, "C001");
+    enter(p->edt_skcard);
+    EXPECT_EQ(shown, "2026-12-15");
 }
 
 TEST_F(CourseVisitWindows, RefusedPasswordShowsNoCourseEvenAfterAnAcceptedOne) {

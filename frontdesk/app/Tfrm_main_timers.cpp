@@ -1,4 +1,5 @@
 // The appointment alarm (Timer1) and the start-up reminders (Timer4).
+#include <QApplication>
 #include <QTimer>
 
 #include "common/db/dataset.h"
@@ -39,10 +40,11 @@ void Tfrm_main::Timer1Timer() {
         return;
     }
     if (alarmWindow_) {
-        // The window the alarm opened is still open: bring it forward, but
-        // leave the keyboard where the cashier is typing.
-        alarmWindow_->show();
-        alarmWindow_->raise();
+        // The window the alarm opened is still open: it stays where it is,
+        // neither raised above the window the cashier (or the back store) is
+        // working in nor given the keyboard; the window system marks it as
+        // asking for attention instead.
+        QApplication::alert(alarmWindow_);
     } else if (frontdesk::windows().has(QStringLiteral("Tfrm_bespeak"))) {
         try {
             QWidget* w = frontdesk::windows().create(QStringLiteral("Tfrm_bespeak"), this);
@@ -52,6 +54,7 @@ void Tfrm_main::Timer1Timer() {
                     b->openForAlarm(); // the cashier keeps the keyboard
                 alarmWindow_ = w;
                 w->show();
+                QApplication::alert(w);
             }
         } catch (const std::exception& e) {
             alarmError_.failed(e, this);

@@ -1,5 +1,6 @@
 // Tests of the front desk's main window: menus, buttons, gates, the alarm and the reminders.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -384,6 +385,43 @@ TEST_F(Alarm, OpensWithoutTakingTheKeyboardDueAppointmentFirst) {
     EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
     ASSERT_GE(dm->ADOQ_bespeak->rowCount(), 2);
     EXPECT_EQ(dm->ADOQ_bespeak->value(0, "lsid").toString(), "yy1");
+    w->close();
+}
+
+// Every ten minutes while its window stays open the alarm fires again: the
+// window stays where it is, under the window the cashier is typing in, and
+// the keyboard stays there.
+TEST_F(Alarm, FiringAgainRaisesNothingAndLeavesTheKeyboardWhereItIs) {
+    setSwitch("1");
+    addAppointment("yy1", "2026-06-15 10:00:00", QStringLiteral("等待"));
+    frm_main->Timer1Timer();
+    QWidget* w = frm_main->alarmWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    // The window in use: a bill being typed.
+    QDialog till(frm_main);
+    auto* cardid = new QLineEdit(&till);
+    till.show();
+    till.activateWindow();
+    cardid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &till);
+    struct Raises : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    } raises;
+    w->installEventFilter(&raises);
+    frm_main->Timer1Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frm_main->alarmWindow(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(raises.n, 0) << "the alarm's window was raised over the window in use";
+    EXPECT_EQ(QApplication::activeWindow(), &till);
+    EXPECT_EQ(QApplication::focusWidget(), cardid);
+    w->removeEventFilter(&raises);
     w->close();
 }
 

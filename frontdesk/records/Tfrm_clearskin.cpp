@@ -23,6 +23,7 @@
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/records/drop_down_ui.h"
 #include "frontdesk/records/records.h"
 #include "frontdesk/records/records_ui.h"
 
@@ -133,8 +134,10 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
                               {"servername", "服务名称"},
                               {"servercode", "服务代号"},
                               {"servermoney", "金    额"}}));
-    lay->addWidget(grid_member);
-    lay->addWidget(grid_server);
+    // The lists open over the fields under the field they serve: showing or
+    // hiding one moves nothing.
+    records::dropDownUnder(grid_member, memname);
+    records::dropDownUnder(grid_server, servername);
 
     p_findings = new QWidget(this);
     p_findings->setObjectName("p_findings");
@@ -175,10 +178,11 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
     ui::bindGrid(grid_treatplace, treatplace_, ui::columns({{"treatplace", "检测部位"}}));
     pickSets_ = {
         {grid_treatskin, treatskin_}, {grid_usestep, usestep_}, {grid_treatplace, treatplace_}};
-    for (QTableView* g : {grid_treatskin, grid_usestep, grid_treatplace}) {
-        lay->addWidget(g);
+    records::dropDownUnder(grid_treatskin, findings.value("symptom"));
+    records::dropDownUnder(grid_usestep, findings.value("usestep"));
+    records::dropDownUnder(grid_treatplace, findings.value("checkplace"));
+    for (QTableView* g : {grid_treatskin, grid_usestep, grid_treatplace})
         g->viewport()->installEventFilter(this);
-    }
 
     auto* buttons = new QHBoxLayout;
     bt_new = ui::namedButton(this, "bt_new", QStringLiteral("新 增"));

@@ -54,7 +54,6 @@ Tfrm_follow::Tfrm_follow(frontdesk::Session& session, const QString& record, QWi
         empname->setText(employees_->text("empname"));
         empno->setText(employees_->text("empid"));
     });
-    lay->addWidget(grid_employee);
     DBGrid1 = recordGrid(this, "DBGrid1", follow_);
     lay->addWidget(DBGrid1);
     const FollowCommands bar = followCommands(

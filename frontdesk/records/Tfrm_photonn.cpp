@@ -30,7 +30,6 @@ Tfrm_photonn::Tfrm_photonn(frontdesk::Session& session, QWidget* parent)
     grid_employee = ui::pickList(this, "grid_employee");
     ui::bindGrid(grid_employee, employees_,
                  ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"email", "代号"}}));
-    lay_->addWidget(grid_employee);
     p_findings = new QWidget(this);
     p_findings->setObjectName("p_findings");
     Form f(p_findings, 2);

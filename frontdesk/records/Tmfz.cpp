@@ -69,7 +69,6 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
     ui::NumberKeys::install(money, QString::fromUtf8(frontdesk::kTitleInfoSystem));
 
     grid_server = servicePickList(this, services_);
-    lay->addWidget(grid_server);
     auto* pick = new PickList(servercode, grid_server, services_, &servicesByCode, [this] {
         servername->setText(services_->text("servername"));
         servercode->setText(services_->text("servercode"));
@@ -83,7 +82,6 @@ Tmfz::Tmfz(frontdesk::Session& session, db::DataSet* listSet, QWidget* parent)
                                     empno->setText(employees_->text("empid"));
                                     empname->setText(employees_->text("empname"));
                                 });
-    lay->addWidget(grid_employee);
 
     DBGrid1 = recordGrid(this, "DBGrid1", mfz_,
                          {{"档案编号", "lsid"},

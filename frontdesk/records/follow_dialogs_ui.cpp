@@ -72,7 +72,6 @@ FollowChangeForm::FollowChangeForm(frontdesk::Session& s, db::DataSet* entries, 
                         empno->setText(employees_->text("empid"));
                         empname->setText(employees_->text("empname"));
                     });
-    lay->addWidget(grid_employee);
     const auto bar = commandBar(
         this, lay, {{"sb_qd", QStringLiteral("确 定")}, {"sb_gb", QStringLiteral("关 闭")}});
     sb_qd = bar[0];

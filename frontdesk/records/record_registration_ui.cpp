@@ -65,8 +65,6 @@ RecordRegistration::RecordRegistration(frontdesk::Session& s, const QString& kin
                               {"ynmarry", "婚    否"},
                               {"rhhzby", "如何光临本院"}}));
     grid_server = servicePickList(this, services_);
-    lay_->addWidget(grid_member);
-    lay_->addWidget(grid_server);
     QLineEdit* memberField = on == LookupOn::Names ? memname : memcode;
     QLineEdit* serverField = on == LookupOn::Names ? servername : servercode;
     memberPick_ =

@@ -1,13 +1,17 @@
 // Tests of the skin-care registration window driven by its controls.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include "common/base/flag_words.h"
 #include "common/db/dataset.h"
+#include "common/ui/dialogs.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
@@ -144,5 +148,94 @@ TEST_F(ClearskinWindow, ClearEmptiesTheCoursePanelOnly) {
     EXPECT_TRUE(w->cardid->text().isEmpty());
     EXPECT_EQ(w->findings.value("aaa")->text(), "x");
 }
+
+// ---- pick lists that open over the form
+
+// Where every field, list and button of the window lies.
+QMap<QString, QRect> fieldPlaces(QWidget& w) {
+    QMap<QString, QRect> out;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
+             qobject_cast<QPushButton*>(c)) &&
+            !c->objectName().isEmpty() && c->isVisibleTo(&w))
+            out.insert(c->objectName(), QRect(c->mapTo(&w, QPoint()), c->size()));
+    return out;
+}
+
+struct PickCase {
+    const char* name;
+    const char* list;
+    const char* field; // the field it opens under
+    std::function<void(Tfrm_clearskin&)> open, take;
+};
+
+class ClearskinPick : public ClearskinWindow, public ::testing::WithParamInterface<PickCase> {};
+
+// 档案建立, 新增: a pick list opening and closing moves no field, so the
+// next click lands where the user aims; it opens just under its field.
+TEST_P(ClearskinPick, OpensOverTheFieldsUnderItsFieldAndMovesNothing) {
+    const PickCase& c = GetParam();
+    QWidget* list = nullptr;
+    const QList<QWidget*> before = frm_main->findChildren<QWidget*>();
+    frm_main->runCommand("suiButton11"); // 档案建立
+    for (QWidget* t : frm_main->findChildren<QWidget*>())
+        if (t->isWindow() && t->isVisible() && !before.contains(t))
+            list = t;
+    ASSERT_NE(list, nullptr);
+    bool reached = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* r = qobject_cast<Tfrm_clearskin*>(&d);
+        ASSERT_NE(r, nullptr);
+        reached = true;
+        QCoreApplication::processEvents();
+        const QMap<QString, QRect> before = fieldPlaces(*r);
+        auto* pick = r->findChild<QTableView*>(QString::fromLatin1(c.list));
+        auto* field = r->findChild<QWidget*>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(pick && field);
+        c.open(*r);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pick->isVisibleTo(r));
+        EXPECT_EQ(fieldPlaces(*r), before) << "a field moved when the list opened";
+        const QRect under(field->mapTo(r, QPoint()), field->size());
+        EXPECT_EQ(pick->geometry().top(), under.bottom() + 1);
+        EXPECT_TRUE(r->rect().contains(pick->geometry()));
+        c.take(*r);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pick->isVisibleTo(r));
+        EXPECT_EQ(fieldPlaces(*r), before) << "a field moved when the list closed";
+        d.reject();
+    });
+    QTest::mouseClick(list->findChild<QPushButton*>("sb_xz"), Qt::LeftButton);
+    EXPECT_TRUE(reached);
+    list->close();
+}
+
+void clickFirstRow(QTableView* g) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 0)).center());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ClearskinPick,
+    ::testing::Values(
+        PickCase{"member", "grid_member", "memname",
+                 [](Tfrm_clearskin& r) {
+                     r.memname->setFocus();
+                     QTest::keyClicks(r.memname, "zs");
+                 },
+                 [](Tfrm_clearskin& r) { QTest::keyClick(r.memname, Qt::Key_Return); }},
+        PickCase{"service", "grid_server", "servername",
+                 [](Tfrm_clearskin& r) {
+                     r.servername->setFocus();
+                     QTest::keyClicks(r.servername, "mb");
+                 },
+                 [](Tfrm_clearskin& r) { QTest::keyClick(r.servername, Qt::Key_Return); }},
+        PickCase{"symptoms", "grid_treatskin", "symptom",
+                 [](Tfrm_clearskin& r) { QTest::mouseClick(r.sb_treatskin, Qt::LeftButton); },
+                 [](Tfrm_clearskin& r) { clickFirstRow(r.grid_treatskin); }},
+        PickCase{"places", "grid_treatplace", "checkplace",
+                 [](Tfrm_clearskin& r) { QTest::mouseClick(r.sb_treatplace, Qt::LeftButton); },
+                 [](Tfrm_clearskin& r) { clickFirstRow(r.grid_treatplace); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

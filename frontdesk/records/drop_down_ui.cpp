@@ -1,0 +1,93 @@
+// The record forms' pick lists as drop-downs: over the fields, under the field they serve.
+#include "frontdesk/records/drop_down_ui.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace records {
+
+namespace {
+
+constexpr int kRows = 8;   // rows a drop-down shows before it scrolls
+constexpr int kMargin = 4; // room kept to the window's edges
+
+class DropDown : public QObject {
+public:
+    DropDown(QAbstractItemView* list, QWidget* anchor)
+        : QObject(list), list_(list), anchor_(anchor) {
+        list_->installEventFilter(this);
+        list_->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((o == list_ && e->type() == QEvent::Show) ||
+            (list_ && o == list_->window() && e->type() == QEvent::Resize && list_->isVisible()))
+            place();
+        return false;
+    }
+
+private:
+    // The width of the list's columns, the vertical header and the frame.
+    int wantedWidth() const {
+        auto* t = qobject_cast<QTableView*>(list_.data());
+        if (!t)
+            return list_->sizeHint().width();
+        int w = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+        if (t->verticalHeader()->isVisible())
+            w += t->verticalHeader()->width();
+        for (int c = 0; t->model() && c < t->model()->columnCount(); ++c)
+            if (!t->isColumnHidden(c))
+                w += t->columnWidth(c);
+        return w;
+    }
+    int wantedHeight() const {
+        auto* t = qobject_cast<QTableView*>(list_.data());
+        const int row =
+            t ? t->verticalHeader()->defaultSectionSize() : list_->fontMetrics().height();
+        const int head = t && t->horizontalHeader()->isVisible()
+                             ? t->horizontalHeader()->sizeHint().height()
+                             : 0;
+        return head + kRows * row + 2 * list_->frameWidth() +
+               list_->horizontalScrollBar()->sizeHint().height();
+    }
+    void place() {
+        if (!list_ || !anchor_)
+            return;
+        QWidget* host = list_->parentWidget();
+        if (!host)
+            return;
+        const QRect field(anchor_->mapTo(host, QPoint(0, 0)), anchor_->size());
+        const int width =
+            qMax(1, qMin(qMax(wantedWidth(), anchor_->width()), host->width() - 2 * kMargin));
+        const int left =
+            qBound(kMargin, field.left(), qMax(kMargin, host->width() - kMargin - width));
+        const int below = host->height() - kMargin - field.bottom() - 1;
+        const int above = field.top() - kMargin;
+        int height = wantedHeight();
+        int top = field.bottom() + 1;
+        if (below < height && above > below) {
+            height = qMin(height, above);
+            top = field.top() - height;
+        } else {
+            height = qMin(height, qMax(below, 1));
+        }
+        list_->setGeometry(left, top, width, height);
+        list_->raise();
+    }
+
+    QPointer<QAbstractItemView> list_;
+    QPointer<QWidget> anchor_;
+};
+
+} // namespace
+
+void dropDownUnder(QAbstractItemView* list, QWidget* anchor) {
+    new DropDown(list, anchor);
+}
+
+} // namespace records

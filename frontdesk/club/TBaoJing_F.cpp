@@ -132,6 +132,10 @@ void Tsp_frm::BitBtn1Click() {
     DBGrid1->setItem(r, 0, new QTableWidgetItem);
     DBGrid1->setItem(r, 1, new QTableWidgetItem);
     DBGrid1->setCurrentCell(r, 0);
+    // The clerk types the tag number at once: the new row's first cell is
+    // open for typing, not the button just clicked.
+    DBGrid1->setFocus();
+    DBGrid1->editItem(DBGrid1->item(r, 0));
 }
 
 void Tsp_frm::BitBtn2Click() {

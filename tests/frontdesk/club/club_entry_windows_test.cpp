@@ -146,6 +146,30 @@ TEST_F(ClubEntry, HandTagsTypedRowByRowAreAllStored) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 4);
 }
 
+// 新增 by the mouse, then the keyboard alone: the tag number goes into the
+// new row at once, Tab moves on to its state; the next 新增 stores the row
+// and opens the next one for typing.
+TEST_F(ClubEntry, HandTagTypedRightAfterNewWithoutClickingTheCell) {
+    ASSERT_TRUE(loginAdmin());
+    inWindow<Tsp_frm>("N114", [&](Tsp_frm& t) {
+        for (const char* tag : {"21", "22"}) {
+            QTest::mouseClick(t.BitBtn1, Qt::LeftButton);
+            ASSERT_NE(t.focusWidget(), nullptr);
+            EXPECT_TRUE(t.DBGrid1->isAncestorOf(t.focusWidget()))
+                << "the keyboard stayed on the button";
+            type(t.focusWidget(), tag);
+            QTest::keyClick(t.focusWidget(), Qt::Key_Tab);
+            type(t.focusWidget(), QStringLiteral("空闲"));
+            enter(t.focusWidget());
+        }
+        t.BitBtn3->click();
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp WHERE zt = :z", {{"z", QStringLiteral("空闲")}}),
+              2);
+    for (const char* sp : {"21", "22"})
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp WHERE sp = :s", {{"s", sp}}), 1) << sp;
+}
+
 // ---- fitness card query
 
 class CardQuery : public ClubEntry {

@@ -36,6 +36,12 @@ TFrmgz::TFrmgz(frontdesk::Session& session, QWidget* parent) : QDialog(parent), 
     v->addLayout(g);
     Edit1 = frontdesk::namedEdit(this, "Edit1");
     Edit1->setReadOnly(true);
+    // The number reads whole from its start, shop code and prefix included,
+    // whoever fills it in (a field shows the end of a text put into it); a
+    // bill line's number, the longest, takes some 24 characters.
+    Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))) +
+                           Edit1->fontMetrics().averageCharWidth() * 2);
+    connect(Edit1, &QLineEdit::textChanged, Edit1, [this] { Edit1->setCursorPosition(0); });
     LabeledEdit5 = frontdesk::namedEdit(this, "LabeledEdit5");
     LabeledEdit3 = frontdesk::namedEdit(this, "LabeledEdit3");
     LabeledEdit2 = frontdesk::namedEdit(this, "LabeledEdit2");

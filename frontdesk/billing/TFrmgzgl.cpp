@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +88,10 @@ TFrmgzgl::TFrmgzgl(frontdesk::Session& session, QWidget* parent)
     cl->addWidget(DBGrid2);
     ui::bindGrid(DBGrid2, closed_, columns("hkrq", "还款日期"));
     v->addWidget(cg);
+    // 编号 holds whole numbers (shop code, prefix, time, counter): its
+    // column is as wide as they are.
+    for (QTableView* g : {DBGrid1, DBGrid2})
+        g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto* choices = new QHBoxLayout;
     v->addLayout(choices);
     RadioButton1 = new QRadioButton(QStringLiteral("全部信息"), this);

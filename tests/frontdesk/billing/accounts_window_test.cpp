@@ -333,6 +333,47 @@ TEST_F(AccountsWindows, DepositTicketDatesTheEntryYearMonthDay) {
     EXPECT_EQ(printer_.last()->row(110).value(1), QStringLiteral("日期:2026-12-15"));
 }
 
+// 编号 reads whole, shop code and prefix first: in the entry window and in
+// both lists of 挂帐管理.
+TEST_F(AccountsWindows, EntryNumberShowsWholeWithItsPrefix) {
+    auto* gz = start<TFrmgz>("TFrmgz");
+    ASSERT_NE(gz, nullptr);
+    QString number;
+    ui::pushDialogScript([&](QDialog&) {
+        number = gz->Edit1->text();
+        EXPECT_TRUE(number.startsWith(QStringLiteral("BGZ"))) << number.toStdString();
+        EXPECT_EQ(gz->Edit1->cursorPosition(), 0) << "the field shows the number's end";
+        EXPECT_GE(gz->Edit1->contentsRect().width(),
+                  gz->Edit1->fontMetrics().horizontalAdvance(number));
+        gz->LabeledEdit5->setText(QStringLiteral("王五"));
+        gz->LabeledEdit3->setText(QStringLiteral("烫发"));
+        gz->LabeledEdit2->setText("200");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    frm_main->runCommand("N100");
+    ASSERT_FALSE(number.isEmpty());
+    db().insert("tbl_gzqk", {{"bhno", "Bls20261215090000100001"},
+                             {"qkmoney", "30"},
+                             {"memname", QStringLiteral("张三")},
+                             {"sx", QStringLiteral("开单")},
+                             {"flag", "1"},
+                             {"fsrq", "2026-12-15"},
+                             {"hkrq", "2026-12-15"},
+                             {"ynvoid", QStringLiteral("消帐")}});
+    auto* m = start<TFrmgzgl>("TFrmgzgl");
+    ASSERT_NE(m, nullptr);
+    m->show();
+    m->SpeedButton1->click();
+    for (QTableView* g : {m->DBGrid1, m->DBGrid2}) {
+        ASSERT_GE(g->model()->rowCount(), 1);
+        const QString shown = g->model()->index(0, 1).data().toString();
+        EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance(shown))
+            << shown.toStdString();
+    }
+    m->close();
+}
+
 TEST_F(AccountsWindows, OnAccountFromTheBillLowersWhatIsReceived) {
     Tfrm_salevou* b = openBilling();
     billLine(b, "60", false);

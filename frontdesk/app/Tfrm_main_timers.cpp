@@ -42,8 +42,8 @@ void Tfrm_main::Timer1Timer() {
     if (alarmWindow_) {
         // The window the alarm opened is still open: it stays where it is,
         // neither raised above the window the cashier (or the back store) is
-        // working in nor given the keyboard; the window system marks it as
-        // asking for attention instead.
+        // working in nor given the keyboard; it asks for attention instead
+        // (the window system shows that in its task list).
         QApplication::alert(alarmWindow_);
     } else if (frontdesk::windows().has(QStringLiteral("Tfrm_bespeak"))) {
         try {
@@ -53,7 +53,16 @@ void Tfrm_main::Timer1Timer() {
                 if (auto* b = qobject_cast<Tfrm_bespeak*>(w))
                     b->openForAlarm(); // the cashier keeps the keyboard
                 alarmWindow_ = w;
+                // It opens under the window in use: the window system maps a
+                // new window on top, so the cashier's window is put back
+                // above it; while another program is in use (the back store)
+                // it opens behind that program's windows.
+                QWidget* inUse = QApplication::activeWindow();
                 w->show();
+                if (inUse && inUse != w)
+                    inUse->raise();
+                else if (!inUse)
+                    w->lower();
                 QApplication::alert(w);
             }
         } catch (const std::exception& e) {

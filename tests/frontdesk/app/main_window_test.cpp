@@ -388,40 +388,55 @@ TEST_F(Alarm, OpensWithoutTakingTheKeyboardDueAppointmentFirst) {
     w->close();
 }
 
-// Every ten minutes while its window stays open the alarm fires again: the
-// window stays where it is, under the window the cashier is typing in, and
-// the keyboard stays there.
-TEST_F(Alarm, FiringAgainRaisesNothingAndLeavesTheKeyboardWhereItIs) {
+// Over the window in use (a bill being typed) the alarm's window opens under
+// it, without the keyboard; every ten minutes while it stays open the alarm
+// fires again, and then its window stays where it is.
+TEST_F(Alarm, OpensUnderTheWindowInUseAndFiringAgainRaisesNothing) {
     setSwitch("1");
     addAppointment("yy1", "2026-06-15 10:00:00", QStringLiteral("等待"));
+    QDialog till(frm_main);
+    auto* cardid = new QLineEdit(&till);
+    const auto use = [&] {
+        till.show();
+        till.activateWindow();
+        cardid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &till);
+    };
+    // What comes above what, in the order it happens.
+    struct Stacking : QObject {
+        QDialog* till = nullptr;
+        QStringList seen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+                (e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange))
+                seen << QStringLiteral("%1 %2")
+                            .arg(o == till ? "till" : o->metaObject()->className())
+                            .arg(e->type() == QEvent::Show ? "shown" : "raised");
+            return false;
+        }
+    } stacking;
+    stacking.till = &till;
+    use();
+    qApp->installEventFilter(&stacking);
     frm_main->Timer1Timer();
     QWidget* w = frm_main->alarmWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
-    // The window in use: a bill being typed.
-    QDialog till(frm_main);
-    auto* cardid = new QLineEdit(&till);
-    till.show();
-    till.activateWindow();
-    cardid->setFocus();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &till);
-    struct Raises : QObject {
-        int n = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            n += e->type() == QEvent::ZOrderChange;
-            return false;
-        }
-    } raises;
-    w->installEventFilter(&raises);
+    EXPECT_EQ(stacking.seen,
+              (QStringList{QStringLiteral("Tfrm_bespeak shown"), QStringLiteral("till raised")}));
+    EXPECT_EQ(till.focusWidget(), cardid);
+    // (The offscreen test platform activates every window it shows.)
+    use();
+    stacking.seen.clear();
     frm_main->Timer1Timer();
     QCoreApplication::processEvents();
+    qApp->removeEventFilter(&stacking);
     EXPECT_EQ(frm_main->alarmWindow(), w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(raises.n, 0) << "the alarm's window was raised over the window in use";
+    EXPECT_TRUE(stacking.seen.isEmpty()) << stacking.seen.join(", ").toStdString();
     EXPECT_EQ(QApplication::activeWindow(), &till);
     EXPECT_EQ(QApplication::focusWidget(), cardid);
-    w->removeEventFilter(&raises);
     w->close();
 }
 

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include "common/db/db.h"
 
@@ -21,31 +23,6 @@ QString frameTitle(const QString& title) {
         return title;
     return title.isEmpty() ? program : title + QStringLiteral(" \u2014 ") + program;
 }
-
-// A box as Qt makes it is as wide as its text, with a little room for the
-// title; the frame draws the title (and the program's name after it) in its
-// own, often bold, font beside its icon and buttons, so the system's long
-// titles came out cut. The box is made wide enough for the whole title,
-// within the screen.
-class TitledBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* e) override {
-        QMessageBox::showEvent(e); // sizes the box to its text
-        QFont bold(font());
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        // The frame's icon and three buttons, each about a line and a half
-        // wide, and the margins between them.
-        int need = fm.horizontalAdvance(frameTitle(windowTitle())) + 7 * fm.height();
-        if (const QScreen* s = screen())
-            need = qMin(need, s->availableGeometry().width());
-        if (width() < need)
-            setFixedWidth(need);
-    }
-};
 
 class BoxService : public MessageService {
 public:
@@ -136,7 +113,28 @@ std::unique_ptr<QMessageBox> messageBox(MsgKind kind, const QString& title, cons
         b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
     }
-    return std::make_unique<TitledBox>(icon, title, text, b, parent);
+    auto box = std::make_unique<QMessageBox>(icon, title, text, b, parent);
+    // Qt makes a box as wide as its text, with a little room for the title;
+    // the frame draws the title (and the program's name after it) in its
+    // own, often bold, font beside its icon and buttons, so the system's long
+    // titles came out cut. A row as wide as the whole title, within the
+    // screen, holds the box open (Qt sizes the box to its layout each time).
+    QFont bold(box->font());
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    // The frame's icon and three buttons, each about a line and a half wide,
+    // and the margins between them.
+    int need = fm.horizontalAdvance(frameTitle(title)) + 7 * fm.height();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        need = qMin(need, screen->availableGeometry().width());
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const QMargins m = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(need - m.left() - m.right(), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
 }
 
 namespace Messages {

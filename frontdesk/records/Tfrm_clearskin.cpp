@@ -18,12 +18,12 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
-#include "frontdesk/records/drop_down_ui.h"
 #include "frontdesk/records/records.h"
 #include "frontdesk/records/records_ui.h"
 
@@ -136,8 +136,8 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
                               {"servermoney", "金    额"}}));
     // The lists open over the fields under the field they serve: showing or
     // hiding one moves nothing.
-    records::dropDownUnder(grid_member, memname);
-    records::dropDownUnder(grid_server, servername);
+    ui::dropDownUnder(grid_member, memname);
+    ui::dropDownUnder(grid_server, servername);
 
     p_findings = new QWidget(this);
     p_findings->setObjectName("p_findings");
@@ -178,9 +178,9 @@ Tfrm_clearskin::Tfrm_clearskin(frontdesk::Session& session, QWidget* parent)
     ui::bindGrid(grid_treatplace, treatplace_, ui::columns({{"treatplace", "检测部位"}}));
     pickSets_ = {
         {grid_treatskin, treatskin_}, {grid_usestep, usestep_}, {grid_treatplace, treatplace_}};
-    records::dropDownUnder(grid_treatskin, findings.value("symptom"));
-    records::dropDownUnder(grid_usestep, findings.value("usestep"));
-    records::dropDownUnder(grid_treatplace, findings.value("checkplace"));
+    ui::dropDownUnder(grid_treatskin, findings.value("symptom"));
+    ui::dropDownUnder(grid_usestep, findings.value("usestep"));
+    ui::dropDownUnder(grid_treatplace, findings.value("checkplace"));
     for (QTableView* g : {grid_treatskin, grid_usestep, grid_treatplace})
         g->viewport()->installEventFilter(this);
 

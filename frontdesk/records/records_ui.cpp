@@ -20,6 +20,7 @@
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -27,7 +28,6 @@
 #include "frontdesk/app/dm_definitions.h"
 #include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/app/titles.h"
-#include "frontdesk/records/drop_down_ui.h"
 #include "frontdesk/records/records.h"
 
 namespace records {
@@ -122,7 +122,7 @@ PickList::PickList(QLineEdit* field, QTableView* list, db::DataSet* ds, QueryOf 
     : QObject(field), field_(field), list_(list), ds_(ds), query_(std::move(query)),
       take_(std::move(take)) {
     list_->hide();
-    dropDownUnder(list_, field_);
+    ui::dropDownUnder(list_, field_);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textEdited, this, [this] { changed(); });
     connect(list_, &QTableView::doubleClicked, this, [this] { take_(); });
@@ -263,7 +263,7 @@ QTableView* staffPicker(QWidget* parent, QPushButton* button, db::DataSet* ds,
         list, ds,
         ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职    权"}}));
     list->hide();
-    dropDownUnder(list, button);
+    ui::dropDownUnder(list, button);
     QObject::connect(button, &QPushButton::clicked, list, [=] {
         QString sql = QStringLiteral("SELECT * FROM tbl_employee WHERE zt = :zt AND (");
         db::Params p = {{"zt", QStringLiteral("在职")}};

@@ -1,5 +1,5 @@
-// The record forms' pick lists as drop-downs: over the fields, under the field they serve.
-#include "frontdesk/records/drop_down_ui.h"
+// Pick lists as drop-downs: over a window's fields, under the field they serve.
+#include "common/ui/drop_down.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
-namespace records {
+namespace ui {
 
 namespace {
 
@@ -90,4 +90,4 @@ void dropDownUnder(QAbstractItemView* list, QWidget* anchor) {
     new DropDown(list, anchor);
 }
 
-} // namespace records
+} // namespace ui

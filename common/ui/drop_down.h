@@ -1,0 +1,17 @@
+// Pick lists as drop-downs: over a window's fields, under the field they serve.
+#pragma once
+
+class QAbstractItemView;
+class QWidget;
+
+namespace ui {
+
+// Makes list a drop-down of anchor: each time it shows, it opens over the
+// fields just under the anchor (above it when the window has no room below),
+// as wide as its columns within the window. It belongs to no layout (the
+// caller adds it to none), so showing or hiding it moves no field and a click
+// after a pick lands where the user aims. The list is a child of the
+// anchor's window.
+void dropDownUnder(QAbstractItemView* list, QWidget* anchor);
+
+} // namespace ui

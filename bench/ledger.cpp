@@ -24,6 +24,8 @@
 #include "frontdesk/billing/vouchers.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/reports/cash_income.h"
+#include "frontdesk/reports/profit_turnover.h"
+#include "frontdesk/reports/revenue_report.h"
 
 namespace ledger {
 
@@ -67,6 +69,9 @@ public:
     void step(int n);
     long long actions() const { return actions_; }
     const Money& cash() const { return cash_; }
+    const Money& refunded() const { return refunded_; }
+    const Money& listedItems() const { return listedItems_; }
+    const Money& cardTaken() const { return cardTaken_; }
     QDate lastDay() const { return day_; }
     QStringList& broken() { return broken_; }
     const QSet<QString>& withdrawn() const { return withdrawn_; }
@@ -104,7 +109,12 @@ private:
     QDate day_ = kFirstDay;
     int step_ = 0;
     long long actions_ = 0;
-    Money cash_; // the cash the till holds by the sequence's own account
+    Money cash_;     // the cash the till holds by the sequence's own account
+    Money refunded_; // of it, the balances paid back on refunded cards
+    // The on-account lines the revenue report lists: an open item less, one
+    // settled at 销帐 more, one a void closed not at all.
+    Money listedItems_;
+    Money cardTaken_; // what the cards paid for lines still standing
     std::vector<Card> cards_;
     QMap<QString, Money> openings_;  // each card's balance when sold
     QMap<QString, Money> recharges_; // standing recharges: number -> 收取金额
@@ -225,6 +235,7 @@ void Sequence::sellCard() {
     cards_.push_back({q.cardid, holder});
     openings_.insert(q.cardid, q.surmoney);
     cash_ += q.sellmoney - item;
+    listedItems_ -= item;
     ++actions_;
 }
 
@@ -329,10 +340,18 @@ void Sequence::bill() {
         l.proid = QStringLiteral("YS1");
         l.proname = QStringLiteral("护理");
         l.procode = QStringLiteral("hl");
-        l.salemoney = tenths(50 + pick(1500));
         l.salenum = 1 + pick(2);
-        l.kwdiscount = 1;
-        l.kw = QStringLiteral("1.00");
+        // Now and then a line at a card's or a cashier's factor, priced in
+        // whole yuan so that its worth stays in tenths.
+        if (chance(0.3)) {
+            static const double factors[] = {0.5, 0.8, 0.9};
+            l.kwdiscount = factors[pick(3)];
+            l.salemoney = tenths(10 * (5 + pick(150)));
+        } else {
+            l.kwdiscount = 1;
+            l.salemoney = tenths(50 + pick(1500));
+        }
+        l.kw = QString::number(l.kwdiscount, 'f', 2);
         l.cardname = cardid == kNone ? kNone : kKind;
         l.cardid = cardid;
         l.ynsub = cardid != kNone && chance(0.6) ? kYes : kNo;
@@ -344,7 +363,7 @@ void Sequence::bill() {
             return odd(QStringLiteral("line not committed"));
         lsids << l.lsid;
         cardPaid << (l.ynsub == kYes);
-        worths << billing::lineWorth(l.salenum, l.salemoney, 1);
+        worths << billing::lineWorth(l.salenum, l.salemoney, l.kwdiscount);
         cover.addLine(l.lsid, worths.last(), l.ynsub == kYes);
         // 挂帐 and 代金卷 act for the line just committed, within its cash still to pay.
         const QString target = cover.targetLine(l.lsid);
@@ -398,6 +417,8 @@ void Sequence::bill() {
         for (int i = 0; i < lsids.size(); ++i)
             saved_.push_back({lsids[i], cardPaid[i]});
         cash_ += cashWorth - cover.onAccount() - cover.covered();
+        cardTaken_ += worth - cashWorth;
+        listedItems_ -= cover.onAccount();
         ++actions_;
         return;
     }
@@ -422,6 +443,7 @@ void Sequence::settle() {
         billing::CloseVerdict::Closed)
         return odd(QStringLiteral("settle refused"));
     cash_ += money(it.value("qkmoney"));
+    listedItems_ += money(it.value("qkmoney")).times(2); // from [挂帐] to [消帐]
     ++actions_;
 }
 
@@ -468,8 +490,12 @@ void Sequence::voidLine() {
     if (r.verdict != billing::VoidVerdict::Voided)
         return odd(QStringLiteral("void of %1 refused: ").arg(l.lsid) +
                    billing::voidMessage(r.verdict));
-    if (!l.cardPaid)
+    if (l.cardPaid) {
+        cardTaken_ -= r.back;
+    } else {
         cash_ -= r.back;
+        listedItems_ += r.settled; // the items it closed are no longer owed, nor paid
+    }
     saved_.erase(saved_.begin() + long(i));
     ++actions_;
 }
@@ -500,8 +526,10 @@ void Sequence::refund() {
         db_, {cards::Verdict::Accepted, row}, QStringLiteral("账"), QStringLiteral("账"), day_);
     if (r.verdict != cards::RefundVerdict::Refunded)
         return odd(QStringLiteral("refund refused"));
-    cash_ -= money(db_.scalar(QStringLiteral("SELECT surmoney FROM tbl_backcard WHERE cardid = :c"),
-                              {{"c", c.cardid}}));
+    const Money paid = money(db_.scalar(
+        QStringLiteral("SELECT surmoney FROM tbl_backcard WHERE cardid = :c"), {{"c", c.cardid}}));
+    cash_ -= paid;
+    refunded_ += paid;
     ++actions_;
 }
 
@@ -515,6 +543,7 @@ void Sequence::deleteRefund() {
     if (!cards::deleteRefund(db_, cardid))
         return odd(QStringLiteral("refund row of %1 gone").arg(cardid));
     cash_ += money(b.value("surmoney")); // the refund undone: the balance stays on the card
+    refunded_ -= money(b.value("surmoney"));
     if (cards::enableCard(db_, cardid) != cards::EnableVerdict::Enabled)
         odd(QStringLiteral("card %1 not enabled").arg(cardid));
     ++actions_;
@@ -557,7 +586,8 @@ void checkCards(db::Db& db, const QMap<QString, Money>& openings, QStringList& b
                       "SELECT ROUND(SUM(fillmoney), 4) FROM tbl_fillcard WHERE cardid = :c"),
                   p) -
             sumOf(db,
-                  QStringLiteral("SELECT ROUND(SUM(ROUND(salemoney * salenum, 4)), 4) FROM "
+                  QStringLiteral("SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS "
+                                 "NUMERIC), 4)), 4) FROM "
                                  "tbl_salevoumx WHERE cardid = :c AND ynsub = '是' "
                                  "AND ynsave = '是' AND ynback = '否'"),
                   p) +
@@ -575,7 +605,8 @@ void checkCards(db::Db& db, const QMap<QString, Money>& openings, QStringList& b
 
 void checkLines(db::Db& db, const QSet<QString>& withdrawn, QStringList& broken) {
     for (const QVariantMap& l :
-         db.select(QStringLiteral("SELECT lsid, ynsub, ynback, ROUND(salemoney * salenum, 4) AS "
+         db.select(QStringLiteral("SELECT lsid, ynsub, ynback, ROUND(CAST(salemoney * salenum * "
+                                  "kwdiscount AS NUMERIC), 4) AS "
                                   "worth FROM tbl_salevoumx "
                                   "WHERE ynsave = '是' AND prokind <> '售卡' ORDER BY lsid"))) {
         const QString lsid = l.value("lsid").toString().trimmed();
@@ -649,7 +680,8 @@ void checkBills(db::Db& db, QStringList& broken) {
         const db::Params p{{"s", b.value("saleid")}, {"sx", kBill}};
         const Money expected =
             sumOf(db,
-                  QStringLiteral("SELECT ROUND(SUM(ROUND(salemoney * salenum, 4)), 4) FROM "
+                  QStringLiteral("SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS "
+                                 "NUMERIC), 4)), 4) FROM "
                                  "tbl_salevoumx WHERE saleid = :s AND ynsave = '是'"),
                   {{"s", b.value("saleid")}}) -
             sumOf(db,
@@ -666,6 +698,44 @@ void checkBills(db::Db& db, QStringList& broken) {
                           .arg(b.value("saleid").toString(), money(b.value("ssje")).toString(2),
                                expected.toString(2));
     }
+}
+
+// The reports over the whole sequence against its own account: the daily
+// cash income and the gross profit against the till (the gross profit pays
+// back no card refunds), the revenue report's card deductions against what
+// the cards paid and its on-account lines against the items' fates.
+void checkReports(db::Db& db, const Sequence& s, QStringList& broken) {
+    namespace reports = frontdesk::reports;
+    reports::CashIncome c;
+    reports::computeCashIncome(db, kFirstDay, s.lastDay(), reports::BusinessLine::All, QString(),
+                               c);
+    if (Money::fromString(c.ssje) != s.cash())
+        broken << QStringLiteral("现金实收总额 %1, the till took %2")
+                      .arg(c.ssje, s.cash().toString(1));
+    if (Money::fromString(c.fakxj) != s.cardTaken())
+        broken << QStringLiteral("会员卡减额 %1, the cards paid %2")
+                      .arg(c.fakxj, s.cardTaken().toString(1));
+    reports::GrossProfit g;
+    reports::computeGrossProfit(db, kFirstDay, s.lastDay(), g);
+    if (Money::fromString(g.cash) != s.cash())
+        broken << QStringLiteral("毛利统计's 现金收入合计 %1, the till took %2")
+                      .arg(g.cash, s.cash().toString(2));
+    reports::RevenueGrid grid;
+    reports::computeRevenue(db, kFirstDay, s.lastDay(), grid);
+    const QStringList& totals = grid.rows.last();
+    const Money deducted =
+        Money::fromString(totals.value(19)) + Money::fromString(totals.value(22));
+    if (deducted != s.cardTaken())
+        broken << QStringLiteral("营业收入日报表's 卡中减额合计 %1, the cards paid %2")
+                      .arg(deducted.toString(2), s.cardTaken().toString(2));
+    Money listed;
+    for (const QStringList& row : grid.rows)
+        if (row.value(8).endsWith(QStringLiteral("[挂帐]")) ||
+            row.value(8).endsWith(QStringLiteral("[消帐]")))
+            listed += Money::fromString(row.value(10));
+    if (listed != s.listedItems())
+        broken << QStringLiteral("营业收入日报表's on-account lines come to %1, the items to %2")
+                      .arg(listed.toString(2), s.listedItems().toString(2));
 }
 
 } // namespace
@@ -689,12 +759,7 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
         checkLines(db, s.withdrawn(), r.broken);
         checkVouchers(db, s.issued(), r.broken);
         checkBills(db, r.broken);
-        frontdesk::reports::CashIncome c;
-        frontdesk::reports::computeCashIncome(db, kFirstDay, s.lastDay(),
-                                              frontdesk::reports::BusinessLine::All, QString(), c);
-        if (Money::fromString(c.ssje) != s.cash())
-            r.broken << QStringLiteral("现金实收总额 %1, the till took %2")
-                            .arg(c.ssje, s.cash().toString(1));
+        checkReports(db, s, r.broken);
     } catch (const db::DbError& e) {
         r.broken << QStringLiteral("the check failed: ") + e.message();
     }

@@ -23,11 +23,14 @@ struct Run {
 // voucher uses, withdrawn lines, settlements, deposits and their voids, the
 // voids of lines by card and in cash, refunds and their deletes with the card
 // enabled again, and transfers with and without a new balance; the days move
-// on now and then. Amounts are whole tenths, so every figure is exact. Then
-// checks: each card's balance; the lines' items and cover; no item of a
-// withdrawn line, none of a voided line open; each voucher held; each
-// ordinary bill's ssje; and the daily cash income's 现金实收总额 over the
-// whole sequence against the cash the sequence took.
+// on now and then. Some lines carry a factor below 1. Amounts are whole
+// tenths, so every figure is exact. Then checks: each card's balance; the
+// lines' items and cover; no item of a withdrawn line, none of a voided line
+// open; each voucher held; each ordinary bill's ssje; and over the whole
+// sequence the daily cash income's 现金实收总额 and 会员卡减额, the gross
+// profit's 现金收入合计 (the till's cash before card refunds), and the revenue
+// report's 卡中减额合计 and on-account lines, against the sequence's own
+// account.
 Run run(db::Db& db, std::uint32_t seed, int steps);
 
 // "seed S, steps N: ..." for each broken figure.

@@ -2,7 +2,9 @@
 -- unchanging copy tbl_dingji the cash report reads), cash voucher kinds
 -- (tbl_daijin), the vouchers members hold (tbl_daijinf, one row per member
 -- and code) and the log of vouchers used on bills (tbl_daijinm). Dates are
--- 'yyyy-mm-dd' text; an entry is open while hkrq is empty.
+-- 'yyyy-mm-dd' text; an entry is open while hkrq is empty. An on-account
+-- item that the void of its bill line closed (as "消帐", so that the cash
+-- figures net) carries closedby "退单": it was cancelled, not paid.
 CREATE TABLE IF NOT EXISTS tbl_gzqk (
     id @IDENTITY@,
     bhno VARCHAR(40) NOT NULL,
@@ -16,7 +18,8 @@ CREATE TABLE IF NOT EXISTS tbl_gzqk (
     mrormf VARCHAR(10),
     prokind VARCHAR(10),
     hkrq VARCHAR(10),
-    ynvoid VARCHAR(10)
+    ynvoid VARCHAR(10),
+    closedby VARCHAR(10)
 );
 CREATE INDEX IF NOT EXISTS ix_gzqk_bhno ON tbl_gzqk (bhno);
 CREATE INDEX IF NOT EXISTS ix_gzqk_fsrq ON tbl_gzqk (fsrq);

@@ -58,7 +58,9 @@ void creditCard(db::Db& db, const QString& cardid, const Money& cents, const QDa
 
 // In cash mode the line's open on-account items are settled against the
 // value handed back, which leaves out them and the voucher cover: only what
-// was paid in cash goes back. Returns the cash to hand back, to the cent.
+// was paid in cash goes back. Each is marked closed by the void, so that no
+// report takes the cancelled debt for a payment. Returns the cash to hand
+// back, to the cent.
 Money settleLineItems(db::Db& db, const QVariantMap& line, const QDate& today, Money& settled) {
     const QString lsid = line.value("lsid").toString().trimmed();
     const QList<QVariantMap> items =
@@ -67,7 +69,10 @@ Money settleLineItems(db::Db& db, const QVariantMap& line, const QDate& today, M
                       db.dialect().forUpdate(),
                   {{"l", lsid}, {"sx", QStringLiteral("开单")}});
     for (const QVariantMap& it : items) {
-        if (settleEntry(db, it.value("id").toLongLong(), today) != CloseVerdict::Closed)
+        const qlonglong id = it.value("id").toLongLong();
+        if (settleEntry(db, id, today) != CloseVerdict::Closed ||
+            db.execAffected(QStringLiteral("UPDATE tbl_gzqk SET closedby = :v WHERE id = :id"),
+                            {{"v", kClosedByVoid}, {"id", id}}) != 1)
             throw db::DbError(db::rowGoneText());
         settled += Money::fromVariant(it.value("qkmoney"));
     }

@@ -182,15 +182,7 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
                        "ON v.saleid = d.saleid WHERE v.saledate >= :d1 AND v.saledate <= :d2") +
             vfilter,
         p);
-    const Money coverVoided = sumOf(
-        db,
-        QStringLiteral("SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d JOIN tbl_salevoumx m "
-                       "ON m.lsid = d.lsid JOIN tbl_salevou v ON v.saleid = m.saleid "
-                       "WHERE m.backdate >= :d1 AND m.backdate <= :d2 AND m.ynback = '是' "
-                       "AND m.ynsub = '否'") +
-            vfilter,
-        p);
-    const Money voucherCover = coverSaved - coverVoided;
+    const Money voucherCover = coverSaved - voidedLineCover(db, vfilter, p);
 
     // 14 to 16, from the figures as shown (service, goods and refunds as summed).
     const Money due =
@@ -204,6 +196,17 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     const Money done = shown(out.ssje) + shown(out.fakxj) + shown(out.djzf) + shown(out.tdze) +
                        refunds + shown(out.gz) + voucherCover;
     out.zxze = oneDecimal(done);
+}
+
+Money voidedLineCover(db::Db& db, const QString& billFilter, const db::Params& params) {
+    return sumOf(
+        db,
+        QStringLiteral("SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d JOIN tbl_salevoumx m "
+                       "ON m.lsid = d.lsid JOIN tbl_salevou v ON v.saleid = m.saleid "
+                       "WHERE m.backdate >= :d1 AND m.backdate <= :d2 AND m.ynback = '是' "
+                       "AND m.ynsub = '否'") +
+            billFilter,
+        params);
 }
 
 QString cashDetailSql(CashDetail d) {

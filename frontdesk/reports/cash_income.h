@@ -4,10 +4,7 @@
 #include <QString>
 
 #include "common/base/money.h"
-
-namespace db {
-class Db;
-}
+#include "common/db/db.h"
 
 namespace frontdesk::reports {
 
@@ -41,6 +38,13 @@ struct CashIncome {
 // operator's own bills.
 void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const QString& operatorNo,
                        CashIncome& out);
+
+// The voucher cover of the cash lines voided within the range (of the bills
+// of one business line when `billFilter` narrows the header v, as
+// " AND v.mrormf = :l" with :l among the params): a void in cash hands back
+// the worth less that cover, while the returned lines' figure takes the
+// whole worth off.
+Money voidedLineCover(db::Db& db, const QString& billFilter, const db::Params& params);
 
 // The detail lists behind six of the figures (not narrowed by business line).
 enum class CashDetail { OnAccount, Settled, Deposits, VoidedDeposits, Refunds, Recharges };

@@ -2,6 +2,7 @@
 #include "frontdesk/reports/profit_turnover.h"
 
 #include "common/base/money_round.h"
+#include "frontdesk/reports/cash_income.h"
 
 namespace frontdesk::reports {
 
@@ -19,12 +20,24 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
     cash += turnoverSum(
         db, "SELECT ROUND(SUM(ssje), 4) FROM tbl_salevou WHERE saledate >= :d1 AND saledate <= :d2",
         p);
+    // A bill's received total holds its card-paid lines too: the card's money
+    // came in as its sale or recharge, so that part comes off.
+    cash -= turnoverSum(
+        db,
+        "SELECT ROUND(SUM(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 4) "
+        "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE v.saledate >= :d1 "
+        "AND v.saledate <= :d2 AND m.ynsub = '是' AND m.ynsave = '是'",
+        p);
+    // Lines voided in cash: the whole worth off, less their voucher cover,
+    // which the void did not hand back (their open items are added back
+    // below with the settlements, as the void closed them).
     cash -= turnoverSum(
         db,
         "SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS NUMERIC), 4)), 4) "
         "FROM tbl_salevoumx WHERE backdate >= :d1 AND backdate <= :d2 AND ynback = '是' "
         "AND ynsub = '否'",
         p);
+    cash += voidedLineCover(db, QString(), p);
     cash +=
         turnoverSum(db,
                     "SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard WHERE filldate >= :d1 AND "
@@ -52,6 +65,11 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
                     "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE ynvoid = '作废' AND hkrq >= "
                     ":d1 AND hkrq <= :d2",
                     p);
+    // Balances paid back on refunded cards left the till.
+    cash -= turnoverSum(db,
+                        "SELECT ROUND(SUM(surmoney), 4) FROM tbl_backcard WHERE backdate >= :d1 "
+                        "AND backdate <= :d2",
+                        p);
     out.cash = cash.toString(2);
     out.expenses = turnoverSum(db,
                                "SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "

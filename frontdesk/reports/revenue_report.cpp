@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include "common/base/flag_words.h"
 #include "common/base/money_round.h"
 #include "common/base/numbers.h"
 #include "common/db/db.h"
@@ -192,6 +193,13 @@ QList<QVariantMap> rechargeSums(db::Db& db, const QString& line, const db::Param
         p);
 }
 
+// An item that a line's void closed was cancelled, not paid: the on-account
+// lines leave it out (the void's return line takes the line's worth off).
+db::Params withVoidMark(db::Params p) {
+    p.insert(QStringLiteral("void"), kClosedByVoid);
+    return p;
+}
+
 enum class Sign { Plus, Minus };
 
 // Lines of grouped sums: the item (with a marker), the staff (with "[退]" on
@@ -270,9 +278,10 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
              db.select(QStringLiteral(
                            "SELECT proname, bz, qkmoney, hkrq FROM tbl_gzqk "
                            "WHERE flag = '1' AND COALESCE(sx, '') <> '定金' "
+                           "AND COALESCE(closedby, '') <> :void "
                            "AND ((fsrq >= :d1 AND fsrq <= :d2) OR (hkrq >= :d1 AND hkrq <= :d2)) "
                            "ORDER BY fsrq, id"),
-                       range)) {
+                       withVoidMark(range))) {
             const bool open = text(r, "hkrq").isEmpty();
             const QString amount = shortestText(money(r, "qkmoney"));
             lines.append(

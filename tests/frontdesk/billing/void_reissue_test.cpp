@@ -436,7 +436,7 @@ struct CoverCase {
     const char* cover;     // "" none
     const char* back;      // handed back
     const char* balance;   // the card afterwards (it starts at 100.00)
-    const char* itemAfter; // the item's state and close date afterwards
+    const char* itemAfter; // the item's state, close date and closing mark afterwards
 };
 class VoidWithCover : public VoidRules, public ::testing::WithParamInterface<CoverCase> {};
 
@@ -456,8 +456,10 @@ TEST_P(VoidWithCover, HandsBackOnlyTheCashAndClosesTheDebt) {
     EXPECT_EQ(r.back.toString(2), c.back);
     EXPECT_EQ(balance(db(), "C001").toString(2), c.balance);
     if (*c.item) {
-        const QVariantMap it = db().select("SELECT ynvoid, hkrq FROM tbl_gzqk").first();
-        EXPECT_EQ(it.value("ynvoid").toString() + "|" + it.value("hkrq").toString(),
+        const QVariantMap it =
+            db().select("SELECT ynvoid, hkrq, COALESCE(closedby, '') AS c FROM tbl_gzqk").first();
+        EXPECT_EQ(it.value("ynvoid").toString() + "|" + it.value("hkrq").toString() + "|" +
+                      it.value("c").toString(),
                   QString::fromUtf8(c.itemAfter));
     }
     // Vouchers stay drawn.
@@ -467,10 +469,11 @@ TEST_P(VoidWithCover, HandsBackOnlyTheCashAndClosesTheDebt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VoidWithCover,
     testing::Values(
-        CoverCase{"OpenItem", false, "20", false, "", "40.00", "100.00", "消帐|2026-12-15"},
-        CoverCase{"SettledItem", false, "20", true, "", "60.00", "100.00", "消帐|2026-12-14"},
+        CoverCase{"OpenItem", false, "20", false, "", "40.00", "100.00", "消帐|2026-12-15|退单"},
+        CoverCase{"SettledItem", false, "20", true, "", "60.00", "100.00", "消帐|2026-12-14|"},
         CoverCase{"VoucherCover", false, "", false, "15", "45.00", "100.00", ""},
-        CoverCase{"ItemAndCover", false, "20", false, "15.5", "24.50", "100.00", "消帐|2026-12-15"},
+        CoverCase{"ItemAndCover", false, "20", false, "15.5", "24.50", "100.00",
+                  "消帐|2026-12-15|退单"},
         CoverCase{"CardLine", true, "", false, "", "50.00", "150.00", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

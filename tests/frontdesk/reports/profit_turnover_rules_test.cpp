@@ -97,6 +97,55 @@ TEST_F(Profit, OnAccountItemOfABillLineComesOffOnce) {
     EXPECT_EQ(run().cash, "370.00"); // 70 + 500 - 200
 }
 
+// A bill's received total holds its card-paid lines, whose money came in as
+// the card's sale or recharge; a refund pays a balance back out.
+TEST_F(Profit, CardPaidLinesAndRefundsAreNoCashTaken) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "100");
+    LineSpec card;
+    card.ynsub = "是";
+    card.cardid = "K1";
+    card.kwdiscount = 0.8;
+    addKindLine(db(), "B1", "L1", "服务", "100", card); // 80 off the card
+    addKindLine(db(), "B1", "L2", "服务", "20");
+    addRecharge(db(), "F1", "K1", "200", "2026-03-03", "甲");
+    db().insert(
+        "tbl_backcard",
+        {{"cardid", "K2"}, {"surmoney", "30"}, {"cardyj", "5"}, {"backdate", "2026-03-04"}});
+    EXPECT_EQ(run().cash, "190.00"); // 100 - 80 + 200 - 30
+}
+
+// A line of 100, 20 of it on account and 30 paid by a voucher (the bill took
+// 50), voided in cash two days on: the void hands back 50 and closes the item.
+struct VoidDayCase {
+    const char* name;
+    QDate from, to;
+    const char* cash;
+};
+class ProfitAfterCashVoid : public Profit, public ::testing::WithParamInterface<VoidDayCase> {};
+
+TEST_P(ProfitAfterCashVoid, TakesOffWhatTheVoidHandedBack) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "50");
+    LineSpec voided;
+    voided.ynback = "是";
+    voided.backdate = "2026-03-04";
+    addKindLine(db(), "B1", "L1", "服务", "100", voided);
+    addAccount(db(), "L1", "1", "20", "2026-03-02", "2026-03-04", "消帐", "开单");
+    db().exec("UPDATE tbl_gzqk SET closedby = '退单'");
+    db().insert(
+        "tbl_daijinm",
+        {{"saleid", "B1"}, {"lsid", "L1"}, {"salemoney", "30"}, {"saledate", "2026-03-02"}});
+    GrossProfit g;
+    computeGrossProfit(db(), GetParam().from, GetParam().to, g);
+    EXPECT_EQ(g.cash, GetParam().cash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfitAfterCashVoid,
+    ::testing::Values(VoidDayCase{"SaleDay", QDate(2026, 3, 2), QDate(2026, 3, 2), "50.00"},
+                      VoidDayCase{"VoidDay", QDate(2026, 3, 4), QDate(2026, 3, 4), "-50.00"},
+                      VoidDayCase{"Month", QDate(2026, 3, 1), QDate(2026, 3, 31), "0.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Profit, ExpenseItemsOneRowPerItem) {
     db().insert("费用支出", {{"支出日期", "2026-03-03"}, {"项目名称", "水费"}, {"金额", "7.5"}});
     db().insert("费用支出", {{"支出日期", "2026-03-09"}, {"项目名称", "水费"}, {"金额", "2.5"}});

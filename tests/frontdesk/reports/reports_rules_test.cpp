@@ -137,6 +137,9 @@ TEST_F(Revenue, DepositsAndOnAccountItems) {
     addAccount(db(), "A1", "1", "80", "2026-03-03");                       // open
     addAccount(db(), "A2", "1", "70", "2026-03-03", "2026-03-04", "消帐"); // settled
     addAccount(db(), "A3", "1", "60", "2026-03-03", {}, "作废");           // listed whatever ynvoid
+    // Closed by the void of its line: a debt cancelled, not paid, left out.
+    addAccount(db(), "A4", "1", "40", "2026-03-03", "2026-03-05", "消帐");
+    db().exec("UPDATE tbl_gzqk SET closedby = '退单' WHERE bhno = 'A4'");
     const RevenueGrid g = run();
     QStringList names, amounts;
     for (const QStringList& r : g.rows) {
@@ -146,6 +149,7 @@ TEST_F(Revenue, DepositsAndOnAccountItems) {
     EXPECT_EQ(names.mid(0, 4),
               QStringList({"项D1[定金]", "项A1[挂帐]", "项A2[消帐]", "项A3[挂帐]"}));
     EXPECT_EQ(amounts.mid(0, 4), QStringList({"100", "-80", "70", "-60"}));
+    EXPECT_FALSE(names.join(QString()).contains(QStringLiteral("项A4")));
     EXPECT_EQ(g.rows[0][9], "客D1");
     // Deposits raise the count by their own lines (1), on-account items by
     // theirs (3): 1 + 1 + 3 rows, then two blank rows and the totals.

@@ -248,7 +248,10 @@ int main(int argc, char** argv) {
         const bool checkKept = p.isSet(checkOpt) && !p.isSet(rebuildOpt) &&
                                !d.columns(QStringLiteral("store_balance")).isEmpty();
         const int kept = checkKept ? checkStock(d) : 0;
-        salondb::applySchema(d);
+        QStringList notes;
+        salondb::applySchema(d, &notes);
+        for (const QString& n : notes)
+            std::printf("%s\n", qPrintable(n));
         salondb::seed(d);
         salondb::ensureCashCardKind(d);
         salondb::Administrator a = salondb::ensureAdministrator(d, p.value(idOpt), p.value(apwOpt));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -13,6 +14,8 @@
 #include "common/platform/clock.h"
 #include "common/security/password.h"
 #include "db/stock_balance.h"
+
+#include <algorithm>
 
 namespace salondb {
 namespace {
@@ -204,24 +207,203 @@ void measureAgain(db::Db& db, const QStringList& tables) {
         db.exec("ANALYZE " + t);
 }
 
-// ---- voucher uses tied to their cash line (tbl_daijinm.lsid)
+// ---- voucher uses and on-account items tied to their cash line
 
-// True when tbl_daijinm exists without its lsid column: the upgrade below
-// fills it once, after the column is added.
-bool voucherUsesNeedLines(db::Db& db) {
-    const QStringList have = db.columns(QStringLiteral("tbl_daijinm"));
-    return !have.isEmpty() && !have.contains(QStringLiteral("lsid"), Qt::CaseInsensitive);
+// True when the table exists without the column: the upgrade below runs
+// once, after the column is added.
+bool lacksColumn(db::Db& db, const QString& table, const QString& column) {
+    const QStringList have = db.columns(table);
+    return !have.isEmpty() && !have.contains(column, Qt::CaseInsensitive);
 }
 
-// Uses logged before they named a line get their bill's first cash line.
-void fillVoucherUseLines(db::Db& db) {
+// Items closed by the void of their cash line, as the void closes them
+// ("消帐" on the void's day), get the void's mark.
+void markVoidClosings(db::Db& db) {
     db.exec(QStringLiteral(
-        "UPDATE tbl_daijinm SET lsid = (SELECT MIN(m.lsid) FROM tbl_salevoumx m "
-        "WHERE m.saleid = tbl_daijinm.saleid AND COALESCE(m.ynsub, '') <> '是' "
-        "AND COALESCE(m.prokind, '') <> '售卡') WHERE lsid IS NULL AND saleid IS NOT NULL"));
+                "UPDATE tbl_gzqk SET closedby = :v WHERE flag = '1' AND sx = :sx AND ynvoid = :s "
+                "AND EXISTS (SELECT 1 FROM tbl_salevoumx m WHERE m.lsid = tbl_gzqk.bhno "
+                "AND m.ynback = '是' AND COALESCE(m.ynsub, '') <> '是' "
+                "AND substr(m.backdate, 1, 10) = tbl_gzqk.hkrq)"),
+            {{"v", QStringLiteral("退单")},
+             {"sx", QStringLiteral("开单")},
+             {"s", QStringLiteral("消帐")}});
 }
 
-// ---- end of voucher uses tied to their cash line
+// One old item or use: its row, amount, and the line it names (empty: none).
+struct OldPart {
+    qlonglong id = 0;
+    Money amount;
+    QString lsid;
+};
+
+// A cash line of a bill and what it can still carry (its worth less what
+// has been put on it).
+struct CashLine {
+    QString lsid;
+    Money room;
+};
+
+// Where the parts of one table go: (line, amount) pieces per row, and what
+// no cash line could carry.
+struct Homes {
+    QMap<qlonglong, QList<QPair<QString, Money>>> pieces;
+    Money rest;
+    int moved = 0;
+};
+
+// Each part keeps what its own cash line can carry; the rest goes over the
+// bill's cash lines in line order, each up to what it can still carry. A
+// part set right by a newer program thus stays where it is.
+Homes placeParts(const QList<OldPart>& parts, QList<CashLine>& lines) {
+    Homes h;
+    QMap<qlonglong, Money> left;
+    for (const OldPart& p : parts) {
+        Money rest = p.amount;
+        for (CashLine& l : lines)
+            if (!p.lsid.isEmpty() && l.lsid == p.lsid) {
+                const Money take = std::min(rest, l.room);
+                if (take > Money())
+                    h.pieces[p.id].append({l.lsid, take});
+                l.room -= take;
+                rest -= take;
+            }
+        left.insert(p.id, rest);
+    }
+    for (const OldPart& p : parts) {
+        Money rest = left.value(p.id);
+        if (rest <= Money())
+            continue;
+        ++h.moved;
+        for (CashLine& l : lines) {
+            const Money take = std::min(rest, l.room);
+            if (take <= Money())
+                continue;
+            h.pieces[p.id].append({l.lsid, take});
+            l.room -= take;
+            rest -= take;
+        }
+        if (rest > Money()) {
+            h.pieces[p.id].append({QString(), rest});
+            h.rest += rest;
+        }
+    }
+    return h;
+}
+
+// Writes a row's pieces: the row itself takes the first, copies of it the
+// others. keyColumn names the line (empty: `unattached`); a copy of a voucher
+// use draws no voucher again (num 0).
+void writePieces(db::Db& db, const QString& table, const QString& keyColumn,
+                 const QString& amountColumn, const QVariant& unattached, const Homes& h) {
+    for (auto it = h.pieces.cbegin(); it != h.pieces.cend(); ++it) {
+        const QVariantMap row =
+            db.select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE id = :i"),
+                      {{"i", it.key()}})
+                .value(0);
+        for (int n = 0; n < it->size(); ++n) {
+            const QVariant key = it->at(n).first.isEmpty() ? unattached : it->at(n).first;
+            const QVariant amount = it->at(n).second.toVariant();
+            if (n == 0) {
+                db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + keyColumn +
+                            QStringLiteral(" = :k, ") + amountColumn +
+                            QStringLiteral(" = :a WHERE id = :i"),
+                        {{"k", key}, {"a", amount}, {"i", it.key()}});
+                continue;
+            }
+            QVariantMap copy = row;
+            copy.remove(QStringLiteral("id"));
+            copy.insert(keyColumn, key);
+            copy.insert(amountColumn, amount);
+            if (table == QLatin1String("tbl_daijinm"))
+                copy.insert(QStringLiteral("num"), 0);
+            db.insert(table, copy);
+        }
+    }
+}
+
+// Older programs put a bill's on-account items on whichever line was
+// current (or on none) and gave its voucher uses no line, although each was
+// taken from the bill's whole received total. Both are spread over the
+// bill's cash lines in line order, the items first; what no cash line can
+// carry stays with the bill (an item numbered by the bill, a use without a
+// line). Returns what the upgrade says about it.
+QStringList rehomeOldParts(db::Db& db) {
+    QStringList notes;
+    QStringList bills;
+    for (const QVariantMap& r : db.select(QStringLiteral(
+             "SELECT DISTINCT m.saleid FROM tbl_gzqk g JOIN tbl_salevoumx m ON m.lsid = g.bhno "
+             "WHERE g.flag = '1' AND g.sx = '开单' AND COALESCE(m.prokind, '') <> '售卡' "
+             "UNION SELECT DISTINCT saleid FROM tbl_daijinm WHERE COALESCE(saleid, '') <> '' "
+             "ORDER BY 1")))
+        bills << r.value("saleid").toString();
+    Money itemRest, coverRest;
+    int itemsMoved = 0, usesMoved = 0;
+    for (const QString& saleid : bills) {
+        const db::Params p{{"s", saleid}};
+        QList<CashLine> lines;
+        for (const QVariantMap& l : db.select(
+                 QStringLiteral("SELECT lsid, salemoney, salenum, kwdiscount FROM tbl_salevoumx "
+                                "WHERE saleid = :s AND ynsave = '是' AND COALESCE(ynsub, '') <> "
+                                "'是' AND COALESCE(prokind, '') <> '售卡' ORDER BY lsid"),
+                 p))
+            lines.append(
+                {l.value("lsid").toString(),
+                 Money::fromVariant(l.value("salemoney"))
+                     .times(l.value("salenum").toInt())
+                     .times(l.value("kwdiscount").isNull() ? 1.0
+                                                           : l.value("kwdiscount").toDouble())});
+        QList<OldPart> items, uses;
+        for (const QVariantMap& r : db.select(
+                 QStringLiteral("SELECT g.id, g.qkmoney, g.bhno FROM tbl_gzqk g JOIN "
+                                "tbl_salevoumx m ON m.lsid = g.bhno WHERE m.saleid = :s "
+                                "AND g.flag = '1' AND g.sx = '开单' AND COALESCE(m.prokind, '') "
+                                "<> '售卡' ORDER BY g.id"),
+                 p))
+            items.append({r.value("id").toLongLong(), Money::fromVariant(r.value("qkmoney")),
+                          r.value("bhno").toString()});
+        for (const QVariantMap& r :
+             db.select(QStringLiteral("SELECT id, salemoney, lsid FROM tbl_daijinm "
+                                      "WHERE saleid = :s ORDER BY id"),
+                       p))
+            uses.append({r.value("id").toLongLong(), Money::fromVariant(r.value("salemoney")),
+                         r.value("lsid").toString()});
+        const Homes itemHomes = placeParts(items, lines);
+        const Homes useHomes = placeParts(uses, lines);
+        writePieces(db, QStringLiteral("tbl_gzqk"), QStringLiteral("bhno"),
+                    QStringLiteral("qkmoney"), saleid, itemHomes);
+        writePieces(db, QStringLiteral("tbl_daijinm"), QStringLiteral("lsid"),
+                    QStringLiteral("salemoney"), QVariant(), useHomes);
+        itemRest += itemHomes.rest;
+        coverRest += useHomes.rest;
+        itemsMoved += itemHomes.moved;
+        usesMoved += useHomes.moved;
+    }
+    if (itemsMoved + usesMoved > 0)
+        notes << QStringLiteral("Older bills: %1 on-account item(s) and %2 voucher use(s) "
+                                "spread over their bills' cash lines.")
+                     .arg(itemsMoved)
+                     .arg(usesMoved);
+    if (itemRest > Money() || coverRest > Money())
+        notes << QStringLiteral("Older bills: %1 on account and %2 of voucher cover found no "
+                                "cash line to stand against and stay with their bill.")
+                     .arg(itemRest.toString(2), coverRest.toString(2));
+    // Items numbered by neither a line nor a sold card, and uses of no bill.
+    const Money loose = Money::fromVariant(db.scalar(QStringLiteral(
+        "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk g WHERE flag = '1' AND sx = '开单' "
+        "AND NOT EXISTS (SELECT 1 FROM tbl_salevoumx m WHERE m.lsid = g.bhno "
+        "OR (m.prokind = '售卡' AND m.proid = g.bhno)) "
+        "AND NOT EXISTS (SELECT 1 FROM tbl_salevou v WHERE v.saleid = g.bhno)")));
+    const Money looseCover = Money::fromVariant(db.scalar(
+        QStringLiteral("SELECT ROUND(SUM(salemoney), 4) FROM tbl_daijinm d WHERE NOT EXISTS "
+                       "(SELECT 1 FROM tbl_salevou v WHERE v.saleid = d.saleid)")));
+    if (loose > Money() || looseCover > Money())
+        notes << QStringLiteral("Older records: %1 on account and %2 of voucher cover name no "
+                                "bill and are left as they are.")
+                     .arg(loose.toString(2), looseCover.toString(2));
+    return notes;
+}
+
+// ---- end of voucher uses and on-account items tied to their cash line
 
 // ---- fitness card kinds as card kinds
 
@@ -269,11 +451,22 @@ QStringList schemaStatements(db::Engine engine) {
 }
 
 void applySchema(db::Db& db) {
+    applySchema(db, nullptr);
+}
+
+void applySchema(db::Db& db, QStringList* notes) {
     const QStringList statements = schemaStatements(db.engine());
     db::unitOfWork(db, [&] {
         // A retried run must not trust the columns a rolled-back one saw.
         db.forgetTableInfo();
-        const bool useLines = voucherUsesNeedLines(db);
+        if (notes)
+            notes->clear();
+        // Uses without their line, items without the void's mark: data of an
+        // older program, whose items and uses are homed again once.
+        const bool useLines =
+            lacksColumn(db, QStringLiteral("tbl_daijinm"), QStringLiteral("lsid"));
+        const bool voidMarks =
+            lacksColumn(db, QStringLiteral("tbl_gzqk"), QStringLiteral("closedby"));
         // PostgreSQL will not widen a column a view reads: the schema's views
         // go first and are made again by their own statements further on.
         // A view's name is a plain word or quoted ("员工创收1").
@@ -297,8 +490,13 @@ void applySchema(db::Db& db) {
         // The run made the stock views again, and what they count may have
         // changed: the kept balance is counted afresh from its movements.
         stock::rebuild(db);
-        if (useLines)
-            fillVoucherUseLines(db);
+        if (voidMarks)
+            markVoidClosings(db);
+        if (useLines || voidMarks) {
+            const QStringList said = rehomeOldParts(db);
+            if (notes)
+                *notes << said;
+        }
         mirrorFitnessCardKinds(db);
     });
     db.forgetTableInfo();

@@ -9,8 +9,12 @@
 namespace salondb {
 
 // Applies every schema file for the engine (tables, added columns, indexes,
-// views), in file-name order. Throws db::DbError.
+// views), in file-name order, and brings an older program's data under the
+// newer rules. Throws db::DbError.
 void applySchema(db::Db& db);
+// The same; notes receives what the upgrade did to older data that the user
+// should know (amounts that found no home), one line each.
+void applySchema(db::Db& db, QStringList* notes);
 // The rows the programs need to start (counters, settings rows). Idempotent.
 void seed(db::Db& db);
 

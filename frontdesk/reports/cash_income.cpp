@@ -175,11 +175,14 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
 
     // Voucher cover is no cash: the cover of bills saved in the range comes
     // off, less the cover of cash lines voided in it (their 退单 takes the
-    // whole worth, the cash handed back left the cover out).
+    // whole worth, the cash handed back left the cover out). Only cover that
+    // stands against a cash line took the place of cash: an older bill's
+    // cover that no cash line could carry lowered nothing the till counts.
     const Money coverSaved = sumOf(
         db,
         QStringLiteral("SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d JOIN tbl_salevou v "
-                       "ON v.saleid = d.saleid WHERE v.saledate >= :d1 AND v.saledate <= :d2") +
+                       "ON v.saleid = d.saleid WHERE v.saledate >= :d1 AND v.saledate <= :d2 "
+                       "AND COALESCE(d.lsid, '') <> ''") +
             vfilter,
         p);
     const Money voucherCover = coverSaved - voidedLineCover(db, vfilter, p);

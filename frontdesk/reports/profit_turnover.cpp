@@ -43,12 +43,14 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
                     "SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard WHERE filldate >= :d1 AND "
                     "filldate <= :d2",
                     p);
-    // An ordinary bill's ssje is already net of its lines' on-account items:
-    // only the others (a card sale's) come off here.
+    // An ordinary bill's ssje is already net of its on-account items (those
+    // of its lines, and those an upgrade left with the bill itself): only the
+    // others (a card sale's) come off here.
     cash -= turnoverSum(db,
                         "SELECT ROUND(SUM(g.qkmoney), 4) FROM tbl_gzqk g WHERE g.flag = '1' "
                         "AND g.fsrq >= :d1 AND g.fsrq <= :d2 AND NOT EXISTS (SELECT 1 FROM "
-                        "tbl_salevoumx m WHERE m.lsid = g.bhno AND m.prokind <> '售卡')",
+                        "tbl_salevoumx m WHERE m.lsid = g.bhno AND m.prokind <> '售卡') "
+                        "AND NOT EXISTS (SELECT 1 FROM tbl_salevou v WHERE v.saleid = g.bhno)",
                         p);
     cash +=
         turnoverSum(db,

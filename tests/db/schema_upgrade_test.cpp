@@ -193,12 +193,13 @@ TEST_F(SchemaUpgrade, BillAndLineNumbersHaveRoomOnAFreshDatabase) {
         EXPECT_GE(db().columnWidth(c.table, c.column), c.atLeast) << c.table << "." << c.column;
 }
 
-// Voucher uses logged before they named their line get the first cash line of
+// Voucher uses logged before they named their line go over the cash lines of
 // their bill; a line's goods row keeps its number through the widening.
-TEST_F(SchemaUpgrade, OlderVoucherUsesGetTheirBillsFirstCashLine) {
+TEST_F(SchemaUpgrade, OlderVoucherUsesGoOverTheirBillsCashLines) {
     db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE tbl_daijinm CASCADE"
                                                       : "DROP TABLE tbl_daijinm");
-    db().exec("CREATE TABLE tbl_daijinm (id INTEGER PRIMARY KEY, saleid VARCHAR(40), memno "
+    db().exec("CREATE TABLE tbl_daijinm (id " + db().dialect().identityColumn() +
+              ", saleid VARCHAR(40), memno "
               "VARCHAR(20), memname VARCHAR(10), proname VARCHAR(40), d_kind VARCHAR(10), d_no "
               "VARCHAR(20), d_money NUMERIC(19,4), num INTEGER, salemoney NUMERIC(19,4), "
               "saledate VARCHAR(10))");
@@ -208,22 +209,36 @@ TEST_F(SchemaUpgrade, OlderVoucherUsesGetTheirBillsFirstCashLine) {
         db().insert("tbl_salevoumx", {{"saleid", "KD1"},
                                       {"lsid", lsid},
                                       {"prokind", QStringLiteral("服务")},
+                                      {"salemoney", "20"},
+                                      {"salenum", 1},
+                                      {"kwdiscount", 1.0},
+                                      {"ynsave", QStringLiteral("是")},
                                       {"ynsub", QString::fromUtf8(card)}});
-    db().insert("tbl_daijinm", {{"id", 1}, {"saleid", "KD1"}, {"salemoney", "30"}});
-    db().insert("tbl_daijinm", {{"id", 2}, {"saleid", "KD9"}, {"salemoney", "5"}}); // no lines
-    const QString line = QStringLiteral("BLS20261215103030123456789012345678901");  // 38 wide
+    db().insert("tbl_daijinm", {{"id", 101}, {"saleid", "KD1"}, {"salemoney", "30"}, {"num", 2}});
+    db().insert("tbl_daijinm", {{"id", 102}, {"saleid", "KD9"}, {"salemoney", "5"}}); // no lines
+    const QString line = QStringLiteral("BLS20261215103030123456789012345678901");    // 38 wide
     db().insert("new_goods", {{"voucher_id", line}, {"voucher_kind", "24"}, {"goods_id", "G1"}});
 
     salondb::applySchema(db());
 
-    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 1").toString(), "LS2");
-    EXPECT_TRUE(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 2").isNull());
+    // 20 on the first cash line, the 10 left on the next, which draws no voucher again.
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 101").toString(), "LS2");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT salemoney FROM tbl_daijinm WHERE id = 101"))
+                  .toString(2),
+              "20.00");
+    const QVariantMap rest =
+        db().select("SELECT lsid, salemoney, num FROM tbl_daijinm WHERE id NOT IN (101, 102)")
+            .value(0);
+    EXPECT_EQ(rest.value("lsid").toString(), "LS3");
+    EXPECT_EQ(Money::fromVariant(rest.value("salemoney")).toString(2), "10.00");
+    EXPECT_EQ(rest.value("num").toInt(), 0);
+    EXPECT_TRUE(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 102").isNull());
     EXPECT_EQ(db().scalar("SELECT voucher_id FROM new_goods WHERE goods_id = 'G1'").toString(),
               line);
     // A later run leaves a line that was set alone.
-    db().exec("UPDATE tbl_daijinm SET lsid = 'LS3' WHERE id = 1");
+    db().exec("UPDATE tbl_daijinm SET lsid = 'LS3' WHERE id = 101");
     salondb::applySchema(db());
-    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 1").toString(), "LS3");
+    EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 101").toString(), "LS3");
 }
 
 } // namespace

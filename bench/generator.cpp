@@ -13,18 +13,22 @@
 #include <optional>
 
 #include "common/base/money.h"
-#include "common/security/password.h"
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
+#include "common/security/password.h"
 #include "db/setup.h"
 #include "db/stock_balance.h"
+#include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/club/consumption.h"
+#include "frontdesk/club/fitness_cards.h"
+#include "frontdesk/club/leave.h"
+#include "frontdesk/club/lockers.h"
 #include "frontdesk/customers/members.h"
 #include "stockroom/documents/document_returns.h"
-#include "stockroom/documents/stock_documents.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
 
 namespace bench {
 
@@ -217,9 +221,15 @@ Money yuan(int n) {
 const QStringList kSections = {"美容部", "美发部", "纤体部", "前台",
                                "仓库",   "财务部", "管理部", "培训部"};
 const QStringList kUnits = {"瓶", "盒", "支", "套", "片", "袋", "罐", "个"};
-const QStringList kKinds = {"护肤品", "彩妆", "洗发水",   "护发素",
-                            "精油",   "面膜", "身体护理", "美发产品"};
-const QStringList kKindCodes = {"HF", "CZ", "XF", "HS", "JY", "MM", "ST", "MF"};
+// The goods' ranges, which give their codes; the goods kind is the business
+// line the goods master offers and the reports split by.
+const QStringList kRanges = {"护肤品", "彩妆", "洗发水",   "护发素",
+                             "精油",   "面膜", "身体护理", "美发产品"};
+const QStringList kRangeCodes = {"HF", "CZ", "XF", "HS", "JY", "MM", "ST", "MF"};
+const QStringList kKinds = {"美容", "美发"};
+QString rangeKind(int range) {
+    return range == 2 || range == 3 || range == 7 ? kKinds[1] : kKinds[0];
+}
 const QStringList kBrands = {"雅诗", "兰芝", "欧莱", "资生", "植村", "薇姿", "理肤",
                              "科颜", "倩碧", "娇韵", "悦诗", "珀莱", "自然", "百雀",
                              "丸美", "佰草", "卡姿", "美宝", "巴黎", "露华"};
@@ -238,7 +248,7 @@ struct ServiceGroup {
 const ServiceGroup kServiceGroups[] = {{"面部", "MB", "美容"},
                                        {"身体", "ST", "美容"},
                                        {"美发", "MF", "美发"},
-                                       {"纤体", "XT", "纤体"},
+                                       {"纤体", "XT", "美容"},
                                        {"美甲", "MJ", "美容"}};
 const QStringList kServiceWords = {"补水护理", "美白护理", "深层清洁", "抗衰护理",
                                    "按摩",     "排毒",     "修护",     "精油护理",
@@ -273,6 +283,7 @@ struct Card {
     QDate granted;
     Money balance, face;
     bool valid = true;
+    int seller = 0; // who sold it
 };
 
 // Batches of a goods in a warehouse: production date -> quantity.
@@ -357,6 +368,9 @@ private:
     QString person(const Employee& per, const Employee& exam, const Employee& store);
     void stockDocument(const QDate& d, int kind);
     void bill(const QDate& d, int minute);
+    // The sale of a card on its grant day, as 售卡开单 writes it: a bill of
+    // one card-sale line for the sale amount, numbered after the day's bills.
+    void cardSale(int card, const Employee& seller, const Employee& cashier);
     void stocktaking(const QDate& d, bool base);
     // Treatment courses with their record files, the paid course lines, the
     // counted visits ("手工疗程" bills, visit-log rows) and the goods used.
@@ -378,6 +392,7 @@ private:
     // trainees and goods taken at the club (after the stock balance, as the
     // consumption goes through its own rule).
     void club();
+    void fitnessCards(Rng& r);
 
     db::Db& db_;
     Options o_;
@@ -454,9 +469,9 @@ QString Generator::person(const Employee& per, const Employee& exam, const Emplo
 
 void Generator::expenses() {
     say("expenses");
-    static const QStringList items = {"水电费", "房租", "物业费", "电话费", "宽带费", "办公用品",
-                                      "清洁用品", "毛巾洗涤", "维修费", "广告费", "员工餐费",
-                                      "交通费"};
+    static const QStringList items = {"水电费", "房租",     "物业费",   "电话费",
+                                      "宽带费", "办公用品", "清洁用品", "毛巾洗涤",
+                                      "维修费", "广告费",   "员工餐费", "交通费"};
     auto& names = writer("new_fyzc", {"fy_name"});
     for (const QString& i : items)
         names.add({{"fy_name", i}});
@@ -516,8 +531,8 @@ void Generator::wagesAndRewards() {
                {"qqkq", 100},
                {"qj", 50}});
     // About a quarter of the expense rows: a reward or a penalty every few days.
-    auto& empin = writer("tbl_empin", {"id", "empno", "empname", "prokind", "proname", "promoney",
-                                       "empdate"});
+    auto& empin = writer("tbl_empin",
+                         {"id", "empno", "empname", "prokind", "proname", "promoney", "empdate"});
     const int entries = std::max(1, o_.size.expenses / 4);
     const int days = int(first_.daysTo(o_.lastDay)) + 1;
     for (int n = 0; n < entries; ++n) {
@@ -534,18 +549,17 @@ void Generator::wagesAndRewards() {
     }
     // A saved sheet for every month before the last one: one line per
     // employee in service that month.
-    auto& gz = writer("tbl_gz", {"monthgz", "begindate", "enddate", "empno", "empname",
-                                 "empmoney", "serverdraw", "goodsdraw", "jl", "kf", "prodraw",
-                                 "selldraw", "workdraw", "guestdraw", "cd", "zt", "kg", "qj",
-                                 "summoney"});
+    auto& gz = writer("tbl_gz", {"monthgz", "begindate", "enddate", "empno", "empname", "empmoney",
+                                 "serverdraw", "goodsdraw", "jl", "kf", "prodraw", "selldraw",
+                                 "workdraw", "guestdraw", "cd", "zt", "kg", "qj", "summoney"});
     for (QDate m(first_.year(), first_.month(), 1); m.addMonths(1) <= o_.lastDay;
          m = m.addMonths(1)) {
         const QDate end = m.addMonths(1).addDays(-1);
         for (const Employee& e : staff_) {
             if (e.from > end || (e.to.isValid() && e.to < m))
                 continue;
-            const int base = 2000 + 100 * r.below(20), course = r.below(800),
-                      goods = r.below(300), service = r.below(500), late = 10 * r.below(4);
+            const int base = 2000 + 100 * r.below(20), course = r.below(800), goods = r.below(300),
+                      service = r.below(500), late = 10 * r.below(4);
             gz.add({{"monthgz", m.toString("yyyyMM")},
                     {"begindate", dateText(m)},
                     {"enddate", dateText(end)},
@@ -555,9 +569,15 @@ void Generator::wagesAndRewards() {
                     {"serverdraw", QString::number(course)},
                     {"goodsdraw", QString::number(goods)},
                     {"jl", QString::number(service)},
-                    {"kf", "0"}, {"prodraw", "0"}, {"selldraw", "0"}, {"workdraw", "0"},
+                    {"kf", "0"},
+                    {"prodraw", "0"},
+                    {"selldraw", "0"},
+                    {"workdraw", "0"},
                     {"guestdraw", "0"},
-                    {"cd", late}, {"zt", 0}, {"kg", 0}, {"qj", 0},
+                    {"cd", late},
+                    {"zt", 0},
+                    {"kg", 0},
+                    {"qj", 0},
                     {"summoney", QString::number(base + course + goods + service - late)}});
         }
     }
@@ -616,46 +636,50 @@ void Generator::club() {
     db::unitOfWork(db_, [&] {
         const int lockers = std::clamp(members / 500, 10, 200);
         const int rentals = lockers / 2;
-        auto& locker =
-            writer("tbl_cwgsz", {"cwgbh", "cwgmc", "cwgzt", "lx", "jg", "ys", "cord", "cwgzysj",
-                                 "dao", "kh"});
+        auto& locker = writer("tbl_cwgsz", {"cwgbh", "cwgmc", "cwgzt", "lx", "jg", "ys", "cord",
+                                            "cwgzysj", "dao", "kh"});
         auto& rental = writer("tbl_cwgzy", {"hydh", "hyxm", "hybh", "kh", "gh", "zylx", "zj", "ys",
                                             "kssj", "dqsj", "cwgbh"});
         for (int i = 0; i < lockers; ++i) {
             const QString no = QStringLiteral("G%1").arg(i + 1, 4, 10, QChar('0'));
             const QString name = QStringLiteral("%1号柜").arg(i + 1);
             const QString months = QString::number(1 + i % 12);
+            const bool big = i % 3 == 0;
             const bool rented = i < rentals;
             const Card& c = cards_[(i * 37) % cards_.size()];
             const Member& m = members_[c.member];
-            const QDate from = o_.lastDay.addDays(-r.below(300));
+            // A rental still running: rented within its term before the last day.
+            const QDate from = o_.lastDay.addDays(-r.below(28 * months.toInt()));
+            const QDate to = frontdesk::club::lockerReturnDate(from, months);
             locker.add({{"cwgbh", no},
                         {"cwgmc", name},
                         {"cwgzt", rented ? QStringLiteral("已用") : QStringLiteral("空闲")},
-                        {"lx", i % 3 == 0 ? QStringLiteral("大柜") : QStringLiteral("小柜")},
+                        {"lx", big ? QStringLiteral("大柜") : QStringLiteral("小柜")},
                         {"jg", QString::number(50 + 10 * (i % 5))},
                         {"ys", months},
-                        {"cord", rented ? m.no : QString()},
+                        {"cord", big ? QStringLiteral("DG") : QStringLiteral("XG")},
                         {"cwgzysj", rented ? dateText(from) : QString()},
-                        {"dao", rented ? dateText(from.addMonths(months.toInt())) : QString()},
+                        {"dao", rented ? dateText(to) : QString()},
                         {"kh", rented ? c.id : QString()}});
+            // As 会员租柜 writes it: the member's code and number, the
+            // locker's name as its type, its rent.
             if (rented)
-                rental.add({{"hydh", m.no},
+                rental.add({{"hydh", m.code},
                             {"hyxm", m.name},
-                            {"hybh", m.code},
+                            {"hybh", m.no},
                             {"kh", c.id},
                             {"gh", name},
-                            {"zylx", i % 3 == 0 ? QStringLiteral("大柜") : QStringLiteral("小柜")},
+                            {"zylx", name},
                             {"zj", QString::number(50 + 10 * (i % 5))},
                             {"ys", months},
                             {"kssj", dateText(from)},
-                            {"dqsj", dateText(from.addMonths(months.toInt()))},
+                            {"dqsj", dateText(to)},
                             {"cwgbh", no}});
         }
         // Coaching: one purchase per hundred members.
-        auto& coach = writer("tbl_sijiao", {"memcode", "memname", "cardid", "cardname", "empid",
-                                            "empname", "num", "salemoney", "sday", "saledate",
-                                            "voldate"});
+        auto& coach =
+            writer("tbl_sijiao", {"memcode", "memname", "cardid", "cardname", "empid", "empname",
+                                  "num", "salemoney", "sday", "saledate", "voldate"});
         const int coachings = std::max(1, members / 100);
         for (int n = 0; n < coachings; ++n) {
             const Card& c = cards_[r.below(int(cards_.size()))];
@@ -675,27 +699,6 @@ void Generator::club() {
                        {"saledate", dateText(d)},
                        {"voldate", dateText(d.addDays(90))}});
         }
-        // Leave: one per two hundred members, each on its own card and day.
-        auto& leave = writer("tbl_hyqj", {"memno", "memname", "memcode", "cardid", "qjsj", "yyxqz",
-                                          "qjts", "xyxqz", "qz", "bz"});
-        const int leaves = std::max(1, members / 200);
-        for (int n = 0; n < leaves; ++n) {
-            const Card& c = cards_[(qint64(n) * 7919) % cards_.size()];
-            const Member& m = members_[c.member];
-            const QDate d = dayAt(n, leaves);
-            const int qjts = 7 * (1 + r.below(4));
-            const QDate until = c.granted.addYears(1);
-            leave.add({{"memno", m.no},
-                       {"memname", m.name},
-                       {"memcode", m.code},
-                       {"cardid", c.id},
-                       {"qjsj", dateText(d)},
-                       {"yyxqz", dateText(until)},
-                       {"qjts", qjts},
-                       {"xyxqz", dateText(until.addDays(qjts))},
-                       {"qz", activeEmployee(d).name},
-                       {"bz", QStringLiteral("出差")}});
-        }
         writer("tbl_baojing", {"day1", "day2"}).add({{"day1", "7"}, {"day2", "3"}});
         // Deposits: one per hundred members, every tenth voided.
         auto& earnest = writer("earnest_tbl", {"mark", "guestname", "proname", "money", "nowdate",
@@ -714,31 +717,33 @@ void Generator::club() {
                          {"zfrq", voided ? dateText(d.addDays(3)) : QString()}});
         }
         // Trainees: one per five hundred members.
-        auto& student = writer("tbl_student",
-                               {"stdid", "stdname", "stdsex", "stdage", "stdtime", "stdsubject",
-                                "stdaddress", "stdidentify", "stdtelphone", "stdmoney",
-                                "stdphotoplace", "stdgo", "stdmemotxt", "stdxxqz", "stdjzqz"});
+        auto& student =
+            writer("tbl_student", {"stdid", "stdname", "stdsex", "stdage", "stdtime", "stdsubject",
+                                   "stdaddress", "stdidentify", "stdtelphone", "stdmoney",
+                                   "stdphotoplace", "stdgo", "stdmemotxt", "stdxxqz", "stdjzqz"});
         const int trainees = std::max(1, members / 500);
         for (int n = 0; n < trainees; ++n) {
             const Person p = personName(r);
-            student.add({{"stdid", QStringLiteral("XY%1").arg(n + 1, 5, 10, QChar('0'))},
-                         {"stdname", p.name},
-                         {"stdsex", r.chance(70) ? QStringLiteral("女") : QStringLiteral("男")},
-                         {"stdage", QString::number(18 + r.below(10))},
-                         {"stdtime", dateText(dayAt(n, trainees))},
-                         {"stdsubject", n % 2 ? QStringLiteral("美容") : QStringLiteral("美发")},
-                         {"stdaddress", QString(kPlaces[n % kPlaces.size()] + QStringLiteral("市"))},
-                         {"stdidentify", digits(r, 18)},
-                         {"stdtelphone", phone(r)},
-                         {"stdmoney", yuan(3000 + 500 * r.below(6)).toVariant()},
-                         {"stdphotoplace", QString()},
-                         {"stdgo", QStringLiteral("本店")},
-                         {"stdmemotxt", QString()},
-                         {"stdxxqz", activeEmployee(dayAt(n, trainees)).name},
-                         {"stdjzqz", personName(r).name}});
+            student.add(
+                {{"stdid", QStringLiteral("XY%1").arg(n + 1, 5, 10, QChar('0'))},
+                 {"stdname", p.name},
+                 {"stdsex", r.chance(70) ? QStringLiteral("女") : QStringLiteral("男")},
+                 {"stdage", QString::number(18 + r.below(10))},
+                 {"stdtime", dateText(dayAt(n, trainees))},
+                 {"stdsubject", n % 2 ? QStringLiteral("美容") : QStringLiteral("美发")},
+                 {"stdaddress", QString(kPlaces[n % kPlaces.size()] + QStringLiteral("市"))},
+                 {"stdidentify", digits(r, 18)},
+                 {"stdtelphone", phone(r)},
+                 {"stdmoney", yuan(3000 + 500 * r.below(6)).toVariant()},
+                 {"stdphotoplace", QString()},
+                 {"stdgo", QStringLiteral("本店")},
+                 {"stdmemotxt", QString()},
+                 {"stdxxqz", activeEmployee(dayAt(n, trainees)).name},
+                 {"stdjzqz", personName(r).name}});
         }
         flushAll();
     });
+    fitnessCards(r);
     // Consumption: one per fifty members, one or two units of a goods in
     // stock, each through the rule with its stock line.
     if (db_.columns(QStringLiteral("tbl_consume")).isEmpty())
@@ -749,14 +754,80 @@ void Generator::club() {
         const Item& g = goods_[r.below(int(goods_.size()))];
         const Member& m = members_[r.below(members)];
         const QDate d = o_.lastDay.addDays(-qint64(n) * 365 / consumptions);
-        frontdesk::club::Consumption c{m.code, m.name, g.id, g.code, g.name,
-                                       QString::number(1 + r.below(2)), g.price, d,
-                                       activeEmployee(d).name};
+        frontdesk::club::Consumption c{m.code,  m.name, g.id,
+                                       g.code,  g.name, QString::number(1 + r.below(2)),
+                                       g.price, d,      activeEmployee(d).name};
         if (frontdesk::club::recordConsumption(db_, c, {}).verdict ==
             frontdesk::club::ConsumeVerdict::Saved)
             ++written;
     }
     report_.rows[QStringLiteral("tbl_consume")] += written;
+}
+
+// The club's fitness card kind, a few fitness cards sold on card-sale bills
+// through 售卡开单's rule, and leave on some of them through 会员请假's, so
+// each card's validity moves with its leave.
+void Generator::fitnessCards(Rng& r) {
+    if (db_.columns(QStringLiteral("cardsportsetup")).isEmpty() ||
+        db_.columns(QStringLiteral("tbl_hyqj")).isEmpty())
+        return;
+    frontdesk::club::CardKind k;
+    k.bh = QStringLiteral("01");
+    k.cardname = QStringLiteral("健身月卡");
+    k.sfkind = QStringLiteral("包月");
+    k.zk = QStringLiteral("1.0");
+    k.monthnum = QStringLiteral("1");
+    k.je = QStringLiteral("300");
+    k.cardcode = QStringLiteral("jsyk");
+    k.begindate = QStringLiteral("06:00:00");
+    k.enddate = QStringLiteral("22:00:00");
+    frontdesk::club::saveCardKind(db_, k);
+    const int members = int(members_.size());
+    const int sold = std::max(2, members / 100);
+    const int leaves = std::max(1, members / 200);
+    // Sold in the last weeks, none after the last stored-value card.
+    QDate latest = first_;
+    for (const Card& c : cards_)
+        latest = std::max(latest, c.granted);
+    qint64 cards = 0, leaveRows = 0;
+    for (int n = 0; n < sold; ++n) {
+        const Member& m = members_[(qint64(n) * 7919) % members];
+        const QDate d = std::min(latest, o_.lastDay.addDays(-(n * 3) % 25));
+        const Employee& seller = activeEmployee(d);
+        const Employee& cashier = activeEmployee(d, "收银员");
+        billing::CardSaleRequest q;
+        q.memno = m.no;
+        q.memname = m.name;
+        q.memcode = m.code;
+        q.cardname = k.cardname;
+        q.cardid = QStringLiteral("J%1").arg(n + 1, 7, 10, QChar('0'));
+        q.password = QString::fromLatin1(kCardPassword);
+        q.voldate = d.addMonths(1);
+        q.surmoney = q.cardmoney = q.sellmoney = yuan(300);
+        q.sellnameno = seller.id;
+        q.sellname = seller.name;
+        q.operno = cashier.id;
+        q.opername = cashier.name;
+        q.mrormf = QStringLiteral("美容");
+        q.shopcode = o_.shopcode;
+        q.now = at(d, 10 * 60 + n % 480, n % 60);
+        if (billing::sellCard(db_, q).verdict != billing::CardSaleVerdict::Sold)
+            continue;
+        ++cards;
+        if (n >= leaves)
+            continue;
+        frontdesk::club::Leave l;
+        l.memcode = m.code;
+        l.cardid = q.cardid;
+        l.leaveDate = d.addDays(1);
+        l.days = QString::number(7 * (1 + r.below(4)));
+        l.signature = activeEmployee(d).name;
+        l.remark = QStringLiteral("出差");
+        if (frontdesk::club::recordLeave(db_, l).verdict == frontdesk::club::LeaveVerdict::Saved)
+            ++leaveRows;
+    }
+    report_.rows[QStringLiteral("tbl_cardgrant (fitness)")] += cards;
+    report_.rows[QStringLiteral("tbl_hyqj")] += leaveRows;
 }
 
 // ---- the kept stock balance ----
@@ -909,18 +980,18 @@ void Generator::staffAndCatalogues() {
     for (int i = 0; i < o_.size.goods; ++i) {
         Item it;
         it.goods = true;
-        const int k = i % kKinds.size();
+        const int k = i % kRanges.size();
         it.id = QString("G%1").arg(i + 1, 5, 10, QChar('0'));
-        it.code = kKindCodes[k] + QString("%1").arg(i + 1, 3, 10, QChar('0'));
+        it.code = kRangeCodes[k] + QString("%1").arg(i + 1, 3, 10, QChar('0'));
         it.brand = kBrands[i % kBrands.size()];
         it.name = it.brand + kProducts[i % kProducts.size()];
-        it.kind = kKinds[k];
+        it.kind = rangeKind(k);
         it.unit = kUnits[i % kUnits.size()];
         it.stand = QString::number(50 + 50 * r_.below(10)) + "ml";
         it.place = kPlaces[i % kPlaces.size()];
         it.cost = yuan(20 + 5 * r_.below(100));
         it.price = it.cost.times(1.5 + r_.below(10) / 10.0).rounded(0);
-        it.show = "美容";
+        it.show = it.kind;
         goods_.append(it);
         gd.add({{"goods_id", it.id},
                 {"goods_code", it.code},
@@ -965,7 +1036,7 @@ void Generator::staffAndCatalogues() {
     for (int k = 0; k < kCardKindCount; ++k) {
         const CardKind& c = kCardKinds[k];
         const QString name = QString::fromUtf8(c.name);
-        card.add({{"cardkind", "储值卡"},
+        card.add({{"cardkind", "金额卡"},
                   {"cardname", name},
                   {"cardmoney", yuan(c.money).toVariant()},
                   {"limup", yuan(50000).toVariant()},
@@ -1353,7 +1424,7 @@ void Generator::bill(const QDate& d, int minute) {
         }
         const Money worth = it.price.times(double(num)).times(factor);
         total += worth;
-        mrormf = isGoods ? it.kind.left(2) : it.show;
+        mrormf = isGoods ? it.kind : it.show;
         const Employee& mrs = activeEmployee(d, isGoods ? QString() : QStringLiteral("美容师"));
         const bool assistant = !isGoods && r_.chance(30);
         const Employee& zl = assistant ? activeEmployee(d, "助理") : mrs;
@@ -1420,6 +1491,54 @@ void Generator::bill(const QDate& d, int minute) {
                {"mrormf", mrormf},
                {"salemeno", ""}});
     ++rowsSinceCommit_;
+}
+
+void Generator::cardSale(int card, const Employee& seller, const Employee& cashier) {
+    Card& c = cards_[card];
+    const Member& m = members_[c.member];
+    const QDate d = c.granted;
+    c.seller = int(&seller - staff_.constData());
+    const QDateTime t = at(d, 9 * 60 + card % (12 * 60), card % 60);
+    const QString saleid = frontNumber(o_.shopcode, "kd", t, 500000 + card);
+    const QString lsid = frontNumber(o_.shopcode, "ls", t, 500000 + card);
+    const QString name = QString::fromUtf8(kCardKinds[c.kind].name);
+    vou_->add({{"saleid", saleid},
+               {"memno", m.no},
+               {"memname", m.name},
+               {"memcode", m.code},
+               {"saledate", dateText(d)},
+               {"operno", cashier.id},
+               {"opername", cashier.name},
+               {"ynback", "否"},
+               {"ynprint", "否"},
+               {"ssje", c.face.toVariant()},
+               {"mrormf", name.contains(QStringLiteral("美发")) ? "美发" : "美容"},
+               {"salemeno", ""}});
+    voumx_->add({{"saleid", saleid},
+                 {"lsid", lsid},
+                 {"lcid", ""},
+                 {"prokind", "售卡"},
+                 {"proid", c.id},
+                 {"proname", name},
+                 {"procode", ""},
+                 {"salemoney", c.face.toVariant()},
+                 {"salenum", 1},
+                 {"cardname", name},
+                 {"cardid", c.id},
+                 {"kwdiscount", 1.0},
+                 {"kw", "1"},
+                 {"ynsub", "否"},
+                 {"ynback", "否"},
+                 {"backdate", ""},
+                 {"ynsave", "是"},
+                 {"guestnature", "会员"},
+                 {"ynpoint", "否"},
+                 {"mrsno", seller.id},
+                 {"mrsname", seller.name},
+                 {"zlno", ""},
+                 {"zlname", ""}});
+    saleemp_->add({{"lsid", lsid}});
+    rowsSinceCommit_ += 3;
 }
 
 // Deposits and on-account items (one for every 50 bills, most of them
@@ -1497,18 +1616,18 @@ void Generator::accountsAndVouchers() {
         const bool use = r_.chance(50) && (!oneTime || num > 1);
         const int taken = use ? (num > 1 ? 1 + r_.below(num - 1) : 1) : 0;
         const Money covered = k.type == QStringLiteral("一次性券") ? k.value.times(double(taken))
-                                                                 : k.value.times(0.5).rounded(0);
-        held.add({{"memno", m.no},
-                  {"memname", m.name},
-                  {"memcode", m.code},
-                  {"d_no", k.no},
-                  {"d_name", k.name},
-                  {"d_kind", k.type},
-                  {"d_money",
-                   (use && k.type == QStringLiteral("减额券") ? k.value - covered : k.value)
-                       .toVariant()},
-                  {"d_date", dateText(k.last)},
-                  {"num", num - (k.type == QStringLiteral("一次性券") ? taken : 0)}});
+                                                                   : k.value.times(0.5).rounded(0);
+        held.add(
+            {{"memno", m.no},
+             {"memname", m.name},
+             {"memcode", m.code},
+             {"d_no", k.no},
+             {"d_name", k.name},
+             {"d_kind", k.type},
+             {"d_money", (use && k.type == QStringLiteral("减额券") ? k.value - covered : k.value)
+                             .toVariant()},
+             {"d_date", dateText(k.last)},
+             {"num", num - (k.type == QStringLiteral("一次性券") ? taken : 0)}});
         if (use)
             used.add({{"saleid", ""},
                       {"memno", m.no},
@@ -1769,10 +1888,12 @@ void Generator::daily() {
                 "surmoney",  "serverid",  "servername", "grantdate",  "voldate",  "cardyj",
                 "sellmoney", "cardmoney", "sellname",   "sellnameno", "operno",   "opername",
                 "ynvolid",   "zt",        "limdown",    "cardkind"});
-    for (const Card& c : cards_) {
+    for (int ci = 0; ci < cards_.size(); ++ci) {
+        const Card& c = cards_[ci];
         const Member& m = members_[c.member];
         const Employee& seller = activeEmployee(c.granted);
         const Employee& op = activeEmployee(c.granted, "收银员");
+        cardSale(ci, seller, op);
         grant.add({{"memno", m.no},
                    {"memname", m.name},
                    {"memcode", m.code},
@@ -1794,7 +1915,7 @@ void Generator::daily() {
                    {"ynvolid", c.valid ? "是" : "否"},
                    {"zt", "正常"},
                    {"limdown", yuan(c.kind == 6 ? 0 : 100).toVariant()},
-                   {"cardkind", "储值卡"}});
+                   {"cardkind", "金额卡"}});
     }
 }
 
@@ -1948,7 +2069,7 @@ void Generator::cardServices() {
                   {"cardyj", Money().toVariant()},
                   {"sellmoney", c.face.toVariant()},
                   {"cardmoney", c.face.toVariant()},
-                  {"sellname", activeEmployee(c.granted).name},
+                  {"sellname", staff_[c.seller].name},
                   {"backdate", dateText(backdate)},
                   {"operno", op.id},
                   {"opername", op.name}});
@@ -2006,10 +2127,10 @@ void Generator::returnAgainst(int kind, const QString& source, const QDate& date
         const qint64 qty =
             std::max<qint64>(1, qint64(Money::fromVariant(l.value("goods_num")).toDouble() / 2));
         const stockroom::LineOutcome o =
-            purchase ? stockroom::addPurchaseReturnLine(db_, number, l, QString::number(qty))
-                     : stockroom::addWholesaleReturnLine(
-                           db_, number, l, QString::number(qty),
-                           stockroom::valueText(l.value("goods_share")));
+            purchase
+                ? stockroom::addPurchaseReturnLine(db_, number, l, QString::number(qty))
+                : stockroom::addWholesaleReturnLine(db_, number, l, QString::number(qty),
+                                                    stockroom::valueText(l.value("goods_share")));
         if (!o.added)
             return;
     }
@@ -2017,13 +2138,14 @@ void Generator::returnAgainst(int kind, const QString& source, const QDate& date
     const QString invoice = "FP" + digits(r_, 8);
     const stockroom::DocumentSave out =
         purchase
-            ? stockroom::savePurchaseReturn(db_, {number, source, invoice, dt, "", "", "", "管理员"})
+            ? stockroom::savePurchaseReturn(db_,
+                                            {number, source, invoice, dt, "", "", "", "管理员"})
             : stockroom::saveWholesaleReturn(
-                  db_, {number, source, invoice, "现金",
-                        stockroom::totalText(
-                            stockroom::returnTotals(6, stockroom::returnLines(db_, 6, number))
-                                .amount),
-                        dt, "", "", "", "管理员"});
+                  db_,
+                  {number, source, invoice, "现金",
+                   stockroom::totalText(
+                       stockroom::returnTotals(6, stockroom::returnLines(db_, 6, number)).amount),
+                   dt, "", "", "", "管理员"});
     if (!out.saved)
         throw db::DbError(out.message);
     // Every fifth source is returned against once more, through its re-issue.
@@ -2035,18 +2157,17 @@ void Generator::returnAgainst(int kind, const QString& source, const QDate& date
 
 void Generator::coursesAndVisits() {
     say("courses and visits");
-    TableWriter& course = writer("tbl_empdraw",
-                                 {"lsid", "drawdate", "prokind", "memno", "memname", "memcode",
-                                  "serverid", "servername", "servercode", "empno", "empname",
-                                  "drawmoney", "servertime", "exectime", "ynvolid", "zs", "mrormf",
-                                  "warn"});
+    TableWriter& course = writer("tbl_empdraw", {"lsid", "drawdate", "prokind", "memno", "memname",
+                                                 "memcode", "serverid", "servername", "servercode",
+                                                 "empno", "empname", "drawmoney", "servertime",
+                                                 "exectime", "ynvolid", "zs", "mrormf", "warn"});
     TableWriter& file = writer("tbl_clearskin", {"cardid", "skinkind", "llitem", "comdiag",
                                                  "symptom", "reason", "aaa", "bbb", "ppp", "qqq"});
     TableWriter& visitLog =
         writer("tbl_resultchange", {"lsid", "cardid", "lctime", "rq", "resultchange", "mrsno",
                                     "mrsname", "sg", "tz", "yw", "syxm"});
-    TableWriter& used =
-        writer("tbl_usegoods", {"lsid", "ysid", "goodsid", "goodsname", "goodscode", "ysdate", "ynvolid"});
+    TableWriter& used = writer(
+        "tbl_usegoods", {"lsid", "ysid", "goodsid", "goodsname", "goodscode", "ysdate", "ynvolid"});
     if (!course.enabled() || members_.isEmpty() || services_.isEmpty())
         return;
     // One course for every sixth member, bought on a day of the span and
@@ -2062,7 +2183,8 @@ void Generator::coursesAndVisits() {
         const int daysLeft = int(bought.daysTo(o_.lastDay));
         const int executed = std::min(included, std::min(daysLeft / 7, r_.below(included + 1)));
         const Employee& seller = activeEmployee(bought, QStringLiteral("美容师"));
-        const QString lsid = QStringLiteral("%1TC%2").arg(o_.shopcode).arg(c + 1, 7, 10, QChar('0'));
+        const QString lsid =
+            QStringLiteral("%1TC%2").arg(o_.shopcode).arg(c + 1, 7, 10, QChar('0'));
         course.add({{"lsid", lsid},
                     {"drawdate", dateText(bought)},
                     {"prokind", slimming ? QStringLiteral("纤体") : QStringLiteral("美容")},
@@ -2097,50 +2219,100 @@ void Generator::coursesAndVisits() {
         const QString saleid = frontNumber(o_.shopcode, "kd", paid, ++kdCounter_);
         const QString lineid = frontNumber(o_.shopcode, "ls", paid, ++lsCounter_);
         const Money worth = sv.price.times(double(included));
-        vou_->add({{"saleid", saleid}, {"memno", m.no}, {"memname", m.name}, {"memcode", m.code},
-                   {"saledate", dateText(bought)}, {"operno", seller.id}, {"opername", seller.name},
-                   {"ynback", "否"}, {"ynprint", "是"}, {"ssje", worth.toVariant()},
-                   {"mrormf", "美容"}, {"salemeno", ""}});
-        voumx_->add({{"saleid", saleid}, {"lsid", lineid}, {"lcid", lsid}, {"prokind", "服务"},
-                     {"proid", sv.id}, {"proname", sv.name}, {"procode", sv.code},
-                     {"salemoney", worth.toVariant()}, {"salenum", 1}, {"cardname", "无"},
-                     {"cardid", "无"}, {"kwdiscount", 1.0}, {"kw", "1"}, {"ynsub", "否"},
-                     {"ynback", "否"}, {"backdate", ""}, {"ynsave", "是"}, {"guestnature", "会员"},
-                     {"ynpoint", "否"}, {"mrsno", seller.id}, {"mrsname", seller.name},
-                     {"zlno", ""}, {"zlname", ""}});
-        saleemp_->add({{"lsid", lineid}, {"mrstc", Money().toVariant()}, {"mrsflag", "金额"},
-                       {"zltc", Money().toVariant()}, {"zlflag", "无"}});
+        vou_->add({{"saleid", saleid},
+                   {"memno", m.no},
+                   {"memname", m.name},
+                   {"memcode", m.code},
+                   {"saledate", dateText(bought)},
+                   {"operno", seller.id},
+                   {"opername", seller.name},
+                   {"ynback", "否"},
+                   {"ynprint", "是"},
+                   {"ssje", worth.toVariant()},
+                   {"mrormf", "美容"},
+                   {"salemeno", ""}});
+        voumx_->add({{"saleid", saleid},
+                     {"lsid", lineid},
+                     {"lcid", lsid},
+                     {"prokind", "服务"},
+                     {"proid", sv.id},
+                     {"proname", sv.name},
+                     {"procode", sv.code},
+                     {"salemoney", worth.toVariant()},
+                     {"salenum", 1},
+                     {"cardname", "无"},
+                     {"cardid", "无"},
+                     {"kwdiscount", 1.0},
+                     {"kw", "1"},
+                     {"ynsub", "否"},
+                     {"ynback", "否"},
+                     {"backdate", ""},
+                     {"ynsave", "是"},
+                     {"guestnature", "会员"},
+                     {"ynpoint", "否"},
+                     {"mrsno", seller.id},
+                     {"mrsname", seller.name},
+                     {"zlno", ""},
+                     {"zlname", ""}});
+        saleemp_->add({{"lsid", lineid},
+                       {"mrstc", Money().toVariant()},
+                       {"mrsflag", "金额"},
+                       {"zltc", Money().toVariant()},
+                       {"zlflag", "无"}});
         for (int v = 1; v <= executed; ++v) {
             const QDate day = bought.addDays(7 * v);
             const QDateTime t = at(day, 11 * 60 + r_.below(400), r_.below(60));
             const Employee& mrs = activeEmployee(day, QStringLiteral("美容师"));
             const QString vsale = frontNumber(o_.shopcode, "kd", t, ++kdCounter_);
             const QString vline = frontNumber(o_.shopcode, "ls", t, ++lsCounter_);
-            vou_->add({{"saleid", vsale}, {"memno", m.no}, {"memname", m.name}, {"memcode", m.code},
-                       {"saledate", dateText(day)}, {"operno", seller.id},
-                       {"opername", seller.name}, {"ynback", "否"}, {"ynprint", "否"},
-                       {"ssje", Money().toVariant()}, {"mrormf", ""}, {"salemeno", ""}});
-            voumx_->add({{"saleid", vsale}, {"lsid", vline}, {"lcid", lsid},
-                         {"prokind", QStringLiteral("手工疗程")}, {"proid", sv.id},
-                         {"proname", sv.name}, {"procode", sv.code},
-                         {"salemoney", sv.price.toVariant()}, {"salenum", 1}, {"cardname", "无"},
-                         {"cardid", "无"}, {"kwdiscount", 0.0}, {"kw", "0"}, {"ynsub", "否"},
-                         {"ynback", "否"}, {"backdate", ""}, {"ynsave", "是"},
-                         {"guestnature", "会员"}, {"ynpoint", "否"}, {"mrsno", mrs.id},
-                         {"mrsname", mrs.name}, {"zlno", ""}, {"zlname", ""}});
-            saleemp_->add({{"lsid", vline}, {"mrstc", Money::fromUnits(50000).toVariant()},
-                           {"mrsflag", "金额"}, {"zltc", Money().toVariant()}, {"zlflag", "无"}});
-            visitLog.add({{"lsid", vline}, {"cardid", lsid}, {"lctime", v}, {"rq", dateText(day)},
-                          {"resultchange", sv.name}, {"mrsno", mrs.id}, {"mrsname", mrs.name},
+            vou_->add({{"saleid", vsale},
+                       {"memno", m.no},
+                       {"memname", m.name},
+                       {"memcode", m.code},
+                       {"saledate", dateText(day)},
+                       {"operno", seller.id},
+                       {"opername", seller.name},
+                       {"ynback", "否"},
+                       {"ynprint", "否"},
+                       {"ssje", Money().toVariant()},
+                       {"mrormf", ""},
+                       {"salemeno", ""}});
+            voumx_->add({{"saleid", vsale},     {"lsid", vline},
+                         {"lcid", lsid},        {"prokind", QStringLiteral("手工疗程")},
+                         {"proid", sv.id},      {"proname", sv.name},
+                         {"procode", sv.code},  {"salemoney", sv.price.toVariant()},
+                         {"salenum", 1},        {"cardname", "无"},
+                         {"cardid", "无"},      {"kwdiscount", 0.0},
+                         {"kw", "0"},           {"ynsub", "否"},
+                         {"ynback", "否"},      {"backdate", ""},
+                         {"ynsave", "是"},      {"guestnature", "会员"},
+                         {"ynpoint", "否"},     {"mrsno", mrs.id},
+                         {"mrsname", mrs.name}, {"zlno", ""},
+                         {"zlname", ""}});
+            saleemp_->add({{"lsid", vline},
+                           {"mrstc", Money::fromUnits(50000).toVariant()},
+                           {"mrsflag", "金额"},
+                           {"zltc", Money().toVariant()},
+                           {"zlflag", "无"}});
+            visitLog.add({{"lsid", vline},
+                          {"cardid", lsid},
+                          {"lctime", v},
+                          {"rq", dateText(day)},
+                          {"resultchange", sv.name},
+                          {"mrsno", mrs.id},
+                          {"mrsname", mrs.name},
                           {"sg", slimming ? QStringLiteral("165") : QString()},
                           {"tz", slimming ? QString::number(60 - v % 5) : QString()},
                           {"yw", slimming ? QString::number(72 - v % 4) : QString()},
                           {"syxm", slimming ? QStringLiteral("良好") : QString()}});
             if (r_.chance(30) && !goods_.isEmpty()) {
                 const int g = r_.below(int(goods_.size()));
-                used.add({{"lsid", vline}, {"ysid", currentPresale_.value(g)},
-                          {"goodsid", goods_[g].id}, {"goodsname", goods_[g].name},
-                          {"goodscode", goods_[g].code}, {"ysdate", dateText(day)},
+                used.add({{"lsid", vline},
+                          {"ysid", currentPresale_.value(g)},
+                          {"goodsid", goods_[g].id},
+                          {"goodsname", goods_[g].name},
+                          {"goodscode", goods_[g].code},
+                          {"ysdate", dateText(day)},
                           {"ynvolid", "是"}});
             }
         }

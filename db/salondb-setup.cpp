@@ -35,7 +35,6 @@
 #include "common/platform/clock.h"
 #include "db/setup.h"
 #include "db/stock_balance.h"
-#include "frontdesk/club/fitness_cards.h"
 
 namespace {
 
@@ -79,37 +78,26 @@ QString askPassword() {
 }
 
 // The sample's present day is today: its month of work ends yesterday, so
-// nothing lies later than now; lockers whose rental has ended are free again,
-// every number counter starts today, and the salon works one shift,
+// nothing lies later than now; a locker whose rental has ended is given back
+// as 取消租用 gives it back (its rental gone, the locker free, its type code
+// kept), every number counter starts today, and the salon works one shift,
 // 09:00 to 18:00.
 void presentDay(db::Db& d, const QDate& today) {
     const QString day = today.toString("yyyy-MM-dd");
     db::unitOfWork(d, [&] {
-        d.exec(
-            QStringLiteral("UPDATE tbl_cwgsz SET cwgzt = :free, cord = '', cwgzysj = '', "
-                           "dao = '', kh = '' WHERE cwgzt = :used AND dao < :today"),
-            {{"free", QStringLiteral("空闲")}, {"used", QStringLiteral("已用")}, {"today", day}});
+        const db::Params p{
+            {"free", QStringLiteral("空闲")}, {"used", QStringLiteral("已用")}, {"today", day}};
+        d.exec(QStringLiteral("DELETE FROM tbl_cwgzy WHERE cwgbh IN (SELECT cwgbh FROM tbl_cwgsz "
+                              "WHERE cwgzt = :used AND dao < :today)"),
+               p);
+        d.exec(QStringLiteral("UPDATE tbl_cwgsz SET cwgzt = :free, cwgzysj = '', dao = '', "
+                              "kh = '' WHERE cwgzt = :used AND dao < :today"),
+               p);
         d.exec(
             QStringLiteral("UPDATE tbl_frontid SET hdate = :now, basenum = 1 WHERE flag <> 'bj'"),
             {{"now", QString(day + QStringLiteral(" 00:00:00"))}});
         d.exec(QStringLiteral("UPDATE tbl_kqcssz SET zsbsj = '09:00:00', zxbsj = '18:00:00'"));
     });
-}
-
-// The club's fitness card kind, so 售卡开单 can sell a fitness card and the
-// club's windows have one to work on.
-void addFitnessCardKind(db::Db& d) {
-    frontdesk::club::CardKind k;
-    k.bh = QStringLiteral("01");
-    k.cardname = QStringLiteral("健身月卡");
-    k.sfkind = QStringLiteral("包月");
-    k.zk = QStringLiteral("1.0");
-    k.monthnum = QStringLiteral("1");
-    k.je = QStringLiteral("300");
-    k.cardcode = QStringLiteral("jsyk");
-    k.begindate = QStringLiteral("06:00:00");
-    k.enddate = QStringLiteral("22:00:00");
-    frontdesk::club::saveCardKind(d, k);
 }
 
 // A small salon to try the programs on: a few employees, all in service,
@@ -134,7 +122,6 @@ int fillSample(db::Db& d, const QString& shopcode) {
         o.shopcode = shopcode.trimmed();
     const bench::Report r = bench::generate(d, o);
     presentDay(d, today);
-    addFitnessCardKind(d);
     qint64 rows = 0;
     for (qint64 n : r.rows)
         rows += n;
@@ -248,9 +235,7 @@ int main(int argc, char** argv) {
         const bool checkKept = p.isSet(checkOpt) && !p.isSet(rebuildOpt) &&
                                !d.columns(QStringLiteral("store_balance")).isEmpty();
         const int kept = checkKept ? checkStock(d) : 0;
-        QStringList notes;
-        salondb::applySchema(d, &notes);
-        for (const QString& n : notes)
+        for (const QString& n : salondb::upgradeSchema(d))
             std::printf("%s\n", qPrintable(n));
         salondb::seed(d);
         salondb::ensureCashCardKind(d);

@@ -451,16 +451,16 @@ QStringList schemaStatements(db::Engine engine) {
 }
 
 void applySchema(db::Db& db) {
-    applySchema(db, nullptr);
+    upgradeSchema(db);
 }
 
-void applySchema(db::Db& db, QStringList* notes) {
+QStringList upgradeSchema(db::Db& db) {
     const QStringList statements = schemaStatements(db.engine());
+    QStringList notes;
     db::unitOfWork(db, [&] {
         // A retried run must not trust the columns a rolled-back one saw.
         db.forgetTableInfo();
-        if (notes)
-            notes->clear();
+        notes.clear();
         // Uses without their line, items without the void's mark: data of an
         // older program, whose items and uses are homed again once.
         const bool useLines =
@@ -492,14 +492,12 @@ void applySchema(db::Db& db, QStringList* notes) {
         stock::rebuild(db);
         if (voidMarks)
             markVoidClosings(db);
-        if (useLines || voidMarks) {
-            const QStringList said = rehomeOldParts(db);
-            if (notes)
-                *notes << said;
-        }
+        if (useLines || voidMarks)
+            notes << rehomeOldParts(db);
         mirrorFitnessCardKinds(db);
     });
     db.forgetTableInfo();
+    return notes;
 }
 
 void seed(db::Db& db) {

@@ -12,9 +12,9 @@ namespace salondb {
 // views), in file-name order, and brings an older program's data under the
 // newer rules. Throws db::DbError.
 void applySchema(db::Db& db);
-// The same; notes receives what the upgrade did to older data that the user
+// The same, returning what the upgrade did to older data that the user
 // should know (amounts that found no home), one line each.
-void applySchema(db::Db& db, QStringList* notes);
+QStringList upgradeSchema(db::Db& db);
 // The rows the programs need to start (counters, settings rows). Idempotent.
 void seed(db::Db& db);
 

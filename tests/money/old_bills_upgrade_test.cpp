@@ -103,8 +103,7 @@ TEST_P(OldBills, SpreadOverTheCashLinesThenVoidAndReissueTheCashTaken) {
                                  {"sx", QStringLiteral("开单")},
                                  {"fsrq", "2026-12-14"}});
 
-    QStringList notes;
-    salondb::applySchema(db(), &notes);
+    QStringList notes = salondb::upgradeSchema(db());
     EXPECT_EQ(placed(), QString::fromUtf8(c.placed));
     EXPECT_EQ(received(), c.received);
     if (*c.note)
@@ -121,7 +120,7 @@ TEST_P(OldBills, SpreadOverTheCashLinesThenVoidAndReissueTheCashTaken) {
     EXPECT_EQ(received(), c.receivedAfter);
     // A second run finds the data homed and leaves it.
     const QString after = placed();
-    salondb::applySchema(db(), &notes);
+    notes = salondb::upgradeSchema(db());
     EXPECT_EQ(placed(), after);
     EXPECT_TRUE(notes.isEmpty());
 }

@@ -1,0 +1,108 @@
+// The sample salon that salondb-setup --sample writes: its reports agree with what its month
+// took, and its club rows are as the windows write them.
+#include "bench/generator.h"
+#include "common/base/money.h"
+#include "frontdesk/reports/cash_income.h"
+#include "frontdesk/reports/revenue_report.h"
+#include "support/ui_env.h"
+
+using namespace frontdesk::reports;
+
+namespace {
+
+const QDate kLastDay(2026, 12, 15);
+
+class SampleSalon : public testing_support::UiTest {
+protected:
+    // The options salondb-setup --sample takes.
+    void SetUp() override {
+        testing_support::UiTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        bench::Options o;
+        o.size = bench::Size::tiny();
+        o.lastDay = kLastDay;
+        o.days = 31;
+        o.staffInService = true;
+        bench::generate(db(), o);
+    }
+    Money sum(const char* sql) { return Money::fromVariant(db().scalar(QString::fromUtf8(sql))); }
+    // A month through the present day (the sample's voids fall a day after their sale).
+    QDate from() const { return kLastDay.addDays(-30); }
+    QDate to() const { return kLastDay.addDays(1); }
+};
+
+// 营业收入日报表 over the month against the till: every line's business line is
+// one the report splits by, so the service and goods blocks hold every cash
+// line, the card blocks every card sold and recharged, and the card
+// deductions what the cards lost.
+TEST_F(SampleSalon, RevenueReportHoldsWhatTheMonthTook) {
+    RevenueGrid g;
+    computeRevenue(db(), from(), to(), g);
+    ASSERT_TRUE(g.complete);
+    Money cashLines, cardSales, recharges;
+    for (int r = 0; r + 1 < g.rows.size(); ++r) {
+        const QStringList& row = g.rows[r];
+        auto at = [&](int c) { return Money::fromString(row[c]); };
+        cashLines += at(1) + at(4) + at(13);
+        if (!row[8].endsWith(QStringLiteral("[定金]")) &&
+            !row[8].endsWith(QStringLiteral("[挂帐]")) &&
+            !row[8].endsWith(QStringLiteral("[消帐]")))
+            cashLines += at(10);
+        for (int c : {5, 14}) {
+            if (row[c].endsWith(QStringLiteral("充值")))
+                recharges += at(c + 2);
+            else if (!row[c + 1].endsWith(QStringLiteral("[退]")))
+                cardSales += at(c + 2);
+        }
+    }
+    // Each line's own worth, whatever its bill's header says.
+    EXPECT_EQ(cashLines.toString(2),
+              sum("SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS NUMERIC), "
+                  "4)), 4) FROM tbl_salevoumx WHERE ynsave = '是' AND ynsub = '否' "
+                  "AND ynback = '否' AND prokind IN ('服务', '货品')")
+                  .toString(2));
+    EXPECT_EQ(cardSales.toString(2), sum("SELECT SUM(sellmoney) FROM tbl_cardgrant").toString(2));
+    EXPECT_EQ(recharges.toString(2), sum("SELECT SUM(getmoney) FROM tbl_fillcard").toString(2));
+    // What the cards lost: each card's sale balance and recharges less what it holds.
+    const QStringList& totals = g.rows.last();
+    EXPECT_EQ((Money::fromString(totals[19]) + Money::fromString(totals[22])).toString(2),
+              (sum("SELECT SUM(cardmoney) FROM tbl_cardgrant") +
+               sum("SELECT SUM(fillmoney) FROM tbl_fillcard") -
+               sum("SELECT SUM(surmoney) FROM tbl_cardgrant"))
+                  .toString(2));
+    // Goods kinds are the business lines the goods master offers.
+    EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_goods WHERE goods_kind NOT IN ('美容', '美发')"));
+}
+
+// 每日现金收入 counts the recharges of cards sold on card-sale lines: every sample
+// card is.
+TEST_F(SampleSalon, CashIncomeCountsEveryRecharge) {
+    CashIncome c;
+    computeCashIncome(db(), from(), to(), BusinessLine::All, QString(), c);
+    EXPECT_NE(c.cz, "0.0");
+    EXPECT_EQ(Money::fromString(c.cz).toString(1),
+              sum("SELECT SUM(getmoney) FROM tbl_fillcard").toString(1));
+    EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_cardgrant g WHERE NOT EXISTS (SELECT 1 FROM "
+                             "tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
+                             "WHERE m.prokind = '售卡' AND m.proid = g.cardid "
+                             "AND v.ssje = g.sellmoney)"));
+}
+
+// The club's rows as its windows write them: a rental names the member's code
+// and number and a locker of its type code, which a rented locker keeps; leave
+// is taken on fitness cards only, each card valid until its last leave's end.
+TEST_F(SampleSalon, ClubRowsAsTheWindowsWriteThem) {
+    ASSERT_TRUE(db().exists("SELECT 1 FROM tbl_cwgzy"));
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_cwgzy z WHERE NOT EXISTS (SELECT 1 FROM tbl_member m WHERE "
+        "m.memcode = z.hydh AND m.memno = z.hybh) OR NOT EXISTS (SELECT 1 FROM tbl_cwgsz s "
+        "WHERE s.cwgbh = z.cwgbh AND s.cwgzt = '已用' AND s.kh = z.kh AND s.cwgmc = z.gh)"));
+    EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_cwgsz WHERE cord NOT IN ('DG', 'XG')"));
+    ASSERT_TRUE(db().exists("SELECT 1 FROM tbl_hyqj"));
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_hyqj q WHERE NOT EXISTS (SELECT 1 FROM tbl_cardgrant g WHERE "
+        "g.cardid = q.cardid AND g.cardkind = '健身' AND g.voldate = q.xyxqz)"));
+}
+
+} // namespace

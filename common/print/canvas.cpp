@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPen>
+#include <QRegularExpression>
 
 namespace print {
 
@@ -33,6 +34,12 @@ QFont cjkFont(const QString& family, double pointSize, bool bold) {
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
+}
+
+bool isFigure(const QString& s) {
+    static const QRegularExpression re(QStringLiteral(
+        R"(^[-+]?(\d[\d,]*(\.\d*)?|\.\d+)%?$|^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}(:\d{2})?)?$)"));
+    return re.match(s.trimmed()).hasMatch();
 }
 
 QString cutToWidth(const QString& s, const QFont& f, const QPaintDevice* dev, double room) {

@@ -93,4 +93,8 @@ private:
 // The longest start of s that is no wider than room in font f (measured on dev).
 QString cutToWidth(const QString& s, const QFont& f, const QPaintDevice* dev, double room);
 
+// True for a figure: an amount or a quantity ("-620.00", "1,200", "85%") or a
+// date ("2026-12-15", with its time). A layout never cuts one.
+bool isFigure(const QString& s);
+
 } // namespace print

@@ -118,8 +118,21 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
         const QFontMetricsF fm(body);
         for (int col = 0; col < l.widths.size(); ++col) {
             const double w = l.widths[col];
-            c.text(x + g.margin / 2, y + (m.rowH - fm.height()) / 2,
-                   fm.elidedText(texts.value(col), Qt::ElideRight, std::max(0.0, w - g.margin)));
+            const QString t = texts.value(col);
+            const double room = std::max(0.0, w - g.margin);
+            const double tw = fm.horizontalAdvance(t);
+            if (isFigure(t) && tw > room && room > 0) {
+                // A figure is never cut: drawn smaller, centred on the row.
+                QFont small = body;
+                small.setPixelSize(std::max(1, int(std::floor(g.bodyPixels * room / tw))));
+                const QFontMetricsF sm(small);
+                c.painter().setFont(small);
+                c.text(x + g.margin / 2, y + (m.rowH - sm.height()) / 2, t);
+                c.painter().setFont(body);
+            } else {
+                c.text(x + g.margin / 2, y + (m.rowH - fm.height()) / 2,
+                       fm.elidedText(t, Qt::ElideRight, room));
+            }
             c.line(x, y, x, y + m.rowH);
             x += w;
         }
@@ -183,9 +196,13 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
 }
 
 namespace {
-// A field's text, cut at its width.
+// A field's text within its width: a name cut at it, a figure never cut
+// (drawn smaller when it is wider).
 void clippedText(Canvas& c, double x, double y, const QString& s, double width) {
-    c.textCut(x, y, s, std::max(1.0, width - 3));
+    if (isFigure(s))
+        c.figure(x, y, s, std::max(1.0, width - 3));
+    else
+        c.textCut(x, y, s, std::max(1.0, width - 3));
 }
 
 // The room of each column: its width, or up to the next column to its right

@@ -108,7 +108,7 @@ void TFrmygryye::paintPages(QPaintDevice& dev, const QList<QVariantMap>& rows, c
         c.setFont(QStringLiteral("黑体"), 11);
         int counter = 2;
         for (const QString& l : pages[p].lines)
-            c.textCut(0, 15 * counter++, l, kWidth);
+            c.figure(0, 15 * counter++, l, kWidth); // its amount is never cut
         c.text(0, 15 * counter, pages[p].range);
     }
     c.end();

@@ -12,8 +12,10 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/db/db.h"
+#include "common/print/canvas.h"
 #include "common/print/grid_print_ui.h"
 #include "common/ui/hints.h"
 #include "frontdesk/reports/report_widgets.h"
@@ -218,13 +220,31 @@ print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const 
     r.footerPoints = 9;
     r.verticalRules = true;
     r.footerLeft = Label25->text();
-    double total = 0;
-    for (const RevenueColumn& c : revenueColumns())
-        total += c.width;
-    const double scale = r.bandWidth / total;
+    // The amount columns are as wide as their widest figure (money is never
+    // cut); the other columns share what is left as the grid shares it.
+    QFont detail = print::cjkFont(r.family, r.detailPoints);
+    detail.setPixelSize(qRound(r.detailPoints * print::kPagePixelDpi / 72.0));
+    const QFontMetricsF fm(detail);
+    QList<double> widths(kRevenueColumns, 0);
+    double fixed = 0, shared = 0;
+    for (int c = 0; c < kRevenueColumns; ++c) {
+        if (!std::count(std::begin(kRevenueAmountColumns), std::end(kRevenueAmountColumns), c)) {
+            shared += revenueColumns()[c].width;
+            continue;
+        }
+        double need = fm.horizontalAdvance(QStringLiteral("00000.00"));
+        for (const QStringList& row : rows)
+            need = std::max(need, fm.horizontalAdvance(row.value(c).trimmed()));
+        widths[c] = need + 6;
+        fixed += widths[c];
+    }
+    const double scale = std::max(0.0, r.bandWidth - fixed) / shared;
+    for (int c = 0; c < kRevenueColumns; ++c)
+        if (widths[c] == 0)
+            widths[c] = revenueColumns()[c].width * scale;
     double x = 0;
     for (int c = 0; c < kRevenueColumns; ++c) {
-        const double w = revenueColumns()[c].width * scale;
+        const double w = widths[c];
         const QString block = QString::fromUtf8(revenueColumns()[c].block);
         if (c == 0 || c == 2 || c == 5 || c == 8 || c == 11 || c == 14 || c == 17 || c == 20)
             r.groups.append({block, x, x + w});

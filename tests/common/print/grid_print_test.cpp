@@ -192,4 +192,42 @@ TEST(BandedReport, AnEmptyReportPrintsItsBandsAndARunningCountFooter) {
     EXPECT_EQ(dev2.texts.last().text, QStringLiteral("3"));
 }
 
+// A figure is never cut: in a field or a cell too narrow for it, it is drawn
+// whole and smaller, inside its room; a name there is cut.
+TEST(BandedReport, AFigureInANarrowFieldIsDrawnWholeAndSmaller) {
+    print::BandedReport r;
+    r.title = QStringLiteral("营业收入日报表");
+    r.detailPoints = 8;
+    r.columns = {{QStringLiteral("姓名"), 0, 0, 30}, {QStringLiteral("金额"), 30, 30, 28}};
+    r.rows << QStringList{QStringLiteral("一个很长的名字"), QStringLiteral("-4240.00")}
+           << QStringList{QStringLiteral("甲"), QStringLiteral("2026-12-15")};
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawBanded(dev, r);
+    const double left = (794 - 718) / 2.0;
+    for (const char* figure : {"-4240.00", "2026-12-15"}) {
+        const DrawnText* t = dev.find(QString::fromUtf8(figure));
+        ASSERT_TRUE(t) << figure;
+        EXPECT_LT(t->pointSize, 8) << figure;
+        EXPECT_LE(t->glyphs.right(), left + 58 + 0.5) << figure;
+    }
+    EXPECT_FALSE(dev.find(QStringLiteral("一个很长的名字")));
+    EXPECT_TRUE(dev.findStarting(QStringLiteral("一")));
+
+    print::Grid g;
+    g.titleLines = {QStringLiteral("宽表")};
+    for (int c = 0; c < 14; ++c)
+        g.headers << QStringLiteral("很长很长的列标题第%1列").arg(c);
+    g.rows << QStringList(14, QStringLiteral("123456789.00"));
+    RecordingDevice grid(96, print::a4Pixels(false));
+    print::drawGrid(grid, g);
+    int whole = 0;
+    for (const DrawnText& t : grid.texts)
+        whole += t.text == QStringLiteral("123456789.00");
+    EXPECT_EQ(whole, 14);
+    EXPECT_TRUE(print::isFigure(QStringLiteral("1,200")));
+    EXPECT_TRUE(print::isFigure(QStringLiteral("85%")));
+    EXPECT_FALSE(print::isFigure(QStringLiteral("甲[退]")));
+    EXPECT_FALSE(print::isFigure(QStringLiteral("G001")));
+}
+
 } // namespace

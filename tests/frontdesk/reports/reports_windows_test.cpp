@@ -171,6 +171,41 @@ TEST_F(ReportsWindow, RevenuePrintHasHeaderFooterAndPageNumbersOnEveryPage) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_printerrb").toInt(), w.stringgrid1->rowCount());
 }
 
+// Money is never cut: the amounts and their totals print whole, at the
+// detail size, each inside its own column.
+TEST_F(ReportsWindow, RevenuePrintShowsEveryAmountWhole) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addBill(db(), "B1", d, "美发");
+    addKindLine(db(), "B1", "L1", "服务", "4240");
+    addBill(db(), "B2", d, "美容");
+    addKindLine(db(), "B2", "L2", "服务", "12345.6");
+    LineSpec card;
+    card.ynsub = "是";
+    card.cardid = "K0000000001";
+    addKindLine(db(), "B2", "L3", "服务", "5319.2", card);
+    addAccount(db(), "A1", "1", "620", d);
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    std::shared_ptr<print::RecordingDevice> dev;
+    expectPreview(dev);
+    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(dev);
+    for (const char* amount :
+         {"4240", "4240.00", "12345.6", "-620", "11725.60", "5319.2", "5319.20"}) {
+        const print::DrawnText* t = dev->find(QString::fromUtf8(amount));
+        ASSERT_TRUE(t) << amount;
+        EXPECT_NEAR(t->pointSize, 8, 0.3) << amount;
+        // Nothing else drawn on its row starts inside it.
+        for (const print::DrawnText& o : dev->texts)
+            if (&o != t && o.page == t->page && std::abs(o.topLeft.y() - t->topLeft.y()) < 1 &&
+                o.topLeft.x() > t->topLeft.x())
+                EXPECT_GE(o.topLeft.x(), t->glyphs.right())
+                    << amount << " / " << o.text.toStdString();
+    }
+}
+
 TEST_F(ReportsWindow, RevenuePrintFailureShowsTheErrorAndPreviewsNothing) {
     ASSERT_TRUE(loginAdmin());
     Tfrmyysrrbb w(session(), frm_main);

@@ -89,9 +89,33 @@ GridLayout layoutGrid(const Grid& g, QSize pagePixels) {
     double total = 0;
     for (double w : l.widths)
         total += w;
-    if (total > room && total > 0)
-        for (double& w : l.widths)
-            w = w * room / total;
+    if (total > room && total > 0) {
+        // The columns of figures keep their width where they can: money is
+        // never cut, so the names give up the room.
+        QList<bool> figures;
+        double kept = 0;
+        for (int c = 0; c < l.widths.size(); ++c) {
+            bool all = false;
+            for (const QStringList& row : g.rows) {
+                const QString t = row.value(c).trimmed();
+                if (t.isEmpty())
+                    continue;
+                all = isFigure(t);
+                if (!all)
+                    break;
+            }
+            figures << all;
+            if (all)
+                kept += l.widths[c];
+        }
+        const double others = total - kept;
+        const bool keep = kept < room && others > 0;
+        for (int c = 0; c < l.widths.size(); ++c)
+            if (!keep)
+                l.widths[c] *= room / total;
+            else if (!figures[c])
+                l.widths[c] *= (room - kept) / others;
+    }
     const GridMetrics m = gridMetrics(g, pagePixels.height());
     l.rowsPerPage = std::max(1, int((m.footerTop - m.tableTop - m.rowH) / m.rowH));
     l.pages = std::max<qsizetype>(1, (g.rows.size() + l.rowsPerPage - 1) / l.rowsPerPage);

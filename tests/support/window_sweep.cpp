@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include "common/ui/messages.h"
+
 namespace testing_support {
 namespace {
 
@@ -57,6 +61,22 @@ QStringList connectionFaults(const QStringList& shown) {
         if (fault.match(t).hasMatch())
             out << t;
     return out;
+}
+
+void expectEachWorksAsAUser(const QStringList& classes,
+                            const std::function<QWidget*(const QString&)>& made,
+                            const std::function<bool(const QString&)>& registered,
+                            ui::RecordingMessages& messages) {
+    for (const QString& cls : classes) {
+        SCOPED_TRACE(cls.toStdString());
+        QWidget* w = made(cls);
+        if (!w && !registered(cls))
+            continue; // a class this program does not make at start
+        ASSERT_NE(w, nullptr) << "not made at start";
+        messages.clear();
+        tryWindowAsAUser(w);
+        EXPECT_EQ(connectionFaults(messages.texts()), QStringList());
+    }
 }
 
 } // namespace testing_support

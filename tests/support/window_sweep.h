@@ -2,7 +2,12 @@
 #pragma once
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
+namespace ui {
+class RecordingMessages;
+}
 
 namespace testing_support {
 
@@ -14,5 +19,13 @@ void tryWindowAsAUser(QWidget* w);
 // The texts among `shown` that speak of a lost or broken connection, or that
 // come from the database instead of from the window (an SQL error).
 QStringList connectionFaults(const QStringList& shown);
+
+// Tries each window of `classes` as a user does and fails the test on any box
+// of a lost or broken connection. `made` gives the window the program made at
+// start; a class the program does not register (`registered`) is passed over.
+void expectEachWorksAsAUser(const QStringList& classes,
+                            const std::function<QWidget*(const QString&)>& made,
+                            const std::function<bool(const QString&)>& registered,
+                            ui::RecordingMessages& messages);
 
 } // namespace testing_support

@@ -19,16 +19,9 @@ protected:
     // Every start-time window, tried as a user tries it; fails on any box of
     // a lost or broken connection.
     void sweep() {
-        for (const QString& cls : frontdesk::startTimeWindowClasses()) {
-            SCOPED_TRACE(cls.toStdString());
-            QWidget* w = frontdesk::startWindow(cls);
-            if (!w && !frontdesk::windows().has(cls))
-                continue; // a class this program does not make at start
-            ASSERT_NE(w, nullptr) << "not made at start";
-            messages_.clear();
-            testing_support::tryWindowAsAUser(w);
-            EXPECT_EQ(testing_support::connectionFaults(messages_.texts()), QStringList());
-        }
+        testing_support::expectEachWorksAsAUser(
+            frontdesk::startTimeWindowClasses(), frontdesk::startWindow,
+            [](const QString& cls) { return frontdesk::windows().has(cls); }, messages_);
     }
 };
 

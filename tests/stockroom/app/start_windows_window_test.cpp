@@ -17,16 +17,9 @@ namespace {
 class StockroomStartWindows : public StockroomTest {
 protected:
     void sweep() {
-        for (const QString& cls : stockroom::startTimeWindowClasses()) {
-            SCOPED_TRACE(cls.toStdString());
-            QWidget* w = stockroom::startWindow(cls);
-            if (!w && !stockroom::windows().has(cls))
-                continue; // a class this program does not make at start
-            ASSERT_NE(w, nullptr) << "not made at start";
-            messages_.clear();
-            testing_support::tryWindowAsAUser(w);
-            EXPECT_EQ(testing_support::connectionFaults(messages_.texts()), QStringList());
-        }
+        testing_support::expectEachWorksAsAUser(
+            stockroom::startTimeWindowClasses(), stockroom::startWindow,
+            [](const QString& cls) { return stockroom::windows().has(cls); }, messages_);
     }
 };
 

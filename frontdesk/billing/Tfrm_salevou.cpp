@@ -26,6 +26,7 @@
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -240,9 +241,9 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     grid_emp2 = grid(page, "grid_emp2");
     pickListField_ = {{grid_member, memcode}, {grid_server, procode}, {grid_store, procode},
                       {grid_course, procode}, {grid_emp1, mrsname},   {grid_emp2, zlname}};
-    for (QTableView* g : pickListField_.keys()) {
-        g->hide();
-        g->installEventFilter(this);
+    for (auto it = pickListField_.cbegin(); it != pickListField_.cend(); ++it) {
+        it.key()->hide();
+        ui::dropDownUnder(it.key(), it.value());
     }
     ui::bindGrid(grid_member, members_,
                  fields({{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}}));
@@ -543,9 +544,6 @@ void Tfrm_salevou::PageControl1Change(int index) {
 // ---------------------------------------------------------------- keyboard
 
 bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::Show)
-        if (auto* list = qobject_cast<QTableView*>(o); list && pickListField_.contains(list))
-            placePickList(list);
     // The cashier moved on from the member field: its list goes with it (a
     // click in the list takes no focus).
     if (o == memcode && e->type() == QEvent::FocusOut) {
@@ -806,21 +804,6 @@ void Tfrm_salevou::hideItemLists() {
 
 // A pick list drops down under its field, as wide as its columns need
 // within the page and some eight rows high, over the controls below it.
-void Tfrm_salevou::placePickList(QTableView* list) {
-    QWidget* field = pickListField_.value(list);
-    QWidget* page = list->parentWidget();
-    if (!field || !page)
-        return;
-    const QPoint at = field->mapTo(page, QPoint(0, field->height()));
-    const int rows = 8;
-    const int height = list->horizontalHeader()->sizeHint().height() +
-                       rows * list->verticalHeader()->defaultSectionSize() + 2 * list->frameWidth();
-    const int width = qMin(qMax(field->width(), 520), page->width());
-    const int x = qMax(0, qMin(at.x(), page->width() - width));
-    list->setGeometry(x, at.y(), width, qMax(0, qMin(height, page->height() - at.y())));
-    list->raise();
-}
-
 QTableView* Tfrm_salevou::visibleItemList() const {
     for (QTableView* g : {grid_server, grid_store, grid_course})
         if (g->isVisible())

@@ -168,7 +168,6 @@ private:
     void clearPick();
     void dropEnteredGoods();
     void reloadLines(const QString& current);
-    void placePickList(QTableView* list);
     void dropHeldCardSaleItem();
     bool cardSaleAllowed() const;
     bool cardAccepted() const;

@@ -75,9 +75,12 @@ QString stocktakingDateProblem(db::Db& db, const QString& number, const QDate& d
         db.scalar(QStringLiteral("SELECT MIN(stalk_snapday) FROM new_stalk WHERE stalk_id = :n"),
                   {{"n", number.trimmed()}})
             .toString();
-    // Movements between the count's day and the snapshot would count twice.
-    if (!day.isEmpty() && dateValue(date).toString() < day)
-        return QStringLiteral("对不起，盘点日期不能早于生成盘点单的日期（%1）！").arg(day);
+    // The count holds the stock of its snapshot, and its date is where the
+    // movements on top of it start (on that day, those saved after the
+    // snapshot): an earlier date would count the movements between twice, a
+    // later one would leave them out.
+    if (!day.isEmpty() && dateValue(date).toString() != day)
+        return QStringLiteral("对不起，盘点日期只能是生成盘点单的日期（%1）！").arg(day);
     return {};
 }
 

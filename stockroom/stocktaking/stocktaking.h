@@ -30,7 +30,7 @@ QString stocktakingMark(const Money& difference);
 // refuses; nothing stays.
 QString startStocktaking(db::Db& db, const QDate& today);
 // The problem with saving stocktaking `number` dated `date`: empty unless the
-// date lies before the day of its snapshot.
+// date is another day than that of its snapshot.
 QString stocktakingDateProblem(db::Db& db, const QString& number, const QDate& date);
 
 // The lines of a stocktaking, for the entry grid (:sid), with the filters

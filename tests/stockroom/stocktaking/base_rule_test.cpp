@@ -153,16 +153,25 @@ TEST_F(BaseRuleTest, AnOldCountAsksWhenItsDayHasMovements) {
     EXPECT_FALSE(adoptionCountsItsWholeDay(db(), n));
 }
 
-TEST_F(BaseRuleTest, ACountDatedBeforeItsSnapshotIsRefused) {
+// A count is dated on its snapshot's day: a day before would count the
+// movements between twice, a day after would leave them out.
+TEST_F(BaseRuleTest, ACountIsDatedOnItsSnapshotsDay) {
     const QString n = snapshot(db());
+    move(db(), Source::Receipt, "M1", "2026-03-01"); // saved after the snapshot
     const QString refused =
-        QStringLiteral("对不起，盘点日期不能早于生成盘点单的日期（2026-03-01）！");
-    EXPECT_EQ(stocktakingDateProblem(db(), n, kBaseDay.addDays(-1)), refused);
-    EXPECT_THROW(saveStocktaking(db(), n, kBaseDay.addDays(-1), "", "", "操作员", Money()),
-                 db::DbError);
-    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalking WHERE stalk_id = :n", {{"n", n}}), "0");
-    for (const QDate& d : {kBaseDay, kBaseDay.addDays(1)})
-        EXPECT_TRUE(stocktakingDateProblem(db(), n, d).isEmpty());
+        QStringLiteral("对不起，盘点日期只能是生成盘点单的日期（2026-03-01）！");
+    for (const QDate& d : {kBaseDay.addDays(-1), kBaseDay.addDays(1), kBaseDay.addDays(30)}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(stocktakingDateProblem(db(), n, d), refused);
+        EXPECT_THROW(saveStocktaking(db(), n, d, "", "", "操作员", Money()), db::DbError);
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalking WHERE stalk_id = :n", {{"n", n}}), "0");
+    }
+    EXPECT_TRUE(stocktakingDateProblem(db(), n, kBaseDay).isEmpty());
+    // Adopted on its day, the count holds the 10 and the receipt after it counts once.
+    saveAndAdopt(db(), n);
+    EXPECT_EQ(stock("G1"), "13");
+    move(db(), Source::BillLine, "M2", "2026-03-02");
+    EXPECT_EQ(stock("G1"), "10");
 }
 
 TEST_F(BaseRuleTest, ReceiptsCommittingDuringAnotherWorkstationsSnapshotCountOnce) {

@@ -86,12 +86,15 @@ TEST_F(StocktakingWindowTest, CountFilterComputeAndSave) {
         EXPECT_TRUE(printed.contains(QStringLiteral("G1")));
         EXPECT_FALSE(printed.contains(QStringLiteral("G2")));
         w.l_per->setText("甲");
-        // A count is dated on its snapshot's day or later.
-        w.l_date->setDate(clock_.today().addDays(-1));
-        w.s->click();
-        EXPECT_EQ(messages_.last(),
-                  QStringLiteral("对不起，盘点日期不能早于生成盘点单的日期（%1）！")
-                      .arg(clock_.today().toString("yyyy-MM-dd")));
+        // A count is dated on its snapshot's day, neither before nor after.
+        for (int days : {-1, 1}) {
+            w.l_date->setDate(clock_.today().addDays(days));
+            w.s->click();
+            EXPECT_EQ(messages_.last(),
+                      QStringLiteral("对不起，盘点日期只能是生成盘点单的日期（%1）！")
+                          .arg(clock_.today().toString("yyyy-MM-dd")));
+            EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalking"), "0");
+        }
         w.l_date->setDate(clock_.today());
         w.s->click();
         EXPECT_EQ(messages_.last(), "保存成功！");

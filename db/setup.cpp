@@ -1,9 +1,12 @@
 // Creating, upgrading and seeding salondb on either engine.
 #include "db/setup.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QPair>
 #include <QRandomGenerator>
@@ -441,6 +444,67 @@ void mirrorFitnessCardKinds(db::Db& db) {
 
 // ---- end of fitness card kinds as card kinds
 
+// ---- pre-sale records tied to their pre-sale (tbl_goodsys.prepare_id, closed_ysid)
+
+// The save order of numbers from one counter: shorter first, then as text.
+bool savedBefore(const QString& a, const QString& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// Records written before they noted their pre-sale are tied to it from what
+// they hold: the goods, the day and the quantity of one of its lines. Where
+// several pre-sales fit, they are paired in the order both were numbered.
+// Each record closed the goods' record before it, as the pre-sale save does.
+// A record no pre-sale fits (its pre-sale was deleted) stays as it is.
+void fillPresaleRecordLinks(db::Db& db) {
+    const QList<QVariantMap> loose = db.select(
+        QStringLiteral("SELECT ysid, TRIM(goodsid) AS g, SUBSTR(ysdate, 1, 10) AS d, goodsnum AS n "
+                       "FROM tbl_goodsys WHERE prepare_id IS NULL"));
+    if (loose.isEmpty())
+        return;
+    auto keyOf = [](const QVariantMap& r) -> QString {
+        return r.value("g").toString() + QLatin1Char('|') + r.value("d").toString() +
+               QLatin1Char('|') + QString::number(Money::fromVariant(r.value("n")).units());
+    };
+    QHash<QString, QStringList> records, presales;
+    for (const QVariantMap& r : loose)
+        records[keyOf(r)] << r.value("ysid").toString();
+    // The pre-sales whose goods no record names yet.
+    for (const QVariantMap& r : db.select(QStringLiteral(
+             "SELECT h.prepare_id AS p, TRIM(m.goods_id) AS g, SUBSTR(h.prepare_date, 1, 10) AS d, "
+             "m.goods_num AS n FROM new_prepare h JOIN new_goods m ON m.voucher_kind = '8' "
+             "AND m.voucher_id = h.prepare_id WHERE NOT EXISTS (SELECT 1 FROM tbl_goodsys y "
+             "WHERE y.prepare_id = h.prepare_id AND TRIM(y.goodsid) = TRIM(m.goods_id))")))
+        presales[keyOf(r)] << r.value("p").toString();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        QStringList& ys = it.value();
+        QStringList ps = presales.value(it.key());
+        std::sort(ys.begin(), ys.end(), savedBefore);
+        std::sort(ps.begin(), ps.end(), savedBefore);
+        for (int i = 0; i < ys.size() && i < ps.size(); ++i)
+            db.execAffected(
+                QStringLiteral("UPDATE tbl_goodsys SET prepare_id = :p WHERE ysid = :y"),
+                {{"p", ps[i]}, {"y", ys[i]}});
+    }
+    // The record each of them closed: the one of its goods written just before.
+    QHash<QString, QStringList> byGoods;
+    for (const QVariantMap& r :
+         db.select(QStringLiteral("SELECT ysid, TRIM(goodsid) AS g FROM tbl_goodsys")))
+        byGoods[r.value("g").toString()] << r.value("ysid").toString();
+    for (QStringList& ys : byGoods)
+        std::sort(ys.begin(), ys.end(), savedBefore);
+    for (const QVariantMap& r : loose) {
+        const QStringList& ys = byGoods.value(r.value("g").toString());
+        const qsizetype at = ys.indexOf(r.value("ysid").toString());
+        if (at > 0)
+            db.exec(QStringLiteral("UPDATE tbl_goodsys SET closed_ysid = :c WHERE ysid = :y AND "
+                                   "closed_ysid IS NULL"),
+                    {{"c", ys[at - 1]}, {"y", r.value("ysid")}});
+    }
+}
+
+// ---- end of pre-sale records tied to their pre-sale
+
 } // namespace
 
 QStringList schemaStatements(db::Engine engine) {
@@ -495,6 +559,7 @@ QStringList upgradeSchema(db::Db& db) {
         if (useLines || voidMarks)
             notes << rehomeOldParts(db);
         mirrorFitnessCardKinds(db);
+        fillPresaleRecordLinks(db);
     });
     db.forgetTableInfo();
     return notes;

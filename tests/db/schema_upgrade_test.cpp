@@ -241,4 +241,61 @@ TEST_F(SchemaUpgrade, OlderVoucherUsesGoOverTheirBillsCashLines) {
     EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm WHERE id = 101").toString(), "LS3");
 }
 
+// Pre-sale records written before they noted their pre-sale are tied to it by
+// the upgrade: the goods, the day and the quantity of one of its lines, in
+// numbering order where several fit; each closed the goods' record before it.
+TEST_F(SchemaUpgrade, OlderPresaleRecordsAreTiedToTheirPresales) {
+    struct Presale {
+        const char* id;
+        const char* date;
+        const char* goods;
+        const char* num;
+    };
+    // YS10 sorts after YS9 as the counter numbered them.
+    for (const Presale& p :
+         {Presale{"YS9", "2026-01-05", "G1", "2"}, Presale{"YS9", "2026-01-05", "G2", "1"},
+          Presale{"YS10", "2026-01-05", "G1", "2"}, Presale{"YS11", "2026-01-07", "G1", "3"}}) {
+        if (!db().exists("SELECT 1 FROM new_prepare WHERE prepare_id = :p", {{"p", p.id}}))
+            db().insert("new_prepare", {{"prepare_id", p.id}, {"prepare_date", p.date}});
+        db().insert("new_goods", {{"voucher_id", p.id},
+                                  {"voucher_kind", "8"},
+                                  {"goods_id", p.goods},
+                                  {"goods_num", p.num}});
+    }
+    struct Record {
+        const char* ysid;
+        const char* goods;
+        const char* date;
+        const char* num;
+        const char* current;
+    };
+    // JL1 to JL4 as the pre-sales wrote them; JL0 belonged to a pre-sale long deleted.
+    for (const Record& r : {Record{"JL0", "G1", "2026-01-01", "5", "否"},
+                            Record{"JL1", "G1 ", "2026-01-05", "2", "否"},
+                            Record{"JL2", "G2", "2026-01-05", "1", "是"},
+                            Record{"JL3", "G1", "2026-01-05", "2", "否"},
+                            Record{"JL4", "G1", "2026-01-07", "3", "是"}})
+        db().insert("tbl_goodsys", {{"ysid", r.ysid},
+                                    {"goodsid", r.goods},
+                                    {"ysdate", r.date},
+                                    {"goodsnum", r.num},
+                                    {"ynvolid", QString::fromUtf8(r.current)}});
+
+    salondb::applySchema(db());
+
+    const auto links = [&] {
+        QStringList out;
+        for (const QVariantMap& r : db().select("SELECT ysid, prepare_id, closed_ysid FROM "
+                                                "tbl_goodsys ORDER BY ysid"))
+            out << r.value("ysid").toString() + ":" + r.value("prepare_id").toString() + ":" +
+                       r.value("closed_ysid").toString();
+        return out;
+    };
+    const QStringList expected{"JL0::", "JL1:YS9:JL0", "JL2:YS9:", "JL3:YS10:JL1", "JL4:YS11:JL3"};
+    EXPECT_EQ(links(), expected);
+    // A second run changes nothing.
+    salondb::applySchema(db());
+    EXPECT_EQ(links(), expected);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Tests of deleting documents: referenced documents refused, a return with its re-issue, a failure
 // leaving everything.
 #include "common/db/unit_of_work.h"
+#include "db/setup.h"
 #include "db/stock_balance.h"
 #include "documents_env.h"
 #include "stockroom/documents/document_kinds.h"
@@ -183,7 +184,12 @@ void savePresale(db::Db& db, const QString& number, const QString& num) {
     ASSERT_TRUE(out.saved) << out.error.toStdString();
 }
 
-TEST_F(DocumentDelete, APresaleTakesBackItsRecordsUnlessABillUsedOne) {
+// Saved now, or saved before the records noted their pre-sale and then
+// upgraded: the upgrade ties the records to their pre-sales from what they
+// hold.
+class PresaleDelete : public DocumentDelete, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PresaleDelete, APresaleTakesBackItsRecordsUnlessABillUsedOne) {
     savePresale(db(), "YS0001", "2");
     const QString first =
         db().scalar("SELECT ysid FROM tbl_goodsys WHERE ynvolid = '是'").toString();
@@ -191,6 +197,10 @@ TEST_F(DocumentDelete, APresaleTakesBackItsRecordsUnlessABillUsedOne) {
     ASSERT_EQ(
         db().scalar("SELECT ynvolid FROM tbl_goodsys WHERE ysid = :y", {{"y", first}}).toString(),
         QStringLiteral("否"));
+    if (GetParam()) {
+        db().exec("UPDATE tbl_goodsys SET prepare_id = NULL, closed_ysid = NULL");
+        salondb::applySchema(db());
+    }
     // The later one goes: the salon uses the first one's goods again.
     EXPECT_TRUE(deleteDocument(db(), 8, "YS0002"));
     EXPECT_FALSE(has(8, "YS0002"));
@@ -206,6 +216,11 @@ TEST_F(DocumentDelete, APresaleTakesBackItsRecordsUnlessABillUsedOne) {
     EXPECT_EQ(deletedoc(db(), 8, "YS0001", &error), QStringLiteral("0"));
     EXPECT_EQ(error, QStringLiteral("此单据已被其他单据引用，不能删除！"));
 }
+
+INSTANTIATE_TEST_SUITE_P(SavedNowOrBeforeTheUpgrade, PresaleDelete, ::testing::Bool(),
+                         [](const auto& info) {
+                             return info.param ? std::string("Upgraded") : std::string("Now");
+                         });
 
 TEST_F(DocumentDelete, AMissingDocumentIsReported) {
     QString error;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/document_window_ui.h"
+#include "stockroom/documents/share_class_ui.h"
 #include "stockroom/reports/report_widgets_ui.h"
 #include "stockroom/reports/stock_amount.h"
 
@@ -28,6 +30,8 @@ namespace rw = stockroom::reports;
 namespace {
 constexpr int kHeaderHeight = 82;
 constexpr int kScrollWidth = 2265;
+// Room beside a cell's text for the grid's own margins and lines.
+constexpr int kCellPadding = 10;
 
 QLabel* framed(QWidget* parent, const QString& text, int x, int y, int w, int h) {
     auto* l = new QLabel(text, parent);
@@ -77,49 +81,45 @@ Tzhdslfrm::Tzhdslfrm(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    // The framed labels of the header, each over a run of columns at one of
+    // three levels; placeHeader() lays them over the grid's column widths.
     const auto& cols = stockAmountColumns();
     const int third = kHeaderHeight / 3;
-    int x = 0;
-    for (int c = 0; c < kStockAmountColumns;) {
+    auto cell = [&](const QString& text, int first, int last, int top, int height) {
+        headerCells_.append({framed(Header, text, 0, top, 0, height), first, last});
+    };
+    for (int c = 0; c < kStockAmountColumns; ++c)
         StringGrid1->setColumnWidth(c, cols[c].width);
+    for (int c = 0; c < kStockAmountColumns;) {
         // A run of columns under one group, and within it under one sub-group.
         int end = c + 1;
-        int w = cols[c].width;
         if (cols[c].group.isEmpty()) {
-            framed(Header, cols[c].caption, x, 0, w, kHeaderHeight);
-            x += w;
+            cell(cols[c].caption, c, c, 0, kHeaderHeight);
             c = end;
             continue;
         }
         while (end < kStockAmountColumns && cols[end].group == cols[c].group)
-            w += cols[end++].width;
+            ++end;
         const bool threeLevels = std::any_of(cols.begin() + c, cols.begin() + end,
                                              [](const auto& k) { return !k.subGroup.isEmpty(); });
-        framed(Header, cols[c].group, x, 0, w, third);
-        int cx = x;
+        cell(cols[c].group, c, end - 1, 0, third);
         for (int k = c; k < end;) {
-            int kend = k + 1, kw = cols[k].width;
+            int kend = k + 1;
             if (threeLevels && !cols[k].subGroup.isEmpty()) {
                 while (kend < end && cols[kend].subGroup == cols[k].subGroup)
-                    kw += cols[kend++].width;
-                framed(Header, cols[k].subGroup, cx, third, kw, third);
-                int sx = cx;
-                for (int s = k; s < kend; ++s) {
-                    framed(Header, cols[s].caption, sx, 2 * third, cols[s].width,
-                           kHeaderHeight - 2 * third);
-                    StringGrid1->setColumnWidth(s, cols[s].width);
-                    sx += cols[s].width;
-                }
+                    ++kend;
+                cell(cols[k].subGroup, k, kend - 1, third, third);
+                for (int s = k; s < kend; ++s)
+                    cell(cols[s].caption, s, s, 2 * third, kHeaderHeight - 2 * third);
             } else {
-                framed(Header, cols[k].caption, cx, third, kw, kHeaderHeight - third);
-                StringGrid1->setColumnWidth(k, kw);
+                cell(cols[k].caption, k, k, third, kHeaderHeight - third);
             }
-            cx += kw;
             k = kend;
         }
-        x += w;
         c = end;
     }
+    inner_ = inner;
+    placeHeader();
     auto* il = new QVBoxLayout(inner);
     il->setContentsMargins(0, 0, 0, 0);
     il->setSpacing(0);
@@ -137,8 +137,26 @@ Tzhdslfrm::Tzhdslfrm(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
     l->addWidget(ScrollBox1, 1);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &Tzhdslfrm::SpeedButton1Click);
-    // 打印 has no action.
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tzhdslfrm::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &QDialog::close);
+}
+
+void Tzhdslfrm::placeHeader() {
+    QList<int> left{0};
+    for (int c = 0; c < kStockAmountColumns; ++c)
+        left << left.last() + StringGrid1->columnWidth(c);
+    for (const HeaderCell& h : std::as_const(headerCells_)) {
+        const QRect g = h.label->geometry();
+        h.label->setGeometry(left[h.first], g.top(), left[h.last + 1] - left[h.first], g.height());
+    }
+    // The box is at least as wide as the report was drawn for.
+    inner_->setFixedWidth(std::max(kScrollWidth, int(left.last())));
+}
+
+void Tzhdslfrm::SpeedButton2Click() {
+    // Thirty-four columns of figures do not fit across a sheet without
+    // cutting the amounts, and an amount is never printed cut.
+    showmsg(1, QStringLiteral("库存金额报表共有34列，纸张放不下，不能打印！请在屏幕上查看。"));
 }
 
 void Tzhdslfrm::showEvent(QShowEvent* e) {
@@ -175,4 +193,22 @@ void Tzhdslfrm::SpeedButton1Click() {
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < kStockAmountColumns; ++c)
             StringGrid1->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    // A column is as wide as its design, or wider where a figure needs it:
+    // an amount is never shown cut.
+    const QFontMetrics fm(StringGrid1->font());
+    const auto& cols = stockAmountColumns();
+    for (int c = 0; c < kStockAmountColumns; ++c) {
+        int need = cols[c].width;
+        for (int r = 0; r < rows.size(); ++r)
+            need = std::max(need, fm.horizontalAdvance(rows[r][c]) + kCellPadding);
+        StringGrid1->setColumnWidth(c, need);
+    }
+    placeHeader();
+}
+
+bool Tzhdslfrm::cellFits(int row, int column) const {
+    const QTableWidgetItem* item = StringGrid1->item(row, column);
+    return !item ||
+           QFontMetrics(StringGrid1->font()).horizontalAdvance(item->text()) + kCellPadding <=
+               StringGrid1->columnWidth(column);
 }

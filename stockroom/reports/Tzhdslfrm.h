@@ -2,16 +2,19 @@
 // three-level header that scrolls with the grid.
 #pragma once
 #include <QDialog>
+#include <QList>
 
 class TDataFrm;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QScrollArea;
 class QTableWidget;
 class QToolButton;
 class QWidget;
 
-// 统计 fills the grid from stockroom::stockAmountReport; 打印 does nothing.
+// 统计 fills the grid from stockroom::stockAmountReport, each column wide
+// enough for its figures; 打印 says why the report is not printed.
 class Tzhdslfrm : public QDialog {
     Q_OBJECT
     TDataFrm& data_;
@@ -29,7 +32,22 @@ public:
 public Q_SLOTS:
     void FormShow();
     void SpeedButton1Click(); // 统计
+    void SpeedButton2Click(); // 打印
+
+public:
+    // Whether the cell's text fits its column as shown.
+    bool cellFits(int row, int column) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    // Lays the header's labels over the grid's columns as they are wide now.
+    void placeHeader();
+    struct HeaderCell {
+        QLabel* label;
+        int first, last; // the columns under it
+    };
+    QList<HeaderCell> headerCells_;
+    QWidget* inner_ = nullptr; // the box the header and the grid scroll in
 };

@@ -223,8 +223,9 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
     }
     for (int col = 1; col < kStockAmountColumns; ++col)
         total << zero;
+    // Money as money, in the total row as in the rows above it.
     for (int col : totalled)
-        total[col] = shortestText(sums[col]);
+        total[col] = sums[col].toString(2);
     rows << total;
     return rows;
 }

@@ -20,6 +20,8 @@
 #include "stockroom/reports/TFrmzzbd.h"
 #include "stockroom/reports/TQ_dategoods.h"
 #include "stockroom/reports/Tzhdslfrm.h"
+#include "stockroom/reports/stock_amount.h"
+#include "support/core/stock_check.h"
 #include "support/preview_texts.h"
 #include "support/ui_env.h"
 
@@ -58,7 +60,9 @@ TEST_F(ChartsAndAmounts, DateReportRunsPrintsOnceAndOpensMaximised) {
     TQ_dategoods w(*DataFrm);
     w.show();
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(w.Panel1->text(), QStringLiteral("〓〓〓『批发单【日期--货品】汇总表[&W]』〓〓〓"));
+    // The menu's access key stays in the menu.
+    EXPECT_EQ(w.Panel1->text(), QStringLiteral("〓〓〓『批发单【日期--货品】汇总表』〓〓〓"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("批发单【日期--货品】汇总表"));
     EXPECT_FALSE(w.SpeedButton2->isEnabled());
     EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 6, 15));
 
@@ -148,9 +152,42 @@ TEST_F(ChartsAndAmounts, StockAmountReportFillsTheGridUnderItsHeader) {
     EXPECT_EQ(w.StringGrid1->item(0, 10)->text(), QStringLiteral("2.00"));
     EXPECT_EQ(w.StringGrid1->item(0, 32)->text(), QStringLiteral("8.00"));
     EXPECT_EQ(w.StringGrid1->item(2, 0)->text(), QStringLiteral("合计"));
-    EXPECT_EQ(w.StringGrid1->item(2, 9)->text(), QStringLiteral("115"));
-    click(w.SpeedButton2); // no action
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_EQ(w.StringGrid1->item(2, 9)->text(), QStringLiteral("115.00"));
+    // 打印 says why it prints nothing.
+    click(w.SpeedButton2);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("库存金额报表共有34列，纸张放不下，不能打印！请在屏幕上查看。"));
+
+    // Amounts of a busy year: every figure shows whole, and the header's
+    // labels stay over their columns.
+    db().exec(
+        "UPDATE new_goods SET goods_num = 14935 WHERE voucher_id = 'RK1' AND goods_id = 'G1'");
+    testing_support::rebuildStock(db());
+    click(w.SpeedButton1);
+    ASSERT_EQ(w.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(w.StringGrid1->item(2, 9)->text(), QStringLiteral("149365.00"));
+    for (int r = 0; r < w.StringGrid1->rowCount(); ++r)
+        for (int c = 0; c < kStockAmountColumns; ++c)
+            EXPECT_TRUE(w.cellFits(r, c)) << r << " " << c;
+    int left = 0;
+    QList<int> edges{0};
+    for (int c = 0; c < kStockAmountColumns; ++c)
+        edges << (left += w.StringGrid1->columnWidth(c));
+    EXPECT_GE(w.StringGrid1->columnWidth(9), 58);
+    int captions = 0;
+    for (QLabel* l : w.Header->findChildren<QLabel*>()) {
+        EXPECT_TRUE(edges.contains(l->geometry().left())) << l->text().toStdString();
+        EXPECT_TRUE(edges.contains(l->geometry().left() + l->geometry().width()))
+            << l->text().toStdString();
+        if (l->text() == QStringLiteral("入库金额")) {
+            ++captions;
+            EXPECT_EQ(l->geometry().left(), edges[9]);
+            EXPECT_EQ(l->geometry().width(), w.StringGrid1->columnWidth(9));
+        }
+    }
+    EXPECT_EQ(captions, 1);
+    EXPECT_GE(w.ScrollBox1->widget()->width(), edges.last());
 }
 
 TEST_F(ChartsAndAmounts, AnalysisDrawsALineAndAPie) {

@@ -1,8 +1,10 @@
 // Tests of the stock amount report: the base, each movement the report lists, exact price matching,
 // dropped and left-out lines, totals, agreement with the stock view.
-#include "support/core/stock_check.h"
+#include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/stock_amount.h"
+#include "support/core/stock_check.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
@@ -124,18 +126,18 @@ TEST_F(StockAmount, EachMovementInItsColumns) {
         {1, 31, "32.30"},
         {1, 32, "8.00"},
         {1, 33, "98.40"},
-        // the total row: amounts in the general format, quantities not totalled
+        // the total row: amounts as money, quantities not totalled
         {2, 0, "合计"},
         {2, 1, "0.00"},
         {2, 5, "0.00"},
         {2, 6, "0.00"},
-        {2, 7, "100"},
-        {2, 9, "123"},
-        {2, 12, "15.4"},
-        {2, 24, "105"},
-        {2, 31, "42.3"},
+        {2, 7, "100.00"},
+        {2, 9, "123.00"},
+        {2, 12, "15.40"},
+        {2, 24, "105.00"},
+        {2, 31, "42.30"},
         {2, 32, "0.00"},
-        {2, 33, "158.4"},
+        {2, 33, "158.40"},
     };
     for (const Cell& c : cells)
         EXPECT_EQ(r[c.row][c.col], QString::fromUtf8(c.text))
@@ -217,7 +219,59 @@ TEST_F(StockAmount, AnEmptyWarehouseTextGivesTheTotalRowAlone) {
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0][0], "合计");
     EXPECT_EQ(r[0][1], "0.00");
-    EXPECT_EQ(r[0][7], "0");
+    // Every cell reads as money, the totals too.
+    EXPECT_EQ(r[0].mid(1), QStringList(kStockAmountColumns - 1, "0.00"));
+}
+
+// A count adopted at close of business, as the stocktaking saves it: its
+// snapshot's mark tells the receipts of its day that it holds from those
+// saved after it, and the report counts each once.
+TEST_F(StockAmount, ACountAdoptedOnItsDayHoldsItsDaysEarlierReceiptsOnce) {
+    addGoods("G1", "精油", "10", "25");
+    const auto receive = [&](const QString& id, const QString& num) {
+        db::unitOfWork(db(), [&] {
+            db().insert("new_goods", {{"voucher_id", id},
+                                      {"voucher_kind", "3"},
+                                      {"goods_id", "G1"},
+                                      {"goods_name", "货品G1"},
+                                      {"goods_num", num},
+                                      {"goods_price", "10"},
+                                      {"goods_date", "2026-01-01"},
+                                      {"goods_yxdate", "2028-01-01"},
+                                      {"warehouse", kMain}});
+            db().insert("new_instore", {{"instore_id", id}, {"instore_date", "2026-03-01"}});
+            stock::applyDocument(db(), "3", id, +1);
+        });
+    };
+    receive("RK1", "10"); // that morning: in the count
+    db::unitOfWork(db(), [&] {
+        const qint64 mark = stock::markSnapshot(db(), "PD1");
+        db().insert("new_stalk", {{"stalk_id", "PD1"},
+                                  {"stalk_gid", "G1"},
+                                  {"stalk_num1", "10"},
+                                  {"stalk_num2", "9"},
+                                  {"stalk_price", "10"},
+                                  {"stalk_date", "2026-01-01"},
+                                  {"stalk_yxdate", "2028-01-01"},
+                                  {"stalk_warehouse", kMain},
+                                  {"stalk_mark", mark}});
+        db().insert(
+            "new_stalking",
+            {{"stalk_id", "PD1"}, {"stalk_date", "2026-03-01"}, {"cg", "*"}, {"stalk_mark", mark}});
+        stock::rebuild(db());
+    });
+    receive("RK2", "4"); // that evening: after the count
+    ASSERT_EQ(stockAmountPeriodStart(db(), QDate(2026, 6, 1)), QDate(2026, 3, 1));
+    const QList<QStringList> r = report(kMain, QDate(2026, 3, 31));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0][6], "9.00"); // the count
+    EXPECT_EQ(r[0][8], "4.00"); // the evening's receipt alone
+    EXPECT_EQ(r[0][9], "40.00");
+    EXPECT_EQ(r[0][32], "13.00");
+    EXPECT_EQ(r[0][33], "130.00");
+    EXPECT_DOUBLE_EQ(stock("G1"), 13);
+    EXPECT_EQ(r[1][9], "40.00");
+    EXPECT_EQ(r[1][33], "130.00");
 }
 
 TEST(StockAmountColumns, ThirtyFourWithTheirHeaders) {

@@ -93,7 +93,10 @@ void TQ_dategoods::hideEvent(QHideEvent* e) {
 
 void TQ_dategoods::FormShow() {
     t_tj->clear();
-    Panel1->setText(QStringLiteral("〓〓〓『") + data_.reportcaption + QStringLiteral("』〓〓〓"));
+    // The menu item's access key is the menu's: the heading shows the caption.
+    const QString heading = dateReportHeading(data_.reportcaption);
+    Panel1->setText(QStringLiteral("〓〓〓『") + heading + QStringLiteral("』〓〓〓"));
+    setWindowTitle(heading);
 }
 
 void TQ_dategoods::fill(const DateReport& r) {

@@ -2,6 +2,8 @@
 // rows and totals.
 #include "stockroom/reports/date_reports.h"
 
+#include <QRegularExpression>
+
 #include "stockroom/reports/stock_browse.h"
 
 namespace stockroom {
@@ -374,6 +376,11 @@ QString reissueCondition(int kind, const QString& idExpr) {
     return QStringLiteral(" AND NOT (%1 LIKE '%新' AND EXISTS (SELECT 1 FROM %2 = "
                           "SUBSTR(%1, 1, LENGTH(%1) - 1)))")
         .arg(idExpr, QLatin1String(source));
+}
+
+QString dateReportHeading(const QString& caption) {
+    static const QRegularExpression accessKey(QStringLiteral("\\[&[^\\]]\\]\\s*$"));
+    return QString(caption).remove(accessKey).trimmed();
 }
 
 QString dateReportPrintTitle(const QString& caption) {

@@ -45,6 +45,9 @@ QString reissueCondition(int kind, const QString& idExpr);
 
 // The print title: the caption without its last four characters (the menu
 // accelerator such as "[&W]").
+// The caption as the window shows it, in its heading and title bar: the
+// menu item's caption without its access-key suffix ("[&W]").
+QString dateReportHeading(const QString& caption);
 QString dateReportPrintTitle(const QString& caption);
 
 } // namespace stockroom

@@ -81,6 +81,8 @@ void TFrmexam::hideEvent(QHideEvent* e) {
 
 void TFrmexam::FormShow() {
     kind_ = data_.curkind == 7 ? 7 : 1;
+    // Titled as the command that opened it, for the kind it approves.
+    setWindowTitle(kind_ == 7 ? QStringLiteral("预报损单审批/出库") : QStringLiteral("采购单审批"));
     Edit1->setText(data_.curuser);
     // Each showing starts at today: a date kept from an earlier day would be stale.
     DateTimePicker1->setDate(platform::clock().today());

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "support/core/stock_check.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "stockroom/master/master_env.h"
 #include "stockroom/stocktaking/TFrmexam.h"
+#include "support/core/stock_check.h"
 
 using namespace testing_support;
 
@@ -19,6 +19,7 @@ TEST_F(ExamWindowTest, PurchaseOrders) {
     db().insert("new_purchase", {{"purchase_id", "P1"}, {"purchase_yon", "否"}});
     db().insert("new_purchase", {{"purchase_id", "P2"}, {"purchase_yon", "是"}});
     run<TFrmexam>("N6", [&](TFrmexam& w) {
+        EXPECT_EQ(w.windowTitle(), "采购单审批");
         EXPECT_EQ(w.ToolButton1->text(), "审批");
         EXPECT_EQ(w.Panel4->text(), "【 当前共有：1条未审批的单据！ 】");
         EXPECT_EQ(w.DBText1->text(), "P1");
@@ -44,6 +45,7 @@ TEST_F(ExamWindowTest, DamageReports) {
         stock::applyDocument(db(), "7", "D1", +1);
     });
     run<TFrmexam>("B2", [&](TFrmexam& w) {
+        EXPECT_EQ(w.windowTitle(), "预报损单审批/出库");
         EXPECT_EQ(w.ToolButton1->text(), "报损");
         EXPECT_EQ(w.DBText1->text(), "D1");
         w.ToolButton1->click();

@@ -2,8 +2,10 @@
 // into the stock base.
 #include "stockroom/stocktaking/TFrmfirstdo.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +37,27 @@ QDateEdit* dateEdit(QWidget* parent, const char* name) {
     d->setCalendarPopup(true);
     return d;
 }
+
+// An expiry left blank is held at the edit's lowest date: its calendar
+// would open in that month of 1900. It opens at today's month instead, and
+// the field stays blank until a day is chosen.
+class BlankOpensAtToday : public QObject {
+public:
+    explicit BlankOpensAtToday(QDateEdit* edit) : QObject(edit), edit_(edit) {
+        edit->calendarWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && !edit_->specialValueText().isEmpty() &&
+            edit_->date() == edit_->minimumDate()) {
+            const QDate today = platform::clock().today();
+            edit_->calendarWidget()->setCurrentPage(today.year(), today.month());
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QDateEdit* edit_;
+};
 
 void fillCombo(QComboBox* c, const QStringList& items) {
     c->clear();
@@ -114,6 +137,7 @@ TFrmfirstdo::TFrmfirstdo(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     l_num = mw::edit(Panel3, "l_num");
     l_date = dateEdit(Panel3, "l_date");
     l_yxdate = dateEdit(Panel3, "l_yxdate");
+    new BlankOpensAtToday(l_yxdate);
     l_warehouse = mw::combo(Panel3, "l_warehouse");
     layOut(g3, Panel3,
            {{l_id, "货品编号"},

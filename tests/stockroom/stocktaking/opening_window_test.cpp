@@ -1,6 +1,8 @@
 // Tests of the opening-stock window: the add panel with Enter, the lists, the prices and 形成数据.
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "common/platform/clock.h"
@@ -113,6 +115,28 @@ TEST_F(OpeningWindowTest, ModifySearchAndDelete) {
         EXPECT_EQ(w.list()->rowCount(), 1);
     });
     EXPECT_EQ(cell("SELECT COUNT(*) FROM tbl_goods WHERE goods_id = 'H1'"), "0");
+}
+
+// A new line's expiry is blank: its calendar opens at today's month, and
+// the field stays blank until a day is chosen there.
+TEST_F(OpeningWindowTest, TheBlankExpiryOpensItsCalendarAtToday) {
+    run<TFrmfirstdo>("N94", [&](TFrmfirstdo& w) {
+        w.ToolButton1->click();
+        ASSERT_TRUE(w.l_yxdate->text().trimmed().isEmpty());
+        QCalendarWidget* calendar = w.l_yxdate->calendarWidget();
+        // The arrow at the edit's right end opens the calendar.
+        QTest::mouseClick(w.l_yxdate, Qt::LeftButton, {},
+                          QPoint(w.l_yxdate->width() - 4, w.l_yxdate->height() / 2));
+        ASSERT_TRUE(calendar->isVisible());
+        const QDate today = platform::clock().today();
+        EXPECT_EQ(calendar->yearShown(), today.year());
+        EXPECT_EQ(calendar->monthShown(), today.month());
+        EXPECT_TRUE(w.l_yxdate->text().trimmed().isEmpty());
+        calendar->window()->hide();
+        // A day chosen there is the expiry.
+        w.l_yxdate->setDate(today.addYears(2));
+        EXPECT_EQ(w.l_yxdate->text(), today.addYears(2).toString("yyyy-MM-dd"));
+    });
 }
 
 } // namespace

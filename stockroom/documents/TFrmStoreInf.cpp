@@ -138,8 +138,19 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     storeModel_->setColumns(stockFields);
     DBGrid1->setModel(model_);
     // Painted as the lists are: by the parity of the cell's top, the current
-    // row marked.
-    paintRows(DBGrid1, {0}, QColor(230, 241, 209), QColor(216, 237, 254));
+    // row marked. A row is its goods in the catalogue, its batch (goods,
+    // production and expiry date, warehouse) in stock: of several batches of
+    // one goods only the one picked is marked.
+    paintRows(
+        DBGrid1,
+        [this](int row) {
+            QString key;
+            for (int c : catalogue_ ? QList<int>{0} : QList<int>{0, 9, 10, 12})
+                key +=
+                    DBGrid1->model()->index(row, c).data().toString().trimmed() + QLatin1Char('|');
+            return key;
+        },
+        QColor(230, 241, 209), QColor(216, 237, 254), Qt::blue);
     body->addWidget(DBGrid1, 4);
     root->addLayout(body, 1);
 
@@ -404,6 +415,8 @@ void TFrmStoreInf::DBGrid1DblClick() {
     const int count = catalogue_ ? int(rows_.size()) : store_->rowCount();
     const int row = DBGrid1->currentIndex().row();
     if (count == 0 || row < 0 || row >= count)
+        return;
+    if (beforePick_ && !beforePick_())
         return;
     if (data_.curvouid.isEmpty() || data_.curvouid == "0") {
         showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));

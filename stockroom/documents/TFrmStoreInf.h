@@ -1,5 +1,7 @@
 // Window "库存信息" / "货品信息": the line picker of the stock document window.
 #pragma once
+#include <functional>
+
 #include <QDialog>
 
 #include "stockroom/documents/opening_guard.h"
@@ -34,6 +36,9 @@ public:
     explicit TFrmStoreInf(TDataFrm& data, QWidget* parent = nullptr);
 
     bool catalogueMode() const { return catalogue_; }
+    // Asked before a picked line is written; false keeps the line unwritten
+    // (the entry window reserves the document's number there).
+    void setBeforePick(std::function<bool()> f) { beforePick_ = std::move(f); }
     // The rows of the list read so far (column names in lower case).
     const QList<QVariantMap>& rows() const;
 
@@ -68,6 +73,7 @@ private:
 
     bool catalogue_ = false;
     bool filling_ = false;
+    std::function<bool()> beforePick_;
     QLineEdit* T_id = nullptr;
     QLineEdit* T_code = nullptr;
     QLineEdit* t_name = nullptr;

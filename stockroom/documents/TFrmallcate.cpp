@@ -92,7 +92,8 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
             &TFrmallcate::B_closeClick);
 
     grid_lines = makeRowsGrid(this, "grid_lines", kLineColumns);
-    paintDocumentRows(grid_lines, kLineColumns, {"goods_id", "goods_date", "goods_yxdate"});
+    paintDocumentRows(grid_lines, kLineColumns, {"goods_id", "goods_date", "goods_yxdate"},
+                      Qt::red);
     addLinesMenu(
         grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
     root->addWidget(grid_lines, 1);
@@ -127,7 +128,8 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     stock_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("stock_ado"), this);
     stock_->setBatches(200, stockRowsApart());
     grid_store = makeSetGrid(this, "grid_store", kStoreColumns, stock_);
-    paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"});
+    paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"},
+                      Qt::red);
     root->addWidget(grid_store, 1);
     bottom_ = new QVBoxLayout;
     root->addLayout(bottom_);
@@ -252,12 +254,16 @@ void TFrmallcate::B_saveClick() {
         showOutcome(out.msgkind, out.message);
         return;
     }
+    const QString saved = held_;
     clearform(this);
     held_ = out.next;
     T_all_id->setText(held_);
     data_.curvouid = held_;
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     allref();
+    // The stock below shows the sale prices as they are now.
+    B_filterClick();
+    showmsg(1, QStringLiteral("调价单【%1】保存成功，新售价已生效！").arg(saved));
 }
 
 void TFrmallcate::B_printClick() {

@@ -88,7 +88,8 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(B_close, &QPushButton::clicked, this, &TFrminto::B_closeClick);
 
     grid_lines = makeRowsGrid(this, "grid_lines", kIntoLineColumns);
-    paintDocumentRows(grid_lines, kIntoLineColumns, {"goods_id", "goods_date", "goods_yxdate"});
+    paintDocumentRows(grid_lines, kIntoLineColumns, {"goods_id", "goods_date", "goods_yxdate"},
+                      Qt::red);
     addLinesMenu(
         grid_lines, [this] { N_delClick(); }, [this] { N_clearClick(); }, [this] { N_refClick(); });
     root->addWidget(grid_lines, 1);
@@ -128,7 +129,8 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     stock_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("stock_ado"), this);
     stock_->setBatches(200, stockRowsApart());
     grid_store = makeSetGrid(this, "grid_store", kIntoStoreColumns, stock_);
-    paintDocumentRows(grid_store, kIntoStoreColumns, {"store_id", "store_date", "store_yxdate"});
+    paintDocumentRows(grid_store, kIntoStoreColumns, {"store_id", "store_date", "store_yxdate"},
+                      Qt::red);
     root->addWidget(grid_store, 1);
     // A click on a stock row proposes its whole quantity.
     connect(grid_store, &QTableView::clicked, this, [this](const QModelIndex& i) {

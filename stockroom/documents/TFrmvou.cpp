@@ -279,6 +279,7 @@ QFrame* TFrmvou::panelOf(int kind) const {
 TFrmStoreInf* TFrmvou::picker() {
     if (!picker_) {
         picker_ = new TFrmStoreInf(data_, this);
+        picker_->setBeforePick([this] { return reserveNumber(); });
         connect(picker_, &TFrmStoreInf::linePicked, this, &TFrmvou::B_refClick);
     }
     return picker_;
@@ -332,7 +333,7 @@ void TFrmvou::openDocument() {
     it->frame->raise();
     setWindowTitle(kShowmsgTitle + QStringLiteral("-【") + k->caption + QStringLiteral("】"));
     amountCaption_->setText(k->amountLabel + QStringLiteral("："));
-    takeNumber();
+    showNumber();
     try {
         refillLists(kind_);
     } catch (const db::DbError& err) {
@@ -341,19 +342,47 @@ void TFrmvou::openDocument() {
     reloadLines();
 }
 
-void TFrmvou::takeNumber() {
+void TFrmvou::showNumber() {
     QString& held = reserved_[counterKind(kind_)];
+    QString shown;
+    try {
+        // A number is taken from the counter when the document's first line
+        // is written, not when the window opens: opening and closing the
+        // window spends none.
+        shown = shownDocumentNumber(data_.ADOConnection1(), kind_, held);
+    } catch (const db::DbError& err) {
+        shown = QStringLiteral("0");
+        ui::showDbError(err, this);
+    }
+    if (shown != held)
+        held.clear();
+    if (QLabel* l = panels_.value(kind_).number)
+        l->setText(shown);
+    data_.curvouid = shown;
+}
+
+bool TFrmvou::reserveNumber() {
+    QString& held = reserved_[counterKind(kind_)];
+    if (!held.isEmpty() && held == data_.curvouid)
+        return true;
     try {
         // Reserved when taken, so that no other workstation writes its lines
         // under it; a document given up keeps it for the next one.
-        held = documentNumber(data_.ADOConnection1(), kind_, held);
+        held = documentNumber(data_.ADOConnection1(), kind_, QString());
     } catch (const db::DbError& err) {
-        held = QStringLiteral("0");
+        held.clear();
         ui::showDbError(err, this);
+        return false;
+    }
+    if (held == QStringLiteral("0")) {
+        held.clear();
+        showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
+        return false;
     }
     if (QLabel* l = panels_.value(kind_).number)
         l->setText(held);
     data_.curvouid = held;
+    return true;
 }
 
 void TFrmvou::refillLists(int kind) {
@@ -625,6 +654,8 @@ void TFrmvou::tttClick() {
         if (!copiedOrder_.isEmpty())
             clearLines(db, kind_, data_.curvouid);
         copiedOrder_.clear();
+        if (!reserveNumber())
+            return;
         copyPurchaseOrder(db, order, data_.curvouid, platform::clock().today());
         copiedOrder_ = order;
     } catch (const db::DbError& e) {
@@ -710,7 +741,7 @@ void TFrmvou::B_saveClick() {
     }
     // The window goes on with the kind's next document.
     copiedOrder_.clear();
-    takeNumber();
+    showNumber();
     clearform(this);
     reloadLines();
     // A receipt says that the goods are in stock now.

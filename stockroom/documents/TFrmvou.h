@@ -94,13 +94,17 @@ private:
     QDate dateOf(const QString& name) const;
     // The header of the shown document as its fields hold it.
     stockroom::DocumentHeader readHeader() const;
-    // Shows the number of the kind's next document (reserved when the window
-    // holds none that is still free).
-    void takeNumber();
+    // Shows the number of the kind's next document: the one the window
+    // reserved while it is still free, else the one the counter holds.
+    void showNumber();
+    // Reserves the shown document's number before its first line is written
+    // (another workstation may have taken the one shown: the window then
+    // shows the one it got). False, with the reason shown, when there is none.
+    bool reserveNumber();
 
     int kind_ = 0;
     QHash<int, Panel> panels_;
-    // The number reserved for the next document, by counter row.
+    // The number reserved for the document in progress, by counter row.
     QHash<QString, QString> reserved_;
     QHash<QFrame*, int> nextCell_;
     QLabel* amountCaption_ = nullptr;

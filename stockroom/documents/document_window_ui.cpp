@@ -88,34 +88,48 @@ private:
 
 } // namespace
 
-void paintRows(QTableView* grid, const QList<int>& keyColumns, const QColor& odd,
-               const QColor& even) {
-    auto keyOf = [grid, keyColumns](int row) {
-        QString key;
-        for (int c : keyColumns)
-            key += grid->model()->index(row, c).data().toString().trimmed();
-        return key;
-    };
-    grid->setItemDelegate(new CurrentRowDelegate(
+void paintRows(QTableView* grid, std::function<QString(int row)> keyOf, const QColor& odd,
+               const QColor& even, const QColor& currentText) {
+    auto* d = new CurrentRowDelegate(
         odd, even, QColor(0, 128, 0), keyOf,
         [grid, keyOf] {
             const int row = currentGridRow(grid);
             return row < 0 ? QString() : keyOf(row);
         },
-        grid));
+        grid);
+    d->setCurrentText(currentText);
+    grid->setItemDelegate(d);
     // The mark follows the current row.
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      grid->viewport(), [grid] { grid->viewport()->update(); });
 }
 
+void paintRows(QTableView* grid, const QList<int>& keyColumns, const QColor& odd,
+               const QColor& even, const QColor& currentText) {
+    paintRows(
+        grid,
+        [grid, keyColumns](int row) {
+            QString key;
+            for (int c : keyColumns)
+                key += grid->model()->index(row, c).data().toString().trimmed();
+            return key;
+        },
+        odd, even, currentText);
+}
+
+void paintRows(QTableView* grid, const QList<int>& keyColumns, const QColor& odd,
+               const QColor& even) {
+    paintRows(grid, keyColumns, odd, even, Qt::blue);
+}
+
 void paintDocumentRows(QTableView* grid, const QList<GridColumn>& columns,
-                       const QStringList& keyFields) {
+                       const QStringList& keyFields, const QColor& currentText) {
     QList<int> keys;
     for (const QString& f : keyFields)
         for (int i = 0; i < columns.size(); ++i)
             if (columns[i].name == f)
                 keys << i;
-    paintRows(grid, keys, QColor(238, 219, 233), QColor(252, 250, 235));
+    paintRows(grid, keys, QColor(238, 219, 233), QColor(252, 250, 235), currentText);
 }
 
 QTableView* makeRowsGrid(QWidget* parent, const QString& objectName,

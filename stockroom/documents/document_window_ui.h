@@ -1,6 +1,7 @@
 // What the price adjustment, transfer and return windows share: grids over rows, pick lists, the
 // date box, the close question.
 #pragma once
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,12 +32,18 @@ struct GridColumn {
 
 // Paints a grid as the lists are painted (CurrentRowDelegate): cells by the
 // parity of their top in `odd` or `even`, ruled in green, and the rows whose
-// key (the trimmed texts of `keyColumns`, joined) is the current row's marked.
+// key (keyOf a row) is the current row's marked, with `currentText`.
+void paintRows(QTableView* grid, std::function<QString(int row)> keyOf, const QColor& odd,
+               const QColor& even, const QColor& currentText);
+// The same, the key the trimmed texts of `keyColumns`, joined.
+void paintRows(QTableView* grid, const QList<int>& keyColumns, const QColor& odd,
+               const QColor& even, const QColor& currentText);
+// The same in blue.
 void paintRows(QTableView* grid, const QList<int>& keyColumns, const QColor& odd,
                const QColor& even);
 // The same in the entry windows' colours, the key named by fields of `columns`.
 void paintDocumentRows(QTableView* grid, const QList<GridColumn>& columns,
-                       const QStringList& keyFields);
+                       const QStringList& keyFields, const QColor& currentText);
 
 // A read-only grid with whole-row selection over rows of a rule.
 QTableView* makeRowsGrid(QWidget* parent, const QString& objectName,

@@ -36,7 +36,7 @@ void CurrentRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     o.state &= ~QStyle::State_Selected;
     o.backgroundBrush = Qt::NoBrush;
     if (current)
-        o.palette.setColor(QPalette::Text, Qt::blue);
+        o.palette.setColor(QPalette::Text, currentText_);
     QStyledItemDelegate::paint(p, o, index);
     p->save();
     p->setPen(rule_);

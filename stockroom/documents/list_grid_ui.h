@@ -17,7 +17,8 @@ namespace stockroom {
 // Paints a back-store list grid: each cell's background by the parity of
 // its rectangle's top (modulo 16, then modulo 2), odd or even colour, ruled
 // along its top and left edge; the rows whose key equals the window's
-// current key (curkey) RGB(234,179,142) with blue text.
+// current key (curkey) RGB(234,179,142) with blue text, or the text colour
+// the window gives them.
 class CurrentRowDelegate : public QStyledItemDelegate {
 public:
     using KeyOf = std::function<QString(int row)>;
@@ -30,11 +31,16 @@ public:
     // Which colour a cell gets: the current-row colour, or the parity's.
     QColor background(const QRect& cell, int row) const;
     bool isCurrent(int row) const;
+    // The text colour of the current rows (blue unless set); other rows keep
+    // the grid's own.
+    void setCurrentText(const QColor& c) { currentText_ = c; }
+    QColor currentText() const { return currentText_; }
 
     static QColor currentColour() { return {234, 179, 142}; }
 
 private:
     QColor odd_, even_, rule_;
+    QColor currentText_ = Qt::blue;
     KeyOf keyOf_;
     CurrentKey current_;
 };

@@ -45,8 +45,8 @@ void ReturnWindow::build(const QList<GridColumn>& sourceColumns,
     L_number->setObjectName("L_number");
     grid_source = makeRowsGrid(this, "grid_source", sourceColumns);
     grid_return = makeRowsGrid(this, "grid_return", returnColumns);
-    paintDocumentRows(grid_source, sourceColumns, {"goods_id"});
-    paintDocumentRows(grid_return, returnColumns, {"goods_id"});
+    paintDocumentRows(grid_source, sourceColumns, {"goods_id"}, Qt::blue);
+    paintDocumentRows(grid_return, returnColumns, {"goods_id"}, Qt::blue);
     addLinesMenu(
         grid_return, [this] { N_delClick(); }, [this] { N_clearClick(); },
         [this] { N_refClick(); });

@@ -223,8 +223,10 @@ QString openOrdersSql(bool due) {
 namespace {
 
 // The order's lines not in the receipt yet, copied under the receipt's
-// number. A line without a date (an order re-issued before its dates were
-// kept) is dated today, so that the receipt can be saved.
+// number, with the order line's dates. As on a receipt typed by hand, a line
+// without a production date is made today and one without an expiry keeps it
+// empty until the user gives the batch's own (the save asks for it): an
+// order says nothing of when the goods that come in will expire.
 int copyOrderLines(db::Db& db, const QString& orderNumber, const QString& number,
                    const QDate& today) {
     // Only an open order is copied: a received one is received, a returned
@@ -257,8 +259,6 @@ int copyOrderLines(db::Db& db, const QString& orderNumber, const QString& number
         g.goods_yxdate = parseDate(textOf(l.value("goods_yxdate")));
         if (!g.goods_date.isValid())
             g.goods_date = today;
-        if (!g.goods_yxdate.isValid())
-            g.goods_yxdate = today;
         g.goods_place = l.value("goods_place").toString();
         g.warehouse = textOf(l.value("warehouse"));
         if (g.save(db) != "1")
@@ -542,6 +542,12 @@ QString documentNumber(db::Db& db, int kind, const QString& held) {
     if (!held.isEmpty() && held != QStringLiteral("0") && !documentExists(db, kind, held))
         return held;
     return takevouid(db, kind);
+}
+
+QString shownDocumentNumber(db::Db& db, int kind, const QString& held) {
+    if (!held.isEmpty() && held != QStringLiteral("0") && !documentExists(db, kind, held))
+        return held;
+    return peekvouid(db, kind);
 }
 
 } // namespace stockroom

@@ -1,6 +1,11 @@
 // The kept stock balance under the document writers: saves and deletes of every kind, the base,
 // re-issues, failures and two workstations.
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 #include "common/base/money.h"
@@ -571,5 +576,107 @@ TEST_F(BalanceTest, ADocumentSavedWhileTheOtherWorkstationAdoptsIsCountedOnce) {
     EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
     expectStoreAsRecount();
 }
+
+// ---- a till's change waiting beside a held batch row (PostgreSQL)
+
+// A till's bill of 2 of G1's batch in 主仓库 while another writer holds the
+// batch's row: the bill's change waits in store_pending beside it.
+class WaitingChange : public BalanceTest {
+protected:
+    void SetUp() override {
+        BalanceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (db().engine() != db::Engine::PostgreSQL)
+            GTEST_SKIP() << "SQLite's write transaction holds the whole database, not one row";
+        addLine(3, "RK1", "G1", "10", "10");
+        save(3, "RK1", "2026-06-01");
+        ASSERT_EQ(stock("G1"), 10);
+        holder_ = secondConnection("holder");
+        held_ = std::make_unique<db::Transaction>(*holder_);
+        holder_->select("SELECT store_num FROM store_balance WHERE goods_id = 'G1' "
+                        "FOR NO KEY UPDATE");
+    }
+    // The bill's rows and its change to the balance, in the caller's transaction.
+    void sell(db::Db& till) {
+        addLine(24, "L1", "G1", "2", "10");
+        till.insert("tbl_salevoumx", {{"saleid", "K1"}, {"lsid", "L1"}});
+        till.insert("tbl_salevou", {{"saleid", "K1"}, {"saledate", "2026-06-02 10:00:00"}});
+        stock::applyBill(till, "K1", +1);
+    }
+    int waiting() { return db().scalar("SELECT COUNT(*) FROM store_pending").toInt(); }
+    std::unique_ptr<db::Db> holder_;
+    std::unique_ptr<db::Transaction> held_;
+};
+
+TEST_F(WaitingChange, VanishesWithTheBillThatRollsBack) {
+    {
+        db::Transaction bill(db());
+        sell(db());
+        EXPECT_EQ(waiting(), 1);
+        // Left without a commit: the bill rolls back.
+    }
+    EXPECT_EQ(waiting(), 0);
+    held_.reset();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '24'").toInt(), 0);
+    EXPECT_EQ(stock("G1"), 10);
+    expectStockBalanced(db());
+}
+
+// A recount of the batch, or of the whole balance, started while the till's
+// save is still open waits for it and counts its change once.
+class RecountBesideAWaitingChange : public WaitingChange,
+                                    public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecountBesideAWaitingChange, CountsItOnce) {
+    const bool whole = GetParam();
+    auto bill = std::make_unique<db::Transaction>(db());
+    sell(db());
+    ASSERT_EQ(waiting(), 1);
+    held_.reset(); // the other writer is done with the row
+    std::atomic<bool> done{false};
+    std::string error;
+    std::thread recount([&] {
+        try {
+            db::Db conn("recount", testing_support::testSettings(programDir()), programDir());
+            if (!conn.open()) {
+                error = conn.lastOpenError().toStdString();
+            } else {
+                db::unitOfWork(conn, [&] {
+                    if (whole)
+                        stock::rebuild(conn);
+                    else
+                        stock::recomputeKey(
+                            conn, {"G1", "2026-01-01", "2028-01-01", QStringLiteral("主仓库")});
+                });
+            }
+        } catch (const db::DbError& e) {
+            error = e.message().toStdString();
+        }
+        done = true;
+    });
+    // The recount waits for the till's save.
+    auto watcher = secondConnection("watcher");
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 10000 &&
+           watcher->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                           "current_database() AND wait_event_type = 'Lock'")
+                   .toInt() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(done) << "the recount did not wait for the till";
+    bill->commit();
+    bill.reset();
+    recount.join();
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_EQ(stock("G1"), 8);
+    expectStockBalanced(db());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyOrWhole, RecountBesideAWaitingChange, ::testing::Bool(),
+                         [](const auto& info) {
+                             return info.param ? std::string("Whole") : std::string("Key");
+                         });
 
 } // namespace

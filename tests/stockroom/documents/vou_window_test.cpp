@@ -277,9 +277,10 @@ TEST_P(VouKinds, ADocumentIsEnteredSavedAndFoundInItsList) {
     for (const QVariantMap& r : list)
         ids << r.value(idTitle).toString().trimmed();
     EXPECT_TRUE(ids.contains(number)) << ids.join(",").toStdString();
-    // The window shows the next number, with no lines, and the counter is past it.
+    // The window shows the next number, with no lines; the counter holds it
+    // until the next document's first line takes it.
     EXPECT_EQ(shownNumber(kind), followingNumber(number));
-    EXPECT_EQ(peekvouid(db(), kind), followingNumber(followingNumber(number)));
+    EXPECT_EQ(peekvouid(db(), kind), followingNumber(number));
     EXPECT_TRUE(w.lines().isEmpty());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_goods WHERE voucher_id = :v", {{"v", number}})
                   .toInt(),
@@ -332,9 +333,9 @@ TEST_F(VouTest, AFailedSaveLeavesNothingAndSaysSo) {
                 {{"ysid", "OLD"}, {"goodsid", "G1"}, {"goodsnum", 1}, {"ynvolid", "是"}});
     open(8);
     const QString number = shownNumber(8);
-    const QString counter8 = peekvouid(db(), 8);
     pick("G1");
     pick("G2");
+    const QString counter8 = peekvouid(db(), 8);
     setText("T_pre_part", "美容部");
     // The pre-sale records cannot be numbered: the save fails after the
     // header and the first record's change were written.
@@ -579,8 +580,8 @@ TEST_P(VouHeaderFaults, AreShownBeforeAnythingIsWrittenAndOutsideAnyUnit) {
         addOrder();
     open(f.kind);
     const QString number = shownNumber(f.kind);
-    const QString counter = peekvouid(db(), f.kind);
     enterLines(f.kind);
+    const QString counter = peekvouid(db(), f.kind);
     const int lines = int(w_->lines().size());
     fillHeader(f.kind);
     setText(f.widget, QString::fromUtf8(f.text));
@@ -620,10 +621,12 @@ TEST_F(VouTest, EachDocumentTakesOneNumber) {
     setCounter("5", "PF20261");
     open(5);
     EXPECT_EQ(shownNumber(5), "PF20261");
-    // Opening and closing without a document spends no number.
+    // Opening and closing without a document spends no number: the counter
+    // gives it when the first line is written.
     w_->close();
     w_->show();
     EXPECT_EQ(shownNumber(5), "PF20261");
+    EXPECT_EQ(counter("5"), "PF20261");
     // Two documents in a row, the window closed and opened between them.
     for (const char* n : {"PF20261", "PF20262"}) {
         ASSERT_EQ(shownNumber(5), n);
@@ -636,9 +639,9 @@ TEST_F(VouTest, EachDocumentTakesOneNumber) {
         w_->close();
         w_->show();
     }
-    // The window holds the number of the next document; the counter is just past it.
+    // The window shows the number of the next document, which the counter holds.
     EXPECT_EQ(shownNumber(5), "PF20263");
-    EXPECT_EQ(counter("5"), "PF20264");
+    EXPECT_EQ(counter("5"), "PF20263");
     // Lines given up on closing leave the number to the next document too.
     pick("G1");
     messages_.answers = {ui::Answer::Ok};
@@ -807,6 +810,13 @@ TEST_F(VouTest, TheRestOfAReturnedOrderIsReceived) {
         setText("t_cin_cgid", rest);
         w_->tttClick();
         ASSERT_EQ(w_->lines().size(), 2);
+        // An order line without an expiry leaves it to the user, who gives
+        // the batch's own in the receipt.
+        for (int r = 0; r < 2; ++r)
+            if (stored) {
+                EXPECT_TRUE(w_->lines()[r].value("goods_yxdate").isNull()) << r;
+                setCell(r, "goods_yxdate", "2029-06-30");
+            }
         fillHeader(13);
         messages_.clear();
         w_->findChild<QPushButton*>("B_save")->click();

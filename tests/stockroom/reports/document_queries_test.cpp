@@ -1,7 +1,9 @@
 // Tests of the header and line queries: conditions per kind, lines without a header, the
 // information pane.
+#include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/share_class.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/document_queries.h"
 
@@ -202,6 +204,47 @@ TEST_F(Queries, TheInformationPaneOfEachKind) {
     EXPECT_TRUE(infoPaneText(db(), 1, "D1").contains(QStringLiteral("货品数量：2\n")));
     EXPECT_TRUE(infoPaneText(db(), 1, "D1").contains(QStringLiteral("货品金额：10\n")));
     EXPECT_TRUE(infoPaneText(db(), 1, "D1").contains(QStringLiteral("供 应 商：甲方\n")));
+}
+
+// A price adjustment's difference is after minus before, per line and per
+// document, in the management list, the header query and the line query:
+// a raise is positive, a cut negative.
+TEST_F(Queries, TheAdjustmentsDifferenceIsAfterMinusBefore) {
+    struct AdjustLine {
+        const char *doc, *goods, *num, *before, *after;
+    };
+    const AdjustLine adjusted[] = {{"TJ1", "AB01", "2", "10", "12"},
+                                   {"TJ1", "AC02", "1", "5", "4"},
+                                   {"TJ2", "AB01", "3", "10", "8"}};
+    header(11, "TJ1", {}, "2026-06-10");
+    header(11, "TJ2", {}, "2026-06-11");
+    for (const AdjustLine& l : adjusted) {
+        addLine(11, l.doc, l.goods, l.num, "5", QStringLiteral("主仓库"), "2026-01-01", l.before);
+        db().exec("UPDATE new_goods SET goods_sale = :s WHERE voucher_kind = '11' AND "
+                  "voucher_id = :d AND goods_id = :g",
+                  {{"s", l.after}, {"d", l.doc}, {"g", l.goods}});
+    }
+    const auto money = [](const QVariant& v) { return Money::fromVariant(v).toString(2); };
+    QStringList listed;
+    for (const QVariantMap& r : db().select(headlistsql(11)))
+        listed << r.value("调价单号").toString().trimmed() + ":" + money(r.value("调价前金额")) +
+                      ">" + money(r.value("调价后金额")) + "=" + money(r.value("调价差额"));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"TJ1:25.00>28.00=3.00", "TJ2:30.00>24.00=-6.00"}));
+    const HeaderConditions h{{}, {}, {}, {}, true, kQueryFrom, kQueryTo};
+    QStringList headers;
+    const BoundSql hq = headerQuery(11, &h);
+    for (const QVariantMap& r : db().select(hq.sql, hq.params))
+        headers << r.value("调价单号").toString().trimmed() + "=" + money(r.value("调价差额"));
+    headers.sort();
+    EXPECT_EQ(headers, (QStringList{"TJ1=3.00", "TJ2=-6.00"}));
+    QStringList lines;
+    const BoundSql lq = lineQuery(11, &h, nullptr);
+    for (const QVariantMap& r : db().select(lq.sql, lq.params))
+        lines << r.value("单据编号").toString().trimmed() + "/" +
+                     r.value("货品编号").toString().trimmed() + "=" + money(r.value("差额"));
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"TJ1/AB01=4.00", "TJ1/AC02=-1.00", "TJ2/AB01=-6.00"}));
 }
 
 } // namespace

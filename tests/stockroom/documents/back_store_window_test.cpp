@@ -1,0 +1,274 @@
+// The entry, price adjustment, transfer and picker windows reached through the main window's menu:
+// an order receipt's expiry, the document number, the saved prices and the current row's mark.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <tuple>
+
+#include "common/base/money.h"
+#include "common/db/unit_of_work.h"
+#include "db/stock_balance.h"
+#include "stockroom/documents/TFrmStoreInf.h"
+#include "stockroom/documents/TFrmallcate.h"
+#include "stockroom/documents/TFrminto.h"
+#include "stockroom/documents/TFrmvou.h"
+#include "stockroom/documents/list_grid_ui.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/master/master_env.h"
+#include "support/core/stock_check.h"
+
+using namespace testing_support;
+using stockroom::CurrentRowDelegate;
+
+namespace {
+
+const QString kMain = QStringLiteral("主仓库");
+
+// G1 at a sale price of 158 in two batches of 主仓库: 36 made 2026-01-01 and
+// 12 made 2026-02-01; G2 in the catalogue only.
+class BackStoreWindows : public StockChecked<MasterTest> {
+protected:
+    void SetUp() override {
+        StockChecked<MasterTest>::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const QString& id : {QStringLiteral("G1"), QStringLiteral("G2")})
+            db().insert("tbl_goods", {{"goods_id", id},
+                                      {"goods_code", QString("C" + id)},
+                                      {"goods_name", QString("货品" + id)},
+                                      {"goods_kind", QStringLiteral("美容")},
+                                      {"goods_unit", QStringLiteral("瓶")},
+                                      {"goods_price", "100"},
+                                      {"goods_sale", "158"}});
+        // One goods stands once in a document: a receipt per batch.
+        for (const auto& [doc, num, made] :
+             {std::tuple{"RK1", "36", "2026-01-01"}, std::tuple{"RK2", "12", "2026-02-01"}})
+            db::unitOfWork(db(), [&] {
+                db().insert("new_instore",
+                            {{"instore_id", QString(doc)}, {"instore_date", "2026-03-01"}});
+                db().insert("new_goods", {{"voucher_id", QString(doc)},
+                                          {"voucher_kind", "3"},
+                                          {"goods_id", "G1"},
+                                          {"goods_name", QStringLiteral("货品G1")},
+                                          {"goods_num", QString(num)},
+                                          {"goods_price", "100"},
+                                          {"goods_date", QString(made)},
+                                          {"goods_yxdate", "2028-01-01"},
+                                          {"warehouse", kMain}});
+                stock::applyDocument(db(), "3", QString(doc), +1);
+            });
+    }
+    QString counter(const QString& kind) {
+        return cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = :k", {{"k", kind}});
+    }
+    // The column of a grid titled `title`.
+    static int columnTitled(QTableView* grid, const QString& title) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == title)
+                return c;
+        return -1;
+    }
+    // Types into a cell of the entry window's lines.
+    static void type(TFrmvou& w, int row, const QString& title, const QString& text) {
+        auto* grid = w.findChild<QTableView*>("grid_ok");
+        const int c = columnTitled(grid, title);
+        ASSERT_GE(c, 0) << title.toStdString();
+        static_cast<QStandardItemModel*>(grid->model())->item(row, c)->setText(text);
+        QCoreApplication::processEvents();
+    }
+    static void setText(QWidget& w, const char* name, const QString& text) {
+        if (auto* c = w.findChild<QComboBox*>(name))
+            c->setEditText(text);
+        else
+            w.findChild<QLineEdit*>(name)->setText(text);
+    }
+    // Double-clicks the picker's row of the goods (the first of its batches).
+    static void pick(TFrmvou& w, const QString& goodsId) {
+        TFrmStoreInf* p = w.picker();
+        w.findChild<QPushButton*>("B_add")->click();
+        auto* grid = p->findChild<QTableView*>("DBGrid1");
+        for (int r = 0; r < p->rows().size(); ++r)
+            if (p->rows()[r].value("goods_id", p->rows()[r].value("store_id")).toString() ==
+                goodsId) {
+                grid->setCurrentIndex(grid->model()->index(r, 0));
+                p->DBGrid1DblClick();
+                return;
+            }
+        ADD_FAILURE() << "no row for " << goodsId.toStdString();
+    }
+};
+
+// An order says nothing of when the goods that come in expire: its receipt
+// keeps the order line's expiry where it has one and leaves it empty for the
+// storekeeper where it has none, as a receipt typed by hand does.
+TEST_F(BackStoreWindows, AnOrderReceiptKeepsTheExpiryOfItsOrderLines) {
+    db().insert(
+        "new_purchase",
+        {{"purchase_id", "CG1"}, {"purchase_gustomer", "供应商甲"}, {"purchase_yon", "是"}});
+    for (const auto& [goods, expiry] :
+         {std::pair<QString, QVariant>{"G1", QStringLiteral("2027-12-31")},
+          {"G2", QVariant(QMetaType::fromType<QString>())}})
+        db().insert("new_goods", {{"voucher_id", "CG1"},
+                                  {"voucher_kind", "1"},
+                                  {"goods_id", goods},
+                                  {"goods_name", QString("货品" + goods)},
+                                  {"goods_num", "2"},
+                                  {"goods_price", "100"},
+                                  {"goods_date", clock_.today().toString("yyyy-MM-dd")},
+                                  {"goods_yxdate", expiry},
+                                  {"warehouse", kMain}});
+    QString number;
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        setText(w, "t_cin_cgid", "CG1");
+        w.findChild<QPushButton*>("ttt")->click();
+        ASSERT_EQ(w.lines().size(), 2);
+        EXPECT_EQ(w.lines()[0].value("goods_yxdate").toString(), "2027-12-31");
+        EXPECT_TRUE(w.lines()[1].value("goods_yxdate").isNull());
+        for (int r = 0; r < 2; ++r)
+            type(w, r, QStringLiteral("采购数量"), "2");
+        setText(w, "t_cin_invoice", "FP1");
+        setText(w, "t_cin_way", QStringLiteral("现金"));
+        setText(w, "t_cin_smoney", "400");
+        number = w.findChild<QLabel*>("t_cin_id")->text();
+        w.findChild<QPushButton*>("B_save")->click();
+        EXPECT_EQ(messages_.last(), "对不起，[有效日期]非法！");
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM new_instore WHERE purchase_id = 'CG1'"), "0");
+        type(w, 1, QStringLiteral("有效期至"), "2028-06-30");
+        w.findChild<QPushButton*>("B_save")->click();
+        EXPECT_EQ(messages_.last(), "保存成功！");
+        w.reject();
+    });
+    QStringList expiries;
+    for (const QVariantMap& r :
+         db().select("SELECT goods_id, goods_yxdate FROM new_goods WHERE voucher_kind = '3' AND "
+                     "voucher_id = :n ORDER BY goods_id",
+                     {{"n", number}}))
+        expiries << r.value("goods_id").toString() + ":" + r.value("goods_yxdate").toString();
+    EXPECT_EQ(expiries, (QStringList{"G1:2027-12-31", "G2:2028-06-30"}));
+}
+
+// The window 零散入库 is an operator's with the right 货品入库 (right 5).
+class BackStoreOperator : public BackStoreWindows {
+protected:
+    bool logInAdmin() const override { return false; }
+};
+
+TEST_F(BackStoreOperator, WithoutTheRightTheEntryWindowStaysShut) {
+    ASSERT_TRUE(loginOperator("0005", QStringLiteral("库管甲"), "011110"));
+    messages_.clear();
+    EXPECT_TRUE(Mainfrm->runCommand("C3"));
+    EXPECT_EQ(messages_.last(), "对不起，你没有此权限！");
+}
+
+// Opening and closing an entry window spends no number: the counter gives it
+// when the document's first line is written.
+TEST_F(BackStoreOperator, AnEntryWindowTakesItsNumberWithItsFirstLine) {
+    ASSERT_TRUE(loginOperator("0006", QStringLiteral("库管乙"), "000001"));
+    messages_.clear();
+    const QString first = counter("3");
+    run<TFrmvou>("C3", [&](TFrmvou& w) {
+        EXPECT_EQ(w.findChild<QLabel*>("T_ins_id")->text(), first);
+        w.reject();
+    });
+    EXPECT_EQ(counter("3"), first);
+    run<TFrmvou>("C3", [&](TFrmvou& w) {
+        EXPECT_EQ(w.findChild<QLabel*>("T_ins_id")->text(), first);
+        // Another workstation takes the number shown: the first line gets the next.
+        ASSERT_EQ(stockroom::takevouid(db(), 3), first);
+        pick(w, "G2");
+        ASSERT_EQ(w.lines().size(), 1);
+        const QString mine = w.findChild<QLabel*>("T_ins_id")->text();
+        EXPECT_NE(mine, first);
+        EXPECT_EQ(DataFrm->curvouid, mine);
+        EXPECT_EQ(cell("SELECT voucher_id FROM new_goods WHERE voucher_kind = '3' AND goods_id = "
+                       "'G2'"),
+                  mine);
+        EXPECT_EQ(counter("3"), stockroom::followingNumber(mine));
+        messages_.answers = {ui::Answer::Ok};
+        w.reject(); // the lines given up
+    });
+    EXPECT_TRUE(messages_.texts().filter("权限").isEmpty()) << messages_.last().toStdString();
+}
+
+// 货品调价 reprices the goods in the catalogue, so every batch of it sells at
+// the new price; the line and its difference stand for the batch picked. The
+// save says what it saved, and the stock below shows the new price.
+TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
+    run<TFrmallcate>("N32", [&](TFrmallcate& w) {
+        auto* store = w.findChild<QTableView*>("grid_store");
+        auto* lines = w.findChild<QTableView*>("grid_lines");
+        const int qty = columnTitled(store, QStringLiteral("数量"));
+        const int sale = columnTitled(store, QStringLiteral("售价"));
+        ASSERT_EQ(store->model()->rowCount(), 2);
+        int batch = -1;
+        for (int r = 0; r < 2; ++r)
+            if (store->model()->index(r, qty).data().toString() == "36")
+                batch = r;
+        ASSERT_GE(batch, 0);
+        store->setCurrentIndex(store->model()->index(batch, 0));
+        setText(w, "t_THJE", "168");
+        w.B_adjustClick();
+        ASSERT_EQ(lines->model()->rowCount(), 1);
+        EXPECT_EQ(w.findChild<QLineEdit*>("t_all_ce")->text(), "360");
+        const QString number = w.findChild<QLineEdit*>("T_all_id")->text();
+        w.findChild<QPushButton*>("B_save")->click();
+        EXPECT_EQ(messages_.last(),
+                  QStringLiteral("调价单【%1】保存成功，新售价已生效！").arg(number));
+        EXPECT_NE(w.findChild<QLineEdit*>("T_all_id")->text(), number);
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(store->model()->index(r, sale).data().toString(), "168") << r;
+        w.reject();
+    });
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT goods_sale FROM tbl_goods WHERE goods_id = "
+                                             "'G1'"))
+                  .toString(0),
+              "168");
+}
+
+// The price adjustment and the transfer mark their current rows in red, the
+// other lists in blue.
+TEST_F(BackStoreWindows, TheCurrentRowIsRedInThePriceAdjustmentAndTheTransfer) {
+    const auto red = [](QTableView* grid) {
+        auto* d = dynamic_cast<CurrentRowDelegate*>(grid->itemDelegate());
+        return d ? d->currentText() : QColor();
+    };
+    run<TFrmallcate>("N32", [&](TFrmallcate& w) {
+        EXPECT_EQ(red(w.findChild<QTableView*>("grid_lines")), QColor(Qt::red));
+        EXPECT_EQ(red(w.findChild<QTableView*>("grid_store")), QColor(Qt::red));
+        w.reject();
+    });
+    run<TFrminto>("N27", [&](TFrminto& w) {
+        EXPECT_EQ(red(w.findChild<QTableView*>("grid_lines")), QColor(Qt::red));
+        EXPECT_EQ(red(w.findChild<QTableView*>("grid_store")), QColor(Qt::red));
+        w.reject();
+    });
+    run<TFrmvou>("N51", [&](TFrmvou& w) {
+        w.findChild<QPushButton*>("B_add")->click();
+        EXPECT_EQ(red(w.picker()->findChild<QTableView*>("DBGrid1")), QColor(Qt::blue));
+        w.reject();
+    });
+}
+
+// The picker marks the batch picked, not every batch of its goods.
+TEST_F(BackStoreWindows, ThePickerMarksOnlyTheCurrentBatch) {
+    run<TFrmvou>("N51", [&](TFrmvou& w) {
+        w.findChild<QPushButton*>("B_add")->click();
+        auto* grid = w.picker()->findChild<QTableView*>("DBGrid1");
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        auto* d = dynamic_cast<CurrentRowDelegate*>(grid->itemDelegate());
+        ASSERT_NE(d, nullptr);
+        for (int current : {0, 1}) {
+            grid->setCurrentIndex(grid->model()->index(current, 0));
+            EXPECT_TRUE(d->isCurrent(current));
+            EXPECT_FALSE(d->isCurrent(1 - current)) << current;
+        }
+        w.reject();
+    });
+}
+
+} // namespace

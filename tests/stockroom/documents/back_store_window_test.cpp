@@ -136,7 +136,7 @@ TEST_F(BackStoreWindows, AnOrderReceiptKeepsTheExpiryOfItsOrderLines) {
         setText(w, "t_cin_smoney", "400");
         number = w.findChild<QLabel*>("t_cin_id")->text();
         w.findChild<QPushButton*>("B_save")->click();
-        EXPECT_EQ(messages_.last(), "对不起，[有效日期]非法！");
+        ASSERT_EQ(messages_.last(), "对不起，[有效日期]非法！");
         EXPECT_EQ(cell("SELECT COUNT(*) FROM new_instore WHERE purchase_id = 'CG1'"), "0");
         type(w, 1, QStringLiteral("有效期至"), "2028-06-30");
         w.findChild<QPushButton*>("B_save")->click();

@@ -599,7 +599,14 @@ protected:
     }
     // The bill's rows and its change to the balance, in the caller's transaction.
     void sell(db::Db& till) {
-        addLine(24, "L1", "G1", "2", "10");
+        till.insert("new_goods", {{"voucher_id", "L1"},
+                                  {"voucher_kind", "24"},
+                                  {"goods_id", "G1"},
+                                  {"goods_num", "2"},
+                                  {"goods_price", "10"},
+                                  {"goods_date", "2026-01-01"},
+                                  {"goods_yxdate", "2028-01-01"},
+                                  {"warehouse", QStringLiteral("主仓库")}});
         till.insert("tbl_salevoumx", {{"saleid", "K1"}, {"lsid", "L1"}});
         till.insert("tbl_salevou", {{"saleid", "K1"}, {"saledate", "2026-06-02 10:00:00"}});
         stock::applyBill(till, "K1", +1);

@@ -705,6 +705,16 @@ void TFrmvou::B_saveClick() {
     if (!panels_.contains(kind_))
         return;
     reloadLines(); // stores the cell still being edited first
+    // The lines stand under a number the window took for them; should they
+    // stand under one only shown, it is taken now, so that the counter moves
+    // past the number the header will carry.
+    if (!lines_.isEmpty()) {
+        const QString shown = data_.curvouid;
+        if (!reserveNumber())
+            return;
+        if (data_.curvouid != shown)
+            reloadLines();
+    }
     const CheckResult check = checkLines(kind_, lines_);
     for (const CheckIssue& i : check.issues)
         showmsg(i.msgkind, i.text);

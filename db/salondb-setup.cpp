@@ -80,8 +80,8 @@ QString askPassword() {
 // The sample's present day is today: its month of work ends yesterday, so
 // nothing lies later than now; a locker whose rental has ended is given back
 // as 取消租用 gives it back (its rental gone, the locker free, its type code
-// kept), every number counter starts today, and the salon works one shift,
-// 09:00 to 18:00.
+// kept), and every number counter starts today. (The shifts' times are the
+// generator's own.)
 void presentDay(db::Db& d, const QDate& today) {
     const QString day = today.toString("yyyy-MM-dd");
     db::unitOfWork(d, [&] {
@@ -96,7 +96,6 @@ void presentDay(db::Db& d, const QDate& today) {
         d.exec(
             QStringLiteral("UPDATE tbl_frontid SET hdate = :now, basenum = 1 WHERE flag <> 'bj'"),
             {{"now", QString(day + QStringLiteral(" 00:00:00"))}});
-        d.exec(QStringLiteral("UPDATE tbl_kqcssz SET zsbsj = '09:00:00', zxbsj = '18:00:00'"));
     });
 }
 

@@ -32,10 +32,13 @@ Reserved reserve(db::Db& db, const QString& shopcode, const QString& prefix, con
     // the one counter row, and a durable commit held the row for a log flush
     // each, so the tills queued behind it. A number counts once a row saved
     // with it commits, and that durable commit flushes the log past this step
-    // too; only a server crash in between can lose the step, and then the
-    // number goes out again, as no saved row carries it (a window still
-    // holding it meets the unique key when it saves). The setting lasts for
-    // this statement's own transaction only.
+    // too; only a server crash in between can lose the step, and then its
+    // counter goes out again. The number does not: it carries the second it
+    // was taken, so the one handed out after the restart differs from the
+    // one a window may still hold, and both save; only the trailing counter
+    // repeats. The setting lasts for this statement's own transaction only
+    // (set_config's third argument), so the connection's later commits, the
+    // bills' among them, stay durable.
     static const QString kReserveAlone =
         QStringLiteral(
             "WITH quick AS (SELECT set_config('synchronous_commit', 'off', true) AS v) ") +

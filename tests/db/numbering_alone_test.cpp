@@ -1,5 +1,6 @@
-// A number taken on its own commits by itself and waits out a counter another workstation holds;
-// taken inside a unit of work it is that unit's and goes with it.
+// A number taken on its own commits by itself, waits out a counter another workstation holds and
+// leaves the connection's later commits durable; taken inside a unit of work it is that unit's and
+// goes with it.
 #include "common/db/unit_of_work.h"
 #include "db/numbering.h"
 #include "support/core/test_env.h"
@@ -58,6 +59,30 @@ TEST_F(NumberAlone, HeldCounterIsWaitedOutAndRetried) {
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(r.number, "Bls202606151000006");
     EXPECT_EQ(counter(), 7);
+}
+
+// The lone number's quick commit is its own: the connection's later commits,
+// a bill's among them, wait for the log again. (The test server runs with
+// synchronous_commit off, so the session starts as a salon's server does.)
+TEST_F(NumberAlone, LaterCommitsOfTheConnectionStayDurable) {
+    const bool server = db().engine() == db::Engine::PostgreSQL;
+    if (server)
+        db().exec("SET synchronous_commit = on");
+    auto durability = [&] {
+        return db()
+            .scalar(server ? QStringLiteral("SELECT current_setting('synchronous_commit')")
+                           : QStringLiteral("PRAGMA synchronous"))
+            .toString();
+    };
+    const QString durable = server ? QStringLiteral("on") : QStringLiteral("2"); // 2: FULL
+    ASSERT_EQ(durability(), durable);
+    EXPECT_FALSE(numbering::reserve(db(), "B", "ls", kAloneNow).number.isEmpty());
+    EXPECT_EQ(durability(), durable);
+    db::unitOfWork(db(), [&] {
+        EXPECT_EQ(durability(), durable);
+        EXPECT_FALSE(numbering::reserve(db(), "B", "ls", kAloneNow).number.isEmpty());
+    });
+    EXPECT_EQ(durability(), durable);
 }
 
 } // namespace

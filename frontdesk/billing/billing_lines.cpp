@@ -149,9 +149,13 @@ namespace {
 // window took it, so no counter is stepped here.
 CommitVerdict writeLine(db::Db& db, const BillLine& l) {
     if (l.prokind == QStringLiteral("服务") && l.lcid.trimmed() != kNone) {
-        const int n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_empdraw WHERE lsid = :l"),
-                                {{"l", l.lcid.trimmed()}})
-                          .toInt();
+        // The course row is held until the line commits: a rename or a delete
+        // of the record waits for the line and then sees it.
+        const qsizetype n =
+            db.select(QStringLiteral("SELECT lsid FROM tbl_empdraw WHERE lsid = :l") +
+                          db.dialect().forUpdate(),
+                      {{"l", l.lcid.trimmed()}})
+                .size();
         if (n == 0)
             return CommitVerdict::CourseDeleted;
         if (n > 1)

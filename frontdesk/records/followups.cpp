@@ -5,6 +5,7 @@
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "db/numbering.h"
+#include "frontdesk/records/records.h"
 
 namespace records {
 
@@ -18,6 +19,7 @@ MfzVerdict addMfz(db::Db& db, const MfzEntry& e) {
     if (!ok)
         return MfzVerdict::BadMoney;
     db::unitOfWork(db, [&] {
+        holdRecord(db, e.lsid);
         db.insert(QStringLiteral("tbl_mfz"), {{"lsid", e.lsid.trimmed()},
                                               {"comdate", e.comdate.toString("yyyy-MM-dd")},
                                               {"comtime", e.comtime.toString("hh:mm:ss")},
@@ -39,6 +41,7 @@ FollowAdded addFollow(db::Db& db, const QString& shopcode, const QDateTime& now,
                       const FollowEntry& e) {
     return db::unitOfWork(db, [&] {
         FollowAdded out;
+        holdRecord(db, e.cardid);
         const numbering::Reserved r = numbering::reserve(db, shopcode, QStringLiteral("gz"), now);
         if (r.error != numbering::Error::None) {
             out.doubled = r.error == numbering::Error::Doubled;

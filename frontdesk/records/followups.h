@@ -18,8 +18,9 @@ struct MfzEntry {
     QString servername, name, jieguo, empname, empno, pinp, money, zuiz, memname, memcode;
 };
 enum class MfzVerdict { Saved, BadMoney };
-// Writes the entry (trimmed); an amount that is no number writes nothing.
-// Throws db::DbError.
+// Writes the entry (trimmed) while it holds the record (holdRecord); an
+// amount that is no number writes nothing. Throws db::DbError, with
+// recordGoneText() when the record is gone.
 MfzVerdict addMfz(db::Db& db, const MfzEntry& e);
 // "键入信息非法,请核对！"
 QString badEntryText();
@@ -36,7 +37,9 @@ struct FollowAdded {
     QString lsid; // the number the follow-up took
 };
 // Takes the next "gz" number, writes the follow-up under it and steps the
-// counter, in one transaction: a refused add steps nothing. Throws db::DbError.
+// counter, in one transaction that holds the record (holdRecord): a refused
+// add steps nothing. Throws db::DbError, with recordGoneText() when the
+// record is gone.
 FollowAdded addFollow(db::Db& db, const QString& shopcode, const QDateTime& now,
                       const FollowEntry& e);
 

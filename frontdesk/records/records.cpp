@@ -49,6 +49,18 @@ bool numberReferenced(db::Db& db, const QString& lsid) {
     return false;
 }
 
+void holdRecord(db::Db& db, const QString& lsid) {
+    db.requireTransaction();
+    if (!db.exists(QStringLiteral("SELECT lsid FROM tbl_empdraw WHERE lsid = :k") +
+                       db.dialect().forUpdate(),
+                   {{"k", lsid.trimmed()}}))
+        throw db::DbError(recordGoneText());
+}
+
+QString recordGoneText() {
+    return QStringLiteral("此档案已被删除或修改了档案编号,请刷新后重试!");
+}
+
 QString registerMessage(RegisterVerdict v) {
     switch (v) {
     case RegisterVerdict::NumberUsed:

@@ -42,6 +42,15 @@ enum class RegisterVerdict {
 // True while a visit, a follow-up or a bill line carries the record number.
 bool numberReferenced(db::Db& db, const QString& lsid);
 
+// Takes the record's course row for the rest of the caller's transaction
+// before a row of its history (a follow-up) is written under its number: a
+// rename or a delete of the record waits until that row has committed, and
+// then sees it. Throws db::DbError with recordGoneText() when no record has
+// the number (deleted, or renamed since the caller's list was read).
+void holdRecord(db::Db& db, const QString& lsid);
+// "此档案已被删除或修改了档案编号,请刷新后重试!"
+QString recordGoneText();
+
 // Writes the course row and the record-file row in one transaction, or
 // neither. A number already used gives NumberUsed; counts that are no whole
 // numbers of 0 or more, or executed above included, write nothing; so does a

@@ -1,11 +1,15 @@
 // Tests of the record dialogs' writes: the edit save and its rename check, the slimming
 // modify upsert, after-slimming values, follow-ups, queries and photo replacement.
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "common/base/money.h"
 
 #include "common/base/flag_words.h"
+#include "common/db/unit_of_work.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/course_visits.h"
 #include "frontdesk/records/followups.h"
 #include "frontdesk/records/record_edits.h"
 #include "frontdesk/records/record_queries.h"
@@ -70,6 +74,62 @@ protected:
     }
     int rows(const QString& table) { return db().scalar("SELECT COUNT(*) FROM " + table).toInt(); }
 };
+
+// Work of a second workstation on a connection of its own, in a thread: the
+// constructor returns once the work waits for a lock that this connection
+// holds (PostgreSQL) or has ended. SQLite lets one writer in at a time, so
+// there the work has at least started.
+class OtherDesk {
+public:
+    OtherDesk(db::Db& here, const QString& dir, std::function<void(db::Db&)> work)
+        : thread_([this, dir, work = std::move(work)] {
+              db::Db other("workstation2", testing_support::testSettings(dir), dir);
+              try {
+                  if (!other.open())
+                      throw db::DbError(other.lastOpenError());
+                  started_ = true;
+                  work(other);
+              } catch (const db::DbError& e) {
+                  error_ = e.message().toStdString();
+              }
+              done_ = true;
+          }) {
+        while (!started_ && !done_)
+            std::this_thread::yield();
+        if (here.engine() == db::Engine::PostgreSQL)
+            while (!done_ && here.scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                         "current_database() AND wait_event_type = 'Lock'")
+                                     .toInt() == 0)
+                std::this_thread::yield();
+    }
+    ~OtherDesk() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // What went wrong there, once it has ended.
+    std::string finish() {
+        thread_.join();
+        return error_;
+    }
+
+private:
+    std::atomic<bool> started_{false}, done_{false};
+    std::string error_;
+    std::thread thread_;
+};
+
+// History rows whose number no record has.
+int strandedHistory(db::Db& db) {
+    return db
+        .scalar("SELECT (SELECT COUNT(*) FROM tbl_resultchange r WHERE NOT EXISTS (SELECT 1 "
+                "FROM tbl_empdraw d WHERE d.lsid = r.cardid)) + (SELECT COUNT(*) FROM "
+                "tbl_mfz m WHERE NOT EXISTS (SELECT 1 FROM tbl_empdraw d WHERE d.lsid = "
+                "m.lsid)) + (SELECT COUNT(*) FROM tbl_follow f WHERE NOT EXISTS (SELECT 1 FROM "
+                "tbl_empdraw d WHERE d.lsid = f.cardid)) + (SELECT COUNT(*) FROM tbl_salevoumx "
+                "l WHERE l.lcid <> '无' AND NOT EXISTS (SELECT 1 FROM tbl_empdraw d WHERE "
+                "d.lsid = l.lcid))")
+        .toInt();
+}
 
 // Each kind's ten slotValues: an unchanged save keeps every column of the view.
 TEST_F(RecordEdits, UnchangedSaveKeepsEveryColumnForEachKind) {
@@ -248,46 +308,84 @@ TEST_F(RecordEdits, ANumberADeletedRecordsHistoryCarriesIsRefused) {
     EXPECT_EQ(registerRecord(db(), r), RegisterVerdict::NumberUsed);
 }
 
-// A visit that is being saved at the till while the record is renamed: the
-// rename takes the course row before it looks for visits, so it waits for
-// the visit and then refuses. No visit is left under a number no record has.
-TEST_F(RecordEdits, ARenameDuringAVisitNeverStrandsTheVisit) {
-    add("A1", kSkin);
-    RecordEdit e = editOf("A1", kSkin);
-    e.lsid = "A7";
-    EditVerdict v = EditVerdict::Saved;
-    std::string error;
-    std::atomic<bool> started{false};
-    {
-        db::Transaction visit(db());
-        db().exec("UPDATE tbl_empdraw SET exectime = exectime + 1 WHERE lsid = 'A1'");
-        db().exec("INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES ('L1', 'A1', 1)");
-        std::thread rename([&] {
-            db::Db other("workstation2", testing_support::testSettings(programDir()), programDir());
-            started = other.open();
-            try {
-                v = saveRecordEdit(other, "A1", e);
-            } catch (const db::DbError& x) {
-                error = x.message().toStdString();
-            }
-        });
-        while (!started)
-            std::this_thread::yield();
-        // PostgreSQL: the rename is waiting for the visit's row before the
-        // visit commits. SQLite lets one writer in at a time anyway.
-        if (db().engine() == db::Engine::PostgreSQL)
-            while (db().scalar("SELECT COUNT(*) FROM pg_locks WHERE NOT granted").toInt() == 0)
-                std::this_thread::yield();
-        visit.commit();
-        rename.join();
+// A visit saved at the till while the record is renamed, in the order the
+// visit save writes: its bill, line and visit rows, then the checked count
+// of the course row. Either the visit holds the course row when the rename
+// comes, and the rename waits for it and then refuses, or the rename comes
+// first, and the visit's count finds no course and the visit writes nothing.
+// No visit is left under a number no record has.
+class RenameDuringAVisit : public RecordEdits {
+protected:
+    billing::VisitRequest visit() {
+        billing::VisitRequest r;
+        r.saleid = "BK1";
+        r.lsid = "BL1";
+        r.course = "A1";
+        r.handedExectime = 0;
+        r.memno = "M001";
+        r.memname = QStringLiteral("张三");
+        r.serverid = "S1";
+        r.servername = QStringLiteral("护理");
+        r.lctime = "1";
+        r.mrsno = "E1";
+        r.mrsname = QStringLiteral("李美");
+        r.operno = "9999";
+        r.today = QDate(2026, 12, 15);
+        return r;
     }
-    EXPECT_EQ(error, "");
-    EXPECT_NE(v, EditVerdict::Saved);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_resultchange r WHERE NOT EXISTS (SELECT 1 "
-                          "FROM tbl_empdraw d WHERE d.lsid = r.cardid)")
-                  .toInt(),
-              0);
-    EXPECT_FALSE(row("A1").isEmpty());
+    RecordEdit renamed() {
+        RecordEdit e = editOf("A1", kSkin);
+        e.lsid = "A7";
+        return e;
+    }
+    int exectime(const QString& lsid) {
+        return db()
+            .scalar("SELECT exectime FROM tbl_empdraw WHERE lsid = :l", {{"l", lsid}})
+            .toInt();
+    }
+};
+
+TEST_F(RenameDuringAVisit, TheVisitHoldingTheCourseMakesTheRenameWaitAndRefuse) {
+    add("A1", kSkin);
+    const RecordEdit e = renamed();
+    EditVerdict v = EditVerdict::Saved;
+    {
+        db::Transaction till(db());
+        ASSERT_EQ(billing::saveVisit(db(), visit()), billing::VisitVerdict::Saved);
+        OtherDesk rename(db(), programDir(),
+                         [&](db::Db& other) { v = saveRecordEdit(other, "A1", e); });
+        till.commit();
+        EXPECT_EQ(rename.finish(), "");
+    }
+    // The rename was opened before the visit counted: the count it read no longer holds.
+    EXPECT_EQ(v, EditVerdict::Changed);
+    EXPECT_EQ(exectime("A1"), 1);
+    EXPECT_EQ(strandedHistory(db()), 0);
+}
+
+TEST_F(RenameDuringAVisit, ARenameBetweenTheVisitsRowsAndItsCountLeavesNoVisit) {
+    add("A1", kSkin);
+    const RecordEdit e = renamed();
+    billing::VisitVerdict visited = billing::VisitVerdict::Saved;
+    if (db().engine() == db::Engine::PostgreSQL) {
+        // The visit is held after its visit row, at its commission row.
+        auto holder = secondConnection("holder");
+        auto hold = std::make_unique<db::Transaction>(*holder);
+        holder->exec("LOCK TABLE tbl_saleemployee IN SHARE MODE");
+        OtherDesk till(db(), programDir(),
+                       [&](db::Db& other) { visited = billing::saveVisit(other, visit()); });
+        EXPECT_EQ(saveRecordEdit(db(), "A1", e), EditVerdict::Saved);
+        hold->commit();
+        EXPECT_EQ(till.finish(), "");
+    } else {
+        // One writer at a time: the rename before the whole visit.
+        EXPECT_EQ(saveRecordEdit(db(), "A1", e), EditVerdict::Saved);
+        visited = billing::saveVisit(db(), visit());
+    }
+    EXPECT_EQ(visited, billing::VisitVerdict::CourseChanged);
+    EXPECT_EQ(exectime("A7"), 0);
+    EXPECT_EQ(rows("tbl_resultchange") + rows("tbl_salevoumx") + rows("tbl_salevou"), 0);
+    EXPECT_EQ(strandedHistory(db()), 0);
 }
 
 TEST_F(RecordEdits, FailureAtAnyStatementWritesNothing) {
@@ -474,8 +572,13 @@ TEST_F(RecordEdits, VisitDayQuery) {
     EXPECT_TRUE(lsids(visitDayQuery("V1", QDate(2026, 12, 1), "x", "")).isEmpty());
 }
 
-class Followups : public DbTest {
+class Followups : public RecordEdits {
 protected:
+    void SetUp() override {
+        RecordEdits::SetUp();
+        add("S1", kSlim);
+        add("H1", kHair);
+    }
     FollowEntry entry() {
         FollowEntry e;
         e.cardid = "S1";
@@ -484,7 +587,6 @@ protected:
         e.endweight = "60";
         return e;
     }
-    int rows(const QString& table) { return db().scalar("SELECT COUNT(*) FROM " + table).toInt(); }
     int counter(const QString& flag) {
         return db()
             .scalar("SELECT basenum FROM tbl_frontid WHERE flag = :f", {{"f", flag}})
@@ -551,6 +653,135 @@ TEST_F(Followups, HairEntryAmountMustBeANumber) {
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT money FROM tbl_mfz LIMIT 1")),
               Money::fromUnits(125000));
     EXPECT_EQ(rows("tbl_mfz"), 2);
+}
+
+// The writes under a record's number besides a visit: a hair-care entry, a
+// slimming follow-up and a bill line of the record's course, each on a record
+// of its own. run gives the refusal's text, empty when the row was saved.
+class RecordHistory : public Followups {
+protected:
+    void SetUp() override {
+        Followups::SetUp();
+        add("K1", kSkin);
+    }
+    struct Add {
+        const char* what;
+        QString record, kind;
+        std::function<QString(db::Db&)> run;
+    };
+    QList<Add> adds() {
+        return {{"hair-care entry", "H1", kHair,
+                 [](db::Db& d) {
+                     MfzEntry e;
+                     e.lsid = "H1";
+                     e.comdate = QDate(2026, 12, 15);
+                     e.money = "10";
+                     return refusal([&] { addMfz(d, e); });
+                 }},
+                {"slimming follow-up", "S1", kSlim,
+                 [this](db::Db& d) { return refusal([&] { addFollow(d, "B", now, entry()); }); }},
+                {"bill line of the course", "K1", kSkin, [this](db::Db& d) {
+                     billing::BillLine l;
+                     l.saleid = "BK1";
+                     l.lsid = QStringLiteral("BL%1").arg(++lines_);
+                     l.lcid = "K1";
+                     l.prokind = QStringLiteral("服务");
+                     return billing::commitMessage(billing::commitLine(d, l));
+                 }}};
+    }
+    static QString refusal(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return {};
+    }
+    // The record's history: the rows the adds write under its number.
+    int history() {
+        return rows("tbl_mfz") + rows("tbl_follow") + rows("tbl_salevoumx") +
+               rows("tbl_saleemployee");
+    }
+    // The edit that renames the record from one number to another.
+    RecordEdit renaming(const Add& a, const QString& from, const QString& to) {
+        RecordEdit e = editOf(from, a.kind);
+        e.lsid = to;
+        return e;
+    }
+    void clearHistory() {
+        for (const char* t : {"tbl_mfz", "tbl_follow", "tbl_salevoumx", "tbl_saleemployee"})
+            db().exec(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+    int lines_ = 0;
+};
+
+// The list the add was made from was read before another desk deleted or
+// renamed the record: the add is refused, and nothing is written.
+TEST_F(RecordHistory, AnAddForARecordGoneSinceItsListWasReadIsRefused) {
+    for (const bool deleted : {true, false})
+        for (const Add& a : adds()) {
+            SCOPED_TRACE(std::string(a.what) + (deleted ? ", deleted" : ", renamed"));
+            const QString other = a.record + "R";
+            if (deleted)
+                removeViewRow(db(), row(a.record));
+            else
+                ASSERT_EQ(saveRecordEdit(db(), a.record, renaming(a, a.record, other)),
+                          EditVerdict::Saved);
+            const int gz = counter("gz");
+            EXPECT_EQ(a.run(db()), a.kind == kSkin ? billing::commitMessage(
+                                                         billing::CommitVerdict::CourseDeleted)
+                                                   : recordGoneText());
+            EXPECT_EQ(history(), 0);
+            EXPECT_EQ(counter("gz"), gz);
+            // Registered again, the record takes the add.
+            if (deleted)
+                add(a.record, a.kind);
+            else
+                ASSERT_EQ(saveRecordEdit(db(), other, renaming(a, other, a.record)),
+                          EditVerdict::Saved);
+            EXPECT_EQ(a.run(db()), "");
+            EXPECT_GT(history(), 0);
+            clearHistory();
+        }
+}
+
+// An add and a rename of its record at the same moment at two desks: the
+// one that holds the record's course row first makes the other wait, and the
+// other then refuses. No row is left under a number no record has.
+TEST_F(RecordHistory, AnAddAndARenameAtOnceNeverStrandTheAdd) {
+    for (const Add& a : adds()) {
+        SCOPED_TRACE(a.what);
+        const QString other = a.record + "R";
+        const RecordEdit e = renaming(a, a.record, other);
+        {
+            // The rename holds the row: the add waits, then finds the record gone.
+            QString added;
+            db::Transaction rename(db());
+            ASSERT_EQ(saveRecordEdit(db(), a.record, e), EditVerdict::Saved);
+            OtherDesk desk(db(), programDir(), [&](db::Db& d) { added = a.run(d); });
+            rename.commit();
+            EXPECT_EQ(desk.finish(), "");
+            EXPECT_FALSE(added.isEmpty());
+        }
+        EXPECT_EQ(history(), 0);
+        EXPECT_EQ(strandedHistory(db()), 0);
+        ASSERT_EQ(saveRecordEdit(db(), other, renaming(a, other, a.record)), EditVerdict::Saved);
+        {
+            // The add holds the row: the rename waits, then sees the add.
+            const RecordEdit again = renaming(a, a.record, other);
+            EditVerdict renamed = EditVerdict::Saved;
+            db::Transaction adding(db());
+            ASSERT_EQ(a.run(db()), "");
+            OtherDesk desk(db(), programDir(),
+                           [&](db::Db& d) { renamed = saveRecordEdit(d, a.record, again); });
+            adding.commit();
+            EXPECT_EQ(desk.finish(), "");
+            EXPECT_EQ(renamed, EditVerdict::NumberReferenced);
+        }
+        EXPECT_GT(history(), 0);
+        EXPECT_EQ(strandedHistory(db()), 0);
+        clearHistory();
+    }
 }
 
 TEST_F(RecordEdits, ReplacePhotosIsWhole) {

@@ -284,6 +284,19 @@ TEST_F(RecordLists, SlimmingFollowUpsTakeNumbersAndTheChangeOpensOnTheEntry) {
         "2");
 }
 
+// Another desk deleted the record while its follow-up window was open: the
+// add says so and writes nothing.
+TEST_F(RecordLists, AFollowUpForARecordDeletedMeanwhileIsRefused) {
+    add("S1", kSlim);
+    Tfrm_follow w(frm_main->session(), "S1", frm_main);
+    w.show();
+    w.beginweight->setText("70");
+    db().exec("DELETE FROM tbl_empdraw WHERE lsid = 'S1'");
+    QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({recordGoneText()}));
+    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_follow"), "0");
+}
+
 TEST_F(RecordLists, HairFollowUpAmountMustBeANumber) {
     add("H1", kHair);
     addService(QStringLiteral("剪发"), "jf");

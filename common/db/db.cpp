@@ -390,7 +390,14 @@ struct Kept {
 };
 struct KeptSet {
     QHash<QString, std::shared_ptr<Kept>> statements;
+    // Statements dropped while their transaction was aborted: the server
+    // refuses to deallocate anything then, so they go once it has ended.
+    QList<std::shared_ptr<Kept>> retired;
     int prepared = 0;
+    // SQLite: the schema the statements were prepared under (see
+    // checkSqliteSchema), and whether the open transaction has looked.
+    qlonglong schema = -1;
+    bool schemaSeen = false;
 };
 std::mutex keptMutex;
 QHash<const Db*, std::shared_ptr<KeptSet>>& keptSets() {
@@ -409,11 +416,78 @@ void dropKeptSet(const Db* db) {
     keptSets().remove(db);
 }
 
+// A failure inside a transaction on PostgreSQL aborts it, and a statement
+// deallocated then stays on the server until the connection closes: such a
+// statement is held until the transaction has ended (releaseRetired).
+void retire(Db& db, KeptSet& set, std::shared_ptr<Kept> k) {
+    if (k && db.inTransaction() && db.engine() == Engine::PostgreSQL)
+        set.retired.append(std::move(k));
+}
+
+void retireQuery(Db& db, QSqlQuery&& q) {
+    retire(db, *keptSetOf(&db), std::make_shared<Kept>(Kept{std::move(q), {}}));
+}
+
+// The end of a transaction: what failed inside it goes, and the next one
+// looks at the schema again.
+void transactionEnded(Db& db) {
+    const std::shared_ptr<KeptSet> set = keptSetOf(&db);
+    set->retired.clear();
+    set->schemaSeen = false;
+}
+
+// SQLite prepares a statement again by itself when another connection has
+// changed the schema (an upgrade beside a running program), but Qt's driver
+// sizes the first row by the columns the statement had before: a read whose
+// columns grew would write past that row, a kept one as much as one prepared
+// under the connection's old schema. So before a statement runs, a moved
+// schema version drops the kept statements and loads the new schema. Inside a
+// write transaction (BEGIN IMMEDIATE) no other connection can change it, so
+// the transaction looks once.
+void checkSqliteSchema(Db& db) {
+    if (db.engine() != Engine::SQLite)
+        return;
+    KeptSet& set = *keptSetOf(&db);
+    if (db.inTransaction() && set.schemaSeen)
+        return;
+    QSqlQuery q(db.qdb());
+    if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next())
+        return; // the statement itself then reports what is wrong
+    const qlonglong version = q.value(0).toLongLong();
+    q.finish();
+    if (version != set.schema) {
+        set.statements.clear();
+        // The pragma does not load the new schema; a statement on a table
+        // does, before any statement is prepared under the old one again.
+        q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        q.finish();
+    }
+    set.schema = version;
+    set.schemaSeen = db.inTransaction();
+}
+
+// The kept statements after a failure that says they are stale: each is
+// prepared again on its next use.
+void forgetAfterFailure(Db& db, KeptSet& set) {
+    for (auto it = set.statements.begin(); it != set.statements.end(); ++it)
+        retire(db, set, it.value());
+    set.statements.clear();
+}
+
+// PostgreSQL refuses to run a kept statement whose result columns changed
+// under it (another connection altered a table or view it reads): "cached
+// plan must not change result type". Prepared again it runs.
+bool isStalePlan(const Db& db, const QSqlError& e) {
+    return db.engine() == Engine::PostgreSQL && e.nativeErrorCode() == QLatin1String("0A000");
+}
+
 // Runs a statement through the connection's kept prepared form, prepared
 // on first use; `fail` turns a driver error into the connection's error.
 // The caller reads the result before it runs the next statement.
 std::shared_ptr<Kept> runKept(Db& db, const QString& sql, const Params& params,
-                              const std::function<DbError(const QSqlError&)>& fail) {
+                              const std::function<DbError(const QSqlError&)>& fail,
+                              bool again = false) {
+    checkSqliteSchema(db);
     const std::shared_ptr<KeptSet> set = keptSetOf(&db);
     std::shared_ptr<Kept> k = set->statements.value(sql);
     if (!k) {
@@ -438,8 +512,18 @@ std::shared_ptr<Kept> runKept(Db& db, const QString& sql, const Params& params,
         const QSqlError e = k->query.lastError();
         // Prepared again on its next use (a table changed under it, say).
         set->statements.remove(sql);
-        k.reset();
-        throw fail(e);
+        retire(db, *set, std::move(k));
+        if (!isStalePlan(db, e))
+            throw fail(e);
+        // A schema change: every kept statement may be stale. Outside a
+        // transaction the statement is simply run again; inside one the
+        // transaction is lost, and the unit of work runs it again from the
+        // start as it does after a serialization failure.
+        forgetAfterFailure(db, *set);
+        if (!db.inTransaction() && !again)
+            return runKept(db, sql, params, fail, true);
+        const DbError error = fail(e);
+        throw DbError(error.message(), error.sql(), DbError::Kind::Deadlock);
     }
     return k;
 }
@@ -447,7 +531,9 @@ std::shared_ptr<Kept> runKept(Db& db, const QString& sql, const Params& params,
 } // namespace
 
 void forgetStatements(Db& db) {
-    keptSetOf(&db)->statements.clear();
+    const std::shared_ptr<KeptSet> set = keptSetOf(&db);
+    set->statements.clear();
+    set->retired.clear();
 }
 
 int keptStatementsPrepared(const Db& db) {
@@ -468,6 +554,7 @@ QSqlQuery Db::exec(const QString& sql, const Params& params) {
     }
     ensureOpen();
     countStatement(sql);
+    checkSqliteSchema(*this);
     QSqlQuery q(qdb());
     bool ok;
     if (params.isEmpty()) {
@@ -483,8 +570,11 @@ QSqlQuery Db::exec(const QString& sql, const Params& params) {
         prepareAndBind(q, sql, params);
         ok = q.exec();
     }
-    if (!ok)
-        throw failure(q.lastError(), sql);
+    if (!ok) {
+        const DbError error = failure(q.lastError(), sql);
+        retireQuery(*this, std::move(q));
+        throw error;
+    }
     return q;
 }
 
@@ -751,6 +841,8 @@ void Db::endTransaction() {
     rollbackOnly_ = false;
     statementFailed_ = false;
     savepoints_.clear();
+    // Statements that failed inside it can be deallocated now.
+    transactionEnded(*this);
 }
 
 void Db::commit() {

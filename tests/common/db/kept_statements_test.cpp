@@ -1,5 +1,8 @@
 // Statements kept prepared by the connection: prepared once per text, bound anew each run,
-// prepared again after the connection was lost and after a schema change.
+// prepared again after the connection was lost and after a schema change, here or at another
+// workstation, and never left on the server by a transaction that failed.
+#include <QSqlRecord>
+
 #include "common/db/kept_statements.h"
 #include "common/db/unit_of_work.h"
 #include "support/core/test_env.h"
@@ -8,7 +11,21 @@ using testing_support::DbTest;
 
 namespace {
 
-class KeptStatements : public DbTest {};
+class KeptStatements : public DbTest {
+protected:
+    void TearDown() override {
+        db::setRetryPause({});
+        DbTest::TearDown();
+    }
+    bool server() { return db().engine() == db::Engine::PostgreSQL; }
+    // The statements the server holds prepared for this connection whose text has `part`.
+    int preparedOnServer(const QString& part) {
+        return db()
+            .scalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE strpos(statement, '" + part +
+                    "') > 0")
+            .toInt();
+    }
+};
 
 const QString kCount = QStringLiteral("SELECT COUNT(*) FROM tbl_unit WHERE unitname = :n");
 const QString kAdd = QStringLiteral("INSERT INTO tbl_unit (unitname) VALUES (:n)");
@@ -95,6 +112,83 @@ TEST_F(KeptStatements, ASchemaChangeIsNotRunThroughAStaleStatement) {
     EXPECT_EQ(r[0].value("b").toString(), "z");
     EXPECT_GT(db::keptStatementsPrepared(db()), before);
     db().exec(QStringLiteral("DROP TABLE kept_probe"));
+}
+
+// Another workstation upgrades a table that this connection's kept read
+// reads (PostgreSQL then refuses the kept plan: "cached plan must not change
+// result type"). Outside a unit the read runs again; inside one the unit runs
+// again from the start, as after a serialization failure. Nobody sees an
+// error, and the failed attempt leaves no statement on the server.
+TEST_F(KeptStatements, AnotherWorkstationsSchemaChangeGoesUnseen) {
+    const QString read = QStringLiteral("SELECT * FROM kept_stale WHERE id = :id");
+    db().exec(QStringLiteral("CREATE TABLE kept_stale (id INTEGER, a VARCHAR(10))"));
+    db().insert("kept_stale", {{"id", 1}, {"a", "x"}});
+    ASSERT_EQ(db().select(read, {{"id", 1}}).value(0).size(), 2);
+    auto upgrade = secondConnection();
+    upgrade->exec(QStringLiteral("ALTER TABLE kept_stale ADD COLUMN b VARCHAR(10)"));
+    // A statement prepared for its run alone sees the column (on SQLite
+    // even when it is the connection's first statement since the change),
+    // and so does the kept read.
+    {
+        QSqlQuery own = db().exec(read + QStringLiteral(" AND a = :a"), {{"id", 1}, {"a", "x"}});
+        ASSERT_TRUE(own.next());
+        EXPECT_EQ(own.record().count(), 3);
+    }
+    EXPECT_EQ(db().select(read, {{"id", 1}}).value(0).size(), 3);
+
+    upgrade->exec(QStringLiteral("ALTER TABLE kept_stale ADD COLUMN c VARCHAR(10)"));
+    int attempts = 0, pauses = 0;
+    db::setRetryPause([&](int, const db::DbError& e) {
+        ++pauses;
+        EXPECT_TRUE(e.retryable()) << e.message().toStdString();
+    });
+    db::unitOfWork(db(), [&] {
+        ++attempts;
+        const QList<QVariantMap> r = db().select(read, {{"id", 1}});
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].size(), 4);
+        db().exec(kAdd, {{"n", "盒"}});
+    });
+    EXPECT_EQ(attempts, server() ? 2 : 1);
+    EXPECT_EQ(pauses, attempts - 1);
+    EXPECT_EQ(db().scalar(kCount, {{"n", "盒"}}).toInt(), 1);
+    if (server())
+        EXPECT_EQ(preparedOnServer("kept_stale"), 1);
+    db().exec(QStringLiteral("DROP TABLE kept_stale"));
+}
+
+// A statement that fails inside a transaction is gone from the server once
+// the transaction is rolled back (PostgreSQL refuses to deallocate anything
+// in a transaction a failure aborted), kept or prepared for its run alone;
+// the next run prepares it anew.
+TEST_F(KeptStatements, AStatementThatFailsInsideATransactionGoesWithTheRollback) {
+    db().exec(kAdd, {{"n", "盒"}});
+    struct Case {
+        const char* what;
+        QString sql;
+        QString onServer; // what of its text the server shows
+    };
+    for (const Case& c : {Case{"kept write", kAdd, QStringLiteral("INSERT INTO tbl_unit")},
+                          Case{"write with RETURNING", kAdd + QStringLiteral(" RETURNING unitname"),
+                               QStringLiteral("RETURNING unitname")}}) {
+        SCOPED_TRACE(c.what);
+        {
+            db::Transaction t(db());
+            db().exec(c.sql, {{"n", "瓶"}});
+            try {
+                db().exec(c.sql, {{"n", "盒"}});
+                ADD_FAILURE() << "a second 盒 was taken";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::DbError::Kind::Duplicate);
+            }
+        }
+        if (server())
+            EXPECT_EQ(preparedOnServer(c.onServer), 0);
+        EXPECT_EQ(db().scalar(kCount, {{"n", "瓶"}}).toInt(), 0);
+        db().exec(c.sql, {{"n", "瓶"}});
+        EXPECT_EQ(db().scalar(kCount, {{"n", "瓶"}}).toInt(), 1);
+        db().exec(QStringLiteral("DELETE FROM tbl_unit WHERE unitname = :n"), {{"n", "瓶"}});
+    }
 }
 
 } // namespace

@@ -26,7 +26,7 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
     auto manage = std::make_shared<db::DataSet>(db, QStringLiteral("bench_manage"));
     manage->setBatches(200, QStringLiteral("1"));
     auto stock = std::make_shared<db::DataSet>(db, QStringLiteral("bench_store"));
-    stock->setBatches(200, QStringLiteral("store_date, store_yxdate"));
+    stock->setBatches(200);
     const QDate from = QDate::fromString(p.monthFrom, Qt::ISODate);
     const QDate to = QDate::fromString(p.monthTo, Qt::ISODate);
     const HeaderConditions month{{}, {}, {}, {}, true, from, to};

@@ -4,6 +4,7 @@
 
 #include "common/db/identifiers.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -122,7 +123,212 @@ QString DataSet::batchOrder() const {
     return order;
 }
 
-QList<QVariantList> DataSet::readRows(QSqlQuery& q, QStringList* cols) const {
+// ---- the keyset: a batch after the first reads the rows after the last row
+// read, by the values of the batch order's columns in that row. Rows another
+// workstation adds or deletes before that row then move nothing: a batch
+// read by position would repeat or skip rows.
+
+namespace {
+
+// The terms of an ORDER BY list: split at the commas outside brackets and
+// quotes.
+QStringList splitTerms(const QString& list) {
+    QStringList out;
+    int depth = 0;
+    QChar quote;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            out << list.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    out << list.mid(from).trimmed();
+    return out;
+}
+
+// Takes a trailing word (case-insensitive) off t.
+bool chopWord(QString& t, QLatin1String word) {
+    if (t.size() <= word.size() || !t.endsWith(word, Qt::CaseInsensitive))
+        return false;
+    const QChar before = t.at(t.size() - word.size() - 1);
+    if (!before.isSpace())
+        return false;
+    t.chop(word.size());
+    t = t.trimmed();
+    return true;
+}
+
+// The result column a term names: a position, or a column name (a table's
+// prefix taken off), found once among the result's columns; -1 otherwise (an
+// expression, a column the result does not show, a name it shows twice).
+int termColumn(const QString& expr, const QSqlRecord& rec) {
+    bool number = false;
+    const int position = expr.toInt(&number);
+    int found = -1;
+    if (number) {
+        found = position >= 1 && position <= rec.count() ? position - 1 : -1;
+    } else {
+        static const QRegularExpression name(
+            R"(^(?:(?:"[^"]*"|[\p{L}_][\p{L}\p{N}_]*)\.)?("[^"]*"|[\p{L}_][\p{L}\p{N}_]*)$)");
+        const QRegularExpressionMatch m = name.match(expr);
+        if (!m.hasMatch())
+            return -1;
+        QString n = m.captured(1);
+        if (n.startsWith(u'"'))
+            n = n.mid(1, n.size() - 2);
+        for (int i = 0; i < rec.count() && found != -2; ++i)
+            if (rec.fieldName(i).compare(n, Qt::CaseInsensitive) == 0)
+                found = found < 0 ? i : -2;
+    }
+    if (found < 0)
+        return -1;
+    // The column is named in the next batch's condition: its name must be its own.
+    for (int i = 0; i < rec.count(); ++i)
+        if (i != found && rec.fieldName(i).compare(rec.fieldName(found), Qt::CaseInsensitive) == 0)
+            return -1;
+    return found;
+}
+
+QString quotedName(QString name) {
+    return u'"' + name.replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+} // namespace
+
+struct DataSet::Keyset {
+    // One term of a batch order.
+    struct Term {
+        QString expr;    // the term without its collation, direction and NULLS
+        QString collate; // " COLLATE name", or empty
+        bool desc = false;
+        int nulls = 0; // 0: the engine's place, 1: NULLS FIRST, 2: NULLS LAST, -1: unknown
+    };
+    static Term parse(QString t) {
+        Term o;
+        if (chopWord(t, QLatin1String("FIRST")))
+            o.nulls = chopWord(t, QLatin1String("NULLS")) ? 1 : -1;
+        else if (chopWord(t, QLatin1String("LAST")))
+            o.nulls = chopWord(t, QLatin1String("NULLS")) ? 2 : -1;
+        if (chopWord(t, QLatin1String("DESC")))
+            o.desc = true;
+        else
+            chopWord(t, QLatin1String("ASC"));
+        static const QRegularExpression collate(R"(\s+COLLATE\s+("[^"]*"|[A-Za-z_][A-Za-z0-9_]*)$)",
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = collate.match(t);
+        if (m.hasMatch()) {
+            o.collate = QStringLiteral(" COLLATE ") + m.captured(1);
+            t = t.left(m.capturedStart()).trimmed();
+        }
+        o.expr = t;
+        return o;
+    }
+
+    QList<Term> terms;
+    QStringList names; // each term's result column
+    QList<int> columns;
+    QVariantList last; // the last row read, in the terms' columns
+    bool usable = false;
+
+    // Resolved once the first batch's columns are known; a term that names
+    // no single column of the result leaves the batches read by position.
+    void resolve(const QString& order, const QSqlRecord& rec) {
+        terms.clear();
+        names.clear();
+        columns.clear();
+        last.clear();
+        usable = true;
+        for (const QString& t : splitTerms(order)) {
+            const Term term = parse(t);
+            const int c = term.nulls < 0 ? -1 : termColumn(term.expr, rec);
+            if (c < 0) {
+                usable = false;
+                return;
+            }
+            // A column named again (the tail repeating the SQL's own order)
+            // orders nothing more.
+            if (columns.contains(c))
+                continue;
+            terms << term;
+            columns << c;
+            names << rec.fieldName(c);
+        }
+    }
+
+    // "Comes after the last row" over the wrapped result dsb, its values
+    // bound into p. A NULL sorts where the engine puts it (PostgreSQL: above
+    // every value, SQLite: below) unless the term says NULLS FIRST or LAST.
+    QString after(Engine engine, Params& p) const {
+        const bool nullsHigh = engine == Engine::PostgreSQL;
+        QString cond;
+        for (qsizetype i = terms.size() - 1; i >= 0; --i) {
+            const Term& t = terms[i];
+            const QString col = QStringLiteral("dsb.") + quotedName(names[i]) + t.collate;
+            const QVariant& v = last[i];
+            const bool isNull = !v.isValid() || v.isNull();
+            const bool nullsLast = t.nulls ? t.nulls == 2 : nullsHigh != t.desc;
+            const QString n = QString::number(i);
+            QString beyond;
+            if (isNull) {
+                if (!nullsLast)
+                    beyond = col + QStringLiteral(" IS NOT NULL");
+            } else {
+                p.insert(QStringLiteral("dsk") + n + u'a', v);
+                beyond = col + (t.desc ? QStringLiteral(" < :dsk") : QStringLiteral(" > :dsk")) +
+                         n + u'a';
+                if (nullsLast)
+                    beyond =
+                        u'(' + beyond + QStringLiteral(" OR ") + col + QStringLiteral(" IS NULL)");
+            }
+            if (i == terms.size() - 1) {
+                cond = beyond;
+                continue;
+            }
+            QString tied;
+            if (!cond.isEmpty()) {
+                if (isNull) {
+                    tied = col + QStringLiteral(" IS NULL");
+                } else {
+                    p.insert(QStringLiteral("dsk") + n + u'e', v);
+                    tied = col + QStringLiteral(" = :dsk") + n + u'e';
+                }
+                tied += QStringLiteral(" AND (") + cond + u')';
+            }
+            cond = beyond.isEmpty() ? tied
+                   : tied.isEmpty() ? beyond
+                                    : beyond + QStringLiteral(" OR (") + tied + u')';
+        }
+        // Nothing can follow a row whose every term is at its end.
+        return cond.isEmpty() ? QStringLiteral("1 = 0") : cond;
+    }
+
+    QString order() const {
+        QStringList out;
+        for (qsizetype i = 0; i < terms.size(); ++i) {
+            const Term& t = terms[i];
+            QString s = QStringLiteral("dsb.") + quotedName(names[i]) + t.collate;
+            if (t.desc)
+                s += QStringLiteral(" DESC");
+            if (t.nulls)
+                s += t.nulls == 1 ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+            out << s;
+        }
+        return out.join(QStringLiteral(", "));
+    }
+};
+
+QList<QVariantList> DataSet::readRows(QSqlQuery& q, QStringList* cols) {
     QSqlRecord rec = q.record();
     QList<int> map;
     if (fixed_) {
@@ -138,6 +344,9 @@ QList<QVariantList> DataSet::readRows(QSqlQuery& q, QStringList* cols) const {
             map << i;
         }
     }
+    // The key columns need not be among the set's fields: they are kept
+    // from the result row by row, so the last row's stay.
+    const QList<int> keys = keyset_ && keyset_->usable ? keyset_->columns : QList<int>();
     QList<QVariantList> rows;
     while (q.next()) {
         QVariantList r;
@@ -145,16 +354,34 @@ QList<QVariantList> DataSet::readRows(QSqlQuery& q, QStringList* cols) const {
         for (int i : map)
             r.append(i >= 0 ? db::columnValue(q, i) : QVariant());
         rows.append(std::move(r));
+        if (!keys.isEmpty()) {
+            keyset_->last.resize(keys.size());
+            for (qsizetype k = 0; k < keys.size(); ++k)
+                keyset_->last[k] = db::columnValue(q, keys[k]);
+        }
     }
     return rows;
 }
 
-QList<QVariantList> DataSet::readBatch(int offset, int count, QStringList* cols) {
+QList<QVariantList> DataSet::readBatch(int count, QStringList* cols, bool first) {
     Params p = params_;
     p.insert(QStringLiteral("dsb_n"), count);
-    p.insert(QStringLiteral("dsb_o"), offset);
+    if (!first && keyset_ && keyset_->usable && !keyset_->last.isEmpty()) {
+        const QString after = keyset_->after(database().engine(), p);
+        QSqlQuery q = database().exec(
+            QStringLiteral("SELECT * FROM (") + baseSql() + QStringLiteral(") dsb WHERE ") + after +
+                QStringLiteral(" ORDER BY ") + keyset_->order() + QStringLiteral(" LIMIT :dsb_n"),
+            p);
+        return readRows(q, cols);
+    }
+    p.insert(QStringLiteral("dsb_o"), first ? 0 : fetched_);
     QSqlQuery q = database().exec(
         baseSql() + " ORDER BY " + batchOrder() + QStringLiteral(" LIMIT :dsb_n OFFSET :dsb_o"), p);
+    if (first) {
+        if (!keyset_)
+            keyset_ = std::make_unique<Keyset>();
+        keyset_->resolve(batchOrder(), q.record());
+    }
     return readRows(q, cols);
 }
 
@@ -164,7 +391,7 @@ void DataSet::open() {
     bool more = false;
     try {
         if (batch_ > 0 && !batchOrder().isEmpty()) {
-            rows = readBatch(0, batch_, &cols);
+            rows = readBatch(batch_, &cols, true);
             more = rows.size() == batch_;
         } else {
             QSqlQuery q = database().exec(sql_, params_);
@@ -200,7 +427,7 @@ void DataSet::fetchAll() {
 }
 
 void DataSet::readOn(int n) {
-    QList<QVariantList> rows = readBatch(fetched_, n, nullptr);
+    QList<QVariantList> rows = readBatch(n, nullptr, false);
     more_ = rows.size() == n;
     fetched_ += int(rows.size());
     if (!rows.isEmpty()) {

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 #include "common/db/db.h"
 
@@ -89,8 +90,12 @@ public:
     // all rows read before it, up to a bound), as a grid scrolled to its end
     // asks; fetchAll() reads the rest in one statement. The rows
     // come in the SQL's own final ORDER BY followed by `uniqueTail` (columns
-    // of the result, from code): together they must order every row apart,
-    // so that one batch ends where the next begins. 0 reads whole again.
+    // of the result, from code): together they must order every row apart.
+    // A further batch reads the rows after the last row read, by its values
+    // in those columns, so rows another workstation adds or deletes meanwhile
+    // move no row in or out twice; that needs each term to be a column of the
+    // result (its name, a table's prefix allowed, or its position), else the
+    // batch is read by position. 0 reads whole again.
     void setBatches(int size, const QString& uniqueTail = {});
     bool inBatches() const { return batch_ > 0; }
     bool canFetchMore() const { return open_ && more_; }
@@ -166,8 +171,10 @@ private:
     Params keyOf(int row) const;
     QString keyWhere() const;
     // Reads the rows of q in the set's columns.
-    QList<QVariantList> readRows(QSqlQuery& q, QStringList* cols) const;
-    QList<QVariantList> readBatch(int offset, int count, QStringList* cols);
+    QList<QVariantList> readRows(QSqlQuery& q, QStringList* cols);
+    // The first batch, or the next one: after the last row read (see
+    // Keyset in dataset.cpp), else by position.
+    QList<QVariantList> readBatch(int count, QStringList* cols, bool first);
     // Reads up to n further rows of the result and appends them.
     void readOn(int n);
     // Runs a further read; a failure goes to the error reporter and closes the set.
@@ -196,6 +203,8 @@ private:
     int fetched_ = 0;   // rows of the result read so far (the next offset)
     bool more_ = false; // the last batch was full: more may follow
     int total_ = -1;    // the whole result's count while more_, -1 until counted
+    struct Keyset;
+    std::unique_ptr<Keyset> keyset_; // the batch order's columns and the last row's values
 };
 
 // The grid side of a data set: columns are its fields (hidden ones left out),

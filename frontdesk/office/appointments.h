@@ -21,9 +21,11 @@ inline constexpr const char* kAppointmentsByMemberSql =
 inline constexpr const char* kAppointmentSql = "select * from tbl_bespeak where lsid = :lsid";
 // Every appointment, those waiting whose time has come (:now
 // 'yyyy-MM-dd hh:mm:ss') first, earliest first: the list the alarm opens on.
+// The order is of the list's own columns (dueorder among them), so that the
+// list can read its next batch after the last row it read.
 inline constexpr const char* kAppointmentsDueFirstSql =
-    "select * from tbl_bespeak order by case when zt = '等待' and exectime <= :now then 0 "
-    "else 1 end, exectime, lsid";
+    "select *, case when zt = '等待' and exectime <= :now then 0 else 1 end AS dueorder "
+    "from tbl_bespeak order by dueorder, exectime, lsid";
 
 // The fields of the appointment window, as typed.
 struct AppointmentForm {

@@ -50,8 +50,8 @@ QString listSql(const QDate& from, const QDate& to, const Employee& e, db::Param
     QString sql = QStringLiteral(
         "SELECT a.saleid, a.memno, a.memname, a.saledate, a.operno, a.opername, a.salemeno, "
         "b.lcid, b.prokind, b.proid, b.proname, b.salemoney, b.salenum, b.cardid, b.cardname, "
-        "b.kwdiscount, b.ynsub, b.ynpoint, b.mrsno, b.mrsname, c.mrstc, b.zlno, b.zlname, c.zltc "
-        "FROM tbl_salevou a JOIN tbl_salevoumx b ON b.saleid = a.saleid "
+        "b.kwdiscount, b.ynsub, b.ynpoint, b.mrsno, b.mrsname, c.mrstc, b.zlno, b.zlname, c.zltc, "
+        "b.lsid FROM tbl_salevou a JOIN tbl_salevoumx b ON b.saleid = a.saleid "
         "LEFT JOIN tbl_saleemployee c ON c.lsid = b.lsid");
     sql += countedWhere(from, to, params);
     if (!e.empno.trimmed().isEmpty() || !e.empname.trimmed().isEmpty())

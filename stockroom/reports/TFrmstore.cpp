@@ -38,9 +38,10 @@ TFrmstore::TFrmstore(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
     db::Db& db = data_.ADOConnection1();
     store_ado = new db::DataSet(db, QStringLiteral("store_ado"), this);
     store_ado->setHiddenFields({QStringLiteral("store_price")});
-    // Ten years of stock rows: the grid reads them a batch at a time, each
-    // row told apart by its goods, warehouse and dates.
-    store_ado->setBatches(200, QStringLiteral("store_date, store_yxdate"));
+    // Ten years of stock rows: the grid reads them a batch at a time, in the
+    // list's own order, which tells each row apart by its goods, warehouse
+    // and dates.
+    store_ado->setBatches(200);
 
     auto* bar = new QToolBar(this);
     tb_browse = rw::button(bar, "tb_browse", QStringLiteral(" 浏览 "));

@@ -48,7 +48,9 @@ QString whereOf(const StockConditions* c, db::Params& params) {
 BoundSql stockListQuery(const StockConditions* conditions) {
     BoundSql out;
     out.sql = "SELECT " + kStockColumns + " FROM store" + whereOf(conditions, out.params) +
-              " ORDER BY store_id, store_warehouse";
+              // By the columns the list shows, which order every stock row
+              // apart, so that a batch goes on after the last row read.
+              " ORDER BY \"货品编号\", \"仓库\", \"生产日期\", \"有效期至\"";
     return out;
 }
 

@@ -136,4 +136,29 @@ TEST_F(DataSetBatches, DeletingAndAddingKeepTheBatchesWhole) {
     EXPECT_EQ(ds().value(kRows - 1, "unitname").toString(), "a0001");
 }
 
+// Another desk deletes rows of the first screen and adds rows before it and
+// among the rows not read yet: scrolling on shows every row after the last
+// one shown, each once (the rows added before it come with the next refresh).
+TEST_F(DataSetBatches, ScrollingOnWhileAnotherDeskWritesShowsEachRowOnce) {
+    auto other = secondConnection();
+    for (int i = kRows - 9; i <= kRows; ++i) // ten rows of the first screen
+        other->exec(QStringLiteral("DELETE FROM tbl_unit WHERE unitname = :n"),
+                    {{"n", unitName(i)}});
+    for (int i = 1; i <= 20; ++i) // above everything shown
+        other->exec(QStringLiteral("INSERT INTO tbl_unit (unitname) VALUES (:n)"),
+                    {{"n", unitName(kRows + i)}});
+    for (const char* n : {"u0300a", "u0002a"}) // among the rows not read yet
+        other->exec(QStringLiteral("INSERT INTO tbl_unit (unitname) VALUES (:n)"), {{"n", n}});
+    scrollToEnd();
+    QStringList shown;
+    for (int r = 0; r < grid_.model()->rowCount(); ++r)
+        shown << grid_.model()->index(r, 0).data().toString();
+    EXPECT_EQ(shown.size(), kRows + 2);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
+    EXPECT_EQ(shown.mid(kBatch, 2),
+              QStringList({unitName(kRows - kBatch), unitName(kRows - kBatch - 1)}));
+    EXPECT_TRUE(shown.contains("u0300a"));
+    EXPECT_EQ(shown.last(), unitName(1));
+}
+
 } // namespace

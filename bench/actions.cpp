@@ -28,6 +28,13 @@
 
 namespace bench {
 
+int scrolledRows(db::DataSet& ds, const QString& sql, const db::Params& params) {
+    ds.reopen(sql, params);
+    while (ds.canFetchMore())
+        ds.fetchMore();
+    return ds.rowCount();
+}
+
 // The bare statement: prepared, bound, run and every value of every row
 // read, with nothing of the program around it.
 int bareRows(db::Db& db, const QString& sql, const QVariantList& params) {

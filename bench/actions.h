@@ -8,6 +8,10 @@
 
 #include "common/db/db.h"
 
+namespace db {
+class DataSet;
+}
+
 // The main actions of the programs as benchmark cases: each runs the action
 // the way the program does it (its rule functions, its data sets, its
 // windows) and, apart, the bare SQL the action needs, so that the ratio of
@@ -55,6 +59,10 @@ QList<Action> stockListsActions(db::Db& db, const Probe& probe, const QString& p
 // The bare statement of a case: prepared, bound (positional), run and every
 // value of every row read; the number of rows.
 int bareRows(db::Db& db, const QString& sql, const QVariantList& params = {});
+
+// A list read in batches (db::DataSet::setBatches) opened on sql and read on
+// batch after batch, as a grid scrolled to its end asks; the rows read.
+int scrolledRows(db::DataSet& ds, const QString& sql, const db::Params& params = {});
 
 // The cases of the back store's document lists, queries and stock browse.
 QList<Action> reportsActions(db::Db& db, const Probe& probe, const QString& programDir);

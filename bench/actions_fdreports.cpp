@@ -92,6 +92,19 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
                                          "WHERE v.saledate >= ? AND v.saledate <= ?",
                                          range);
                      }});
+        // A month's lines scrolled to their end, each batch after the last
+        // line read (a year's would take minutes of runs).
+        if (name == QStringLiteral("a month"))
+            list.append(
+                {QStringLiteral("sale detail query: a month, scrolled to the end"),
+                 [lines, detail] { return scrolledRows(*lines, detail.sql, detail.params); },
+                 [&db, range] {
+                     return bareRows(db,
+                                     "SELECT m.*, v.* FROM tbl_salevou v JOIN "
+                                     "tbl_salevoumx m ON m.saleid = v.saleid WHERE "
+                                     "v.saledate >= ? AND v.saledate <= ?",
+                                     range);
+                 }});
         // Ending on the last day a goods item was sold (data without goods
         // sales has no such case).
         const qint64 span = from.daysTo(to);

@@ -72,6 +72,16 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
                  {},
                  {},
                  {}});
+    // The same list scrolled to its end: each batch after the last row read.
+    list.append({"document list: all receipts, scrolled to the end",
+                 [manage] {
+                     const BoundSql q = headerQuery(3, nullptr);
+                     return scrolledRows(*manage, q.sql, q.params);
+                 },
+                 [&db] { return bareRows(db, "SELECT * FROM instore"); },
+                 {},
+                 {},
+                 {}});
     // A click on a header: its lines; a click on a line with the pane shown.
     list.append({"click: one document's lines",
                  [ds, receipt] {
@@ -102,6 +112,12 @@ QList<Action> reportsActions(db::Db& db, const Probe& p, const QString&) {
                      int rows = 0;
                      return stockKindTotals(db, nullptr, &rows).isEmpty() ? 0 : rows;
                  },
+                 [&db] { return bareRows(db, stockListQuery(nullptr).sql); },
+                 {},
+                 {},
+                 {}});
+    list.append({"stock browse: scrolled to the end",
+                 [stock] { return scrolledRows(*stock, stockListQuery(nullptr).sql); },
                  [&db] { return bareRows(db, stockListQuery(nullptr).sql); },
                  {},
                  {},

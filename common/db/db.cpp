@@ -418,7 +418,7 @@ void dropKeptSet(const Db* db) {
 
 // A failure inside a transaction on PostgreSQL aborts it, and a statement
 // deallocated then stays on the server until the connection closes: such a
-// statement is held until the transaction has ended (releaseRetired).
+// statement is held until the transaction has ended (transactionEnded).
 void retire(Db& db, KeptSet& set, std::shared_ptr<Kept> k) {
     if (k && db.inTransaction() && db.engine() == Engine::PostgreSQL)
         set.retired.append(std::move(k));

@@ -523,7 +523,7 @@ std::shared_ptr<Kept> runKept(Db& db, const QString& sql, const Params& params,
         if (!db.inTransaction() && !again)
             return runKept(db, sql, params, fail, true);
         const DbError error = fail(e);
-        throw DbError(error.message(), error.sql(), DbError::Kind::Deadlock);
+        throw DbError(error.message(), error.sql(), DbError::Kind::StalePlan);
     }
     return k;
 }

@@ -22,15 +22,19 @@ namespace db {
 class DbError : public std::runtime_error {
 public:
     // What went wrong, from the engine's native code: a unit of work retries
-    // Busy and Deadlock, a window shows its own message for Duplicate and the
-    // database's reason for the rest.
-    enum class Kind { Other, Duplicate, Busy, Deadlock, ConnectionLost };
+    // Busy, Deadlock and StalePlan (a kept statement that another
+    // connection's schema change made stale inside a transaction; the
+    // connection has forgotten its kept statements), a window shows its own
+    // message for Duplicate and the database's reason for the rest.
+    enum class Kind { Other, Duplicate, Busy, Deadlock, StalePlan, ConnectionLost };
 
     explicit DbError(const QString& message, const QString& sql = {}, Kind kind = Kind::Other);
     QString message() const { return message_; }
     QString sql() const { return sql_; }
     Kind kind() const { return kind_; }
-    bool retryable() const { return kind_ == Kind::Busy || kind_ == Kind::Deadlock; }
+    bool retryable() const {
+        return kind_ == Kind::Busy || kind_ == Kind::Deadlock || kind_ == Kind::StalePlan;
+    }
 
     // The kind a driver's native error code stands for: SQLite's (extended)
     // result code, PostgreSQL's SQLSTATE. An unknown or empty code is Other.

@@ -21,8 +21,7 @@ void pauseBeforeRetry(int attempt, const DbError& error);
 
 // Runs fn() inside one transaction and commits it; returns what fn returns.
 // A busy database or a deadlock (in a statement or at the commit; also a kept
-// statement that another connection's schema change made stale, which the
-// connection reports as it reports a serialization failure) rolls
+// statement that another connection's schema change made stale) rolls
 // everything back and runs fn again from the start, so fn must only read and
 // write the database and build its result afresh each time, never show
 // anything. Any other failure (a duplicate key, a lost connection, ...), and

@@ -65,8 +65,7 @@ void addListName(db::Db& db, const QString& table, const QString& column, const 
         db.insert(table, {{column, n}});
         db.releaseSavepoint(QStringLiteral("opening_list"));
     } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::Busy || e.kind() == db::DbError::Kind::Deadlock ||
-            e.kind() == db::DbError::Kind::ConnectionLost)
+        if (e.retryable() || e.kind() == db::DbError::Kind::ConnectionLost)
             throw;
         db.rollbackToSavepoint(QStringLiteral("opening_list"));
     }

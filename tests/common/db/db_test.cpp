@@ -107,6 +107,8 @@ const char* kindName(Kind k) {
         return "Busy";
     case Kind::Deadlock:
         return "Deadlock";
+    case Kind::StalePlan:
+        return "StalePlan";
     case Kind::ConnectionLost:
         return "ConnectionLost";
     }

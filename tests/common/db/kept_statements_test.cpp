@@ -140,7 +140,7 @@ TEST_F(KeptStatements, AnotherWorkstationsSchemaChangeGoesUnseen) {
     int attempts = 0, pauses = 0;
     db::setRetryPause([&](int, const db::DbError& e) {
         ++pauses;
-        EXPECT_TRUE(e.retryable()) << e.message().toStdString();
+        EXPECT_EQ(e.kind(), db::DbError::Kind::StalePlan) << e.message().toStdString();
     });
     db::unitOfWork(db(), [&] {
         ++attempts;

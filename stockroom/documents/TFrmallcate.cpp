@@ -47,7 +47,9 @@ QLineEdit* shownBox(QWidget* parent, const char* name) {
 }
 } // namespace
 
-TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
+TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data),
+      number_(data, this, 11, [this](const QString& n) { T_all_id->setText(n); }) {
     setObjectName("Frmallcate");
     setWindowTitle(QStringLiteral("货品调价"));
     resize(900, 640);
@@ -154,10 +156,8 @@ void TFrmallcate::openDocument() {
     T_WARE->addItem(QString());
     T_WARE->addItems(warehouseNames(db));
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
+    number_.show();
     try {
-        held_ = documentNumber(db, 11, held_);
-        T_all_id->setText(held_);
-        data_.curvouid = held_;
         db::Params p;
         const QString sql = adjustStockSql({}, {}, {}, &p);
         reopenKeepingRow(stock_, sql, p);
@@ -169,7 +169,7 @@ void TFrmallcate::openDocument() {
 
 void TFrmallcate::reloadLines() {
     try {
-        lines_ = adjustLines(data_.ADOConnection1(), held_);
+        lines_ = adjustLines(data_.ADOConnection1(), number_.refresh());
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
@@ -196,8 +196,8 @@ void TFrmallcate::B_adjustClick() {
     if (stock_->isEmpty() || row < 0)
         return;
     try {
-        const LineOutcome o =
-            addAdjustLine(data_.ADOConnection1(), held_, stock_->rowMap(row), t_THJE->text());
+        const LineOutcome o = addAdjustLine(data_.ADOConnection1(), number_.forLine(),
+                                            stock_->rowMap(row), t_THJE->text());
         showOutcome(o.msgkind, o.message);
         if (o.added)
             allref();
@@ -221,12 +221,12 @@ void TFrmallcate::N_delClick() {
     const int row = currentGridRow(grid_lines);
     if (lines_.isEmpty() || row < 0)
         return;
-    deletePickedLine(this, data_.ADOConnection1(), 11, held_, lines_[row]);
+    deletePickedLine(this, number_, lines_[row]);
     allref();
 }
 
 void TFrmallcate::N_clearClick() {
-    clearPickedLines(this, data_.ADOConnection1(), 11, held_);
+    clearPickedLines(this, number_);
     reloadLines();
     clearTotals();
 }
@@ -239,6 +239,12 @@ void TFrmallcate::B_saveClick() {
     reloadLines();
     if (lines_.isEmpty())
         return;
+    // The lines stand under the number the window took for them, or, left by
+    // a run that ended, under the one it shows, which is taken now.
+    if (!number_.own()) {
+        allref();
+        return;
+    }
     auto* bar = new QProgressBar(this);
     bar->setObjectName("ProgressBar1");
     bar->setMaximum(300);
@@ -246,7 +252,7 @@ void TFrmallcate::B_saveClick() {
     bottom_->addWidget(bar);
     bar->setValue(10);
     const DocumentSave out =
-        saveAdjust(data_.ADOConnection1(), held_, parseDate(t_all_date->text()),
+        saveAdjust(data_.ADOConnection1(), number_.number(), parseDate(t_all_date->text()),
                    t_all_per->currentText(), data_.curuser);
     bar->setValue(300);
     delete bar;
@@ -254,11 +260,9 @@ void TFrmallcate::B_saveClick() {
         showOutcome(out.msgkind, out.message);
         return;
     }
-    const QString saved = held_;
+    const QString saved = number_.number();
     clearform(this);
-    held_ = out.next;
-    T_all_id->setText(held_);
-    data_.curvouid = held_;
+    number_.show();
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     allref();
     // The stock below shows the sale prices as they are now.
@@ -273,7 +277,7 @@ void TFrmallcate::B_printClick() {
         return;
     }
     printDocumentForm(windowTitle(),
-                      adjustForm(held_, t_all_date->text(), lines_, t_all_kind->text(),
+                      adjustForm(number_.number(), t_all_date->text(), lines_, t_all_kind->text(),
                                  t_all_num->text(), data_.curuser, platform::clock().today()));
 }
 
@@ -282,7 +286,7 @@ void TFrmallcate::B_closeClick() {
 }
 
 void TFrmallcate::reject() {
-    if (!dropUnsavedLines(this, data_.ADOConnection1(), 11, held_))
+    if (!dropUnsavedLines(this, number_))
         return;
     lines_.clear();
     fillRowsGrid(grid_lines, kLineColumns, {});

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "stockroom/documents/document_number_ui.h"
+
 class TDataFrm;
 namespace db {
 class DataSet;
@@ -17,7 +19,8 @@ class QVBoxLayout;
 
 // The price adjustment: the user picks rows of current stock, each with a new
 // sale price; saving writes the prices into the catalogue with the header in
-// one unit of work and takes the next number.
+// one unit of work. The window shows the counter's number and takes it with
+// the first line (DocumentNumber).
 class TFrmallcate : public QDialog {
     Q_OBJECT
     TDataFrm& data_;
@@ -49,7 +52,7 @@ private:
     void allref(); // totals
     void clearTotals();
 
-    QString held_; // the number this window holds for its next document
+    stockroom::DocumentNumber number_;
     QList<QVariantMap> lines_;
     db::DataSet* stock_ = nullptr;
     QLineEdit *T_all_id, *t_all_date, *t_all_kind, *t_all_num, *t_all_je1, *t_all_je2, *t_all_ce;

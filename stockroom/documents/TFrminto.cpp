@@ -45,7 +45,9 @@ QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true) {
 }
 } // namespace
 
-TFrminto::TFrminto(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
+TFrminto::TFrminto(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data),
+      number_(data, this, 10, [this](const QString& n) { T_into_id->setText(n); }) {
     setObjectName("Frminto");
     setWindowTitle(QStringLiteral("库存调拨"));
     resize(900, 640);
@@ -159,20 +161,14 @@ void TFrminto::openDocument() {
     setComboItems(t_into_per, people);
     setComboItems(t_into_examper, people);
     t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
-    try {
-        held_ = documentNumber(db, 10, held_);
-    } catch (const db::DbError& err) {
-        ui::showDbError(err, this);
-    }
-    T_into_id->setText(held_);
-    data_.curvouid = held_;
+    number_.show();
     clearStock();
     reloadLines();
 }
 
 void TFrminto::reloadLines() {
     try {
-        lines_ = transferLines(data_.ADOConnection1(), held_);
+        lines_ = transferLines(data_.ADOConnection1(), number_.refresh());
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
@@ -233,8 +229,8 @@ void TFrminto::B_moveClick() {
         return;
     try {
         const LineOutcome o =
-            addTransferLine(data_.ADOConnection1(), held_, stock_->rowMap(row), t_into_num->text(),
-                            t_into_in->currentText(), t_into_to->currentText());
+            addTransferLine(data_.ADOConnection1(), number_.forLine(), stock_->rowMap(row),
+                            t_into_num->text(), t_into_in->currentText(), t_into_to->currentText());
         showOutcome(o.msgkind, o.message);
         if (o.added)
             intoref();
@@ -247,12 +243,12 @@ void TFrminto::N_delClick() {
     const int row = currentGridRow(grid_lines);
     if (lines_.isEmpty() || row < 0)
         return;
-    deletePickedLine(this, data_.ADOConnection1(), 10, held_, lines_[row]);
+    deletePickedLine(this, number_, lines_[row]);
     intoref();
 }
 
 void TFrminto::N_clearClick() {
-    clearPickedLines(this, data_.ADOConnection1(), 10, held_);
+    clearPickedLines(this, number_);
     reloadLines();
     clearTotals();
     // The source is open again: its rows are chosen anew.
@@ -268,14 +264,17 @@ void TFrminto::N_refClick() {
 }
 
 void TFrminto::B_saveClick() {
-    TransferHeader h{held_,
-                     t_into_in->currentText(),
-                     t_into_to->currentText(),
-                     t_into_meno->text(),
-                     t_into_per->currentText(),
-                     t_into_examper->currentText(),
-                     data_.curuser,
-                     parseDate(t_into_date->text())};
+    // The header carries the number the lines stand under: the one the window
+    // took for them, or, left by a run that ended, the one it shows. A
+    // transfer without lines takes the number shown now.
+    if (lines_.isEmpty() ? !number_.take() : !number_.own()) {
+        intoref();
+        return;
+    }
+    TransferHeader h{
+        number_.number(),    t_into_in->currentText(),      t_into_to->currentText(),
+        t_into_meno->text(), t_into_per->currentText(),     t_into_examper->currentText(),
+        data_.curuser,       parseDate(t_into_date->text())};
     const DocumentSave out = saveTransfer(data_.ADOConnection1(), h);
     if (!out.saved) {
         showOutcome(out.msgkind, out.message);
@@ -283,9 +282,7 @@ void TFrminto::B_saveClick() {
     }
     const QString source = t_into_to->currentText();
     clearform(this);
-    held_ = out.next;
-    T_into_id->setText(held_);
-    data_.curvouid = held_;
+    number_.show();
     t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     intoref();
     showmsg(1, QStringLiteral("保存成功！"));
@@ -301,7 +298,7 @@ void TFrminto::B_printClick() {
         return;
     }
     printDocumentForm(windowTitle(),
-                      transferForm(held_, t_into_in->currentText().trimmed(),
+                      transferForm(number_.number(), t_into_in->currentText().trimmed(),
                                    t_into_to->currentText().trimmed(), t_into_date->text(), lines_,
                                    t_into_kind->text(), t_into_snum->text(), data_.curuser,
                                    platform::clock().today()));
@@ -312,7 +309,7 @@ void TFrminto::B_closeClick() {
 }
 
 void TFrminto::reject() {
-    if (!dropUnsavedLines(this, data_.ADOConnection1(), 10, held_))
+    if (!dropUnsavedLines(this, number_))
         return;
     lines_.clear();
     fillRowsGrid(grid_lines, kIntoLineColumns, {});

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "stockroom/documents/document_number_ui.h"
+
 class TDataFrm;
 namespace db {
 class DataSet;
@@ -14,8 +16,10 @@ class QLineEdit;
 class QTableView;
 
 // The stock transfer: the user loads the source warehouse's stock, picks rows
-// with a quantity each for the destination; the save writes the header and
-// takes the next number. While the document has lines both warehouse boxes
+// with a quantity each for the destination; the save writes the header. The
+// window shows the counter's number and takes it with the first line, or at a
+// save without lines (DocumentNumber). While the document has lines both
+// warehouse boxes
 // are locked: every line was picked from the source's stock for the
 // destination it names.
 class TFrminto : public QDialog {
@@ -54,7 +58,7 @@ private:
     void loadStock(const QString& source, const QString& id, const QString& code);
     void lockWarehouses();
 
-    QString held_;
+    stockroom::DocumentNumber number_;
     QList<QVariantMap> lines_;
     db::DataSet* stock_ = nullptr;
     QLineEdit *T_into_id, *t_into_date, *t_into_kind, *t_into_snum, *t_into_je, *t_into_meno;

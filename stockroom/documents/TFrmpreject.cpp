@@ -115,8 +115,9 @@ void TFrmpreject::showSource(const QVariantMap& h) {
     }
 }
 
-LineOutcome TFrmpreject::addLine(db::Db& db, const QVariantMap& sourceLine) {
-    return addWholesaleReturnLine(db, held(), sourceLine, ttt->text(), tttt->text());
+LineOutcome TFrmpreject::addLine(db::Db& db, const LineNumber& number,
+                                 const QVariantMap& sourceLine) {
+    return addWholesaleReturnLine(db, number, sourceLine, ttt->text(), tttt->text());
 }
 
 void TFrmpreject::showTotals(const ReturnTotals& t) {

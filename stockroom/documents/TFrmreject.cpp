@@ -99,8 +99,9 @@ void TFrmreject::showSource(const QVariantMap& h) {
     }
 }
 
-LineOutcome TFrmreject::addLine(db::Db& db, const QVariantMap& sourceLine) {
-    return addPurchaseReturnLine(db, held(), sourceLine, ttt->text());
+LineOutcome TFrmreject::addLine(db::Db& db, const LineNumber& number,
+                                const QVariantMap& sourceLine) {
+    return addPurchaseReturnLine(db, number, sourceLine, ttt->text());
 }
 
 void TFrmreject::showTotals(const ReturnTotals& t) {

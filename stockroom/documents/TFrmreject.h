@@ -16,7 +16,8 @@ public:
 protected:
     stockroom::ReturnSource lookup(db::Db& db, const QString& number) override;
     void showSource(const QVariantMap& header) override;
-    stockroom::LineOutcome addLine(db::Db& db, const QVariantMap& sourceLine) override;
+    stockroom::LineOutcome addLine(db::Db& db, const stockroom::LineNumber& number,
+                                   const QVariantMap& sourceLine) override;
     void showTotals(const stockroom::ReturnTotals& t) override;
     void clearTotals() override;
     stockroom::DocumentSave save(db::Db& db) override;

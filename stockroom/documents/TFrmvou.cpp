@@ -279,7 +279,7 @@ QFrame* TFrmvou::panelOf(int kind) const {
 TFrmStoreInf* TFrmvou::picker() {
     if (!picker_) {
         picker_ = new TFrmStoreInf(data_, this);
-        picker_->setBeforePick([this] { return reserveNumber(); });
+        picker_->setBeforePick([this] { return number().take(); });
         connect(picker_, &TFrmStoreInf::linePicked, this, &TFrmvou::B_refClick);
     }
     return picker_;
@@ -333,7 +333,7 @@ void TFrmvou::openDocument() {
     it->frame->raise();
     setWindowTitle(kShowmsgTitle + QStringLiteral("-【") + k->caption + QStringLiteral("】"));
     amountCaption_->setText(k->amountLabel + QStringLiteral("："));
-    showNumber();
+    number().show();
     try {
         refillLists(kind_);
     } catch (const db::DbError& err) {
@@ -342,47 +342,20 @@ void TFrmvou::openDocument() {
     reloadLines();
 }
 
-void TFrmvou::showNumber() {
-    QString& held = reserved_[counterKind(kind_)];
-    QString shown;
-    try {
-        // A number is taken from the counter when the document's first line
-        // is written, not when the window opens: opening and closing the
-        // window spends none.
-        shown = shownDocumentNumber(data_.ADOConnection1(), kind_, held);
-    } catch (const db::DbError& err) {
-        shown = QStringLiteral("0");
-        ui::showDbError(err, this);
-    }
-    if (shown != held)
-        held.clear();
-    if (QLabel* l = panels_.value(kind_).number)
-        l->setText(shown);
-    data_.curvouid = shown;
-}
-
-bool TFrmvou::reserveNumber() {
-    QString& held = reserved_[counterKind(kind_)];
-    if (!held.isEmpty() && held == data_.curvouid)
-        return true;
-    try {
-        // Reserved when taken, so that no other workstation writes its lines
-        // under it; a document given up keeps it for the next one.
-        held = documentNumber(data_.ADOConnection1(), kind_, QString());
-    } catch (const db::DbError& err) {
-        held.clear();
-        ui::showDbError(err, this);
-        return false;
-    }
-    if (held == QStringLiteral("0")) {
-        held.clear();
-        showmsg(3, QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
-        return false;
-    }
-    if (QLabel* l = panels_.value(kind_).number)
-        l->setText(held);
-    data_.curvouid = held;
-    return true;
+DocumentNumber& TFrmvou::number() {
+    // Kinds that share a counter row (a receipt and an order's receipt)
+    // share the document in progress.
+    const QString row = counterKind(kind_);
+    auto it = numbers_.find(row);
+    if (it == numbers_.end())
+        it = numbers_
+                 .try_emplace(row, data_, this, kind_,
+                              [this](const QString& n) {
+                                  if (QLabel* l = panels_.value(kind_).number)
+                                      l->setText(n);
+                              })
+                 .first;
+    return it->second;
 }
 
 void TFrmvou::refillLists(int kind) {
@@ -453,6 +426,7 @@ void TFrmvou::reloadLines() {
         return;
     }
     data_.vousql = vougridsql(kind_);
+    number().refresh();
     try {
         db::Db& db = data_.ADOConnection1();
         if (data_.share_adomx)
@@ -530,6 +504,13 @@ void TFrmvou::onItemChanged(QStandardItem* item) {
     if (row < 0 || row >= lines_.size() || col < 0 || col >= columns_.size())
         return;
     const QString goodsId = lines_[row].value("goods_id").toString();
+    // Lines left under a number only shown take it first; those of a number
+    // another workstation took are not changed.
+    if (!number().own()) {
+        QMetaObject::invokeMethod(
+            this, [this] { reloadLines(); }, Qt::QueuedConnection);
+        return;
+    }
     try {
         updateLine(data_.ADOConnection1(), kind_, data_.curvouid, goodsId, columns_[col],
                    item->text());
@@ -609,24 +590,13 @@ void TFrmvou::B_delClick() {
     int row = grid_ok->currentIndex().row();
     if (row < 0 || row >= lines_.size())
         row = 0;
-    const QVariantMap line = lines_[row];
-    if (showmsg(4, line.value("goods_name").toString().trimmed()) == 1) {
-        try {
-            deleteLine(data_.ADOConnection1(), kind_, data_.curvouid,
-                       line.value("goods_id").toString());
-        } catch (const db::DbError& e) {
-            ui::showDbError(e, this);
-        }
-    }
+    deletePickedLine(this, number(), lines_[row]);
     reloadLines();
 }
 
 void TFrmvou::B_clearClick() {
-    try {
-        clearLines(data_.ADOConnection1(), kind_, data_.curvouid);
-    } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
-    }
+    if (!lines_.isEmpty())
+        clearPickedLines(this, number());
     reloadLines();
     L_KIND->clear();
     L_NUM->clear();
@@ -654,7 +624,7 @@ void TFrmvou::tttClick() {
         if (!copiedOrder_.isEmpty())
             clearLines(db, kind_, data_.curvouid);
         copiedOrder_.clear();
-        if (!reserveNumber())
+        if (!number().take())
             return;
         copyPurchaseOrder(db, order, data_.curvouid, platform::clock().today());
         copiedOrder_ = order;
@@ -706,14 +676,12 @@ void TFrmvou::B_saveClick() {
         return;
     reloadLines(); // stores the cell still being edited first
     // The lines stand under a number the window took for them; should they
-    // stand under one only shown, it is taken now, so that the counter moves
-    // past the number the header will carry.
-    if (!lines_.isEmpty()) {
-        const QString shown = data_.curvouid;
-        if (!reserveNumber())
+    // stand under one only shown (left by a run that ended), it is taken now,
+    // so that the counter moves past the number the header will carry.
+    if (!lines_.isEmpty() && !number().own()) {
+        reloadLines();
+        if (!number().taken())
             return;
-        if (data_.curvouid != shown)
-            reloadLines();
     }
     const CheckResult check = checkLines(kind_, lines_);
     for (const CheckIssue& i : check.issues)
@@ -751,7 +719,7 @@ void TFrmvou::B_saveClick() {
     }
     // The window goes on with the kind's next document.
     copiedOrder_.clear();
-    showNumber();
+    number().show();
     clearform(this);
     reloadLines();
     // A receipt says that the goods are in stock now.
@@ -787,7 +755,8 @@ bool TFrmvou::confirmClose() {
     if (a != ui::Answer::Ok)
         return false;
     try {
-        clearLines(data_.ADOConnection1(), kind_, data_.curvouid);
+        if (number().own())
+            clearLines(data_.ADOConnection1(), kind_, data_.curvouid);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }

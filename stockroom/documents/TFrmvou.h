@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <map>
+
 #include "common/db/db.h"
+#include "stockroom/documents/document_number_ui.h"
 
 class TDataFrm;
 class QComboBox;
@@ -27,11 +30,12 @@ struct DocumentKind;
 
 // The entry window of the stock documents of kinds 1, 3, 4, 5, 7, 8, 9, 12
 // and 13, laid out from the table of document kinds. It shows the panel of
-// DataFrm->curkind each time it is shown, with the number it reserved for
-// the kind's next document (kept from one showing to the next until a
-// document is saved under it), writes each line to new_goods as it is
-// picked, checks the header and then saves it (with the pre-sale records of
-// kind 8) in one unit of work.
+// DataFrm->curkind each time it is shown, with the number of the kind's
+// next document: the counter's, taken with the document's first line and
+// kept from one showing to the next until a document is saved under it
+// (DocumentNumber). It writes each line to new_goods as it is picked, checks
+// the header and then saves it (with the pre-sale records of kind 8) in one
+// unit of work.
 class TFrmvou : public QDialog {
     Q_OBJECT
     TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
@@ -94,18 +98,13 @@ private:
     QDate dateOf(const QString& name) const;
     // The header of the shown document as its fields hold it.
     stockroom::DocumentHeader readHeader() const;
-    // Shows the number of the kind's next document: the one the window
-    // reserved while it is still free, else the one the counter holds.
-    void showNumber();
-    // Reserves the shown document's number before its first line is written
-    // (another workstation may have taken the one shown: the window then
-    // shows the one it got). False, with the reason shown, when there is none.
-    bool reserveNumber();
+    // The number of the shown kind's document in progress.
+    stockroom::DocumentNumber& number();
 
     int kind_ = 0;
     QHash<int, Panel> panels_;
-    // The number reserved for the document in progress, by counter row.
-    QHash<QString, QString> reserved_;
+    // The number of the document in progress, by counter row.
+    std::map<QString, stockroom::DocumentNumber> numbers_;
     QHash<QFrame*, int> nextCell_;
     QLabel* amountCaption_ = nullptr;
     QLineEdit* L_KIND = nullptr;

@@ -39,34 +39,28 @@ bool hasGoods(db::Db& db, int kind, const QString& number, const QString& goodsI
 }
 
 // A line of the document from a stock row: names, cost and batch of the row.
-Tgoods lineFromStock(int kind, const QString& number, const QVariantMap& r) {
-    Tgoods g = lineFromRow(kind, number, r, QStringLiteral("store_"));
+Tgoods lineFromStock(int kind, const QVariantMap& r) {
+    Tgoods g = lineFromRow(kind, QString(), r, QStringLiteral("store_"));
     g.goods_date = parseDate(text(r, "store_date"));
     g.goods_yxdate = parseDate(text(r, "store_yxdate"));
     return g;
 }
 
 // The header save shared by both documents: the check, then the unit with
-// the extra writes and the next number of the kind.
-DocumentSave saveWithNext(db::Db& db, const DocumentHeader& header,
-                          const std::function<void()>& extra) {
-    DocumentSave out;
+// the extra writes. The number was taken with the document's first line (or
+// by the window before the save): the save takes none.
+DocumentSave saveHeader(db::Db& db, const DocumentHeader& header,
+                        const std::function<void()>& extra) {
     const QString check = validateHeader(header);
     if (!check.isEmpty())
-        return {false, 3, check, {}};
-    QString next;
+        return {false, 3, check};
     const SaveOutcome s = saveDocument(db, header, [&] {
         if (extra)
             extra();
-        next = takevouid(db, header.kind);
-        if (next == QLatin1String("0"))
-            throw db::DbError(QStringLiteral("单据编号无法生成，请在【单据编号】中设置！"));
     });
     if (!s.saved)
-        return {false, 3, notSavedMessage(s.error), {}};
-    out.saved = true;
-    out.next = next;
-    return out;
+        return {false, 3, notSavedMessage(s.error)};
+    return {true, 0, {}};
 }
 
 } // namespace
@@ -99,7 +93,11 @@ Money moneyValue(const QVariant& v) {
     return ok ? m : Money();
 }
 
-LineOutcome writeDocumentLine(db::Db& db, int kind, Tgoods& g, const QString& duplicate) {
+LineOutcome writeDocumentLine(db::Db& db, int kind, const LineNumber& number, Tgoods& g,
+                              const QString& duplicate) {
+    g.voucher_id = number.get();
+    if (g.voucher_id.isEmpty())
+        return {false, 0, {}};
     if (hasGoods(db, kind, g.voucher_id, g.goods_id))
         return {false, 2, duplicate};
     if (g.save(db) != QLatin1String("1")) {
@@ -153,19 +151,20 @@ QList<QVariantMap> adjustLines(db::Db& db, const QString& number) {
         {{"vid", number}});
 }
 
-LineOutcome addAdjustLine(db::Db& db, const QString& number, const QVariantMap& storeRow,
+LineOutcome addAdjustLine(db::Db& db, const LineNumber& number, const QVariantMap& storeRow,
                           const QString& newPrice) {
     bool ok = false;
     const Money price = Money::fromString(newPrice.trimmed(), &ok);
     // A price of 0 gives the goods away; below 0 the till would pay out.
     if (!ok || price < Money())
         return {false, 2, QStringLiteral("对不起，[调后价格]非法！")};
-    Tgoods g = lineFromStock(11, number, storeRow);
+    Tgoods g = lineFromStock(11, storeRow);
     g.goods_num = valueText(storeRow.value("store_num"));
     g.goods_sale = price.toString(4);
     g.goods_share = valueText(storeRow.value("store_sale"));
     g.warehouse = text(storeRow, "store_warehouse");
-    return writeDocumentLine(db, 11, g, QStringLiteral("此货品已经在调价明细中，不能重复添加！"));
+    return writeDocumentLine(db, 11, number, g,
+                             QStringLiteral("此货品已经在调价明细中，不能重复添加！"));
 }
 
 AdjustTotals adjustTotals(const QList<QVariantMap>& lines) {
@@ -186,7 +185,7 @@ DocumentSave saveAdjust(db::Db& db, const QString& number, const QDate& date,
         return {};
     DocumentHeader h{
         11, number, {{"adjust_date", date}, {"adjust_examper", approver}}, operatorName};
-    return saveWithNext(db, h, [&] {
+    return saveHeader(db, h, [&] {
         // The new prices reach the catalogue with the header, never before.
         const auto lines = db.select(QStringLiteral("SELECT goods_id, goods_sale FROM new_goods "
                                                     "WHERE voucher_kind = '11' AND voucher_id = "
@@ -238,7 +237,7 @@ QList<QVariantMap> transferLines(db::Db& db, const QString& number) {
         {{"vid", number}});
 }
 
-LineOutcome addTransferLine(db::Db& db, const QString& number, const QVariantMap& storeRow,
+LineOutcome addTransferLine(db::Db& db, const LineNumber& number, const QVariantMap& storeRow,
                             const QString& quantity, const QString& destination,
                             const QString& source) {
     bool ok = false;
@@ -257,11 +256,12 @@ LineOutcome addTransferLine(db::Db& db, const QString& number, const QVariantMap
         return {false, 1, QStringLiteral("对不起，此货品不在[调出仓库]中，请重新选择！")};
     if (to == from)
         return {false, 1, QStringLiteral("对不起，[调入仓库]与[调出仓库]不能相同！")};
-    Tgoods g = lineFromStock(10, number, storeRow);
+    Tgoods g = lineFromStock(10, storeRow);
     g.goods_num = q.toString(4);
     g.goods_sale = valueText(storeRow.value("store_sale"));
     g.warehouse = to;
-    return writeDocumentLine(db, 10, g, QStringLiteral("此货品已经在调拨明细中，不能重复添加！"));
+    return writeDocumentLine(db, 10, number, g,
+                             QStringLiteral("此货品已经在调拨明细中，不能重复添加！"));
 }
 
 TransferTotals transferTotals(const QList<QVariantMap>& lines) {
@@ -278,7 +278,7 @@ TransferTotals transferTotals(const QList<QVariantMap>& lines) {
 DocumentSave saveTransfer(db::Db& db, const TransferHeader& h) {
     const QString to = h.destination.trimmed(), from = h.source.trimmed();
     if (!to.isEmpty() && to == from)
-        return {false, 1, QStringLiteral("对不起，[调入仓库]与[调出仓库]不能相同！"), {}};
+        return {false, 1, QStringLiteral("对不起，[调入仓库]与[调出仓库]不能相同！")};
     DocumentHeader header{10,
                           h.number,
                           {{"allcate_instr", to},
@@ -288,7 +288,7 @@ DocumentSave saveTransfer(db::Db& db, const TransferHeader& h) {
                            {"allcate_per", h.per},
                            {"allcate_examper", h.examper}},
                           h.operatorName};
-    return saveWithNext(db, header, {});
+    return saveHeader(db, header, {});
 }
 
 } // namespace stockroom

@@ -6,13 +6,16 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+
 #include "common/base/money.h"
 #include "common/db/db.h"
 #include "stockroom/documents/share_class.h"
 
 // Both documents pick their lines from current stock (the view store) and
-// write each line the moment it is picked; their save writes the header,
-// what belongs to it and the number of the next document in one unit of work.
+// write each line the moment it is picked; their save writes the header and
+// what belongs to it in one unit of work.
 namespace stockroom {
 
 // What picking a line came to: added, or the message to show (msgkind of
@@ -23,13 +26,27 @@ struct LineOutcome {
     QString message;
 };
 
-// What a save came to: saved (with the number of the next document where the
-// window takes one), or the message to show.
+// What a save came to: saved, or the message to show.
 struct DocumentSave {
     bool saved = false;
     int msgkind = 0;
     QString message;
-    QString next;
+};
+
+// The number a picked line is written under: the document's, or one given
+// only once the line has passed its checks (an entry window takes its
+// document's number then, so that a refused line spends none). An empty
+// number writes nothing; whoever gave it has said why.
+class LineNumber {
+public:
+    LineNumber(const QString& number) : fixed_(number) {}
+    LineNumber(const char* number) : fixed_(QString::fromUtf8(number)) {}
+    explicit LineNumber(std::function<QString()> given) : given_(std::move(given)) {}
+    QString get() const { return given_ ? given_() : fixed_; }
+
+private:
+    QString fixed_;
+    std::function<QString()> given_;
 };
 
 // The message of a save the database refused.
@@ -52,7 +69,7 @@ QList<QVariantMap> adjustStock(db::Db& db, const QString& code, const QString& n
 // je2 (before) and ce (after minus before).
 QList<QVariantMap> adjustLines(db::Db& db, const QString& number);
 // Adds the stock row as a line priced newPrice (0 or more).
-LineOutcome addAdjustLine(db::Db& db, const QString& number, const QVariantMap& storeRow,
+LineOutcome addAdjustLine(db::Db& db, const LineNumber& number, const QVariantMap& storeRow,
                           const QString& newPrice);
 
 struct AdjustTotals {
@@ -62,9 +79,9 @@ struct AdjustTotals {
 };
 AdjustTotals adjustTotals(const QList<QVariantMap>& lines);
 
-// Saves the adjustment: the new prices into tbl_goods, the header, its
-// person row and the next number, all or nothing. A document without lines
-// is not saved (no message).
+// Saves the adjustment: the new prices into tbl_goods, the header and its
+// person row, all or nothing. A document without lines is not saved (no
+// message).
 DocumentSave saveAdjust(db::Db& db, const QString& number, const QDate& date,
                         const QString& approver, const QString& operatorName);
 
@@ -80,7 +97,7 @@ QList<QVariantMap> transferStock(db::Db& db, const QString& source, const QStrin
                                  const QString& codePrefix);
 QList<QVariantMap> transferLines(db::Db& db, const QString& number);
 // Adds the stock row as a line moving `quantity` from source to destination.
-LineOutcome addTransferLine(db::Db& db, const QString& number, const QVariantMap& storeRow,
+LineOutcome addTransferLine(db::Db& db, const LineNumber& number, const QVariantMap& storeRow,
                             const QString& quantity, const QString& destination,
                             const QString& source);
 
@@ -94,7 +111,7 @@ struct TransferHeader {
     QString number, destination, source, remark, per, examper, operatorName;
     QDate date;
 };
-// Saves the transfer header with its person row and takes the next number.
+// Saves the transfer header with its person row.
 DocumentSave saveTransfer(db::Db& db, const TransferHeader& h);
 
 // The numeric text of a value: shortest decimal form, empty for null.
@@ -107,8 +124,9 @@ QString rowText(const QVariantMap& row, const char* column);
 // are named prefix + "id", "code", "name", "kind", "brand", "unit", "stand",
 // "price" and "place" ("store_" for stock rows, "goods_" for lines).
 Tgoods lineFromRow(int kind, const QString& number, const QVariantMap& row, const QString& prefix);
-// Writes one picked line unless the document holds its goods already
-// (then the warning `duplicate`).
-LineOutcome writeDocumentLine(db::Db& db, int kind, Tgoods& g, const QString& duplicate);
+// Writes one picked line under `number` unless the document holds its goods
+// already (then the warning `duplicate`).
+LineOutcome writeDocumentLine(db::Db& db, int kind, const LineNumber& number, Tgoods& g,
+                              const QString& duplicate);
 
 } // namespace stockroom

@@ -224,19 +224,19 @@ QList<QVariantMap> returnLines(db::Db& db, int kind, const QString& number) {
                      {{"k", QString::number(kind)}, {"vid", number}});
 }
 
-LineOutcome addPurchaseReturnLine(db::Db& db, const QString& number, const QVariantMap& orderLine,
-                                  const QString& quantity) {
+LineOutcome addPurchaseReturnLine(db::Db& db, const LineNumber& number,
+                                  const QVariantMap& orderLine, const QString& quantity) {
     bool ok = false;
     const Money q = Money::fromString(quantity.trimmed(), &ok);
     if (!ok || q <= Money())
         return {false, 2, QStringLiteral("对不起，[退货数量]非法！")};
     if (q > moneyValue(orderLine.value("goods_num")))
         return {false, 1, QStringLiteral("[退货数量]不能大于[采购数量]！")};
-    Tgoods g = returnLine(2, orderLine, number, q, {});
-    return writeDocumentLine(db, 2, g, kDuplicate);
+    Tgoods g = returnLine(2, orderLine, QString(), q, {});
+    return writeDocumentLine(db, 2, number, g, kDuplicate);
 }
 
-LineOutcome addWholesaleReturnLine(db::Db& db, const QString& number,
+LineOutcome addWholesaleReturnLine(db::Db& db, const LineNumber& number,
                                    const QVariantMap& wholesaleLine, const QString& quantity,
                                    const QString& price) {
     bool okq = false, okp = false;
@@ -246,8 +246,8 @@ LineOutcome addWholesaleReturnLine(db::Db& db, const QString& number,
         return {false, 2, QStringLiteral("退货数量 或 退货价格 非法！")};
     if (q > moneyValue(wholesaleLine.value("goods_num")))
         return {false, 1, QStringLiteral("退货数量 不能大于批发数量！")};
-    Tgoods g = returnLine(6, wholesaleLine, number, q, p.toString(4));
-    return writeDocumentLine(db, 6, g, kDuplicate);
+    Tgoods g = returnLine(6, wholesaleLine, QString(), q, p.toString(4));
+    return writeDocumentLine(db, 6, number, g, kDuplicate);
 }
 
 void returnWholeSource(db::Db& db, int kind, const QString& number,
@@ -283,7 +283,7 @@ saveReturn(db::Db& db, const DocumentHeader& header, const SourceKind& s, const 
            const std::function<void(const QVariantMap&, const QVariantMap&)>& reissue) {
     const QString check = validateHeader(header);
     if (!check.isEmpty())
-        return {false, 3, check, {}};
+        return {false, 3, check};
     const SaveOutcome out = saveDocument(db, header, [&] {
         const QVariantMap head = writeRemainder(db, s, header.kind, source, header.number);
         // The re-issue moves no stock: an order never does, and a re-issued
@@ -291,18 +291,18 @@ saveReturn(db::Db& db, const DocumentHeader& header, const SourceKind& s, const 
         reissue(head, sourceHeader(db, s, source));
     });
     if (!out.saved)
-        return {false, 3, notSavedMessage(out.error), {}};
-    return {true, 1, QStringLiteral("退货完成！"), {}};
+        return {false, 3, notSavedMessage(out.error)};
+    return {true, 1, QStringLiteral("退货完成！")};
 }
 
 } // namespace
 
 DocumentSave savePurchaseReturn(db::Db& db, const PurchaseReturn& r) {
     if (r.invoice.trimmed().isEmpty())
-        return {false, 1, QStringLiteral("对不起，发票号不能为空！"), {}};
+        return {false, 1, QStringLiteral("对不起，发票号不能为空！")};
     const QDate date = parseDate(r.dateText);
     if (!date.isValid())
-        return {false, 2, QStringLiteral("对不起，退货日期非法！"), {}};
+        return {false, 2, QStringLiteral("对不起，退货日期非法！")};
     const QString order = r.order.trimmed();
     if (!documentHasLines(db, 2, r.number))
         return {};
@@ -335,27 +335,25 @@ DocumentSave saveWholesaleReturn(db::Db& db, const WholesaleReturn& r) {
     for (const auto& [value, name] :
          {std::pair{r.invoice, "发票号"}, {r.wholesale, "批发单号"}, {r.refund, "实收金额"}})
         if (value.trimmed().isEmpty())
-            return {false,
-                    3,
+            return {false, 3,
                     QStringLiteral("对不起，【") + QString::fromUtf8(name) +
-                        QStringLiteral("】不能为空！"),
-                    {}};
+                        QStringLiteral("】不能为空！")};
     // A refund below 0 would have the customer pay for returning goods.
     bool refundRead = false;
     const Money refund = Money::fromString(r.refund.trimmed(), &refundRead);
     if (!refundRead || refund < Money())
-        return {false, 2, QStringLiteral("对不起，【实收金额】非法！"), {}};
+        return {false, 2, QStringLiteral("对不起，【实收金额】非法！")};
     const QDate date = parseDate(r.dateText);
     if (!date.isValid())
-        return {false, 2, QStringLiteral("对不起，退货日期非法！"), {}};
+        return {false, 2, QStringLiteral("对不起，退货日期非法！")};
     if (!documentHasLines(db, 6, r.number))
         return {};
     // The re-issued wholesale needs what its own entry needs.
     const QVariantMap src = sourceHeader(db, kWholesale, wholesale);
     if (rowText(src, "wholesale_invoice").isEmpty())
-        return {false, 3, QStringLiteral("对不起，【发票号】不能为空！"), {}};
+        return {false, 3, QStringLiteral("对不起，【发票号】不能为空！")};
     if (rowText(src, "wholesale_smoney").isEmpty())
-        return {false, 3, QStringLiteral("对不起，【实收金额】不能为空！"), {}};
+        return {false, 3, QStringLiteral("对不起，【实收金额】不能为空！")};
     DocumentHeader h{6,
                      r.number,
                      {{"preject_invoice", r.invoice},

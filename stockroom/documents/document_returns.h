@@ -43,9 +43,9 @@ QList<QVariantMap> returnLines(db::Db& db, int kind, const QString& number);
 
 // Adds a return line for the source line. Kind 2 takes the quantity only;
 // kind 6 also the return price.
-LineOutcome addPurchaseReturnLine(db::Db& db, const QString& number, const QVariantMap& orderLine,
-                                  const QString& quantity);
-LineOutcome addWholesaleReturnLine(db::Db& db, const QString& number,
+LineOutcome addPurchaseReturnLine(db::Db& db, const LineNumber& number,
+                                  const QVariantMap& orderLine, const QString& quantity);
+LineOutcome addWholesaleReturnLine(db::Db& db, const LineNumber& number,
                                    const QVariantMap& wholesaleLine, const QString& quantity,
                                    const QString& price);
 // Replaces the lines of the return by every source line at full quantity

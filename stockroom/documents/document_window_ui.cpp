@@ -23,6 +23,7 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "stockroom/documents/adjust_transfer.h"
+#include "stockroom/documents/document_number_ui.h"
 #include "stockroom/documents/document_print.h"
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/documents/stock_documents.h"
@@ -280,34 +281,40 @@ bool confirmDropUnsaved(QWidget* parent) {
                                   ui::Buttons::OkCancel, parent) == ui::Answer::Ok;
 }
 
-bool dropUnsavedLines(QWidget* parent, db::Db& db, int kind, const QString& number) {
+bool dropUnsavedLines(QWidget* parent, DocumentNumber& number) {
+    if (number.number().isEmpty())
+        return true; // no document begun
+    db::Db& db = number.db();
     try {
-        if (number.isEmpty() || !documentHasLines(db, kind, number) ||
-            documentExists(db, kind, number))
+        const QString n = number.refresh();
+        if (n.isEmpty() || !documentHasLines(db, number.kind(), n) ||
+            documentExists(db, number.kind(), n))
             return true;
         if (!confirmDropUnsaved(parent))
             return false;
-        clearLines(db, kind, number);
+        if (number.own())
+            clearLines(db, number.kind(), number.number());
     } catch (const db::DbError& err) {
         ui::showDbError(err, parent);
     }
     return true;
 }
 
-void deletePickedLine(QWidget* parent, db::Db& db, int kind, const QString& number,
-                      const QVariantMap& line) {
-    if (showmsg(4, line.value("goods_name").toString().trimmed()) != 1)
+void deletePickedLine(QWidget* parent, DocumentNumber& number, const QVariantMap& line) {
+    if (showmsg(4, line.value("goods_name").toString().trimmed()) != 1 || !number.own())
         return;
     try {
-        deleteLine(db, kind, number, line.value("goods_id").toString());
+        deleteLine(number.db(), number.kind(), number.number(), line.value("goods_id").toString());
     } catch (const db::DbError& err) {
         ui::showDbError(err, parent);
     }
 }
 
-void clearPickedLines(QWidget* parent, db::Db& db, int kind, const QString& number) {
+void clearPickedLines(QWidget* parent, DocumentNumber& number) {
+    if (!number.own())
+        return;
     try {
-        clearLines(db, kind, number);
+        clearLines(number.db(), number.kind(), number.number());
     } catch (const db::DbError& err) {
         ui::showDbError(err, parent);
     }

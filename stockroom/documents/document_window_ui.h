@@ -85,16 +85,18 @@ QLineEdit* makeDateBox(QWidget* parent, const QString& objectName);
 // A number box whose typed letters are turned to upper case.
 void upperCaseTyping(QLineEdit* edit);
 
+class DocumentNumber;
 // The close question of a window with unsaved lines; true on OK.
 bool confirmDropUnsaved(QWidget* parent);
-// When the document (kind, number, not saved) has lines: the close question,
+// When the document in progress (not saved) has lines: the close question,
 // and on OK its lines deleted. False when the user keeps the window open.
-bool dropUnsavedLines(QWidget* parent, db::Db& db, int kind, const QString& number);
+// The lines of a number another workstation took stay its own
+// (DocumentNumber::own).
+bool dropUnsavedLines(QWidget* parent, DocumentNumber& number);
 // 删除: the question about the line's goods, then the line deleted on Yes.
-void deletePickedLine(QWidget* parent, db::Db& db, int kind, const QString& number,
-                      const QVariantMap& line);
+void deletePickedLine(QWidget* parent, DocumentNumber& number, const QVariantMap& line);
 // 清除: every line of the unsaved document deleted, no question.
-void clearPickedLines(QWidget* parent, db::Db& db, int kind, const QString& number);
+void clearPickedLines(QWidget* parent, DocumentNumber& number);
 
 // Controls of these windows: a line edit, an editable combo box, a button
 // (with its hint).

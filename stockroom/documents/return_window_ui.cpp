@@ -28,7 +28,8 @@ const QString kNoNumber = QStringLiteral("#########");
 }
 
 ReturnWindow::ReturnWindow(TDataFrm& data, int kind, QWidget* parent)
-    : QDialog(parent), data_(data), kind_(kind) {}
+    : QDialog(parent), data_(data), kind_(kind),
+      number_(data, this, kind, [this](const QString& n) { L_number->setText(n); }) {}
 
 void ReturnWindow::build(const QList<GridColumn>& sourceColumns,
                          const QList<GridColumn>& returnColumns) {
@@ -145,13 +146,11 @@ void ReturnWindow::B_chooseClick() {
         showSource(s.header);
         source_ = s.lines;
         fillRowsGrid(grid_source, sourceColumns_, source_);
-        held_ = documentNumber(db, kind_, held_);
+        number_.show();
         // The lines picked for another source do not belong to this one.
-        if (!chosen_.isEmpty() && chosen_ != number)
-            clearLines(db, kind_, held_);
+        if (!chosen_.isEmpty() && chosen_ != number && number_.own())
+            clearLines(db, kind_, number_.number());
         chosen_ = number;
-        data_.curvouid = held_;
-        L_number->setText(held_);
         open_ = true;
         returnRef();
     } catch (const db::DbError& err) {
@@ -163,7 +162,7 @@ void ReturnWindow::returnRef() {
     if (!open_)
         return;
     try {
-        lines_ = stockroom::returnLines(data_.ADOConnection1(), kind_, held_);
+        lines_ = stockroom::returnLines(data_.ADOConnection1(), kind_, number_.refresh());
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
@@ -176,7 +175,7 @@ void ReturnWindow::B_returnClick() {
     if (!open_ || source_.isEmpty() || row < 0)
         return;
     try {
-        const LineOutcome o = addLine(data_.ADOConnection1(), source_[row]);
+        const LineOutcome o = addLine(data_.ADOConnection1(), number_.forLine(), source_[row]);
         showOutcome(o.msgkind, o.message);
         if (o.added)
             returnRef();
@@ -186,10 +185,12 @@ void ReturnWindow::B_returnClick() {
 }
 
 void ReturnWindow::B_allClick() {
-    if (!open_ || source_.isEmpty())
+    // The return's lines are replaced: under a number the window takes now
+    // unless it has one, whoever took the one it showed.
+    if (!open_ || source_.isEmpty() || !number_.take())
         return;
     try {
-        returnWholeSource(data_.ADOConnection1(), kind_, held_, source_);
+        returnWholeSource(data_.ADOConnection1(), kind_, number_.number(), source_);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
@@ -200,14 +201,14 @@ void ReturnWindow::N_delClick() {
     const int row = currentGridRow(grid_return);
     if (!open_ || lines_.isEmpty() || row < 0)
         return;
-    deletePickedLine(this, data_.ADOConnection1(), kind_, held_, lines_[row]);
+    deletePickedLine(this, number_, lines_[row]);
     returnRef();
 }
 
 void ReturnWindow::N_clearClick() {
     if (!open_)
         return;
-    clearPickedLines(this, data_.ADOConnection1(), kind_, held_);
+    clearPickedLines(this, number_);
     lines_.clear();
     fillRowsGrid(grid_return, returnColumns_, lines_);
     clearTotals();
@@ -220,6 +221,12 @@ void ReturnWindow::N_refClick() {
 void ReturnWindow::B_saveClick() {
     if (!open_)
         return;
+    // The lines stand under the number the window took for them, or, left by
+    // a run that ended, under the one it shows, which is taken now.
+    if (!lines_.isEmpty() && !number_.own()) {
+        returnRef();
+        return;
+    }
     QProgressBar* bar = nullptr;
     if (progressMax > 0) {
         bar = new QProgressBar(this);
@@ -234,7 +241,6 @@ void ReturnWindow::B_saveClick() {
     showOutcome(out.msgkind, out.message);
     if (!out.saved)
         return;
-    held_.clear();
     chosen_.clear();
     clearform(this);
     closeGrids();
@@ -243,10 +249,10 @@ void ReturnWindow::B_saveClick() {
 }
 
 bool ReturnWindow::dropUnsaved() {
-    if (!dropUnsavedLines(this, data_.ADOConnection1(), kind_, held_))
+    if (!dropUnsavedLines(this, number_))
         return false;
     // The return is given up: its number stays unused.
-    held_.clear();
+    number_.giveUp();
     chosen_.clear();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "stockroom/documents/document_number_ui.h"
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/document_window_ui.h"
 
@@ -17,17 +18,17 @@ class QVBoxLayout;
 namespace stockroom {
 
 // A return window: the user types the source's number and chooses it; the
-// return's number is taken from the counter then and kept until that return
-// is saved or given up (a given-up number leaves a gap). Choosing another
-// source deletes the lines picked for the previous one; any change of the
-// number closes both grids. The kind's window fills the areas and saves.
+// window shows the return's number then, the counter's, and takes it with the
+// return's first line (DocumentNumber); a number taken is kept until that
+// return is saved or given up (a given-up number leaves a gap). Choosing
+// another source deletes the lines picked for the previous one; any change of
+// the number closes both grids. The kind's window fills the areas and saves.
 class ReturnWindow : public QDialog {
     Q_OBJECT
 public:
     ReturnWindow(TDataFrm& data, int kind, QWidget* parent);
     const QList<QVariantMap>& sourceLines() const { return source_; }
     const QList<QVariantMap>& returnLines() const { return lines_; }
-    const QString& heldNumber() const { return held_; }
 
 public Q_SLOTS:
     void B_chooseClick(); // 选择采购单 / 选择批发单, Enter in t_id
@@ -47,7 +48,9 @@ protected:
     // What the kind's window gives.
     virtual ReturnSource lookup(db::Db& db, const QString& number) = 0;
     virtual void showSource(const QVariantMap& header) = 0;
-    virtual LineOutcome addLine(db::Db& db, const QVariantMap& sourceLine) = 0;
+    // Writes the return line under `number` (taken once the line passed its checks).
+    virtual LineOutcome addLine(db::Db& db, const LineNumber& number,
+                                const QVariantMap& sourceLine) = 0;
     virtual void showTotals(const ReturnTotals& t) = 0;
     virtual void clearTotals() = 0;
     virtual DocumentSave save(db::Db& db) = 0;
@@ -67,7 +70,7 @@ protected:
                 const QList<Labeled>& sourceFields, const QList<Labeled>& inputs,
                 const QList<Labeled>& returnFields);
     void returnRef(); // reloads the return's lines and shows the totals
-    QString held() const { return held_; }
+    QString held() const { return number_.number(); }
 
     TDataFrm& data_;
     const int kind_;
@@ -85,8 +88,8 @@ private:
     bool dropUnsaved();
 
     QList<GridColumn> sourceColumns_, returnColumns_;
-    QString held_;   // the return's number, once a source was chosen
-    QString chosen_; // the source whose lines the return holds
+    DocumentNumber number_; // the return's, shown once a source was chosen
+    QString chosen_;        // the source whose lines the return holds
     bool open_ = false;
     QList<QVariantMap> source_, lines_;
 };

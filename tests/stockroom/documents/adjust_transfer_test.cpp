@@ -92,7 +92,7 @@ TEST_F(AdjustTransferTest, AdjustLinesPricesAndTotals) {
     EXPECT_EQ(totalText(t.difference()), "3");
 }
 
-TEST_F(AdjustTransferTest, AdjustSaveWritesPricesHeaderAndNextNumber) {
+TEST_F(AdjustTransferTest, AdjustSaveWritesPricesAndHeaderUnderTheNumberTaken) {
     const QString number = takevouid(db(), 11);
     ASSERT_TRUE(addAdjustLine(db(), number, storeRow("A1"), "30").added);
     ASSERT_TRUE(addAdjustLine(db(), number, storeRow("A10"), "0").added);
@@ -113,8 +113,8 @@ TEST_F(AdjustTransferTest, AdjustSaveWritesPricesHeaderAndNextNumber) {
     }
     const DocumentSave out = saveAdjust(db(), number, QDate(2026, 5, 1), "李四", "操作员甲");
     ASSERT_TRUE(out.saved) << out.message.toStdString();
-    EXPECT_EQ(out.next, counter11);
-    EXPECT_NE(counter("11"), counter11);
+    // The number was taken with the first line: the save takes none.
+    EXPECT_EQ(counter("11"), counter11);
     EXPECT_EQ(sale("A1"), "30");
     EXPECT_EQ(sale("A10"), "0");
     const auto h = db().select("SELECT * FROM adjust WHERE adjust_id = :id", {{"id", number}});
@@ -123,7 +123,7 @@ TEST_F(AdjustTransferTest, AdjustSaveWritesPricesHeaderAndNextNumber) {
     EXPECT_EQ(h[0].value("adjust_examper").toString(), "李四");
     EXPECT_EQ(h[0].value("adjust_operator").toString(), "操作员甲");
     // The next document has no lines: saving it does nothing.
-    EXPECT_FALSE(saveAdjust(db(), out.next, QDate(2026, 5, 1), "", "操作员甲").saved);
+    EXPECT_FALSE(saveAdjust(db(), counter11, QDate(2026, 5, 1), "", "操作员甲").saved);
 }
 
 TEST_F(AdjustTransferTest, TransferQuantityChecks) {
@@ -182,7 +182,7 @@ TEST_F(AdjustTransferTest, TransferSaveMovesStock) {
     const DocumentSave out = saveTransfer(
         db(), {number, "二号仓", "主仓库", "补货", "张三", "李四", "操作员甲", QDate(2026, 5, 1)});
     ASSERT_TRUE(out.saved) << out.message.toStdString();
-    EXPECT_EQ(out.next, followingNumber(number));
+    EXPECT_EQ(counter("10"), followingNumber(number)); // no number taken besides
     EXPECT_EQ(stock("A1"), 6);
     EXPECT_EQ(stock("A1", "二号仓"), 4);
     const auto h = db().select("SELECT * FROM allcate WHERE allcate_id = :id", {{"id", number}});

@@ -1,5 +1,6 @@
-// The entry, price adjustment, transfer and picker windows reached through the main window's menu:
-// an order receipt's expiry, the document number, the saved prices and the current row's mark.
+// The entry, price adjustment, transfer, return and picker windows reached through the main
+// window's menu: an order receipt's expiry, the document number, the saved prices and the current
+// row's mark.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -7,7 +8,9 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
+#include <functional>
 #include <tuple>
 
 #include "common/base/money.h"
@@ -16,9 +19,12 @@
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmallcate.h"
 #include "stockroom/documents/TFrminto.h"
+#include "stockroom/documents/TFrmpreject.h"
+#include "stockroom/documents/TFrmreject.h"
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
 #include "stockroom/master/master_env.h"
 #include "support/core/stock_check.h"
 
@@ -194,6 +200,218 @@ TEST_F(BackStoreOperator, AnEntryWindowTakesItsNumberWithItsFirstLine) {
     });
     EXPECT_TRUE(messages_.texts().filter("权限").isEmpty()) << messages_.last().toStdString();
 }
+
+// A document window as the number tests work it: its menu command, its kind
+// (the counter's row), where it shows its number and its lines, and what a
+// user does before its first line, for that line and for the save.
+struct DocumentWindow {
+    const char* name;
+    const char* command;
+    int kind;
+    const char* numberBox;
+    const char* linesGrid;
+    const char* refresh; // the slot that reads the lines again
+    std::function<void(QDialog&)> begin, firstLine, save;
+};
+void PrintTo(const DocumentWindow& w, std::ostream* os) {
+    *os << w.name;
+}
+
+void setBox(QDialog& w, const char* name, const QString& text) {
+    if (auto* c = w.findChild<QComboBox*>(name))
+        c->setEditText(text);
+    else
+        w.findChild<QLineEdit*>(name)->setText(text);
+}
+void clickButton(QDialog& w, const char* name) {
+    w.findChild<QPushButton*>(name)->click();
+}
+// The first row of a grid made current, as a click does.
+void firstRow(QDialog& w, const char* grid) {
+    auto* g = w.findChild<QTableView*>(grid);
+    ASSERT_GT(g->model()->rowCount(), 0) << grid;
+    g->setCurrentIndex(g->model()->index(0, 0));
+}
+// A return's source typed and chosen with Enter.
+void chooseSource(QDialog& w, const QString& number) {
+    auto* id = w.findChild<QLineEdit*>("t_id");
+    id->clear();
+    QTest::keyClicks(id, number);
+    QTest::keyClick(id, Qt::Key_Return);
+}
+
+const DocumentWindow kDocumentWindows[] = {
+    {"PriceAdjustment", "N32", 11, "T_all_id", "grid_lines", "N_refClick", [](QDialog&) {},
+     [](QDialog& w) {
+         firstRow(w, "grid_store");
+         setBox(w, "t_THJE", "168");
+         clickButton(w, "B_adjust");
+     },
+     [](QDialog& w) { clickButton(w, "B_save"); }},
+    {"Transfer", "N27", 10, "T_into_id", "grid_lines", "N_refClick",
+     [](QDialog& w) {
+         setBox(w, "t_into_to", kMain);
+         clickButton(w, "B_source");
+     },
+     [](QDialog& w) {
+         setBox(w, "t_into_in", QStringLiteral("二号仓"));
+         firstRow(w, "grid_store");
+         setBox(w, "t_into_num", "1");
+         clickButton(w, "B_move");
+     },
+     [](QDialog& w) { clickButton(w, "B_save"); }},
+    {"PurchaseReturn", "J1", 2, "L_number", "grid_return", "N_refClick",
+     [](QDialog& w) { chooseSource(w, "CG7"); },
+     [](QDialog& w) {
+         firstRow(w, "grid_source");
+         setBox(w, "ttt", "1");
+         clickButton(w, "B_return");
+     },
+     [](QDialog& w) {
+         setBox(w, "t_re_vou", "FP9");
+         clickButton(w, "B_save");
+     }},
+    {"WholesaleReturn", "N57", 6, "L_number", "grid_return", "N_refClick",
+     [](QDialog& w) { chooseSource(w, "PF7"); },
+     [](QDialog& w) {
+         firstRow(w, "grid_source");
+         setBox(w, "ttt", "1");
+         setBox(w, "tttt", "150");
+         clickButton(w, "B_return");
+     },
+     [](QDialog& w) {
+         setBox(w, "t_pre_vou", "FP9");
+         clickButton(w, "B_save");
+     }},
+    {"Requisition", "N63", 12, "t_get_id", "grid_ok", "B_refClick", [](QDialog&) {},
+     [](QDialog& w) {
+         auto& vou = static_cast<TFrmvou&>(w);
+         vou.findChild<QPushButton*>("B_add")->click();
+         auto* grid = vou.picker()->findChild<QTableView*>("DBGrid1");
+         ASSERT_GT(grid->model()->rowCount(), 0);
+         grid->setCurrentIndex(grid->model()->index(0, 0));
+         vou.picker()->DBGrid1DblClick();
+     },
+     [](QDialog& w) {
+         auto* grid = w.findChild<QTableView*>("grid_ok");
+         for (int c = 0; c < grid->model()->columnCount(); ++c)
+             if (grid->model()->headerData(c, Qt::Horizontal).toString() == "请领数量")
+                 static_cast<QStandardItemModel*>(grid->model())->item(0, c)->setText("1");
+         QCoreApplication::processEvents();
+         setBox(w, "t_get_part", QStringLiteral("美容部"));
+         clickButton(w, "B_save");
+     }},
+};
+
+// The windows' sources besides the stock: an approved order CG7 and a
+// wholesale PF7, each of 5 of G1.
+class DocumentNumbers : public BackStoreWindows,
+                        public ::testing::WithParamInterface<DocumentWindow> {
+protected:
+    void SetUp() override {
+        BackStoreWindows::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().insert("new_purchase", {{"purchase_id", "CG7"},
+                                     {"purchase_gustomer", QStringLiteral("供应商甲")},
+                                     {"purchase_date", "2026-03-01"},
+                                     {"purchase_yon", QStringLiteral("是")}});
+        line(1, "CG7", "G1");
+        db::unitOfWork(db(), [&] {
+            db().insert("new_wholesale", {{"wholesale_id", "PF7"},
+                                          {"wholesale_invoice", "FP5"},
+                                          {"wholesale_gustomer", QStringLiteral("客户乙")},
+                                          {"wholesale_way", QStringLiteral("现金")},
+                                          {"wholesale_smoney", "790"},
+                                          {"wholesale_date", "2026-03-02"}});
+            line(5, "PF7", "G1");
+            stock::applyDocument(db(), "5", "PF7", +1);
+        });
+    }
+    // A line of 5 under the document (kind, number), as its window writes one.
+    void line(int kind, const QString& number, const QString& goods) {
+        db().insert("new_goods", {{"voucher_id", number},
+                                  {"voucher_kind", QString::number(kind)},
+                                  {"goods_id", goods},
+                                  {"goods_name", QString("货品" + goods)},
+                                  {"goods_num", "5"},
+                                  {"goods_price", "100"},
+                                  {"goods_sale", "158"},
+                                  {"goods_share", "158"},
+                                  {"goods_date", "2026-01-01"},
+                                  {"goods_yxdate", "2028-01-01"},
+                                  {"warehouse", kMain}});
+    }
+    static QString numberOf(QDialog& w, const char* box) {
+        if (auto* l = w.findChild<QLabel*>(box))
+            return l->text();
+        return w.findChild<QLineEdit*>(box)->text();
+    }
+    QString counterOf(int kind) { return counter(QString::number(kind)); }
+    int linesUnder(int kind, const QString& number) {
+        return cell("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = :k AND voucher_id = :n",
+                    {{"k", QString::number(kind)}, {"n", number}})
+            .toInt();
+    }
+};
+
+// Opening and closing a document window spends no number: it shows the one
+// the counter holds and takes it with the document's first line. Should
+// another workstation have taken the number shown meanwhile, the first line
+// gets the counter's next, which the window shows and the save writes.
+TEST_P(DocumentNumbers, TheFirstLineTakesTheNumberAndTheSaveWritesUnderIt) {
+    const DocumentWindow& c = GetParam();
+    const QString first = counterOf(c.kind);
+    for (int opening = 0; opening < 2; ++opening)
+        run<QDialog>(c.command, [&](QDialog& w) {
+            c.begin(w);
+            EXPECT_EQ(numberOf(w, c.numberBox), first) << opening;
+            w.reject();
+        });
+    EXPECT_EQ(counterOf(c.kind), first);
+    QString mine;
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        ASSERT_EQ(numberOf(w, c.numberBox), first);
+        ASSERT_EQ(stockroom::takevouid(db(), c.kind), first);
+        c.firstLine(w);
+        mine = numberOf(w, c.numberBox);
+        EXPECT_EQ(mine, stockroom::followingNumber(first));
+        EXPECT_EQ(DataFrm->curvouid, mine);
+        EXPECT_EQ(linesUnder(c.kind, mine), 1);
+        EXPECT_EQ(counterOf(c.kind), stockroom::followingNumber(mine));
+        c.save(w);
+        w.reject();
+    });
+    EXPECT_TRUE(stockroom::documentExists(db(), c.kind, mine)) << messages_.last().toStdString();
+    EXPECT_EQ(linesUnder(c.kind, mine), 1);
+    // The save took no number besides.
+    EXPECT_EQ(counterOf(c.kind), stockroom::followingNumber(mine));
+}
+
+// A number another workstation took while this window showed it is that
+// workstation's: the window neither shows its lines nor drops them when it
+// closes, and shows the counter's next number.
+TEST_P(DocumentNumbers, TheLinesOfANumberAnotherWorkstationTookAreLeftAlone) {
+    const DocumentWindow& c = GetParam();
+    QString shown;
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        shown = numberOf(w, c.numberBox);
+        ASSERT_EQ(stockroom::takevouid(db(), c.kind), shown);
+        line(c.kind, shown, "G2");
+        QMetaObject::invokeMethod(&w, c.refresh);
+        EXPECT_EQ(w.findChild<QTableView*>(c.linesGrid)->model()->rowCount(), 0);
+        EXPECT_EQ(numberOf(w, c.numberBox), counterOf(c.kind));
+        messages_.answers = {ui::Answer::Ok};
+        w.reject();
+    });
+    EXPECT_EQ(linesUnder(c.kind, shown), 1);
+    EXPECT_TRUE(messages_.texts().filter(QStringLiteral("尚未保存")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DocumentNumbers, ::testing::ValuesIn(kDocumentWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // 货品调价 reprices the goods in the catalogue, so every batch of it sells at
 // the new price; the line and its difference stand for the batch picked. The

@@ -1,0 +1,70 @@
+// The number of the document an entry window has in progress: shown from its kind's counter, taken
+// with the document's first line.
+#pragma once
+#include <QString>
+
+#include <functional>
+
+#include "stockroom/documents/adjust_transfer.h"
+
+class QWidget;
+class TDataFrm;
+
+namespace stockroom {
+
+// A window shows the number its kind's counter holds without taking it, so
+// that opening and closing the window spends none; the number is taken
+// (reserved from the counter) when the document's first line is about to be
+// written. Should another workstation have taken the number shown meanwhile,
+// the document gets the counter's next, and the window shows that one. A
+// number taken stays the window's, for its next opening too, until a header
+// carries it or the window gives the document up. The number shown is the
+// data module's curvouid as well.
+class DocumentNumber {
+public:
+    // shownTo puts the number shown into the window's number field.
+    DocumentNumber(TDataFrm& data, QWidget* window, int kind,
+                   std::function<void(const QString&)> shownTo);
+
+    // Shows the document's number: the one taken while no header carries it,
+    // else the one the counter holds ("0" without a counter row, or when it
+    // cannot be read: the error is shown).
+    const QString& show();
+    // While the number is not the window's: shows the counter's again, since
+    // another workstation may have taken the one shown. Done before the lines
+    // are read, so that the window shows only lines of its own document or of
+    // none (lines left under the counter's number by a run that ended).
+    const QString& refresh();
+    // Takes the number shown before a first line is written, unless the
+    // window took it already; the number shown may change. False, with the
+    // reason shown, when the counter gives none.
+    bool take();
+    // Before lines shown under the number are changed or deleted: true when
+    // they are the window's to change, taking their number when it was only
+    // shown. False when no line stands under a number only shown (nothing is
+    // taken then), when the counter gives none, or when it gives another
+    // number (another workstation took the one shown, and the lines are its
+    // document's): the window then reads its lines again.
+    bool own();
+    // The number a checked line is written under: taken then.
+    LineNumber forLine();
+    // The document is given up: a number taken stays unused.
+    void giveUp();
+
+    const QString& number() const { return shown_; }
+    bool taken() const { return !held_.isEmpty() && held_ == shown_; }
+    int kind() const { return kind_; }
+    db::Db& db() const;
+
+private:
+    void setShown(const QString& number);
+
+    TDataFrm& data_;
+    QWidget* window_;
+    int kind_;
+    std::function<void(const QString&)> shownTo_;
+    QString held_;  // the number taken, until a header carries it
+    QString shown_; // the number shown
+};
+
+} // namespace stockroom

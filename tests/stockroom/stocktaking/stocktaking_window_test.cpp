@@ -1,4 +1,5 @@
-// Tests of the stocktaking windows: the entry (TFrmpd) and the list with adoption (TFrmpdcx).
+// Tests of the stocktaking windows: the entry (TFrmpd), the list with adoption (TFrmpdcx), and the
+// numbers the entry and the gift window spend.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QToolButton>
@@ -8,9 +9,11 @@
 #include "common/print/recording_device.h"
 #include "common/ui/dialogs.h"
 #include "db/stock_balance.h"
+#include "stockroom/documents/share_class.h"
 #include "stockroom/master/master_env.h"
 #include "stockroom/stocktaking/TFrmpd.h"
 #include "stockroom/stocktaking/TFrmpdcx.h"
+#include "stockroom/stocktaking/Tfrmgive.h"
 #include "support/core/stock_check.h"
 #include "support/preview_texts.h"
 
@@ -138,6 +141,31 @@ TEST_F(StocktakingWindowTest, NoCounterAndSnapshotFailure) {
         EXPECT_TRUE(w.f->isEnabled());
     });
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "0");
+}
+
+// Opening and closing the stocktaking and the gift windows spends no number:
+// they show the counter's, a stocktaking takes it with its sheet's lines
+// (新增盘点单), a gift with its save.
+TEST_F(StocktakingWindowTest, OpeningAndClosingSpendsNoNumber) {
+    stockOf("G1", "5", "主仓库", "50");
+    const auto counter = [&](const char* kind) {
+        return cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = :k",
+                    {{"k", QString(kind)}});
+    };
+    const QString stocktaking = counter("99"), gift = counter("77");
+    for (int opening = 0; opening < 2; ++opening) {
+        run<TFrmpd>("N40", [&](TFrmpd& w) { w.tb_exit->click(); });
+        run<Tfrmgive>("N123", [&](Tfrmgive& w) { w.reject(); });
+    }
+    EXPECT_EQ(counter("99"), stocktaking);
+    EXPECT_EQ(counter("77"), gift);
+    run<TFrmpd>("N40", [&](TFrmpd& w) {
+        w.f->click();
+        EXPECT_EQ(w.l_id->text(), stocktaking);
+        messages_.answers = {ui::Answer::Yes};
+        w.tb_exit->click();
+    });
+    EXPECT_EQ(counter("99"), stockroom::followingNumber(stocktaking));
 }
 
 class ListWindowTest : public StocktakingWindowTest {

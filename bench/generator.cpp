@@ -413,7 +413,11 @@ private:
     QHash<QString, QString> persons_;
     Stock stock_;
     int kdCounter_ = 0, lsCounter_ = 0, czCounter_ = 0, yyCounter_ = 0;
-    QHash<int, QString> currentPresale_; // goods -> ysid of its current record
+    // The current pre-sale record of a goods: its number and day.
+    struct Presale {
+        QString ysid, date;
+    };
+    QHash<int, Presale> currentPresale_; // by goods
     qint64 rowsSinceCommit_ = 0;
     // Writers of the daily stage.
     TableWriter *fill_ = nullptr, *vou_ = nullptr, *voumx_ = nullptr, *saleemp_ = nullptr,
@@ -1249,24 +1253,31 @@ void Generator::stockDocument(const QDate& d, int kind) {
                          {"goods_place", it.place},
                          {"warehouse", kWarehouses[warehouse]}});
         if (kind == 8 && goodsys_->enabled()) {
-            // The goods goes into use: its current record closes, a new one opens.
+            // The goods goes into use: its current record closes, a new one
+            // opens. As the pre-sale save writes it, the record names its
+            // pre-sale and the record it closed, so that deleting the
+            // pre-sale takes it back.
             const QString ysid = counter(88).take();
+            QVariant closed(QMetaType::fromType<QString>());
             auto prev = currentPresale_.find(g);
             if (prev != currentPresale_.end()) {
                 goodsys_->flush();
-                closePresaleQ_->bindValue(0, *prev);
+                closePresaleQ_->bindValue(0, prev->ysid);
                 if (!closePresaleQ_->exec())
                     throw db::DbError(closePresaleQ_->lastError().text(),
                                       closePresaleQ_->lastQuery());
+                closed = prev->ysid;
             }
-            currentPresale_[g] = ysid;
+            currentPresale_[g] = {ysid, dt};
             goodsys_->add({{"ysid", ysid},
                            {"goodsid", it.id},
                            {"goodsname", it.name},
                            {"goodscode", it.code},
                            {"goodsnum", QString::number(qty)},
                            {"ysdate", dt},
-                           {"ynvolid", "是"}});
+                           {"ynvolid", "是"},
+                           {"prepare_id", number},
+                           {"closed_ysid", closed}});
         }
         ++written;
         ++rowsSinceCommit_;
@@ -1705,7 +1716,7 @@ void Generator::daily() {
                       "ynpoint", "mrsno",     "mrsname", "zlno",     "zlname"});
     saleemp_ = &writer("tbl_saleemployee", {"lsid", "mrstc", "mrsflag", "zltc", "zlflag"});
     goodsys_ = &writer("tbl_goodsys", {"ysid", "goodsid", "goodsname", "goodscode", "goodsnum",
-                                       "ysdate", "ynvolid"});
+                                       "ysdate", "ynvolid", "prepare_id", "closed_ysid"});
     if (goodsys_->enabled()) {
         closePresaleQ_.emplace(db_.qdb());
         closePresaleQ_->prepare("UPDATE tbl_goodsys SET ynvolid = '否' WHERE ysid = ?");
@@ -2305,15 +2316,20 @@ void Generator::coursesAndVisits() {
                           {"tz", slimming ? QString::number(60 - v % 5) : QString()},
                           {"yw", slimming ? QString::number(72 - v % 4) : QString()},
                           {"syxm", slimming ? QStringLiteral("良好") : QString()}});
+            // A visit takes pre-sold goods from the goods' current pre-sale
+            // record, as the front desk takes them: a goods without one is
+            // not taken.
             if (r_.chance(30) && !goods_.isEmpty()) {
                 const int g = r_.below(int(goods_.size()));
-                used.add({{"lsid", vline},
-                          {"ysid", currentPresale_.value(g)},
-                          {"goodsid", goods_[g].id},
-                          {"goodsname", goods_[g].name},
-                          {"goodscode", goods_[g].code},
-                          {"ysdate", dateText(day)},
-                          {"ynvolid", "是"}});
+                const auto presale = currentPresale_.constFind(g);
+                if (presale != currentPresale_.constEnd())
+                    used.add({{"lsid", vline},
+                              {"ysid", presale->ysid},
+                              {"goodsid", goods_[g].id},
+                              {"goodsname", goods_[g].name},
+                              {"goodscode", goods_[g].code},
+                              {"ysdate", presale->date},
+                              {"ynvolid", "是"}});
             }
         }
         if (c % 2000 == 1999)

@@ -1,9 +1,12 @@
 // The sample salon that salondb-setup --sample writes: its reports agree with what its month
-// took, and its club rows are as the windows write them.
+// took, and its club rows and pre-sale records are as the windows write them.
+#include <algorithm>
+
 #include "bench/generator.h"
 #include "common/base/money.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/revenue_report.h"
+#include "stockroom/documents/document_management.h"
 #include "support/ui_env.h"
 
 using namespace frontdesk::reports;
@@ -14,17 +17,20 @@ const QDate kLastDay(2026, 12, 15);
 
 class SampleSalon : public testing_support::UiTest {
 protected:
-    // The options salondb-setup --sample takes.
     void SetUp() override {
         testing_support::UiTest::SetUp();
         if (HasFatalFailure())
             return;
+        bench::generate(db(), options());
+    }
+    // The options salondb-setup --sample takes.
+    virtual bench::Options options() const {
         bench::Options o;
         o.size = bench::Size::tiny();
         o.lastDay = kLastDay;
         o.days = 31;
         o.staffInService = true;
-        bench::generate(db(), o);
+        return o;
     }
     Money sum(const char* sql) { return Money::fromVariant(db().scalar(QString::fromUtf8(sql))); }
     // A month through the present day (the sample's voids fall a day after their sale).
@@ -103,6 +109,69 @@ TEST_F(SampleSalon, ClubRowsAsTheWindowsWriteThem) {
     EXPECT_FALSE(db().exists(
         "SELECT 1 FROM tbl_hyqj q WHERE NOT EXISTS (SELECT 1 FROM tbl_cardgrant g WHERE "
         "g.cardid = q.cardid AND g.cardkind = '健身' AND g.voldate = q.xyxqz)"));
+}
+
+// The sample with a month's stock documents of a busier salon: a few dozen
+// pre-sales, several of one goods.
+class SampleSalonStock : public SampleSalon {
+protected:
+    bench::Options options() const override {
+        bench::Options o = SampleSalon::options();
+        o.size.stockLines = 2000;
+        return o;
+    }
+};
+
+// A pre-sale record names the pre-sale that wrote it and the record of its
+// goods it made no longer current, as the back store's pre-sale save writes
+// it, so that deleting a pre-sale gives its goods back the records they had.
+TEST_F(SampleSalonStock, PreSaleRecordsNameTheirPreSale) {
+    ASSERT_TRUE(db().exists("SELECT 1 FROM tbl_goodsys"));
+    // Each stands for a line of its pre-sale: its goods and quantity, on its day.
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_goodsys y WHERE NOT EXISTS (SELECT 1 FROM new_prepare h JOIN "
+        "new_goods m ON m.voucher_kind = '8' AND m.voucher_id = h.prepare_id WHERE "
+        "h.prepare_id = y.prepare_id AND m.goods_id = y.goodsid AND m.goods_num = y.goodsnum "
+        "AND SUBSTR(h.prepare_date, 1, 10) = SUBSTR(y.ysdate, 1, 10))"));
+    // Each goods a visit took came from a record of it, as the front desk takes it.
+    EXPECT_TRUE(db().exists("SELECT 1 FROM tbl_usegoods"));
+    EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_usegoods u WHERE NOT EXISTS (SELECT 1 FROM "
+                             "tbl_goodsys y WHERE y.ysid = u.ysid AND y.goodsid = u.goodsid AND "
+                             "y.ysdate = u.ysdate)"));
+    // Each closed the record of its goods numbered before it; the last is current.
+    QHash<QString, QList<QVariantMap>> byGoods;
+    for (const QVariantMap& r :
+         db().select("SELECT ysid, goodsid, closed_ysid, ynvolid, prepare_id FROM tbl_goodsys"))
+        byGoods[r.value("goodsid").toString()] << r;
+    const auto numbered = [](const QVariantMap& a, const QVariantMap& b) {
+        const QString x = a.value("ysid").toString(), y = b.value("ysid").toString();
+        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    };
+    // A goods with two records or more whose last pre-sale the front desk has
+    // not used yet, so that it can be deleted.
+    QString goods;
+    for (auto it = byGoods.begin(); it != byGoods.end(); ++it) {
+        QList<QVariantMap>& ys = it.value();
+        std::sort(ys.begin(), ys.end(), numbered);
+        for (qsizetype i = 0; i < ys.size(); ++i) {
+            EXPECT_EQ(ys[i].value("closed_ysid").toString(),
+                      i ? ys[i - 1].value("ysid").toString() : QString())
+                << ys[i].value("ysid").toString().toStdString();
+            EXPECT_EQ(ys[i].value("ynvolid").toString(),
+                      i + 1 == ys.size() ? QStringLiteral("是") : QStringLiteral("否"));
+        }
+        if (ys.size() > 1 &&
+            !stockroom::documentReferenced(db(), 8, ys.last().value("prepare_id").toString()))
+            goods = it.key();
+    }
+    ASSERT_FALSE(goods.isEmpty());
+    // Deleting that pre-sale makes the goods' record before it current again.
+    const QList<QVariantMap>& ys = byGoods.value(goods);
+    ASSERT_TRUE(stockroom::deleteDocument(db(), 8, ys.last().value("prepare_id").toString()));
+    EXPECT_EQ(db().scalar("SELECT ysid FROM tbl_goodsys WHERE goodsid = :g AND ynvolid = '是'",
+                          {{"g", goods}})
+                  .toString(),
+              ys[ys.size() - 2].value("ysid").toString());
 }
 
 } // namespace

@@ -276,9 +276,6 @@ QList<Action> stockdocsActions(db::Db& db, const Probe& p, const QString& /*prog
                                    {kRun}},
                                   {"UPDATE tbl_goods SET goods_sale = 1 WHERE goods_id = ?",
                                    {storeRow->value("store_id")}},
-                                  {"UPDATE new_voucher SET voucher_id = voucher_id WHERE "
-                                   "voucher_kind = '11'",
-                                   {}},
                                   {"INSERT INTO new_adjust (adjust_id, adjust_date) VALUES (?, "
                                    "'2026-11-30')",
                                    {kBare}}},
@@ -327,9 +324,6 @@ QList<Action> stockdocsActions(db::Db& db, const Probe& p, const QString& /*prog
          [&db] {
              return bare(db,
                          {{"SELECT person_id FROM new_person WHERE person_per = '' LIMIT 1", {}},
-                          {"UPDATE new_voucher SET voucher_id = voucher_id WHERE voucher_kind = "
-                           "'10'",
-                           {}},
                           {"INSERT INTO new_allcate (allcate_id, allcate_instr, allcate_outstr, "
                            "allcate_date) VALUES (?, 'BENCH仓', '主仓库', '2026-11-30')",
                            {kBare}}},

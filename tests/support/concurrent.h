@@ -3,7 +3,10 @@
 #pragma once
 #include <QString>
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -47,6 +50,20 @@ inline std::vector<std::string> runOnConnections(int count, const QString& dir,
     for (std::thread& t : threads)
         t.join();
     return errors;
+}
+
+// On PostgreSQL: waits, through watcher, until some session of the test
+// database waits for a lock (another workstation's work stands behind a row
+// held here) or done turns true, at most timeoutMs.
+inline void waitForALockWait(db::Db& watcher, const std::atomic<bool>& done,
+                             int timeoutMs = 10000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < timeoutMs &&
+           watcher.scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                          "current_database() AND wait_event_type = 'Lock'")
+                   .toInt() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 } // namespace testing_support

@@ -1,6 +1,5 @@
 // The kept stock balance under the bill save: dated by the bill, the void of a line, failures and
 // two tills selling one batch, and a till that finds the batch's row held by another.
-#include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
@@ -106,13 +105,7 @@ protected:
             done = true;
         });
         auto watcher = secondConnection("watcher");
-        QElapsedTimer waited;
-        waited.start();
-        while (!done && waited.elapsed() < 10000 &&
-               watcher->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                               "current_database() AND wait_event_type = 'Lock'")
-                       .toInt() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testing_support::waitForALockWait(*watcher, done);
         return done;
     }
     int waiting() { return count(db(), "SELECT COUNT(*) FROM store_pending"); }

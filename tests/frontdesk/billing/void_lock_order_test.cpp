@@ -1,6 +1,5 @@
 // The void of a card-paid goods line beside a bill save of the same card and goods: both take the
 // stock before the card, so neither waits for what the other holds.
-#include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "frontdesk/billing/bill_void.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_save.h"
+#include "support/concurrent.h"
 #include "support/core/stock_check.h"
 #include "support/core/test_env.h"
 
@@ -103,14 +103,8 @@ TEST_F(VoidLockOrder, VoidWaitsForTheStockBeforeItTakesTheCard) {
     // Until the void waits on a lock (the server says so); SQLite's void
     // waits for the whole write transaction, which cannot be seen, so it is
     // given a moment.
-    QElapsedTimer waited;
-    waited.start();
     if (db().engine() == db::Engine::PostgreSQL) {
-        while (!done && waited.elapsed() < 10000 &&
-               watcher->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                               "current_database() AND wait_event_type = 'Lock'")
-                       .toInt() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testing_support::waitForALockWait(*watcher, done);
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -1,6 +1,5 @@
 // The kept stock balance under the document writers: saves and deletes of every kind, the base,
 // re-issues, failures and two workstations.
-#include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
@@ -664,13 +663,7 @@ TEST_P(RecountBesideAWaitingChange, CountsItOnce) {
     });
     // The recount waits for the till's save.
     auto watcher = secondConnection("watcher");
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 10000 &&
-           watcher->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                           "current_database() AND wait_event_type = 'Lock'")
-                   .toInt() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_support::waitForALockWait(*watcher, done);
     EXPECT_FALSE(done) << "the recount did not wait for the till";
     bill->commit();
     bill.reset();

@@ -50,6 +50,14 @@ protected:
             d.reject();
         });
     }
+    // 查询, then 打印 through its preview: what the preview drew.
+    std::shared_ptr<print::RecordingDevice> queryAndPrint(Tfrmyysrrbb& w) {
+        QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+        std::shared_ptr<print::RecordingDevice> dev;
+        expectPreview(dev);
+        QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+        return dev;
+    }
     print::RecordingPrinter printer_;
 };
 
@@ -148,10 +156,7 @@ TEST_F(ReportsWindow, RevenuePrintHasHeaderFooterAndPageNumbersOnEveryPage) {
     }
     Tfrmyysrrbb w(session(), frm_main);
     w.show();
-    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
-    std::shared_ptr<print::RecordingDevice> dev;
-    expectPreview(dev);
-    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    std::shared_ptr<print::RecordingDevice> dev = queryAndPrint(w);
     ASSERT_TRUE(dev);
     ASSERT_GE(dev->pages, 2);
     for (int p = 0; p < dev->pages; ++p) {
@@ -187,10 +192,7 @@ TEST_F(ReportsWindow, RevenuePrintShowsEveryAmountWhole) {
     addAccount(db(), "A1", "1", "620", d);
     Tfrmyysrrbb w(session(), frm_main);
     w.show();
-    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
-    std::shared_ptr<print::RecordingDevice> dev;
-    expectPreview(dev);
-    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    std::shared_ptr<print::RecordingDevice> dev = queryAndPrint(w);
     ASSERT_TRUE(dev);
     for (const char* amount :
          {"4240", "4240.00", "12345.6", "-620", "11725.60", "5319.2", "5319.20"}) {

@@ -10,9 +10,8 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
-#include "stockroom/app/TMainfrm.h"
-#include "stockroom/app/globals_ui.h"
 #include "stockroom/app/login.h"
+#include "stockroom/app/shell/shell.h"
 
 using namespace stockroom;
 
@@ -111,8 +110,7 @@ void TFrmlogin::BitBtn1Click() {
     DataFrm->curpassword = r.mm;
     DataFrm->qxflags = r.rights;
     loggedIn_ = true;
-    if (Mainfrm)
-        Mainfrm->operatorLoggedIn(r.administrator);
+    Q_EMIT operatorLoggedIn(r.administrator);
     accept();
 }
 

@@ -8,8 +8,8 @@ class QPushButton;
 
 // The back-store login "系统登录". Its creation opens the program's connection
 // from conn.ini (a failure ends the program); 确定 logs an operator in with
-// his back-store rights and shows the main window. 注销用户 shows it again,
-// modally, to log in anew.
+// his back-store rights and says so (operatorLoggedIn: the start connects the
+// main window to it). 注销用户 shows it again, modally, to log in anew.
 class TFrmlogin : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +29,10 @@ public:
     QLineEdit* l_mm = nullptr;
     QPushButton* BITBTN1 = nullptr; // 确定
     QPushButton* BITBTN2 = nullptr; // 取消
+
+Q_SIGNALS:
+    // An operator logged in; his name, number and rights are in the data module.
+    void operatorLoggedIn(bool administrator);
 
 public Q_SLOTS:
     void FormCreate();

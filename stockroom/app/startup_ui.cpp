@@ -56,6 +56,7 @@ bool createStartObjects(bool splash) {
     DataFrm = new TDataFrm;
     createWindows(earlyClasses());
     Frmlogin = new TFrmlogin; // reads conn.ini and opens the connection
+    QObject::connect(Frmlogin, &TFrmlogin::operatorLoggedIn, Mainfrm, &TMainfrm::operatorLoggedIn);
     if (!Frmlogin->connected())
         return false; // the box has been shown; the program ends
     if (splash) {

@@ -222,9 +222,10 @@ Money storedLineWorth(const QVariantMap& line) {
                      line.value("kwdiscount").toDouble());
 }
 
-Withdrawn withdrawLine(db::Db& db, const QString& lsid) {
+namespace {
+// The withdraw's writes, inside its unit of work.
+Withdrawn withdrawInUnit(db::Db& db, const QString& lsid) {
     Withdrawn w;
-    db::Transaction tx(db);
     const QList<QVariantMap> rows =
         db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE lsid = :l AND ynsave = :n") +
                       db.dialect().forUpdate(),
@@ -260,8 +261,12 @@ Withdrawn withdrawLine(db::Db& db, const QString& lsid) {
     db.exec(QStringLiteral("DELETE FROM tbl_usegoods WHERE lsid = :l"), {{"l", lsid.trimmed()}});
     db.exec(QStringLiteral("DELETE FROM tbl_salevoumx WHERE lsid = :l AND ynsave = :n"),
             {{"l", lsid.trimmed()}, {"n", kNo}});
-    tx.commit();
     return w;
+}
+} // namespace
+
+Withdrawn withdrawLine(db::Db& db, const QString& lsid) {
+    return db::unitOfWork(db, [&] { return withdrawInUnit(db, lsid); });
 }
 
 } // namespace billing

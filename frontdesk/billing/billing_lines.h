@@ -91,7 +91,8 @@ struct Withdrawn {
 };
 // Deletes an unsaved line with its commission row, its stock row, the goods
 // taken for it and an on-account record raised for it, and gives a service line's course its
-// visits back, in one transaction. Throws db::DbError (nothing changed).
+// visits back, as one unit of work (tried again on a busy database or a deadlock). Throws
+// db::DbError (nothing changed).
 Withdrawn withdrawLine(db::Db& db, const QString& lsid);
 
 // The worth of a stored line row (salenum x salemoney x kwdiscount).

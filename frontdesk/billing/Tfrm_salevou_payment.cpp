@@ -85,6 +85,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     req.cardid = acceptedCard;
     req.kindword = kindword;
     req.received = received;
+    req.receivedTyped = receivedTyped_;
     req.operno = session_.op.no;
     req.opername = session_.op.name;
     req.today = session_.now().date();
@@ -100,6 +101,13 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         error(printLater ? QStringLiteral("空信息,无需保存!")
                          : QStringLiteral("空信息,无需保存打印!"),
               this);
+        return false;
+    }
+    if (res.verdict == billing::SaveVerdict::TypedAboveDue ||
+        res.verdict == billing::SaveVerdict::TypedBeyondCash) {
+        error(billing::typedTotalMessage(res.typed, received), this);
+        edt_ssje->setFocus();
+        edt_ssje->selectAll();
         return false;
     }
     if (res.verdict != billing::SaveVerdict::Saved) {

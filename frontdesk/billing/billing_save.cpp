@@ -7,6 +7,7 @@
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/line_cover.h"
 
 #include "common/base/flag_words.h"
@@ -74,6 +75,65 @@ struct SaveRefusal {
     SaveVerdict verdict;
 };
 
+// The worth of the card-paid lines, as the window's 减卡总额 sums it.
+Money cardPaidWorth(const QList<QVariantMap>& lines) {
+    Money m;
+    for (const QVariantMap& l : lines)
+        if (l.value("ynsub").toString().trimmed() == kYes)
+            m += storedLineWorth(l);
+    return m;
+}
+
+// What each cash line still has to pay in cash: its worth less its
+// on-account items (read in one statement) and the cover noted for it.
+QList<CashLineDue> cashLinesDue(db::Db& db, const QList<QVariantMap>& lines,
+                                const QMap<QString, Money>& coverOf) {
+    QStringList cash;
+    for (const QVariantMap& l : lines)
+        if (l.value("ynsub").toString().trimmed() != kYes)
+            cash << l.value("lsid").toString().trimmed();
+    QMap<QString, Money> items;
+    if (!cash.isEmpty()) {
+        db::Params ip{{"sx", QStringLiteral("开单")}};
+        const QString in = db::inList(QStringLiteral("bhno"), cash, ip);
+        for (const QVariantMap& i :
+             db.select(QStringLiteral("SELECT bhno, ROUND(SUM(qkmoney), 4) AS amt FROM tbl_gzqk "
+                                      "WHERE flag = '1' AND sx = :sx AND ") +
+                           in + QStringLiteral(" GROUP BY bhno"),
+                       ip))
+            items[i.value("bhno").toString().trimmed()] = Money::fromVariant(i.value("amt"));
+    }
+    QList<CashLineDue> due;
+    for (const QVariantMap& l : lines) {
+        if (l.value("ynsub").toString().trimmed() == kYes)
+            continue;
+        const QString lsid = l.value("lsid").toString().trimmed();
+        due << CashLineDue{
+            lsid, lineCashPaid(storedLineWorth(l), false, items.value(lsid), coverOf.value(lsid))};
+    }
+    return due;
+}
+
+// A cash line charged `off.due` less, as if its 实收金额 had been typed so:
+// its factor (and the kw the grid shows) follow, and with them its worth
+// wherever it is read.
+void lowerLineCharge(db::Db& db, const QList<QVariantMap>& lines, const CashLineDue& off) {
+    const auto line = std::find_if(lines.cbegin(), lines.cend(), [&](const QVariantMap& l) {
+        return l.value("lsid").toString().trimmed() == off.lsid;
+    });
+    if (line == lines.cend())
+        throw SaveRefusal{SaveVerdict::LinesChanged};
+    const Money charged = storedLineWorth(*line) - off.due;
+    const LineFactor f = lineFactor(Money::fromVariant(line->value("salemoney")).toString(4),
+                                    charged.toString(4), line->value("salenum").toInt());
+    if (db.execAffected(
+            QStringLiteral("UPDATE tbl_salevoumx SET kwdiscount = :k, kw = :kw "
+                           "WHERE lsid = :l AND saleid = :s"),
+            {{"k", f.kwdiscount}, {"kw", f.kw}, {"l", off.lsid}, {"s", line->value("saleid")}}) !=
+        1)
+        throw SaveRefusal{SaveVerdict::LinesChanged};
+}
+
 SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& saleid,
                            const QStringList& lsids) {
     SaveResult r;
@@ -133,6 +193,18 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
         }
     }
 
+    // A typed 实收金额: what it leaves out comes off the cash lines, or the
+    // save is refused before anything is written.
+    if (req.receivedTyped) {
+        r.typed =
+            splitTypedTotal(req.received, cardPaidWorth(lines), cashLinesDue(db, lines, coverOf));
+        if (r.typed.verdict != TypedVerdict::Carried) {
+            r.verdict = r.typed.verdict == TypedVerdict::AboveDue ? SaveVerdict::TypedAboveDue
+                                                                  : SaveVerdict::TypedBeyondCash;
+            return r;
+        }
+    }
+
     // Exactly the rows read become saved: any other count undoes the save.
     db::Params mark = lp;
     mark.insert("y", kYes);
@@ -141,6 +213,9 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                             filter,
                         mark) != lines.size())
         throw SaveRefusal{SaveVerdict::LinesChanged};
+
+    for (const CashLineDue& off : r.typed.lowered)
+        lowerLineCharge(db, lines, off);
 
     // The bill's member: the one chosen in the window, else the first of
     // that name.

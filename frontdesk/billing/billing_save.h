@@ -10,6 +10,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "frontdesk/billing/typed_total.h"
 #include "frontdesk/billing/vouchers.h"
 
 // The save of a bill: its unsaved lines become saved, the header is appended
@@ -26,6 +27,10 @@ struct SaveRequest {
     QString cardid;    // "无" without a card
     QString kindword;  // business line of the last item picked
     Money received;    // 实收金额
+    // The cashier typed 实收金额: the save carries its difference from the
+    // bill's due onto the cash lines (typed_total.h), so that they hold the
+    // cash the bill took; a figure they cannot take is refused.
+    bool receivedTyped = false;
     QString operno, opername;
     QDate today;
     // Vouchers noted for this bill: drawn by the save, logged in tbl_daijinm.
@@ -35,7 +40,18 @@ struct SaveRequest {
 // LinesChanged: a line of the list is no longer an unsaved line of this bill
 // (withdrawn or saved elsewhere), or the rows marked were not the rows read.
 // VoucherSpent: a voucher noted for the bill was used up meanwhile.
-enum class SaveVerdict { Saved, CardChanged, CardShort, NoLines, LinesChanged, VoucherSpent };
+// TypedAboveDue / TypedBeyondCash: a typed 实收金额 the cash lines cannot
+// take (typedTotalMessage() says why and what to do).
+enum class SaveVerdict {
+    Saved,
+    CardChanged,
+    CardShort,
+    NoLines,
+    LinesChanged,
+    VoucherSpent,
+    TypedAboveDue,
+    TypedBeyondCash
+};
 
 struct SaveResult {
     SaveVerdict verdict = SaveVerdict::NoLines;
@@ -44,11 +60,14 @@ struct SaveResult {
     std::optional<Money> balance;
     QList<QVariantMap> lines; // the bill's lines as saved, in line order
     QString memno, memcode;
+    // A typed 实收金额: the bill's due and what came off each cash line.
+    TypedSplit typed;
 };
 
 // Reads the listed lines (unsaved, of this bill), checks the bill's card
-// again (still valid, balance covering the card-paid lines), then writes, as
-// one unit of work. A balance spent meanwhile by another till is caught by
+// again (still valid, balance covering the card-paid lines) and a typed
+// 实收金额, then writes, as one unit of work (a typed figure lowers the cash
+// lines' factor in that unit). A balance spent meanwhile by another till is caught by
 // the checked update itself; any refusal writes nothing. Balances are written
 // to the cent. The bill number was reserved when it was taken: nothing is
 // stepped here. Throws db::DbError (nothing written).

@@ -61,7 +61,7 @@ frontdesk::BillReceipt bill(const Values& v) {
     r.shopname = v.shop();
     r.saleid = v.number();
     r.memname = v.person();
-    r.cashTotal = v.money();
+    r.billTotal = v.money();
     r.cardTotal = v.money();
     r.received = v.money();
     r.showBalance = true;
@@ -91,7 +91,7 @@ frontdesk::BillReissue reissue(const Values& v) {
     r.memname = b.memname;
     r.opername = b.operatorName;
     r.saledate = kDay.toString("yyyy-MM-dd");
-    r.billTotal = r.cardTotal = r.cashTotal = v.money();
+    r.billTotal = r.cardTotal = r.billTotal = v.money();
     r.mrsname = r.zlname = v.staff();
     r.cardname = b.cardname;
     r.factor = b.factor;

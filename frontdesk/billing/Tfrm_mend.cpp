@@ -24,6 +24,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/billing/accounts_widgets.h"
+#include "frontdesk/billing/bill_figures.h"
 #include "frontdesk/billing/bill_reissue.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/receipt.h"
@@ -243,10 +244,9 @@ void Tfrm_mend::SpeedButton2Click() {
     QList<QVariantMap> rows;
     for (int i = 0; i < lines_->rowCount(); ++i)
         rows << lines_->rowMap(i);
-    const billing::ReissueTotals t = billing::reissueTotals(rows);
-    Money received;
+    billing::BillFigures f;
     try {
-        received = billing::reissueReceived(session_.dm->ADOCon(), rows);
+        f = billing::billFigures(session_.dm->ADOCon(), rows);
     } catch (const db::DbError& ex) {
         ui::showDbError(ex, this);
         return;
@@ -261,15 +261,16 @@ void Tfrm_mend::SpeedButton2Click() {
     r.memname = memname_;
     r.opername = opername_;
     r.saledate = saledate_;
-    r.billTotal = t.bill.toString(2);
-    r.cardTotal = t.card.toString(2);
-    r.cashTotal = received.toString(2); // printed as 实收金额: the cash the bill took
+    // The figures the bill's own receipt printed.
+    r.billTotal = f.total.toString(2);
+    r.cardTotal = f.card.toString(2);
+    r.received = f.received.toString(2);
     r.mrsname = text("mrsname");
     r.zlname = text("zlname");
     r.cardname = text("cardname");
     r.factor =
         text("kw").isEmpty() ? QString::number(last.value("kwdiscount").toDouble()) : text("kw");
-    r.cardid = t.cardid;
+    r.cardid = billing::reissueTotals(rows).cardid;
     for (const QVariantMap& l : rows)
         r.lines.append(
             {l.value("prokind").toString().trimmed(), l.value("proname").toString().trimmed(),

@@ -22,6 +22,7 @@
 #include "frontdesk/app/titles.h"
 #include "frontdesk/billing/TFrmgz.h"
 #include "frontdesk/billing/Tdj_frm.h"
+#include "frontdesk/billing/bill_figures.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/billing/course_page_ui.h"
@@ -118,6 +119,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         error(billing::saveMessage(res.verdict), this);
         return false;
     }
+    const QString lastLine = committedLsids.isEmpty() ? QString() : committedLsids.last();
     committedLsids.clear();
     clearBillExtras();
     refreshOnAccount();
@@ -127,9 +129,20 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     r.shopname = session_.shop.company;
     r.saleid = saleid->text().trimmed();
     r.memname = memcode->text().trimmed();
-    r.cashTotal = ysxj->text().trimmed();
-    r.cardTotal = knje->text().trimmed();
-    r.received = edt_ssje->text().trimmed();
+    // 开单总额, 减卡总额 and 实收金额 as the reissue prints them, from the
+    // lines as saved (a typed 实收金额 is in their worth now).
+    bool figuresRead = !printYes;
+    if (printYes) {
+        try {
+            const billing::BillFigures f = billing::billFigures(session_.dm->ADOCon(), res.lines);
+            r.billTotal = f.total.toString(2);
+            r.cardTotal = f.card.toString(2);
+            r.received = f.received.toString(2);
+            figuresRead = true;
+        } catch (const db::DbError& ex) {
+            ui::showDbError(ex, this);
+        }
+    }
     r.showBalance = res.balance.has_value();
     if (res.balance)
         r.balance = res.balance->toString(2);
@@ -137,7 +150,12 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     r.emp1 = mrsname->text().trimmed();
     r.emp2 = zlname->text().trimmed();
     r.operatorName = session_.op.name;
+    // The factor of the line committed last, as saved (a typed 实收金额 may
+    // have lowered it).
     r.factor = edt_kwzk->text().trimmed();
+    for (const QVariantMap& l : res.lines)
+        if (l.value("lsid").toString().trimmed() == lastLine)
+            r.factor = l.value("kw").toString().trimmed();
     r.cardname = cardname->text().trimmed();
     r.cardid = acceptedCard;
     r.when = session_.now();
@@ -177,9 +195,9 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
 
     if (printYes) {
         QString why;
-        if (!print::printOnDefault(
-                QStringLiteral("会员开单票据"),
-                [&r](QPaintDevice& dev) { drawBillReceipt(dev, r); }, &why))
+        if (!figuresRead || !print::printOnDefault(
+                                QStringLiteral("会员开单票据"),
+                                [&r](QPaintDevice& dev) { drawBillReceipt(dev, r); }, &why))
             ui::Messages::warning(frontdesk::infoSystemTitle(),
                                   QStringLiteral("单据已保存,但票据未能打印,请用单据补发重新打印!"),
                                   this);

@@ -87,7 +87,7 @@ void drawBillReceipt(QPaintDevice& dev, const BillReceipt& r) {
     const bool beauty = r.kindword.trimmed() == QStringLiteral("美容");
     pair(70, QStringLiteral("开 单 号："), r.saleid);
     pair(83, QStringLiteral("会员姓名："), r.memname);
-    rightFigure(83, QStringLiteral("开单总额："), r.cashTotal);
+    rightFigure(83, QStringLiteral("开单总额："), r.billTotal);
     leftFigure(96, QStringLiteral("减卡总额："), r.cardTotal);
     c.text(220, 96, QStringLiteral("卡中余额："));
     if (r.showBalance)
@@ -173,7 +173,7 @@ void drawBillReissue(QPaintDevice& dev, const BillReissue& r) {
     pair(220, 122, QStringLiteral("卡 编 号:"), r.cardid);
     pair(0, 135, QStringLiteral("卡 名 称:"), r.cardname);
     figurePair(220, 135, QStringLiteral("卡外折扣:"), r.factor);
-    c.figure(0, 148, QStringLiteral("实收金额：    ") + r.cashTotal, kReceiptWidth);
+    c.figure(0, 148, QStringLiteral("实收金额：    ") + r.received, kReceiptWidth);
     figurePair(0, 161, QStringLiteral("开单时间:"), r.saledate);
     c.text(0, 174, QString(56, QLatin1Char('*')));
     c.text(125, 187, QStringLiteral("明        细"));

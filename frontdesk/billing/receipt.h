@@ -20,7 +20,8 @@ struct ReceiptLine {
 struct BillReceipt {
     QString shopname;
     QString saleid, memname;
-    QString cashTotal, cardTotal, received;
+    // 开单总额, 减卡总额, 实收金额 as billing::billFigures gives them ("0.00").
+    QString billTotal, cardTotal, received;
     bool showBalance = false;
     QString balance; // the card's balance after the bill, "0.00"
     QString kindword;
@@ -42,7 +43,9 @@ void drawBillReceipt(QPaintDevice& dev, const BillReceipt& r);
 struct BillReissue {
     QString shopname;
     QString saleid, memname, opername, saledate;
-    QString billTotal, cardTotal, cashTotal; // "0.00"
+    // 开单总额, 减卡总额, 实收金额 as billing::billFigures gives them ("0.00"),
+    // the figures the bill's own receipt printed.
+    QString billTotal, cardTotal, received;
     QString mrsname, zlname, cardname, factor;
     QString cardid; // of the card-paid lines, else "无"
     QList<ReceiptLine> lines;

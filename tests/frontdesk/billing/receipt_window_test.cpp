@@ -21,9 +21,9 @@ BillReceipt twoLineBill() {
     r.shopname = QStringLiteral("丽人坊");
     r.saleid = "Bkd202612151";
     r.memname = QStringLiteral("张三");
-    r.cashTotal = "20.00";
+    r.billTotal = "70.00";
     r.cardTotal = "50.00";
-    r.received = "70.00";
+    r.received = "20.00";
     r.showBalance = true;
     r.balance = "50.00";
     r.kindword = QStringLiteral("美容");
@@ -53,7 +53,7 @@ TEST(BillReceipt, HeaderRowsAtTheirPositions) {
     EXPECT_EQ(d.find(QStringLiteral("《丽人坊会员开单票据》"))->family, QStringLiteral("黑体"));
     EXPECT_EQ(d.row(70), (QStringList{QStringLiteral("开 单 号："), "Bkd202612151"}));
     EXPECT_EQ(d.row(83), (QStringList{QStringLiteral("会员姓名："), QStringLiteral("张三"),
-                                      QStringLiteral("开单总额："), "20.00"}));
+                                      QStringLiteral("开单总额："), "70.00"}));
     EXPECT_EQ(d.row(96), (QStringList{QStringLiteral("减卡总额："), "50.00",
                                       QStringLiteral("卡中余额："), "50.00"}));
     EXPECT_EQ(at(d, "50.00"), QPointF(100, 96));
@@ -63,7 +63,7 @@ TEST(BillReceipt, HeaderRowsAtTheirPositions) {
                                        QStringLiteral("卡外折扣："), "1.00"}));
     EXPECT_EQ(d.row(135), (QStringList{QStringLiteral("卡 名 称："), QStringLiteral("金卡"),
                                        QStringLiteral("卡 编 号："), "C001"}));
-    EXPECT_EQ(at(d, QStringLiteral("实收金额：70.00")), QPointF(0, 148));
+    EXPECT_EQ(at(d, QStringLiteral("实收金额：20.00")), QPointF(0, 148));
     EXPECT_EQ(d.row(161), (QStringList{QStringLiteral("开单时间："), "2026-12-15 09:05:07"}));
     EXPECT_EQ(at(d, QString(56, QLatin1Char('*'))), QPointF(0, 174));
     EXPECT_EQ(at(d, QStringLiteral("明        细")), QPointF(125, 187));

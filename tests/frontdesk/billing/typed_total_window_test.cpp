@@ -1,0 +1,186 @@
+// Tests of the bill's figures through the windows: a typed 实收金额 saved, voided and reissued, and
+// the receipt and its reissue printing the same figures.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
+#include "common/db/dataset.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/billing/TFrmgz.h"
+#include "frontdesk/billing/Tfrm_delete.h"
+#include "frontdesk/billing/Tfrm_mend.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
+#include "frontdesk/reports/cash_income.h"
+#include "frontdesk/reports/profit_turnover.h"
+
+using namespace billing_fixture;
+
+namespace {
+
+class BillFiguresWindows : public BillingWindowTest {
+protected:
+    void SetUp() override {
+        BillingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        receiptShop();
+        addPrice(db(), QStringLiteral("无"), "S1", "370", "6", "");
+        messages_.clear();
+    }
+    Tfrm_salevou* openBilling() {
+        frm_main->runCommand("N34");
+        return frm_main->findChild<Tfrm_salevou*>();
+    }
+    // 开单打印 answered Yes: saved and its receipt printed.
+    void saveAndPrint(Tfrm_salevou* b) {
+        messages_.answers = {ui::Answer::Yes};
+        b->SpeedButton7->click();
+    }
+    // The reissue of the only unprinted bill, printed.
+    const print::RecordingDevice* reissue() {
+        frm_main->runCommand("N46");
+        auto* w = frm_main->findChild<Tfrm_mend*>();
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        w->show();
+        w->SpeedButton1->click();
+        EXPECT_EQ(w->bills()->rowCount(), 1);
+        w->DBGrid1CellClick(0);
+        const qsizetype jobs = printer_.jobs.size();
+        messages_.answers = {ui::Answer::Yes};
+        w->SpeedButton2->click();
+        w->close();
+        EXPECT_EQ(printer_.jobs.size(), jobs + 1);
+        return printer_.last();
+    }
+    // 开单总额, 减卡总额 and 实收金额 as a receipt prints them.
+    static QStringList figures(const print::RecordingDevice* d) {
+        if (!d)
+            return {};
+        QString received;
+        for (const print::DrawnText& t : d->texts)
+            if (t.text.startsWith(QStringLiteral("实收金额：")))
+                received = t.text.mid(5).trimmed();
+        return {d->row(83).value(3), d->row(96).value(1), received};
+    }
+    QString money(const QString& shown) { return Money::fromString(shown).toString(2); }
+};
+
+// 350 typed over a walk-in's 370: the refusal of a figure above the bill
+// says what to do; the bill saved at 350 takes 350 in every figure: its
+// receipt, 每日现金收入 and 毛利统计 that day, the reissue, the void's hand-back.
+TEST_F(BillFiguresWindows, TypedTotalIsWhatTheBillTook) {
+    Tfrm_salevou* b = openBilling();
+    ASSERT_NE(b, nullptr);
+    billLine(b, "370", false);
+    ASSERT_EQ(b->edt_ssje->text(), "370.00");
+    type(b->edt_ssje, "380");
+    saveAndPrint(b);
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("实收金额380.00大于本单应收金额370.00,请重新输入实收金额!"));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_TRUE(printer_.jobs.isEmpty());
+    const QString bill = b->saleid->text();
+
+    type(b->edt_ssje, "350");
+    messages_.clear();
+    saveAndPrint(b);
+    for (const auto& shown : messages_.shown)
+        EXPECT_NE(shown.kind, ui::MsgKind::Error) << shown.text.toStdString();
+    ASSERT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 1);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2),
+              "350.00");
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    EXPECT_EQ(figures(printer_.last()), (QStringList{"350.00", "0.00", "350.00"}));
+
+    const QDate day(2026, 12, 15);
+    frontdesk::reports::CashIncome cash;
+    frontdesk::reports::computeCashIncome(db(), day, day, frontdesk::reports::BusinessLine::All,
+                                          frm_main->session().op.no, cash);
+    EXPECT_EQ(money(cash.ssje), "350.00");
+    frontdesk::reports::GrossProfit profit;
+    frontdesk::reports::computeGrossProfit(db(), day, day, profit);
+    EXPECT_EQ(money(profit.cash), "350.00");
+
+    EXPECT_EQ(figures(reissue()), (QStringList{"350.00", "0.00", "350.00"}));
+
+    frm_main->runCommand("N45");
+    auto* v = frm_main->findChild<Tfrm_delete*>();
+    ASSERT_NE(v, nullptr);
+    v->show();
+    v->Edit1->setText(bill);
+    v->SpeedButton1->click();
+    ASSERT_TRUE(v->RadioButton1->isChecked()); // in cash
+    messages_.answers = {ui::Answer::Yes};
+    v->SpeedButton2->click();
+    EXPECT_EQ(v->yzh->text(), "350.00");
+    v->close();
+}
+
+// A typed figure that would have to come off a card-paid line is refused;
+// the discount of one line is typed in its own 实收金额.
+TEST_F(BillFiguresWindows, TypedTotalNeverLowersACardLine) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "40", true);
+    billLine(b, "10", false);
+    ASSERT_EQ(b->edt_ssje->text(), "50.00");
+    type(b->edt_ssje, "30");
+    saveAndPrint(b);
+    EXPECT_EQ(messages_.last(),
+              QStringLiteral("实收金额30.00比本单应收金额50.00少20.00,超过现金项目尚需支付的10.00"
+                             "(减卡项目不能由实收金额打折),请重新输入实收金额!"
+                             "单个项目的折扣请在该项目的实收金额中输入。"));
+    EXPECT_EQ(b->focusWidget(), b->edt_ssje);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+    type(b->edt_ssje, "45");
+    saveAndPrint(b);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "60.00");
+    EXPECT_EQ(figures(printer_.last()), (QStringList{"45.00", "40.00", "5.00"}));
+}
+
+// A receipt and its reissue print the same 开单总额 (the bill's worth), 减卡总额
+// (its card-paid part) and 实收金额 (the cash it took): on an all-card bill,
+// and on a mixed one with part of its cash line on account.
+TEST_F(BillFiguresWindows, ReceiptAndReissuePrintTheSameFigures) {
+    struct {
+        const char* name;
+        QList<std::pair<const char*, bool>> lines; // charged, card-paid
+        const char* onAccount;                     // of the last line ("": none)
+        QStringList printed;
+    } cases[] = {
+        {"all_card", {{"40", true}, {"30", true}}, "", {"70.00", "70.00", "0.00"}},
+        {"mixed", {{"40", true}, {"60", false}}, "20", {"100.00", "40.00", "40.00"}},
+    };
+    Tfrm_salevou* b = openBilling(); // it stays open for the next bill
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [charged, card] : c.lines)
+            billLine(b, QString::fromLatin1(charged), card);
+        if (*c.onAccount) {
+            auto* gz = qobject_cast<TFrmgz*>(frontdesk::startWindow(QStringLiteral("TFrmgz")));
+            ui::pushDialogScript([&](QDialog&) {
+                gz->LabeledEdit2->setText(QString::fromLatin1(c.onAccount));
+                gz->SpeedButton1->click();
+                gz->reject();
+            });
+            b->SpeedButton13->click();
+        }
+        const qsizetype jobs = printer_.jobs.size();
+        saveAndPrint(b);
+        ASSERT_EQ(printer_.jobs.size(), jobs + 1);
+        EXPECT_EQ(figures(printer_.last()), c.printed);
+        EXPECT_EQ(figures(reissue()), c.printed);
+        // The next case's bill is the only one unprinted.
+        db().exec("UPDATE tbl_salevou SET ynprint = :y", {{"y", kYes}});
+        db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
+    }
+}
+
+} // namespace

@@ -178,6 +178,9 @@ void Tfrm_salevou::openLookup(int mode) {
 void Tfrm_salevou::Edit6Change() {
     if (filling_)
         return;
+    // A name typed over the picked member's is no longer that member.
+    salememno.clear();
+    salememcode.clear();
     openLookup(1);
 }
 

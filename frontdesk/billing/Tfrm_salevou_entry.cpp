@@ -95,6 +95,9 @@ void Tfrm_salevou::cardentry() {
 void Tfrm_salevou::memcodeChange() {
     if (filling_ || memcode->isReadOnly())
         return;
+    // A name typed over the picked member's is no longer that member: the
+    // bill, its vouchers and its header go by the name typed.
+    billmemno.clear();
     const QString t = memcode->text().trimmed();
     if (t.isEmpty()) {
         grid_member->hide();

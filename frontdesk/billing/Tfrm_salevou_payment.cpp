@@ -233,6 +233,12 @@ void Tfrm_salevou::SpeedButton8Click() {
         showMessage(QStringLiteral("信息为空,无法继续"), this);
         return;
     }
+    // Vouchers are a member's own: only a member picked with the card or
+    // from the member list can use them.
+    if (billmemno.trimmed().isEmpty()) {
+        showMessage(QStringLiteral("请先选择会员,再使用代金卷!"), this);
+        return;
+    }
     // Card-paid lines leave nothing for a voucher to pay.
     const QString line = coverTarget();
     const Money due = line.isEmpty() ? Money() : cover.due(line);

@@ -95,6 +95,7 @@ TFrmgz::TFrmgz(frontdesk::Session& session, QWidget* parent) : QDialog(parent), 
         saved = nullptr;
         lineNumber.clear();
         hold = nullptr;
+        billDay.reset();
     });
 }
 
@@ -102,7 +103,8 @@ void TFrmgz::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     gzNumber_ = property("flag").toString() == QStringLiteral("0");
     Label2->setText(windowTitle() + QStringLiteral("金额"));
-    DateTimePicker1->setDate(session_.now().date());
+    DateTimePicker1->setDate(billDay ? *billDay : session_.now().date());
+    DateTimePicker1->setReadOnly(billDay.has_value());
     LabeledEdit4->clear();
     LabeledEdit2->setFocus();
 }
@@ -163,7 +165,7 @@ void TFrmgz::SpeedButton1Click() {
     en.proname = LabeledEdit3->text();
     en.bz = LabeledEdit4->text();
     en.memname = LabeledEdit5->text();
-    en.fsrq = DateTimePicker1->date();
+    en.fsrq = billDay ? *billDay : DateTimePicker1->date();
     en.mrormf = ComboBox1->currentText();
     en.prokind = ComboBox2->currentText();
     billing::EntrySaved s;

@@ -1,5 +1,6 @@
 // Window "定金" / "挂帐": takes a deposit or puts part of a bill on account, and prints its ticket.
 #pragma once
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -51,6 +52,10 @@ public:
     // Set by the card sale: the entry is handed over, not written; the sale
     // writes it in its own unit.
     std::function<void(const billing::Entry&)> hold;
+    // Set by a billing opener: an item raised from a bill is of the bill's
+    // day, which the picker shows and does not let change; a deposit takes
+    // the day picked.
+    std::optional<QDate> billDay;
 
 public Q_SLOTS:
     void SpeedButton1Click(); // 确定

@@ -302,7 +302,8 @@ void Tfrm_salevou::SpeedButton13Click() {
     d->setWindowTitle(QStringLiteral("挂帐"));
     d->Label5->setText(QStringLiteral("挂    帐"));
     d->Edit1->setText(line);
-    d->lineNumber = line; // further entries of the showing carry it too
+    d->lineNumber = line;               // further entries of the showing carry it too
+    d->billDay = session_.now().date(); // the bill's day
     d->LabeledEdit3->setText(row.isEmpty() ? lastitemname
                                            : row.value("proname").toString().trimmed());
     d->LabeledEdit5->setText(memcode->text().trimmed());

@@ -110,6 +110,7 @@ CardSaleResult sellCardInUnit(db::Db& db, const CardSaleRequest& q) {
     if (q.item) {
         Entry item = *q.item;
         item.bhno = cardid;
+        item.fsrq = q.now.date(); // the sale's day, as the bill's header
         writeEntry(db, item);
     }
     db.exec(QStringLiteral(

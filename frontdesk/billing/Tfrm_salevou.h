@@ -65,6 +65,7 @@ public:
     QDateEdit* DateTimePicker2 = nullptr;
     QLineEdit *surmoney = nullptr, *cardyj = nullptr, *sellmoney = nullptr, *sellname = nullptr,
               *sellnameno = nullptr, *Edit7 = nullptr;
+    QLineEdit* heldgzje = nullptr; // 挂帐金额: the held on-account part of the sale
     QComboBox* suiComboBox1 = nullptr;
     QTableView* DBGrid_lookup = nullptr; // members, card kinds, sellers
     QTableView* DBGrid2 = nullptr;       // the card just issued
@@ -168,7 +169,10 @@ private:
     void clearPick();
     void dropEnteredGoods();
     void reloadLines(const QString& current);
-    void dropHeldCardSaleItem();
+    // The held part still stands for this card number and member and fits the
+    // sale amount; else it is dropped with a message (false).
+    bool checkHeldCardSaleItem();
+    void showHeldCardSaleItem();
     bool cardSaleAllowed() const;
     bool cardAccepted() const;
 
@@ -187,8 +191,7 @@ private:
     bool receivedTyped_ = false;
     bool changingPage_ = false;
     int currentPage_ = 0;
-    // What the held card-sale part was raised on.
-    Money heldSaleAmount_;
+    // The member the held card-sale part was raised for.
     QString heldSaleMember_;
     // Each pick list and the field it drops down under.
     QHash<QTableView*, QWidget*> pickListField_;

@@ -70,6 +70,7 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
     suiComboBox1 = combo(page, "suiComboBox1", {QStringLiteral("美容"), QStringLiteral("美发")});
     Edit7 = edit(page, "Edit7");
     Edit7->hide();
+    heldgzje = edit(page, "heldgzje", true);
     add(0, 0, QStringLiteral("会员姓名："), Edit6);
     add(0, 1, QStringLiteral("卡 名 称："), Edit3);
     add(0, 2, QStringLiteral("卡 编 号："), Edit4);
@@ -82,6 +83,8 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
     add(3, 0, QStringLiteral("员工姓名："), sellname);
     add(3, 1, QStringLiteral("员工编号："), sellnameno);
     add(3, 2, QStringLiteral("开单项目："), suiComboBox1);
+    // The part put on account, held until the sale writes it.
+    add(4, 0, QStringLiteral("挂帐金额："), heldgzje);
     DBGrid_lookup = grid(page, "DBGrid_lookup");
     DBGrid_lookup->hide();
     ui::bindGrid(DBGrid_lookup, lookup_);
@@ -114,10 +117,12 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
     connect(sb_xz, &QPushButton::clicked, this, &Tfrm_salevou::sb_xzClick);
     connect(sb_gb, &QPushButton::clicked, this, &Tfrm_salevou::sb_gbClick);
     connect(Edit6, &QLineEdit::textChanged, this, &Tfrm_salevou::Edit6Change);
-    // The held on-account part belongs to the card number, the sale amount
-    // and the member it was raised on.
-    for (QLineEdit* e : {Edit4, sellmoney, Edit6})
-        connect(e, &QLineEdit::textChanged, this, &Tfrm_salevou::dropHeldCardSaleItem);
+    // The held on-account part belongs to the card number and the member it
+    // was raised on, and fits in the sale amount (checked once the amount is
+    // typed, and at the sale).
+    for (QLineEdit* e : {Edit4, Edit6})
+        connect(e, &QLineEdit::textChanged, this, [this] { checkHeldCardSaleItem(); });
+    connect(sellmoney, &QLineEdit::editingFinished, this, [this] { checkHeldCardSaleItem(); });
     connect(Edit3, &QLineEdit::textChanged, this, [this] {
         if (!filling_)
             openLookup(2);
@@ -264,6 +269,10 @@ void Tfrm_salevou::sb_xzClick() {
         DBGrid_lookup->hide();
         return;
     }
+    // A held part the sale amount no longer covers is dropped, and said,
+    // before anything is sold.
+    if (!checkHeldCardSaleItem())
+        return;
     billing::CardSaleRequest q;
     q.memno = salememno;
     q.memname = Edit6->text();
@@ -307,6 +316,7 @@ void Tfrm_salevou::sb_xzClick() {
         ui::showDbError(ex, this);
     }
     cardSaleItem.reset(); // written with the sale
+    showHeldCardSaleItem();
     filling_ = true;
     for (QLineEdit* e :
          {Edit6, Edit3, Edit4, Edit5, mmqr, surmoney, sellmoney, cardyj, sellname, sellnameno})
@@ -356,26 +366,44 @@ void Tfrm_salevou::sb_xgClick() {
     d->limit = ok ? std::max(Money(), sale - held) : Money();
     d->limitMessage = QStringLiteral("挂帐金额不能大于售卡金额");
     d->lineNumber = Edit4->text().trimmed();
+    d->billDay = session_.now().date(); // the bill's day
     // Nothing is written before the sale: an abandoned sale leaves no debt.
-    d->hold = [this, sale](const billing::Entry& e) {
+    d->hold = [this](const billing::Entry& e) {
         if (cardSaleItem && cardSaleItem->bhno.trimmed() == e.bhno.trimmed())
             cardSaleItem->qkmoney += e.qkmoney;
         else
             cardSaleItem = e;
-        heldSaleAmount_ = sale;
         heldSaleMember_ = salememno + QLatin1Char('\n') + Edit6->text().trimmed();
+        showHeldCardSaleItem();
     };
     ui::execModal(*d);
 }
 
-void Tfrm_salevou::dropHeldCardSaleItem() {
+bool Tfrm_salevou::checkHeldCardSaleItem() {
     if (!cardSaleItem)
-        return;
-    bool ok = false;
-    const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
-    if (Edit4->text().trimmed() != cardSaleItem->bhno.trimmed() || !ok || sale != heldSaleAmount_ ||
-        salememno + QLatin1Char('\n') + Edit6->text().trimmed() != heldSaleMember_)
-        cardSaleItem.reset();
+        return true;
+    const Money held = cardSaleItem->qkmoney;
+    QString why;
+    if (Edit4->text().trimmed() != cardSaleItem->bhno.trimmed() ||
+        salememno + QLatin1Char('\n') + Edit6->text().trimmed() != heldSaleMember_) {
+        why = QStringLiteral("卡编号或会员已改,原挂帐金额%1已取消,如需挂帐请重新挂帐!")
+                  .arg(held.toString(2));
+    } else {
+        bool ok = false;
+        const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
+        if (ok && held <= sale)
+            return true; // it still fits the amount as corrected
+        why = QStringLiteral("挂帐金额%1大于售卡金额%2,挂帐已取消,如需挂帐请重新挂帐!")
+                  .arg(held.toString(2), ok ? sale.toString(2) : sellmoney->text().trimmed());
+    }
+    cardSaleItem.reset();
+    showHeldCardSaleItem();
+    error(why, this);
+    return false;
+}
+
+void Tfrm_salevou::showHeldCardSaleItem() {
+    heldgzje->setText(cardSaleItem ? billing::moneyText(cardSaleItem->qkmoney) : QString());
 }
 
 void Tfrm_salevou::sb_gbClick() {

@@ -765,14 +765,16 @@ TEST_F(LineCover, CardSaleItemIsWrittenWithTheSaleOnly) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
 }
 
-// The part of a card sale put on account stands for the amount and the
-// member it was raised on: another amount or member drops it, and the sale
-// then owes nothing.
+// The part of a card sale put on account stands for the card and the member
+// it was raised on and must fit the sale amount: another member, or an amount
+// below the part, drops it with a word (the sale then owes nothing); an
+// amount it still fits keeps it. The tab shows the part held.
 struct HeldPartCase {
     const char* name;
     std::function<void(Tfrm_salevou*)> change; // after the part was held
     const char* owed;                          // the item written with the sale ("": none)
     const char* memno;                         // the card's member
+    const char* said;                          // the message when the part was dropped
 };
 class HeldCardSalePart : public LineCover, public ::testing::WithParamInterface<HeldPartCase> {};
 
@@ -797,6 +799,8 @@ TEST_P(HeldCardSalePart, GoesWithAnotherAmountOrMember) {
     });
     b->sb_xgClick();
     ASSERT_TRUE(b->cardSaleItem.has_value());
+    EXPECT_EQ(b->heldgzje->text(), "100.00");
+    messages_.clear();
     c.change(b);
     b->Edit5->setText("1");
     b->mmqr->setText("1");
@@ -804,9 +808,19 @@ TEST_P(HeldCardSalePart, GoesWithAnotherAmountOrMember) {
     b->cardyj->setText("0");
     type(b->sellname, "lm");
     enter(b->sellname);
-    messages_.clear();
     b->sb_xz->click();
-    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    if (QString(c.said).isEmpty()) {
+        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    } else {
+        // Said once, when the part went; a sale it no longer fits stops there.
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.last(), QString::fromUtf8(c.said));
+        EXPECT_TRUE(b->heldgzje->text().isEmpty());
+        messages_.clear();
+        if (count(db(), "SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'C900'") == 0)
+            b->sb_xz->click();
+        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    }
     EXPECT_EQ(db().scalar("SELECT memno FROM tbl_cardgrant WHERE cardid = 'C900'").toString(),
               c.memno);
     const QList<QVariantMap> items = db().select("SELECT qkmoney, memname FROM tbl_gzqk");
@@ -820,20 +834,28 @@ TEST_P(HeldCardSalePart, GoesWithAnotherAmountOrMember) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeldCardSalePart,
-    ::testing::Values(HeldPartCase{"unchanged", [](Tfrm_salevou*) {}, "100.00", "M001"},
-                      HeldPartCase{"amount_lowered",
-                                   [](Tfrm_salevou* b) { b->sellmoney->setText("50"); }, "",
-                                   "M001"},
-                      HeldPartCase{"other_member",
-                                   [](Tfrm_salevou* b) {
-                                       b->Edit6->setFocus();
-                                       b->Edit6->clear();
-                                       QTest::keyClicks(b->Edit6, "l");
-                                       QTest::keyClick(b->Edit6, Qt::Key_Return);
-                                       b->Edit3->setText(QStringLiteral("金卡"));
-                                       b->sellmoney->setText("300");
-                                   },
-                                   "", "M002"}),
+    ::testing::Values(
+        HeldPartCase{"unchanged", [](Tfrm_salevou*) {}, "100.00", "M001", ""},
+        HeldPartCase{"amount_lowered_still_fits",
+                     [](Tfrm_salevou* b) {
+                         b->sellmoney->setFocus();
+                         b->sellmoney->clear();
+                         QTest::keyClicks(b->sellmoney, "150");
+                         QTest::keyClick(b->sellmoney, Qt::Key_Return);
+                     },
+                     "100.00", "M001", ""},
+        HeldPartCase{"amount_lowered", [](Tfrm_salevou* b) { b->sellmoney->setText("50"); }, "",
+                     "M001", "挂帐金额100.00大于售卡金额50.00,挂帐已取消,如需挂帐请重新挂帐!"},
+        HeldPartCase{"other_member",
+                     [](Tfrm_salevou* b) {
+                         b->Edit6->setFocus();
+                         b->Edit6->clear();
+                         QTest::keyClicks(b->Edit6, "l");
+                         QTest::keyClick(b->Edit6, Qt::Key_Return);
+                         b->Edit3->setText(QStringLiteral("金卡"));
+                         b->sellmoney->setText("300");
+                     },
+                     "", "M002", "卡编号或会员已改,原挂帐金额100.00已取消,如需挂帐请重新挂帐!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

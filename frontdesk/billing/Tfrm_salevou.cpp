@@ -26,6 +26,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -218,6 +219,7 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
                 {"ynsave", "是否保存"},    {"mrsno", "员工一编号"},   {"mrsname", "员工一姓名"},
                 {"zlno", "员工二编号"},    {"zlname", "员工二姓名"},  {"zgno", "美容师3编号"},
                 {"zgname", "美容师3姓名"}, {"xgno", "美容师4编号"},   {"xgname", "美容师4姓名"}}));
+    ui::fitColumns(DBGrid1); // bill and line numbers whole
 
     auto* tot = new QHBoxLayout;
     v->addLayout(tot);

@@ -214,8 +214,20 @@ void Tfrm_salevou::procodeChange() {
         showMessage(QStringLiteral("项目类别不能为空！请选择项目类别！"), this);
         return;
     }
-    if (cardname->text().trimmed().isEmpty() || memcode->text().trimmed().isEmpty())
-        return;
+    // Say what is missing before a list can come: the card (or Enter for a
+    // bill without one), then on a cash bill the customer's name.
+    if (!procode->text().trimmed().isEmpty()) {
+        if (cardname->text().trimmed().isEmpty()) {
+            showMessage(QStringLiteral("请先刷卡,无卡请在请刷卡处直接回车!"), this);
+            cardid->setFocus();
+            return;
+        }
+        if (memcode->text().trimmed().isEmpty() && !memcode->isReadOnly()) {
+            showMessage(QStringLiteral("请先输入会员姓名"), this);
+            memcode->setFocus();
+            return;
+        }
+    }
     const QString code = procode->text().trimmed();
     hideItemLists();
     if (code.isEmpty())

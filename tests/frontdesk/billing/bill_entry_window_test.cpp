@@ -1,0 +1,186 @@
+// Tests of the bill page's entry through its controls: a picked member typed over, a walk-in's
+// goods, the bill grid's numbers, and the day of an item put on account from a bill.
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "billing_window_fixture.h"
+#include "common/base/flag_words.h"
+#include "common/db/dataset.h"
+#include "common/ui/dialogs.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/billing/TFrmgz.h"
+#include "frontdesk/billing/Tdj_frm.h"
+#include "frontdesk/billing/Tfrm_salevou.h"
+
+using namespace billing_fixture;
+
+namespace {
+
+class BillEntryWindows : public BillingWindowTest {
+protected:
+    void SetUp() override {
+        BillingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        receiptShop();
+        addPrice(db(), QStringLiteral("无"), "S1", "60", "6", "");
+        frm_main->runCommand("N34");
+        w = frm_main->findChild<Tfrm_salevou*>();
+        ASSERT_NE(w, nullptr);
+        messages_.clear();
+    }
+    // A bill without a card: Enter on the empty card number and password.
+    void walkIn() {
+        type(w->cardid, "");
+        enter(w->cardid);
+        enter(w->password);
+    }
+    Tfrm_salevou* w = nullptr;
+};
+
+// 张三 picked, then "zz" typed over her name: the bill is zz's. No voucher of
+// hers is offered, and the header gets no member number.
+TEST_F(BillEntryWindows, PickedMemberTypedOverIsDropped) {
+    db().insert("tbl_daijinf", {{"memno", "M001"},
+                                {"memname", QStringLiteral("张三")},
+                                {"d_no", "D1"},
+                                {"d_name", QStringLiteral("三十元券")},
+                                {"d_kind", QStringLiteral("一次性券")},
+                                {"d_money", "30"},
+                                {"d_date", "2027-12-31"},
+                                {"num", 9}});
+    walkIn();
+    type(w->memcode, "zs");
+    enter(w->memcode);
+    ASSERT_EQ(w->memcode->text(), QStringLiteral("张三"));
+    ASSERT_EQ(w->billmemno, "M001");
+    type(w->memcode, "zz");
+    EXPECT_TRUE(w->billmemno.isEmpty());
+    enter(w->memcode);
+    billLine(w, "60", false);
+    auto* dj = qobject_cast<Tdj_frm*>(frontdesk::startWindow(QStringLiteral("Tdj_frm")));
+    ASSERT_NE(dj, nullptr);
+    messages_.clear();
+    w->SpeedButton8->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("请先选择会员,再使用代金卷!"));
+    EXPECT_TRUE(dj->memno.isEmpty());
+    EXPECT_TRUE(w->cover.uses().isEmpty());
+    messages_.answers = {ui::Answer::Yes};
+    w->savenowprintlater();
+    const QVariantMap h = db().select("SELECT memno, memname FROM tbl_salevou").value(0);
+    EXPECT_EQ(h.value("memname").toString(), "zz");
+    EXPECT_TRUE(h.value("memno").toString().isEmpty()) << h.value("memno").toString().toStdString();
+    EXPECT_EQ(db().scalar("SELECT num FROM tbl_daijinf").toInt(), 9);
+}
+
+// The card sale: the member picked, then another name typed over it; the
+// card is the typed name's, under no member's number.
+TEST_F(BillEntryWindows, CardSaleMemberTypedOverIsDropped) {
+    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
+                             {"cardmoney", "300"},
+                             {"limdown", "0"},
+                             {"ynvolid", kYes}});
+    db().insert(
+        "tbl_selldraw",
+        {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+    w->PageControl1->setCurrentIndex(3);
+    type(w->Edit6, "z");
+    enter(w->Edit6);
+    ASSERT_EQ(w->salememno, "M001");
+    type(w->Edit6, "ww");
+    EXPECT_TRUE(w->salememno.isEmpty());
+    EXPECT_TRUE(w->salememcode.isEmpty());
+    w->Edit3->setText(QStringLiteral("银卡"));
+    type(w->Edit4, "C900");
+    w->sellmoney->setText("300");
+    w->Edit5->setText("1");
+    w->mmqr->setText("1");
+    w->surmoney->setText("300");
+    w->cardyj->setText("0");
+    type(w->sellname, "lm");
+    enter(w->sellname);
+    messages_.clear();
+    w->sb_xz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    const QVariantMap card =
+        db().select("SELECT memno, memname FROM tbl_cardgrant WHERE cardid = 'C900'").value(0);
+    EXPECT_EQ(card.value("memname").toString(), "ww");
+    EXPECT_TRUE(card.value("memno").toString().isEmpty());
+}
+
+// A walk-in is sold goods once a name is typed; before that, and before the
+// card (or Enter for none), the item code says what is missing.
+TEST_F(BillEntryWindows, WalkInGoodsSayWhatIsMissing) {
+    addStock(db(), "G1", QStringLiteral("精油"), "JY005", 10);
+    w->prokind->setCurrentText(QStringLiteral("货品"));
+    type(w->procode, "J");
+    EXPECT_EQ(messages_.last(), QStringLiteral("请先刷卡,无卡请在请刷卡处直接回车!"));
+    EXPECT_EQ(w->focusWidget(), w->cardid);
+    walkIn();
+    messages_.clear();
+    w->prokind->setCurrentText(QStringLiteral("货品"));
+    type(w->procode, "JY");
+    EXPECT_EQ(messages_.last(), QStringLiteral("请先输入会员姓名"));
+    EXPECT_EQ(w->focusWidget(), w->memcode);
+    EXPECT_FALSE(w->grid_store->isVisible());
+    type(w->memcode, "lr"); // nobody's code: billed by the name typed
+    enter(w->memcode);
+    messages_.clear();
+    type(w->procode, "JY");
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_TRUE(w->grid_store->isVisible());
+    EXPECT_EQ(w->grid_store->model()->rowCount(), 1);
+}
+
+// The bill's grid shows its numbers whole.
+TEST_F(BillEntryWindows, BillGridShowsTheBillNumberWhole) {
+    billLine(w, "40", true);
+    QCoreApplication::processEvents(); // the header lays its sections out
+    const QString bill = w->saleid->text();
+    ASSERT_FALSE(bill.isEmpty());
+    EXPECT_GE(w->DBGrid1->columnWidth(0), w->DBGrid1->fontMetrics().horizontalAdvance(bill));
+}
+
+// An item put on account from a bill is of the bill's day: the picker shows
+// it and takes no change. A deposit from the menu keeps its picker.
+TEST_F(BillEntryWindows, ItemFromABillTakesTheBillsDay) {
+    billLine(w, "60", false);
+    auto* gz = qobject_cast<TFrmgz*>(frontdesk::startWindow(QStringLiteral("TFrmgz")));
+    ASSERT_NE(gz, nullptr);
+    bool readOnly = false;
+    QDate shown;
+    ui::pushDialogScript([&](QDialog&) {
+        readOnly = gz->DateTimePicker1->isReadOnly();
+        shown = gz->DateTimePicker1->date();
+        gz->DateTimePicker1->setFocus();
+        QTest::keyClick(gz->DateTimePicker1, Qt::Key_Down);
+        gz->LabeledEdit2->setText("20");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    w->SpeedButton13->click();
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(shown, QDate(2026, 12, 15));
+    EXPECT_EQ(db().scalar("SELECT fsrq FROM tbl_gzqk").toString(), "2026-12-15");
+
+    ui::pushDialogScript([&](QDialog&) {
+        readOnly = gz->DateTimePicker1->isReadOnly();
+        gz->DateTimePicker1->setDate(QDate(2026, 12, 14));
+        gz->LabeledEdit5->setText(QStringLiteral("王五"));
+        gz->LabeledEdit3->setText(QStringLiteral("烫发"));
+        gz->LabeledEdit2->setText("200");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    frm_main->runCommand("N100");
+    EXPECT_FALSE(readOnly);
+    EXPECT_EQ(db().scalar("SELECT fsrq FROM tbl_gzqk WHERE flag = '0'").toString(), "2026-12-14");
+}
+
+} // namespace

@@ -104,6 +104,47 @@ struct VoucherBill {
     }
 };
 
+// A cash bill of one line of 100 whose 实收金额 was typed as 90: the save
+// lowers the line's factor.
+struct TypedBill {
+    db::Db* db = nullptr;
+    int n = 0, bare = 0;
+    QString saleid() const { return QStringLiteral("BENCHKT%1").arg(n); }
+    QString lsid() const { return QStringLiteral("BENCHLT%1").arg(n); }
+    void prepare() {
+        ++n;
+        billing::BillLine l;
+        l.saleid = saleid();
+        l.lsid = lsid();
+        l.prokind = QStringLiteral("服务");
+        l.proid = l.procode = QStringLiteral("bench");
+        l.proname = QStringLiteral("面部护理");
+        l.salemoney = Money::fromString("100");
+        l.kwdiscount = 1;
+        l.kw = QStringLiteral("1.00");
+        l.cardname = l.cardid = QStringLiteral("无");
+        l.ynsub = l.ynpoint = kNo;
+        l.mrsno = l.mrsname = QStringLiteral("无");
+        billing::commitLine(*db, l);
+    }
+    bool save() {
+        billing::SaveRequest r;
+        r.saleid = saleid();
+        r.lsids = {lsid()};
+        r.memname = QStringLiteral("散客");
+        r.cardid = QStringLiteral("无");
+        r.received = Money::fromString("90");
+        r.receivedTyped = true;
+        r.today = QDate(2000, 1, 1);
+        return billing::saveBill(*db, r).verdict == billing::SaveVerdict::Saved;
+    }
+    void cleanUp() {
+        for (const char* t : {"tbl_salevoumx", "tbl_salevou"})
+            db->exec(QStringLiteral("DELETE FROM ") + t + " WHERE saleid LIKE 'BENCHKT%'");
+        db->exec("DELETE FROM tbl_saleemployee WHERE lsid LIKE 'BENCHLT%'");
+    }
+};
+
 } // namespace
 
 QList<Action> accountsActions(db::Db& db, const Probe&, const QString&) {
@@ -316,6 +357,38 @@ QList<Action> accountsActions(db::Db& db, const Probe&, const QString&) {
              vb->prepare();
          },
          [vb] { vb->cleanUp(); }});
+
+    auto tb = std::make_shared<TypedBill>();
+    tb->db = &db;
+    list.append(
+        {"save a cash bill with a typed received total", [tb] { return tb->save() ? 1 : 0; },
+         [&db, tb] {
+             // The statements of the save: the lines read, their on-account
+             // items, the lines marked and the one lowered (a line of its own,
+             // so that the action's line stays unsaved), the member, the
+             // header, the lines read back.
+             const QString bare = QStringLiteral("BENCHKTB%1").arg(++tb->bare);
+             const QString lines = "SELECT * FROM tbl_salevoumx WHERE saleid = ? AND lsid IN (?)";
+             bareUnit(db, {{lines + db.dialect().forUpdate(), {bare, bare}},
+                           {"SELECT bhno, ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' "
+                            "AND sx = ? AND bhno IN (?) GROUP BY bhno",
+                            {QStringLiteral("开单"), bare}},
+                           {"UPDATE tbl_salevoumx SET ynsave = ? WHERE saleid = ? AND "
+                            "ynsave = ? AND lsid IN (?)",
+                            {kYes, bare, kNo, bare}},
+                           {"UPDATE tbl_salevoumx SET kwdiscount = ?, kw = ? WHERE lsid = ? "
+                            "AND saleid = ?",
+                            {0.9, "0.90", bare, bare}},
+                           {"SELECT memno, memcode FROM tbl_member WHERE memname = ? "
+                            "ORDER BY memno LIMIT 1",
+                            {QStringLiteral("散客")}},
+                           {"INSERT INTO tbl_salevou (saleid, memno, ynprint, ynback, ssje) "
+                            "VALUES (?, ?, ?, ?, ?)",
+                            {bare, QString(), kNo, kNo, "90"}},
+                           {lines, {bare, bare}}});
+             return 1;
+         },
+         [tb] { tb->prepare(); }, [tb] { tb->prepare(); }, [tb] { tb->cleanUp(); }});
 
     // The queries of the reissue and the on-account management, of one month
     // and of ten years, their lists read in batches as the windows read them.

@@ -275,7 +275,12 @@ void Generator::stocktaking(const QDate& d, bool base) {
     const Employee& per = activeEmployee(d);
     const QString pid = person(per, activeEmployee(d, "店长"), activeEmployee(d));
     Money gainOrLoss; // Σ (counted − book) × sale price: the header's mark
-    for (auto it = stock_.batches.begin(); it != stock_.batches.end(); ++it) {
+    // In the batches' order, not the hash table's, which differs from one
+    // process to the next: each draw below falls to the same batch every run.
+    QList<BatchKey> keys = stock_.batches.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const BatchKey& key : std::as_const(keys)) {
+        const auto it = stock_.batches.find(key);
         const Item& g = goods_[it.key().first];
         for (auto b = it->begin(); b != it->end(); ++b) {
             if (b.value() <= 0)

@@ -2,12 +2,14 @@
 #include <algorithm>
 
 #include "bench/generator_class.h"
+#include "frontdesk/billing/vouchers.h"
 
 namespace bench::gen {
 
 // Deposits and on-account items (one for every 50 bills, most of them
 // closed later), cash voucher kinds, the vouchers issued to one member in 20
-// and the uses of half of them.
+// and the uses of about half of them, each on a cash line of one of the
+// member's bills as the billing window uses a voucher.
 void Generator::accountsAndVouchers() {
     say("deposits, on-account items and vouchers");
     // One bill in 50 saved without its receipt, for the reissue.
@@ -51,7 +53,7 @@ void Generator::accountsAndVouchers() {
     auto& held = writer("tbl_daijinf", {"memno", "memname", "memcode", "d_no", "d_name", "d_kind",
                                         "d_money", "d_date", "num"});
     auto& used = writer("tbl_daijinm", {"saleid", "memno", "memname", "proname", "d_kind", "d_no",
-                                        "d_money", "num", "salemoney", "saledate"});
+                                        "d_money", "num", "salemoney", "saledate", "lsid"});
     struct Kind {
         QString no, name, type;
         Money value;
@@ -74,35 +76,58 @@ void Generator::accountsAndVouchers() {
     for (int i = 0; i < int(members_.size()); i += step) {
         const Member& m = members_[i];
         const Kind& k = kinds[(i / step) % int(kinds.size())];
-        const bool oneTime = k.type == QStringLiteral("一次性券");
+        const bool oneTime = k.type == billing::kOneTime;
         const int num = oneTime ? 1 + r_.below(10) : 1;
         // A use leaves one-time vouchers in hand, so some are always usable.
-        const bool use = r_.chance(50) && (!oneTime || num > 1);
-        const int taken = use ? (num > 1 ? 1 + r_.below(num - 1) : 1) : 0;
-        const Money covered = k.type == QStringLiteral("一次性券") ? k.value.times(double(taken))
-                                                                   : k.value.times(0.5).rounded(0);
-        held.add(
-            {{"memno", m.no},
-             {"memname", m.name},
-             {"memcode", m.code},
-             {"d_no", k.no},
-             {"d_name", k.name},
-             {"d_kind", k.type},
-             {"d_money", (use && k.type == QStringLiteral("减额券") ? k.value - covered : k.value)
-                             .toVariant()},
-             {"d_date", dateText(k.last)},
-             {"num", num - (k.type == QStringLiteral("一次性券") ? taken : 0)}});
+        bool use = r_.chance(50) && (!oneTime || num > 1);
+        const int asked = use ? (num > 1 ? 1 + r_.below(num - 1) : 1) : 0;
         if (use)
-            used.add({{"saleid", ""},
-                      {"memno", m.no},
-                      {"memname", m.name},
-                      {"proname", services_[r_.below(int(services_.size()))].name},
-                      {"d_kind", k.type},
-                      {"d_no", k.no},
-                      {"d_money", k.value.toVariant()},
-                      {"num", taken},
-                      {"salemoney", covered.toVariant()},
-                      {"saledate", dateText(std::max(m.since, k.last.addDays(-60)))}});
+            r_.below(int(services_.size())); // the item drawn before: the rows after stay
+        // Used as 会员开单 uses it: on the member's latest cash line of a bill
+        // saved while the voucher was valid, up to today, paying at most what
+        // the line costs; the bill took that much less.
+        QVariantMap line;
+        if (use && k.last >= first_) {
+            line = db_.select("SELECT m.saleid, m.lsid, m.proname, v.saledate, "
+                              "ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4) "
+                              "AS worth FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = "
+                              "m.saleid WHERE v.memno = :m AND v.saledate <= :last AND "
+                              "m.ynsub = '否' AND m.ynsave = '是' AND m.ynback = '否' AND "
+                              "m.prokind IN ('服务', '货品') AND m.kwdiscount > 0 "
+                              "ORDER BY v.saledate DESC, m.lsid DESC LIMIT 1",
+                              {{"m", m.no}, {"last", dateText(std::min(k.last, o_.lastDay))}})
+                       .value(0);
+        }
+        billing::VoucherUse u;
+        if (use && !line.isEmpty()) {
+            billing::VoucherHeld h{k.type, k.value, num};
+            u = billing::useVouchers(h, asked, Money::fromVariant(line.value("worth")));
+        }
+        use = u.verdict == billing::UseVerdict::Used;
+        held.add({{"memno", m.no},
+                  {"memname", m.name},
+                  {"memcode", m.code},
+                  {"d_no", k.no},
+                  {"d_name", k.name},
+                  {"d_kind", k.type},
+                  {"d_money", (use && !oneTime ? u.valueAfter : k.value).toVariant()},
+                  {"d_date", dateText(k.last)},
+                  {"num", use && oneTime ? u.numAfter : num}});
+        if (!use)
+            continue;
+        used.add({{"saleid", line.value("saleid")},
+                  {"memno", m.no},
+                  {"memname", m.name},
+                  {"proname", line.value("proname")},
+                  {"d_kind", k.type},
+                  {"d_no", k.no},
+                  {"d_money", k.value.toVariant()},
+                  {"num", u.taken},
+                  {"salemoney", u.covered.toVariant()},
+                  {"saledate", line.value("saledate").toString().left(10)},
+                  {"lsid", line.value("lsid")}});
+        db_.exec("UPDATE tbl_salevou SET ssje = ROUND(ssje - :c, 4) WHERE saleid = :s",
+                 {{"c", u.covered.toVariant()}, {"s", line.value("saleid")}});
     }
     checkpoint();
 }

@@ -249,7 +249,8 @@ void Generator::bill(const QDate& d, int minute) {
     const bool byCard = cardIdx >= 0 && r_.chance(85);
     const Employee& cashier = activeEmployee(d, "收银员");
     const QString saleid = frontNumber(o_.shopcode, "kd", t, ++kdCounter_);
-    const bool voided = r_.chance(1);
+    // A bill of the last day has no next day to be voided on yet.
+    const bool voided = r_.chance(1) && d < o_.lastDay;
     const int lines = 1 + r_.below(std::max(1, (o_.size.linesPerBillX100 - 100) * 2 / 100 + 1));
     Money total;
     QString mrormf = "美容";

@@ -6,6 +6,35 @@
 
 namespace bench::gen {
 
+namespace {
+// The service a course of the kind is sold on, from the one drawn: the
+// services come in blocks of one service per group (kServiceGroups), so a
+// slimming course takes the slimming service of the drawn one's block, and a
+// beauty course the face service of its block when the one drawn is a hair
+// or slimming service. Nothing is drawn here, so the random stream stays.
+int courseService(int drawn, bool slimming, int services) {
+    constexpr int groups = int(std::size(kServiceGroups));
+    const auto group = [](const char* code) {
+        for (int g = 0; g < groups; ++g)
+            if (qstrcmp(kServiceGroups[g].code, code) == 0)
+                return g;
+        return 0;
+    };
+    static const int slim = group("XT"), hair = group("MF"), face = group("MB");
+    const int block = drawn - drawn % groups;
+    const int at = drawn % groups;
+    int want = at;
+    if (slimming)
+        want = slim;
+    else if (at == slim || at == hair)
+        want = face;
+    int i = block + want;
+    while (i >= services)
+        i -= groups;
+    return i >= 0 ? i : drawn;
+}
+} // namespace
+
 // ---------------------------------------------------------------- treatment courses
 
 void Generator::coursesAndVisits() {
@@ -29,9 +58,13 @@ void Generator::coursesAndVisits() {
     const int span = std::max(1, int(first_.daysTo(o_.lastDay)));
     for (int c = 0; c < courses; ++c) {
         const Member& m = members_[r_.below(int(members_.size()))];
-        const Item& sv = services_[r_.below(int(services_.size()))];
+        const int drawn = r_.below(int(services_.size()));
         const QDate bought = first_.addDays(r_.below(span));
         const bool slimming = r_.chance(20);
+        // A slimming course is sold on a slimming service, a beauty course on
+        // a beauty one, as the front desk prices them.
+        const Item& sv = services_[courseService(drawn, slimming, int(services_.size()))];
+        const QString line = slimming ? QStringLiteral("纤体") : QStringLiteral("美容");
         const int included = std::array<int, 4>{5, 10, 12, 20}[size_t(r_.below(4))];
         const int daysLeft = int(bought.daysTo(o_.lastDay));
         const int executed = std::min(included, std::min(daysLeft / 7, r_.below(included + 1)));
@@ -40,7 +73,7 @@ void Generator::coursesAndVisits() {
             QStringLiteral("%1TC%2").arg(o_.shopcode).arg(c + 1, 7, 10, QChar('0'));
         course.add({{"lsid", lsid},
                     {"drawdate", dateText(bought)},
-                    {"prokind", slimming ? QStringLiteral("纤体") : QStringLiteral("美容")},
+                    {"prokind", line},
                     {"memno", m.no},
                     {"memname", m.name},
                     {"memcode", m.code},
@@ -54,7 +87,7 @@ void Generator::coursesAndVisits() {
                     {"exectime", executed},
                     {"ynvolid", r_.chance(95) ? "是" : "否"},
                     {"zs", r_.chance(5) ? "是" : "否"},
-                    {"mrormf", slimming ? QStringLiteral("纤体") : QStringLiteral("美容")},
+                    {"mrormf", line},
                     {"warn", "否"}});
         if (r_.chance(90))
             file.add({{"cardid", lsid},
@@ -67,7 +100,9 @@ void Generator::coursesAndVisits() {
                       {"bbb", QStringLiteral("敏感")},
                       {"ppp", slimming ? QStringLiteral("2") : QString()},
                       {"qqq", slimming ? QStringLiteral("55") : QString()}});
-        // The course's paid line: its price for all visits.
+        // The course's payment as 会员开单 writes it: a line of kind "疗程"
+        // for the course picked from the member's courses, its bill of the
+        // course's business line; its price for all visits.
         const QDateTime paid = at(bought, 10 * 60, r_.below(60));
         const QString saleid = frontNumber(o_.shopcode, "kd", paid, ++kdCounter_);
         const QString lineid = frontNumber(o_.shopcode, "ls", paid, ++lsCounter_);
@@ -82,12 +117,12 @@ void Generator::coursesAndVisits() {
                    {"ynback", "否"},
                    {"ynprint", "是"},
                    {"ssje", worth.toVariant()},
-                   {"mrormf", "美容"},
+                   {"mrormf", line},
                    {"salemeno", ""}});
         voumx_->add({{"saleid", saleid},
                      {"lsid", lineid},
                      {"lcid", lsid},
-                     {"prokind", "服务"},
+                     {"prokind", QStringLiteral("疗程")},
                      {"proid", sv.id},
                      {"proname", sv.name},
                      {"procode", sv.code},

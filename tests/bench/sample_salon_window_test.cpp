@@ -5,6 +5,7 @@
 #include "bench/generator.h"
 #include "common/base/money.h"
 #include "frontdesk/reports/cash_income.h"
+#include "frontdesk/reports/profit_turnover.h"
 #include "frontdesk/reports/revenue_report.h"
 #include "stockroom/documents/document_management.h"
 #include "support/ui_env.h"
@@ -33,9 +34,15 @@ protected:
         return o;
     }
     Money sum(const char* sql) { return Money::fromVariant(db().scalar(QString::fromUtf8(sql))); }
-    // A month through the present day (the sample's voids fall a day after their sale).
+    // The sample's month, through the present day: nothing is dated later.
     QDate from() const { return kLastDay.addDays(-30); }
-    QDate to() const { return kLastDay.addDays(1); }
+    QDate to() const { return kLastDay; }
+    // A sum over the month, :d1 and :d2 its first and last day.
+    Money inMonth(const char* sql) {
+        return Money::fromVariant(
+            db().scalar(QString::fromUtf8(sql), {{"d1", from().toString(Qt::ISODate)},
+                                                 {"d2", to().toString(Qt::ISODate)}}));
+    }
 };
 
 // 营业收入日报表 over the month against the till: every line's business line is
@@ -47,14 +54,21 @@ TEST_F(SampleSalon, RevenueReportHoldsWhatTheMonthTook) {
     computeRevenue(db(), from(), to(), g);
     ASSERT_TRUE(g.complete);
     Money cashLines, cardSales, recharges;
+    // The rows of a block that are no line of it: deposits, on-account
+    // items and the cover of vouchers carry their marker.
+    const auto marked = [](const QString& s) {
+        for (const char* m : {"[定金]", "[挂帐]", "[消帐]", "[代金券]"})
+            if (s.contains(QString::fromUtf8(m)))
+                return true;
+        return false;
+    };
     for (int r = 0; r + 1 < g.rows.size(); ++r) {
         const QStringList& row = g.rows[r];
         auto at = [&](int c) { return Money::fromString(row[c]); };
-        cashLines += at(1) + at(4) + at(13);
-        if (!row[8].endsWith(QStringLiteral("[定金]")) &&
-            !row[8].endsWith(QStringLiteral("[挂帐]")) &&
-            !row[8].endsWith(QStringLiteral("[消帐]")))
-            cashLines += at(10);
+        // Each line block's amount and the column that names its row.
+        for (const auto& [amount, name] : {std::pair{1, 0}, {4, 2}, {10, 8}, {13, 11}})
+            if (!marked(row[name]))
+                cashLines += at(amount);
         for (int c : {5, 14}) {
             if (row[c].endsWith(QStringLiteral("充值")))
                 recharges += at(c + 2);
@@ -79,6 +93,80 @@ TEST_F(SampleSalon, RevenueReportHoldsWhatTheMonthTook) {
                   .toString(2));
     // Goods kinds are the business lines the goods master offers.
     EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_goods WHERE goods_kind NOT IN ('美容', '美发')"));
+}
+
+// The sample is dated up to today and holds every kind of money the reports
+// count, as the windows write it: vouchers used on the cash lines of bills,
+// courses paid by "疗程" lines and sold on services of their kind.
+TEST_F(SampleSalon, WrittenAsTheWindowsWriteIt) {
+    EXPECT_TRUE(db().exists("SELECT 1 FROM tbl_daijinm"));
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_daijinm d WHERE d.saledate > '2026-12-15' OR NOT EXISTS (SELECT 1 "
+        "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.lsid = d.lsid "
+        "AND v.saleid = d.saleid AND v.saledate = d.saledate AND m.ynsub = '否')"));
+    EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_salevoumx WHERE backdate > '2026-12-15'"));
+    EXPECT_TRUE(db().exists("SELECT 1 FROM tbl_salevoumx WHERE ynback = '是'"));
+    // A bill's 实收金额 is its lines' worth less what vouchers paid.
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_salevou v WHERE ROUND(v.ssje, 2) <> ROUND((SELECT COALESCE(SUM(ROUND("
+        "CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 0) FROM tbl_salevoumx m "
+        "WHERE m.saleid = v.saleid) - (SELECT COALESCE(SUM(d.salemoney), 0) FROM tbl_daijinm d "
+        "WHERE d.saleid = v.saleid), 2)"));
+    // Courses are paid by lines of kind 疗程 for their record, and each is
+    // sold on a service of its kind: a slimming course on a slimming service.
+    EXPECT_TRUE(db().exists("SELECT 1 FROM tbl_empdraw WHERE prokind = '纤体'"));
+    EXPECT_FALSE(
+        db().exists("SELECT 1 FROM tbl_salevoumx WHERE prokind = '服务' AND lcid <> '无'"));
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_empdraw e WHERE e.lsid LIKE 'BTC%' AND NOT EXISTS (SELECT 1 FROM "
+        "tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.lcid = e.lsid "
+        "AND m.prokind = '疗程' AND v.mrormf = e.mrormf)"));
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_empdraw e JOIN tbl_servername s ON s.serverid = e.serverid "
+        "WHERE e.lsid LIKE 'BTC%' AND ((e.prokind = '纤体' AND s.servercode NOT LIKE 'XT%') "
+        "OR (e.prokind <> '纤体' AND (s.servercode LIKE 'XT%' OR s.servershow <> '美容')))"));
+}
+
+// What the month's own rows say the drawer took: the cash lines of the
+// month's bills not returned in it, less what vouchers paid of them; the
+// recharges; deposits less those voided; on-account items raised less those
+// settled; card refunds paid out. 毛利统计's 现金收入合计 is exactly that and
+// 每日现金收入's 现金实收总额 that less the month's expenses.
+TEST_F(SampleSalon, CashReportsHoldWhatTheMonthTook) {
+    const Money lines = inMonth(
+        "SELECT ROUND(SUM(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 4) "
+        "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.ynsave = '是' "
+        "AND m.ynsub = '否' AND v.saledate >= :d1 AND v.saledate <= :d2 "
+        "AND NOT (m.ynback = '是' AND m.backdate <= :d2)");
+    const Money cover = inMonth("SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d "
+                                "JOIN tbl_salevou v ON v.saleid = d.saleid "
+                                "WHERE v.saledate >= :d1 AND v.saledate <= :d2");
+    const Money recharges = inMonth("SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard "
+                                    "WHERE filldate >= :d1 AND filldate <= :d2");
+    const Money deposits =
+        inMonth("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' AND fsrq >= :d1 "
+                "AND fsrq <= :d2") -
+        inMonth("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' "
+                "AND ynvoid = '作废' AND hkrq >= :d1 AND hkrq <= :d2");
+    const Money onAccount =
+        inMonth("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' AND fsrq >= :d1 "
+                "AND fsrq <= :d2") -
+        inMonth("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' "
+                "AND ynvoid = '消帐' AND hkrq >= :d1 AND hkrq <= :d2");
+    const Money refunds = inMonth("SELECT ROUND(SUM(surmoney), 4) FROM tbl_backcard "
+                                  "WHERE backdate >= :d1 AND backdate <= :d2");
+    const Money expenses = inMonth("SELECT ROUND(SUM(\"金额\"), 4) FROM \"费用支出\" "
+                                   "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2");
+    ASSERT_GT(cover, Money());
+    ASSERT_GT(onAccount + deposits, Money());
+    const Money drawer = lines - cover + recharges + deposits - onAccount - refunds;
+
+    frontdesk::reports::GrossProfit g;
+    frontdesk::reports::computeGrossProfit(db(), from(), to(), g);
+    EXPECT_EQ(Money::fromString(g.cash).toString(2), drawer.toString(2));
+    CashIncome c;
+    computeCashIncome(db(), from(), to(), BusinessLine::All, QString(), c);
+    EXPECT_EQ(Money::fromString(c.ssje).toString(1), (drawer - expenses).rounded(1).toString(1));
 }
 
 // 每日现金收入 counts the recharges of cards sold on card-sale lines: every sample

@@ -5,6 +5,7 @@
 #include "common/db/identifiers.h"
 #include "common/db/kept_statements.h"
 #include "common/db/kept_statements_detail.h"
+#include "common/db/sqlite_file.h"
 #include "common/db/sqlite_lock.h"
 #include "common/db/unit_of_work.h"
 
@@ -109,6 +110,7 @@ Db::~Db() {
         endTransaction();
     closeHandle();
     dropKeptSet(this);
+    forgetSqliteFile(this);
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
 }
@@ -189,6 +191,7 @@ bool Db::openConnection(bool createFile) {
         q.exec("PRAGMA synchronous=FULL");
         q.exec("PRAGMA case_sensitive_like=ON");
         q.exec("PRAGMA foreign_keys=ON");
+        rememberSqliteFile(*this);
     } else {
         q.exec("SET client_min_messages TO warning");
         // The stock views' estimated cost is far above the server's JIT threshold, and

@@ -170,7 +170,7 @@ void checkSqliteSchema(Db& db) {
     if (db.inTransaction() && set.schemaSeen)
         return;
     // The file itself first: one deleted or replaced under the connection takes no more.
-    checkSqliteFile(db);
+    checkOpenedSqliteFile(db);
     QSqlQuery q(db.qdb());
     if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next())
         return; // the statement itself then reports what is wrong

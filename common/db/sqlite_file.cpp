@@ -59,7 +59,7 @@ void forgetSqliteFile(const Db* db) {
     openedFiles().remove(db);
 }
 
-void checkSqliteFile(Db& db) {
+void checkOpenedSqliteFile(Db& db) {
     if (db.engine() != Engine::SQLite)
         return;
     Opened opened;

@@ -14,6 +14,6 @@ void forgetSqliteFile(const Db* db);
 // (deleted, or another moved into its place), closes the connection and throws DbError
 // (ConnectionLost): a write would go into a file that no later start reads. Run where the
 // schema check runs (once per transaction, and before each statement outside one).
-void checkSqliteFile(Db& db);
+void checkOpenedSqliteFile(Db& db);
 
 } // namespace db::detail

@@ -11,6 +11,7 @@
 #include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
 #include "common/print/printer_ui.h"
 #include "common/security/password.h"
 #include "common/ui/dialogs.h"
@@ -522,6 +523,41 @@ TEST_F(CardServiceWindows, RefundRowIsDeletedByTheAdministratorOnly) {
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("对不起，你没有此权限！")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 1);
     EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
+}
+
+// Two refunds equal in every column, the last row of the list's first batch
+// and the first of the next: scrolled to its end, the list shows both.
+TEST_F(CardServiceWindows, TwoRefundsEqualInEveryColumnBothShowAcrossABatch) {
+    constexpr int kFirstBatch = 200;
+    db::unitOfWork(db(), [&] {
+        for (int i = 1; i < kFirstBatch; ++i)
+            db().insert("tbl_backcard",
+                        {{"cardid", QStringLiteral("K%1").arg(i, 3, 10, QChar('0'))},
+                         {"memno", "M1"},
+                         {"surmoney", "5"},
+                         {"backdate", "2026-06-01"}});
+        for (int i = 0; i < 2; ++i)
+            db().insert("tbl_backcard", {{"cardid", "K900"},
+                                         {"memno", "M1"},
+                                         {"surmoney", "5"},
+                                         {"backdate", "2026-06-02"}});
+    });
+    frm_main->runCommand("N22");
+    auto* refunds = frm_main->findChild<Tfrm_backcard*>();
+    ASSERT_NE(refunds, nullptr);
+    auto* grid = refunds->findChild<QTableView*>("db_backcard");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), kFirstBatch);
+    for (int guard = 0; guard < 20 && grid->model()->canFetchMore({}); ++guard) {
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(grid->model()->rowCount(), kFirstBatch + 1);
+    EXPECT_EQ(dm->ADOQ_backcard->totalCount(), kFirstBatch + 1);
+    int twins = 0;
+    for (int r = 0; r < dm->ADOQ_backcard->rowCount(); ++r)
+        twins += dm->ADOQ_backcard->value(r, "cardid").toString() == "K900";
+    EXPECT_EQ(twins, 2);
 }
 
 TEST_F(RefundWindow, QueryDialogFiltersTheRefunds) {

@@ -22,6 +22,7 @@
 #include "frontdesk/records/Tfrm_clearskinn.h"
 #include "frontdesk/records/Tfrm_follow.h"
 #include "frontdesk/records/Tfrm_followxg.h"
+#include "frontdesk/records/Tfrm_jfhq.h"
 #include "frontdesk/records/Tfrm_mrxg.h"
 #include "frontdesk/records/Tfrm_photon.h"
 #include "frontdesk/records/Tfrm_reduceqtxg.h"
@@ -295,6 +296,25 @@ TEST_F(RecordLists, AFollowUpForARecordDeletedMeanwhileIsRefused) {
     QTest::mouseClick(w.bt_new, Qt::LeftButton);
     EXPECT_EQ(messages_.texts(), QStringList({recordGoneText()}));
     EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_follow"), "0");
+}
+
+// The list was read before another desk deleted the record: 后期's 新 增
+// says so and writes no values under a number no record has.
+TEST_F(RecordLists, AfterSlimmingValuesForARecordDeletedMeanwhileAreRefused) {
+    add("S1", kSlim);
+    auto* slim = open<Tfrm_reduceweightt>();
+    ASSERT_EQ(lsids(slim->recordSet()), QStringList({"S1"}));
+    db().exec("DELETE FROM tbl_empdraw WHERE lsid = 'S1'");
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_jfhq&>(d);
+        w.values.value("jfhtz")->setText("55");
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+        EXPECT_EQ(w.values.value("jfhtz")->text(), "55"); // kept for another try
+        w.reject();
+    });
+    QTest::mouseClick(slim->button("sb_hq"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({recordGoneText()}));
+    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_jfhq"), "0");
 }
 
 TEST_F(RecordLists, HairFollowUpAmountMustBeANumber) {

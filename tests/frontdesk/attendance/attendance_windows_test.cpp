@@ -730,6 +730,37 @@ TEST_F(AttendanceWindows, AnOpenPlanTakesInNewHiresOnARefusalAndWhenRaised) {
     manual->close();
 }
 
+// A take-in that keeps failing says so once, not at every activation (a box
+// closed activates the window again), and once more after one got through.
+TEST_F(AttendanceWindows, AFailingTakeInShowsOneBoxUntilOneGetsThrough) {
+    ASSERT_TRUE(loginAdmin());
+    addEmployee("E01", "张三", "x");
+    db().exec("ALTER TABLE tbl_employee RENAME TO tbl_employee_away");
+    messages_.clear();
+    frm_main->commandAction("N210")->trigger();
+    QApplication::processEvents();
+    auto* plan = frm_main->findChild<Tfrm_pb*>();
+    ASSERT_TRUE(plan);
+    const auto reactivate = [&] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::setActiveWindow(frm_main);
+            QApplication::setActiveWindow(plan);
+            QApplication::processEvents();
+        }
+    };
+    reactivate();
+    EXPECT_EQ(messages_.shown.size(), 1) << messages_.texts().join(" | ").toStdString();
+    db().exec("ALTER TABLE tbl_employee_away RENAME TO tbl_employee");
+    reactivate();
+    EXPECT_TRUE(plan->early()->locate("empid", "E01"));
+    EXPECT_EQ(messages_.shown.size(), 1);
+    db().exec("ALTER TABLE tbl_employee RENAME TO tbl_employee_away");
+    reactivate();
+    EXPECT_EQ(messages_.shown.size(), 2);
+    db().exec("ALTER TABLE tbl_employee_away RENAME TO tbl_employee");
+    plan->close();
+}
+
 // ToolButton21's window records nothing (its only input is read-only): it is
 // kept out of the menu, where 员工考勤 and 刷卡考勤 offer the swipe window.
 TEST_F(AttendanceWindows, TheReadOnlySwipeItemIsKeptOutOfTheMenu) {

@@ -134,16 +134,21 @@ TEST_F(ClubEntry, HandTagsTypedRowByRowAreAllStored) {
         typeCell(t, 3, 0, "15");
         t.BitBtn3->click(); // 关闭 with the cell still open
     });
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 4);
+    inWindow<Tsp_frm>("N114", [&](Tsp_frm& t) {
+        t.BitBtn1->click();
+        typeCell(t, 4, 0, "16");
+        t.hide(); // hidden by the program, the cell still open
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 5);
     EXPECT_EQ(value("SELECT zt FROM tbl_sp WHERE sp = '12'"), QStringLiteral("空闲"));
-    for (const char* sp : {"13", "14", "15"})
+    for (const char* sp : {"13", "14", "15", "16"})
         EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp WHERE sp = :s", {{"s", sp}}), 1) << sp;
     // A row without a tag number is not stored.
     inWindow<Tsp_frm>("N114", [&](Tsp_frm& t) {
         t.BitBtn1->click();
         t.BitBtn3->click();
     });
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 5);
 }
 
 // 新增 by the mouse, then the keyboard alone: the tag number goes into the

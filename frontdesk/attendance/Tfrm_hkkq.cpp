@@ -9,6 +9,7 @@
 
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -67,6 +68,8 @@ Tfrm_hkkq::Tfrm_hkkq(frontdesk::Session& session, QWidget* parent)
     v->addWidget(list, 1);
     connect(edt_empid, &QLineEdit::returnPressed, this, &Tfrm_hkkq::suitempedt_empidKeyPress);
     connect(sb_xg, &QPushButton::clicked, this, &Tfrm_hkkq::sb_xgClick);
+    // Wide enough for the whole day's list, 结果 and 备注 included.
+    ui::widenToShowColumns(this, DBGrid1);
 }
 
 void Tfrm_hkkq::showEvent(QShowEvent* e) {

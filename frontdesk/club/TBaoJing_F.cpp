@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid_edits.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
@@ -86,6 +87,9 @@ Tsp_frm::Tsp_frm(frontdesk::Session& session, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &Tsp_frm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tsp_frm::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
+    // The spaced-out headings whole, and the window as wide as both columns.
+    ui::fitColumns(DBGrid1);
+    ui::widenToShowColumns(this, DBGrid1);
     // Leaving a row stores it, as 保存 does: the row left, not the one
     // arrived at.
     connect(DBGrid1, &QTableWidget::currentCellChanged, this,

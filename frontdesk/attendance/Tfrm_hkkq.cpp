@@ -36,6 +36,8 @@ Tfrm_hkkq::Tfrm_hkkq(frontdesk::Session& session, QWidget* parent)
     auto* sh = new QHBoxLayout(shiftBox);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         sh->addWidget(r);
+    // The buttons at their own width: a click beside a name picks nothing.
+    sh->addStretch();
     RadioButton5->setChecked(true);
     RadioButton1->setChecked(true);
     LabeledEdit1 = attendance_ui::edit(this, "LabeledEdit1");

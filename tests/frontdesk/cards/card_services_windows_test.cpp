@@ -1,12 +1,16 @@
 // Tests of the card service windows: recharge with its receipt, refund, reissue with the card
 // query, password, transfer.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 #include "common/base/flag_words.h"
 #include "common/base/money.h"
@@ -30,6 +34,7 @@
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 
 using testing_support::FrontdeskTest;
 
@@ -753,6 +758,61 @@ TEST_F(CardServiceWindows, TransferNeedsRight24) {
     frm_main->runCommand("N125");
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("对不起，你没有此权限！")});
     EXPECT_EQ(ui::pendingDialogScripts(), 0);
+}
+
+// The pick lists of 转卡 and 充值 drop down over the fields: opening and
+// closing one moves no field and does not resize the window (a click after a
+// pick lands where the cashier aims), and each window fits a 1366 × 768 screen.
+TEST_F(CardServiceWindows, PickListsDropOverTheFieldsAndMoveNothing) {
+    db().insert("tbl_employee", {{"empid", "E7"},
+                                 {"empname", QStringLiteral("李美")},
+                                 {"email", "lm"},
+                                 {"zt", QStringLiteral("在职")}});
+    testing_support::SkinScope skin;
+    TZhuanKa_F transfer(session(), frm_main);
+    Tfrm_fillcard recharge(session(), frm_main);
+    struct Case {
+        const char* what;
+        QWidget* window;
+        QLineEdit* field;
+        QTableView* list;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"转卡 card", &transfer, transfer.memcode, transfer.DBGrid1, "wf"},
+        {"转卡 holder", &transfer, transfer.newmemname, transfer.DBGrid2, "ln"},
+        {"充值 member", &recharge, recharge.memcode, recharge.DBGrid2, "wf"},
+        {"充值 staff", &recharge, recharge.mrsname, recharge.DBGrid3, "lm"},
+    };
+    for (const Case& c : cases) {
+        c.window->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(c.window->screen()->availableGeometry().contains(c.window->frameGeometry()))
+            << c.what;
+        const testing_support::FieldPlaces before = testing_support::fieldPlaces(c.window);
+        c.field->clear();
+        QTest::keyClicks(c.field, c.typed);
+        QApplication::processEvents();
+        ASSERT_TRUE(c.list->isVisible()) << c.what;
+        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
+                  QStringList())
+            << c.what << " opening";
+        // Beside its field (under it, or above it where the window has no
+        // room below), never over it, and within the window.
+        const QRect field(c.field->mapTo(c.window, QPoint(0, 0)), c.field->size());
+        EXPECT_FALSE(c.list->geometry().intersects(field)) << c.what;
+        EXPECT_TRUE(c.list->y() == field.bottom() + 1 ||
+                    c.list->geometry().bottom() + 1 == field.y())
+            << c.what;
+        EXPECT_TRUE(c.window->rect().contains(c.list->geometry())) << c.what;
+        QTest::keyClick(c.field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(c.list->isVisible()) << c.what;
+        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
+                  QStringList())
+            << c.what << " closing";
+        c.window->hide();
+    }
 }
 
 TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {

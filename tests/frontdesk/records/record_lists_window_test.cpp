@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -36,6 +38,7 @@
 #include "frontdesk/records/records_ui.h"
 #include "support/core/test_env.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 
 using testing_support::FrontdeskTest;
 using namespace records;
@@ -187,6 +190,27 @@ TEST_F(RecordLists, OwnRecordsCommandsLoadTheListsOwnSet) {
     EXPECT_EQ(lsids(skin->recordSet()), QStringList({"K1", "K2"}));
     skin->close();
     slim->close();
+}
+
+// Each list opens as wide as a 1366 × 768 screen allows, not at the few
+// hundred pixels its commands need: ten of its columns at least show whole
+// (all, where it has fewer), and the window fits the screen.
+TEST_F(RecordLists, ListsOpenWideEnoughForTheirColumns) {
+    testing_support::SkinScope skin;
+    for (RecordList* w : QList<RecordList*>{open<Tfrm_clearskinn>(), open<Tmfdjl>(),
+                                            open<Tfrm_reduceweightt>(), open<Tfrm_photon>()}) {
+        QApplication::processEvents();
+        SCOPED_TRACE(w->kind().toStdString());
+        EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
+        const QHeaderView* h = w->DBGrid1->horizontalHeader();
+        int whole = 0;
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c) && h->sectionViewportPosition(c) + h->sectionSize(c) <=
+                                              w->DBGrid1->viewport()->width())
+                ++whole;
+        EXPECT_GE(whole, std::min(10, h->count() - h->hiddenSectionCount()))
+            << "window " << w->width() << " wide";
+    }
 }
 
 TEST_F(RecordLists, EmptyListsDoNothing) {

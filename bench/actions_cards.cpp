@@ -326,10 +326,8 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
                  {}});
     // Refunds are fewer: the month of the latest one.
     auto back = std::make_shared<db::DataSet>(db, QStringLiteral("ADOQ_backcard"));
-    // In batches as the refund window reads them (no key: every column after
-    // the list's own order).
-    back->setBatches(200, QStringLiteral("memno, memname, cardname, surmoney, grantdate, cardyj, "
-                                         "sellmoney, cardmoney, sellname, operno, opername"));
+    // In batches as the refund window reads them (its key after the list's own order).
+    back->setBatches(200, QStringLiteral("id"));
     list.append({"refund list: every refund (refund window)",
                  [back] {
                      cards::loadRefunds(back.get());

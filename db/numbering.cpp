@@ -75,11 +75,12 @@ Reserved reserve(db::Db& db, const QString& shopcode, const QString& prefix, con
     // counter row, which every till steps, is held only while the server
     // runs it and flushes its commit, not across the round trips of a BEGIN
     // and COMMIT around it. Busy and deadlock are retried as a unit retries.
+    db::RetryBudget budget(db, true);
     for (int attempt = 1;; ++attempt) {
         try {
             return step();
         } catch (const db::DbError& e) {
-            if (!e.retryable() || attempt >= db::kUnitAttempts)
+            if (!budget.tryAgain(attempt, e))
                 throw;
             db::pauseBeforeRetry(attempt, e);
         }

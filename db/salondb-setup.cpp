@@ -222,6 +222,9 @@ int main(int argc, char** argv) {
     else if (s.password.isEmpty() && s.engine == db::Engine::PostgreSQL && ::isatty(STDIN_FILENO))
         s.password = askPassword();
     s.database = p.value(dbOpt);
+    // Run by hand, with no window that would stand still: the upgrade waits
+    // as long as a running program's save may take, not a cashier's few seconds.
+    s.lockWaitMs = 60000;
 
     db::Db d("setup", s, programDir);
     if (!d.openCreating()) {

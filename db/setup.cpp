@@ -139,12 +139,13 @@ void rebuildSqliteTable(db::Db& db, const QString& table, const QString& stmt,
         if (had.contains(c, Qt::CaseInsensitive))
             both << '"' + c + '"';
     db.exec("INSERT INTO " + table + " (" + both.join(", ") + ") SELECT " + both.join(", ") +
-            " FROM temp.salon_widen");
+            " FROM temp.salon_widen ORDER BY rowid");
     db.exec("DROP TABLE temp.salon_widen");
 }
 
 // For an existing table: adds the columns the statement lists and the table
-// lacks, and widens text columns the statement declares wider than they are.
+// lacks (an identity key among them), and widens text columns the statement
+// declares wider than they are.
 // Returns the table's name when SQLite had to make it again, else nothing.
 QString addMissingColumns(db::Db& db, const QString& stmt) {
     static const QRegularExpression re(
@@ -180,6 +181,17 @@ QString addMissingColumns(db::Db& db, const QString& stmt) {
                 else
                     rebuild = true;
             }
+            continue;
+        }
+        // A key that numbers the rows (an identity column): PostgreSQL adds it
+        // and numbers the rows there; SQLite cannot add such a column, so the
+        // table is made again and its rows copied in the order they were
+        // written, each numbered as it comes.
+        if (item.contains(db.dialect().identityColumn(), Qt::CaseInsensitive)) {
+            if (db.engine() == db::Engine::PostgreSQL)
+                db.exec("ALTER TABLE " + table + " ADD COLUMN " + item);
+            else
+                rebuild = true;
             continue;
         }
         QString def = item;

@@ -5,6 +5,7 @@
 #include "common/db/identifiers.h"
 #include "common/db/kept_statements.h"
 #include "common/db/kept_statements_detail.h"
+#include "common/db/sqlite_file.h"
 #include "common/db/sqlite_lock.h"
 #include "common/db/unit_of_work.h"
 
@@ -107,8 +108,10 @@ Db::Db(QString connectionName, ConnectionSettings settings, QString programDir)
 Db::~Db() {
     if (depth_ > 0)
         endTransaction();
+    lockWaitOver();
     closeHandle();
     dropKeptSet(this);
+    forgetSqliteFile(this);
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
 }
@@ -147,7 +150,6 @@ bool Db::openConnection(bool createFile) {
     QSqlDatabase d = QSqlDatabase::addDatabase(dialect_->driver(), name_);
     if (settings_.engine == Engine::SQLite) {
         d.setDatabaseName(settings_.sqliteFile(programDir_));
-        d.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
     } else {
         // Each value goes to the driver as its own setting, never spliced
         // into one connection string.
@@ -183,12 +185,17 @@ bool Db::openConnection(bool createFile) {
         return false;
     }
     openError_.clear();
+    const StatementEnd end{*this};
     QSqlQuery q(d);
     if (settings_.engine == Engine::SQLite) {
+        // A lock another connection holds is waited for by our own handler,
+        // which the bounded wait and the lock-wait listener govern.
+        installBusyHandler();
         q.exec("PRAGMA journal_mode=WAL");
         q.exec("PRAGMA synchronous=FULL");
         q.exec("PRAGMA case_sensitive_like=ON");
         q.exec("PRAGMA foreign_keys=ON");
+        rememberSqliteFile(*this);
     } else {
         q.exec("SET client_min_messages TO warning");
         // The stock views' estimated cost is far above the server's JIT threshold, and
@@ -234,6 +241,12 @@ void Db::close() {
         lost_ = true;
 }
 
+void Db::setLockWait(int milliseconds) {
+    settings_.lockWaitMs = milliseconds;
+    if (isOpen())
+        applyLockTimeout();
+}
+
 void Db::setLockTimeout(int milliseconds) {
     lockTimeout_ = milliseconds;
     if (isOpen())
@@ -241,13 +254,11 @@ void Db::setLockTimeout(int milliseconds) {
 }
 
 void Db::applyLockTimeout() {
-    if (lockTimeout_ < 0)
+    // SQLite's busy handler reads the wait whenever it waits.
+    if (settings_.engine != Engine::PostgreSQL)
         return;
     QSqlQuery q(qdb());
-    if (settings_.engine == Engine::SQLite)
-        q.exec("PRAGMA busy_timeout = " + QString::number(lockTimeout_));
-    else
-        q.exec("SET lock_timeout = " + QString::number(lockTimeout_));
+    q.exec("SET lock_timeout = " + QString::number(statementLockWait()));
 }
 
 bool Db::isOpen() const {
@@ -314,6 +325,7 @@ void Db::prepareAndBind(QSqlQuery& q, const QString& sql, const Params& params) 
 }
 
 QSqlQuery Db::exec(const QString& sql, const Params& params) {
+    const StatementEnd end{*this};
     if (!params.isEmpty() && isPlainWrite(sql)) {
         // The caller's query shares the kept statement's result: a write's
         // caller reads at most the rows it affected, before the next run.
@@ -354,6 +366,7 @@ QSqlQuery Db::exec(const QString& sql, const Params& params) {
 int Db::execAffected(const QString& sql, const Params& params) {
     if (params.isEmpty())
         return exec(sql).numRowsAffected();
+    const StatementEnd end{*this};
     ensureOpen();
     countStatement(sql);
     const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
@@ -367,6 +380,7 @@ QVariant Db::scalar(const QString& sql, const Params& params) {
         QSqlQuery q = exec(sql);
         return q.next() ? columnValue(q, 0) : QVariant();
     }
+    const StatementEnd end{*this};
     ensureOpen();
     countStatement(sql);
     const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
@@ -377,6 +391,7 @@ QVariant Db::scalar(const QString& sql, const Params& params) {
 }
 
 QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
+    const StatementEnd end{*this};
     std::shared_ptr<Kept> k;
     QSqlQuery own;
     if (params.isEmpty())
@@ -402,6 +417,7 @@ QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
 bool Db::exists(const QString& sql, const Params& params) {
     if (params.isEmpty())
         return exec(sql).next();
+    const StatementEnd end{*this};
     ensureOpen();
     countStatement(sql);
     const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
@@ -582,6 +598,7 @@ void Db::checkWidths(const QString& table, const QVariantMap& values) {
 
 void Db::begin() {
     if (depth_ == 0) {
+        const StatementEnd end{*this};
         ensureOpen();
         QSqlQuery q(qdb());
         if (!q.exec(dialect_->beginWrite())) {
@@ -624,6 +641,7 @@ void Db::commit() {
     if (--depth_ > 0)
         return;
     ++depth_; // still inside until the outcome is known
+    const StatementEnd end{*this};
     struct Leave {
         Db* db;
         ~Leave() { db->endTransaction(); }

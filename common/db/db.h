@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -159,9 +160,17 @@ public:
     void rollbackToSavepoint(const QString& name);
     void releaseSavepoint(const QString& name);
 
-    // How long a statement waits for a lock that another connection holds:
-    // SQLite's busy timeout (10 s unless set), PostgreSQL's lock_timeout (no
-    // limit unless set). Applies now and at every reopen.
+    // The bounded wait: how long a write waits in all for a lock that another
+    // connection holds before it fails as Busy (the settings' lockWaitMs
+    // unless set). On SQLite one statement waits that long, and the lock-wait
+    // listener (lock_wait.h) is told as soon as it begins to wait. The
+    // PostgreSQL server waits without a word: there a statement waits a
+    // quarter of it (lock_timeout), and the unit of work tells the listener
+    // and tries again until the time is up. Applies now and at every reopen.
+    void setLockWait(int milliseconds);
+    int lockWait() const { return settings_.lockWaitMs; }
+    // Test hook: how long one statement waits, in place of the share of the
+    // bounded wait it is given.
     void setLockTimeout(int milliseconds);
 
     // Test hooks: the n-th statement from now fails as a refusal of that
@@ -178,6 +187,26 @@ public:
 
 private:
     friend class Transaction;
+    friend class RetryBudget;
+    // What one statement waits for a lock, in milliseconds.
+    int statementLockWait() const;
+    // SQLite's busy handler: waits in short sleeps up to the statement's wait,
+    // and tells the listener when the wait begins (lock_wait.cpp).
+    static int sqliteBusy(void* self, int count);
+    void installBusyHandler();
+    // The wait for a lock as the listener hears of it: begun once, over once.
+    void lockWaitBegins();
+    void lockWaitOver();
+    // A statement has ended: the wait it showed is over, unless a unit that
+    // may try again shows it until it is done.
+    void statementEnded() {
+        if (lockWaitShown_ && !unitOpen_)
+            lockWaitOver();
+    }
+    struct StatementEnd {
+        Db& db;
+        ~StatementEnd() { db.statementEnded(); }
+    };
     struct ColumnInfo {
         QString name;
         int width = 0; // 0: not a bounded text column
@@ -206,7 +235,10 @@ private:
     bool lost_ = false;                      // the open transaction's connection is gone
     bool statementFailed_ = false;           // a statement inside failed, not undone
     QList<QPair<QString, bool>> savepoints_; // name, statementFailed_ before it
-    int lockTimeout_ = -1;
+    int lockTimeout_ = -1;                   // the test hook's wait of one statement, or none
+    bool lockWaitShown_ = false;             // the listener was told of a wait not yet over
+    bool unitOpen_ = false;                  // an outermost unit of work (RetryBudget) runs
+    std::chrono::steady_clock::time_point busySince_; // SQLite: the statement's wait began
     int failAfter_ = 0;
     DbError::Kind failKind_ = DbError::Kind::Other;
     int failCommits_ = 0;

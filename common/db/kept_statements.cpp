@@ -2,6 +2,7 @@
 // guards them against another connection's schema change.
 #include "common/db/kept_statements.h"
 #include "common/db/kept_statements_detail.h"
+#include "common/db/sqlite_file.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -160,13 +161,16 @@ void transactionEnded(Db& db) {
 // under the connection's old schema. So before a statement runs, a moved
 // schema version drops the kept statements and loads the new schema. Inside a
 // write transaction (BEGIN IMMEDIATE) no other connection can change it, so
-// the transaction looks once.
+// the transaction looks once. The same look first checks that the file is
+// still the one the connection opened (sqlite_file.h).
 void checkSqliteSchema(Db& db) {
     if (db.engine() != Engine::SQLite)
         return;
     KeptSet& set = *keptSetOf(&db);
     if (db.inTransaction() && set.schemaSeen)
         return;
+    // The file itself first: one deleted or replaced under the connection takes no more.
+    checkOpenedSqliteFile(db);
     QSqlQuery q(db.qdb());
     if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next())
         return; // the statement itself then reports what is wrong

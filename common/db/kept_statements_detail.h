@@ -34,7 +34,9 @@ void retireQuery(Db& db, QSqlQuery&& q);
 // again.
 void transactionEnded(Db& db);
 // SQLite: before a statement runs, a schema another connection changed drops the kept statements
-// and loads the new schema (once per write transaction).
+// and loads the new schema, after checkOpenedSqliteFile (once per write transaction, and before
+// each statement outside one). Throws DbError (ConnectionLost) when the file is no longer the one
+// opened.
 void checkSqliteSchema(Db& db);
 // The connection object is gone: its kept statements with it.
 void dropKeptSet(const Db* db);

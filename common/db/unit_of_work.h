@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/db/db.h"
+#include "common/db/lock_wait.h"
 
 namespace db {
 
@@ -24,12 +25,14 @@ void pauseBeforeRetry(int attempt, const DbError& error);
 // statement that another connection's schema change made stale) rolls
 // everything back and runs fn again from the start, so fn must only read and
 // write the database and build its result afresh each time, never show
-// anything. Any other failure (a duplicate key, a lost connection, ...), and
-// the last attempt's, is thrown as DbError with nothing written. Inside an
-// outer unit it joins that unit and leaves the retry to it.
+// anything. A busy database is tried again only within the connection's
+// bounded wait (RetryBudget), and the wait is told to the lock-wait listener
+// until the unit is over. Any other failure (a duplicate key, a lost
+// connection, ...), and the last attempt's, is thrown as DbError with nothing
+// written. Inside an outer unit it joins that unit and leaves the retry to it.
 template <class Fn> auto unitOfWork(Db& db, Fn&& fn) -> std::invoke_result_t<Fn&> {
     using Result = std::invoke_result_t<Fn&>;
-    const bool outermost = !db.inTransaction();
+    RetryBudget budget(db, !db.inTransaction());
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction t(db);
@@ -43,7 +46,7 @@ template <class Fn> auto unitOfWork(Db& db, Fn&& fn) -> std::invoke_result_t<Fn&
                 return r;
             }
         } catch (const DbError& e) {
-            if (!outermost || !e.retryable() || attempt >= kUnitAttempts)
+            if (!budget.tryAgain(attempt, e))
                 throw;
             pauseBeforeRetry(attempt, e);
         }

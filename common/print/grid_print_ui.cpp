@@ -2,12 +2,57 @@
 #include "common/print/grid_print_ui.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QPagedPaintDevice>
+#include <QScreen>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "common/ui/dialogs.h"
 
 namespace print {
+
+namespace {
+// The tool bar's print action, found by the text Qt gives it (translated or not).
+QAction* printAction(QToolBar* bar) {
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : bar->actions())
+        if (a->text() == text || a->text() == QLatin1String("Print"))
+            return a;
+    return nullptr;
+}
+
+// The print button leads the tool bar, named beside its icon: a cashier finds
+// it at once, however narrow the window. The window then opens wide enough
+// for the whole bar, where the screen has the room.
+void putPrintFirst(QPrintPreviewDialog& d, QWidget* parent) {
+    auto* bar = d.findChild<QToolBar*>();
+    QAction* print = bar ? printAction(bar) : nullptr;
+    if (!print)
+        return;
+    QAction* first = bar->actions().value(0);
+    if (first && first != print) {
+        bar->insertAction(first, print);
+        bar->insertSeparator(first);
+    }
+    print->setText(QStringLiteral("打印"));
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(print)))
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    d.ensurePolished();
+    const QMargins m = d.layout() ? d.layout()->contentsMargins() : QMargins();
+    int wanted = bar->sizeHint().width() + m.left() + m.right();
+    const QWidget* owner = parent ? parent->window() : nullptr;
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        // Room for the frame's borders: the window placement fits the rest.
+        wanted = std::min(wanted, screen->availableGeometry().width() - 16);
+    if (d.width() < wanted)
+        d.resize(wanted, d.height());
+}
+} // namespace
 
 PreviewDialog::PreviewDialog(Draw draw, bool landscape, const QString& title, QWidget* parent)
     : QPrintPreviewDialog(parent), draw_(std::move(draw)), landscape_(landscape) {
@@ -15,8 +60,8 @@ PreviewDialog::PreviewDialog(Draw draw, bool landscape, const QString& title, QW
     printer()->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     setWindowTitle(title);
     // The preview and the print both paint through the same drawing.
-    connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { draw_(*p); });
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { draw_(*p); });
+    putPrintFirst(*this, parent);
 }
 
 namespace {
@@ -27,8 +72,8 @@ void showPreview(PreviewDialog::Draw draw, bool landscape, const QString& title,
 } // namespace
 
 void previewGrid(const Grid& g, QWidget* parent) {
-    showPreview([g](QPaintDevice& d) { drawGrid(d, g); }, g.landscape,
-                g.titleLines.value(0), parent);
+    showPreview([g](QPaintDevice& d) { drawGrid(d, g); }, g.landscape, g.titleLines.value(0),
+                parent);
 }
 
 void previewBanded(const BandedReport& r, QWidget* parent) {
@@ -52,8 +97,8 @@ print::BandedReport bandedListReport(const ListReport& r) {
     // The title centred on the band.
     b.titleX = b.bandWidth / 2 - r.title.size() * 16 / 0.75 / 2;
     b.rows = r.rows;
-    b.footer = r.rowNumbers ? print::BandedReport::Footer::RowCount
-                            : print::BandedReport::Footer::None;
+    b.footer =
+        r.rowNumbers ? print::BandedReport::Footer::RowCount : print::BandedReport::Footer::None;
     return b;
 }
 

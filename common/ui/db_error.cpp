@@ -5,13 +5,20 @@
 
 #include "common/db/dataset.h"
 #include "common/db/db.h"
+#include "common/ui/lock_wait_notice.h"
 #include "common/ui/messages.h"
 
 namespace ui {
+QString lockBusyText() {
+    return QStringLiteral("另一个程序正在写入数据库，本次操作没有保存，请稍后重试");
+}
+
 void showDbError(const std::exception& e, QWidget* parent) {
     QString text;
     if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        text = d->message();
+        // A lock another program held through the whole bounded wait: the
+        // driver's own words ("database is locked") would say nothing here.
+        text = d->kind() == db::DbError::Kind::Busy ? lockBusyText() : d->message();
     else
         text = QString::fromUtf8(e.what());
     QString title = QGuiApplication::applicationDisplayName();
@@ -20,6 +27,7 @@ void showDbError(const std::exception& e, QWidget* parent) {
 
 void installDbErrorReporter() {
     db::DataSet::setErrorReporter([](const db::DbError& e) { showDbError(e); });
+    installLockWaitNotice();
 }
 
 bool isDuplicateKey(const std::exception& e) {

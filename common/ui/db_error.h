@@ -8,10 +8,14 @@ class QWidget;
 
 namespace ui {
 // The data layer's error box: the database's own text, titled with the
-// program's name. Windows show every DbError through it and stay usable.
+// program's name; for a lock another program held through the bounded wait
+// (Busy), lockBusyText(). Windows show every DbError through it and stay usable.
 void showDbError(const std::exception& e, QWidget* parent = nullptr);
-// Makes DataSet::tryOpen show its failures through showDbError. Each program
-// (and the test main) calls it once at start.
+// "另一个程序正在写入数据库，本次操作没有保存，请稍后重试"
+QString lockBusyText();
+// Makes DataSet::tryOpen show its failures through showDbError, and a write
+// that waits for another program's lock show the wait (lock_wait_notice.h).
+// Each program (and the test main) calls it once at start.
 void installDbErrorReporter();
 
 // Whether e is the database refusing a key that is there already.

@@ -2,10 +2,19 @@
 #pragma once
 
 class QTableView;
+class QWidget;
 
 namespace ui {
 // Every column of the grid takes the width of its header and of the rows in
 // view (measured on the first rows only, so a long list stays fast), again
 // after each reload.
 void fitColumns(QTableView* grid);
+// The width the grid needs to show each of its columns whole: its frame, row
+// header, columns and vertical scroll bar.
+int widthShowingColumns(const QTableView* grid);
+// Before window is first shown: widens it as far as its grid (one of its
+// layout, or a drop-down over it) needs to show each column whole, within the
+// width of the screen it opens on (a grid of more columns than that scrolls).
+// Never narrows it.
+void widenToShowColumns(QWidget* window, QTableView* grid);
 } // namespace ui

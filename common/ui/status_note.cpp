@@ -20,8 +20,13 @@ QMainWindow* mainWindowOf(QWidget* from) {
 } // namespace
 
 void statusNote(QWidget* from, const QString& text) {
-    if (QMainWindow* m = mainWindowOf(from))
-        m->statusBar()->showMessage(text, 8000);
+    if (QStatusBar* bar = statusBarOf(from))
+        bar->showMessage(text, 8000);
+}
+
+QStatusBar* statusBarOf(QWidget* from) {
+    QMainWindow* m = mainWindowOf(from);
+    return m ? m->statusBar() : nullptr;
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 
+class QStatusBar;
 class QWidget;
 
 namespace ui {
@@ -9,4 +10,6 @@ namespace ui {
 // `from` belongs to (the nearest main window among its owners, else the
 // program's visible main window). Nothing when there is none.
 void statusNote(QWidget* from, const QString& text);
+// That main window's status bar; nullptr when there is none.
+QStatusBar* statusBarOf(QWidget* from);
 } // namespace ui

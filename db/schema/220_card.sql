@@ -68,8 +68,12 @@ CREATE TABLE IF NOT EXISTS tbl_fillcard (
 CREATE INDEX IF NOT EXISTS ix_fillcard_cardid ON tbl_fillcard (cardid);
 CREATE INDEX IF NOT EXISTS ix_fillcard_filldate ON tbl_fillcard (filldate);
 
--- Refunded cards: a copy of the card's row at the refund (password as its hash).
+-- Refunded cards: a copy of the card's row at the refund (password as its hash). A card may be
+-- refunded more than once with the same values; id tells such rows apart (the refund list reads
+-- in batches after the last row read, by its order and id). An older table gets it numbered in the
+-- order its rows were written.
 CREATE TABLE IF NOT EXISTS tbl_backcard (
+    id @IDENTITY@,
     memno VARCHAR(20),
     memname VARCHAR(10),
     cardid VARCHAR(12),

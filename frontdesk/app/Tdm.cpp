@@ -95,9 +95,7 @@ void Tdm::createSets() {
     ADOQ_dctc->setBatches(200);
     // A member's consumption lines: their own order ends with the line's number.
     ADOQ_salemx->setBatches(200);
-    // Refunds have no key: after their own order (date, card) every column
-    // orders them apart; rows equal in all of them are the same to the grid.
-    ADOQ_backcard->setBatches(200, QStringLiteral("memno, memname, cardname, surmoney, grantdate, "
-                                                  "cardyj, sellmoney, cardmoney, sellname, "
-                                                  "operno, opername"));
+    // Refunds: their own order (date, card), then their key, which tells
+    // apart two refunds of one card with the same values.
+    ADOQ_backcard->setBatches(200, QStringLiteral("id"));
 }

@@ -226,7 +226,7 @@ const QList<DataSetDefinition>& dataSetDefinitions() {
           {QStringLiteral("cktcmoney"), QStringLiteral("")}}},
         {QStringLiteral("ADOQ_backcard"),
          // Every column but the card's password hash, which no grid shows.
-         QStringLiteral("select memno, memname, cardid, cardname, surmoney, grantdate, cardyj, "
+         QStringLiteral("select id, memno, memname, cardid, cardname, surmoney, grantdate, cardyj, "
                         "sellmoney, cardmoney, sellname, backdate, operno, opername "
                         "from tbl_backcard"),
          QStringLiteral("tbl_backcard"),

@@ -9,6 +9,7 @@
 
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -35,6 +36,8 @@ Tfrm_hkkq::Tfrm_hkkq(frontdesk::Session& session, QWidget* parent)
     auto* sh = new QHBoxLayout(shiftBox);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         sh->addWidget(r);
+    // The buttons at their own width: a click beside a name picks nothing.
+    sh->addStretch();
     RadioButton5->setChecked(true);
     RadioButton1->setChecked(true);
     LabeledEdit1 = attendance_ui::edit(this, "LabeledEdit1");
@@ -67,6 +70,8 @@ Tfrm_hkkq::Tfrm_hkkq(frontdesk::Session& session, QWidget* parent)
     v->addWidget(list, 1);
     connect(edt_empid, &QLineEdit::returnPressed, this, &Tfrm_hkkq::suitempedt_empidKeyPress);
     connect(sb_xg, &QPushButton::clicked, this, &Tfrm_hkkq::sb_xgClick);
+    // Wide enough for the whole day's list, 结果 and 备注 included.
+    ui::widenToShowColumns(this, DBGrid1);
 }
 
 void Tfrm_hkkq::showEvent(QShowEvent* e) {

@@ -80,21 +80,26 @@ void Tfrm_pb::changeEvent(QEvent* e) {
 }
 
 void Tfrm_pb::FormShow() {
-    try {
-        planMissingEmployees(session_.db());
-    } catch (const std::exception& e) {
-        ui::showDbError(e, this);
-    }
+    tryTakeIn();
     showPlanDate();
     listBoth();
 }
 
 void Tfrm_pb::takeInNewHires() {
+    if (tryTakeIn() > 0)
+        listBoth();
+}
+
+int Tfrm_pb::tryTakeIn() {
+    // Closing the error box activates the window again, which takes in
+    // again: a failure is shown once, until a take-in gets through.
     try {
-        if (planMissingEmployees(session_.db()) > 0)
-            listBoth();
+        const int added = planMissingEmployees(session_.db());
+        takeInError_.succeeded();
+        return added;
     } catch (const std::exception& e) {
-        ui::showDbError(e, this);
+        takeInError_.failed(e, this);
+        return 0;
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <QWidget>
 
+#include "common/ui/db_error.h"
 #include "frontdesk/app/session.h"
 
 class QDateEdit;
@@ -39,7 +40,11 @@ private:
     void showPlanDate(); // the plan date in dtp_rq, today when the plan has none
     void move(db::DataSet* from, const char* to);
     void listBoth();
+    // The missing employees planned early; the number added, 0 on a failure
+    // (shown through takeInError_).
+    int tryTakeIn();
     db::DataSet *early_, *late_;
+    ui::DbErrorOnce takeInError_;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -14,6 +14,7 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -23,8 +24,6 @@
 #include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/vouchers.h"
-
-namespace {} // namespace
 
 TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -51,15 +50,16 @@ TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
         {"会员代号", Edit1},   {"会员姓名", Edit2},   {"会员编号", Edit3}, {"代金券代号", Edit4},
         {"代金券名称", Edit5}, {"代金券金额", Edit6}, {"有效日期", Edit7}, {"代金券数量", Edit8}};
     for (int i = 0; i < fields.size(); ++i) {
-        g->addWidget(new QLabel(QString::fromUtf8(fields[i].first), this), i / 4 * 2, (i % 4) * 2);
-        g->addWidget(fields[i].second, i / 4 * 2, (i % 4) * 2 + 1);
+        g->addWidget(new QLabel(QString::fromUtf8(fields[i].first), this), i / 4, (i % 4) * 2);
+        g->addWidget(fields[i].second, i / 4, (i % 4) * 2 + 1);
     }
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
     ui::bindGrid(DBGrid1, members_,
                  {{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}});
     DBGrid1->hide();
-    g->addWidget(DBGrid1, 1, 0, 1, 4);
+    // Both pick lists drop down over the fields under their code field.
+    ui::dropDownUnder(DBGrid1, Edit1);
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName("DBGrid2");
     ui::bindGrid(DBGrid2, kinds_,
@@ -69,7 +69,7 @@ TFDaiJin_F::TFDaiJin_F(frontdesk::Session& session, QWidget* parent)
                   {"d_money", "代金券金额"},
                   {"d_date", "有效日期"}});
     DBGrid2->hide();
-    g->addWidget(DBGrid2, 1, 4, 1, 4);
+    ui::dropDownUnder(DBGrid2, Edit4);
     DBGrid3 = new QTableView(this);
     DBGrid3->setObjectName("DBGrid3");
     ui::bindGrid(DBGrid3, issued_,

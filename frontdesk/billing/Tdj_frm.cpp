@@ -15,6 +15,7 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -57,15 +58,16 @@ Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent)
     ui::bindGrid(DBGrid1, vouchers_,
                  {{"d_no", "代金券代号"}, {"d_name", "代金券名称"}, {"d_money", "代金券金额"}});
     DBGrid1->hide();
-    g->addWidget(DBGrid1, 2, 0, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("代金券金额："), this), 3, 0);
-    g->addWidget(Edit4, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("代金券数量："), this), 3, 2);
-    g->addWidget(Edit7, 3, 3);
-    g->addWidget(new QLabel(QStringLiteral("代金券总金额："), this), 4, 0);
-    g->addWidget(Edit5, 4, 1);
-    g->addWidget(new QLabel(QStringLiteral("消费日期："), this), 4, 2);
-    g->addWidget(DateTimePicker1, 4, 3);
+    // The pick list drops down over the fields under the code.
+    ui::dropDownUnder(DBGrid1, Edit6);
+    g->addWidget(new QLabel(QStringLiteral("代金券金额："), this), 2, 0);
+    g->addWidget(Edit4, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("代金券数量："), this), 2, 2);
+    g->addWidget(Edit7, 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("代金券总金额："), this), 3, 0);
+    g->addWidget(Edit5, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("消费日期："), this), 3, 2);
+    g->addWidget(DateTimePicker1, 3, 3);
     auto* bar = new QHBoxLayout;
     v->addLayout(bar);
     SpeedButton1 = ui::namedButton(this, "SpeedButton1", QStringLiteral("使    用"));

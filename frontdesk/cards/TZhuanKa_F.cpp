@@ -13,6 +13,7 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -48,7 +49,6 @@ TZhuanKa_F::TZhuanKa_F(frontdesk::Session& session, QWidget* parent)
                   {"cardid", QStringLiteral("会员卡号")},
                   {"cardname", QStringLiteral("会员卡名称")},
                   {"surmoney", QStringLiteral("会员卡余额")}});
-    g->addWidget(DBGrid1, fields.nextRow(), 0, 1, 2);
     memname = fields.edit("memname", QStringLiteral("会员姓名"));
     cardid = fields.edit("cardid", QStringLiteral("会员卡号"));
     oldcardname = fields.edit("oldcardname", QStringLiteral("原卡名称"));
@@ -62,7 +62,6 @@ TZhuanKa_F::TZhuanKa_F(frontdesk::Session& session, QWidget* parent)
                  {{"memno", QStringLiteral("会员编号")},
                   {"memname", QStringLiteral("会员姓名")},
                   {"memcode", QStringLiteral("会员代号")}});
-    g->addWidget(DBGrid2, fields.nextRow(), 0, 1, 2);
     for (QLineEdit* e : {memname, cardid, oldcardname})
         e->setReadOnly(true);
 
@@ -103,6 +102,8 @@ TZhuanKa_F::TZhuanKa_F(frontdesk::Session& session, QWidget* parent)
                 members_->text("memno"), members_->text("memcode"), members_->text("memname")};
             newmemname->setText(pickedHolder_->memname);
         });
+    // Wide enough for the card list to show its columns whole as it drops down.
+    ui::widenToShowColumns(this, DBGrid1);
     // A card is the one picked for the code shown; a holder the one picked
     // for the name shown.
     connect(memcode, &QLineEdit::textEdited, this, &TZhuanKa_F::forgetCard);

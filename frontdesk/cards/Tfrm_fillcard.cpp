@@ -98,14 +98,12 @@ void Tfrm_fillcard::build() {
                   {"workunit", QStringLiteral("工作单位")},
                   {"workkind", QStringLiteral("职     业")},
                   {"ynmarry", QStringLiteral("婚    否")}});
-    root->addWidget(DBGrid2);
     DBGrid3 = new QTableView(this);
     DBGrid3->setObjectName("DBGrid3");
     ui::bindGrid(DBGrid3, session_.dm->ADOQ_employee,
                  {{"empid", QStringLiteral("员工编号")},
                   {"empname", QStringLiteral("员工姓名")},
                   {"jobpower", QStringLiteral("职    权")}});
-    root->addWidget(DBGrid3);
 
     auto* bar = new QHBoxLayout;
     root->addLayout(bar);

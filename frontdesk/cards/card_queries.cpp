@@ -9,7 +9,7 @@ namespace {
 
 const QString kRecharges = QStringLiteral("SELECT * FROM tbl_fillcard");
 const QString kRefunds =
-    QStringLiteral("SELECT memno, memname, cardid, cardname, surmoney, grantdate, cardyj, "
+    QStringLiteral("SELECT id, memno, memname, cardid, cardname, surmoney, grantdate, cardyj, "
                    "sellmoney, cardmoney, sellname, backdate, operno, opername FROM tbl_backcard");
 
 void loadFiltered(db::DataSet* ds, const QString& select, const char* dateColumn,

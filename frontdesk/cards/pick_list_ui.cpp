@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "common/db/dataset.h"
+#include "common/ui/drop_down.h"
 
 namespace cards {
 
@@ -16,6 +17,7 @@ PickList::PickList(QLineEdit* field, QTableView* grid, db::DataSet* ds,
     : QObject(field), field_(field), grid_(grid), ds_(ds), reload_(std::move(reload)),
       take_(std::move(take)), hiddenEnter_(std::move(hiddenEnter)) {
     grid_->hide();
+    ui::dropDownUnder(grid_, field_);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textEdited, this, &PickList::edited);
     connect(grid_, &QTableView::clicked, this, &PickList::takeCurrent);

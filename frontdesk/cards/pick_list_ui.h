@@ -13,7 +13,9 @@ class DataSet;
 
 namespace cards {
 
-// A pick list under a field: each edit of the field calls reload with its
+// A pick list under a field, dropped down over the fields below it (the
+// window adds the grid to no layout, so it moves no field as it opens and
+// closes): each edit of the field calls reload with its
 // trimmed text (an empty text hides the list; reload returns false when it
 // failed) and shows the list when it holds rows. While it shows, Up and Down
 // move its current row and Enter (or a click on a cell) calls take and hides

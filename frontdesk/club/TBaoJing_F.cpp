@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
+#include "common/ui/grid_edits.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
@@ -85,6 +87,9 @@ Tsp_frm::Tsp_frm(frontdesk::Session& session, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &Tsp_frm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tsp_frm::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
+    // The spaced-out headings whole, and the window as wide as both columns.
+    ui::fitColumns(DBGrid1);
+    ui::widenToShowColumns(this, DBGrid1);
     // Leaving a row stores it, as 保存 does: the row left, not the one
     // arrived at.
     connect(DBGrid1, &QTableWidget::currentCellChanged, this,
@@ -94,14 +99,12 @@ Tsp_frm::Tsp_frm(frontdesk::Session& session, QWidget* parent)
             });
 }
 
-void Tsp_frm::done(int r) {
-    // 关闭, Esc and the frame all end here: the row being typed is stored
-    // first, with a cell still open in its editor.
-    if (QWidget* editor = focusWidget();
-        editor && editor != DBGrid1 && DBGrid1->isAncestorOf(editor))
-        QMetaObject::invokeMethod(DBGrid1, "commitData", Q_ARG(QWidget*, editor));
+void Tsp_frm::hideEvent(QHideEvent* e) {
+    // 关闭, Esc, the frame and hide() all end here: the row being typed is
+    // stored first, with a cell still open in its editor.
+    ui::commitOpenEditor(DBGrid1);
     saveRow(DBGrid1->currentRow());
-    QDialog::done(r);
+    QDialog::hideEvent(e);
 }
 
 void Tsp_frm::showEvent(QShowEvent* e) {

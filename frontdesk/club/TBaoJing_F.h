@@ -43,7 +43,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void done(int r) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     // Posts row r when it holds a tag number.

@@ -69,10 +69,10 @@ CardKindVerdict saveCardKind(db::Db& db, const CardKind& k) {
                              {"cardcode", k.cardcode.trimmed()},
                              {"begindate", k.begindate},
                              {"enddate", k.enddate}};
+    // Whether the kind is on sale is 会员卡设置's to say: a save here keeps it.
     const QVariantMap card{{"cardkind", kFitnessKind},
                            {"cardmoney", price},
-                           {"discount", zkOk ? QVariant(discount) : QVariant()},
-                           {"ynvolid", QStringLiteral("是")}};
+                           {"discount", zkOk ? QVariant(discount) : QVariant()}};
     return db::unitOfWork(db, [&] {
         const QVariant kind = db.scalar(
             QStringLiteral("SELECT cardkind FROM tbl_card WHERE cardname = :n"), {{"n", name}});
@@ -91,17 +91,25 @@ CardKindVerdict saveCardKind(db::Db& db, const CardKind& k) {
             row.insert("bh", bh);
             db.insert(QStringLiteral("cardsportsetup"), row);
         }
+        const QString old = before.toString().trimmed();
         if (db.update(QStringLiteral("tbl_card"), card, QStringLiteral("cardname = :n"),
                       {{"n", name}}) == 0) {
+            // A new kind is on sale; a renamed one keeps the state of its old name.
+            const QVariant oldState =
+                db.scalar(QStringLiteral(
+                              "SELECT ynvolid FROM tbl_card WHERE cardname = :n AND cardkind = :k"),
+                          {{"n", old}, {"k", kFitnessKind}});
             QVariantMap row = card;
             row.insert("cardname", name);
+            row.insert("ynvolid", oldState.isValid() && !oldState.isNull()
+                                      ? oldState.toString().trimmed()
+                                      : QStringLiteral("是"));
             db.insert(QStringLiteral("tbl_card"), row);
         }
         if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_selldraw WHERE cardname = :n"),
                        {{"n", name}}))
             db.insert(QStringLiteral("tbl_selldraw"),
                       {{"cardname", name}, {"tnum", 0.0}, {"flag", QStringLiteral("提成率")}});
-        const QString old = before.toString().trimmed();
         if (old != name)
             dropFitnessCardKind(db, old);
         return CardKindVerdict::Saved;

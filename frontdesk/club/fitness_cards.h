@@ -24,8 +24,10 @@ QString cardKindMessage(CardKindVerdict v);
 // 保存: adds the kind, or changes the one with its number; a name another
 // number holds is refused. The kind is also the card kind "健身" of
 // tbl_card (with its sale commission row), so 售卡开单 can issue it: price
-// as the card's amount, the discount as its discount. A renamed kind's old
-// card kind goes when no card was issued of it.
+// as the card's amount, the discount as its discount; whether it is on sale
+// stays as 会员卡设置 set it (a renamed kind keeps its old name's state, a new
+// one is on sale). A renamed kind's old card kind goes when no card was
+// issued of it.
 CardKindVerdict saveCardKind(db::Db& db, const CardKind& k);
 QList<QVariantMap> cardKinds(db::Db& db);
 // Deletes kind `bh`, and its card kind when no card was issued of it;

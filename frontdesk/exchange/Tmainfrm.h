@@ -5,8 +5,10 @@
 #include <QHostAddress>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "frontdesk/app/session.h"
 #include "frontdesk/exchange/transfer_settings.h"
@@ -14,6 +16,7 @@
 
 class QAction;
 class QComboBox;
+class QHostInfo;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -69,6 +72,12 @@ public:
     static void useStandInTray(bool on);
     static void setDefaultServerPort(int port);
     static void setFallbackBindAddress(const QHostAddress& a);
+    // Test hook: host names are looked up through fn, which answers through
+    // its callback when it likes (a stand-in for QHostInfo::lookupHost, which
+    // is used when fn is empty). The window never waits for an answer.
+    using HostLookup =
+        std::function<void(const QString& host, std::function<void(const QHostInfo&)> answer)>;
+    static void setHostLookup(HostLookup fn);
     bool transfersRunning() const; // a worker of this window still runs
     int peerConnections() const;   // control and upload connections its servers hold
     quint16 uploadPort() const;
@@ -109,6 +118,11 @@ protected:
 
 private:
     void startServer();
+    // Looks host up without holding the window; answer runs on the GUI thread
+    // with the host's first IPv4 address as text, or the host as written when
+    // it has none. An answer the next lookup or the closing overtook is dropped.
+    void resolveHost(const QString& host, std::function<void(const QString&)> answer);
+    void connectControl(const QString& address, std::optional<int> port);
     void listenForUploads();
     void sendList(QTcpSocket* s);
     void serverRead(QTcpSocket* s);
@@ -154,6 +168,7 @@ private:
     QList<QPointer<frontdesk::exchange::TransferWorker>> workers_; // started ones
     QList<QPointer<QThread>> threads_;
     QSystemTrayIcon* tray_ = nullptr;
-    bool shown_ = false;   // the showing steps run once per window
-    bool closing_ = false; // the closing steps have begun
+    bool shown_ = false;       // the showing steps run once per window
+    bool closing_ = false;     // the closing steps have begun
+    quint64 clientLookup_ = 0; // the 建立连接 whose address lookup counts
 };

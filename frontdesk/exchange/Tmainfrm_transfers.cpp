@@ -33,7 +33,39 @@ qint64 getfilesize(const QString& path) {
     const QFileInfo fi(path);
     return fi.isFile() ? fi.size() : 0;
 }
+Tmainfrm::HostLookup& hostLookup() {
+    static Tmainfrm::HostLookup fn;
+    return fn;
+}
 } // namespace
+
+void Tmainfrm::setHostLookup(HostLookup fn) {
+    hostLookup() = std::move(fn);
+}
+
+void Tmainfrm::resolveHost(const QString& host, std::function<void(const QString&)> answer) {
+    // An address as written needs no lookup (a reverse one could wait long).
+    if (host.isEmpty() || !QHostAddress(host).isNull()) {
+        answer(host);
+        return;
+    }
+    QPointer<Tmainfrm> self(this);
+    auto take = [self, host, answer = std::move(answer)](const QHostInfo& info) {
+        if (!self || self->closing_)
+            return;
+        QString address = host;
+        for (const QHostAddress& a : info.addresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                address = a.toString();
+                break;
+            }
+        answer(address);
+    };
+    if (hostLookup())
+        hostLookup()(host, std::move(take));
+    else
+        QHostInfo::lookupHost(host, this, std::move(take));
+}
 
 void Tmainfrm::startServer() {
     if (server_)
@@ -83,16 +115,14 @@ void Tmainfrm::startServer() {
             sendList(sock);
         }
     });
-    const QHostInfo me = QHostInfo::fromName(QHostInfo::localHostName());
-    QString address;
-    for (const QHostAddress& a : me.addresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-            address = a.toString();
-            break;
-        }
-    addlog(QStringLiteral("服务器信息: 绑定IP: %1 绑定端口: %2")
-               .arg(address)
-               .arg(server_->serverPort()));
+    // The line comes when the computer's own name is looked up: serving has begun already.
+    const quint16 port = server_->serverPort();
+    const QString me = QHostInfo::localHostName();
+    resolveHost(me, [this, me, port](const QString& address) {
+        addlog(QStringLiteral("服务器信息: 绑定IP: %1 绑定端口: %2")
+                   .arg(address == me ? QString() : address)
+                   .arg(port));
+    });
 }
 
 void Tmainfrm::sendList(QTcpSocket* s) {
@@ -179,17 +209,19 @@ void Tmainfrm::N2Click() {
     controlBuffer_.clear();
     listed_ = 0;
     const auto port = settings_.integer(kClientSection, QStringLiteral("连接端口"));
-    QString host = settings_.text(kClientSection, QStringLiteral("连接地址"));
-    if (!host.isEmpty()) {
-        const QHostInfo info = QHostInfo::fromName(host);
-        for (const QHostAddress& a : info.addresses())
-            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-                host = a.toString();
-                break;
-            }
-    }
-    serverAddress_ = QHostAddress(host);
+    const QString host = settings_.text(kClientSection, QStringLiteral("连接地址"));
     addlog(QStringLiteral("客户端信息: 正在连接服务器..."));
+    // The window stays in hand while the name is looked up; a 建立连接 made
+    // meanwhile takes over, and the earlier answer is dropped.
+    const quint64 lookup = ++clientLookup_;
+    resolveHost(host, [this, lookup, port](const QString& address) {
+        if (lookup == clientLookup_)
+            connectControl(address, port);
+    });
+}
+
+void Tmainfrm::connectControl(const QString& address, std::optional<int> port) {
+    serverAddress_ = QHostAddress(address);
     control_ = new QTcpSocket(this);
     QTcpSocket* c = control_;
     connect(c, &QTcpSocket::connected, this, [this, c] {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/base/gbk.h"
@@ -62,6 +63,36 @@ bool PeerSlots::logRefusal(const QHostAddress& peer) {
     logged_.insert(key, now);
     return true;
 }
+
+namespace {
+// The process's umask, read without changing it where the system tells it
+// (another thread could make a file while a umask(0) round trip lasts).
+mode_t currentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint m = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(m);
+            }
+        }
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+// The mode an upload takes: that of the file it replaces, or what a file
+// made here now gets (0666 under the umask), not the part file's own 0600.
+mode_t uploadMode(const QString& target) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return 0666 & ~currentUmask();
+}
+} // namespace
 
 // One upload connection: its descriptor, read when it is readable, and the
 // part received so far.
@@ -188,7 +219,9 @@ private:
         }
         const QString part = file_->fileName();
         file_->close();
-        if (std::rename(QFile::encodeName(part).constData(),
+        const mode_t mode = uploadMode(target_);
+        if (::chmod(QFile::encodeName(part).constData(), mode) == 0 &&
+            std::rename(QFile::encodeName(part).constData(),
                         QFile::encodeName(target_).constData()) == 0) {
             file_->setAutoRemove(false);
             server_.log(QStringLiteral("服务器信息: 收到上传文件“%1”").arg(name_));

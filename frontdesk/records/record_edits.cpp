@@ -170,9 +170,6 @@ EditVerdict saveRecordEdit(db::Db& db, const QString& curlsid, const RecordEdit&
             if (to != from && numberReferenced(db, to))
                 throw Refused{EditVerdict::TargetReferenced};
             upsertFile(db, from, to, e.slotValues);
-            if (to != from)
-                db.exec(QStringLiteral("UPDATE tbl_jfhq SET cardid = :t WHERE cardid = :k"),
-                        {{"t", to}, {"k", from}});
             return EditVerdict::Saved;
         });
     } catch (const Refused& r) {
@@ -254,6 +251,9 @@ void saveAfterSlim(db::Db& db, const QString& cardid, const QVariantMap& values)
         row.insert(s.column, values.value(s.column).toString().trimmed());
     row.insert("cardid", cardid.trimmed());
     db::unitOfWork(db, [&] {
+        // Held first: a record deleted or renamed since the list was read
+        // takes no values that a later record under its number would show.
+        holdRecord(db, cardid);
         db.exec(QStringLiteral("DELETE FROM tbl_jfhq WHERE cardid = :k"),
                 {{"k", cardid.trimmed()}});
         db.insert(QStringLiteral("tbl_jfhq"), row);

@@ -39,13 +39,15 @@ CourseFigures writtenFigures(const RecordEdit& e);
 enum class EditVerdict {
     Saved,
     NumberUsed,       // the new number belongs to another record
-    NumberReferenced, // visits, follow-ups or bill lines refer to the old number
+    NumberReferenced, // visits, follow-ups, after-slimming values or bill lines refer to the old
+                      // number
     BadCount,         // a visit count that is no whole number of 0 or more
     ExecutedAboveIncluded,
     BadMoney,         // a commission that is no amount
     Gone,             // no course row under the old number any more
     Changed,          // a course figure changed since the window read it
-    TargetReferenced, // visits, follow-ups or bill lines carry the new number
+    TargetReferenced, // visits, follow-ups, after-slimming values or bill lines carry the new
+                      // number
 };
 QString editMessage(EditVerdict v);
 
@@ -54,10 +56,10 @@ QString editMessage(EditVerdict v);
 // made), and the number when it changes. The course row is taken by a
 // checked update that needs e.read's figures unchanged; only then are the
 // references of a rename looked at, so a visit that commits meanwhile is
-// seen. A change of number is refused while a visit, a follow-up or a bill
-// line refers to the old number, and a new number that such rows carry is
-// refused too. An empty commission is stored as 0. Throws db::DbError for
-// other refusals, with nothing written.
+// seen. A change of number is refused while a visit, a follow-up, the
+// after-slimming values or a bill line refers to the old number, and a new
+// number that such rows carry is refused too. An empty commission is stored as 0. Throws
+// db::DbError for other refusals, with nothing written.
 EditVerdict saveRecordEdit(db::Db& db, const QString& curlsid, const RecordEdit& e);
 
 // The slimming modify window's values: the course panel and the 29 slotValues.
@@ -79,7 +81,9 @@ ModifyVerdict saveSlimModify(db::Db& db, const SlimModify& m);
 
 // The after-slimming values of a record (column -> text; empty when none).
 QVariantMap loadAfterSlim(db::Db& db, const QString& cardid);
-// Replaces the record's after-slimming row. Throws db::DbError.
+// Replaces the record's after-slimming row while it holds the record
+// (holdRecord). Throws db::DbError, with recordGoneText() when no record has
+// the number any more; nothing is written then.
 void saveAfterSlim(db::Db& db, const QString& cardid, const QVariantMap& values);
 
 // Sets photoplace of each visit (by its id in tbl_resultchange) in one

@@ -12,6 +12,7 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/fit_columns.h"
 #include "common/ui/widgets.h"
 #include "common/ui/window_registry.h"
 #include "frontdesk/app/shell/shell.h"
@@ -75,6 +76,19 @@ void RecordList::setHeading(const QString& heading, const QString& frame) {
 
 QPushButton* RecordList::button(const char* name) const {
     return byName_.value(QString::fromLatin1(name));
+}
+
+void RecordList::setVisible(bool visible) {
+    // At the first showing, the commands in place: as wide as the columns
+    // need (the screen's width at most: more columns scroll) and tall enough
+    // for a page of records.
+    if (visible && !sized_) {
+        sized_ = true;
+        ui::widenToShowColumns(this, DBGrid1);
+        if (height() < kOpeningHeight)
+            resize(width(), kOpeningHeight);
+    }
+    QWidget::setVisible(visible);
 }
 
 void RecordList::showEvent(QShowEvent* e) {

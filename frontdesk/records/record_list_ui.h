@@ -44,6 +44,8 @@ public Q_SLOTS:
     void sb_scClick(); // 删除
     virtual void DBGrid1DblClick() = 0;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     // The command column, in the order given: each command by its name
@@ -65,6 +67,8 @@ protected:
     QString kind_;
     db::DataSet* jfda_ = nullptr;
     bool loaded_ = false;
+    bool sized_ = false;                       // the first showing has sized the window
+    static constexpr int kOpeningHeight = 600; // a page of records (the screen fits the rest)
 
 private:
     QVBoxLayout* buttons_ = nullptr;

@@ -39,10 +39,10 @@ struct Referenced {};
 } // namespace
 
 bool numberReferenced(db::Db& db, const QString& lsid) {
-    static const char* checks[] = {"SELECT 1 FROM tbl_resultchange WHERE cardid = :k",
-                                   "SELECT 1 FROM tbl_mfz WHERE lsid = :k",
-                                   "SELECT 1 FROM tbl_follow WHERE cardid = :k",
-                                   "SELECT 1 FROM tbl_salevoumx WHERE lcid = :k"};
+    static const char* checks[] = {
+        "SELECT 1 FROM tbl_resultchange WHERE cardid = :k", "SELECT 1 FROM tbl_mfz WHERE lsid = :k",
+        "SELECT 1 FROM tbl_follow WHERE cardid = :k", "SELECT 1 FROM tbl_salevoumx WHERE lcid = :k",
+        "SELECT 1 FROM tbl_jfhq WHERE cardid = :k"};
     for (const char* sql : checks)
         if (db.exists(QString::fromLatin1(sql) + QStringLiteral(" LIMIT 1"), {{"k", lsid}}))
             return true;

@@ -36,10 +36,12 @@ enum class RegisterVerdict {
     BadCount,
     ExecutedAboveIncluded,
     BadMoney,
-    NumberReferenced, // visits, follow-ups or bill lines of a deleted record carry the number
+    NumberReferenced, // visits, follow-ups, after-slimming values or bill lines of a deleted
+                      // record carry the number
 };
 
-// True while a visit, a follow-up or a bill line carries the record number.
+// True while a visit, a follow-up, the after-slimming values or a bill line
+// carries the record number.
 bool numberReferenced(db::Db& db, const QString& lsid);
 
 // Takes the record's course row for the rest of the caller's transaction

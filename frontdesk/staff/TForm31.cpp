@@ -66,7 +66,6 @@ TForm31::TForm31(frontdesk::Session& session, QWidget* parent)
     bar->addWidget(Label4);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addWidget(db_employee);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
     resize(520, 420);

@@ -1,7 +1,6 @@
 // Window "员工提成设置": the card price list and its commission settings.
 #include "frontdesk/staff/Tfrm_cardsergoodsbegin.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,10 +12,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/db/dataset.h"
 #include "common/base/money.h"
+#include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_edits.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
@@ -225,9 +225,12 @@ void Tfrm_cardsergoodsbegin::showEvent(QShowEvent* e) {
     }
 }
 
-void Tfrm_cardsergoodsbegin::closeEvent(QCloseEvent* e) {
+void Tfrm_cardsergoodsbegin::hideEvent(QHideEvent* e) {
+    // Escape, 关闭, the frame and hide() all end here; a closeEvent would
+    // miss the first and the last. The cell still open is taken as well.
+    ui::commitOpenEditor(DBGrid1);
     postEdits();
-    QDialog::closeEvent(e);
+    QDialog::hideEvent(e);
 }
 
 bool Tfrm_cardsergoodsbegin::eventFilter(QObject* o, QEvent* e) {

@@ -29,7 +29,7 @@ public:
     QTableView* DBGrid1;
 
     // Saves the corrections typed into the current row (also done when the
-    // cursor leaves the row and when the window closes).
+    // cursor leaves the row and whenever the window goes away).
     void postEdits();
 
 public Q_SLOTS:
@@ -43,7 +43,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -139,6 +140,8 @@ Tfrm_empdraw::Tfrm_empdraw(frontdesk::Session& session, QWidget* parent)
         ui::columns({{"empid", "员工编号"}, {"empname", "员工姓名"}, {"jobpower", "职务"}}));
     for (QTableView* t : {db_member, db_servername, db_employee})
         t->hide();
+    // The employee list "..." opens drops down under the name it fills.
+    ui::dropDownUnder(db_employee, empname);
 
     new cards::PickList(
         memcode, db_member, members,
@@ -181,9 +184,6 @@ Tfrm_empdraw::Tfrm_empdraw(frontdesk::Session& session, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(heading);
     v->addWidget(p_empdraw);
-    v->addWidget(db_member);
-    v->addWidget(db_servername);
-    v->addWidget(db_employee);
     v->addLayout(bar);
     v->addWidget(db_empdraw, 1);
     resize(900, 600);

@@ -104,7 +104,6 @@ Tfrm_ygdctcmx::Tfrm_ygdctcmx(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addWidget(db_employee);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
     resize(1000, 560);

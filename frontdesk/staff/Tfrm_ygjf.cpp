@@ -79,7 +79,6 @@ Tfrm_ygjf::Tfrm_ygjf(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addWidget(db_employee);
     v->addLayout(bar);
     v->addWidget(suiDBGrid1, 1);
     resize(760, 520);

@@ -131,6 +131,37 @@ TEST_F(SchemaUpgrade, TheRecordFilesNumberIsWidenedInPlace) {
     EXPECT_NO_THROW(db().select("SELECT * FROM view_clearskin"));
 }
 
+// An older refund table had no key: the upgrade numbers its rows in the order
+// they were written, two equal refunds apart, and later refunds go on from there.
+TEST_F(SchemaUpgrade, OlderRefundsGetAKeyInTheOrderTheyWereWritten) {
+    db().exec(db().engine() == db::Engine::PostgreSQL ? "DROP TABLE tbl_backcard CASCADE"
+                                                      : "DROP TABLE tbl_backcard");
+    db().exec("CREATE TABLE tbl_backcard (memno VARCHAR(20), memname VARCHAR(10), cardid "
+              "VARCHAR(12), cardname VARCHAR(20), password VARCHAR(128), surmoney NUMERIC(19,4), "
+              "grantdate VARCHAR(19), cardyj NUMERIC(19,4), sellmoney NUMERIC(19,4), cardmoney "
+              "NUMERIC(19,4), sellname VARCHAR(10), backdate VARCHAR(19), operno VARCHAR(20), "
+              "opername VARCHAR(10))");
+    db().forgetTableInfo();
+    for (const char* card : {"K2", "K1", "K1"})
+        db().insert("tbl_backcard",
+                    {{"cardid", card}, {"surmoney", "5"}, {"backdate", "2026-06-01"}});
+
+    salondb::applySchema(db());
+
+    auto ids = [&] {
+        QStringList out;
+        for (const QVariantMap& r : db().select("SELECT id, cardid FROM tbl_backcard ORDER BY id"))
+            out << r.value("id").toString() + ":" + r.value("cardid").toString();
+        return out;
+    };
+    EXPECT_EQ(ids(), QStringList({"1:K2", "2:K1", "3:K1"}));
+    db().insert("tbl_backcard", {{"cardid", "K3"}});
+    EXPECT_EQ(ids().constLast(), "4:K3");
+    // A second run changes nothing.
+    salondb::applySchema(db());
+    EXPECT_EQ(ids(), QStringList({"1:K2", "2:K1", "3:K1", "4:K3"}));
+}
+
 // A database from before the kept stock balance gets it counted from its
 // movements when the upgrade creates the table.
 TEST_F(SchemaUpgrade, AnUpgradedDatabaseGetsItsStockBalance) {

@@ -10,8 +10,11 @@
 #include "support/core/test_env.h"
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen as a cashier's: 1366 × 768, the smallest the
+    // windows are laid out for (the platform's own default is 800 × 800).
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SALON_TEST_SCREEN);
     QApplication app(argc, argv);
     ui::installDbErrorReporter();
     // Windows open where the programs open them: fitted to the screen,

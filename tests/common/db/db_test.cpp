@@ -1,4 +1,5 @@
-// Tests of the database layer: widths, transactions, error kinds, units of work, lost connections, locks and deadlocks.
+// Tests of the database layer: widths, transactions, error kinds, units of work, lost connections,
+// locks and deadlocks.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -6,8 +7,14 @@
 #include <mutex>
 #include <thread>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/base/ini_file.h"
 #include "common/base/money.h"
 #include "common/db/dataset.h"
+#include "common/db/ini_settings.h"
+#include "common/db/lock_wait.h"
 #include "common/db/unit_of_work.h"
 #include "support/core/test_env.h"
 
@@ -20,10 +27,13 @@ class DbLayer : public DbTest {};
 TEST_F(DbLayer, WidthsCountGbkBytesOnBothEngines) {
     // empname is 10 bytes: five Chinese characters fit, six do not.
     db().insert("tbl_employee", {{"empid", "1"}, {"empname", "一二三四五"}});
-    EXPECT_THROW(db().insert("tbl_employee", {{"empid", "2"}, {"empname", "一二三四五六"}}), db::DbError);
-    EXPECT_THROW(db().update("tbl_employee", {{"empname", "abcdefghijk"}}, "empid = :id", {{"id", "1"}}),
+    EXPECT_THROW(db().insert("tbl_employee", {{"empid", "2"}, {"empname", "一二三四五六"}}),
                  db::DbError);
-    EXPECT_EQ(db().scalar("SELECT empname FROM tbl_employee WHERE empid = '1'").toString(), "一二三四五");
+    EXPECT_THROW(
+        db().update("tbl_employee", {{"empname", "abcdefghijk"}}, "empid = :id", {{"id", "1"}}),
+        db::DbError);
+    EXPECT_EQ(db().scalar("SELECT empname FROM tbl_employee WHERE empid = '1'").toString(),
+              "一二三四五");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_employee WHERE empid = '2'").toInt(), 0);
 }
 
@@ -77,11 +87,13 @@ TEST_F(DbLayer, InjectedFailureAbortsTheStatement) {
 }
 
 TEST_F(DbLayer, RepeatedNamedParameterAndExactMoney) {
-    db().insert("tbl_employee", {{"empid", "7"}, {"basewages", Money::fromString("1234.5678").toVariant()}});
+    db().insert("tbl_employee",
+                {{"empid", "7"}, {"basewages", Money::fromString("1234.5678").toVariant()}});
     QVariant n = db().scalar("SELECT COUNT(*) FROM tbl_employee WHERE empid = :id OR email = :id",
                              {{"id", "7"}});
     EXPECT_EQ(n.toInt(), 1);
-    Money w = Money::fromVariant(db().scalar("SELECT basewages FROM tbl_employee WHERE empid = '7'"));
+    Money w =
+        Money::fromVariant(db().scalar("SELECT basewages FROM tbl_employee WHERE empid = '7'"));
     EXPECT_EQ(w.toString(4), "1234.5678");
     // Comparisons keep letter case on both engines.
     EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_frontid WHERE flag = 'KD'"));
@@ -461,6 +473,127 @@ TEST_F(LockHeldElsewhere, TheUnitSucceedsOnceTheLockGoes) {
     });
     unit();
     EXPECT_EQ(nameOfA(), "unit");
+}
+
+// The lock-wait listener of the programs as a test double: what it was told, in order.
+struct ToldWaits : db::LockWaitListener {
+    QStringList told;
+    ToldWaits() { db::setLockWaitListener(this); }
+    ~ToldWaits() override { db::setLockWaitListener(nullptr); }
+    void lockWaitStarted() override { told << "started"; }
+    void lockWaitEnded() override { told << "ended"; }
+};
+
+// With the lock held for good, a write waits the bounded wait, not four times
+// the engine's timeout, says so while it waits, and fails Busy with nothing
+// written; once the lock is gone it goes through. In a unit both engines tell
+// the wait (the server's silent wait at the first retry); a statement on its
+// own is told only by SQLite, whose wait the program runs itself.
+TEST_F(LockHeldElsewhere, AWriteWaitsTheBoundedWaitSaysSoAndWritesNothing) {
+    constexpr int kBound = 600;
+    db().setLockTimeout(-1);
+    db().setLockWait(kBound);
+    const bool sqlite = testing_support::testEngine() == db::Engine::SQLite;
+    struct Case {
+        const char* name;
+        bool inUnit;
+    };
+    for (const Case c : {Case{"unit", true}, Case{"statement", false}}) {
+        SCOPED_TRACE(c.name);
+        ToldWaits waits;
+        auto write = [&] {
+            const char* sql = "UPDATE tbl_employee SET empname = 'unit' WHERE empid = 'A'";
+            if (c.inUnit)
+                unit();
+            else
+                db().exec(sql);
+        };
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            write();
+            ADD_FAILURE() << "no failure";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), Kind::Busy) << e.what();
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count();
+        const bool told = c.inUnit || sqlite;
+        EXPECT_GE(took, told ? kBound - 50 : kBound / db::kUnitAttempts - 50);
+        EXPECT_LT(took, 3 * kBound);
+        EXPECT_EQ(waits.told, told ? QStringList({"started", "ended"}) : QStringList());
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(other->scalar("SELECT empname FROM tbl_employee WHERE empid = 'A'").toString(),
+                  "other");
+    }
+    other->rollback();
+    ToldWaits waits;
+    unit();
+    EXPECT_EQ(nameOfA(), "unit");
+    EXPECT_EQ(waits.told, QStringList()); // no wait, nothing told
+}
+
+// The other workstation ends its write while the unit waits: the unit goes
+// through without waiting the bounded wait out.
+TEST_F(LockHeldElsewhere, AWriteThatWaitsGoesThroughWhenTheLockGoes) {
+    db().setLockTimeout(-1);
+    db().setLockWait(5000);
+    other->rollback();
+    // The other workstation, on a thread of its own: it holds the lock for a moment.
+    std::promise<void> holding;
+    std::thread finish([&] {
+        db::Db d("holder", testing_support::testSettings(programDir()), programDir());
+        if (!d.open()) {
+            holding.set_value();
+            return;
+        }
+        d.begin();
+        d.exec("UPDATE tbl_employee SET empname = 'other' WHERE empid = 'A'");
+        holding.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        d.commit();
+    });
+    holding.get_future().wait();
+    ToldWaits waits;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        unit();
+    } catch (const db::DbError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    finish.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    EXPECT_EQ(nameOfA(), "unit");
+    // SQLite's own wait is told at once; the server's wait ended before a retry.
+    EXPECT_EQ(waits.told, testing_support::testEngine() == db::Engine::SQLite
+                              ? QStringList({"started", "ended"})
+                              : QStringList());
+}
+
+// The bounded wait from the INI file: seconds, a fraction allowed; what is no
+// positive number keeps the default.
+TEST(LockWaitSetting, ReadFromTheIniFileInSeconds) {
+    struct Case {
+        const char* line;
+        int ms;
+    };
+    const Case cases[] = {{"", db::kDefaultLockWaitMs},
+                          {"LockWait=3", 3000},
+                          {"LockWait= 0.5 ", 500},
+                          {"LockWait=0", db::kDefaultLockWaitMs},
+                          {"LockWait=-2", db::kDefaultLockWaitMs},
+                          {"LockWait=soon", db::kDefaultLockWaitMs},
+                          {"LockWait=100000", 600000}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString path = dir.filePath("conn.ini");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[connect]\nProvider=SQLite\n") + c.line + "\n");
+        f.close();
+        EXPECT_EQ(db::readConnectionSettings(IniFile(path)).lockWaitMs, c.ms);
+    }
 }
 
 // Two workstations lock two rows in opposite order: the server ends one of

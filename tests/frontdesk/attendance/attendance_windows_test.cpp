@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -30,6 +32,7 @@
 #include "frontdesk/attendance/kq_params.h"
 #include "frontdesk/attendance/kq_records.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 
 using testing_support::FrontdeskTest;
 using namespace frontdesk::attendance;
@@ -728,6 +731,58 @@ TEST_F(AttendanceWindows, AnOpenPlanTakesInNewHiresOnARefusalAndWhenRaised) {
     EXPECT_TRUE(plan->early()->locate("empid", "E03"));
     plan->close();
     manual->close();
+}
+
+// 刷卡考勤 opens wide enough for the day's list: every column, 结果 and 备注
+// among them, shows whole inside the window, its texts are not cut, and the
+// window fits a 1366 × 768 screen.
+TEST_F(AttendanceWindows, TheSwipeWindowShowsItsWholeList) {
+    ASSERT_TRUE(loginAdmin());
+    testing_support::SkinScope skin;
+    frm_main->commandAction("N410")->trigger();
+    auto* w = frm_main->findChild<Tfrm_hkkq*>();
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
+    QTableView* grid = w->DBGrid1;
+    const QHeaderView* h = grid->horizontalHeader();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), grid->viewport()->width())
+            << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString() << " cut at "
+            << grid->viewport()->width();
+    EXPECT_EQ(testing_support::cutTexts(w), QStringList());
+    w->close();
+}
+
+// A take-in that keeps failing says so once, not at every activation (a box
+// closed activates the window again), and once more after one got through.
+TEST_F(AttendanceWindows, AFailingTakeInShowsOneBoxUntilOneGetsThrough) {
+    ASSERT_TRUE(loginAdmin());
+    addEmployee("E01", "张三", "x");
+    db().exec("ALTER TABLE tbl_employee RENAME TO tbl_employee_away");
+    messages_.clear();
+    frm_main->commandAction("N210")->trigger();
+    QApplication::processEvents();
+    auto* plan = frm_main->findChild<Tfrm_pb*>();
+    ASSERT_TRUE(plan);
+    const auto reactivate = [&] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::setActiveWindow(frm_main);
+            QApplication::setActiveWindow(plan);
+            QApplication::processEvents();
+        }
+    };
+    reactivate();
+    EXPECT_EQ(messages_.shown.size(), 1) << messages_.texts().join(" | ").toStdString();
+    db().exec("ALTER TABLE tbl_employee_away RENAME TO tbl_employee");
+    reactivate();
+    EXPECT_TRUE(plan->early()->locate("empid", "E01"));
+    EXPECT_EQ(messages_.shown.size(), 1);
+    db().exec("ALTER TABLE tbl_employee RENAME TO tbl_employee_away");
+    reactivate();
+    EXPECT_EQ(messages_.shown.size(), 2);
+    db().exec("ALTER TABLE tbl_employee_away RENAME TO tbl_employee");
+    plan->close();
 }
 
 // ToolButton21's window records nothing (its only input is read-only): it is

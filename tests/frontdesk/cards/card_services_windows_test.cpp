@@ -1,16 +1,21 @@
 // Tests of the card service windows: recharge with its receipt, refund, reissue with the card
 // query, password, transfer.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/db/dataset.h"
+#include "common/db/unit_of_work.h"
 #include "common/print/printer_ui.h"
 #include "common/security/password.h"
 #include "common/ui/dialogs.h"
@@ -29,6 +34,7 @@
 #include "frontdesk/cards/card_rules.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 
 using testing_support::FrontdeskTest;
 
@@ -524,6 +530,41 @@ TEST_F(CardServiceWindows, RefundRowIsDeletedByTheAdministratorOnly) {
     EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
 }
 
+// Two refunds equal in every column, the last row of the list's first batch
+// and the first of the next: scrolled to its end, the list shows both.
+TEST_F(CardServiceWindows, TwoRefundsEqualInEveryColumnBothShowAcrossABatch) {
+    constexpr int kFirstBatch = 200;
+    db::unitOfWork(db(), [&] {
+        for (int i = 1; i < kFirstBatch; ++i)
+            db().insert("tbl_backcard",
+                        {{"cardid", QStringLiteral("K%1").arg(i, 3, 10, QChar('0'))},
+                         {"memno", "M1"},
+                         {"surmoney", "5"},
+                         {"backdate", "2026-06-01"}});
+        for (int i = 0; i < 2; ++i)
+            db().insert("tbl_backcard", {{"cardid", "K900"},
+                                         {"memno", "M1"},
+                                         {"surmoney", "5"},
+                                         {"backdate", "2026-06-02"}});
+    });
+    frm_main->runCommand("N22");
+    auto* refunds = frm_main->findChild<Tfrm_backcard*>();
+    ASSERT_NE(refunds, nullptr);
+    auto* grid = refunds->findChild<QTableView*>("db_backcard");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), kFirstBatch);
+    for (int guard = 0; guard < 20 && grid->model()->canFetchMore({}); ++guard) {
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(grid->model()->rowCount(), kFirstBatch + 1);
+    EXPECT_EQ(dm->ADOQ_backcard->totalCount(), kFirstBatch + 1);
+    int twins = 0;
+    for (int r = 0; r < dm->ADOQ_backcard->rowCount(); ++r)
+        twins += dm->ADOQ_backcard->value(r, "cardid").toString() == "K900";
+    EXPECT_EQ(twins, 2);
+}
+
 TEST_F(RefundWindow, QueryDialogFiltersTheRefunds) {
     checkCard("C1");
     w->sb_tk->click();
@@ -717,6 +758,61 @@ TEST_F(CardServiceWindows, TransferNeedsRight24) {
     frm_main->runCommand("N125");
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("对不起，你没有此权限！")});
     EXPECT_EQ(ui::pendingDialogScripts(), 0);
+}
+
+// The pick lists of 转卡 and 充值 drop down over the fields: opening and
+// closing one moves no field and does not resize the window (a click after a
+// pick lands where the cashier aims), and each window fits a 1366 × 768 screen.
+TEST_F(CardServiceWindows, PickListsDropOverTheFieldsAndMoveNothing) {
+    db().insert("tbl_employee", {{"empid", "E7"},
+                                 {"empname", QStringLiteral("李美")},
+                                 {"email", "lm"},
+                                 {"zt", QStringLiteral("在职")}});
+    testing_support::SkinScope skin;
+    TZhuanKa_F transfer(session(), frm_main);
+    Tfrm_fillcard recharge(session(), frm_main);
+    struct Case {
+        const char* what;
+        QWidget* window;
+        QLineEdit* field;
+        QTableView* list;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"转卡 card", &transfer, transfer.memcode, transfer.DBGrid1, "wf"},
+        {"转卡 holder", &transfer, transfer.newmemname, transfer.DBGrid2, "ln"},
+        {"充值 member", &recharge, recharge.memcode, recharge.DBGrid2, "wf"},
+        {"充值 staff", &recharge, recharge.mrsname, recharge.DBGrid3, "lm"},
+    };
+    for (const Case& c : cases) {
+        c.window->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(c.window->screen()->availableGeometry().contains(c.window->frameGeometry()))
+            << c.what;
+        const testing_support::FieldPlaces before = testing_support::fieldPlaces(c.window);
+        c.field->clear();
+        QTest::keyClicks(c.field, c.typed);
+        QApplication::processEvents();
+        ASSERT_TRUE(c.list->isVisible()) << c.what;
+        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
+                  QStringList())
+            << c.what << " opening";
+        // Beside its field (under it, or above it where the window has no
+        // room below), never over it, and within the window.
+        const QRect field(c.field->mapTo(c.window, QPoint(0, 0)), c.field->size());
+        EXPECT_FALSE(c.list->geometry().intersects(field)) << c.what;
+        EXPECT_TRUE(c.list->y() == field.bottom() + 1 ||
+                    c.list->geometry().bottom() + 1 == field.y())
+            << c.what;
+        EXPECT_TRUE(c.window->rect().contains(c.list->geometry())) << c.what;
+        QTest::keyClick(c.field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(c.list->isVisible()) << c.what;
+        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
+                  QStringList())
+            << c.what << " closing";
+        c.window->hide();
+    }
 }
 
 TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -29,6 +31,7 @@
 #include "frontdesk/club/club_widgets.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 
 using testing_support::FrontdeskTest;
 
@@ -134,16 +137,34 @@ TEST_F(ClubEntry, HandTagsTypedRowByRowAreAllStored) {
         typeCell(t, 3, 0, "15");
         t.BitBtn3->click(); // 关闭 with the cell still open
     });
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 4);
+    inWindow<Tsp_frm>("N114", [&](Tsp_frm& t) {
+        t.BitBtn1->click();
+        typeCell(t, 4, 0, "16");
+        t.hide(); // hidden by the program, the cell still open
+    });
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 5);
     EXPECT_EQ(value("SELECT zt FROM tbl_sp WHERE sp = '12'"), QStringLiteral("空闲"));
-    for (const char* sp : {"13", "14", "15"})
+    for (const char* sp : {"13", "14", "15", "16"})
         EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp WHERE sp = :s", {{"s", sp}}), 1) << sp;
     // A row without a tag number is not stored.
     inWindow<Tsp_frm>("N114", [&](Tsp_frm& t) {
         t.BitBtn1->click();
         t.BitBtn3->click();
     });
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 5);
+}
+
+// 手牌设置 opens with its spaced-out column headings whole, within a 1366 × 768 screen.
+TEST_F(ClubEntry, HandTagHeadingsAreWhole) {
+    ASSERT_TRUE(loginAdmin());
+    testing_support::SkinScope skin;
+    inWindow<Tsp_frm>("N114", [&](Tsp_frm& t) {
+        EXPECT_EQ(testing_support::cutTexts(&t), QStringList());
+        EXPECT_TRUE(t.screen()->availableGeometry().contains(t.frameGeometry()));
+        const QHeaderView* h = t.DBGrid1->horizontalHeader();
+        EXPECT_LE(h->length(), t.DBGrid1->viewport()->width());
+        t.BitBtn3->click();
+    });
 }
 
 // 新增 by the mouse, then the keyboard alone: the tag number goes into the

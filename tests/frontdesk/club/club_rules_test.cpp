@@ -6,6 +6,7 @@
 #include "common/db/unit_of_work.h"
 #include "common/print/grid_print.h"
 #include "common/print/recording_device.h"
+#include "frontdesk/cards/card_kinds.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/club/coaching.h"
 #include "frontdesk/club/deposits.h"
@@ -657,6 +658,32 @@ TEST_F(FitnessCards, KindIsTheCardKindTheCardSaleIssues) {
     ASSERT_TRUE(deleteCardKind(db(), "01"));
     EXPECT_EQ(kind(QStringLiteral("季卡")).size(), 1);
     EXPECT_TRUE(cardKinds(db()).isEmpty());
+}
+
+// A kind stopped in 会员卡设置 stays stopped when it is saved again here,
+// changed or renamed; a new kind is on sale.
+TEST_F(FitnessCards, SavingAKindKeepsItsCardKindStopped) {
+    CardKind k;
+    k.bh = "01";
+    k.cardname = QStringLiteral("健身季卡");
+    k.je = "900";
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    const QString valid = QStringLiteral("SELECT ynvolid FROM tbl_card WHERE cardname = :n");
+    ASSERT_TRUE(cardkinds::setKindValid(db(), k.cardname, false));
+    k.je = "880";
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    EXPECT_EQ(db().scalar(valid, {{"n", k.cardname}}).toString(), QStringLiteral("否"));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT cardmoney FROM tbl_card WHERE cardname = :n",
+                                             {{"n", k.cardname}}))
+                  .toString(0),
+              "880");
+    k.cardname = QStringLiteral("健身半年卡");
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    EXPECT_EQ(db().scalar(valid, {{"n", k.cardname}}).toString(), QStringLiteral("否"));
+    k.bh = "02";
+    k.cardname = QStringLiteral("健身月卡");
+    ASSERT_EQ(saveCardKind(db(), k), CardKindVerdict::Saved);
+    EXPECT_EQ(db().scalar(valid, {{"n", k.cardname}}).toString(), QStringLiteral("是"));
 }
 
 // A card kind is one per name: a name another number holds is refused, and

@@ -244,17 +244,26 @@ TEST_F(ExchangeWindows, TimesDialogMakesItsRow) {
 }
 
 TEST_F(ExchangeWindows, StartMadeTheWindowsAndTheStagingTables) {
-    // As a desk starts on a database with a card whose limdown is null.
+    // As a desk starts (as main() starts it: the start objects, then the
+    // second login window, which connects again) on a database with a card
+    // whose limdown is null.
     frontdesk::destroyStartObjects();
     db().exec("INSERT INTO tbl_cardgrant (cardid, memno, surmoney) VALUES ('C1', 'M1', 10)");
     frontdesk::createStartObjects();
+    frontdesk::createSecondLogin();
     EXPECT_TRUE(frontdesk::startWindow("TForm4"));
     EXPECT_TRUE(frontdesk::startWindow("Toptionfrm"));
     EXPECT_TRUE(frontdesk::startWindow("TForm3"));
     EXPECT_EQ(db().scalar("SELECT limdown FROM tbl_cardgrant WHERE cardid = 'C1'").toInt(), 0);
-    // The three staging tables are there, empty, on the desk's connection.
-    for (Stage s : {Stage::A, Stage::B, Stage::R})
+    // The staging tables are the connection's own: those TForm4 made at start
+    // went with the connection the second login closed. Each step of the
+    // exchange makes them again, so after the login they are there, empty, on
+    // the desk's live connection.
+    ASSERT_TRUE(loginAdmin());
+    for (Stage s : {Stage::A, Stage::B, Stage::R}) {
+        EXPECT_EQ(stageCount(shared(), s), 0);
         EXPECT_EQ(shared().scalar("SELECT COUNT(*) FROM " + stageTable(s)).toInt(), 0);
+    }
 }
 
 } // namespace

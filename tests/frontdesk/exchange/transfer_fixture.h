@@ -160,6 +160,7 @@ protected:
         Tmainfrm::useStandInTray(false);
         Tmainfrm::setDefaultServerPort(kDefaultServerPort);
         Tmainfrm::setFallbackBindAddress(QHostAddress(QHostAddress::Any));
+        Tmainfrm::setHostLookup({});
         transferLimits() = TransferLimits{};
         FrontdeskTest::TearDown();
     }

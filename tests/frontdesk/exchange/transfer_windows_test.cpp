@@ -1,6 +1,9 @@
 // Two file-transfer windows in one process as two shops, over real TCP on 127.0.0.1.
+#include <QHostInfo>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 #include "common/base/gbk.h"
 #include "frontdesk/exchange/Toptionfrm.h"
@@ -117,6 +120,73 @@ TEST_F(Transfer, UploadLandsInTheDownloadFolderAndHostileNamesWriteNothing) {
     EXPECT_FALSE(QFile::exists(a_.root.path() + "/evil.txt"));
     EXPECT_FALSE(QFile::exists("/tmp/evil.txt"));
     EXPECT_EQ(QDir(a_.in()).entryList(QDir::Files | QDir::Hidden), QStringList({"up.txt"}));
+}
+
+// An upload that replaces a file keeps that file's mode; a new one gets the
+// mode a file made here gets under the umask, never the part file's private 0600.
+TEST_F(Transfer, AnUploadKeepsTheModeOfTheFileItReplaces) {
+    struct Case {
+        const char* name;
+        int oldMode; // -1: no file there yet
+        mode_t umask;
+        int mode;
+    };
+    const Case cases[] = {
+        {"replaced644.txt", 0644, 077, 0644},
+        {"replaced660.txt", 0660, 022, 0660},
+        {"new022.txt", -1, 022, 0644},
+        {"new027.txt", -1, 027, 0640},
+    };
+    start();
+    for (const Case& c : cases) {
+        const QString file = b_.root.path() + "/" + c.name;
+        const QString target = a_.in() + c.name;
+        b_.put(file, bytes(3000));
+        if (c.oldMode >= 0) {
+            a_.put(target, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.oldMode)), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        EXPECT_EQ(upload(*client_, file), "传送成功") << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return read(target) == bytes(3000); }, kWaitMs))
+            << c.name;
+        ::umask(before);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, mode_t(c.mode))
+            << c.name << " " << std::oct << (st.st_mode & 07777);
+    }
+}
+
+// 建立连接 to a shop by name: the window goes on while the name is looked up
+// and connects when the answer comes; a second 建立连接 meanwhile takes over,
+// and the first answer, coming late, changes nothing.
+TEST_F(Transfer, ANameIsLookedUpWithoutHoldingTheWindow) {
+    QList<std::function<void(const QHostInfo&)>> waiting;
+    Tmainfrm::setHostLookup([&](const QString& host, auto answer) {
+        if (host == "shop-a.example")
+            waiting << answer;
+        else
+            answer(QHostInfo()); // this computer's own name: no address
+    });
+    start();
+    a_.put(a_.share() + "f.bin", bytes(10));
+    b_.settings().write("客户端", "连接地址", "shop-a.example");
+    client_->N2->trigger();
+    client_->N2->trigger();
+    ASSERT_EQ(waiting.size(), 2);
+    EXPECT_EQ(client_->logLines().count("客户端信息: 正在连接服务器..."), 2);
+    QHostInfo a;
+    a.setAddresses({QHostAddress(QHostAddress::LocalHost)});
+    waiting[1](a);
+    const QString done = "客户端信息: 文件列表建立完成。";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged(*client_, done); }, kWaitMs));
+    EXPECT_EQ(remoteNames(), QStringList{"f.bin"});
+    waiting[0](a);
+    QTest::qWait(100);
+    EXPECT_EQ(client_->logLines().count("客户端信息: 连接服务器成功，正在读取共享文件列表..."), 1);
+    EXPECT_EQ(client_->logLines().count(done), 1);
+    EXPECT_EQ(remoteNames(), QStringList{"f.bin"});
 }
 
 TEST_F(Transfer, ATakenPortKeepsTheSettingsAndTheWindow) {

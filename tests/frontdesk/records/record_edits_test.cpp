@@ -127,7 +127,8 @@ int strandedHistory(db::Db& db) {
                 "m.lsid)) + (SELECT COUNT(*) FROM tbl_follow f WHERE NOT EXISTS (SELECT 1 FROM "
                 "tbl_empdraw d WHERE d.lsid = f.cardid)) + (SELECT COUNT(*) FROM tbl_salevoumx "
                 "l WHERE l.lcid <> '无' AND NOT EXISTS (SELECT 1 FROM tbl_empdraw d WHERE "
-                "d.lsid = l.lcid))")
+                "d.lsid = l.lcid)) + (SELECT COUNT(*) FROM tbl_jfhq j WHERE NOT EXISTS "
+                "(SELECT 1 FROM tbl_empdraw d WHERE d.lsid = j.cardid))")
         .toInt();
 }
 
@@ -250,7 +251,8 @@ TEST_F(RecordEdits, RenameTable) {
         {"visit", "INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES ('L1', 'A9', 1)"},
         {"hair follow-up", "INSERT INTO tbl_mfz (lsid) VALUES ('A9')"},
         {"slimming follow-up", "INSERT INTO tbl_follow (lsid, cardid) VALUES ('gz1', 'A9')"},
-        {"bill line", "INSERT INTO tbl_salevoumx (saleid, lsid, lcid) VALUES ('K1', 'L1', 'A9')"}};
+        {"bill line", "INSERT INTO tbl_salevoumx (saleid, lsid, lcid) VALUES ('K1', 'L1', 'A9')"},
+        {"after-slimming values", "INSERT INTO tbl_jfhq (cardid, jfhtz) VALUES ('A9', '55')"}};
     for (const Ref& r : refs) {
         SCOPED_TRACE(r.what);
         db().exec(r.sql);
@@ -261,7 +263,8 @@ TEST_F(RecordEdits, RenameTable) {
         // The same number still saves.
         e.lsid = "A9";
         EXPECT_EQ(saveRecordEdit(db(), "A9", e), EditVerdict::Saved);
-        for (const char* t : {"tbl_resultchange", "tbl_mfz", "tbl_follow", "tbl_salevoumx"})
+        for (const char* t :
+             {"tbl_resultchange", "tbl_mfz", "tbl_follow", "tbl_salevoumx", "tbl_jfhq"})
             db().exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
 }
@@ -274,7 +277,8 @@ TEST_F(RecordEdits, ANumberADeletedRecordsHistoryCarriesIsRefused) {
         "INSERT INTO tbl_resultchange (lsid, cardid, lctime) VALUES ('L1', 'X1', 1)",
         "INSERT INTO tbl_mfz (lsid) VALUES ('X1')",
         "INSERT INTO tbl_follow (lsid, cardid) VALUES ('gz1', 'X1')",
-        "INSERT INTO tbl_salevoumx (saleid, lsid, lcid) VALUES ('K1', 'L1', 'X1')"};
+        "INSERT INTO tbl_salevoumx (saleid, lsid, lcid) VALUES ('K1', 'L1', 'X1')",
+        "INSERT INTO tbl_jfhq (cardid, jfhtz) VALUES ('X1', '55')"};
     add("B1", kSkin);
     for (const char* ref : refs) {
         SCOPED_TRACE(ref);
@@ -291,7 +295,8 @@ TEST_F(RecordEdits, ANumberADeletedRecordsHistoryCarriesIsRefused) {
         EXPECT_EQ(saveRecordEdit(db(), "B1", e), EditVerdict::TargetReferenced);
         EXPECT_FALSE(row("B1").isEmpty());
         EXPECT_TRUE(row("X1").isEmpty());
-        for (const char* t : {"tbl_resultchange", "tbl_mfz", "tbl_follow", "tbl_salevoumx"})
+        for (const char* t :
+             {"tbl_resultchange", "tbl_mfz", "tbl_follow", "tbl_salevoumx", "tbl_jfhq"})
             db().exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
     EXPECT_EQ(registerMessage(RegisterVerdict::NumberReferenced),
@@ -656,8 +661,9 @@ TEST_F(Followups, HairEntryAmountMustBeANumber) {
 }
 
 // The writes under a record's number besides a visit: a hair-care entry, a
-// slimming follow-up and a bill line of the record's course, each on a record
-// of its own. run gives the refusal's text, empty when the row was saved.
+// slimming follow-up, the after-slimming values and a bill line of the
+// record's course, each on a record of its own. run gives the refusal's text,
+// empty when the row was saved.
 class RecordHistory : public Followups {
 protected:
     void SetUp() override {
@@ -680,6 +686,10 @@ protected:
                  }},
                 {"slimming follow-up", "S1", kSlim,
                  [this](db::Db& d) { return refusal([&] { addFollow(d, "B", now, entry()); }); }},
+                {"after-slimming values", "S1", kSlim,
+                 [](db::Db& d) {
+                     return refusal([&] { saveAfterSlim(d, "S1", {{"jfhtz", "55"}}); });
+                 }},
                 {"bill line of the course", "K1", kSkin, [this](db::Db& d) {
                      billing::BillLine l;
                      l.saleid = "BK1";
@@ -700,7 +710,7 @@ protected:
     // The record's history: the rows the adds write under its number.
     int history() {
         return rows("tbl_mfz") + rows("tbl_follow") + rows("tbl_salevoumx") +
-               rows("tbl_saleemployee");
+               rows("tbl_saleemployee") + rows("tbl_jfhq");
     }
     // The edit that renames the record from one number to another.
     RecordEdit renaming(const Add& a, const QString& from, const QString& to) {
@@ -709,7 +719,8 @@ protected:
         return e;
     }
     void clearHistory() {
-        for (const char* t : {"tbl_mfz", "tbl_follow", "tbl_salevoumx", "tbl_saleemployee"})
+        for (const char* t :
+             {"tbl_mfz", "tbl_follow", "tbl_salevoumx", "tbl_saleemployee", "tbl_jfhq"})
             db().exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
     int lines_ = 0;

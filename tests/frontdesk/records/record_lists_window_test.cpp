@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -22,6 +24,7 @@
 #include "frontdesk/records/Tfrm_clearskinn.h"
 #include "frontdesk/records/Tfrm_follow.h"
 #include "frontdesk/records/Tfrm_followxg.h"
+#include "frontdesk/records/Tfrm_jfhq.h"
 #include "frontdesk/records/Tfrm_mrxg.h"
 #include "frontdesk/records/Tfrm_photon.h"
 #include "frontdesk/records/Tfrm_reduceqtxg.h"
@@ -35,6 +38,7 @@
 #include "frontdesk/records/records_ui.h"
 #include "support/core/test_env.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 
 using testing_support::FrontdeskTest;
 using namespace records;
@@ -188,6 +192,27 @@ TEST_F(RecordLists, OwnRecordsCommandsLoadTheListsOwnSet) {
     slim->close();
 }
 
+// Each list opens as wide as a 1366 × 768 screen allows, not at the few
+// hundred pixels its commands need: ten of its columns at least show whole
+// (all, where it has fewer), and the window fits the screen.
+TEST_F(RecordLists, ListsOpenWideEnoughForTheirColumns) {
+    testing_support::SkinScope skin;
+    for (RecordList* w : QList<RecordList*>{open<Tfrm_clearskinn>(), open<Tmfdjl>(),
+                                            open<Tfrm_reduceweightt>(), open<Tfrm_photon>()}) {
+        QApplication::processEvents();
+        SCOPED_TRACE(w->kind().toStdString());
+        EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
+        const QHeaderView* h = w->DBGrid1->horizontalHeader();
+        int whole = 0;
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c) && h->sectionViewportPosition(c) + h->sectionSize(c) <=
+                                              w->DBGrid1->viewport()->width())
+                ++whole;
+        EXPECT_GE(whole, std::min(10, h->count() - h->hiddenSectionCount()))
+            << "window " << w->width() << " wide";
+    }
+}
+
 TEST_F(RecordLists, EmptyListsDoNothing) {
     auto* skin = open<Tfrm_clearskinn>();
     auto* hair = open<Tmfdjl>();
@@ -295,6 +320,25 @@ TEST_F(RecordLists, AFollowUpForARecordDeletedMeanwhileIsRefused) {
     QTest::mouseClick(w.bt_new, Qt::LeftButton);
     EXPECT_EQ(messages_.texts(), QStringList({recordGoneText()}));
     EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_follow"), "0");
+}
+
+// The list was read before another desk deleted the record: 后期's 新 增
+// says so and writes no values under a number no record has.
+TEST_F(RecordLists, AfterSlimmingValuesForARecordDeletedMeanwhileAreRefused) {
+    add("S1", kSlim);
+    auto* slim = open<Tfrm_reduceweightt>();
+    ASSERT_EQ(lsids(slim->recordSet()), QStringList({"S1"}));
+    db().exec("DELETE FROM tbl_empdraw WHERE lsid = 'S1'");
+    ui::pushDialogScript([](QDialog& d) {
+        auto& w = static_cast<Tfrm_jfhq&>(d);
+        w.values.value("jfhtz")->setText("55");
+        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+        EXPECT_EQ(w.values.value("jfhtz")->text(), "55"); // kept for another try
+        w.reject();
+    });
+    QTest::mouseClick(slim->button("sb_hq"), Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList({recordGoneText()}));
+    EXPECT_EQ(col("SELECT COUNT(*) FROM tbl_jfhq"), "0");
 }
 
 TEST_F(RecordLists, HairFollowUpAmountMustBeANumber) {

@@ -1,4 +1,5 @@
 // Tests of the card price list window.
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -6,6 +7,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 #include "common/base/money.h"
 #include "common/ui/dialogs.h"
@@ -132,6 +135,52 @@ TEST_F(CommissionWindow, CorrectionIsSavedWhenTheCursorLeavesTheRow) {
               "88.50");
     EXPECT_EQ(db().scalar("SELECT nname FROM tbl_cardsergood WHERE id = 'G1'").toString(),
               QStringLiteral("晚霜"));
+}
+
+// A correction typed into the list is kept however the window goes away,
+// its cell left with Enter or still open in its editor.
+TEST_F(CommissionWindow, ACorrectionIsKeptHoweverTheWindowGoesAway) {
+    struct Case {
+        const char* how;
+        bool enter; // the cell left with Enter before the window goes
+        std::function<void(Tfrm_cardsergoodsbegin&)> leave;
+    };
+    const QList<Case> cases = {
+        {"Escape", true,
+         [](Tfrm_cardsergoodsbegin& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); }},
+        {"关闭, the cell open", false,
+         [](Tfrm_cardsergoodsbegin& d) { QTest::mouseClick(d.sb_gb, Qt::LeftButton); }},
+        {"the frame's close, the cell open", false, [](Tfrm_cardsergoodsbegin& d) { d.close(); }},
+        {"hidden", true, [](Tfrm_cardsergoodsbegin& d) { d.hide(); }},
+        {"hidden, the cell open", false, [](Tfrm_cardsergoodsbegin& d) { d.hide(); }},
+    };
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    const QString price = QStringLiteral("SELECT price FROM tbl_cardsergood WHERE id = 'G1'");
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString typed = QString::number(40 + ++n) + ".5";
+        if (!w->isVisible())
+            w->show();
+        QApplication::setActiveWindow(w);
+        auto* m = w->DBGrid1->model();
+        const int g1 = dm->ADOQ_cardsergood->value(0, "id").toString() == "G1" ? 0 : 1;
+        w->DBGrid1->setFocus();
+        w->DBGrid1->setCurrentIndex(m->index(g1, 5));
+        // The first key opens the cell's editor, the rest go into it.
+        QTest::keyClick(w->DBGrid1, typed[0].toLatin1());
+        ASSERT_NE(w->focusWidget(), w->DBGrid1) << c.how;
+        QTest::keyClicks(w->focusWidget(), typed.mid(1));
+        if (c.enter) {
+            QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+            QApplication::processEvents(); // the editor closes from the event loop
+            ASSERT_EQ(w->focusWidget(), w->DBGrid1) << c.how;
+        }
+        c.leave(*w);
+        EXPECT_FALSE(w->isVisible()) << c.how;
+        EXPECT_EQ(Money::fromVariant(db().scalar(price)).toString(1), typed) << c.how;
+    }
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
 }
 
 TEST_F(CommissionWindow, QueryDialogFiltersByFilledFields) {

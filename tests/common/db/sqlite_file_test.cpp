@@ -1,0 +1,86 @@
+// Tests of a SQLite file deleted or replaced under an open connection: the next write fails with
+// ConnectionLost, and nothing is claimed saved.
+#include <QFile>
+
+#include <cstdio>
+
+#include "common/db/unit_of_work.h"
+#include "support/core/test_env.h"
+
+using testing_support::DbTest;
+
+namespace {
+
+struct FileCase {
+    const char* name;
+    bool replaced; // else deleted
+    bool inUnit;   // the write runs in a unit of work, else as one statement
+};
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileUnderTheConnection : public DbTest, public ::testing::WithParamInterface<FileCase> {
+protected:
+    QString file() { return db().settings().sqliteFile(programDir()); }
+    int employees(db::Db& d) { return d.scalar("SELECT COUNT(*) FROM tbl_employee").toInt(); }
+    // What a user or another program does to the file while the program runs: deletes it, or
+    // moves another database into its place (here a copy of it as it stands).
+    void swapTheFile(bool replaced) {
+        if (!replaced) {
+            ASSERT_TRUE(QFile::remove(file()));
+            return;
+        }
+        const QString other = programDir() + "/other.sqlite3";
+        db().exec("VACUUM INTO '" + other + "'");
+        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(),
+                              QFile::encodeName(file()).constData()),
+                  0);
+    }
+};
+
+TEST_P(FileUnderTheConnection, TheNextWriteFailsAsALostConnectionAndNothingIsSaved) {
+    if (testing_support::testEngine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a server database has no file in the program folder to swap";
+    const FileCase c = GetParam();
+    db().insert("tbl_employee", {{"empid", "A"}, {"empname", "a"}});
+    swapTheFile(c.replaced);
+    if (HasFatalFailure())
+        return;
+    auto write = [&] {
+        if (c.inUnit)
+            db::unitOfWork(db(), [&] { db().insert("tbl_employee", {{"empid", "B"}}); });
+        else
+            db().insert("tbl_employee", {{"empid", "B"}});
+    };
+    try {
+        write();
+        ADD_FAILURE() << "the write into the file no longer at its path was reported saved";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("本次操作没有保存"))) << e.what();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    if (!c.replaced) {
+        // Nothing is made in its place, and each later use says so.
+        EXPECT_THROW(write(), db::DbError);
+        EXPECT_FALSE(QFile::exists(file()));
+        return;
+    }
+    // The file now at the path holds what it held, and the connection reads it from now on.
+    db::Db fresh("fresh", db().settings(), programDir());
+    ASSERT_TRUE(fresh.open()) << fresh.lastOpenError().toStdString();
+    EXPECT_EQ(employees(fresh), 1);
+    EXPECT_EQ(employees(db()), 1);
+    write();
+    EXPECT_EQ(employees(fresh), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileUnderTheConnection,
+                         ::testing::Values(FileCase{"deleted_unit", false, true},
+                                           FileCase{"deleted_statement", false, false},
+                                           FileCase{"replaced_unit", true, true},
+                                           FileCase{"replaced_statement", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,120 @@
+// Geometry checks of the windows a cashier uses: fields that stay put, texts that are not cut.
+#include "support/geometry.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "common/ui/skin.h"
+
+namespace testing_support {
+
+namespace {
+bool isField(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+} // namespace
+
+FieldPlaces fieldPlaces(QWidget* window) {
+    FieldPlaces p;
+    p.window = window->size();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // Fields of the window itself, not the parts of a box or a grid.
+        if (!isField(w) || w->objectName().isEmpty() || !w->isVisibleTo(window) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        p.fields.insert(w->objectName(), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    }
+    return p;
+}
+
+QStringList moved(const FieldPlaces& before, const FieldPlaces& after) {
+    QStringList out;
+    auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (before.window != after.window)
+        out << QStringLiteral("window %1x%2 -> %3x%4")
+                   .arg(before.window.width())
+                   .arg(before.window.height())
+                   .arg(after.window.width())
+                   .arg(after.window.height());
+    for (auto it = before.fields.begin(); it != before.fields.end(); ++it) {
+        const QRect now = after.fields.value(it.key());
+        if (now != it.value())
+            out << it.key() + ": " + text(it.value()) + " -> " + text(now);
+    }
+    return out;
+}
+
+QStringList cutTexts(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* t = qobject_cast<QTableView*>(w)) {
+            const QHeaderView* h = t->horizontalHeader();
+            const QAbstractItemModel* m = t->model();
+            for (int c = 0; m && c < m->columnCount(); ++c) {
+                if (t->isColumnHidden(c))
+                    continue;
+                const QString heading = m->headerData(c, Qt::Horizontal).toString();
+                const int need = h->fontMetrics().horizontalAdvance(heading) + 8;
+                if (h->sectionSize(c) < need)
+                    out << QStringLiteral("%1 heading \"%2\": %3 < %4")
+                               .arg(nameOf(t), heading)
+                               .arg(h->sectionSize(c))
+                               .arg(need);
+            }
+            continue;
+        }
+        const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                          qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w);
+        if (!text || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || l->text().isEmpty()))
+            continue;
+        // A date or number beside its spin buttons: its text fits the line it is shown in.
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (auto* line = spin->findChild<QLineEdit*>()) {
+                const QMargins m = line->textMargins();
+                const int room = line->width() - m.left() - m.right() - 4;
+                const int need = line->fontMetrics().horizontalAdvance(line->text());
+                if (room < need)
+                    out << QStringLiteral("%1 \"%2\": %3 < %4")
+                               .arg(nameOf(w), line->text())
+                               .arg(room)
+                               .arg(need);
+            }
+        }
+        if (w->width() < w->sizeHint().width())
+            out << QStringLiteral("%1: %2 < %3")
+                       .arg(nameOf(w))
+                       .arg(w->width())
+                       .arg(w->sizeHint().width());
+    }
+    return out;
+}
+
+SkinScope::SkinScope() : font_(qApp->font()) {
+    ui::applySkin(*qApp);
+}
+
+SkinScope::~SkinScope() {
+    qApp->setStyleSheet(QString());
+    qApp->setFont(font_);
+}
+
+} // namespace testing_support

@@ -1,0 +1,41 @@
+// Geometry checks of the windows a cashier uses: fields that stay put, texts that are not cut.
+#pragma once
+#include <QFont>
+#include <QMap>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+
+class QWidget;
+
+namespace testing_support {
+
+// The window's size and where each of its shown fields lies (line edits,
+// boxes, date and number fields, buttons), by object name, in the window's
+// coordinates. Two of them compare equal when nothing moved.
+struct FieldPlaces {
+    QSize window;
+    QMap<QString, QRect> fields;
+    bool operator==(const FieldPlaces& o) const = default;
+};
+FieldPlaces fieldPlaces(QWidget* window);
+// What moved between two FieldPlaces, one line each ("window 500x300 -> 500x375").
+QStringList moved(const FieldPlaces& before, const FieldPlaces& after);
+
+// The texts of window shown cut: labels, fields and buttons narrower than
+// their text needs (their size hint), and grid column headings narrower than
+// their heading. One line each, naming the widget or heading.
+QStringList cutTexts(QWidget* window);
+
+// The program's skin for the life of the object (the tests' application has
+// none), so that sizes are those the cashier sees.
+class SkinScope {
+public:
+    SkinScope();
+    ~SkinScope();
+
+private:
+    QFont font_;
+};
+
+} // namespace testing_support

@@ -130,8 +130,10 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent)
     stock_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("stock_ado"), this);
     stock_->setBatches(200, stockRowsApart());
     grid_store = makeSetGrid(this, "grid_store", kStoreColumns, stock_);
-    paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"},
-                      Qt::red);
+    // A batch is its goods, dates and warehouse: the same batch in another
+    // warehouse is another row.
+    paintDocumentRows(grid_store, kStoreColumns,
+                      {"store_id", "store_date", "store_yxdate", "store_warehouse"}, Qt::red);
     root->addWidget(grid_store, 1);
     bottom_ = new QVBoxLayout;
     root->addLayout(bottom_);

@@ -591,6 +591,44 @@ TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
               "168");
 }
 
+// The price adjustment's stock marks the batch of the warehouse picked, not
+// its twin of the same goods and dates in another warehouse.
+TEST_F(BackStoreWindows, ThePriceAdjustmentMarksOnlyTheBatchOfItsWarehouse) {
+    db::unitOfWork(db(), [&] {
+        db().insert("new_instore", {{"instore_id", "RK3"}, {"instore_date", "2026-03-01"}});
+        db().insert("new_goods", {{"voucher_id", "RK3"},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", "G1"},
+                                  {"goods_name", QStringLiteral("货品G1")},
+                                  {"goods_num", "4"},
+                                  {"goods_price", "100"},
+                                  {"goods_date", "2026-01-01"},
+                                  {"goods_yxdate", "2028-01-01"},
+                                  {"warehouse", QStringLiteral("前台仓库")}});
+        stock::applyDocument(db(), "3", "RK3", +1);
+    });
+    run<TFrmallcate>("N32", [&](TFrmallcate& w) {
+        auto* store = w.findChild<QTableView*>("grid_store");
+        auto* d = dynamic_cast<CurrentRowDelegate*>(store->itemDelegate());
+        ASSERT_NE(d, nullptr);
+        const int made = columnTitled(store, QStringLiteral("生产日期"));
+        const int house = columnTitled(store, QStringLiteral("仓库"));
+        QList<int> twins; // the two batches made 2026-01-01
+        for (int r = 0; r < store->model()->rowCount(); ++r)
+            if (store->model()->index(r, made).data().toString().startsWith("2026-01-01"))
+                twins << r;
+        ASSERT_EQ(twins.size(), 2);
+        ASSERT_NE(store->model()->index(twins[0], house).data(),
+                  store->model()->index(twins[1], house).data());
+        for (int i : {0, 1}) {
+            clickRow(store, twins[i]);
+            EXPECT_TRUE(d->isCurrent(twins[i]));
+            EXPECT_FALSE(d->isCurrent(twins[1 - i])) << i;
+        }
+        w.reject();
+    });
+}
+
 // The price adjustment and the transfer mark their current rows in red, the
 // other lists in blue.
 TEST_F(BackStoreWindows, TheCurrentRowIsRedInThePriceAdjustmentAndTheTransfer) {

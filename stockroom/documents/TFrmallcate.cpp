@@ -267,9 +267,14 @@ void TFrmallcate::B_saveClick() {
     number_.show();
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     allref();
-    // The stock below shows the sale prices as they are now.
+    // The stock below shows the sale prices as they are now. The front desk
+    // charges from its own price list, which the adjustment leaves as it is:
+    // the message says what changed, and what did not.
     B_filterClick();
-    showmsg(1, QStringLiteral("调价单【%1】保存成功，新售价已生效！").arg(saved));
+    showmsg(1, QStringLiteral(
+                   "调价单【%"
+                   "1】保存成功，货品资料及库存货品的售价已改为调后价格（前台收银的价目表未改）！")
+                   .arg(saved));
 }
 
 void TFrmallcate::B_printClick() {

@@ -558,7 +558,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, DocumentNumbers, ::testing::ValuesIn(kDocument
 
 // 货品调价 reprices the goods in the catalogue, so every batch of it sells at
 // the new price; the line and its difference stand for the batch picked. The
-// save says what it saved, and the stock below shows the new price.
+// save says what it changed (not the front desk's price list, from which the
+// till charges), and the stock below shows the new price.
 TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
     run<TFrmallcate>("N32", [&](TFrmallcate& w) {
         auto* store = w.findChild<QTableView*>("grid_store");
@@ -578,8 +579,12 @@ TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
         EXPECT_EQ(w.findChild<QLineEdit*>("t_all_ce")->text(), "360");
         const QString number = w.findChild<QLineEdit*>("T_all_id")->text();
         w.findChild<QPushButton*>("B_save")->click();
-        EXPECT_EQ(messages_.last(),
-                  QStringLiteral("调价单【%1】保存成功，新售价已生效！").arg(number));
+        EXPECT_EQ(
+            messages_.last(),
+            QStringLiteral(
+                "调价单【%"
+                "1】保存成功，货品资料及库存货品的售价已改为调后价格（前台收银的价目表未改）！")
+                .arg(number));
         EXPECT_NE(w.findChild<QLineEdit*>("T_all_id")->text(), number);
         for (int r = 0; r < 2; ++r)
             EXPECT_EQ(store->model()->index(r, sale).data().toString(), "168") << r;

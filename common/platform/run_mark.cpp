@@ -50,6 +50,9 @@ QString RunMark::lockFile(const QString& token) {
 
 RunMark::RunMark()
     : token_(hostName() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    // Without its lock file (a temporary folder that takes no file) the run
+    // passes for ended: another copy on the workstation may then take over
+    // what it holds.
     const QByteArray path = QFile::encodeName(lockFile(token_));
     fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -544,10 +544,4 @@ QString documentNumber(db::Db& db, int kind, const QString& held) {
     return takevouid(db, kind);
 }
 
-QString shownDocumentNumber(db::Db& db, int kind, const QString& held) {
-    if (!held.isEmpty() && held != QStringLiteral("0") && !documentExists(db, kind, held))
-        return held;
-    return peekvouid(db, kind);
-}
-
 } // namespace stockroom

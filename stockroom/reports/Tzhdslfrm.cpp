@@ -154,9 +154,10 @@ void Tzhdslfrm::placeHeader() {
 }
 
 void Tzhdslfrm::SpeedButton2Click() {
-    // Thirty-four columns of figures do not fit across a sheet without
-    // cutting the amounts, and an amount is never printed cut.
-    showmsg(1, QStringLiteral("库存金额报表共有34列，纸张放不下，不能打印！请在屏幕上查看。"));
+    // So many columns of figures do not fit across a sheet without cutting
+    // the amounts, and an amount is never printed cut.
+    showmsg(1, QStringLiteral("库存金额报表共有%1列，纸张放不下，不能打印！请在屏幕上查看。")
+                   .arg(kStockAmountColumns));
 }
 
 void Tzhdslfrm::showEvent(QShowEvent* e) {

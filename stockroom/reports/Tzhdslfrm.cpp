@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QToolBar>
@@ -149,8 +150,12 @@ void Tzhdslfrm::placeHeader() {
         const QRect g = h.label->geometry();
         h.label->setGeometry(left[h.first], g.top(), left[h.last + 1] - left[h.first], g.height());
     }
-    // The box is at least as wide as the report was drawn for.
-    inner_->setFixedWidth(std::max(kScrollWidth, int(left.last())));
+    // The box is at least as wide as the report was drawn for, and wide
+    // enough for every column beside the grid's frame and its vertical
+    // scroll bar: the last column is never under the bar.
+    const int chrome =
+        2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
+    inner_->setFixedWidth(std::max(kScrollWidth, int(left.last()) + chrome));
 }
 
 void Tzhdslfrm::SpeedButton2Click() {

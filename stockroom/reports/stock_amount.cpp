@@ -146,20 +146,20 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
     QList<QList<Money>> cells; // columns 6.. of each row
     QList<Money> prices;
     QHash<QPair<QString, qint64>, int> first; // goods number and price -> first row
+    // Each part grouped, the receipts' before the base's of the same goods.
     const auto lines = db.select(
         QStringLiteral(
-            "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price FROM ("
-            "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price "
-            "FROM new_goods WHERE (voucher_kind IN ('3', '10') OR voucher_id = '期初') "
+            "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price, src "
+            "FROM (SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price, "
+            "0 AS src FROM new_goods WHERE (voucher_kind IN ('3', '10') OR voucher_id = '期初') "
             "AND warehouse = :w "
-            "UNION ALL SELECT l.stalk_gid, l.stalk_name, l.stalk_kind, l.stalk_stand, "
-            "l.stalk_unit, l.stalk_price FROM new_stalk l JOIN new_stalking h ON h.stalk_id = "
-            "l.stalk_id WHERE TRIM(h.cg) = '*' AND l.stalk_warehouse = :w AND NOT EXISTS ("
-            "SELECT 1 FROM new_goods x WHERE x.goods_id = l.stalk_gid AND x.warehouse = :w AND "
-            "x.goods_price = l.stalk_price AND (x.voucher_kind IN ('3', '10') OR x.voucher_id = "
-            "'期初'))) r "
             "GROUP BY goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price "
-            "ORDER BY goods_id"),
+            "UNION ALL SELECT l.stalk_gid, l.stalk_name, l.stalk_kind, l.stalk_stand, "
+            "l.stalk_unit, l.stalk_price, 1 FROM new_stalk l JOIN new_stalking h ON h.stalk_id = "
+            "l.stalk_id WHERE TRIM(h.cg) = '*' AND l.stalk_warehouse = :w "
+            "GROUP BY l.stalk_gid, l.stalk_name, l.stalk_kind, l.stalk_stand, l.stalk_unit, "
+            "l.stalk_price) r "
+            "ORDER BY goods_id, src, goods_price, goods_name, goods_kind, goods_stand, goods_unit"),
         {{"w", w}});
     for (const QVariantMap& r : lines) {
         const Money price = Money::fromVariant(r.value("goods_price"));
@@ -167,6 +167,9 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                         trimmed(r.value("goods_kind")), trimmed(r.value("goods_stand")),
                         trimmed(r.value("goods_unit")), shortestText(price)};
         const auto key = qMakePair(row[0], price.units());
+        // A base line makes a row only for a goods and price no line has.
+        if (r.value("src").toInt() == 1 && first.contains(key))
+            continue;
         if (!first.contains(key))
             first.insert(key, int(rows.size()));
         rows << row;

@@ -210,6 +210,36 @@ TEST_F(StockAmount, ClubGoodsAreRetailAndTransfersMoveBetweenWarehouses) {
     EXPECT_EQ(second[1][kClosingColumn + 1], "8.00");
 }
 
+// The base's lines give a row to a goods and price that no receipt, transfer
+// or opening line brought into the warehouse, so that its counted stock
+// shows; a base line of a goods and price with a row adds none.
+TEST_F(StockAmount, ACountedGoodsThatNoLineBroughtInHasItsRow) {
+    addGoods("G1", "精油", "10", "25");
+    addGoods("G2", "面膜", "4", "9");
+    db().insert("new_stalking", {{"stalk_id", "P1"}, {"stalk_date", "2026-02-01"}, {"cg", "*"}});
+    for (const auto& [goods, num, price] :
+         {std::tuple{"G1", "10", "10"}, std::tuple{"G2", "3", "4"}})
+        db().insert("new_stalk", {{"stalk_id", "P1"},
+                                  {"stalk_gid", QString(goods)},
+                                  {"stalk_name", QString("货品" + QString(goods))},
+                                  {"stalk_num2", QString(num)},
+                                  {"stalk_price", QString(price)},
+                                  {"stalk_date", "2026-01-01"},
+                                  {"stalk_yxdate", "2028-01-01"},
+                                  {"stalk_warehouse", kMain}});
+    doc(3, "RK1", "2026-02-05", {{"G1", "5", "10", "", ""}});
+    const QList<QStringList> r = report(kMain, QDate(2026, 2, 28));
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].mid(0, 6), QStringList({"G1", "货品G1", "", "", "", "10"}));
+    EXPECT_EQ(r[0][kClosingColumn], "15.00");
+    EXPECT_EQ(r[1].mid(0, 6), QStringList({"G2", "货品G2", "", "", "", "4"}));
+    EXPECT_EQ(r[1][6], "3.00");
+    EXPECT_EQ(r[1][kClosingColumn], "3.00");
+    EXPECT_EQ(r[1][kClosingColumn + 1], "12.00");
+    EXPECT_DOUBLE_EQ(stock("G1"), 15);
+    EXPECT_DOUBLE_EQ(stock("G2"), 3);
+}
+
 TEST_F(StockAmount, ABillAtAnyTimeOfTheEndDayCounts) {
     addGoods("G1", "精油", "10", "25");
     doc(3, "RK1", "2026-06-01", {{"G1", "4", "10", "", ""}});

@@ -95,13 +95,23 @@ QList<Action> analysisActions(db::Db& db, const Probe& p, const QString&) {
         {QStringLiteral("stock amount report: one warehouse from the base"),
          [&db, p, base, end] { return int(stockAmountReport(db, p.warehouse, base, end).size()); },
          [&db, p] {
-             return int(db.select("SELECT goods_id, goods_name, goods_kind, goods_stand, "
-                                  "goods_unit, goods_price FROM new_goods WHERE "
-                                  "(voucher_kind = '3' OR voucher_id = '期初') AND "
-                                  "warehouse = :w GROUP BY goods_id, goods_name, "
-                                  "goods_kind, goods_stand, goods_unit, goods_price",
-                                  {{"w", p.warehouse}})
-                            .size());
+             // The report's own row statement: receipts, transfers in, opening
+             // lines and the base's lines of the warehouse.
+             return int(
+                 db.select(
+                       "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, "
+                       "goods_price, src FROM (SELECT goods_id, goods_name, goods_kind, "
+                       "goods_stand, goods_unit, goods_price, 0 AS src FROM new_goods WHERE "
+                       "(voucher_kind IN ('3', '10') OR voucher_id = '期初') AND warehouse = :w "
+                       "GROUP BY goods_id, goods_name, goods_kind, goods_stand, goods_unit, "
+                       "goods_price UNION ALL SELECT l.stalk_gid, l.stalk_name, l.stalk_kind, "
+                       "l.stalk_stand, l.stalk_unit, l.stalk_price, 1 FROM new_stalk l JOIN "
+                       "new_stalking h ON h.stalk_id = l.stalk_id WHERE TRIM(h.cg) = '*' AND "
+                       "l.stalk_warehouse = :w GROUP BY l.stalk_gid, l.stalk_name, l.stalk_kind, "
+                       "l.stalk_stand, l.stalk_unit, l.stalk_price) r ORDER BY goods_id, src, "
+                       "goods_price, goods_name, goods_kind, goods_stand, goods_unit",
+                       {{"w", p.warehouse}})
+                     .size());
          },
          {},
          {},

@@ -464,7 +464,7 @@ QString Key::text() const {
         .join(QStringLiteral(" | "));
 }
 
-void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign) {
+void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign, Saved saved) {
     if (movesNothing(kind)) {
         // Still the writer's first statement on the balance, in its order.
         enter(db);
@@ -473,7 +473,16 @@ void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign)
     const Marked document{kind, id};
     db::Params p{{"si", id}};
     const QString filter = documentFilter(kind, p);
-    apply(db, filter, p, sign, &document);
+    apply(db, filter, p, sign, saved == Saved::Now ? &document : nullptr);
+}
+
+void markAsSavedWith(db::Db& db, const QString& kind, const QString& id, const QString& fromKind,
+                     const QString& fromId) {
+    enter(db);
+    db.exec(QStringLiteral("INSERT INTO stock_marks (src_kind, src_id, mark) SELECT :k, :i, mark "
+                           "FROM stock_marks WHERE src_kind = :fk AND src_id = :fi "
+                           "ON CONFLICT (src_kind, src_id) DO NOTHING"),
+            {{"k", kind}, {"i", id}, {"fk", fromKind}, {"fi", fromId}});
 }
 
 void applyBill(db::Db& db, const QString& saleid, int sign) {

@@ -27,10 +27,21 @@ class Db;
 // below zero: nothing here refuses a write.
 namespace stock {
 
+// When the movements a write adds (+1) were saved: now (the document takes
+// the next save-order mark), or before (a write that only re-dates a document
+// it saved earlier, the damage approval: the document keeps its mark, so a
+// count whose snapshot came between still holds it).
+enum class Saved { Now, Before };
 // The lines of document `id` of `kind` ("3", "10", "14", ...: the
 // `voucher_kind` of its lines in new_goods; "" with id "期初" for the opening
 // lines), added (+1) or taken away (-1).
-void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign);
+void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign,
+                   Saved saved = Saved::Now);
+// Gives document `id` of `kind` the save-order mark of document `fromId` of
+// `fromKind` unless it has one of its own: a document written by another's
+// save (a return's re-issue) was saved when that one was.
+void markAsSavedWith(db::Db& db, const QString& kind, const QString& id, const QString& fromKind,
+                     const QString& fromId);
 // The kind-24 lines of every line of bill `saleid`.
 void applyBill(db::Db& db, const QString& saleid, int sign);
 // The kind-24 lines of one bill line (voucher_id = lsid).
@@ -42,9 +53,10 @@ void rebuild(db::Db& db);
 void holdBalance(db::Db& db);
 // A stocktaking's snapshot of stock `number`: holds the balance and returns
 // the save-order mark of the moment, later than every movement the snapshot
-// sees and earlier than every one it does not. Movements dated on the base
-// day count when their document's mark is above the base's (see
-// db/schema/921_store.sql); every apply...(+1) marks its document.
+// sees and earlier than every one it does not. Under a marked base a
+// movement counts only when its document's mark is above the base's (see
+// db/schema/921_store.sql); every apply...(+1) marks its document, but for a
+// re-dating (Saved::Before).
 qint64 markSnapshot(db::Db& db, const QString& number);
 
 // One row of the balance: goods number, production date, expiry date and

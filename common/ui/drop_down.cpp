@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -13,7 +14,7 @@ namespace ui {
 namespace {
 
 constexpr int kRows = 8;   // rows a drop-down shows before it scrolls
-constexpr int kMargin = 4; // room kept to the window's edges
+constexpr int kMargin = 4; // room kept to the window's (and the screen's) edges
 
 class DropDown : public QObject {
 public:
@@ -62,12 +63,21 @@ private:
         if (!host)
             return;
         const QRect field(anchor_->mapTo(host, QPoint(0, 0)), anchor_->size());
-        const int width =
-            qMax(1, qMin(qMax(wantedWidth(), anchor_->width()), host->width() - 2 * kMargin));
+        // Within the window, and of the window what the screen shows (a
+        // window dragged partly off the screen keeps its lists on it).
+        QRect room = host->rect();
+        if (const QScreen* screen = host->screen()) {
+            const QRect avail = screen->availableGeometry();
+            room &= QRect(host->mapFromGlobal(avail.topLeft()), avail.size());
+        }
+        room.adjust(kMargin, kMargin, -kMargin, -kMargin);
+        if (room.isEmpty())
+            room = host->rect();
+        const int width = qMax(1, qMin(qMax(wantedWidth(), anchor_->width()), room.width()));
         const int left =
-            qBound(kMargin, field.left(), qMax(kMargin, host->width() - kMargin - width));
-        const int below = host->height() - kMargin - field.bottom() - 1;
-        const int above = field.top() - kMargin;
+            qBound(room.left(), field.left(), qMax(room.left(), room.right() + 1 - width));
+        const int below = room.bottom() - field.bottom();
+        const int above = field.top() - room.top();
         int height = wantedHeight();
         int top = field.bottom() + 1;
         if (below < height && above > below) {

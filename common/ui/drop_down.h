@@ -8,7 +8,8 @@ namespace ui {
 
 // Makes list a drop-down of anchor: each time it shows, it opens over the
 // fields just under the anchor (above it when the window has no room below),
-// as wide as its columns within the window. It belongs to no layout (the
+// as wide as its columns within the window; "the window" is what of it the
+// screen's available area shows. It belongs to no layout (the
 // caller adds it to none), so showing or hiding it moves no field and a click
 // after a pick lands where the user aims. The list is a child of the
 // anchor's window.

@@ -70,6 +70,22 @@ void placeWindow(QWidget* w) {
     w->move(r.topLeft());
 }
 
+void keepOnScreen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    const QSize room = (avail.size() - frame).expandedTo(QSize(1, 1));
+    if (w->width() > room.width() || w->height() > room.height())
+        w->resize(w->size().boundedTo(room));
+    QRect r = w->frameGeometry();
+    r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
+    r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
+    if (r.topLeft() != w->frameGeometry().topLeft())
+        w->move(r.topLeft());
+}
+
 void installWindowPlacement(QApplication& app) {
     if (!placement())
         placement() = new Placement(&app);

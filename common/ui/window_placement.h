@@ -14,4 +14,8 @@ void installWindowPlacement(QApplication& app);
 void removeWindowPlacement(QApplication& app);
 // The same for one window, now (what the watcher does at its first showing).
 void placeWindow(QWidget* window);
+// Moves a shown window as little as it takes for its frame to lie wholly in
+// its screen's available area, made smaller first (not below its minimum
+// size) when it is larger than that area.
+void keepOnScreen(QWidget* window);
 } // namespace ui

@@ -10,17 +10,23 @@
 -- recomputation that the kept balance (store_balance, 390_store_balance.sql)
 -- is checked against and rebuilt from. `store` reads the kept balance.
 --
--- The base rule: a movement counts when its header is dated after the base
--- day or not dated, or dated on the base day and saved after the base's
--- snapshot. Dates carry only the day, so on that day the save order tells:
--- every save that moves stock marks its document in stock_marks (the
--- kept-balance routine, db/stock_balance.cpp), and the snapshot took its own
--- mark (new_stalking.stalk_mark). A base without a mark (the typed "期初", a
--- count from before the marks) keeps the date rule: the whole base day
--- counts. An unmarked movement is older than any mark.
+-- The base rule: each movement is either in the count or on top of it, never
+-- both. The count holds what the stock was when its snapshot was taken, so
+-- under a base whose snapshot took a save-order mark (new_stalking.stalk_mark)
+-- a movement counts when its header is dated from the base day on, or not
+-- dated, and its document was saved after the snapshot (its mark in
+-- stock_marks, handed out by the kept-balance routine, db/stock_balance.cpp,
+-- is above the base's); whatever its date, a document saved before the
+-- snapshot is in the count. A write that only re-dates a document (the damage
+-- approval, a re-issue that counts again once its return is deleted) keeps
+-- the document's earlier mark. A movement dated before the base day never
+-- counts: a back-dated document is in the count too. A base without a mark
+-- (the typed "期初", a count from before the marks) keeps the date rule: every
+-- movement dated from the base day on, or not dated, counts. An unmarked
+-- movement is older than any mark.
 --
 -- Each kind's movements are read from its headers dated from the base on
--- (a header without a date always counts), so with a recent base only the
+-- (and those without a date), so with a recent base only the
 -- documents since it are read; the header date indexes serve that.
 CREATE INDEX IF NOT EXISTS ix_instore_date ON new_instore (instore_date);
 CREATE INDEX IF NOT EXISTS ix_sreject_date ON new_sreject (sreject_date);
@@ -71,25 +77,25 @@ UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '3', h.instore_id, NULL
 FROM new_instore h JOIN new_goods m ON m.voucher_kind = '3' AND m.voucher_id = h.instore_id
-WHERE (h.instore_date IS NULL OR (h.instore_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.instore_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '3' AND k.src_id = h.instore_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.instore_date IS NULL OR h.instore_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '3' AND k.src_id = h.instore_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '4', h.sreject_id, NULL
 FROM new_sreject h JOIN new_goods m ON m.voucher_kind = '4' AND m.voucher_id = h.sreject_id
-WHERE (h.sreject_date IS NULL OR (h.sreject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.sreject_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '4' AND k.src_id = h.sreject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.sreject_date IS NULL OR h.sreject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '4' AND k.src_id = h.sreject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 -- A re-issued wholesale ("W新", made by the return of wholesale W) moves
 -- nothing: W took the goods out and its return brought the returned ones back.
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '5', h.wholesale_id, NULL
 FROM new_wholesale h JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
-WHERE (h.wholesale_date IS NULL OR (h.wholesale_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.wholesale_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '5' AND k.src_id = h.wholesale_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.wholesale_date IS NULL OR h.wholesale_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '5' AND k.src_id = h.wholesale_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
   AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (
       SELECT 1 FROM new_preject r
       WHERE r.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))
@@ -97,59 +103,59 @@ UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '6', h.preject_id, NULL
 FROM new_preject h JOIN new_goods m ON m.voucher_kind = '6' AND m.voucher_id = h.preject_id
-WHERE (h.preject_date IS NULL OR (h.preject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.preject_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '6' AND k.src_id = h.preject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.preject_date IS NULL OR h.preject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '6' AND k.src_id = h.preject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '7', h.damage_id, NULL
 FROM new_damage h JOIN new_goods m ON m.voucher_kind = '7' AND m.voucher_id = h.damage_id
-WHERE (h.damage_date IS NULL OR (h.damage_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.damage_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '7' AND k.src_id = h.damage_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.damage_date IS NULL OR h.damage_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '7' AND k.src_id = h.damage_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '8', h.prepare_id, NULL
 FROM new_prepare h JOIN new_goods m ON m.voucher_kind = '8' AND m.voucher_id = h.prepare_id
-WHERE (h.prepare_date IS NULL OR (h.prepare_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.prepare_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '8' AND k.src_id = h.prepare_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.prepare_date IS NULL OR h.prepare_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '8' AND k.src_id = h.prepare_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '9', h.yreject_id, NULL
 FROM new_yreject h JOIN new_goods m ON m.voucher_kind = '9' AND m.voucher_id = h.yreject_id
-WHERE (h.yreject_date IS NULL OR (h.yreject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.yreject_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '9' AND k.src_id = h.yreject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.yreject_date IS NULL OR h.yreject_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '9' AND k.src_id = h.yreject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '10', h.allcate_id, NULL
 FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
-WHERE (h.allcate_date IS NULL OR (h.allcate_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.allcate_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '10' AND k.src_id = h.allcate_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.allcate_date IS NULL OR h.allcate_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '10' AND k.src_id = h.allcate_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 -- A transfer takes its lines out of the header's source warehouse.
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, h.allcate_outstr, -m.goods_num, m.goods_price, m.goods_sale,
        '10', h.allcate_id, NULL
 FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
-WHERE (h.allcate_date IS NULL OR (h.allcate_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.allcate_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '10' AND k.src_id = h.allcate_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.allcate_date IS NULL OR h.allcate_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '10' AND k.src_id = h.allcate_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '12', h.get_id, NULL
 FROM new_get h JOIN new_goods m ON m.voucher_kind = '12' AND m.voucher_id = h.get_id
-WHERE (h.get_date IS NULL OR (h.get_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.get_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '12' AND k.src_id = h.get_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.get_date IS NULL OR h.get_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '12' AND k.src_id = h.get_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '14', h.give_id, NULL
 FROM new_give h JOIN new_goods m ON m.voucher_kind = '14' AND m.voucher_id = h.give_id
-WHERE (h.goods_date IS NULL OR (h.goods_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(h.goods_date, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '14' AND k.src_id = h.give_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+WHERE (h.goods_date IS NULL OR h.goods_date >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '14' AND k.src_id = h.give_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 -- Read from the goods lines to their bills (CROSS JOIN keeps SQLite to that
 -- order), so that one line, one bill's lines or one key are found from the
@@ -158,9 +164,9 @@ SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.go
        m.goods_sale, '24', v.saleid, m.voucher_id
 FROM new_goods m CROSS JOIN tbl_salevoumx x CROSS JOIN tbl_salevou v
 WHERE m.voucher_kind = '24' AND x.lsid = m.voucher_id AND v.saleid = x.saleid
-  AND (v.saledate IS NULL OR (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(v.saledate, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '24' AND k.src_id = v.saleid AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))))
+  AND (v.saledate IS NULL OR v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '24' AND k.src_id = v.saleid AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
 -- Goods taken at the club: one line per consumption (voucher_id = its id),
 -- dated by the consumption's saledate.
@@ -168,9 +174,9 @@ SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.go
        m.goods_sale, '25', m.voucher_id, NULL
 FROM new_goods m JOIN tbl_consume c ON CAST(c.id AS VARCHAR(30)) = m.voucher_id
 WHERE m.voucher_kind = '25'
-  AND (c.saledate IS NULL OR (c.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')
-       AND (SUBSTR(c.saledate, 1, 10) <> (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*') OR (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-            OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '25' AND k.src_id = m.voucher_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))));
+  AND (c.saledate IS NULL OR c.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+  AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '25' AND k.src_id = m.voucher_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')));
 -- Every key's movements added up, with the catalogue's names (or, for goods
 -- missing from the catalogue, those of one of its lines).
 CREATE VIEW store_recount AS

@@ -4,6 +4,7 @@
 #include "common/base/ini_file.h"
 #include "common/db/ini_settings.h"
 #include "common/platform/program_dir.h"
+#include "common/platform/run_mark.h"
 
 TDataFrm* DataFrm = nullptr;
 
@@ -37,12 +38,21 @@ const SetDefinition kSets[] = {
 } // namespace
 
 TDataFrm::TDataFrm(QObject* parent)
-    : QObject(parent), db::DataModule(QStringLiteral("ADOConnection1")) {
+    : QObject(parent), db::DataModule(QStringLiteral("ADOConnection1")),
+      run_(std::make_unique<platform::RunMark>()) {
     setObjectName("DataFrm");
     createSets();
 }
 
 TDataFrm::~TDataFrm() = default;
+
+const QString& TDataFrm::runToken() const {
+    return run_->token();
+}
+
+QString TDataFrm::workstation() {
+    return platform::workstationName(ADOConnection1().settings().workstation);
+}
 
 void TDataFrm::createSets() {
     for (const SetDefinition& d : kSets) {

@@ -9,6 +9,10 @@
 #include "common/db/data_module.h"
 #include "stockroom/app/rights.h"
 
+namespace platform {
+class RunMark;
+}
+
 // The back store's data module: the program's one connection ADOConnection1,
 // the data sets that several windows share, and the program-wide state the
 // windows pass to each other (current document kind and number, report
@@ -25,6 +29,11 @@ public:
     db::Db& ADOConnection1() { return connection(); }
     // Reads section [connect] of conn.ini in the program folder and connects.
     bool connectFromIni();
+    // This run of the program (its mark lives as long as the data module)
+    // and the workstation it runs as: what the document numbers a window
+    // holds are kept under.
+    const QString& runToken() const;
+    QString workstation();
 
     // Shared data sets (each window gives them its own SQL and reopens them).
     db::DataSet* share_ado = nullptr;   // document saves, numbers, pick lists
@@ -67,6 +76,7 @@ public:
 
 private:
     void createSets();
+    std::unique_ptr<platform::RunMark> run_;
 };
 
 // The data module of the running back store.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
@@ -20,8 +21,10 @@ TFrmlogin::TFrmlogin(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("系统登录"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(418, 257);
+    // White for the window's own labels only: the boxes it opens are its
+    // children too, and keep the program's dark text on their light ground.
     setStyleSheet(QStringLiteral("TFrmlogin { background-color: rgb(63,129,194); }"
-                                 "QLabel { color: white; }"));
+                                 "TFrmlogin > QLabel { color: white; }"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(90, 100, 90, 30);
@@ -79,7 +82,26 @@ void TFrmlogin::showControls() {
                        static_cast<QWidget*>(lb_mm_), static_cast<QWidget*>(l_mm),
                        static_cast<QWidget*>(BITBTN1), static_cast<QWidget*>(BITBTN2)})
         w->setVisible(true);
+    takeKeyboard();
+}
+
+void TFrmlogin::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Once the window is on the screen: asked for before, the activation
+    // would go to a window the desktop does not show yet.
+    if (!e->spontaneous())
+        QMetaObject::invokeMethod(this, &TFrmlogin::takeKeyboard, Qt::QueuedConnection);
+}
+
+void TFrmlogin::takeKeyboard() {
+    // A program in front (the front desk) keeps the keyboard when this window
+    // merely appears, and the number typed would go there: the login asks
+    // for it, in its number field.
     l_id->setFocus();
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
 }
 
 void TFrmlogin::BitBtn1Click() {

@@ -18,7 +18,7 @@ public:
     // False after the connection failure at creation.
     bool connected() const { return connected_; }
     // Shows the entry fields and buttons (the start does it once every
-    // window exists) and puts the focus on l_id.
+    // window exists) and puts the focus on l_id, the window active.
     void showControls();
     // 注销用户: empties both fields and shows the window modally; true when
     // somebody logged in.
@@ -44,7 +44,14 @@ public Q_SLOTS:
     // alike, so no operator holds the session without a login.
     void reject() override;
 
+protected:
+    // Each showing (the start, 注销用户) activates the window, its number
+    // field focused, once it is on the screen.
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void takeKeyboard();
+
     QLabel* lb_id_ = nullptr;
     QLabel* lb_mm_ = nullptr;
     bool connected_ = false;

@@ -130,8 +130,10 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent)
     stock_ = new db::DataSet(data_.ADOConnection1(), QStringLiteral("stock_ado"), this);
     stock_->setBatches(200, stockRowsApart());
     grid_store = makeSetGrid(this, "grid_store", kStoreColumns, stock_);
-    paintDocumentRows(grid_store, kStoreColumns, {"store_id", "store_date", "store_yxdate"},
-                      Qt::red);
+    // A batch is its goods, dates and warehouse: the same batch in another
+    // warehouse is another row.
+    paintDocumentRows(grid_store, kStoreColumns,
+                      {"store_id", "store_date", "store_yxdate", "store_warehouse"}, Qt::red);
     root->addWidget(grid_store, 1);
     bottom_ = new QVBoxLayout;
     root->addLayout(bottom_);
@@ -265,9 +267,14 @@ void TFrmallcate::B_saveClick() {
     number_.show();
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     allref();
-    // The stock below shows the sale prices as they are now.
+    // The stock below shows the sale prices as they are now. The front desk
+    // charges from its own price list, which the adjustment leaves as it is:
+    // the message says what changed, and what did not.
     B_filterClick();
-    showmsg(1, QStringLiteral("调价单【%1】保存成功，新售价已生效！").arg(saved));
+    showmsg(1, QStringLiteral(
+                   "调价单【%"
+                   "1】保存成功，货品资料及库存货品的售价已改为调后价格（前台收银的价目表未改）！")
+                   .arg(saved));
 }
 
 void TFrmallcate::B_printClick() {

@@ -27,6 +27,7 @@
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
+#include "common/ui/window_placement.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/document_kinds.h"
@@ -279,6 +280,7 @@ QFrame* TFrmvou::panelOf(int kind) const {
 TFrmStoreInf* TFrmvou::picker() {
     if (!picker_) {
         picker_ = new TFrmStoreInf(data_, this);
+        pickerHeight_ = picker_->height();
         picker_->setBeforePick([this] { return number().take(); });
         connect(picker_, &TFrmStoreInf::linePicked, this, &TFrmvou::B_refClick);
     }
@@ -550,37 +552,48 @@ void TFrmvou::B_refClick() {
 }
 
 void TFrmvou::placePicker(QWidget* p) {
+    // The window itself lies on the screen, the totals at its right included.
+    ui::keepOnScreen(this);
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect avail = screen->availableGeometry();
-    const int h = p->height();
-    // The window itself lies on the screen, the totals at its right included.
-    const int sideFrame = frameGeometry().width() - width();
-    if (frameGeometry().width() > avail.width())
-        resize(std::max(avail.width() - sideFrame, minimumSizeHint().width()), height());
-    if (frameGeometry().left() < avail.left() || frameGeometry().right() > avail.right())
-        move(avail.left(), y());
+    // The picker: a strip across the screen, of the height it was made with
+    // (frame included), never taller than the screen.
+    const int side = p->frameGeometry().width() - p->width();
+    const int frame = p->frameGeometry().height() - p->height();
+    int h = std::min(pickerHeight_ + frame, avail.height());
     QRect me = frameGeometry();
-    if (me.bottom() + h >= avail.bottom()) {
-        if (me.top() - h >= avail.top()) {
-            p->move(p->x(), me.top() - h - (p->frameGeometry().height() - p->height()));
-            return;
-        }
-        // No room either way: the window moves up and gives up height.
-        const int frame = me.height() - height();
-        const int room = avail.height() - h - frame;
-        resize(width(), std::max(room, minimumSizeHint().height()));
+    int top = 0;
+    if (avail.bottom() - me.bottom() >= h) {
+        top = me.bottom() + 1;
+    } else if (me.top() - avail.top() >= h) {
+        top = me.top() - h;
+    } else {
+        // No room either way: the window moves up and gives up height, as
+        // far as its fields allow.
+        const int ownFrame = me.height() - height();
+        resize(width(), std::max(std::min(height(), avail.height() - h - ownFrame),
+                                 minimumSizeHint().height()));
         move(x(), avail.top());
         me = frameGeometry();
+        const int below = avail.bottom() - me.bottom();
+        if (below >= p->minimumSizeHint().height() + frame) {
+            h = std::min(h, below); // fewer rows, the totals in sight
+            top = me.bottom() + 1;
+        } else {
+            top = avail.bottom() + 1 - h; // over the window's foot: the rows within reach
+        }
     }
-    p->move(p->x(), me.bottom() + 1);
+    p->resize(avail.width() - side, h - frame);
+    p->move(avail.left(), top);
 }
 
 void TFrmvou::B_addClick() {
     TFrmStoreInf* p = picker();
-    placePicker(p);
+    // Placed once shown: its frame is known then, and its size is final.
     p->show();
+    placePicker(p);
     p->raise();
 }
 

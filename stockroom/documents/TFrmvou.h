@@ -90,7 +90,10 @@ private:
     void commitOpenEdit();
     void moveOnAfterReturn();
     // Puts the line picker below (or above) the window so that the totals
-    // stay visible; the window is made shorter when the screen has no room.
+    // stay visible; the window moves up and is made shorter when the screen
+    // has no room, and the picker shows fewer rows, or covers the window's
+    // foot, when even that is not enough. Picker and window lie wholly in
+    // the screen's available area.
     void placePicker(QWidget* p);
     void onItemChanged(QStandardItem* item);
     bool confirmClose();
@@ -122,5 +125,6 @@ private:
     bool opened_ = false; // shown and initialised for this opening
     QString copiedOrder_;
     TFrmStoreInf* picker_ = nullptr;
+    int pickerHeight_ = 0; // the picker's height as made
     QStyledItemDelegate* warehouseDelegate_ = nullptr;
 };

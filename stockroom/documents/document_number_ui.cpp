@@ -2,8 +2,11 @@
 // with the document's first line.
 #include "stockroom/documents/document_number_ui.h"
 
+#include "common/platform/run_mark.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
+#include "stockroom/documents/held_numbers.h"
+#include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/documents/stock_documents.h"
 
@@ -27,13 +30,21 @@ void DocumentNumber::setShown(const QString& number) {
 const QString& DocumentNumber::show() {
     QString shown;
     try {
-        shown = shownDocumentNumber(db(), kind_, held_);
+        if (!held_.isEmpty() && documentExists(db(), kind_, held_)) {
+            // Saved: the number is its header's now.
+            const QString saved = held_;
+            held_.clear();
+            source_.clear();
+            releaseHeldNumber(db(), kind_, data_.workstation(), saved);
+        }
+        resumeHeld();
+        shown = held_.isEmpty() ? peekvouid(db(), kind_) : held_;
     } catch (const db::DbError& err) {
-        shown = QStringLiteral("0");
+        // Only the database failed: the number held stays the window's, and
+        // its lines with it.
+        shown = held_.isEmpty() ? QStringLiteral("0") : held_;
         ui::showDbError(err, window_);
     }
-    if (shown != held_)
-        held_.clear();
     setShown(shown);
     return shown_;
 }
@@ -42,14 +53,35 @@ const QString& DocumentNumber::refresh() {
     return taken() ? shown_ : show();
 }
 
+void DocumentNumber::resumeHeld() {
+    if (!held_.isEmpty())
+        return;
+    const HeldNumber h = resumeHeldNumber(db(), kind_, data_.workstation(), data_.runToken(),
+                                          &platform::RunMark::isLive);
+    if (h.number.isEmpty())
+        return;
+    held_ = h.number;
+    source_ = h.source;
+}
+
+bool DocumentNumber::resume() {
+    try {
+        resumeHeld();
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, window_);
+        return false;
+    }
+    return !held_.isEmpty();
+}
+
 bool DocumentNumber::take() {
     if (taken())
         return true;
     QString number;
     try {
         // Reserved when taken, so that no other workstation writes its lines
-        // under it.
-        number = documentNumber(db(), kind_, QString());
+        // under it, and kept for this workstation with the reservation.
+        number = takeHeldNumber(db(), kind_, data_.workstation(), data_.runToken(), source_);
     } catch (const db::DbError& err) {
         ui::showDbError(err, window_);
         return false;
@@ -82,7 +114,32 @@ LineNumber DocumentNumber::forLine() {
 }
 
 void DocumentNumber::giveUp() {
+    if (held_.isEmpty())
+        return;
+    try {
+        // Lines the database failed to delete keep their number the window's,
+        // to be shown and dropped again at its next opening.
+        if (documentHasLines(db(), kind_, held_))
+            return;
+        releaseHeldNumber(db(), kind_, data_.workstation(), held_);
+    } catch (const db::DbError&) {
+        return; // the same: what the failing database kept stays the window's
+    }
     held_.clear();
+    source_.clear();
+}
+
+void DocumentNumber::setSource(const QString& source) {
+    if (source == source_)
+        return;
+    source_ = source;
+    if (held_.isEmpty())
+        return;
+    try {
+        setHeldSource(db(), kind_, data_.workstation(), held_, source);
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, window_);
+    }
 }
 
 } // namespace stockroom

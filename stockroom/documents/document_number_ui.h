@@ -18,22 +18,28 @@ namespace stockroom {
 // written. Should another workstation have taken the number shown meanwhile,
 // the document gets the counter's next, and the window shows that one. A
 // number taken stays the window's, for its next opening too, until a header
-// carries it or the window gives the document up. The number shown is the
-// data module's curvouid as well.
+// carries it or the window gives the document up; it is kept in the database
+// for the workstation (new_voucher_held) as well, so that when the program
+// ends with it (closed, killed, the machine gone down) the window's next
+// opening on this workstation shows that number and its lines again. Another
+// copy's open document is left alone, as is another workstation's. The
+// number shown is the data module's curvouid as well.
 class DocumentNumber {
 public:
     // shownTo puts the number shown into the window's number field.
     DocumentNumber(TDataFrm& data, QWidget* window, int kind,
                    std::function<void(const QString&)> shownTo);
 
-    // Shows the document's number: the one taken while no header carries it,
-    // else the one the counter holds ("0" without a counter row, or when it
-    // cannot be read: the error is shown).
+    // Shows the document's number: the one held while no header carries it
+    // (also one a run of this workstation that ended left), else the one the
+    // counter holds ("0" without a counter row). When the database cannot be
+    // read the error is shown, and a number held stays the window's.
     const QString& show();
     // While the number is not the window's: shows the counter's again, since
     // another workstation may have taken the one shown. Done before the lines
     // are read, so that the window shows only lines of its own document or of
-    // none (lines left under the counter's number by a run that ended).
+    // none (lines left under the counter's number by a program that did not
+    // keep the numbers it took).
     const QString& refresh();
     // Takes the number shown before a first line is written, unless the
     // window took it already; the number shown may change. False, with the
@@ -48,8 +54,18 @@ public:
     bool own();
     // The number a checked line is written under: taken then.
     LineNumber forLine();
-    // The document is given up: a number taken stays unused.
+    // The document is given up: a number taken stays unused. While lines
+    // stand under it (the database failed to delete them) it stays the
+    // window's.
     void giveUp();
+    // Without showing anything: true when the window holds a number, after
+    // taking over one that a run of this workstation that ended left (its
+    // source then in source()). A database error is shown, and gives false.
+    bool resume();
+    // What the document is entered against (a return's order or wholesale),
+    // kept with the number it holds.
+    const QString& source() const { return source_; }
+    void setSource(const QString& source);
 
     const QString& number() const { return shown_; }
     bool taken() const { return !held_.isEmpty() && held_ == shown_; }
@@ -58,13 +74,15 @@ public:
 
 private:
     void setShown(const QString& number);
+    void resumeHeld(); // resume(), throwing db::DbError
 
     TDataFrm& data_;
     QWidget* window_;
     int kind_;
     std::function<void(const QString&)> shownTo_;
-    QString held_;  // the number taken, until a header carries it
-    QString shown_; // the number shown
+    QString held_;   // the number taken, until a header carries it
+    QString shown_;  // the number shown
+    QString source_; // what the document held is entered against
 };
 
 } // namespace stockroom

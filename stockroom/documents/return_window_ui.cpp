@@ -111,6 +111,12 @@ void ReturnWindow::showEvent(QShowEvent* e) {
     closeGrids();
     returnDate->setText(platform::clock().today().toString("yyyy-MM-dd"));
     opened();
+    // A return that a run of this workstation left (the program ended while
+    // it was entered) opens again with its source, its number and its lines.
+    if (number_.resume() && !number_.source().isEmpty()) {
+        t_id->setText(number_.source());
+        B_chooseClick();
+    }
 }
 
 bool ReturnWindow::eventFilter(QObject* o, QEvent* e) {
@@ -151,6 +157,7 @@ void ReturnWindow::B_chooseClick() {
         if (!chosen_.isEmpty() && chosen_ != number && number_.own())
             clearLines(db, kind_, number_.number());
         chosen_ = number;
+        number_.setSource(number);
         open_ = true;
         returnRef();
     } catch (const db::DbError& err) {

@@ -20,7 +20,9 @@ namespace stockroom {
 // A return window: the user types the source's number and chooses it; the
 // window shows the return's number then, the counter's, and takes it with the
 // return's first line (DocumentNumber); a number taken is kept until that
-// return is saved or given up (a given-up number leaves a gap). Choosing
+// return is saved or given up (a given-up number leaves a gap), and a return
+// left by a run of this workstation that ended opens again with its source
+// at the window's next showing. Choosing
 // another source deletes the lines picked for the previous one; any change of
 // the number closes both grids. The kind's window fills the areas and saves.
 class ReturnWindow : public QDialog {

@@ -525,8 +525,12 @@ void removeDocument(db::Db& db, int kind, const QString& number) {
         db.exec(
             QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :id"),
             {{"k", k->lineKind}, {"id", n}});
-        if (!reissue.isEmpty())
-            stock::applyDocument(db, QStringLiteral("5"), reissue, +1);
+        // The re-issue was saved with its return, not now: under a count
+        // taken since, neither of them moves the stock the count holds.
+        if (!reissue.isEmpty()) {
+            stock::markAsSavedWith(db, QStringLiteral("5"), reissue, k->lineKind, n);
+            stock::applyDocument(db, QStringLiteral("5"), reissue, +1, stock::Saved::Before);
+        }
     });
 }
 
@@ -542,12 +546,6 @@ QString documentNumber(db::Db& db, int kind, const QString& held) {
     if (!held.isEmpty() && held != QStringLiteral("0") && !documentExists(db, kind, held))
         return held;
     return takevouid(db, kind);
-}
-
-QString shownDocumentNumber(db::Db& db, int kind, const QString& held) {
-    if (!held.isEmpty() && held != QStringLiteral("0") && !documentExists(db, kind, held))
-        return held;
-    return peekvouid(db, kind);
 }
 
 } // namespace stockroom

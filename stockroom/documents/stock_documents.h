@@ -142,9 +142,5 @@ bool documentExists(db::Db& db, int kind, const QString& number);
 // the window reserved before) while no header carries it, else a number
 // newly reserved from the kind's counter; "0" when the counter gives none.
 QString documentNumber(db::Db& db, int kind, const QString& held);
-// The number the entry window shows before a document has lines: `held`
-// while no header carries it, else the number the kind's counter holds
-// (peeked, not taken; "0" without a counter).
-QString shownDocumentNumber(db::Db& db, int kind, const QString& held);
 
 } // namespace stockroom

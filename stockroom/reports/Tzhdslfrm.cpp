@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QToolBar>
@@ -149,14 +150,19 @@ void Tzhdslfrm::placeHeader() {
         const QRect g = h.label->geometry();
         h.label->setGeometry(left[h.first], g.top(), left[h.last + 1] - left[h.first], g.height());
     }
-    // The box is at least as wide as the report was drawn for.
-    inner_->setFixedWidth(std::max(kScrollWidth, int(left.last())));
+    // The box is at least as wide as the report was drawn for, and wide
+    // enough for every column beside the grid's frame and its vertical
+    // scroll bar: the last column is never under the bar.
+    const int chrome =
+        2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
+    inner_->setFixedWidth(std::max(kScrollWidth, int(left.last()) + chrome));
 }
 
 void Tzhdslfrm::SpeedButton2Click() {
-    // Thirty-four columns of figures do not fit across a sheet without
-    // cutting the amounts, and an amount is never printed cut.
-    showmsg(1, QStringLiteral("库存金额报表共有34列，纸张放不下，不能打印！请在屏幕上查看。"));
+    // So many columns of figures do not fit across a sheet without cutting
+    // the amounts, and an amount is never printed cut.
+    showmsg(1, QStringLiteral("库存金额报表共有%1列，纸张放不下，不能打印！请在屏幕上查看。")
+                   .arg(kStockAmountColumns));
 }
 
 void Tzhdslfrm::showEvent(QShowEvent* e) {

@@ -20,6 +20,9 @@ struct Movement {
     const char* id; // the document's number, as its save is marked in stock_marks
     int qty;
     QList<QPair<int, const char*>> amounts; // column, summed expression
+    // The warehouse the movement is in: the line's, or for goods that a
+    // transfer takes out, the header's source warehouse.
+    const char* warehouse = "g.warehouse";
 };
 
 #define PROD(col) "ROUND(SUM(ROUND(g.goods_num * " col ", 4)), 4)"
@@ -94,6 +97,21 @@ const QList<Movement>& movements() {
          "h.sreject_id",
          29,
          {{30, PROD("g.goods_share")}}},
+        // A transfer moves its lines into the line's warehouse and out of the
+        // header's source warehouse, both at the purchase price.
+        {"10",
+         "new_allcate h ON g.voucher_id = h.allcate_id",
+         "h.allcate_date",
+         "h.allcate_id",
+         kTransferInColumn,
+         {{kTransferInColumn + 1, PROD("g.goods_price")}}},
+        {"10",
+         "new_allcate h ON g.voucher_id = h.allcate_id",
+         "h.allcate_date",
+         "h.allcate_id",
+         kTransferInColumn + 2,
+         {{kTransferInColumn + 3, PROD("g.goods_price")}},
+         "h.allcate_outstr"},
     };
     return m;
 }
@@ -121,17 +139,27 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
         {"w", w},
         {"from", from.toString(QStringLiteral("yyyy-MM-dd"))},
         {"to", QString(to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))}};
-    // Step 2: the rows.
+    // Step 2: the rows, from the lines that bring goods into the warehouse at
+    // their purchase price: receipts, transfers into it, opening lines, and
+    // the base's lines of goods and price that no such line has.
     QList<QStringList> rows;
-    QList<QList<Money>> cells; // columns 6..33 of each row
+    QList<QList<Money>> cells; // columns 6.. of each row
     QList<Money> prices;
     QHash<QPair<QString, qint64>, int> first; // goods number and price -> first row
+    // Each part grouped, the receipts' before the base's of the same goods.
     const auto lines = db.select(
         QStringLiteral(
-            "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price "
-            "FROM new_goods WHERE (voucher_kind = '3' OR voucher_id = '期初') AND warehouse = :w "
+            "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price, src "
+            "FROM (SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price, "
+            "0 AS src FROM new_goods WHERE (voucher_kind IN ('3', '10') OR voucher_id = '期初') "
+            "AND warehouse = :w "
             "GROUP BY goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price "
-            "ORDER BY goods_id"),
+            "UNION ALL SELECT l.stalk_gid, l.stalk_name, l.stalk_kind, l.stalk_stand, "
+            "l.stalk_unit, l.stalk_price, 1 FROM new_stalk l JOIN new_stalking h ON h.stalk_id = "
+            "l.stalk_id WHERE TRIM(h.cg) = '*' AND l.stalk_warehouse = :w "
+            "GROUP BY l.stalk_gid, l.stalk_name, l.stalk_kind, l.stalk_stand, l.stalk_unit, "
+            "l.stalk_price) r "
+            "ORDER BY goods_id, src, goods_price, goods_name, goods_kind, goods_stand, goods_unit"),
         {{"w", w}});
     for (const QVariantMap& r : lines) {
         const Money price = Money::fromVariant(r.value("goods_price"));
@@ -139,6 +167,9 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                         trimmed(r.value("goods_kind")), trimmed(r.value("goods_stand")),
                         trimmed(r.value("goods_unit")), shortestText(price)};
         const auto key = qMakePair(row[0], price.units());
+        // A base line makes a row only for a goods and price no line has.
+        if (r.value("src").toInt() == 1 && first.contains(key))
+            continue;
         if (!first.contains(key))
             first.insert(key, int(rows.size()));
         rows << row;
@@ -154,17 +185,17 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
         for (const auto& [col, field] : to)
             cells[*it][col - 6] += Money::fromVariant(r.value(field));
     };
-    // The base rule: on the base day only what was saved after the base's
-    // snapshot moves; a base without a mark takes in the whole day.
+    // The base rule, as the stock counts it: under a base whose snapshot took
+    // a save-order mark, a movement counts only when it was saved after the
+    // snapshot, whatever its date (what was saved before is in the count); a
+    // base without a mark takes in every movement from its day on.
     const QList<QVariantMap> base = db.select(
         QStringLiteral("SELECT MIN(stalk_date) AS d, MAX(stalk_mark) AS m FROM new_stalking "
                        "WHERE TRIM(cg) = '*'"));
     const bool marked = !base.isEmpty() && !base.first().value("m").isNull();
     db::Params movementParams = period;
-    if (marked) {
-        movementParams.insert("bday", base.first().value("d").toString().left(10));
+    if (marked)
         movementParams.insert("bmark", base.first().value("m").toLongLong());
-    }
     if (!rows.isEmpty()) {
         // The opening stock: the lines of the base.
         for (const QVariantMap& r : db.select(
@@ -184,22 +215,21 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                 to << qMakePair(m.amounts[i].first, QStringLiteral("a%1").arg(i));
             }
             const QString afterSnapshot =
-                marked ? QStringLiteral(" AND (SUBSTR(%1, 1, 10) <> :bday OR EXISTS (SELECT 1 "
-                                        "FROM stock_marks k WHERE k.src_kind = '%2' AND "
-                                        "k.src_id = %3 AND k.mark > :bmark))")
-                             .arg(QLatin1String(m.date), QLatin1String(m.kind), QLatin1String(m.id))
+                marked ? QStringLiteral(" AND EXISTS (SELECT 1 FROM stock_marks k WHERE "
+                                        "k.src_kind = '%1' AND k.src_id = %2 AND k.mark > :bmark)")
+                             .arg(QLatin1String(m.kind), QLatin1String(m.id))
                        : QString();
             const QString sql =
                 QStringLiteral(
                     "SELECT g.goods_id AS gid, g.goods_price AS price, %1 FROM new_goods g "
-                    "JOIN %2 WHERE g.voucher_kind = '%3' AND g.warehouse = :w "
+                    "JOIN %2 WHERE g.voucher_kind = '%3' AND %7 = :w "
                     "AND %4 BETWEEN :from AND :to%5%6 GROUP BY g.goods_id, g.goods_price")
                     .arg(sums.join(", "), QLatin1String(m.join), QLatin1String(m.kind),
                          QLatin1String(m.date),
                          // The re-issue "W新" of a returned wholesale: W and its return count.
                          reissueCondition(QString::fromLatin1(m.kind).toInt(),
                                           QStringLiteral("h.wholesale_id")),
-                         afterSnapshot);
+                         afterSnapshot, QLatin1String(m.warehouse));
             for (const QVariantMap& r : db.select(sql, movementParams))
                 add(r, to);
         }
@@ -208,12 +238,16 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
     const QString zero = Money().toString(2);
     QStringList total{QStringLiteral("合计")};
     QList<Money> sums(kStockAmountColumns);
-    static const int totalled[] = {7, 9, 11, 12, 14, 16, 18, 19, 21, 23, 24, 26, 28, 30, 31, 33};
+    constexpr int in = kTransferInColumn, out = kTransferInColumn + 2, closing = kClosingColumn;
+    static const int totalled[] = {7,  9,  11, 12, 14, 16, 18,     19,      21,
+                                   23, 24, 26, 28, 30, 31, in + 1, out + 1, closing + 1};
     for (int i = 0; i < rows.size(); ++i) {
         auto c = [&](int col) -> Money& { return cells[i][col - 6]; };
-        // Supplier returns take goods out, as the stock counts them.
-        c(32) = c(6) + c(8) - c(10) - c(13) - c(15) - c(17) - c(20) - c(22) + c(25) + c(27) - c(29);
-        c(33) = exactProduct(c(32), prices[i]);
+        // Supplier returns take goods out, as the stock counts them; a
+        // transfer moves goods in and out of the warehouse.
+        c(closing) = c(6) + c(8) - c(10) - c(13) - c(15) - c(17) - c(20) - c(22) + c(25) + c(27) -
+                     c(29) + c(in) - c(out);
+        c(closing + 1) = exactProduct(c(closing), prices[i]);
         c(24) = c(11) + c(14) + c(16) + c(18) + c(21) + c(23);
         c(31) = c(26) + c(28) + c(30);
         for (int col = 6; col < kStockAmountColumns; ++col)
@@ -256,6 +290,9 @@ const QList<StockAmountColumn>& stockAmountColumns() {
         for (const auto& o : others)
             c << StockAmountColumn{other, QString::fromUtf8(o[0]), QString::fromUtf8(o[1]), 58};
         c << StockAmountColumn{other, "", QStringLiteral("合   计"), 117};
+        const QString transfers = QStringLiteral("库存调拨");
+        for (const char* caption : {"调入数量", "调入金额", "调出数量", "调出金额"})
+            c << StockAmountColumn{transfers, "", QString::fromUtf8(caption), 58};
         c << StockAmountColumn{"期末库存", "", "数量", 58}
           << StockAmountColumn{"期末库存", "", " 金额", 64};
         return c;

@@ -8,16 +8,24 @@
 
 #include "common/db/db.h"
 
-// Rows come from the receipts and opening lines of the warehouse, one per
-// goods number, name, kind, size (规格), unit and purchase price. Each
+// Rows come from the receipts, the transfers in and the opening lines of the
+// warehouse, and from the base's lines of a goods and price none of those
+// has, one per goods number, name, kind, size (规格), unit and purchase price. Each
 // movement is summed per goods number and purchase price and added to the
 // first row with that number and price (prices compared as exact decimals);
-// a movement without such a row is dropped. Purchase orders and returns,
-// transfers, price adjustments and lines of any kind not listed here do not
-// appear, and neither do re-issued wholesales ("W新").
+// a movement without such a row is dropped. Transfers into and out of the
+// warehouse have columns of their own before the closing stock, which counts
+// them, so that from the base to today each goods closes at its stock in the
+// warehouse. Purchase orders and returns, price adjustments and lines of any
+// kind not listed here do not appear, and neither do re-issued wholesales
+// ("W新").
 namespace stockroom {
 
-inline constexpr int kStockAmountColumns = 34;
+inline constexpr int kStockAmountColumns = 38;
+// 调入数量, 调入金额, 调出数量, 调出金额 from here on, at the purchase price.
+inline constexpr int kTransferInColumn = 32;
+// 期末库存: the quantity, then the amount.
+inline constexpr int kClosingColumn = 36;
 
 // The period start: the date of the stock base (the stocktaking marked "*"),
 // or today without one.

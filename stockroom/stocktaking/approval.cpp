@@ -58,12 +58,13 @@ Approval approveDocument(db::Db& db, int kind, const QString& number, const QStr
             return Approval::Gone;
         const QString person = personid(db, handler, approver, storekeeper, operatorName);
         // The report moves to the approval day: its lines leave the stock
-        // under the old date and come back under the new one.
+        // under the old date and come back under the new one. It was saved
+        // when it was written, not now: a count taken in between holds it.
         stock::applyDocument(db, QStringLiteral("7"), n, -1);
         db.execAffected(QStringLiteral("UPDATE new_damage SET damage_per = :p, damage_date = :d "
                                        "WHERE damage_id = :n"),
                         {{"p", person}, {"d", day}, {"n", n}});
-        stock::applyDocument(db, QStringLiteral("7"), n, +1);
+        stock::applyDocument(db, QStringLiteral("7"), n, +1, stock::Saved::Before);
         return Approval::Approved;
     });
 }

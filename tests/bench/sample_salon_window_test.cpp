@@ -8,6 +8,7 @@
 #include "frontdesk/reports/profit_turnover.h"
 #include "frontdesk/reports/revenue_report.h"
 #include "stockroom/documents/document_management.h"
+#include "stockroom/reports/stock_amount.h"
 #include "support/ui_env.h"
 
 using namespace frontdesk::reports;
@@ -197,6 +198,36 @@ TEST_F(SampleSalon, ClubRowsAsTheWindowsWriteThem) {
     EXPECT_FALSE(db().exists(
         "SELECT 1 FROM tbl_hyqj q WHERE NOT EXISTS (SELECT 1 FROM tbl_cardgrant g WHERE "
         "g.cardid = q.cardid AND g.cardkind = '健身' AND g.voldate = q.xyxqz)"));
+}
+
+// 库存金额报表 from the base to the last day closes each goods of every
+// warehouse at its stock, the front desk's warehouse (stocked by transfers)
+// among them.
+TEST_F(SampleSalon, StockAmountReportClosesEachWarehouseAtItsStock) {
+    const QDate base = stockroom::stockAmountPeriodStart(db(), kLastDay);
+    int warehouses = 0;
+    for (const QVariantMap& h : db().select("SELECT name FROM tbl_houseware ORDER BY houseid")) {
+        const QString w = h.value("name").toString().trimmed();
+        SCOPED_TRACE(w.toStdString());
+        QMap<QString, Money> closing, stock;
+        const QList<QStringList> rows = stockroom::stockAmountReport(db(), w, base, kLastDay);
+        for (int r = 0; r + 1 < rows.size(); ++r)
+            closing[rows[r][0]] += Money::fromString(rows[r][stockroom::kClosingColumn]);
+        for (const QVariantMap& s :
+             db().select("SELECT store_id, SUM(store_num) AS n FROM store WHERE store_warehouse "
+                         "= :w GROUP BY store_id",
+                         {{"w", w}}))
+            stock[s.value("store_id").toString()] = Money::fromVariant(s.value("n"));
+        QStringList differ;
+        for (const QString& g : QSet<QString>(closing.keyBegin(), closing.keyEnd()) +
+                                    QSet<QString>(stock.keyBegin(), stock.keyEnd()))
+            if (closing.value(g) != stock.value(g))
+                differ << g + ": " + closing.value(g).toString(2) + " / " +
+                              stock.value(g).toString(2);
+        EXPECT_TRUE(differ.isEmpty()) << differ.join(", ").toStdString();
+        warehouses += stock.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GE(warehouses, 2);
 }
 
 // The sample with a month's stock documents of a busier salon: a few dozen

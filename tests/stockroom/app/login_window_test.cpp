@@ -1,14 +1,23 @@
 // The back-store start and login through the real windows on the test database.
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "common/security/password.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/messages.h"
+#include "common/ui/skin.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/TFrmlogin.h"
 #include "stockroom/app/TMainfrm.h"
@@ -22,6 +31,55 @@ namespace {
 
 const QString kTitle = QStringLiteral("Velatra美容院综合管理系统");
 const QString kNotUser = QStringLiteral("对不起，你不是本系统的用户！");
+
+// The contrast of two colours (1 to 21): 4.5 and more reads as body text.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Makes each box as the program shows it, under the program's skin, and
+// notes its text with the contrast of the colour its text is drawn in
+// against the box's ground.
+class BoxLegibility : public ui::MessageService {
+public:
+    explicit BoxLegibility(ui::MessageService* after)
+        : after_(after), styleSheet_(qApp->styleSheet()), font_(qApp->font()) {
+        ui::applySkin(*qApp);
+        ui::Messages::setService(this);
+    }
+    ~BoxLegibility() override {
+        ui::Messages::setService(after_);
+        qApp->setStyleSheet(styleSheet_);
+        qApp->setFont(font_);
+    }
+    ui::Answer show(ui::MsgKind kind, const QString& title, const QString& text,
+                    ui::Buttons buttons, QWidget* parent) override {
+        const std::unique_ptr<QMessageBox> box = ui::messageBox(kind, title, text, buttons, parent);
+        box->ensurePolished();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        EXPECT_NE(label, nullptr);
+        if (label) {
+            label->ensurePolished();
+            seen << qMakePair(text, contrast(label->palette().color(label->foregroundRole()),
+                                             box->palette().color(box->backgroundRole())));
+        }
+        return ui::Answer::Ok;
+    }
+    QList<QPair<QString, double>> seen;
+
+private:
+    ui::MessageService* after_;
+    QString styleSheet_;
+    QFont font_;
+};
 
 // The start with a conn.ini that reaches no database.
 class StockroomBadStart : public testing_support::UiTest {
@@ -64,7 +122,94 @@ TEST_F(StockroomBadStart, UnreachableServerOrUnknownProviderShowsOneBoxAndEnds) 
     }
 }
 
+// The box that tells the connection failed can be read, though the login
+// window it belongs to paints its own labels white on blue.
+TEST_F(StockroomBadStart, TheConnectionFailureBoxCanBeRead) {
+    BoxLegibility boxes(&messages_);
+    startWith("[connect]\r\nProvider=SQLOLEDB.1\r\nData Source=x\r\n");
+    EXPECT_FALSE(started_);
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].first, QStringLiteral("数据库连接失败，请设置后重试！"));
+    EXPECT_GE(boxes.seen[0].second, 4.5);
+}
+
 class StockroomLogin : public StockroomTest {};
+
+// The login's refusals can be read; its own labels stay white on its blue.
+TEST_F(StockroomLogin, TheRefusalsCanBeRead) {
+    BoxLegibility boxes(&messages_);
+    for (const auto& [id, password] :
+         {std::pair<QString, QString>{"", "pw"}, {"1001", ""}, {"1001", "wrong"}})
+        loginAs(id, password);
+    ASSERT_EQ(boxes.seen.size(), 3);
+    EXPECT_EQ(boxes.seen[2].first, kNotUser);
+    for (const auto& [text, ratio] : boxes.seen)
+        EXPECT_GE(ratio, 4.5) << text.toStdString();
+    for (QLabel* own : Frmlogin->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        own->ensurePolished();
+        EXPECT_EQ(own->palette().color(own->foregroundRole()), QColor(Qt::white))
+            << own->text().toStdString();
+    }
+}
+
+// What a desktop does when a window of a program in the background appears:
+// the window shows, and the keyboard goes back at once to the window the user
+// works in; a request of the new window afterwards is honoured. (The offscreen
+// test platform hands the keyboard to every window it shows.)
+class KeyboardStaysInFront : public QObject {
+public:
+    explicit KeyboardStaysInFront(QWidget* front) : front_(front) {
+        qApp->installEventFilter(this);
+    }
+    ~KeyboardStaysInFront() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // ShowToParent comes once the platform showed the window (and queued
+        // the activation it hands out with it).
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::ShowToParent && w && w->isWindow() && w != front_)
+            front_->activateWindow();
+        return false;
+    }
+
+private:
+    QWidget* front_;
+};
+
+// Another program has the keyboard (the front desk, say) when the login shows,
+// at the start and at 注销用户: the login takes the keyboard, in its number
+// field, so that what is typed goes to it.
+TEST_F(StockroomLogin, TheLoginTakesTheKeyboardWhenItShows) {
+    QWidget other;
+    auto* typing = new QLineEdit(&other);
+    const auto otherHasTheKeyboard = [&] {
+        other.show();
+        other.activateWindow();
+        typing->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+    };
+    stockroom::destroyStartObjects();
+    otherHasTheKeyboard();
+    const KeyboardStaysInFront desktop(&other);
+    ASSERT_TRUE(stockroom::createStartObjects(true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(Frmlogin));
+    EXPECT_EQ(QApplication::focusWidget(), Frmlogin->l_id);
+    ASSERT_TRUE(loginAdmin());
+
+    otherHasTheKeyboard();
+    bool shown = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        ASSERT_EQ(&d, static_cast<QDialog*>(Frmlogin));
+        shown = true;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(Frmlogin));
+        EXPECT_EQ(QApplication::focusWidget(), Frmlogin->l_id);
+        EXPECT_TRUE(loginAdmin());
+    });
+    ASSERT_TRUE(Mainfrm->runCommand("N119"));
+    EXPECT_TRUE(shown);
+}
 
 TEST_F(StockroomLogin, StartCreatesTheWindowsAndShowsTheLoginFieldsLast) {
     ASSERT_TRUE(started_);

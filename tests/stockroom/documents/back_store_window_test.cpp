@@ -10,18 +10,23 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
+#include "common/platform/run_mark.h"
 #include "db/stock_balance.h"
+#include "stockroom/app/startup_ui.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmallcate.h"
 #include "stockroom/documents/TFrminto.h"
 #include "stockroom/documents/TFrmpreject.h"
 #include "stockroom/documents/TFrmreject.h"
 #include "stockroom/documents/TFrmvou.h"
+#include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/held_numbers.h"
 #include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
@@ -240,6 +245,25 @@ void chooseSource(QDialog& w, const QString& number) {
     QTest::keyClick(id, Qt::Key_Return);
 }
 
+// The entry window's first picker row double-clicked.
+void pickFirstRow(QDialog& w) {
+    auto& vou = static_cast<TFrmvou&>(w);
+    vou.findChild<QPushButton*>("B_add")->click();
+    auto* grid = vou.picker()->findChild<QTableView*>("DBGrid1");
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    vou.picker()->DBGrid1DblClick();
+}
+// Types into the entry window's first line, in the column titled `title`.
+void typeInLine(QDialog& w, const char* title, const QString& text) {
+    auto* grid = w.findChild<QTableView*>("grid_ok");
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(title))
+            static_cast<QStandardItemModel*>(grid->model())->item(0, c)->setText(text);
+    QCoreApplication::processEvents();
+}
+
 const DocumentWindow kDocumentWindows[] = {
     {"PriceAdjustment", "N32", 11, "T_all_id", "grid_lines", "N_refClick", [](QDialog&) {},
      [](QDialog& w) {
@@ -283,21 +307,19 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "t_pre_vou", "FP9");
          clickButton(w, "B_save");
      }},
-    {"Requisition", "N63", 12, "t_get_id", "grid_ok", "B_refClick", [](QDialog&) {},
+    {"Receipt", "C3", 3, "T_ins_id", "grid_ok", "B_refClick", [](QDialog&) {}, pickFirstRow,
      [](QDialog& w) {
-         auto& vou = static_cast<TFrmvou&>(w);
-         vou.findChild<QPushButton*>("B_add")->click();
-         auto* grid = vou.picker()->findChild<QTableView*>("DBGrid1");
-         ASSERT_GT(grid->model()->rowCount(), 0);
-         grid->setCurrentIndex(grid->model()->index(0, 0));
-         vou.picker()->DBGrid1DblClick();
-     },
+         typeInLine(w, "入库数量", "1");
+         typeInLine(w, "有效期至", "2028-01-01");
+         setBox(w, "t_ins_gustomer", QStringLiteral("供应商甲"));
+         setBox(w, "t_ins_way", QStringLiteral("现金"));
+         setBox(w, "t_ins_invoice", "FP9");
+         setBox(w, "t_ins_smoney", "100");
+         clickButton(w, "B_save");
+     }},
+    {"Requisition", "N63", 12, "t_get_id", "grid_ok", "B_refClick", [](QDialog&) {}, pickFirstRow,
      [](QDialog& w) {
-         auto* grid = w.findChild<QTableView*>("grid_ok");
-         for (int c = 0; c < grid->model()->columnCount(); ++c)
-             if (grid->model()->headerData(c, Qt::Horizontal).toString() == "请领数量")
-                 static_cast<QStandardItemModel*>(grid->model())->item(0, c)->setText("1");
-         QCoreApplication::processEvents();
+         typeInLine(w, "请领数量", "1");
          setBox(w, "t_get_part", QStringLiteral("美容部"));
          clickButton(w, "B_save");
      }},
@@ -348,6 +370,19 @@ protected:
         return w.findChild<QLineEdit*>(box)->text();
     }
     QString counterOf(int kind) { return counter(QString::number(kind)); }
+    static int linesShown(QDialog& w, const DocumentWindow& c) {
+        return w.findChild<QTableView*>(c.linesGrid)->model()->rowCount();
+    }
+    // The program ends and starts again, as the workstation named in its
+    // conn.ini, and the administrator logs in.
+    void restartAs(const QString& workstation) {
+        stockroom::destroyStartObjects();
+        writeIni("conn.ini", QStringLiteral("Workstation ID=%1\r\n").arg(workstation));
+        stockroom::resetTerminate();
+        ASSERT_TRUE(stockroom::createStartObjects(true));
+        ASSERT_TRUE(loginAdmin());
+        messages_.clear();
+    }
     int linesUnder(int kind, const QString& number) {
         return cell("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = :k AND voucher_id = :n",
                     {{"k", QString::number(kind)}, {"n", number}})
@@ -410,12 +445,121 @@ TEST_P(DocumentNumbers, TheLinesOfANumberAnotherWorkstationTookAreLeftAlone) {
     EXPECT_TRUE(messages_.texts().filter(QStringLiteral("尚未保存")).isEmpty());
 }
 
+// The program ends (or is killed) while a window holds a document with a
+// line: the next start on the same workstation shows that number and its line
+// at the window's next opening, and saves under it; another workstation's
+// openings meanwhile neither show nor drop them.
+TEST_P(DocumentNumbers, TheLinesOfARunThatEndedComeBackOnTheSameWorkstationOnly) {
+    const DocumentWindow& c = GetParam();
+    restartAs(QStringLiteral("WS1"));
+    QString mine;
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        c.firstLine(w);
+        mine = numberOf(w, c.numberBox);
+        // The run ends here: the window goes with the program, never closed.
+    });
+    ASSERT_EQ(linesUnder(c.kind, mine), 1);
+    const QString next = stockroom::followingNumber(mine);
+    ASSERT_EQ(counterOf(c.kind), next);
+
+    restartAs(QStringLiteral("WS2"));
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        EXPECT_EQ(numberOf(w, c.numberBox), next);
+        EXPECT_EQ(linesShown(w, c), 0);
+        w.reject();
+    });
+    EXPECT_EQ(linesUnder(c.kind, mine), 1);
+
+    restartAs(QStringLiteral("WS1"));
+    run<QDialog>(c.command, [&](QDialog& w) {
+        // Shown at once, a return with the source it was entered against.
+        EXPECT_EQ(numberOf(w, c.numberBox), mine);
+        EXPECT_EQ(linesShown(w, c), 1);
+        c.begin(w);
+        EXPECT_EQ(numberOf(w, c.numberBox), mine);
+        EXPECT_EQ(linesShown(w, c), 1);
+        c.save(w);
+        w.reject();
+    });
+    EXPECT_TRUE(stockroom::documentExists(db(), c.kind, mine)) << messages_.last().toStdString();
+    EXPECT_EQ(linesUnder(c.kind, mine), 1);
+    EXPECT_EQ(counterOf(c.kind), next);
+}
+
+// Another copy of the program on this workstation holds a document with a
+// line: the window shows the counter's next number and leaves that document
+// as it is.
+TEST_P(DocumentNumbers, AnotherCopysOpenDocumentOnThisWorkstationIsLeftAlone) {
+    const DocumentWindow& c = GetParam();
+    const platform::RunMark otherCopy;
+    const QString theirs = stockroom::takeHeldNumber(db(), c.kind, DataFrm->workstation(),
+                                                     otherCopy.token(), QStringLiteral("CG7"));
+    line(c.kind, theirs, "G1");
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        EXPECT_EQ(numberOf(w, c.numberBox), counterOf(c.kind));
+        EXPECT_EQ(linesShown(w, c), 0);
+        c.firstLine(w);
+        EXPECT_NE(numberOf(w, c.numberBox), theirs);
+        messages_.answers = {ui::Answer::Ok};
+        w.reject();
+    });
+    EXPECT_EQ(linesUnder(c.kind, theirs), 1);
+    EXPECT_EQ(cell("SELECT held_by FROM new_voucher_held WHERE voucher_id = :n", {{"n", theirs}}),
+              otherCopy.token());
+}
+
+// The database fails while the window holds its document (the kind's header
+// table cannot be read): closing cannot drop the line, and the next opening
+// cannot tell whether a header carries the number. The number stays the
+// window's all the same: once the database is back the window shows it and
+// its line again.
+TEST_P(DocumentNumbers, ADatabaseErrorWhileTheNumberIsShownForgetsNothing) {
+    const DocumentWindow& c = GetParam();
+    const QString headers = stockroom::documentKind(c.kind)->table;
+    const auto headersReadable = [&](bool readable) {
+        db().exec(readable ? QString("ALTER TABLE headers_aside RENAME TO " + headers)
+                           : QString("ALTER TABLE " + headers + " RENAME TO headers_aside"));
+    };
+    QString mine;
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        c.firstLine(w);
+        mine = numberOf(w, c.numberBox);
+        headersReadable(false);
+        messages_.answers = {ui::Answer::Ok};
+        w.reject();
+    });
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        w.reject();
+    });
+    EXPECT_TRUE(std::any_of(messages_.shown.begin(), messages_.shown.end(), [](const auto& m) {
+        return m.kind == ui::MsgKind::Error;
+    })) << messages_.texts().join(" | ").toStdString();
+    headersReadable(true);
+    messages_.clear();
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        EXPECT_EQ(numberOf(w, c.numberBox), mine);
+        EXPECT_EQ(linesShown(w, c), 1);
+        messages_.answers = {ui::Answer::Ok};
+        w.reject();
+    });
+    EXPECT_EQ(messages_.texts().filter(QStringLiteral("尚未保存")).size(), 1)
+        << messages_.texts().join(" | ").toStdString();
+    EXPECT_EQ(linesUnder(c.kind, mine), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, DocumentNumbers, ::testing::ValuesIn(kDocumentWindows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // 货品调价 reprices the goods in the catalogue, so every batch of it sells at
 // the new price; the line and its difference stand for the batch picked. The
-// save says what it saved, and the stock below shows the new price.
+// save says what it changed (not the front desk's price list, from which the
+// till charges), and the stock below shows the new price.
 TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
     run<TFrmallcate>("N32", [&](TFrmallcate& w) {
         auto* store = w.findChild<QTableView*>("grid_store");
@@ -435,8 +579,12 @@ TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
         EXPECT_EQ(w.findChild<QLineEdit*>("t_all_ce")->text(), "360");
         const QString number = w.findChild<QLineEdit*>("T_all_id")->text();
         w.findChild<QPushButton*>("B_save")->click();
-        EXPECT_EQ(messages_.last(),
-                  QStringLiteral("调价单【%1】保存成功，新售价已生效！").arg(number));
+        EXPECT_EQ(
+            messages_.last(),
+            QStringLiteral(
+                "调价单【%"
+                "1】保存成功，货品资料及库存货品的售价已改为调后价格（前台收银的价目表未改）！")
+                .arg(number));
         EXPECT_NE(w.findChild<QLineEdit*>("T_all_id")->text(), number);
         for (int r = 0; r < 2; ++r)
             EXPECT_EQ(store->model()->index(r, sale).data().toString(), "168") << r;
@@ -446,6 +594,44 @@ TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
                                              "'G1'"))
                   .toString(0),
               "168");
+}
+
+// The price adjustment's stock marks the batch of the warehouse picked, not
+// its twin of the same goods and dates in another warehouse.
+TEST_F(BackStoreWindows, ThePriceAdjustmentMarksOnlyTheBatchOfItsWarehouse) {
+    db::unitOfWork(db(), [&] {
+        db().insert("new_instore", {{"instore_id", "RK3"}, {"instore_date", "2026-03-01"}});
+        db().insert("new_goods", {{"voucher_id", "RK3"},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", "G1"},
+                                  {"goods_name", QStringLiteral("货品G1")},
+                                  {"goods_num", "4"},
+                                  {"goods_price", "100"},
+                                  {"goods_date", "2026-01-01"},
+                                  {"goods_yxdate", "2028-01-01"},
+                                  {"warehouse", QStringLiteral("前台仓库")}});
+        stock::applyDocument(db(), "3", "RK3", +1);
+    });
+    run<TFrmallcate>("N32", [&](TFrmallcate& w) {
+        auto* store = w.findChild<QTableView*>("grid_store");
+        auto* d = dynamic_cast<CurrentRowDelegate*>(store->itemDelegate());
+        ASSERT_NE(d, nullptr);
+        const int made = columnTitled(store, QStringLiteral("生产日期"));
+        const int house = columnTitled(store, QStringLiteral("仓库"));
+        QList<int> twins; // the two batches made 2026-01-01
+        for (int r = 0; r < store->model()->rowCount(); ++r)
+            if (store->model()->index(r, made).data().toString().startsWith("2026-01-01"))
+                twins << r;
+        ASSERT_EQ(twins.size(), 2);
+        ASSERT_NE(store->model()->index(twins[0], house).data(),
+                  store->model()->index(twins[1], house).data());
+        for (int i : {0, 1}) {
+            clickRow(store, twins[i]);
+            EXPECT_TRUE(d->isCurrent(twins[i]));
+            EXPECT_FALSE(d->isCurrent(twins[1 - i])) << i;
+        }
+        w.reject();
+    });
 }
 
 // The price adjustment and the transfer mark their current rows in red, the

@@ -1,6 +1,7 @@
 // Document numbers: the counting rule, the counters of every kind, and the
-// number a window takes for a new document.
+// number a window takes for a new document and keeps for its workstation.
 #include "documents_env.h"
+#include "stockroom/documents/held_numbers.h"
 #include "stockroom/documents/share_class.h"
 
 using namespace stockroom;
@@ -76,4 +77,72 @@ TEST_F(DocumentsTest, TwoWorkstationsNeverTakeTheSameNumber) {
     EXPECT_EQ(b, "CG20262");
     EXPECT_EQ(c, "CG20263");
     EXPECT_EQ(counter("1"), "CG20264");
+}
+
+// The numbers a workstation took and no header carries are kept with the run
+// that holds them: a later run of the same workstation takes over one whose
+// run ended, never one another copy still holds, another workstation's, or
+// one a header carries (that one is let go).
+TEST_F(DocumentsTest, AKeptNumberComesBackToItsWorkstationOnceItsRunEnded) {
+    setCounter("3", "RK20261");
+    const QSet<QString> live{QStringLiteral("copy-open")};
+    const auto isLive = [&](const QString& run) { return live.contains(run); };
+    EXPECT_EQ(takeHeldNumber(db(), 3, "WS1", "ended-a"), "RK20261");
+    EXPECT_EQ(takeHeldNumber(db(), 13, "WS1", "copy-open"), "RK20262");
+    EXPECT_EQ(takeHeldNumber(db(), 3, "WS2", "ended-b"), "RK20263");
+    EXPECT_EQ(takeHeldNumber(db(), 3, "WS1", "ended-c", "CG7"), "RK20264");
+    EXPECT_EQ(counter("3"), "RK20265");
+    addHeader(3, "RK20261", "2026-03-01"); // saved after all
+
+    const HeldNumber first = resumeHeldNumber(db(), 13, "WS1", "me", isLive);
+    EXPECT_EQ(first.number, "RK20264");
+    EXPECT_EQ(first.source, "CG7");
+    // Now the run's own: neither it nor another copy's open one again.
+    EXPECT_TRUE(resumeHeldNumber(db(), 3, "WS1", "me", isLive).number.isEmpty());
+    EXPECT_EQ(resumeHeldNumber(db(), 3, "WS1", "later", isLive).number, "RK20264")
+        << "once me ended";
+    EXPECT_EQ(resumeHeldNumber(db(), 3, "WS2", "me", isLive).number, "RK20263");
+    const auto kept = [&](const QString& ws) {
+        QStringList out;
+        for (const QVariantMap& r : db().select("SELECT voucher_id, held_by FROM new_voucher_held "
+                                                "WHERE workstation = :w ORDER BY voucher_id",
+                                                {{"w", ws}}))
+            out << r.value("voucher_id").toString() + ":" + r.value("held_by").toString();
+        return out;
+    };
+    EXPECT_EQ(kept("WS1"), (QStringList{"RK20262:copy-open", "RK20264:later"}));
+    setHeldSource(db(), 3, "WS1", "RK20264", "CG8");
+    releaseHeldNumber(db(), 3, "WS1", "RK20262");
+    EXPECT_EQ(resumeHeldNumber(db(), 3, "WS1", "next", isLive).source, "CG8");
+    EXPECT_EQ(kept("WS1"), (QStringList{"RK20264:next"}));
+}
+
+// Two copies of one workstation start at once: only one takes the document
+// over.
+TEST_F(DocumentsTest, OfTwoRunsOnlyOneTakesOverAKeptNumber) {
+    setCounter("11", "TJ20261");
+    ASSERT_EQ(takeHeldNumber(db(), 11, "WS1", "ended"), "TJ20261");
+    auto other = secondConnection();
+    // The other copy claims it between this copy's reading and its claim.
+    bool claimedMeanwhile = false;
+    const auto isLive = [&](const QString&) {
+        if (!claimedMeanwhile) {
+            claimedMeanwhile = true;
+            EXPECT_EQ(
+                resumeHeldNumber(*other, 11, "WS1", "copy-2", [](const QString&) { return false; })
+                    .number,
+                "TJ20261");
+        }
+        return false;
+    };
+    EXPECT_TRUE(resumeHeldNumber(db(), 11, "WS1", "copy-1", isLive).number.isEmpty());
+    EXPECT_EQ(db().scalar("SELECT held_by FROM new_voucher_held").toString(), "copy-2");
+}
+
+// The number is kept in the unit that takes it: a counter that gives none
+// keeps nothing.
+TEST_F(DocumentsTest, NoNumberTakenNoNumberKept) {
+    db().exec("DELETE FROM new_voucher WHERE voucher_kind = '10'");
+    EXPECT_EQ(takeHeldNumber(db(), 10, "WS1", "me"), "0");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_voucher_held").toInt(), 0);
 }

@@ -263,6 +263,50 @@ TEST_F(ReturnsTest, WholesaleReturnReissuesAndStockFollows) {
     EXPECT_EQ(wholesaleReturnSource(db(), "PF1").message, "此单据已退过货，请对【PF1新新】退货！");
 }
 
+// A count adopted as the stock base, its lines the stock as it stands,
+// taken with a snapshot's save-order mark as the stocktaking takes it.
+void countAndAdopt(db::Db& db, const QString& id, const QString& day) {
+    db::unitOfWork(db, [&] {
+        const qint64 mark = stock::markSnapshot(db, id);
+        db.exec("INSERT INTO new_stalk (stalk_id, stalk_gid, stalk_num1, stalk_num2, stalk_price, "
+                "stalk_date, stalk_yxdate, stalk_warehouse, stalk_mark) SELECT :id, store_id, "
+                "store_num, store_num, store_price, store_date, store_yxdate, store_warehouse, :m "
+                "FROM store",
+                {{"id", id}, {"m", mark}});
+        db.exec("UPDATE new_stalking SET cg = '' WHERE TRIM(cg) = '*'");
+        db.insert("new_stalking",
+                  {{"stalk_id", id}, {"stalk_date", day}, {"cg", "*"}, {"stalk_mark", mark}});
+        stock::rebuild(db);
+    });
+}
+
+// Deleting a return lets its re-issue count, as saved with the return: a
+// return saved before the count leaves the count as it was, one saved after
+// it takes its goods back and its re-issue's out.
+TEST_F(ReturnsTest, AReturnDeletedAfterACountMovesOnlyWhatCameAfterTheCount) {
+    addWholesale("PF1");
+    const ReturnSource s = wholesaleReturnSource(db(), "PF1");
+    ASSERT_TRUE(addWholesaleReturnLine(db(), "PT1", lineOf(s, "G1"), "2", "12").added);
+    ASSERT_TRUE(saveWholesaleReturn(db(), wholesale("PT1", "PF1", "24")).saved);
+    EXPECT_EQ(stock("G1"), 7);
+    // Counted on the wholesale's day, which its re-issues carry.
+    countAndAdopt(db(), "PD1", "2026-02-01");
+    removeDocument(db(), 6, "PT1");
+    EXPECT_EQ(stock("G1"), 7);
+    EXPECT_EQ(stock("G2"), 8);
+    // After the count: the return of 1 against the re-issue, then deleted.
+    const ReturnSource again = wholesaleReturnSource(db(), "PF1新");
+    ASSERT_TRUE(again.found);
+    ASSERT_TRUE(addWholesaleReturnLine(db(), "PT2", lineOf(again, "G1"), "1", "12").added);
+    ASSERT_TRUE(saveWholesaleReturn(db(), wholesale("PT2", "PF1新", "12")).saved);
+    EXPECT_EQ(stock("G1"), 8);
+    // Its goods go out again, and so does its re-issue PF1新新 (2 of G1 and
+    // 2 of G2), saved with it.
+    removeDocument(db(), 6, "PT2");
+    EXPECT_EQ(stock("G1"), 8 - 1 - 2);
+    EXPECT_EQ(stock("G2"), 6);
+}
+
 TEST_F(ReturnsTest, FailureHalfwayWritesNothing) {
     addOrder("CG1");
     addPurchaseReturnLine(db(), "CT1", lineOf(purchaseReturnSource(db(), "CG1"), "G1"), "3");

@@ -934,6 +934,49 @@ TEST_F(VouTest, ThePickerLeavesTheTotalsInSight) {
     EXPECT_TRUE(screen.contains(totals)) << screen.width() << "x" << screen.height();
 }
 
+// Wherever the window stands (the user may have moved it to the bottom of the
+// screen, or partly off it), the picker opens wholly on the screen's
+// available area, its rows within reach, and so does the window. Below or
+// above the window while there is room; else the window moves up and gives
+// up height; a window whose fields need nearly the whole screen keeps them
+// and the picker shows fewer rows, or lies over the window's foot.
+TEST_F(VouTest, ThePickerOpensWhollyOnTheScreen) {
+    open(3);
+    const QRect avail = w_->screen()->availableGeometry();
+    struct Place {
+        const char* name;
+        int top;     // of the window's frame
+        int least;   // the window's minimum height (0: its own)
+        bool beside; // the picker clear of the window
+    };
+    const int middle = avail.center().y() - w_->frameGeometry().height() / 2;
+    const Place places[] = {{"top", avail.top(), 0, true},
+                            {"middle", middle, 0, true},
+                            {"near the bottom", avail.bottom() - 120, 0, true},
+                            {"partly off the bottom", avail.bottom() - 40, 0, true},
+                            {"tall fields", middle, avail.height() * 3 / 4, true},
+                            {"nearly the screen", middle, avail.height() - 20, false}};
+    for (const Place& at : places) {
+        if (at.least)
+            w_->setMinimumHeight(at.least);
+        w_->move(w_->frameGeometry().x(), at.top);
+        w_->findChild<QPushButton*>("B_add")->click();
+        TFrmStoreInf* p = w_->picker();
+        ASSERT_TRUE(p->isVisible()) << at.name;
+        const QRect r = p->frameGeometry();
+        const QRect me = w_->frameGeometry();
+        EXPECT_TRUE(avail.contains(r))
+            << at.name << ": picker " << r.x() << "," << r.y() << " " << r.width() << "x"
+            << r.height() << " in " << avail.width() << "x" << avail.height();
+        EXPECT_TRUE(avail.contains(me)) << at.name << ": window " << me.y() << "+" << me.height();
+        EXPECT_GE(p->height(), p->minimumSizeHint().height()) << at.name;
+        EXPECT_EQ(!r.intersects(me), at.beside)
+            << at.name << ": picker " << r.y() << "+" << r.height() << " window " << me.y() << "+"
+            << me.height();
+        p->close();
+    }
+}
+
 namespace {
 
 // Catches the view's warnings about editors it no longer knows, from its

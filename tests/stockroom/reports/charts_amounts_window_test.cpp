@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPieSeries>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -52,6 +53,28 @@ protected:
     }
     void click(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 };
+
+// Every column of the stock amount report can be scrolled into the box's view
+// whole, and is whole inside the grid's own viewport: none lies under the
+// grid's vertical scroll bar or beyond the end of the box.
+void expectEveryColumnReachable(Tzhdslfrm& w) {
+    QCoreApplication::processEvents(); // the layouts after the widths changed
+    QTableWidget* g = w.StringGrid1;
+    QScrollArea* box = w.ScrollBox1;
+    const int gridView = g->viewport()->width();
+    for (int c = 0; c < kStockAmountColumns; ++c) {
+        const int x = g->columnViewportPosition(c), width = g->columnWidth(c);
+        EXPECT_GE(x, 0) << c;
+        EXPECT_LE(x + width, gridView) << "column " << c << " runs under the grid's edge";
+        // Scrolled so that the column's right edge shows.
+        const QPoint right = g->viewport()->mapTo(box->widget(), QPoint(x + width, 0));
+        box->ensureVisible(right.x() - 1, 0, 1, 0);
+        const QPoint inBox = g->viewport()->mapTo(box->viewport(), QPoint(x, 0));
+        EXPECT_GE(inBox.x(), 0) << "column " << c;
+        EXPECT_LE(inBox.x() + width, box->viewport()->width()) << "column " << c;
+    }
+    box->horizontalScrollBar()->setValue(0);
+}
 
 TEST_F(ChartsAndAmounts, DateReportRunsPrintsOnceAndOpensMaximised) {
     DataFrm->curkind = 5;
@@ -134,8 +157,10 @@ TEST_F(ChartsAndAmounts, StockAmountReportFillsTheGridUnderItsHeader) {
     EXPECT_EQ(w.ComboBox1->itemText(0), QStringLiteral("主仓库"));
     EXPECT_EQ(w.ComboBox1->itemText(1), QStringLiteral("二仓"));
     EXPECT_TRUE(w.ComboBox1->currentText().isEmpty());
-    // The header and the grid sit in the one wide box.
-    EXPECT_EQ(w.ScrollBox1->widget()->width(), 2265);
+    // The header and the grid sit in the one wide box, at least as wide as
+    // the report was drawn for.
+    EXPECT_GE(w.ScrollBox1->widget()->width(), 2265);
+    expectEveryColumnReachable(w);
     EXPECT_TRUE(w.ScrollBox1->widget()->isAncestorOf(w.Header));
     EXPECT_TRUE(w.ScrollBox1->widget()->isAncestorOf(w.StringGrid1));
     EXPECT_EQ(w.StringGrid1->columnWidth(1), 117);
@@ -150,14 +175,14 @@ TEST_F(ChartsAndAmounts, StockAmountReportFillsTheGridUnderItsHeader) {
     ASSERT_EQ(w.StringGrid1->rowCount(), 3);
     EXPECT_EQ(w.StringGrid1->item(0, 8)->text(), QStringLiteral("10.00"));
     EXPECT_EQ(w.StringGrid1->item(0, 10)->text(), QStringLiteral("2.00"));
-    EXPECT_EQ(w.StringGrid1->item(0, 32)->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(w.StringGrid1->item(0, kClosingColumn)->text(), QStringLiteral("8.00"));
     EXPECT_EQ(w.StringGrid1->item(2, 0)->text(), QStringLiteral("合计"));
     EXPECT_EQ(w.StringGrid1->item(2, 9)->text(), QStringLiteral("115.00"));
     // 打印 says why it prints nothing.
     click(w.SpeedButton2);
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.last(),
-              QStringLiteral("库存金额报表共有34列，纸张放不下，不能打印！请在屏幕上查看。"));
+              QStringLiteral("库存金额报表共有38列，纸张放不下，不能打印！请在屏幕上查看。"));
 
     // Amounts of a busy year: every figure shows whole, and the header's
     // labels stay over their columns.
@@ -188,6 +213,10 @@ TEST_F(ChartsAndAmounts, StockAmountReportFillsTheGridUnderItsHeader) {
     }
     EXPECT_EQ(captions, 1);
     EXPECT_GE(w.ScrollBox1->widget()->width(), edges.last());
+    expectEveryColumnReachable(w);
+    // Maximised too.
+    w.showMaximized();
+    expectEveryColumnReachable(w);
 }
 
 TEST_F(ChartsAndAmounts, AnalysisDrawsALineAndAPie) {

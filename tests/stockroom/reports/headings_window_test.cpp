@@ -4,9 +4,18 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <QComboBox>
+
+#include "common/base/money.h"
+#include "stockroom/documents/adjust_transfer.h"
+#include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
 #include "stockroom/master/master_env.h"
 #include "stockroom/reports/TQ_dategoods.h"
 #include "stockroom/reports/Tzhdslfrm.h"
+#include "stockroom/reports/stock_amount.h"
+#include "stockroom/stocktaking/stocktaking.h"
 
 using namespace testing_support;
 
@@ -60,6 +69,125 @@ TEST_F(StockAmountRight, WithoutTheRightTheReportStaysShut) {
     messages_.clear();
     EXPECT_TRUE(Mainfrm->runCommand("N132"));
     EXPECT_EQ(messages_.last(), "对不起，你没有此权限！");
+}
+
+class StockAmountTransfers : public MasterTest {
+protected:
+    void SetUp() override {
+        MasterTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().insert("tbl_houseware", {{"houseid", "02"}, {"name", QStringLiteral("前台仓库")}});
+        for (const QString& id : {QStringLiteral("G1"), QStringLiteral("G2")})
+            db().insert("tbl_goods", {{"goods_id", id},
+                                      {"goods_code", QString("C" + id)},
+                                      {"goods_name", QString("货品" + id)},
+                                      {"goods_kind", QStringLiteral("美容")},
+                                      {"goods_brand", QStringLiteral("品牌一")},
+                                      {"goods_unit", QStringLiteral("瓶")},
+                                      {"goods_stand", QStringLiteral("100ml")},
+                                      {"goods_price", id == "G1" ? "10" : "4"},
+                                      {"goods_sale", "30"},
+                                      {"goods_place", QStringLiteral("上海")}});
+    }
+    // A receipt into 主仓库 saved as the entry window saves it.
+    void receive(const QString& number, const QList<std::pair<QString, QString>>& lines) {
+        for (const auto& [goods, num] : lines) {
+            Tgoods g;
+            g.voucher_id = number;
+            g.voucher_kind = "3";
+            g.goods_id = goods;
+            g.goods_name = "货品" + goods;
+            g.goods_num = num;
+            g.goods_price = goods == "G1" ? "10" : "4";
+            g.goods_date = QDate(2026, 1, 1);
+            g.goods_yxdate = QDate(2028, 1, 1);
+            g.warehouse = QStringLiteral("主仓库");
+            ASSERT_EQ(g.save(db()), "1") << g.lastError().toStdString();
+        }
+        stockroom::DocumentHeader h{3, number, {}, QStringLiteral("管理员")};
+        for (const stockroom::HeaderField& f : stockroom::documentKind(3)->fields)
+            h.values.insert(f.column, f.value == stockroom::Value::Date    ? QVariant(today())
+                                      : f.value == stockroom::Value::Money ? QVariant("1")
+                                                                           : QVariant("甲"));
+        const stockroom::SaveOutcome out = stockroom::saveDocument(db(), h);
+        ASSERT_TRUE(out.saved) << out.error.toStdString();
+    }
+    QDate today() const { return QDate(2026, 6, 15); }
+    static std::string text(const QMap<QString, Money>& m) {
+        QStringList out;
+        for (auto it = m.begin(); it != m.end(); ++it)
+            out << it.key() + ' ' + it.value().toString(2);
+        return out.join(", ").toStdString();
+    }
+    // Each goods' closing quantity in the report as the window shows it.
+    static std::string closing(Tzhdslfrm& w) {
+        QMap<QString, Money> out;
+        for (int r = 0; r + 1 < w.StringGrid1->rowCount(); ++r)
+            out[w.StringGrid1->item(r, 0)->text()] +=
+                Money::fromString(w.StringGrid1->item(r, stockroom::kClosingColumn)->text());
+        return text(out);
+    }
+    // Each goods' stock in the warehouse, as the stock browse lists it.
+    std::string stockOf(const QString& warehouse) {
+        QMap<QString, Money> out;
+        for (const QVariantMap& r :
+             db().select("SELECT store_id, SUM(store_num) AS n FROM store WHERE store_warehouse "
+                         "= :w GROUP BY store_id",
+                         {{"w", warehouse}}))
+            out[r.value("store_id").toString()] = Money::fromVariant(r.value("n"));
+        return text(out);
+    }
+};
+
+// Goods received into 主仓库, counted, then moved on to 前台仓库, the warehouse
+// the front desk sells from: from the base to today each warehouse's report
+// shows the transfer in its own columns and closes at its stock.
+TEST_F(StockAmountTransfers, EachWarehouseClosesAtItsStock) {
+    receive("RK1", {{"G1", "10"}, {"G2", "6"}});
+    const QString count = stockroom::startStocktaking(db(), today());
+    ASSERT_FALSE(count.isEmpty());
+    const stockroom::CountResult counted = stockroom::computeStocktaking(db(), count);
+    ASSERT_TRUE(counted.done);
+    stockroom::saveStocktaking(db(), count, today(), "", "", QStringLiteral("管理员"),
+                               counted.amount);
+    ASSERT_TRUE(stockroom::adoptStocktaking(db(), count));
+    for (const QVariantMap& row : stockroom::transferStock(db(), QStringLiteral("主仓库"), "", ""))
+        ASSERT_TRUE(stockroom::addTransferLine(db(), "DB1", row,
+                                               row.value("store_id") == "G1" ? "3" : "2",
+                                               QStringLiteral("前台仓库"), QStringLiteral("主仓库"))
+                        .added);
+    ASSERT_TRUE(
+        stockroom::saveTransfer(db(), {"DB1", QStringLiteral("前台仓库"), QStringLiteral("主仓库"),
+                                       "", QStringLiteral("张三"), QStringLiteral("李四"),
+                                       QStringLiteral("管理员"), today()})
+            .saved);
+    receive("RK2", {{"G1", "2"}});
+    ASSERT_EQ(stockOf(QStringLiteral("主仓库")), "G1 9.00, G2 4.00");
+    ASSERT_EQ(stockOf(QStringLiteral("前台仓库")), "G1 3.00, G2 2.00");
+    run<Tzhdslfrm>("N132", [&](Tzhdslfrm& w) {
+        for (const QString& warehouse : {QStringLiteral("主仓库"), QStringLiteral("前台仓库")}) {
+            SCOPED_TRACE(warehouse.toStdString());
+            w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(warehouse));
+            ASSERT_EQ(w.ComboBox1->currentText(), warehouse);
+            w.SpeedButton1->click();
+            EXPECT_EQ(closing(w), stockOf(warehouse));
+            // G1's row: 3 out of 主仓库 into 前台仓库 at the purchase price 10.
+            const int in = warehouse == QStringLiteral("主仓库") ? 0 : 3;
+            ASSERT_GE(w.StringGrid1->rowCount(), 2);
+            ASSERT_EQ(w.StringGrid1->item(0, 0)->text(), "G1");
+            EXPECT_EQ(w.StringGrid1->item(0, stockroom::kTransferInColumn)->text(),
+                      Money::fromUnits(in * 10000).toString(2));
+            EXPECT_EQ(w.StringGrid1->item(0, stockroom::kTransferInColumn + 1)->text(),
+                      Money::fromUnits(in * 100000).toString(2));
+            EXPECT_EQ(w.StringGrid1->item(0, stockroom::kTransferInColumn + 2)->text(),
+                      Money::fromUnits((3 - in) * 10000).toString(2));
+            EXPECT_EQ(w.StringGrid1->item(0, stockroom::kTransferInColumn + 3)->text(),
+                      Money::fromUnits((3 - in) * 100000).toString(2));
+        }
+        w.reject();
+    });
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
         sell("L2", {}); // a bill not yet saved
         if (strays) {
             doc(5, "W2", "2026-02-16", {{"G1", "1", "99", "120", ""}}); // no row at 99
-            doc(10, "DB1", "2026-02-16", {{"G1", "5", "10", "", ""}});  // transfers do not appear
+            doc(10, "DB1", "2026-02-16", {{"G1", "5", "10", "", ""}});  // in from 二仓
             doc(12, "GT2", "2026-03-02", {{"G1", "1", "10", "", ""}});  // after the end
         }
     }
@@ -80,6 +80,7 @@ TEST_F(StockAmount, EachMovementInItsColumns) {
     fill(true);
     const QList<QStringList> r = report();
     ASSERT_EQ(r.size(), 3); // G1 at 10, G1 at 12.3, the total row
+    const int in = kTransferInColumn, closing = kClosingColumn;
     for (const QStringList& row : r)
         ASSERT_EQ(row.size(), kStockAmountColumns);
     EXPECT_EQ(r[0].mid(0, 6), QStringList({"G1", "货品G1", "", "", "", "10"}));
@@ -89,7 +90,8 @@ TEST_F(StockAmount, EachMovementInItsColumns) {
         const char* text;
     };
     const Cell cells[] = {
-        // at 10: the base, damage, pre-sale, the saved bill, requisition, gift, pre-sale return
+        // at 10: the base, damage, pre-sale, the saved bill, requisition, gift, pre-sale return,
+        // the transfer in
         {0, 6, "10.00"},
         {0, 7, "100.00"},
         {0, 8, "0.00"},
@@ -108,8 +110,12 @@ TEST_F(StockAmount, EachMovementInItsColumns) {
         {0, 27, "1.00"},
         {0, 28, "10.00"},
         {0, 31, "10.00"},
-        {0, 32, "6.00"},
-        {0, 33, "60.00"},
+        {0, in, "5.00"},
+        {0, in + 1, "50.00"},
+        {0, in + 2, "0.00"},
+        {0, in + 3, "0.00"},
+        {0, closing, "11.00"},
+        {0, closing + 1, "110.00"},
         {0, 10, "0.00"},
         // at 12.3 (matched against 12.3000): receipt, wholesale, its return, supplier return
         {1, 6, "0.00"},
@@ -124,8 +130,9 @@ TEST_F(StockAmount, EachMovementInItsColumns) {
         {1, 29, "1.00"},
         {1, 30, "12.30"},
         {1, 31, "32.30"},
-        {1, 32, "8.00"},
-        {1, 33, "98.40"},
+        {1, in, "0.00"},
+        {1, closing, "8.00"},
+        {1, closing + 1, "98.40"},
         // the total row: amounts as money, quantities not totalled
         {2, 0, "合计"},
         {2, 1, "0.00"},
@@ -136,8 +143,11 @@ TEST_F(StockAmount, EachMovementInItsColumns) {
         {2, 12, "15.40"},
         {2, 24, "105.00"},
         {2, 31, "42.30"},
-        {2, 32, "0.00"},
-        {2, 33, "158.40"},
+        {2, in, "0.00"},
+        {2, in + 1, "50.00"},
+        {2, in + 3, "0.00"},
+        {2, closing, "0.00"},
+        {2, closing + 1, "208.40"},
     };
     for (const Cell& c : cells)
         EXPECT_EQ(r[c.row][c.col], QString::fromUtf8(c.text))
@@ -149,14 +159,14 @@ TEST_F(StockAmount, ClosingAgreesWithTheStockView) {
     const QList<QStringList> r = report(kMain, QDate(2026, 12, 31));
     double closing = 0;
     for (int i = 0; i + 1 < r.size(); ++i)
-        closing += r[i][32].toDouble();
+        closing += r[i][kClosingColumn].toDouble();
     EXPECT_DOUBLE_EQ(closing, stock("G1"));
 }
 
 // Goods handed to members at the club are front-desk retail at the sale
-// price; a transfer stays out, so only a goods no transfer moved closes at
-// its stock.
-TEST_F(StockAmount, ClubGoodsAreRetailAndTransfersStayOut) {
+// price; a transfer moves goods out of one warehouse into the other, and each
+// closes at its stock.
+TEST_F(StockAmount, ClubGoodsAreRetailAndTransfersMoveBetweenWarehouses) {
     fill(false);
     for (const char* date : {"2026-02-20", "2026-03-05"}) {
         db().insert("tbl_consume", {{"goods_id", "G1"}, {"saledate", date}});
@@ -183,11 +193,51 @@ TEST_F(StockAmount, ClubGoodsAreRetailAndTransfersStayOut) {
     double g1 = 0;
     for (int i = 0; i + 1 < r.size(); ++i)
         if (r[i][0] == "G1")
-            g1 += r[i][32].toDouble();
+            g1 += r[i][kClosingColumn].toDouble();
     EXPECT_DOUBLE_EQ(g1, stock("G1"));
     ASSERT_EQ(r[2][0], "G2");
-    EXPECT_EQ(r[2][32], "6.00");
+    EXPECT_EQ(r[2].mid(kTransferInColumn, 6),
+              QStringList({"0.00", "0.00", "2.00", "8.00", "4.00", "16.00"}));
     EXPECT_DOUBLE_EQ(stock("G2"), 4);
+    // 二仓 has its row from the transfer in.
+    const QList<QStringList> second = report(QStringLiteral("二仓"), QDate(2026, 12, 31));
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0].mid(0, 6), QStringList({"G2", "货品G2", "", "", "", "4"}));
+    EXPECT_EQ(second[0].mid(kTransferInColumn, 6),
+              QStringList({"2.00", "8.00", "0.00", "0.00", "2.00", "8.00"}));
+    EXPECT_DOUBLE_EQ(stock("G2", QStringLiteral("二仓")), 2);
+    EXPECT_EQ(second[1][kTransferInColumn + 1], "8.00");
+    EXPECT_EQ(second[1][kClosingColumn + 1], "8.00");
+}
+
+// The base's lines give a row to a goods and price that no receipt, transfer
+// or opening line brought into the warehouse, so that its counted stock
+// shows; a base line of a goods and price with a row adds none.
+TEST_F(StockAmount, ACountedGoodsThatNoLineBroughtInHasItsRow) {
+    addGoods("G1", "精油", "10", "25");
+    addGoods("G2", "面膜", "4", "9");
+    db().insert("new_stalking", {{"stalk_id", "P1"}, {"stalk_date", "2026-02-01"}, {"cg", "*"}});
+    for (const auto& [goods, num, price] :
+         {std::tuple{"G1", "10", "10"}, std::tuple{"G2", "3", "4"}})
+        db().insert("new_stalk", {{"stalk_id", "P1"},
+                                  {"stalk_gid", QString(goods)},
+                                  {"stalk_name", QString("货品" + QString(goods))},
+                                  {"stalk_num2", QString(num)},
+                                  {"stalk_price", QString(price)},
+                                  {"stalk_date", "2026-01-01"},
+                                  {"stalk_yxdate", "2028-01-01"},
+                                  {"stalk_warehouse", kMain}});
+    doc(3, "RK1", "2026-02-05", {{"G1", "5", "10", "", ""}});
+    const QList<QStringList> r = report(kMain, QDate(2026, 2, 28));
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].mid(0, 6), QStringList({"G1", "货品G1", "", "", "", "10"}));
+    EXPECT_EQ(r[0][kClosingColumn], "15.00");
+    EXPECT_EQ(r[1].mid(0, 6), QStringList({"G2", "货品G2", "", "", "", "4"}));
+    EXPECT_EQ(r[1][6], "3.00");
+    EXPECT_EQ(r[1][kClosingColumn], "3.00");
+    EXPECT_EQ(r[1][kClosingColumn + 1], "12.00");
+    EXPECT_DOUBLE_EQ(stock("G1"), 15);
+    EXPECT_DOUBLE_EQ(stock("G2"), 3);
 }
 
 TEST_F(StockAmount, ABillAtAnyTimeOfTheEndDayCounts) {
@@ -210,7 +260,7 @@ TEST_F(StockAmount, WithoutABaseTheReportStartsToday) {
     EXPECT_EQ(r[0][6], "0.00");
     EXPECT_EQ(r[0][8], "0.00"); // the receipt lies before today
     EXPECT_EQ(r[0][20], "1.00");
-    EXPECT_EQ(r[0][32], "-1.00");
+    EXPECT_EQ(r[0][kClosingColumn], "-1.00");
 }
 
 TEST_F(StockAmount, AnEmptyWarehouseTextGivesTheTotalRowAlone) {
@@ -224,31 +274,41 @@ TEST_F(StockAmount, AnEmptyWarehouseTextGivesTheTotalRowAlone) {
 }
 
 // A count adopted at close of business, as the stocktaking saves it: its
-// snapshot's mark tells the receipts of its day that it holds from those
-// saved after it, and the report counts each once.
-TEST_F(StockAmount, ACountAdoptedOnItsDayHoldsItsDaysEarlierReceiptsOnce) {
+// snapshot's mark tells the movements it holds from those saved after it,
+// whatever their date, and the report counts each once. A damage report saved
+// before the count and approved after it (dated anew, its save kept) is in
+// the count.
+TEST_F(StockAmount, ACountHoldsWhatWasSavedBeforeItsSnapshotWhateverTheDate) {
     addGoods("G1", "精油", "10", "25");
-    const auto receive = [&](const QString& id, const QString& num) {
+    const auto save = [&](const QString& kind, const QString& id, const QString& num,
+                          const QString& date) {
         db::unitOfWork(db(), [&] {
             db().insert("new_goods", {{"voucher_id", id},
-                                      {"voucher_kind", "3"},
+                                      {"voucher_kind", kind},
                                       {"goods_id", "G1"},
                                       {"goods_name", "货品G1"},
                                       {"goods_num", num},
                                       {"goods_price", "10"},
+                                      {"goods_share", "10"},
                                       {"goods_date", "2026-01-01"},
                                       {"goods_yxdate", "2028-01-01"},
                                       {"warehouse", kMain}});
-            db().insert("new_instore", {{"instore_id", id}, {"instore_date", "2026-03-01"}});
-            stock::applyDocument(db(), "3", id, +1);
+            if (kind == "3")
+                db().insert("new_instore", {{"instore_id", id}, {"instore_date", date}});
+            else
+                db().insert("new_damage",
+                            {{"damage_id", id}, {"damage_date", date}, {"damage_yon", "否"}});
+            stock::applyDocument(db(), kind, id, +1);
         });
     };
-    receive("RK1", "10"); // that morning: in the count
+    save("3", "RK1", "10", "2026-03-01"); // that morning: in the count
+    save("3", "RK3", "2", "2026-03-05");  // dated ahead: in the count too
+    save("7", "BS1", "1", "2026-03-01");  // reported that morning
     db::unitOfWork(db(), [&] {
         const qint64 mark = stock::markSnapshot(db(), "PD1");
         db().insert("new_stalk", {{"stalk_id", "PD1"},
                                   {"stalk_gid", "G1"},
-                                  {"stalk_num1", "10"},
+                                  {"stalk_num1", "11"},
                                   {"stalk_num2", "9"},
                                   {"stalk_price", "10"},
                                   {"stalk_date", "2026-01-01"},
@@ -260,28 +320,45 @@ TEST_F(StockAmount, ACountAdoptedOnItsDayHoldsItsDaysEarlierReceiptsOnce) {
             {{"stalk_id", "PD1"}, {"stalk_date", "2026-03-01"}, {"cg", "*"}, {"stalk_mark", mark}});
         stock::rebuild(db());
     });
-    receive("RK2", "4"); // that evening: after the count
+    save("3", "RK2", "4", "2026-03-01"); // that evening: after the count
+    // The report approved on 2026-03-02, as the approval re-dates it.
+    db::unitOfWork(db(), [&] {
+        stock::applyDocument(db(), "7", "BS1", -1);
+        db().exec("UPDATE new_damage SET damage_date = '2026-03-02', damage_yon = '是' WHERE "
+                  "damage_id = 'BS1'");
+        stock::applyDocument(db(), "7", "BS1", +1, stock::Saved::Before);
+    });
     ASSERT_EQ(stockAmountPeriodStart(db(), QDate(2026, 6, 1)), QDate(2026, 3, 1));
     const QList<QStringList> r = report(kMain, QDate(2026, 3, 31));
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r[0][6], "9.00"); // the count
-    EXPECT_EQ(r[0][8], "4.00"); // the evening's receipt alone
+    EXPECT_EQ(r[0][6], "9.00");  // the count
+    EXPECT_EQ(r[0][8], "4.00");  // the evening's receipt alone
+    EXPECT_EQ(r[0][13], "0.00"); // the report is in the count
     EXPECT_EQ(r[0][9], "40.00");
-    EXPECT_EQ(r[0][32], "13.00");
-    EXPECT_EQ(r[0][33], "130.00");
+    EXPECT_EQ(r[0][kClosingColumn], "13.00");
+    EXPECT_EQ(r[0][kClosingColumn + 1], "130.00");
     EXPECT_DOUBLE_EQ(stock("G1"), 13);
     EXPECT_EQ(r[1][9], "40.00");
-    EXPECT_EQ(r[1][33], "130.00");
+    EXPECT_EQ(r[1][kClosingColumn + 1], "130.00");
 }
 
-TEST(StockAmountColumns, ThirtyFourWithTheirHeaders) {
+TEST(StockAmountColumns, ThirtyEightWithTheirHeaders) {
     const auto& c = stockAmountColumns();
     ASSERT_EQ(c.size(), kStockAmountColumns);
     EXPECT_EQ(c[11].subGroup, "批    发");
     EXPECT_EQ(c[11].caption, "批发金额");
     EXPECT_EQ(c[24].caption, "合   计");
     EXPECT_EQ(c[30].group, "其    它    异    动");
-    EXPECT_EQ(c[33].width, 64);
+    const char* transfers[] = {"调入数量", "调入金额", "调出数量", "调出金额"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(c[kTransferInColumn + i].group, "库存调拨");
+        EXPECT_EQ(c[kTransferInColumn + i].subGroup, "");
+        EXPECT_EQ(c[kTransferInColumn + i].caption, QString::fromUtf8(transfers[i]));
+        EXPECT_EQ(c[kTransferInColumn + i].width, 58);
+    }
+    EXPECT_EQ(c[kClosingColumn].group, "期末库存");
+    EXPECT_EQ(c[kClosingColumn].caption, "数量");
+    EXPECT_EQ(c[kClosingColumn + 1].width, 64);
 }
 
 } // namespace

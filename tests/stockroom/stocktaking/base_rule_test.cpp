@@ -3,6 +3,7 @@
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
+#include "stockroom/stocktaking/approval.h"
 #include "stockroom/stocktaking/stocktaking.h"
 #include "stocktaking_env.h"
 #include "support/concurrent.h"
@@ -15,9 +16,11 @@ namespace {
 const QDate kBaseDay(2026, 3, 1);
 
 // The writers that move stock, each through the kept-balance routine in its
-// own unit: a receipt (+), a till bill's goods line (−) and goods taken at the
-// club (−), all of 3 of G1's batch in 主仓库, dated `date` (none when empty).
-enum class Source { Receipt, BillLine, ClubLine };
+// own unit: a receipt (+), a till bill's goods line (−), goods taken at the
+// club (−) and a damage report (−) that is approved, dated anew, once the
+// count is adopted, all of 3 of G1's batch in 主仓库, dated `date` (none when
+// empty).
+enum class Source { Receipt, BillLine, ClubLine, Report };
 
 void line(db::Db& db, const QString& kind, const QString& vid) {
     db.insert("new_goods", {{"voucher_id", vid},
@@ -56,6 +59,13 @@ void move(db::Db& db, Source s, const QString& number, const QString& date) {
             stock::applyDocument(db, "25", id, +1);
             break;
         }
+        case Source::Report:
+            line(db, "7", number);
+            db.insert("new_damage", {{"damage_id", number},
+                                     {"damage_date", dated(date)},
+                                     {"damage_yon", QStringLiteral("否")}});
+            stock::applyDocument(db, "7", number, +1);
+            break;
         }
     });
 }
@@ -101,10 +111,18 @@ TEST_P(BaseRule, TheAdoptedCountHoldsEveryMovementOnce) {
     if (!c.beforeSnapshot)
         move(db(), c.source, "M1", c.date);
     saveAndAdopt(db(), number);
+    // A report is approved the day after the count: it moves to that day.
+    if (c.source == Source::Report)
+        ASSERT_EQ(approveDocument(db(), 7, "M1", QStringLiteral("张三"), QStringLiteral("李四"),
+                                  QStringLiteral("王五"), QStringLiteral("操作员"),
+                                  kBaseDay.addDays(1)),
+                  Approval::Approved);
     EXPECT_EQ(stock("G1"), QString::number(c.stock));
 }
 
-// A receipt adds 3, a bill line and a club line take 3 away.
+// A receipt adds 3, a bill line, a club line and a report take 3 away. What
+// was saved before the snapshot is in the count whatever its date: dated
+// ahead or not dated, it does not count again on top of it.
 INSTANTIATE_TEST_SUITE_P(
     Movements, BaseRule,
     ::testing::Values(
@@ -112,20 +130,33 @@ INSTANTIATE_TEST_SUITE_P(
         BaseCase{"ReceiptBackDatedAfterTheCount", Source::Receipt, "2026-02-28", false, 10},
         BaseCase{"ReceiptThatMorningInTheCount", Source::Receipt, "2026-03-01", true, 13},
         BaseCase{"ReceiptThatEveningAfterTheCount", Source::Receipt, "2026-03-01", false, 13},
+        BaseCase{"ReceiptTheDayAfterInTheCount", Source::Receipt, "2026-03-02", true, 13},
         BaseCase{"ReceiptTheDayAfter", Source::Receipt, "2026-03-02", false, 13},
+        BaseCase{"ReceiptUndatedInTheCount", Source::Receipt, "", true, 13},
         BaseCase{"ReceiptUndated", Source::Receipt, "", false, 13},
         BaseCase{"BillTheDayBeforeInTheCount", Source::BillLine, "2026-02-28", true, 7},
         BaseCase{"BillBackDatedAfterTheCount", Source::BillLine, "2026-02-28", false, 10},
         BaseCase{"BillThatMorningInTheCount", Source::BillLine, "2026-03-01", true, 7},
         BaseCase{"BillThatEveningAfterTheCount", Source::BillLine, "2026-03-01", false, 7},
+        BaseCase{"BillTheDayAfterInTheCount", Source::BillLine, "2026-03-02", true, 7},
         BaseCase{"BillTheDayAfter", Source::BillLine, "2026-03-02", false, 7},
+        BaseCase{"BillUndatedInTheCount", Source::BillLine, "", true, 7},
         BaseCase{"BillUndated", Source::BillLine, "", false, 7},
         BaseCase{"ClubTheDayBeforeInTheCount", Source::ClubLine, "2026-02-28", true, 7},
         BaseCase{"ClubBackDatedAfterTheCount", Source::ClubLine, "2026-02-28", false, 10},
         BaseCase{"ClubThatMorningInTheCount", Source::ClubLine, "2026-03-01", true, 7},
         BaseCase{"ClubThatEveningAfterTheCount", Source::ClubLine, "2026-03-01", false, 7},
+        BaseCase{"ClubTheDayAfterInTheCount", Source::ClubLine, "2026-03-02", true, 7},
         BaseCase{"ClubTheDayAfter", Source::ClubLine, "2026-03-02", false, 7},
-        BaseCase{"ClubUndated", Source::ClubLine, "", false, 7}),
+        BaseCase{"ClubUndatedInTheCount", Source::ClubLine, "", true, 7},
+        BaseCase{"ClubUndated", Source::ClubLine, "", false, 7},
+        // Approved after the adoption: in the count when it was saved before the
+        // snapshot; on top of it once when saved after, even back-dated.
+        BaseCase{"ReportApprovedAfterTheAdoption", Source::Report, "2026-03-01", true, 7},
+        BaseCase{"ReportDatedAheadApprovedAfterTheAdoption", Source::Report, "2026-03-05", true, 7},
+        BaseCase{"ReportAfterTheCountApprovedLater", Source::Report, "2026-03-01", false, 7},
+        BaseCase{"ReportBackDatedAfterTheCountApprovedLater", Source::Report, "2026-02-28", false,
+                 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseRuleTest, TheTypedOpeningStockKeepsTheDateRule) {

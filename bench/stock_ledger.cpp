@@ -1,0 +1,914 @@
+// The stock ledger: a seeded random sequence of the back store's and the till's stock actions
+// through the rule functions, kept in the sequence's own account and checked against the stock.
+#include "bench/stock_ledger.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "common/base/flag_words.h"
+#include "common/base/money.h"
+#include "db/numbering.h"
+#include "db/stock_balance.h"
+#include "frontdesk/billing/bill_void.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_money.h"
+#include "frontdesk/billing/billing_save.h"
+#include "stockroom/documents/adjust_transfer.h"
+#include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/document_returns.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
+#include "stockroom/reports/stock_amount.h"
+#include "stockroom/stocktaking/approval.h"
+#include "stockroom/stocktaking/gifts.h"
+#include "stockroom/stocktaking/stocktaking.h"
+
+namespace stockledger {
+
+namespace {
+
+const QDate kStart(2026, 11, 2);
+const QString kOperator = QStringLiteral("账房");
+const QString kShop = QStringLiteral("S");
+const QString kMain = QStringLiteral("主仓库");
+const QString kFront = QStringLiteral("前台仓库"); // the till sells from here
+const QString kSecond = QStringLiteral("二仓");
+const QStringList kHouses{kMain, kFront, kSecond};
+
+// The ledger's goods: number, cost price and sale price, whole yuan. Every
+// line of a goods carries its one cost price, so the stock amount report
+// matches each line to the goods' row.
+struct Goods {
+    const char* id;
+    int price, sale;
+};
+const Goods kGoods[] = {{"SL1", 10, 20}, {"SL2", 4, 9}, {"SL3", 25, 60}, {"SL4", 6, 15}};
+constexpr int kGoodsCount = 4;
+// Two batches of each goods: production and expiry date.
+const QDate kMade[] = {QDate(2026, 1, 1), QDate(2026, 6, 1)};
+const QDate kExpires[] = {QDate(2028, 1, 1), QDate(2028, 6, 1)};
+
+QString dayText(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// One batch in one warehouse: the stock's key.
+struct Batch {
+    int goods = 0, batch = 0;
+    QString house;
+    QString id() const { return QString::fromLatin1(kGoods[goods].id); }
+    QString key() const {
+        return id() + '|' + dayText(kMade[batch]) + '|' + dayText(kExpires[batch]) + '|' + house;
+    }
+};
+
+// A movement as the sequence made it: its batch, its quantity (+ in, − out),
+// the date its document carries (none: not dated), where it stood in the
+// order of saves, and whether it stands (a deleted document's, a voided
+// line's, a re-issue's while its return stands do not).
+struct Move {
+    Batch at;
+    long long qty = 0;
+    QDate date;
+    qint64 saved = 0;
+    bool alive = true;
+    int transfer = 0; // +1 into the batch's warehouse by a transfer, −1 out of it
+};
+
+// A count the sequence took: when its snapshot was (in the order of saves),
+// its day, and what was counted per batch.
+struct Count {
+    QString number;
+    qint64 saved = 0;
+    QDate day;
+    QMap<QString, long long> counted;
+};
+
+struct WholesaleLine {
+    Batch at;
+    long long qty = 0;
+};
+struct Wholesale {
+    QString number;
+    QDate date;
+    QList<WholesaleLine> lines;
+    bool closed = false; // returned once: the sequence returns against it no more
+};
+struct WholesaleReturn {
+    QString number;
+    QList<size_t> moves, reissue; // its own movements, and those of the re-issue "…新"
+};
+struct Document {
+    int kind = 0;
+    QString number;
+    QList<size_t> moves;
+};
+
+class Sequence {
+public:
+    Sequence(db::Db& db, std::uint32_t seed, const Mix& mix) : db_(db), rng_(seed), mix_(mix) {}
+
+    void prepare();
+    void step(int n);
+    // The checks at the end of a day (through `last`) and over the whole range.
+    void check(const QString& when, const QDate& last);
+    long long actions() const { return actions_; }
+    QDate lastDate() const;
+    QDate today() const { return day_; }
+    QStringList& broken() { return broken_; }
+
+private:
+    int pick(int n) { return n <= 0 ? 0 : int(rng_() % std::uint32_t(n)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    QDateTime now() const { return QDateTime(day_, QTime(9, 0)).addSecs(step_ % 30000); }
+    void odd(const QString& what) { broken_ << QStringLiteral("step %1: %2").arg(step_).arg(what); }
+    // A figure that broke, once per figure: the first day it broke.
+    void differs(const QString& figure, const QString& what);
+
+    // The date a document gets: the day mostly, now and then a day or two
+    // back (never before a count's day, which would put it in that count),
+    // ahead, or none.
+    QDate documentDate(bool undatedToo);
+    bool counts(const Move& m) const;
+    long long shelf(const QString& key) const;
+    // A batch with stock in the warehouse, by the sequence's own account.
+    std::optional<Batch> stocked(const QString& house);
+    size_t addMove(const Batch& at, long long qty, const QDate& date, int transfer = 0);
+    stockroom::DocumentHeader header(int kind, const QString& number, const QDate& date) const;
+    // The line of a document as its window writes it.
+    bool writeLine(int kind, const QString& number, const Batch& at, long long qty,
+                   const QString& share, const QString& sale);
+    QVariantMap stockRow(const Batch& at) const;
+    QString tillNumber(const QString& prefix);
+
+    void receipt();
+    void deleteReceipt();
+    void outgoing(int kind); // a wholesale, a damage report, a pre-sale
+    void returnWholesale();
+    void deleteReturn();
+    void approve();
+    void transfer();
+    void gift();
+    void deleteGift();
+    void till();
+    void voidTillLine();
+    void snapshot();
+    void adopt();
+
+    db::Db& db_;
+    std::mt19937 rng_;
+    Mix mix_;
+    QDate day_ = kStart;
+    QDate latestCount_; // the day of the latest snapshot
+    QDate latestDate_ = kStart;
+    int step_ = 0;
+    long long actions_ = 0;
+    qint64 saves_ = 0; // the order of saves
+    std::vector<Move> moves_;
+    std::vector<Document> receipts_, gifts_, damages_;
+    std::vector<Wholesale> wholesales_;
+    std::vector<WholesaleReturn> returns_;
+    std::vector<std::pair<QString, size_t>> tillLines_; // lsid, its movement
+    std::vector<Count> counts_;
+    std::optional<Count> base_;
+    QSet<QString> seen_;
+    QStringList broken_;
+};
+
+void Sequence::differs(const QString& figure, const QString& what) {
+    if (seen_.contains(figure))
+        return;
+    seen_.insert(figure);
+    broken_ << what;
+}
+
+QDate Sequence::lastDate() const {
+    return std::max(day_, latestDate_);
+}
+
+void Sequence::prepare() {
+    for (const QString& h : {kFront, kSecond})
+        db_.insert(
+            "tbl_houseware",
+            {{"houseid", QString(h == kFront ? "SL2" : "SL3")}, {"name", h}, {"defu", QString()}});
+    for (const Goods& g : kGoods)
+        db_.insert("tbl_goods",
+                   {{"goods_id", QString::fromLatin1(g.id)},
+                    {"goods_code", QString::fromLatin1(g.id).toLower()},
+                    {"goods_name", QString(QStringLiteral("账货") + QString::fromLatin1(g.id))},
+                    {"goods_kind", QStringLiteral("美容")},
+                    {"goods_brand", QStringLiteral("账牌")},
+                    {"goods_unit", QStringLiteral("瓶")},
+                    {"goods_stand", QStringLiteral("50ml")},
+                    {"goods_price", g.price},
+                    {"goods_sale", g.sale},
+                    {"goods_place", QStringLiteral("上海")},
+                    {"goods_limup", 1000},
+                    {"goods_limdown", 0}});
+}
+
+QDate Sequence::documentDate(bool undatedToo) {
+    const int a = pick(100);
+    if (mix_.datedAhead && a < 12)
+        return day_.addDays(1 + pick(6));
+    if (mix_.datedAhead && undatedToo && a < 18)
+        return {};
+    if (a < 30) {
+        const QDate back = day_.addDays(-1 - pick(3));
+        return latestCount_.isValid() && back < latestCount_ ? latestCount_ : back;
+    }
+    return day_;
+}
+
+bool Sequence::counts(const Move& m) const {
+    if (!m.alive)
+        return false;
+    if (!base_)
+        return true;
+    // On top of the count: saved after its snapshot, dated from its day on
+    // or not dated.
+    return m.saved > base_->saved && (!m.date.isValid() || m.date >= base_->day);
+}
+
+long long Sequence::shelf(const QString& key) const {
+    long long n = base_ ? base_->counted.value(key) : 0;
+    for (const Move& m : moves_)
+        if (m.at.key() == key && counts(m))
+            n += m.qty;
+    return n;
+}
+
+std::optional<Batch> Sequence::stocked(const QString& house) {
+    QList<Batch> have;
+    for (int g = 0; g < kGoodsCount; ++g)
+        for (int b = 0; b < 2; ++b) {
+            const Batch at{g, b, house};
+            if (shelf(at.key()) > 0)
+                have << at;
+        }
+    if (have.isEmpty())
+        return std::nullopt;
+    return have[pick(int(have.size()))];
+}
+
+size_t Sequence::addMove(const Batch& at, long long qty, const QDate& date, int transfer) {
+    Move m;
+    m.at = at;
+    m.qty = qty;
+    m.date = date;
+    m.saved = saves_;
+    m.transfer = transfer;
+    moves_.push_back(m);
+    if (date.isValid())
+        latestDate_ = std::max(latestDate_, date);
+    return moves_.size() - 1;
+}
+
+stockroom::DocumentHeader Sequence::header(int kind, const QString& number,
+                                           const QDate& date) const {
+    using stockroom::Value;
+    stockroom::DocumentHeader h{kind, number, {}, kOperator};
+    for (const stockroom::HeaderField& f : stockroom::documentKind(kind)->fields) {
+        switch (f.value) {
+        case Value::Text:
+        case Value::AsTyped:
+            h.values.insert(f.column, QStringLiteral("甲"));
+            break;
+        case Value::Date:
+            if (date.isValid())
+                h.values.insert(f.column, date);
+            break;
+        case Value::Money:
+            h.values.insert(f.column, QStringLiteral("1"));
+            break;
+        case Value::Handler:
+        case Value::Approver:
+        case Value::Storekeeper:
+            h.values.insert(f.column, QStringLiteral("张三"));
+            break;
+        default:
+            break;
+        }
+    }
+    return h;
+}
+
+bool Sequence::writeLine(int kind, const QString& number, const Batch& at, long long qty,
+                         const QString& share, const QString& sale) {
+    const Goods& g = kGoods[at.goods];
+    Tgoods t;
+    t.voucher_id = number;
+    t.voucher_kind = QString::number(kind);
+    t.goods_id = at.id();
+    t.goods_code = at.id().toLower();
+    t.goods_name = QStringLiteral("账货") + at.id();
+    t.goods_num = QString::number(qty);
+    t.goods_price = QString::number(g.price);
+    t.goods_share = share;
+    t.goods_sale = sale;
+    t.goods_date = kMade[at.batch];
+    t.goods_yxdate = kExpires[at.batch];
+    t.warehouse = at.house;
+    if (t.save(db_) == QStringLiteral("1"))
+        return true;
+    odd(QStringLiteral("line of %1 %2 not written: %3").arg(kind).arg(number, t.lastError()));
+    return false;
+}
+
+// A row of the stock as the sequence holds it: what the pickers hand on.
+QVariantMap Sequence::stockRow(const Batch& at) const {
+    const Goods& g = kGoods[at.goods];
+    return {{"store_id", at.id()},
+            {"store_code", at.id().toLower()},
+            {"store_name", QString(QStringLiteral("账货") + at.id())},
+            {"store_kind", QStringLiteral("美容")},
+            {"store_brand", QStringLiteral("账牌")},
+            {"store_unit", QStringLiteral("瓶")},
+            {"store_stand", QStringLiteral("50ml")},
+            {"store_price", QString::number(g.price)},
+            {"store_sale", QString::number(g.sale)},
+            {"store_place", QStringLiteral("上海")},
+            {"store_date", dayText(kMade[at.batch])},
+            {"store_yxdate", dayText(kExpires[at.batch])},
+            {"store_warehouse", at.house},
+            {"store_num", QString::number(shelf(at.key()))}};
+}
+
+QString Sequence::tillNumber(const QString& prefix) {
+    const numbering::Reserved r = numbering::reserve(db_, kShop, prefix, now());
+    if (r.error != numbering::Error::None)
+        odd(QStringLiteral("no %1 number").arg(prefix));
+    return r.number;
+}
+
+void Sequence::step(int n) {
+    step_ = n;
+    if (chance(0.08)) {
+        check(QStringLiteral("the end of ") + dayText(day_), day_);
+        day_ = day_.addDays(1 + (chance(0.2) ? 1 : 0));
+    }
+    try {
+        const int a = pick(100);
+        if (a < 20)
+            receipt();
+        else if (a < 22)
+            deleteReceipt();
+        else if (a < 30)
+            outgoing(5);
+        else if (a < 35)
+            returnWholesale();
+        else if (a < 37)
+            deleteReturn();
+        else if (a < 43)
+            outgoing(7);
+        else if (a < 48) {
+            if (mix_.approvals)
+                approve();
+        } else if (a < 53)
+            outgoing(8);
+        else if (a < 61) {
+            if (mix_.transfers)
+                transfer();
+        } else if (a < 65)
+            gift();
+        else if (a < 67)
+            deleteGift();
+        else if (a < 82)
+            till();
+        else if (a < 87)
+            voidTillLine();
+        else if (a < 91)
+            snapshot();
+        else if (a < 95)
+            adopt();
+        else
+            receipt();
+    } catch (const db::DbError& e) {
+        odd(QStringLiteral("a rule threw: ") + e.message());
+    }
+}
+
+void Sequence::receipt() {
+    const QString number = stockroom::takevouid(db_, 3);
+    const QString house = chance(0.8) ? kMain : kSecond;
+    const QDate date = documentDate(true);
+    Document d{3, number, {}};
+    QList<std::pair<Batch, long long>> lines;
+    const int first = pick(kGoodsCount);
+    for (int i = 0, n = 1 + pick(2); i < n; ++i) {
+        const Batch at{(first + i) % kGoodsCount, pick(2), house};
+        const long long qty = 1 + pick(8);
+        if (!writeLine(3, number, at, qty, {}, {}))
+            return;
+        lines.append({at, qty});
+    }
+    const stockroom::SaveOutcome out = stockroom::saveDocument(db_, header(3, number, date));
+    if (!out.saved)
+        return odd(QStringLiteral("receipt %1 not saved: %2").arg(number, out.error));
+    ++saves_;
+    for (const auto& [at, qty] : lines)
+        d.moves << addMove(at, qty, date);
+    receipts_.push_back(d);
+    ++actions_;
+}
+
+// A receipt deleted, while another receipt brings each of its goods into the
+// same warehouse (the stock amount report's rows come from those).
+void Sequence::deleteReceipt() {
+    if (receipts_.size() < 2)
+        return;
+    const size_t i = size_t(pick(int(receipts_.size())));
+    const Document d = receipts_[i];
+    for (size_t m : d.moves) {
+        const Batch& at = moves_[m].at;
+        const bool another =
+            std::any_of(receipts_.begin(), receipts_.end(), [&](const Document& o) {
+                return o.number != d.number &&
+                       std::any_of(o.moves.begin(), o.moves.end(), [&](size_t k) {
+                           return moves_[k].at.goods == at.goods && moves_[k].at.house == at.house;
+                       });
+            });
+        if (!another)
+            return;
+    }
+    stockroom::removeDocument(db_, 3, d.number);
+    for (size_t m : d.moves)
+        moves_[m].alive = false;
+    receipts_.erase(receipts_.begin() + long(i));
+    ++actions_;
+}
+
+// A wholesale (5), a damage report (7) or a pre-sale (8) of one or two
+// batches of one warehouse, each within its stock.
+void Sequence::outgoing(int kind) {
+    const QString house = chance(0.75) ? kMain : kHouses[pick(3)];
+    QList<std::pair<Batch, long long>> lines;
+    QSet<int> goods;
+    for (int i = 0, n = 1 + pick(2); i < n; ++i) {
+        const std::optional<Batch> at = stocked(house);
+        if (!at || goods.contains(at->goods))
+            continue;
+        goods.insert(at->goods);
+        lines.append({*at, 1 + pick(int(std::min<long long>(3, shelf(at->key()))))});
+    }
+    if (lines.isEmpty())
+        return;
+    const QString number = stockroom::takevouid(db_, kind);
+    // A pre-sale's records are dated by it: it always has a date.
+    const QDate date = documentDate(kind != 8);
+    for (const auto& [at, qty] : lines) {
+        const Goods& g = kGoods[at.goods];
+        const QString share = kind == 5   ? QString::number(g.sale - 1)
+                              : kind == 7 ? QString::number(g.price)
+                                          : QString();
+        const QString sale = kind == 8 ? QString::number(g.price) : QString();
+        if (!writeLine(kind, number, at, qty, share, sale))
+            return;
+    }
+    const stockroom::SaveOutcome out = stockroom::saveDocument(db_, header(kind, number, date));
+    if (!out.saved)
+        return odd(QStringLiteral("document %1 of kind %2 not saved: %3")
+                       .arg(number)
+                       .arg(kind)
+                       .arg(out.error));
+    ++saves_;
+    Document d{kind, number, {}};
+    Wholesale w{number, date, {}, false};
+    for (const auto& [at, qty] : lines) {
+        d.moves << addMove(at, -qty, date);
+        w.lines.append({at, qty});
+    }
+    if (kind == 5)
+        wholesales_.push_back(w);
+    if (kind == 7)
+        damages_.push_back(d);
+    ++actions_;
+}
+
+// A return against a wholesale not returned before: some of its lines, part
+// or all of their quantity. The save re-issues the rest as "…新", which
+// moves nothing while the return stands.
+void Sequence::returnWholesale() {
+    std::vector<size_t> open;
+    for (size_t i = 0; i < wholesales_.size(); ++i)
+        if (!wholesales_[i].closed)
+            open.push_back(i);
+    if (open.empty())
+        return;
+    Wholesale& w = wholesales_[open[size_t(pick(int(open.size())))]];
+    const stockroom::ReturnSource source = stockroom::wholesaleReturnSource(db_, w.number);
+    if (!source.found)
+        return odd(
+            QStringLiteral("wholesale %1 cannot be returned: %2").arg(w.number, source.message));
+    const QString number = stockroom::takevouid(db_, 6);
+    QList<std::pair<WholesaleLine, long long>> back; // the line, the quantity returned
+    for (const WholesaleLine& l : w.lines) {
+        if (!back.isEmpty() && chance(0.4))
+            continue;
+        const long long qty = 1 + pick(int(l.qty));
+        const auto line =
+            std::find_if(source.lines.begin(), source.lines.end(), [&](const auto& r) {
+                return r.value("goods_id").toString() == l.at.id();
+            });
+        if (line == source.lines.end())
+            return odd(QStringLiteral("wholesale %1 has no line of %2").arg(w.number, l.at.id()));
+        const stockroom::LineOutcome added = stockroom::addWholesaleReturnLine(
+            db_, number, *line, QString::number(qty), QString::number(kGoods[l.at.goods].sale - 2));
+        if (!added.added)
+            return odd(QStringLiteral("return line refused: ") + added.message);
+        back.append({l, qty});
+    }
+    const QDate date = documentDate(false);
+    stockroom::WholesaleReturn r{number,
+                                 w.number,
+                                 QStringLiteral("FP") + number,
+                                 QStringLiteral("现金"),
+                                 QStringLiteral("10"),
+                                 dayText(date),
+                                 QStringLiteral("张三"),
+                                 QStringLiteral("李四"),
+                                 QStringLiteral("王五"),
+                                 kOperator};
+    const stockroom::DocumentSave out = stockroom::saveWholesaleReturn(db_, r);
+    if (!out.saved)
+        return odd(QStringLiteral("return %1 not saved: %2").arg(number, out.message));
+    ++saves_;
+    WholesaleReturn saved{number, {}, {}};
+    for (const WholesaleLine& l : w.lines) {
+        long long returned = 0;
+        for (const auto& [line, qty] : back)
+            if (line.at.key() == l.at.key())
+                returned = qty;
+        if (returned > 0)
+            saved.moves << addMove(l.at, returned, date);
+        // The re-issue keeps the wholesale's date and the rest of the line.
+        if (l.qty > returned) {
+            const size_t m = addMove(l.at, -(l.qty - returned), w.date);
+            moves_[m].alive = false;
+            saved.reissue << m;
+        }
+    }
+    w.closed = true;
+    returns_.push_back(saved);
+    ++actions_;
+}
+
+// A return deleted: its goods leave again, and its re-issue counts as a
+// wholesale, saved when the return was.
+void Sequence::deleteReturn() {
+    if (returns_.empty())
+        return;
+    const size_t i = size_t(pick(int(returns_.size())));
+    const WholesaleReturn r = returns_[i];
+    stockroom::removeDocument(db_, 6, r.number);
+    for (size_t m : r.moves)
+        moves_[m].alive = false;
+    for (size_t m : r.reissue)
+        moves_[m].alive = true;
+    returns_.erase(returns_.begin() + long(i));
+    ++actions_;
+}
+
+// A damage report approved today: it moves to this day.
+void Sequence::approve() {
+    if (damages_.empty())
+        return;
+    const size_t i = size_t(pick(int(damages_.size())));
+    const Document d = damages_[i];
+    const stockroom::Approval a =
+        stockroom::approveDocument(db_, 7, d.number, QStringLiteral("张三"), QStringLiteral("李四"),
+                                   QStringLiteral("王五"), kOperator, day_);
+    if (a != stockroom::Approval::Approved)
+        return odd(QStringLiteral("report %1 not approved").arg(d.number));
+    for (size_t m : d.moves)
+        moves_[m].date = day_;
+    damages_.erase(damages_.begin() + long(i));
+    ++actions_;
+}
+
+void Sequence::transfer() {
+    const QString from = chance(0.7) ? kMain : kHouses[pick(3)];
+    QString to = kHouses[pick(3)];
+    if (to == from)
+        to = from == kFront ? kMain : kFront;
+    QList<std::pair<Batch, long long>> lines;
+    QSet<int> goods;
+    const QString number = stockroom::takevouid(db_, 10);
+    for (int i = 0, n = 1 + pick(2); i < n; ++i) {
+        const std::optional<Batch> at = stocked(from);
+        if (!at || goods.contains(at->goods))
+            continue;
+        goods.insert(at->goods);
+        const long long qty = 1 + pick(int(std::min<long long>(4, shelf(at->key()))));
+        const stockroom::LineOutcome added =
+            stockroom::addTransferLine(db_, number, stockRow(*at), QString::number(qty), to, from);
+        if (!added.added)
+            return odd(QStringLiteral("transfer line refused: ") + added.message);
+        lines.append({*at, qty});
+    }
+    if (lines.isEmpty())
+        return;
+    const QDate date = documentDate(false);
+    const stockroom::DocumentSave out =
+        stockroom::saveTransfer(db_, {number, to, from, QString(), QStringLiteral("张三"),
+                                      QStringLiteral("李四"), kOperator, date});
+    if (!out.saved)
+        return odd(QStringLiteral("transfer %1 not saved: %2").arg(number, out.message));
+    ++saves_;
+    for (const auto& [at, qty] : lines) {
+        addMove(at, -qty, date, -1);
+        addMove(Batch{at.goods, at.batch, to}, qty, date, +1);
+    }
+    ++actions_;
+}
+
+void Sequence::gift() {
+    const std::optional<Batch> at = stocked(chance(0.6) ? kMain : kFront);
+    if (!at)
+        return;
+    const QVariantMap row = stockRow(*at);
+    stockroom::GiftEntry e;
+    e.offered = e.number = stockroom::peekvouid(db_, 77);
+    e.recipient = QStringLiteral("客人甲");
+    e.goodsId = at->id();
+    e.code = at->id().toLower();
+    e.name = row.value("store_name").toString();
+    const long long qty = 1 + pick(int(std::min<long long>(2, shelf(at->key()))));
+    e.quantity = QString::number(qty);
+    e.operatorName = kOperator;
+    e.date = documentDate(false);
+    e.pick = stockroom::GiftPick::fromStoreRow(row);
+    const stockroom::GiftOutcome out = stockroom::saveGift(db_, e);
+    if (out.result != stockroom::GiftResult::Saved)
+        return odd(QStringLiteral("gift not saved (%1)").arg(int(out.result)));
+    ++saves_;
+    gifts_.push_back(Document{14, out.number, {addMove(*at, -qty, e.date)}});
+    ++actions_;
+}
+
+void Sequence::deleteGift() {
+    if (gifts_.empty())
+        return;
+    const size_t i = size_t(pick(int(gifts_.size())));
+    if (!stockroom::deleteGift(db_, gifts_[i].number))
+        return odd(QStringLiteral("gift %1 not deleted").arg(gifts_[i].number));
+    for (size_t m : gifts_[i].moves)
+        moves_[m].alive = false;
+    gifts_.erase(gifts_.begin() + long(i));
+    ++actions_;
+}
+
+// A cash bill of one or two goods lines from the front desk's warehouse.
+void Sequence::till() {
+    QList<std::pair<Batch, long long>> picked;
+    QSet<int> goods;
+    for (int i = 0, n = 1 + pick(2); i < n; ++i) {
+        const std::optional<Batch> at = stocked(kFront);
+        if (!at || goods.contains(at->goods))
+            continue;
+        goods.insert(at->goods);
+        picked.append({*at, 1 + pick(int(std::min<long long>(2, shelf(at->key()))))});
+    }
+    if (picked.isEmpty())
+        return;
+    const QString saleid = tillNumber(QStringLiteral("kd"));
+    QStringList lsids;
+    Money worth;
+    for (const auto& [at, qty] : picked) {
+        const Goods& g = kGoods[at.goods];
+        billing::BillLine l;
+        l.saleid = saleid;
+        l.lsid = tillNumber(QStringLiteral("ls"));
+        l.prokind = QStringLiteral("货品");
+        l.proid = at.id();
+        l.proname = QStringLiteral("账货") + at.id();
+        l.procode = at.id().toLower();
+        l.salenum = int(qty);
+        l.salemoney = Money::fromUnits(qint64(g.sale) * 10000);
+        l.kwdiscount = 1;
+        l.kw = QStringLiteral("1.00");
+        l.cardname = l.cardid = kNone;
+        l.ynsub = l.ynpoint = kNo;
+        l.mrsno = QStringLiteral("YE1");
+        l.mrsname = QStringLiteral("美容师");
+        l.mrstc = l.zltc = QStringLiteral("0");
+        l.stock = billing::stockPickOf(stockRow(at));
+        if (billing::commitLine(db_, l) != billing::CommitVerdict::Committed)
+            return odd(QStringLiteral("till line not committed"));
+        lsids << l.lsid;
+        worth += billing::lineWorth(l.salenum, l.salemoney, l.kwdiscount);
+    }
+    billing::SaveRequest r;
+    r.saleid = saleid;
+    r.lsids = lsids;
+    r.memname = QStringLiteral("散客");
+    r.cardid = kNone;
+    r.kindword = QStringLiteral("美容");
+    r.received = worth;
+    r.operno = r.opername = kOperator;
+    r.today = day_;
+    const billing::SaveResult res = billing::saveBill(db_, r);
+    if (res.verdict != billing::SaveVerdict::Saved)
+        return odd(QStringLiteral("bill refused: ") + billing::saveMessage(res.verdict));
+    ++saves_;
+    for (int i = 0; i < picked.size(); ++i)
+        tillLines_.push_back({lsids[i], addMove(picked[i].first, -picked[i].second, day_)});
+    ++actions_;
+}
+
+void Sequence::voidTillLine() {
+    if (tillLines_.empty())
+        return;
+    const size_t i = size_t(pick(int(tillLines_.size())));
+    const billing::VoidResult r =
+        billing::voidLine(db_, tillLines_[i].first, billing::VoidMode::Cash, now());
+    if (r.verdict != billing::VoidVerdict::Voided)
+        return odd(QStringLiteral("void of %1 refused: ").arg(tillLines_[i].first) +
+                   billing::voidMessage(r.verdict));
+    moves_[tillLines_[i].second].alive = false;
+    tillLines_.erase(tillLines_.begin() + long(i));
+    ++actions_;
+}
+
+// 新增盘点单: the stock copied; each of the ledger's batches counted as the
+// sequence holds it, some a little more or less (what the shelf showed);
+// 生成 and 保存 on the sheet's day.
+void Sequence::snapshot() {
+    const QString number = stockroom::startStocktaking(db_, day_);
+    if (number.isEmpty())
+        return odd(QStringLiteral("no stocktaking number"));
+    ++saves_;
+    Count c{number, saves_, day_, {}};
+    QSet<QString> lined;
+    for (const QVariantMap& l :
+         db_.select(QStringLiteral("SELECT id, stalk_gid, stalk_date, stalk_yxdate, "
+                                   "stalk_warehouse FROM new_stalk WHERE stalk_id = :n"),
+                    {{"n", number}})) {
+        const QString key =
+            QStringList{l.value("stalk_gid").toString(), l.value("stalk_date").toString().left(10),
+                        l.value("stalk_yxdate").toString().left(10),
+                        l.value("stalk_warehouse").toString()}
+                .join('|');
+        if (!key.startsWith(QStringLiteral("SL")))
+            continue; // goods the sequence does not keep
+        lined.insert(key);
+        const long long book = shelf(key);
+        // Nothing is counted below zero, whatever the book says.
+        const long long counted = std::max<long long>(0, book + (chance(0.3) ? pick(5) - 2 : 0));
+        c.counted.insert(key, counted);
+        const QString refused =
+            stockroom::setCounted(db_, l.value("id").toLongLong(), QString::number(counted));
+        if (!refused.isEmpty())
+            return odd(QStringLiteral("count of %1 refused: %2").arg(key, refused));
+    }
+    for (int g = 0; g < kGoodsCount; ++g)
+        for (int b = 0; b < 2; ++b)
+            for (const QString& h : kHouses) {
+                const QString key = Batch{g, b, h}.key();
+                if (!lined.contains(key) && shelf(key) != 0)
+                    differs(QStringLiteral("sheet ") + key,
+                            QStringLiteral("step %1: stocktaking %2 has no line of %3, %4 by the "
+                                           "sequence's account")
+                                .arg(step_)
+                                .arg(number, key)
+                                .arg(shelf(key)));
+            }
+    const stockroom::CountResult r = stockroom::computeStocktaking(db_, number);
+    if (!r.done)
+        return odd(QStringLiteral("stocktaking %1 not computed: %2").arg(number, r.problem));
+    stockroom::saveStocktaking(db_, number, day_, QStringLiteral("张三"), QStringLiteral("李四"),
+                               kOperator, r.amount);
+    counts_.push_back(c);
+    latestCount_ = day_;
+    ++actions_;
+}
+
+// 调整为库存 of a saved count, the latest mostly.
+void Sequence::adopt() {
+    if (counts_.empty())
+        return;
+    const size_t i = chance(0.7) ? counts_.size() - 1 : size_t(pick(int(counts_.size())));
+    if (!stockroom::adoptStocktaking(db_, counts_[i].number))
+        return odd(QStringLiteral("stocktaking %1 not adopted").arg(counts_[i].number));
+    base_ = counts_[i];
+    ++actions_;
+}
+
+// The quantity of every batch of the ledger's goods in a stock view.
+QMap<QString, Money> stockOf(db::Db& db, const QString& view) {
+    QMap<QString, Money> out;
+    for (const QVariantMap& r :
+         db.select(QStringLiteral("SELECT store_id, store_date, store_yxdate, store_warehouse, "
+                                  "store_num FROM ") +
+                   view + QStringLiteral(" WHERE store_id LIKE 'SL%'"))) {
+        const QString key =
+            QStringList{r.value("store_id").toString(), r.value("store_date").toString().left(10),
+                        r.value("store_yxdate").toString().left(10),
+                        r.value("store_warehouse").toString()}
+                .join('|');
+        out[key] += Money::fromVariant(r.value("store_num"));
+    }
+    return out;
+}
+
+void Sequence::check(const QString& when, const QDate& last) {
+    QMap<QString, Money> own;
+    for (int g = 0; g < kGoodsCount; ++g)
+        for (int b = 0; b < 2; ++b)
+            for (const QString& h : kHouses) {
+                const QString key = Batch{g, b, h}.key();
+                own.insert(key, Money::fromUnits(shelf(key) * 10000));
+            }
+    for (const QString& view : {QStringLiteral("store"), QStringLiteral("store_recount")}) {
+        const QMap<QString, Money> kept = stockOf(db_, view);
+        QSet<QString> keys(own.keyBegin(), own.keyEnd());
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            keys.insert(it.key());
+        for (const QString& key : keys)
+            if (kept.value(key) != own.value(key))
+                differs(view + ' ' + key,
+                        QStringLiteral("%1: %2 shows %3 of %4, the sequence holds %5")
+                            .arg(when, view, kept.value(key).toString(2), key,
+                                 own.value(key).toString(2)));
+    }
+    if (!stock::differences(db_).isEmpty())
+        differs(QStringLiteral("balance"),
+                when + QStringLiteral(": the kept balance differs from its recount"));
+    if (!base_)
+        return;
+    // The stock amount report from the base to `last`, per warehouse: each
+    // goods' closing, transfers in and out, from the dated movements on top of
+    // the count (a document not dated falls in no period).
+    for (const QString& h : kHouses) {
+        const QList<QStringList> rows = stockroom::stockAmountReport(
+            db_, h, stockroom::stockAmountPeriodStart(db_, last), last);
+        for (int g = 0; g < kGoodsCount; ++g) {
+            const QString id = QString::fromLatin1(kGoods[g].id);
+            long long closing = 0, in = 0, out = 0;
+            for (int b = 0; b < 2; ++b)
+                closing += base_->counted.value(Batch{g, b, h}.key());
+            for (const Move& m : moves_)
+                if (m.at.goods == g && m.at.house == h && counts(m) && m.date.isValid() &&
+                    m.date <= last) {
+                    closing += m.qty;
+                    if (m.transfer > 0)
+                        in += m.qty;
+                    if (m.transfer < 0)
+                        out -= m.qty;
+                }
+            Money shown[3];
+            for (const QStringList& r : rows)
+                if (r.value(0) == id) {
+                    shown[0] += Money::fromString(r.value(stockroom::kClosingColumn));
+                    shown[1] += Money::fromString(r.value(stockroom::kTransferInColumn));
+                    shown[2] += Money::fromString(r.value(stockroom::kTransferInColumn + 2));
+                }
+            const long long expected[3] = {closing, in, out};
+            const char* what[3] = {"期末库存数量", "调入数量", "调出数量"};
+            for (int k = 0; k < 3; ++k)
+                if (shown[k] != Money::fromUnits(expected[k] * 10000))
+                    differs(QStringLiteral("report %1 %2 %3").arg(h, id, QLatin1String(what[k])),
+                            QStringLiteral("%1: 库存金额报表 of %2 to %3 shows %4 %5 of %6, the "
+                                           "sequence holds %7")
+                                .arg(when, h, dayText(last), QString::fromUtf8(what[k]),
+                                     shown[k].toString(2), id)
+                                .arg(expected[k]));
+        }
+    }
+}
+
+} // namespace
+
+Run run(db::Db& db, std::uint32_t seed, int steps, const Mix& mix) {
+    Run r;
+    r.seed = seed;
+    r.steps = steps;
+    Sequence s(db, seed, mix);
+    try {
+        s.prepare();
+        for (int i = 1; i <= steps; ++i)
+            s.step(i);
+        s.check(QStringLiteral("the whole range"), s.lastDate());
+    } catch (const db::DbError& e) {
+        s.broken() << QStringLiteral("the sequence stopped: ") + e.message();
+    }
+    r.actions = s.actions();
+    r.broken = s.broken();
+    return r;
+}
+
+QStringList report(const Run& r) {
+    QStringList out;
+    for (const QString& b : r.broken)
+        out << QStringLiteral("seed %1, steps %2: %3").arg(r.seed).arg(r.steps).arg(b);
+    return out;
+}
+
+} // namespace stockledger

@@ -1,0 +1,76 @@
+// The document numbers a workstation took and has not saved yet, kept in the database so that a run
+// that ended leaves none behind.
+#include "stockroom/documents/held_numbers.h"
+
+#include "common/db/unit_of_work.h"
+#include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
+
+namespace stockroom {
+
+namespace {
+db::Params heldKey(int kind, const QString& workstation, const QString& number) {
+    return {{"k", counterKind(kind)}, {"w", workstation}, {"n", number.trimmed()}};
+}
+} // namespace
+
+QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
+                       const QString& source) {
+    return db::unitOfWork(db, [&] {
+        const QString number = takevouid(db, kind);
+        if (number.isEmpty() || number == QStringLiteral("0"))
+            return QStringLiteral("0");
+        db.insert(QStringLiteral("new_voucher_held"),
+                  {{"voucher_kind", counterKind(kind)},
+                   {"workstation", workstation},
+                   {"voucher_id", number},
+                   {"held_by", run},
+                   {"source_id", source.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                  : QVariant(source.trimmed())}});
+        return number;
+    });
+}
+
+HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
+                            const std::function<bool(const QString& run)>& isLive) {
+    const QList<QVariantMap> kept = db.select(
+        QStringLiteral("SELECT voucher_id, held_by, source_id FROM new_voucher_held WHERE "
+                       "voucher_kind = :k AND workstation = :w ORDER BY voucher_id"),
+        {{"k", counterKind(kind)}, {"w", workstation}});
+    for (const QVariantMap& row : kept) {
+        const QString number = row.value("voucher_id").toString().trimmed();
+        const QString holder = row.value("held_by").toString();
+        if (documentExists(db, kind, number)) {
+            releaseHeldNumber(db, kind, workstation, number);
+            continue;
+        }
+        if (holder == run || isLive(holder))
+            continue;
+        db::Params p = heldKey(kind, workstation, number);
+        p.insert("me", run);
+        p.insert("was", holder);
+        if (db.execAffected(QStringLiteral("UPDATE new_voucher_held SET held_by = :me WHERE "
+                                           "voucher_kind = :k AND workstation = :w AND "
+                                           "voucher_id = :n AND held_by = :was"),
+                            p) == 1)
+            return {number, row.value("source_id").toString().trimmed()};
+    }
+    return {};
+}
+
+void setHeldSource(db::Db& db, int kind, const QString& workstation, const QString& number,
+                   const QString& source) {
+    db::Params p = heldKey(kind, workstation, number);
+    p.insert("s", source.trimmed());
+    db.exec(QStringLiteral("UPDATE new_voucher_held SET source_id = :s WHERE voucher_kind = :k "
+                           "AND workstation = :w AND voucher_id = :n"),
+            p);
+}
+
+void releaseHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& number) {
+    db.exec(QStringLiteral("DELETE FROM new_voucher_held WHERE voucher_kind = :k AND "
+                           "workstation = :w AND voucher_id = :n"),
+            heldKey(kind, workstation, number));
+}
+
+} // namespace stockroom

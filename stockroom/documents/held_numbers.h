@@ -1,0 +1,43 @@
+// The document numbers a workstation took and has not saved yet, kept in the database so that a run
+// that ended leaves none behind.
+#pragma once
+#include <QString>
+
+#include <functional>
+
+#include "common/db/db.h"
+
+namespace stockroom {
+
+// A number a workstation took for a document of a kind (kinds that share a
+// counter row share it) and that no header carries yet.
+struct HeldNumber {
+    QString number; // empty: none
+    QString source; // what a return is entered against; empty for other kinds
+};
+
+// Takes the counter's number for a new document of the kind and keeps it as
+// the workstation's, held by the run `run`, in one unit of work (joining an
+// open one): a number is never taken without being kept. "0" (nothing taken,
+// nothing kept) when the counter gives none. Throws db::DbError.
+QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
+                       const QString& source = {});
+
+// The number of the workstation's document of the kind that a run which
+// ended left (the program was closed or killed while a window held it): of
+// the numbers kept for the workstation, the first that no header carries and
+// whose run is not `run` and not live (isLive says, by the run's token). It
+// becomes `run`'s by a checked update, so that of two copies looking at once
+// only one gets it. Numbers a header carries are let go on the way; numbers
+// of live runs (another copy's open document) are left as they are. None
+// when there is none. Throws db::DbError.
+HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
+                            const std::function<bool(const QString& run)>& isLive);
+
+// The source of a kept number, when the return is entered against another.
+void setHeldSource(db::Db& db, int kind, const QString& workstation, const QString& number,
+                   const QString& source);
+// Lets a kept number go: its document was saved, or given up.
+void releaseHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& number);
+
+} // namespace stockroom

@@ -170,6 +170,76 @@ TEST_F(SampleSalon, CashReportsHoldWhatTheMonthTook) {
     EXPECT_EQ(Money::fromString(c.ssje).toString(1), (drawer - expenses).rounded(1).toString(1));
 }
 
+// 营业收入日报表's 美发 and 美容 sums against the same rows: the month's
+// service, goods and card-sale lines of both business lines, less what
+// vouchers paid of them and the on-account items raised, with those settled;
+// the recharges; the deposits not voided; less refunds with their card
+// deposits. Course payments (kind 疗程) and expenses stand in the cash
+// reports only, so that beside 每日现金收入 the sums are 现金实收总额 + 费用支出 +
+// 定金作废 − D − Y + S − K (README, reports). Each block rounds its rows as it
+// shows them (whole yuan).
+// Disabled until the revenue report takes a voucher's cover off its line and
+// lists an on-account item on the day it was raised and on the day it was
+// settled: the report before that counts the cover as cash and a settled
+// item once, at the settlement.
+TEST_F(SampleSalon, DISABLED_RevenueReportStandsBesideTheDrawer) {
+    const char* const worth =
+        "SELECT ROUND(SUM(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 4) "
+        "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.ynsave = '是' "
+        "AND m.ynsub = '否' AND m.prokind IN ('服务', '货品', '售卡') "
+        "AND v.mrormf IN ('美容', '美发') AND v.saledate >= :d1 AND v.saledate <= :d2 "
+        "AND NOT (m.ynback = '是' AND m.backdate <= :d2)";
+    const Money lines = inMonth(worth);
+    const Money cover = inMonth("SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d "
+                                "JOIN tbl_salevou v ON v.saleid = d.saleid "
+                                "WHERE v.saledate >= :d1 AND v.saledate <= :d2");
+    const Money recharges = inMonth("SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard "
+                                    "WHERE filldate >= :d1 AND filldate <= :d2");
+    const Money deposits = inMonth("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' "
+                                   "AND COALESCE(ynvoid, '') = '' AND fsrq >= :d1 AND fsrq <= :d2");
+    const Money onAccount =
+        inMonth("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' AND fsrq >= :d1 "
+                "AND fsrq <= :d2") -
+        inMonth("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' "
+                "AND ynvoid = '消帐' AND hkrq >= :d1 AND hkrq <= :d2");
+    const Money refunds = inMonth("SELECT ROUND(SUM(surmoney + COALESCE(cardyj, 0)), 4) FROM "
+                                  "tbl_backcard WHERE backdate >= :d1 AND backdate <= :d2");
+    RevenueGrid r;
+    computeRevenue(db(), from(), to(), r);
+    ASSERT_TRUE(r.complete);
+    const QStringList& t = r.rows.last();
+    const auto cell = [&](int col) { return Money::fromString(t.value(col)); };
+    const Money income = cell(1) + cell(4) + cell(7) + cell(10) + cell(13) + cell(16);
+    const Money expected = lines - cover - onAccount + recharges + deposits - refunds;
+    EXPECT_EQ(income.rounded(0).toString(0), expected.rounded(0).toString(0));
+
+    // The same beside 每日现金收入 (all business lines).
+    CashIncome c;
+    computeCashIncome(db(), from(), to(), BusinessLine::All, QString(), c);
+    const Money voidedSince = inMonth( // D
+        "SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '0' AND fsrq >= :d1 "
+        "AND fsrq <= :d2 AND ynvoid = '作废'");
+    const Money cardDeposits = inMonth( // Y
+        "SELECT ROUND(SUM(COALESCE(cardyj, 0)), 4) FROM tbl_backcard WHERE backdate >= :d1 "
+        "AND backdate <= :d2");
+    const Money slimming = inMonth( // S
+        "SELECT ROUND(SUM(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 4) "
+        "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid JOIN tbl_empdraw e ON "
+        "e.lsid = m.lcid WHERE m.prokind = '服务' AND e.prokind = '纤体' AND m.ynsub = '否' "
+        "AND m.ynsave = '是' AND v.saledate >= :d1 AND v.saledate <= :d2");
+    const Money courses = inMonth( // K
+        "SELECT ROUND(SUM(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 4) "
+        "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.prokind = '疗程' "
+        "AND m.ynsub = '否' AND m.ynsave = '是' AND v.saledate >= :d1 AND v.saledate <= :d2 "
+        "AND NOT (m.ynback = '是' AND m.backdate <= :d2)");
+    ASSERT_GT(courses, Money());
+    EXPECT_EQ(income.rounded(0).toString(0),
+              (Money::fromString(c.ssje) + Money::fromString(c.fyzc) + Money::fromString(c.djzf) -
+               voidedSince - cardDeposits + slimming - courses)
+                  .rounded(0)
+                  .toString(0));
+}
+
 // 每日现金收入 counts the recharges of cards sold on card-sale lines: every sample
 // card is.
 TEST_F(SampleSalon, CashIncomeCountsEveryRecharge) {

@@ -2,8 +2,11 @@
 // lines.
 #include "frontdesk/reports/revenue_report.h"
 
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <optional>
 
 #include "common/base/flag_words.h"
 #include "common/base/money_round.h"
@@ -136,46 +139,78 @@ QString text(const QVariantMap& r, const char* col) {
     return r.value(QString::fromLatin1(col)).toString().trimmed();
 }
 
-// Lines of bills of one business line and kind: sold in the range, or
-// returned in it.
-QList<QVariantMap> lineSums(db::Db& db, const QString& kind, const QString& line, bool returned,
-                            bool byItem, const QString& itemColumn, const db::Params& range) {
-    const QString item =
-        byItem ? QStringLiteral("m.") + itemColumn + QStringLiteral(" AS item, ") : QString();
-    const QString group =
-        byItem ? QStringLiteral("m.mrsname, m.") + itemColumn : QStringLiteral("m.mrsname");
+// The saved lines of the range that the report's line blocks list, in one
+// pass: sold in the range (by the bill's day) or returned in it. Each group
+// is a business line, a kind ("卡" for what cards paid, whatever the item),
+// a staff member and an item (the card for card-paid lines, the card number
+// for card sales, the item's name otherwise), ordered by staff and item as
+// each block orders its lines.
+struct LineGroup {
+    QString line, kind, staff, item;
+    Money amt;
+};
+
+QList<LineGroup> lineGroups(db::Db& db, bool returned, const db::Params& range) {
     const QString sql =
-        QStringLiteral("SELECT ") + item + QStringLiteral("m.mrsname AS staff, ") +
+        QStringLiteral("SELECT v.mrormf, CASE WHEN m.ynsub = '是' THEN '卡' ELSE m.prokind END, "
+                       "m.mrsname, CASE WHEN m.ynsub = '是' THEN m.cardid "
+                       "WHEN m.prokind = '售卡' THEN m.proid ELSE m.proname END, ") +
         fromUtf8(kLineSum) +
-        QStringLiteral(" AS amt FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
-                       "WHERE m.prokind = :k AND v.mrormf = :l AND m.ynsave = '是' "
-                       "AND m.ynsub = '否' AND ") +
+        QStringLiteral(" FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE ") +
+        // A return is selected by its line alone: the void marks the header
+        // too once its last open line goes, and the sale must still net with
+        // its return.
         (returned ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
                   : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
-        QStringLiteral(" GROUP BY ") + group + QStringLiteral(" ORDER BY ") + group;
-    db::Params p = range;
-    p.insert(QStringLiteral("k"), kind);
-    p.insert(QStringLiteral("l"), line);
-    return db.select(sql, p);
+        QStringLiteral(" AND m.ynsave = '是' AND v.mrormf IN ('美发', '美容') "
+                       "AND ((m.ynsub = '否' AND m.prokind IN ('服务', '货品', '售卡')) "
+                       "OR (m.ynsub = '是' AND m.cardid IS NOT NULL AND m.cardid <> '无')) "
+                       "GROUP BY 1, 2, 3, 4 ORDER BY 3, 4");
+    QList<LineGroup> out;
+    QSqlQuery q = db.exec(sql, range);
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString(), Money::fromVariant(q.value(4))});
+    return out;
 }
 
-// The card-paid lines of one business line, grouped by card and staff.
-QList<QVariantMap> deductionSums(db::Db& db, const QString& line, bool returned,
-                                 const db::Params& range) {
+// The voucher cover of cash lines of the range: standing against lines of
+// bills of the range, or against cash lines voided in it (the void handed
+// back the worth less the cover). Grouped as lineGroups, services and goods
+// only.
+QList<LineGroup> coverGroups(db::Db& db, bool voided, const db::Params& range) {
     const QString sql =
-        QStringLiteral("SELECT m.cardid AS item, m.mrsname AS staff, ") + fromUtf8(kLineSum) +
-        QStringLiteral(" AS amt FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
-                       "WHERE m.ynsub = '是' AND m.ynsave = '是' AND v.mrormf = :l "
-                       "AND m.cardid IS NOT NULL AND m.cardid <> '无' AND ") +
-        // A return is selected by its line alone, as the cash returns are: the
-        // void marks the header too once its last open line goes, and the sale
-        // must still net with its return.
-        (returned ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
-                  : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
-        QStringLiteral(" GROUP BY m.mrsname, m.cardid ORDER BY m.mrsname, m.cardid");
-    db::Params p = range;
-    p.insert(QStringLiteral("l"), line);
-    return db.select(sql, p);
+        QStringLiteral("SELECT v.mrormf, m.prokind, m.mrsname, m.proname, "
+                       "ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d "
+                       "JOIN tbl_salevoumx m ON m.lsid = d.lsid "
+                       "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE ") +
+        (voided ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
+                : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
+        QStringLiteral(" AND m.ynsave = '是' AND m.ynsub = '否' AND m.prokind IN ('服务', '货品') "
+                       "AND v.mrormf IN ('美发', '美容') GROUP BY 1, 2, 3, 4 ORDER BY 3, 4");
+    QList<LineGroup> out;
+    QSqlQuery q = db.exec(sql, range);
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString(), Money::fromVariant(q.value(4))});
+    return out;
+}
+
+// The groups of one business line and kind, in their order; by staff alone
+// (the hair services block) the items of one staff member are added up.
+QList<LineGroup> groupsOf(const QList<LineGroup>& all, const QString& line, const QString& kind,
+                          bool byItem) {
+    QList<LineGroup> out;
+    for (const LineGroup& g : all) {
+        if (g.line != line || g.kind != kind)
+            continue;
+        if (!byItem && !out.isEmpty() && out.last().staff == g.staff) {
+            out.last().amt += g.amt;
+            continue;
+        }
+        out.append(g);
+    }
+    return out;
 }
 
 // Recharges of cards sold on bills of one business line.
@@ -193,15 +228,6 @@ QList<QVariantMap> rechargeSums(db::Db& db, const QString& line, const db::Param
         p);
 }
 
-// An item that a line's void closed was cancelled, not paid: the on-account
-// lines leave it out (the void's return line takes the line's worth off).
-db::Params withVoidMark(db::Params p) {
-    p.insert(QStringLiteral("void"), kClosedByVoid);
-    return p;
-}
-
-enum class Sign { Plus, Minus };
-
 // Lines of grouped sums: the item (with a marker), the staff (with "[退]" on
 // returns) and the amount in the given form.
 template <class Fmt>
@@ -218,6 +244,35 @@ QList<Line> linesOf(const QList<QVariantMap>& rows, const QString& itemMark, boo
     return out;
 }
 
+template <class Fmt>
+QList<Line> linesOf(const QList<LineGroup>& groups, const QString& itemMark, bool returned,
+                    Fmt fmt) {
+    QList<Line> out;
+    out.reserve(groups.size());
+    for (const LineGroup& g : groups)
+        out.append({g.item.trimmed() + itemMark,
+                    g.staff.trimmed() + (returned ? QStringLiteral("[退]") : QString()),
+                    fmt(g.amt)});
+    return out;
+}
+
+// The voucher cover of a block's lines: taken off on the bill's day, given
+// back on the day the line is voided in cash. The hair services block,
+// which lists staff only, carries the marker on the staff member.
+QList<Line> coverLines(const QList<LineGroup>& groups, bool back, bool staffOnly) {
+    const QString mark = back ? QStringLiteral("[代金券][退]") : QStringLiteral("[代金券]");
+    QList<Line> out;
+    for (const LineGroup& g : groups) {
+        const QString amount =
+            back ? shortestText(g.amt) : QStringLiteral("-") + shortestText(g.amt);
+        if (staffOnly)
+            out.append({{}, g.staff.trimmed() + mark, amount});
+        else
+            out.append({g.item.trimmed() + mark, g.staff.trimmed(), amount});
+    }
+    return out;
+}
+
 } // namespace
 
 const RevenueColumn (&revenueColumns())[kRevenueColumns] {
@@ -230,7 +285,7 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
                            {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}};
     const QString hair = QStringLiteral("美发"), beauty = QStringLiteral("美容");
     const QString svc = QStringLiteral("服务"), goods = QStringLiteral("货品"),
-                  card = QStringLiteral("售卡");
+                  card = QStringLiteral("售卡"), paid = QStringLiteral("卡");
     auto plus = [](Money m) { return whole(m); };
     auto minus = [](Money m) { return whole(-m); };
     auto oneDecimal = [](Money m) { return text::floatToStr(m.rounded(1).toDouble()); };
@@ -240,26 +295,36 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     };
     Filler f(grid);
 
-    // 1, 2: hair services per staff member.
-    f.write(HairSvc, linesOf(lineSums(db, svc, hair, false, false, {}, range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(HairSvc, linesOf(lineSums(db, svc, hair, true, false, {}, range), {}, true, minus),
-            Raise::ToBlock);
-    // 3, 4: hair goods.
-    f.write(HairGoods,
-            linesOf(lineSums(db, goods, hair, false, true, "proname", range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(HairGoods,
-            linesOf(lineSums(db, goods, hair, true, true, "proname", range), {}, true, minus),
-            Raise::ToBlock);
+    // Every line block reads two passes over the lines (sold, returned) and
+    // two over the cover of their vouchers, each run when a block first
+    // needs it: a failing one leaves the lines written before it.
+    std::optional<QList<LineGroup>> passes[4];
+    auto pass = [&](int i) -> const QList<LineGroup>& {
+        if (!passes[i])
+            passes[i] = i < 2 ? lineGroups(db, i == 1, range) : coverGroups(db, i == 3, range);
+        return *passes[i];
+    };
+    const int sold = 0, back = 1, cover = 2, coverBack = 3;
+    auto lineBlock = [&](Block b, const QString& line, const QString& kind, bool byItem,
+                         auto saleFmt) {
+        f.write(b, linesOf(groupsOf(pass(sold), line, kind, byItem), {}, false, saleFmt),
+                Raise::ToBlock);
+        f.write(b, linesOf(groupsOf(pass(back), line, kind, byItem), {}, true, minus),
+                Raise::ToBlock);
+        if (kind == card || kind == paid)
+            return;
+        // A voucher paid part of the line: no cash came in for it.
+        f.write(b, coverLines(groupsOf(pass(cover), line, kind, byItem), false, !byItem),
+                Raise::ToBlock);
+        f.write(b, coverLines(groupsOf(pass(coverBack), line, kind, byItem), true, !byItem),
+                Raise::ToBlock);
+    };
+
+    // 1, 2: hair services per staff member; 3, 4: hair goods.
+    lineBlock(HairSvc, hair, svc, false, plus);
+    lineBlock(HairGoods, hair, goods, true, plus);
     // 5, 6: beauty services; 7 deposits; 8 on-account items.
-    f.write(
-        BeautySvc,
-        linesOf(lineSums(db, svc, beauty, false, true, "proname", range), {}, false, oneDecimal),
-        Raise::ToBlock);
-    f.write(BeautySvc,
-            linesOf(lineSums(db, svc, beauty, true, true, "proname", range), {}, true, minus),
-            Raise::ToBlock);
+    lineBlock(BeautySvc, beauty, svc, true, oneDecimal);
     {
         QList<Line> lines;
         for (const QVariantMap& r : db.select(
@@ -273,42 +338,42 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
         f.write(BeautySvc, lines, Raise::ByCount);
     }
     {
+        // An item gives its amount off on the day it was raised and back on
+        // the day it was closed, two lines when the range holds both days, so
+        // that a day keeps the figure it had: settled at 销帐 as "[消帐]",
+        // cancelled by the void of its line as "[挂帐][退]" (the void's
+        // return line takes the line's whole worth off that day).
+        db::Params p = range;
+        p.insert(QStringLiteral("void"), kClosedByVoid);
         QList<Line> lines;
-        for (const QVariantMap& r :
-             db.select(QStringLiteral(
-                           "SELECT proname, bz, qkmoney, hkrq FROM tbl_gzqk "
-                           "WHERE flag = '1' AND COALESCE(sx, '') <> '定金' "
-                           "AND COALESCE(closedby, '') <> :void "
-                           "AND ((fsrq >= :d1 AND fsrq <= :d2) OR (hkrq >= :d1 AND hkrq <= :d2)) "
-                           "ORDER BY fsrq, id"),
-                       withVoidMark(range))) {
-            const bool open = text(r, "hkrq").isEmpty();
-            const QString amount = shortestText(money(r, "qkmoney"));
-            lines.append(
-                {text(r, "proname") + (open ? QStringLiteral("[挂帐]") : QStringLiteral("[消帐]")),
-                 text(r, "bz"), open ? QStringLiteral("-") + amount : amount});
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT proname, bz, qkmoney, fsrq AS day, 0 AS closing, id FROM tbl_gzqk "
+                "WHERE flag = '1' AND COALESCE(sx, '') <> '定金' AND fsrq >= :d1 AND fsrq <= :d2 "
+                "UNION ALL SELECT proname, bz, qkmoney, hkrq, CASE WHEN COALESCE(closedby, '') "
+                "= :void THEN 2 ELSE 1 END, id FROM tbl_gzqk WHERE flag = '1' "
+                "AND COALESCE(sx, '') <> '定金' AND hkrq >= :d1 AND hkrq <= :d2 "
+                "ORDER BY 4, 6, 5"),
+            p);
+        while (q.next()) {
+            const int closing = q.value(4).toInt();
+            const QString amount = shortestText(Money::fromVariant(q.value(2)));
+            const QString mark = closing == 0   ? QStringLiteral("[挂帐]")
+                                 : closing == 1 ? QStringLiteral("[消帐]")
+                                                : QStringLiteral("[挂帐][退]");
+            lines.append({q.value(0).toString().trimmed() + mark, q.value(1).toString().trimmed(),
+                          closing == 0 ? QStringLiteral("-") + amount : amount});
         }
         f.write(BeautySvc, lines, Raise::ByCount);
     }
     // 9, 10: beauty goods.
-    f.write(BeautyGoods,
-            linesOf(lineSums(db, goods, beauty, false, true, "proname", range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(BeautyGoods,
-            linesOf(lineSums(db, goods, beauty, true, true, "proname", range), {}, true, minus),
-            Raise::ToBlock);
+    lineBlock(BeautyGoods, beauty, goods, true, plus);
     // 11, 12, 13: hair card sales, their returns and the recharges of hair cards.
-    f.write(HairCards,
-            linesOf(lineSums(db, card, hair, false, true, "proid", range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(HairCards,
-            linesOf(lineSums(db, card, hair, true, true, "proid", range), {}, true, minus),
-            Raise::ToBlock);
+    lineBlock(HairCards, hair, card, true, plus);
     f.write(HairCards, linesOf(rechargeSums(db, hair, range), QStringLiteral("充值"), false, plus),
             Raise::ToBlock);
     // 14, 15, 16: beauty card sales, every card refund, recharges of beauty cards.
-    f.write(BeautyCards,
-            linesOf(lineSums(db, card, beauty, false, true, "proid", range), {}, false, plus),
+    f.write(BeautyCards, linesOf(groupsOf(pass(sold), beauty, card, true), {}, false, plus),
             Raise::ToBlock);
     {
         const QList<QVariantMap> rows = db.select(
@@ -324,13 +389,13 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
             linesOf(rechargeSums(db, beauty, range), QStringLiteral("充值"), false, plus),
             Raise::ByCount);
     // 17 to 20: what cards paid, per business line, and its returns.
-    f.write(HairDeduct, linesOf(deductionSums(db, hair, false, range), {}, false, cents),
+    f.write(HairDeduct, linesOf(groupsOf(pass(sold), hair, paid, true), {}, false, cents),
             Raise::ToBlock);
-    f.write(HairDeduct, linesOf(deductionSums(db, hair, true, range), {}, true, minusCents),
+    f.write(HairDeduct, linesOf(groupsOf(pass(back), hair, paid, true), {}, true, minusCents),
             Raise::ToBlock);
-    f.write(BeautyDeduct, linesOf(deductionSums(db, beauty, false, range), {}, false, cents),
+    f.write(BeautyDeduct, linesOf(groupsOf(pass(sold), beauty, paid, true), {}, false, cents),
             Raise::ToBlock);
-    f.write(BeautyDeduct, linesOf(deductionSums(db, beauty, true, range), {}, true, minusCents),
+    f.write(BeautyDeduct, linesOf(groupsOf(pass(back), beauty, paid, true), {}, true, minusCents),
             Raise::ToBlock);
     f.finish();
 }

@@ -279,6 +279,31 @@ TEST_F(ReportsWindow, CashIncomeDetailListsShowAndHide) {
     EXPECT_FALSE(w.DBGrid1->isVisible());
 }
 
+// 消帐明细 lists what the day's 消帐金额 holds: an item settled, and one
+// cancelled by the void of its line, which reads "退单".
+TEST_F(ReportsWindow, SettledDetailMarksTheVoidsClosings) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addAccount(db(), "A1", "1", "80", d, d, QStringLiteral("消帐"), QStringLiteral("开单"));
+    addAccount(db(), "A2", "1", "40", d, d, QStringLiteral("消帐"), QStringLiteral("开单"));
+    db().exec("UPDATE tbl_gzqk SET closedby = '退单' WHERE bhno = 'A2'");
+    Tfrm_mrxjsr w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton6, Qt::LeftButton);
+    ASSERT_TRUE(w.DBGrid1->isVisible());
+    const QAbstractItemModel* m = w.DBGrid1->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    int state = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("是否有效"))
+            state = c;
+    ASSERT_GE(state, 0);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "A1");
+    EXPECT_EQ(m->index(0, state).data().toString(), QStringLiteral("消帐"));
+    EXPECT_EQ(m->index(1, 0).data().toString(), "A2");
+    EXPECT_EQ(m->index(1, state).data().toString(), QStringLiteral("退单"));
+}
+
 TEST_F(ReportsWindow, ReportLeavesBillingsSharedSetsAlone) {
     ASSERT_TRUE(loginAdmin());
     db::DataSet* shared = session().dm->ADOQ_salemx;

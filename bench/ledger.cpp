@@ -8,16 +8,19 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "common/base/flag_words.h"
 #include "common/base/money.h"
+#include "common/base/money_round.h"
+#include "common/db/unit_of_work.h"
 #include "db/numbering.h"
+#include "db/stock_balance.h"
 #include "frontdesk/billing/bill_void.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/billing/billing_lines.h"
-#include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/billing/line_cover.h"
 #include "frontdesk/billing/on_account.h"
@@ -38,6 +41,30 @@ const QDate kFirstDay(2026, 12, 1);
 constexpr int kMembers = 4;
 constexpr int kMaxCards = 6;
 
+// The business lines, as indexes of the account; kAll is both together.
+constexpr int kHair = 0, kBeauty = 1, kAll = 2;
+const QString kLineNames[] = {QStringLiteral("美发"), QStringLiteral("美容"),
+                              QStringLiteral("全部")};
+
+// Two staff members, services and goods of each line, two card sellers: the
+// revenue report lists them a row per staff member and item.
+const QString kStaff[] = {QStringLiteral("甲师"), QStringLiteral("乙师")};
+const QString kSellers[] = {QStringLiteral("售卡员"), QStringLiteral("前台")};
+struct LedgerItem {
+    const char* id;
+    const char* name;
+};
+const LedgerItem kServices[2][2] = {{{"YS1", "剪发"}, {"YS2", "烫发"}},
+                                    {{"YS3", "护理"}, {"YS4", "美甲"}}};
+const LedgerItem kGoods[2] = {{"YG1", "发蜡"}, {"YG2", "面霜"}};
+const QString kGoodsDate = QStringLiteral("2026-01-01");
+const QString kGoodsYxdate = QStringLiteral("2030-01-01");
+const QString kWarehouse = QStringLiteral("总仓");
+
+// Voucher kinds: a one-time voucher of 10, a reducing one of 50.
+const Money kOneTimeValue = Money::fromUnits(100000);
+const Money kReducingFace = Money::fromUnits(500000);
+
 QString ledgerMemberNo(int i) {
     return QStringLiteral("YM%1").arg(i + 1);
 }
@@ -50,15 +77,153 @@ Money tenths(long long n) {
 Money money(const QVariant& v) {
     return Money::fromVariant(v);
 }
+bool within(const QDate& d, const QDate& d1, const QDate& d2) {
+    return d.isValid() && d >= d1 && d <= d2;
+}
+bool within(const std::optional<QDate>& d, const QDate& d1, const QDate& d2) {
+    return d && within(*d, d1, d2);
+}
+// A business line counts in the figure of `line`: its own, or all.
+bool counts(int own, int line) {
+    return line == kAll || own == line;
+}
+
+// ---- the sequence's own account
 
 struct Card {
     QString cardid;
     int holder = 0;
+    int line = kBeauty; // the business line it was sold on
+    QString seller;
+    Money balance;
+    bool refunded = false;
 };
 
-struct SavedLine {
-    QString lsid;
-    bool cardPaid = false;
+// A saved line paid in cash: its worth, the voucher cover and on-account
+// items the sequence put on it, and the day it was voided in cash.
+struct CashLine {
+    QString lsid, staff, item;
+    QDate day;
+    int line = kBeauty;
+    bool goods = false;
+    Money worth, cover;
+    std::optional<QDate> voided;
+};
+
+// A saved line paid by card.
+struct CardLine {
+    QString lsid, cardid, staff;
+    QDate day;
+    int line = kBeauty;
+    Money worth;
+    std::optional<QDate> voided;
+};
+
+// An on-account item: raised from a bill line (bhno the line) or a card sale
+// (bhno the card), closed at 销帐 or by the void of its line.
+struct Item {
+    qint64 id = 0;
+    QString bhno;
+    QDate raised;
+    int line = kBeauty;
+    Money amount;
+    std::optional<QDate> closed;
+    bool byVoid = false;
+};
+
+struct Deposit {
+    qint64 id = 0;
+    QString proname;
+    QDate day;
+    int line = kBeauty;
+    Money amount;
+    std::optional<QDate> voided;
+};
+
+struct CardSale {
+    QString cardid, seller;
+    QDate day;
+    int line = kBeauty;
+    Money sellmoney;
+};
+
+// A standing recharge (a deleted one is gone from the books and from here).
+struct Recharge {
+    QString cardid, staff;
+    QDate day;
+    int line = kBeauty;
+    Money fill, get;
+};
+
+// A standing refund: the balance paid back.
+struct Refund {
+    QString cardid, seller;
+    QDate day;
+    int line = kBeauty;
+    Money paid;
+};
+
+// What one member's vouchers hold.
+struct Vouchers {
+    bool hasOneTime = false; // a row of the one-time code, even when used up
+    int oneTime = 0;
+    bool hasReducing = false;
+    Money reducing;
+};
+
+// What the books should say for a range of days, from the account alone.
+struct Expected {
+    Money cash[3];     // the drawer: 现金实收总额 (and the gross profit's, all lines)
+    Money cardKept[3]; // 会员卡减额: card-paid lines of the range still standing
+    Money income[2];   // 美发收入合计, 美容收入合计
+    Money deducted[2]; // the 美发卡 and 美容卡 blocks
+};
+
+// The revenue report's rows of one range as the account has them: each row
+// a group of one block's query (staff member and item), rounded as that
+// query shows it, and the exact ones (on-account items, voucher cover).
+class RevenueRows {
+public:
+    enum Form { Whole, MinusWhole, OneDecimal, Cents, MinusCents };
+    void add(int income, const QString& query, Form form, const QString& key, const Money& m) {
+        Group& g =
+            groups_[QString::number(income) + QLatin1Char('|') + query + QLatin1Char('|') + key];
+        g.income = income;
+        g.form = form;
+        g.sum += m;
+    }
+    void addExact(int income, const Money& m) { exact_[income] += m; }
+    Money total(int income) const {
+        Money t = exact_[income];
+        for (const Group& g : groups_)
+            if (g.income == income)
+                t += shown(g);
+        return t;
+    }
+
+private:
+    struct Group {
+        int income = 0; // 0 hair, 1 beauty, 2 hair card block, 3 beauty card block
+        Form form = Whole;
+        Money sum;
+    };
+    static Money shown(const Group& g) {
+        switch (g.form) {
+        case Whole:
+            return roundedHalfEven(g.sum);
+        case MinusWhole:
+            return roundedHalfEven(-g.sum);
+        case OneDecimal:
+            return g.sum.rounded(1);
+        case Cents:
+            return g.sum.rounded(2);
+        case MinusCents:
+            return -g.sum.rounded(2);
+        }
+        return g.sum;
+    }
+    QMap<QString, Group> groups_;
+    Money exact_[4];
 };
 
 class Sequence {
@@ -68,15 +233,13 @@ public:
     void prepare();
     void step(int n);
     long long actions() const { return actions_; }
-    const Money& cash() const { return cash_; }
-    const Money& refunded() const { return refunded_; }
-    const Money& listedItems() const { return listedItems_; }
-    const Money& cardTaken() const { return cardTaken_; }
     QDate lastDay() const { return day_; }
     QStringList& broken() { return broken_; }
     const QSet<QString>& withdrawn() const { return withdrawn_; }
-    const QMap<QString, int>& issued() const { return issued_; }
-    const QMap<QString, Money>& openings() const { return openings_; }
+    const std::vector<Card>& cards() const { return cards_; }
+    const QMap<QString, Vouchers>& vouchers() const { return vouchers_; }
+    const QMap<QString, Money>& received() const { return received_; }
+    Expected expected(const QDate& d1, const QDate& d2) const;
 
 private:
     int pick(int n) { return n <= 0 ? 0 : int(rng_() % std::uint32_t(n)); }
@@ -87,8 +250,8 @@ private:
     QDateTime now() const { return QDateTime(day_, QTime(0, 0)).addSecs(step_ % 86400); }
     void odd(const QString& what) { broken_ << QStringLiteral("step %1: %2").arg(step_).arg(what); }
     QString number(const QString& prefix);
-    QVariantMap cardRow(const QString& cardid);
-    bool cardValid(const QString& cardid);
+    qint64 entryId(const QString& bhno);
+    Card* cardOf(const QString& cardid);
 
     void sellCard();
     void recharge();
@@ -102,25 +265,34 @@ private:
     void refund();
     void deleteRefund();
     void transfer();
-    void useVoucher(billing::BillCover& cover, const QString& lsid, int member);
+
+    // A line of the bill being entered, as the sequence made it.
+    struct Entering {
+        QString lsid, staff, item;
+        bool cardPaid = false, goods = false;
+        Money worth, items, cover;
+        QList<Item> raised;
+        Money due() const { return cardPaid ? Money() : worth - items - cover; }
+    };
+    void useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& uses,
+                    QSet<QString>& codesUsed);
 
     db::Db& db_;
     std::mt19937 rng_;
     QDate day_ = kFirstDay;
     int step_ = 0;
     long long actions_ = 0;
-    Money cash_;     // the cash the till holds by the sequence's own account
-    Money refunded_; // of it, the balances paid back on refunded cards
-    // The on-account lines the revenue report lists: an open item less, one
-    // settled at 销帐 more, one a void closed not at all.
-    Money listedItems_;
-    Money cardTaken_; // what the cards paid for lines still standing
     std::vector<Card> cards_;
-    QMap<QString, Money> openings_;  // each card's balance when sold
-    QMap<QString, Money> recharges_; // standing recharges: number -> 收取金额
-    std::vector<SavedLine> saved_;   // saved lines not voided
+    std::vector<CashLine> cashLines_;
+    std::vector<CardLine> cardLines_;
+    std::vector<Item> items_;
+    std::vector<Deposit> deposits_;
+    std::vector<CardSale> cardSales_;
+    QMap<QString, Recharge> recharges_; // by recharge number
+    QMap<QString, Refund> refunds_;     // by card
+    QMap<QString, Vouchers> vouchers_;  // by member number
+    QMap<QString, Money> received_;     // each ordinary bill's 实收金额
     QSet<QString> withdrawn_;
-    QMap<QString, int> issued_; // one-time vouchers issued: "memno|d_no" -> count
     QStringList broken_;
 };
 
@@ -131,14 +303,17 @@ QString Sequence::number(const QString& prefix) {
     return r.number;
 }
 
-QVariantMap Sequence::cardRow(const QString& cardid) {
-    return db_
-        .select(QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :c"), {{"c", cardid}})
-        .value(0);
+// The newest entry of a number: the one just written.
+qint64 Sequence::entryId(const QString& bhno) {
+    return db_.scalar(QStringLiteral("SELECT MAX(id) FROM tbl_gzqk WHERE bhno = :b"), {{"b", bhno}})
+        .toLongLong();
 }
 
-bool Sequence::cardValid(const QString& cardid) {
-    return cardRow(cardid).value("ynvolid").toString().trimmed() == kYes;
+Card* Sequence::cardOf(const QString& cardid) {
+    for (Card& c : cards_)
+        if (c.cardid == cardid)
+            return &c;
+    return nullptr;
 }
 
 void Sequence::prepare() {
@@ -152,10 +327,34 @@ void Sequence::prepare() {
         db_.insert("tbl_member", {{"memno", ledgerMemberNo(i)},
                                   {"memname", ledgerMemberName(i)},
                                   {"memcode", ledgerMemberNo(i)}});
-    billing::addVoucherKind(db_, "YD1", QStringLiteral("十元券"), billing::kOneTime, "10",
-                            QDate(2099, 12, 31));
-    billing::addVoucherKind(db_, "YD2", QStringLiteral("减五十"), billing::kReducing, "50",
-                            QDate(2099, 12, 31));
+    billing::addVoucherKind(db_, "YD1", QStringLiteral("十元券"), billing::kOneTime,
+                            kOneTimeValue.toString(0), QDate(2099, 12, 31));
+    billing::addVoucherKind(db_, "YD2", QStringLiteral("减五十"), billing::kReducing,
+                            kReducingFace.toString(0), QDate(2099, 12, 31));
+    // One goods of each line with an opening batch the bills sell from.
+    db::unitOfWork(db_, [&] {
+        for (int l = 0; l < 2; ++l) {
+            const QString id = QString::fromLatin1(kGoods[l].id);
+            db_.insert("tbl_goods", {{"goods_id", id},
+                                     {"goods_code", id.toLower()},
+                                     {"goods_name", QString::fromUtf8(kGoods[l].name)},
+                                     {"goods_kind", kLineNames[l]},
+                                     {"goods_price", "20"},
+                                     {"goods_sale", "35"}});
+            db_.insert("new_goods", {{"voucher_id", QStringLiteral("期初")},
+                                     {"goods_id", id},
+                                     {"goods_code", id.toLower()},
+                                     {"goods_name", QString::fromUtf8(kGoods[l].name)},
+                                     {"goods_kind", kLineNames[l]},
+                                     {"goods_num", 1000000},
+                                     {"goods_price", "20"},
+                                     {"goods_sale", "35"},
+                                     {"goods_date", kGoodsDate},
+                                     {"goods_yxdate", kGoodsYxdate},
+                                     {"warehouse", kWarehouse}});
+        }
+        stock::rebuild(db_);
+    });
 }
 
 void Sequence::step(int n) {
@@ -199,6 +398,7 @@ void Sequence::sellCard() {
     const int i = int(cards_.size());
     billing::CardSaleRequest q;
     const int holder = pick(kMembers);
+    const int line = pick(2);
     q.memno = ledgerMemberNo(holder);
     q.memname = ledgerMemberName(holder);
     q.memcode = ledgerMemberNo(holder);
@@ -211,15 +411,15 @@ void Sequence::sellCard() {
     q.sellmoney = tenths(500 + pick(3000));
     q.cardyj = Money();
     q.limdown = Money();
-    q.sellname = QStringLiteral("售卡员");
+    q.sellname = kSellers[pick(2)];
     q.operno = q.opername = QStringLiteral("账");
-    q.mrormf = QStringLiteral("美容");
+    q.mrormf = kLineNames[line];
     q.shopcode = kShop;
     q.now = now();
-    Money item;
+    std::optional<Item> item;
     if (chance(0.4)) {
         billing::Entry e;
-        e.qkmoney = item = tenths(1 + pick(int(q.sellmoney.units() / 1000)));
+        e.qkmoney = tenths(1 + pick(int(q.sellmoney.units() / 1000)));
         e.flag = QStringLiteral("1");
         e.sx = kBill;
         e.memname = q.memname;
@@ -228,22 +428,28 @@ void Sequence::sellCard() {
         e.mrormf = q.mrormf;
         e.fsrq = day_;
         q.item = e;
+        item = Item{0, q.cardid, day_, line, e.qkmoney, {}, false};
     }
     const billing::CardSaleResult r = billing::sellCard(db_, q);
     if (r.verdict != billing::CardSaleVerdict::Sold)
         return odd(QStringLiteral("card sale refused: ") + billing::cardSaleMessage(r.verdict));
-    cards_.push_back({q.cardid, holder});
-    openings_.insert(q.cardid, q.surmoney);
-    cash_ += q.sellmoney - item;
-    listedItems_ -= item;
+    cards_.push_back({q.cardid, holder, line, q.sellname, q.surmoney, false});
+    cardSales_.push_back({q.cardid, q.sellname, day_, line, q.sellmoney});
+    if (item) {
+        item->id = entryId(q.cardid);
+        items_.push_back(*item);
+    }
     ++actions_;
 }
 
 void Sequence::recharge() {
     Card& c = cards_[size_t(pick(int(cards_.size())))];
-    const QVariantMap row = cardRow(c.cardid);
-    if (row.value("ynvolid").toString().trimmed() != kYes)
+    if (c.refunded)
         return;
+    const QVariantMap row =
+        db_.select(QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :c"),
+                   {{"c", c.cardid}})
+            .value(0);
     cards::RechargeRequest q;
     q.check = {cards::Verdict::Accepted, row};
     q.lsid = number(QStringLiteral("cz"));
@@ -252,19 +458,19 @@ void Sequence::recharge() {
     q.memcode = ledgerMemberNo(c.holder);
     q.cardid = c.cardid;
     q.password = QStringLiteral("123");
-    q.cardname = row.value("cardname").toString().trimmed();
+    q.cardname = kKind;
     const Money fill = tenths(10 + pick(2000));
     const Money get = chance(0.3) ? fill - tenths(pick(10)) : fill;
     q.fillmoney = fill.toString(1);
     q.getmoney = get.toString(1);
-    q.mrsname = QStringLiteral("售卡员");
+    q.mrsname = kStaff[pick(2)];
     q.operno = q.opername = QStringLiteral("账");
     q.filldate = day_;
     const cards::RechargeResult r = cards::saveRecharge(db_, q);
     if (r.verdict != cards::RechargeVerdict::Saved)
         return odd(QStringLiteral("recharge refused: ") + cards::rechargeMessage(r));
-    recharges_.insert(q.lsid, get);
-    cash_ += get;
+    recharges_.insert(q.lsid, {c.cardid, q.mrsname, day_, c.line, fill, get});
+    c.balance += fill;
     ++actions_;
 }
 
@@ -272,74 +478,106 @@ void Sequence::deleteRecharge() {
     if (recharges_.isEmpty())
         return;
     const QString lsid = recharges_.keys().value(pick(int(recharges_.size())));
+    const Recharge f = recharges_.value(lsid);
+    Card* c = cardOf(f.cardid);
+    // A refunded card's balance was paid out; one short of the amount keeps it.
+    const cards::DeleteRechargeVerdict want = c->refunded ? cards::DeleteRechargeVerdict::Refunded
+                                              : c->balance < f.fill
+                                                  ? cards::DeleteRechargeVerdict::NotCovered
+                                                  : cards::DeleteRechargeVerdict::Deleted;
     const cards::DeleteRechargeResult r = cards::deleteRecharge(db_, lsid);
-    if (r.verdict == cards::DeleteRechargeVerdict::Deleted) {
-        cash_ -= recharges_.take(lsid); // handed back: the report no longer counts it
-        ++actions_;
-    } else if (r.verdict == cards::DeleteRechargeVerdict::Gone) {
-        odd(QStringLiteral("recharge %1 gone").arg(lsid));
-    }
+    if (r.verdict != want)
+        return odd(QStringLiteral("recharge %1's delete: verdict %2, the account says %3")
+                       .arg(lsid)
+                       .arg(int(r.verdict))
+                       .arg(int(want)));
+    if (r.verdict != cards::DeleteRechargeVerdict::Deleted)
+        return;
+    // The recharge is undone as a mistaken entry: its day no longer counts it.
+    recharges_.remove(lsid);
+    c->balance -= f.fill;
+    ++actions_;
 }
 
-void Sequence::useVoucher(billing::BillCover& cover, const QString& lsid, int member) {
-    const Money due = cover.due(lsid);
+// The sequence's own voucher rule: a reducing voucher covers what is left of
+// it up to the due amount; one-time vouchers cover 10 each, as many as the
+// due amount needs, up to the count chosen. The rule function must agree.
+void Sequence::useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& uses,
+                          QSet<QString>& codesUsed) {
+    const Money due = l.due();
     if (due <= Money())
         return;
-    QSet<QString> used;
-    for (const billing::VoucherDraw& u : cover.uses())
-        used << u.d_no;
-    for (const QVariantMap& v :
-         db_.select(QStringLiteral("SELECT * FROM tbl_daijinf WHERE memno = :m ORDER BY d_no"),
-                    {{"m", ledgerMemberNo(member)}})) {
-        const QString code = v.value("d_no").toString().trimmed();
-        if (used.contains(code)) // the window counts a bill's uses of a code together
-            continue;
-        const billing::VoucherHeld held{v.value("d_kind").toString().trimmed(),
-                                        money(v.value("d_money")), v.value("num").toInt()};
-        const billing::VoucherUse u =
-            billing::useVouchers(held, 1 + pick(std::max(1, held.num)), due);
-        if (u.verdict != billing::UseVerdict::Used)
-            continue;
-        billing::VoucherDraw d;
-        d.memno = ledgerMemberNo(member);
-        d.memname = ledgerMemberName(member);
-        d.d_no = code;
-        d.d_kind = held.kind;
-        d.d_money = held.value;
-        d.num = u.taken;
-        d.covered = u.covered;
-        d.proname = QStringLiteral("护理");
-        d.saledate = day_;
-        d.lsid = lsid;
-        cover.addUse(d);
+    Vouchers& held = vouchers_[ledgerMemberNo(member)];
+    // The window counts a bill's uses of a code together: one use a code.
+    const bool oneTime = held.oneTime > 0 && !codesUsed.contains(QStringLiteral("YD1")) &&
+                         (!held.hasReducing || chance(0.5));
+    const bool reducing = !oneTime && held.hasReducing && held.reducing > Money() &&
+                          !codesUsed.contains(QStringLiteral("YD2"));
+    if (!oneTime && !reducing)
         return;
+    billing::VoucherDraw d;
+    int count = 1;
+    if (oneTime) {
+        count = 1 + pick(held.oneTime);
+        const long long needed = (due.units() + kOneTimeValue.units() - 1) / kOneTimeValue.units();
+        d.num = int(std::min<long long>(count, needed));
+        d.covered = std::min(Money::fromUnits(kOneTimeValue.units() * d.num), due);
+        d.d_no = QStringLiteral("YD1");
+        d.d_kind = billing::kOneTime;
+        d.d_money = kOneTimeValue;
+    } else {
+        d.num = 1;
+        d.covered = std::min(held.reducing, due);
+        d.d_no = QStringLiteral("YD2");
+        d.d_kind = billing::kReducing;
+        d.d_money = held.reducing;
     }
+    const billing::VoucherUse rule =
+        billing::useVouchers({d.d_kind, d.d_money, oneTime ? held.oneTime : 1}, count, due);
+    if (rule.verdict != billing::UseVerdict::Used || rule.covered != d.covered ||
+        rule.taken != d.num)
+        odd(QStringLiteral("voucher %1 on %2 due: the rule covers %3 with %4, the account %5 "
+                           "with %6")
+                .arg(d.d_no, due.toString(1), rule.covered.toString(1))
+                .arg(rule.taken)
+                .arg(d.covered.toString(1))
+                .arg(d.num));
+    d.memno = ledgerMemberNo(member);
+    d.memname = ledgerMemberName(member);
+    d.proname = l.item;
+    d.saledate = day_;
+    d.lsid = l.lsid;
+    uses.append(d);
+    codesUsed << d.d_no;
+    l.cover += d.covered;
 }
 
 void Sequence::bill() {
     const QString saleid = number(QStringLiteral("kd"));
+    const int line = pick(2);
     int member = pick(kMembers);
     QString cardid = kNone;
     if (chance(0.6)) {
         const Card& c = cards_[size_t(pick(int(cards_.size())))];
-        if (cardValid(c.cardid)) {
+        if (!c.refunded) {
             cardid = c.cardid;
             member = c.holder;
         }
     }
-    billing::BillCover cover;
-    QStringList lsids;
-    QList<bool> cardPaid;
-    QList<Money> worths;
+    QList<Entering> lines;
+    QList<billing::VoucherDraw> uses;
+    QSet<QString> codesUsed;
     const int n = 1 + pick(3);
     for (int i = 0; i < n; ++i) {
         billing::BillLine l;
         l.saleid = saleid;
         l.lsid = number(QStringLiteral("ls"));
-        l.prokind = QStringLiteral("服务");
-        l.proid = QStringLiteral("YS1");
-        l.proname = QStringLiteral("护理");
-        l.procode = QStringLiteral("hl");
+        const bool goods = chance(0.3);
+        const LedgerItem it = goods ? kGoods[line] : kServices[line][pick(2)];
+        l.prokind = goods ? QStringLiteral("货品") : QStringLiteral("服务");
+        l.proid = QString::fromLatin1(it.id);
+        l.proname = QString::fromUtf8(it.name);
+        l.procode = l.proid.toLower();
         l.salenum = 1 + pick(2);
         // Now and then a line at a card's or a cashier's factor, priced in
         // whole yuan so that its worth stays in tenths.
@@ -357,93 +595,136 @@ void Sequence::bill() {
         l.ynsub = cardid != kNone && chance(0.6) ? kYes : kNo;
         l.ynpoint = kNo;
         l.mrsno = QStringLiteral("YE1");
-        l.mrsname = QStringLiteral("美容师");
+        l.mrsname = kStaff[pick(2)];
         l.mrstc = l.zltc = QStringLiteral("0");
+        if (goods) {
+            billing::StockPick s;
+            s.kind = kLineNames[line];
+            s.date = kGoodsDate;
+            s.yxdate = kGoodsYxdate;
+            s.warehouse = kWarehouse;
+            s.price = Money::fromString(QStringLiteral("20"));
+            l.stock = s;
+        }
         if (billing::commitLine(db_, l) != billing::CommitVerdict::Committed)
             return odd(QStringLiteral("line not committed"));
-        lsids << l.lsid;
-        cardPaid << (l.ynsub == kYes);
-        worths << billing::lineWorth(l.salenum, l.salemoney, l.kwdiscount);
-        cover.addLine(l.lsid, worths.last(), l.ynsub == kYes);
-        // 挂帐 and 代金卷 act for the line just committed, within its cash still to pay.
-        const QString target = cover.targetLine(l.lsid);
-        if (!target.isEmpty() && chance(0.35) && cover.due(target) > Money()) {
-            billing::Entry e;
-            e.bhno = target;
-            e.qkmoney = tenths(1 + pick(int(cover.due(target).units() / 1000)));
-            e.flag = QStringLiteral("1");
-            e.sx = kBill;
-            e.memname = ledgerMemberName(member);
-            e.proname = l.proname;
-            e.mrormf = QStringLiteral("美容");
-            e.prokind = l.prokind;
-            e.fsrq = day_;
-            billing::saveEntry(db_, e, kShop, now());
-            cover.addItem(target, e.qkmoney);
+        Entering e;
+        e.lsid = l.lsid;
+        e.staff = l.mrsname;
+        e.item = l.proname;
+        e.goods = goods;
+        e.cardPaid = l.ynsub == kYes;
+        // The worth as the sequence priced it: whole tenths at these factors.
+        e.worth = Money::fromUnits(
+            std::llround(double(l.salemoney.units() * l.salenum) * l.kwdiscount / 1000) * 1000);
+        lines.append(e);
+        // 挂帐 and 代金卷 act for the newest line with cash still to pay.
+        Entering* target = nullptr;
+        for (Entering& x : lines)
+            if (x.due() > Money())
+                target = &x;
+        if (target && chance(0.35)) {
+            billing::Entry en;
+            en.bhno = target->lsid;
+            en.qkmoney = tenths(1 + pick(int(target->due().units() / 1000)));
+            en.flag = QStringLiteral("1");
+            en.sx = kBill;
+            en.memname = ledgerMemberName(member);
+            en.proname = target->item;
+            en.mrormf = kLineNames[line];
+            en.prokind = l.prokind;
+            en.fsrq = day_;
+            billing::saveEntry(db_, en, kShop, now());
+            target->items += en.qkmoney;
+            target->raised.append({entryId(target->lsid), target->lsid, day_, line, en.qkmoney});
         }
-        if (!target.isEmpty() && chance(0.3))
-            useVoucher(cover, target, member);
+        if (target && chance(0.3))
+            useVoucher(*target, member, uses, codesUsed);
     }
     // Now and then one line taken back before the save: its items and uses go.
-    if (lsids.size() > 1 && chance(0.3)) {
-        const int w = pick(int(lsids.size()));
-        const QString lsid = lsids.takeAt(w);
-        cardPaid.removeAt(w);
-        worths.removeAt(w);
-        if (!billing::withdrawLine(db_, lsid).found)
-            return odd(QStringLiteral("line %1 not withdrawn").arg(lsid));
-        cover.removeLine(lsid);
-        withdrawn_ << lsid;
+    if (lines.size() > 1 && chance(0.3)) {
+        const Entering gone = lines.takeAt(pick(int(lines.size())));
+        if (!billing::withdrawLine(db_, gone.lsid).found)
+            return odd(QStringLiteral("line %1 not withdrawn").arg(gone.lsid));
+        uses.removeIf([&](const billing::VoucherDraw& d) { return d.lsid == gone.lsid; });
+        codesUsed.clear();
+        for (const billing::VoucherDraw& d : uses)
+            codesUsed << d.d_no;
+        withdrawn_ << gone.lsid;
     }
-    Money worth, cashWorth;
-    for (int i = 0; i < lsids.size(); ++i) {
-        worth += worths[i];
-        if (!cardPaid[i])
-            cashWorth += worths[i];
+    // The bill's 实收金额: every line's worth less the items and cover of its
+    // cash lines; the cash it takes is that less what the card pays. (A
+    // received total typed below it would be one more amount drawn here,
+    // carried onto the cash lines' worth.)
+    Money cardWorth, received;
+    for (const Entering& e : lines) {
+        if (e.cardPaid)
+            cardWorth += e.worth;
+        received += e.cardPaid ? e.worth : e.due();
     }
     billing::SaveRequest r;
     r.saleid = saleid;
-    r.lsids = lsids;
+    for (const Entering& e : lines)
+        r.lsids << e.lsid;
     r.memname = ledgerMemberName(member);
     r.billmemno = ledgerMemberNo(member);
     r.cardid = cardid;
-    r.kindword = QStringLiteral("美容");
-    r.received = worth - cover.onAccount() - cover.covered();
+    r.kindword = kLineNames[line];
+    r.received = received;
     r.operno = r.opername = QStringLiteral("账");
     r.today = day_;
-    r.vouchers = cover.uses();
+    r.vouchers = uses;
+    Card* card = cardid == kNone ? nullptr : cardOf(cardid);
+    const bool short_ = card && card->balance < cardWorth;
     const billing::SaveResult res = billing::saveBill(db_, r);
     if (res.verdict == billing::SaveVerdict::Saved) {
-        for (int i = 0; i < lsids.size(); ++i)
-            saved_.push_back({lsids[i], cardPaid[i]});
-        cash_ += cashWorth - cover.onAccount() - cover.covered();
-        cardTaken_ += worth - cashWorth;
-        listedItems_ -= cover.onAccount();
+        if (short_)
+            odd(QStringLiteral("bill %1 saved with %2 on card %3 holding %4")
+                    .arg(saleid, cardWorth.toString(1), cardid, card->balance.toString(1)));
+        for (const Entering& e : lines) {
+            if (e.cardPaid) {
+                cardLines_.push_back({e.lsid, cardid, e.staff, day_, line, e.worth, {}});
+                continue;
+            }
+            cashLines_.push_back(
+                {e.lsid, e.staff, e.item, day_, line, e.goods, e.worth, e.cover, {}});
+            for (const Item& it : e.raised)
+                items_.push_back(it);
+        }
+        if (card)
+            card->balance -= cardWorth;
+        Vouchers& held = vouchers_[ledgerMemberNo(member)];
+        for (const billing::VoucherDraw& d : uses) {
+            if (d.d_kind == billing::kOneTime)
+                held.oneTime -= d.num;
+            else
+                held.reducing -= d.covered;
+        }
+        received_.insert(saleid, received);
         ++actions_;
         return;
     }
-    if (res.verdict != billing::SaveVerdict::CardShort)
-        return odd(QStringLiteral("bill refused: ") + billing::saveMessage(res.verdict));
+    if (res.verdict != billing::SaveVerdict::CardShort || !short_)
+        return odd(QStringLiteral("bill %1 refused: ").arg(saleid) +
+                   billing::saveMessage(res.verdict));
     // The card ran short: the cashier takes every line back.
-    for (const QString& l : lsids) {
-        billing::withdrawLine(db_, l);
-        withdrawn_ << l;
+    for (const Entering& e : lines) {
+        billing::withdrawLine(db_, e.lsid);
+        withdrawn_ << e.lsid;
     }
 }
 
 void Sequence::settle() {
-    const QList<QVariantMap> open =
-        db_.select(QStringLiteral("SELECT id, qkmoney FROM tbl_gzqk WHERE flag = '1' AND sx = :sx "
-                                  "AND COALESCE(hkrq, '') = '' ORDER BY id"),
-                   {{"sx", kBill}});
-    if (open.isEmpty())
+    std::vector<Item*> open;
+    for (Item& it : items_)
+        if (!it.closed)
+            open.push_back(&it);
+    if (open.empty())
         return;
-    const QVariantMap& it = open[pick(int(open.size()))];
-    if (billing::settleEntry(db_, it.value("id").toLongLong(), day_) !=
-        billing::CloseVerdict::Closed)
-        return odd(QStringLiteral("settle refused"));
-    cash_ += money(it.value("qkmoney"));
-    listedItems_ += money(it.value("qkmoney")).times(2); // from [挂帐] to [消帐]
+    Item& it = *open[size_t(pick(int(open.size())))];
+    if (billing::settleEntry(db_, it.id, day_) != billing::CloseVerdict::Closed)
+        return odd(QStringLiteral("settle of item %1 refused").arg(it.id));
+    it.closed = day_;
     ++actions_;
 }
 
@@ -455,48 +736,82 @@ void Sequence::deposit() {
     e.flag = QStringLiteral("0");
     e.sx = QStringLiteral("定金");
     e.memname = ledgerMemberName(pick(kMembers));
-    e.proname = QStringLiteral("烫发");
-    e.mrormf = QStringLiteral("美发");
+    const int line = pick(2);
+    e.proname = QString::fromUtf8(kServices[line][pick(2)].name);
+    e.mrormf = kLineNames[line];
     e.prokind = QStringLiteral("服务");
     e.fsrq = day_;
-    billing::saveEntry(db_, e, kShop, now());
-    cash_ += e.qkmoney;
+    const billing::EntrySaved s = billing::saveEntry(db_, e, kShop, now());
+    deposits_.push_back({entryId(s.bhno), e.proname, day_, line, e.qkmoney, {}});
     ++actions_;
 }
 
 void Sequence::voidDeposit() {
-    const QList<QVariantMap> open =
-        db_.select(QStringLiteral("SELECT id, qkmoney FROM tbl_gzqk WHERE flag = '0' "
-                                  "AND COALESCE(hkrq, '') = '' ORDER BY id"));
-    if (open.isEmpty())
+    std::vector<Deposit*> open;
+    for (Deposit& d : deposits_)
+        if (!d.voided)
+            open.push_back(&d);
+    if (open.empty())
         return;
-    const QVariantMap& it = open[pick(int(open.size()))];
-    if (billing::voidDeposit(db_, it.value("id").toLongLong(), day_) !=
-        billing::CloseVerdict::Closed)
+    Deposit& d = *open[size_t(pick(int(open.size())))];
+    if (billing::voidDeposit(db_, d.id, day_) != billing::CloseVerdict::Closed)
         return odd(QStringLiteral("deposit void refused"));
-    cash_ -= money(it.value("qkmoney"));
+    d.voided = day_;
     ++actions_;
 }
 
 void Sequence::voidLine() {
-    if (saved_.empty())
+    std::vector<std::pair<bool, size_t>> standing; // card-paid, index
+    for (size_t i = 0; i < cashLines_.size(); ++i)
+        if (!cashLines_[i].voided)
+            standing.push_back({false, i});
+    for (size_t i = 0; i < cardLines_.size(); ++i)
+        if (!cardLines_[i].voided)
+            standing.push_back({true, i});
+    if (standing.empty())
         return;
-    const size_t i = size_t(pick(int(saved_.size())));
-    const SavedLine l = saved_[i];
+    const auto [cardPaid, i] = standing[size_t(pick(int(standing.size())))];
+    const QString lsid = cardPaid ? cardLines_[i].lsid : cashLines_[i].lsid;
+    Card* card = cardPaid ? cardOf(cardLines_[i].cardid) : nullptr;
     const billing::VoidResult r = billing::voidLine(
-        db_, l.lsid, l.cardPaid ? billing::VoidMode::Card : billing::VoidMode::Cash, now());
-    if (r.verdict == billing::VoidVerdict::CardStopped)
-        return; // a refunded card takes no credit until it is enabled again
-    if (r.verdict != billing::VoidVerdict::Voided)
-        return odd(QStringLiteral("void of %1 refused: ").arg(l.lsid) +
-                   billing::voidMessage(r.verdict));
-    if (l.cardPaid) {
-        cardTaken_ -= r.back;
-    } else {
-        cash_ -= r.back;
-        listedItems_ += r.settled; // the items it closed are no longer owed, nor paid
+        db_, lsid, cardPaid ? billing::VoidMode::Card : billing::VoidMode::Cash, now());
+    if (card && card->refunded) {
+        // A refunded card takes no credit until it is enabled again.
+        if (r.verdict != billing::VoidVerdict::CardStopped)
+            odd(QStringLiteral("void of %1 on refunded card %2 not refused")
+                    .arg(lsid, card->cardid));
+        return;
     }
-    saved_.erase(saved_.begin() + long(i));
+    if (r.verdict != billing::VoidVerdict::Voided)
+        return odd(QStringLiteral("void of %1 refused: ").arg(lsid) +
+                   billing::voidMessage(r.verdict));
+    if (cardPaid) {
+        CardLine& l = cardLines_[i];
+        if (r.back != l.worth)
+            odd(QStringLiteral("void of card line %1 credits %2, its worth is %3")
+                    .arg(lsid, r.back.toString(2), l.worth.toString(2)));
+        l.voided = day_;
+        card->balance += l.worth;
+    } else {
+        // In cash the drawer hands back what was paid for the line in cash:
+        // its worth less its cover and the items still open, which the void
+        // cancels.
+        CashLine& l = cashLines_[i];
+        Money open;
+        for (Item& it : items_)
+            if (it.bhno == lsid && !it.closed) {
+                open += it.amount;
+                it.closed = day_;
+                it.byVoid = true;
+            }
+        const Money back = l.worth - l.cover - open;
+        if (r.back != back || r.settled != open)
+            odd(QStringLiteral("void of %1 hands back %2 and cancels %3, the account says %4 and "
+                               "%5")
+                    .arg(lsid, r.back.toString(2), r.settled.toString(2), back.toString(2),
+                         open.toString(2)));
+        l.voided = day_;
+    }
     ++actions_;
 }
 
@@ -508,42 +823,59 @@ void Sequence::issueVouchers() {
     r.d_no = reducing ? QStringLiteral("YD2") : QStringLiteral("YD1");
     r.count = QString::number(reducing ? 1 : 1 + pick(4));
     r.today = day_;
+    Vouchers& held = vouchers_[r.memno];
+    // A member holds one row a code: a second issue of it is refused.
+    const bool holds = reducing ? held.hasReducing : held.hasOneTime;
     const billing::IssueVerdict v = billing::issueVouchers(db_, r);
     if (v == billing::IssueVerdict::Issued) {
-        if (!reducing)
-            issued_.insert(r.memno + QLatin1Char('|') + r.d_no, r.count.toInt());
+        if (holds)
+            odd(QStringLiteral("voucher %1 issued twice to %2").arg(r.d_no, r.memno));
+        if (reducing) {
+            held.hasReducing = true;
+            held.reducing = kReducingFace;
+        } else {
+            held.hasOneTime = true;
+            held.oneTime += r.count.toInt();
+        }
         ++actions_;
-    } else if (v != billing::IssueVerdict::Duplicate)
-        odd(QStringLiteral("issue refused: ") + billing::issueMessage(v));
+    } else if (v != billing::IssueVerdict::Duplicate || !holds) {
+        odd(QStringLiteral("issue of %1 to %2 refused: ").arg(r.d_no, r.memno) +
+            billing::issueMessage(v));
+    }
 }
 
 void Sequence::refund() {
-    const Card& c = cards_[size_t(pick(int(cards_.size())))];
-    const QVariantMap row = cardRow(c.cardid);
-    if (row.value("ynvolid").toString().trimmed() != kYes)
+    Card& c = cards_[size_t(pick(int(cards_.size())))];
+    if (c.refunded)
         return;
+    const QVariantMap row =
+        db_.select(QStringLiteral("SELECT * FROM tbl_cardgrant WHERE cardid = :c"),
+                   {{"c", c.cardid}})
+            .value(0);
     const cards::RefundResult r = cards::refundCard(
         db_, {cards::Verdict::Accepted, row}, QStringLiteral("账"), QStringLiteral("账"), day_);
     if (r.verdict != cards::RefundVerdict::Refunded)
-        return odd(QStringLiteral("refund refused"));
-    const Money paid = money(db_.scalar(
+        return odd(QStringLiteral("refund of %1 refused").arg(c.cardid));
+    // The drawer pays back the balance the account holds.
+    const Money written = money(db_.scalar(
         QStringLiteral("SELECT surmoney FROM tbl_backcard WHERE cardid = :c"), {{"c", c.cardid}}));
-    cash_ -= paid;
-    refunded_ += paid;
+    if (written != c.balance)
+        odd(QStringLiteral("refund of %1 pays %2, the card holds %3")
+                .arg(c.cardid, written.toString(2), c.balance.toString(2)));
+    c.refunded = true;
+    refunds_.insert(c.cardid, {c.cardid, c.seller, day_, c.line, c.balance});
     ++actions_;
 }
 
 void Sequence::deleteRefund() {
-    const QList<QVariantMap> rows =
-        db_.select(QStringLiteral("SELECT cardid, surmoney FROM tbl_backcard ORDER BY cardid"));
-    if (rows.isEmpty())
+    if (refunds_.isEmpty())
         return;
-    const QVariantMap& b = rows[pick(int(rows.size()))];
-    const QString cardid = b.value("cardid").toString().trimmed();
+    const QString cardid = refunds_.keys().value(pick(int(refunds_.size())));
     if (!cards::deleteRefund(db_, cardid))
         return odd(QStringLiteral("refund row of %1 gone").arg(cardid));
-    cash_ += money(b.value("surmoney")); // the refund undone: the balance stays on the card
-    refunded_ -= money(b.value("surmoney"));
+    // The refund undone as a mistaken entry: the balance stays on the card.
+    refunds_.remove(cardid);
+    cardOf(cardid)->refunded = false;
     if (cards::enableCard(db_, cardid) != cards::EnableVerdict::Enabled)
         odd(QStringLiteral("card %1 not enabled").arg(cardid));
     ++actions_;
@@ -551,14 +883,14 @@ void Sequence::deleteRefund() {
 
 void Sequence::transfer() {
     Card& c = cards_[size_t(pick(int(cards_.size())))];
-    const Money balance = money(cardRow(c.cardid).value("surmoney"));
     const int to = pick(kMembers);
+    const Money balance = chance(0.5) ? c.balance : tenths(pick(3000));
     cards::TransferRequest r;
     r.memcode = ledgerMemberNo(c.holder);
     r.cardid = c.cardid;
     r.newCardname = kKind;
-    r.pickedBalance = balance;
-    r.balanceText = (chance(0.5) ? balance : tenths(pick(3000))).toString(1);
+    r.pickedBalance = c.balance;
+    r.balanceText = balance.toString(1);
     r.typedHolder = ledgerMemberName(to);
     r.pickedHolder =
         cards::TransferHolder{ledgerMemberNo(to), ledgerMemberNo(to), ledgerMemberName(to)};
@@ -567,7 +899,100 @@ void Sequence::transfer() {
     if (cards::transferCard(db_, r) != cards::TransferVerdict::Transferred)
         return odd(QStringLiteral("transfer of %1 refused").arg(c.cardid));
     c.holder = to;
+    c.balance = balance;
     ++actions_;
+}
+
+// ---- what the books should say, from the account
+
+Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
+    Expected x;
+    RevenueRows rows;
+    using F = RevenueRows::Form;
+    auto cash = [&](int line, const Money& m) {
+        x.cash[line] += m;
+        x.cash[kAll] += m;
+    };
+    for (const CashLine& l : cashLines_) {
+        // The revenue report: the hair services block lists staff alone, the
+        // others staff and item; beauty services show one decimal.
+        const QString key = l.line == kHair && !l.goods ? l.staff : l.staff + '|' + l.item;
+        const QString block = QString::number(l.line) + (l.goods ? 'g' : 's');
+        const F sale = l.line == kBeauty && !l.goods ? F::OneDecimal : F::Whole;
+        if (within(l.day, d1, d2)) {
+            cash(l.line, l.worth - l.cover);
+            rows.add(l.line, block + QStringLiteral("sold"), sale, key, l.worth);
+            rows.addExact(l.line, -l.cover);
+        }
+        if (within(l.voided, d1, d2)) {
+            cash(l.line, l.cover - l.worth);
+            rows.add(l.line, block + QStringLiteral("back"), F::MinusWhole, key, l.worth);
+            rows.addExact(l.line, l.cover);
+        }
+    }
+    for (const CardLine& l : cardLines_) {
+        const QString key = l.staff + '|' + l.cardid;
+        const int block = 2 + l.line;
+        if (within(l.day, d1, d2)) {
+            rows.add(block, QStringLiteral("sold"), F::Cents, key, l.worth);
+            if (!l.voided) {
+                x.cardKept[l.line] += l.worth;
+                x.cardKept[kAll] += l.worth;
+            }
+        }
+        if (within(l.voided, d1, d2))
+            rows.add(block, QStringLiteral("back"), F::MinusCents, key, l.worth);
+    }
+    // On-account items, whatever their line, stand in the beauty block.
+    for (const Item& it : items_) {
+        if (within(it.raised, d1, d2)) {
+            cash(it.line, -it.amount);
+            rows.addExact(kBeauty, -it.amount);
+        }
+        if (within(it.closed, d1, d2)) {
+            cash(it.line, it.amount);
+            rows.addExact(kBeauty, it.amount);
+        }
+    }
+    // Deposits: the drawer takes them and hands a voided one back on its
+    // void's day; the revenue report lists a deposit on its day while it is
+    // not voided.
+    for (const Deposit& d : deposits_) {
+        if (within(d.day, d1, d2)) {
+            cash(d.line, d.amount);
+            if (!d.voided)
+                rows.add(kBeauty, QStringLiteral("deposit"), F::Whole,
+                         QStringLiteral("|") + d.proname, d.amount);
+        }
+        if (within(d.voided, d1, d2))
+            cash(d.line, -d.amount);
+    }
+    for (const CardSale& s : cardSales_)
+        if (within(s.day, d1, d2)) {
+            cash(s.line, s.sellmoney);
+            rows.add(s.line, QStringLiteral("card"), F::Whole, s.seller + '|' + s.cardid,
+                     s.sellmoney);
+        }
+    for (const Recharge& f : recharges_)
+        if (within(f.day, d1, d2)) {
+            cash(f.line, f.get);
+            rows.add(f.line, QStringLiteral("recharge"), F::Whole, f.cardid + '|' + f.staff, f.get);
+        }
+    // Refunds: the daily cash income takes every refund off each business
+    // line; the revenue report lists them all in the beauty block.
+    for (const Refund& b : refunds_)
+        if (within(b.day, d1, d2)) {
+            x.cash[kHair] -= b.paid;
+            x.cash[kBeauty] -= b.paid;
+            x.cash[kAll] -= b.paid;
+            rows.add(kBeauty, QStringLiteral("refund"), F::MinusWhole, b.cardid + '|' + b.seller,
+                     b.paid);
+        }
+    for (int l : {kHair, kBeauty}) {
+        x.income[l] = rows.total(l);
+        x.deducted[l] = rows.total(2 + l);
+    }
+    return x;
 }
 
 // ---- the checks
@@ -576,30 +1001,14 @@ Money sumOf(db::Db& db, const QString& sql, const db::Params& p) {
     return money(db.scalar(sql, p));
 }
 
-void checkCards(db::Db& db, const QMap<QString, Money>& openings, QStringList& broken) {
-    for (auto it = openings.cbegin(); it != openings.cend(); ++it) {
-        const db::Params p{{"c", it.key()}};
-        const Money expected =
-            it.value() +
-            sumOf(db,
-                  QStringLiteral(
-                      "SELECT ROUND(SUM(fillmoney), 4) FROM tbl_fillcard WHERE cardid = :c"),
-                  p) -
-            sumOf(db,
-                  QStringLiteral("SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS "
-                                 "NUMERIC), 4)), 4) FROM "
-                                 "tbl_salevoumx WHERE cardid = :c AND ynsub = '是' "
-                                 "AND ynsave = '是' AND ynback = '否'"),
-                  p) +
-            sumOf(db,
-                  QStringLiteral("SELECT ROUND(SUM(ROUND(newsurmoney - oldsurmoney, 4)), 4) "
-                                 "FROM tbl_cardtransfer WHERE cardid = :c"),
-                  p);
-        const Money held = money(
-            db.scalar(QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c"), p));
-        if (held != expected)
+void checkCards(db::Db& db, const std::vector<Card>& cards, QStringList& broken) {
+    for (const Card& c : cards) {
+        const Money held =
+            money(db.scalar(QStringLiteral("SELECT surmoney FROM tbl_cardgrant WHERE cardid = :c"),
+                            {{"c", c.cardid}}));
+        if (held != c.balance)
             broken << QStringLiteral("card %1 holds %2, its account says %3")
-                          .arg(it.key(), held.toString(2), expected.toString(2));
+                          .arg(c.cardid, held.toString(2), c.balance.toString(2));
     }
 }
 
@@ -635,107 +1044,76 @@ void checkLines(db::Db& db, const QSet<QString>& withdrawn, QStringList& broken)
                               .arg(lsid, QString::fromLatin1(t));
 }
 
-void checkVouchers(db::Db& db, const QMap<QString, int>& issued, QStringList& broken) {
-    for (const QVariantMap& v : db.select(
-             QStringLiteral("SELECT f.memno, f.d_no, f.d_kind, f.d_money, f.num, k.d_money AS face "
-                            "FROM tbl_daijinf f "
-                            "JOIN tbl_daijin k ON k.d_no = f.d_no ORDER BY f.memno, f.d_no"))) {
-        const db::Params p{{"m", v.value("memno")}, {"d", v.value("d_no")}};
-        const bool reducing = v.value("d_kind").toString().trimmed() == billing::kReducing;
-        if (reducing) {
-            const Money left =
-                money(v.value("face")) -
-                sumOf(db,
-                      QStringLiteral("SELECT ROUND(SUM(salemoney), 4) FROM tbl_daijinm "
-                                     "WHERE memno = :m AND d_no = :d"),
-                      p);
-            if (left != money(v.value("d_money")))
-                broken << QStringLiteral("voucher %1 of %2 holds %3, its log leaves %4")
-                              .arg(v.value("d_no").toString(), v.value("memno").toString(),
-                                   money(v.value("d_money")).toString(2), left.toString(2));
-        } else {
-            // What was issued less what the log drew is what is held.
-            const int drawn =
-                db.scalar(QStringLiteral("SELECT COALESCE(SUM(num), 0) FROM "
-                                         "tbl_daijinm WHERE memno = :m AND d_no = :d"),
-                          p)
-                    .toInt();
-            const QString key = v.value("memno").toString().trimmed() + QLatin1Char('|') +
-                                v.value("d_no").toString().trimmed();
-            if (issued.value(key) - drawn != v.value("num").toInt())
-                broken << QStringLiteral("voucher %1 holds %2, issued %3 less drawn %4")
-                              .arg(key)
-                              .arg(v.value("num").toInt())
-                              .arg(issued.value(key))
-                              .arg(drawn);
+void checkVouchers(db::Db& db, const QMap<QString, Vouchers>& held, QStringList& broken) {
+    for (const QVariantMap& v :
+         db.select(QStringLiteral("SELECT memno, d_no, d_kind, d_money, num FROM tbl_daijinf "
+                                  "ORDER BY memno, d_no"))) {
+        const QString memno = v.value("memno").toString().trimmed();
+        const Vouchers& h = held.value(memno);
+        if (v.value("d_kind").toString().trimmed() == billing::kReducing) {
+            if (money(v.value("d_money")) != h.reducing)
+                broken << QStringLiteral("voucher %1 of %2 holds %3, the account %4")
+                              .arg(v.value("d_no").toString(), memno,
+                                   money(v.value("d_money")).toString(2), h.reducing.toString(2));
+        } else if (v.value("num").toInt() != h.oneTime) {
+            broken << QStringLiteral("voucher %1 of %2 holds %3, the account %4")
+                          .arg(v.value("d_no").toString(), memno)
+                          .arg(v.value("num").toInt())
+                          .arg(h.oneTime);
         }
     }
 }
 
-void checkBills(db::Db& db, QStringList& broken) {
-    for (const QVariantMap& b : db.select(QStringLiteral(
-             "SELECT v.saleid, v.ssje FROM tbl_salevou v WHERE NOT EXISTS (SELECT 1 FROM "
-             "tbl_salevoumx m WHERE m.saleid = v.saleid AND m.prokind = '售卡') ORDER BY "
-             "v.saleid"))) {
-        const db::Params p{{"s", b.value("saleid")}, {"sx", kBill}};
-        const Money expected =
-            sumOf(db,
-                  QStringLiteral("SELECT ROUND(SUM(ROUND(CAST(salemoney * salenum * kwdiscount AS "
-                                 "NUMERIC), 4)), 4) FROM "
-                                 "tbl_salevoumx WHERE saleid = :s AND ynsave = '是'"),
-                  {{"s", b.value("saleid")}}) -
-            sumOf(db,
-                  QStringLiteral("SELECT ROUND(SUM(g.qkmoney), 4) FROM tbl_gzqk g JOIN "
-                                 "tbl_salevoumx m ON m.lsid = g.bhno WHERE m.saleid = :s "
-                                 "AND g.flag = '1' AND g.sx = :sx"),
-                  p) -
-            sumOf(db,
-                  QStringLiteral(
-                      "SELECT ROUND(SUM(salemoney), 4) FROM tbl_daijinm WHERE saleid = :s"),
-                  {{"s", b.value("saleid")}});
-        if (money(b.value("ssje")) != expected)
-            broken << QStringLiteral("bill %1: ssje %2, its lines say %3")
-                          .arg(b.value("saleid").toString(), money(b.value("ssje")).toString(2),
-                               expected.toString(2));
+void checkBills(db::Db& db, const QMap<QString, Money>& received, QStringList& broken) {
+    for (auto it = received.cbegin(); it != received.cend(); ++it) {
+        const Money ssje = money(db.scalar(
+            QStringLiteral("SELECT ssje FROM tbl_salevou WHERE saleid = :s"), {{"s", it.key()}}));
+        if (ssje != it.value())
+            broken << QStringLiteral("bill %1: ssje %2, it took %3")
+                          .arg(it.key(), ssje.toString(2), it.value().toString(2));
     }
 }
 
-// The reports over the whole sequence against its own account: the daily
-// cash income and the gross profit against the till (the gross profit pays
-// back no card refunds), the revenue report's card deductions against what
-// the cards paid and its on-account lines against the items' fates.
-void checkReports(db::Db& db, const Sequence& s, QStringList& broken) {
+// The books of one range against the account: the daily cash income of
+// each business line, the gross profit, and the revenue report, whose 美发
+// and 美容 sums stand beside the drawer as README.md says (deposits while not
+// voided, the on-account items and the refunds in the beauty block, each row
+// rounded as its block shows it).
+void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
+                QStringList& broken) {
     namespace reports = frontdesk::reports;
-    reports::CashIncome c;
-    reports::computeCashIncome(db, kFirstDay, s.lastDay(), reports::BusinessLine::All, QString(),
-                               c);
-    if (Money::fromString(c.ssje) != s.cash())
-        broken << QStringLiteral("现金实收总额 %1, the till took %2")
-                      .arg(c.ssje, s.cash().toString(1));
-    if (Money::fromString(c.fakxj) != s.cardTaken())
-        broken << QStringLiteral("会员卡减额 %1, the cards paid %2")
-                      .arg(c.fakxj, s.cardTaken().toString(1));
+    const QString range =
+        d1 == d2 ? d1.toString(Qt::ISODate)
+                 : d1.toString(Qt::ISODate) + QStringLiteral(" to ") + d2.toString(Qt::ISODate);
+    auto say = [&](const QString& what, const Money& report, const Money& account) {
+        if (report != account)
+            broken << QStringLiteral("%1: %2 %3, the account says %4")
+                          .arg(range, what, report.toString(2), account.toString(2));
+    };
+    const Expected x = s.expected(d1, d2);
+    const reports::BusinessLine lines[] = {
+        reports::BusinessLine::Hair, reports::BusinessLine::Beauty, reports::BusinessLine::All};
+    for (int l : {kHair, kBeauty, kAll}) {
+        reports::CashIncome c;
+        reports::computeCashIncome(db, d1, d2, lines[l], QString(), c);
+        say(QStringLiteral("每日现金收入 (%1) 现金实收总额").arg(kLineNames[l]),
+            Money::fromString(c.ssje), x.cash[l]);
+        say(QStringLiteral("每日现金收入 (%1) 会员卡减额").arg(kLineNames[l]),
+            Money::fromString(c.fakxj), x.cardKept[l]);
+    }
     reports::GrossProfit g;
-    reports::computeGrossProfit(db, kFirstDay, s.lastDay(), g);
-    if (Money::fromString(g.cash) != s.cash())
-        broken << QStringLiteral("毛利统计's 现金收入合计 %1, the till took %2")
-                      .arg(g.cash, s.cash().toString(2));
+    reports::computeGrossProfit(db, d1, d2, g);
+    say(QStringLiteral("毛利统计 现金收入合计"), Money::fromString(g.cash), x.cash[kAll]);
     reports::RevenueGrid grid;
-    reports::computeRevenue(db, kFirstDay, s.lastDay(), grid);
-    const QStringList& totals = grid.rows.last();
-    const Money deducted =
-        Money::fromString(totals.value(19)) + Money::fromString(totals.value(22));
-    if (deducted != s.cardTaken())
-        broken << QStringLiteral("营业收入日报表's 卡中减额合计 %1, the cards paid %2")
-                      .arg(deducted.toString(2), s.cardTaken().toString(2));
-    Money listed;
-    for (const QStringList& row : grid.rows)
-        if (row.value(8).endsWith(QStringLiteral("[挂帐]")) ||
-            row.value(8).endsWith(QStringLiteral("[消帐]")))
-            listed += Money::fromString(row.value(10));
-    if (listed != s.listedItems())
-        broken << QStringLiteral("营业收入日报表's on-account lines come to %1, the items to %2")
-                      .arg(listed.toString(2), s.listedItems().toString(2));
+    reports::computeRevenue(db, d1, d2, grid);
+    const QStringList& t = grid.rows.last();
+    auto cell = [&](int c) { return Money::fromString(t.value(c)); };
+    say(QStringLiteral("营业收入日报表 美发收入合计"), cell(1) + cell(4) + cell(7),
+        x.income[kHair]);
+    say(QStringLiteral("营业收入日报表 美容收入合计"), cell(10) + cell(13) + cell(16),
+        x.income[kBeauty]);
+    say(QStringLiteral("营业收入日报表 美 发 卡"), cell(19), x.deducted[kHair]);
+    say(QStringLiteral("营业收入日报表 美 容 卡"), cell(22), x.deducted[kBeauty]);
 }
 
 } // namespace
@@ -755,11 +1133,15 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
     r.actions = s.actions();
     r.broken = s.broken();
     try {
-        checkCards(db, s.openings(), r.broken);
+        checkCards(db, s.cards(), r.broken);
         checkLines(db, s.withdrawn(), r.broken);
-        checkVouchers(db, s.issued(), r.broken);
-        checkBills(db, r.broken);
-        checkReports(db, s, r.broken);
+        checkVouchers(db, s.vouchers(), r.broken);
+        checkBills(db, s.received(), r.broken);
+        for (QDate d = kFirstDay; d <= s.lastDay(); d = d.addDays(1)) {
+            checkRange(db, s, d, d, r.broken);
+            ++r.days;
+        }
+        checkRange(db, s, kFirstDay, s.lastDay(), r.broken);
     } catch (const db::DbError& e) {
         r.broken << QStringLiteral("the check failed: ") + e.message();
     }

@@ -14,23 +14,32 @@ struct Run {
     std::uint32_t seed = 0;
     int steps = 0;
     long long actions = 0; // actions that wrote something
+    int days = 0;          // the days the sequence ran over, each checked on its own
     QStringList broken;    // every broken figure (empty: the books agree)
 };
 
 // Runs `steps` random actions of one till on db, a database with the schema
 // and the seed rows: card sales (some with an on-account part), recharges and
-// their deletes, bills of card and cash lines with on-account items and
-// voucher uses, withdrawn lines, settlements, deposits and their voids, the
-// voids of lines by card and in cash, refunds and their deletes with the card
-// enabled again, and transfers with and without a new balance; the days move
-// on now and then. Some lines carry a factor below 1. Amounts are whole
-// tenths, so every figure is exact. Then checks: each card's balance; the
-// lines' items and cover; no item of a withdrawn line, none of a voided line
-// open; each voucher held; each ordinary bill's ssje; and over the whole
-// sequence the daily cash income's 现金实收总额 and 会员卡减额, the gross
-// profit's 现金收入合计 (the till's cash before card refunds), and the revenue
-// report's 卡中减额合计 and on-account lines, against the sequence's own
-// account.
+// their deletes, bills of service and goods lines paid by card or in cash, of
+// either business line, with on-account items and voucher uses, withdrawn
+// lines, settlements, deposits and their voids, the voids of lines by card
+// and in cash, refunds and their deletes with the card enabled again, and
+// transfers with and without a new balance; the days move on now and then,
+// so items are settled and lines voided days after their bill. Some lines
+// carry a factor below 1. Amounts are whole tenths, so every figure is exact.
+//
+// The sequence keeps its own account of every amount it chose: what the
+// drawer took and handed back on each day and for each business line, what
+// the cards paid, what each card and member's vouchers hold. A rule's answer
+// (a void's hand-back, a voucher's cover, a refund's amount) is checked
+// against that account, never taken into it.
+//
+// Then checks: each card's balance and each member's vouchers; the lines'
+// items and cover; each ordinary bill's ssje; and, for every day of the
+// sequence and for the whole range, the daily cash income's 现金实收总额 and
+// 会员卡减额 for 美容, 美发 and 全部, the gross profit's 现金收入合计, and the
+// revenue report's 美发收入合计, 美容收入合计 (by the relation README.md states)
+// and its two card blocks.
 Run run(db::Db& db, std::uint32_t seed, int steps);
 
 // "seed S, steps N: ..." for each broken figure.

@@ -33,10 +33,11 @@ int main(int argc, char** argv) {
         r.steps = steps;
         r.broken << QStringLiteral("no database: ") + e.message();
     }
-    loadbench::say(QStringLiteral("seed %1, steps %2: %3 actions, %4 broken")
+    loadbench::say(QStringLiteral("seed %1, steps %2: %3 actions over %4 days, %5 broken")
                        .arg(seed)
                        .arg(steps)
                        .arg(r.actions)
+                       .arg(r.days)
                        .arg(r.broken.size()));
     for (const QString& b : ledger::report(r))
         loadbench::say(b);

@@ -418,6 +418,31 @@ QStringList rehomeOldParts(db::Db& db) {
     return notes;
 }
 
+// Open items on lines an older program voided: its void left them open, so
+// the salon decides whether the client still owes them (and settles them in
+// 挂帐管理 when paid). One line each, after a heading.
+QStringList openItemsOnVoidedLines(db::Db& db) {
+    const QList<QVariantMap> rows = db.select(QStringLiteral(
+        "SELECT g.bhno, g.memname, g.qkmoney, g.fsrq, m.saleid, m.backdate FROM tbl_gzqk g "
+        "JOIN tbl_salevoumx m ON m.lsid = g.bhno WHERE g.flag = '1' AND g.sx = '开单' "
+        "AND COALESCE(g.hkrq, '') = '' AND m.ynback = '是' ORDER BY g.fsrq, g.id"));
+    if (rows.isEmpty())
+        return {};
+    QStringList notes{QStringLiteral("Older bills: %1 on-account item(s) are still open on lines "
+                                     "an older program voided; settle each in 挂帐管理 if the "
+                                     "client paid it:")
+                          .arg(rows.size())};
+    for (const QVariantMap& r : rows)
+        notes << QStringLiteral("  item %1 of %2, %3, raised %4 on bill %5, line voided %6")
+                     .arg(r.value("bhno").toString().trimmed(),
+                          r.value("memname").toString().trimmed(),
+                          Money::fromVariant(r.value("qkmoney")).toString(2),
+                          r.value("fsrq").toString().trimmed(),
+                          r.value("saleid").toString().trimmed(),
+                          r.value("backdate").toString().trimmed().left(10));
+    return notes;
+}
+
 // ---- end of voucher uses and on-account items tied to their cash line
 
 // ---- fitness card kinds as card kinds
@@ -568,8 +593,10 @@ QStringList upgradeSchema(db::Db& db) {
         stock::rebuild(db);
         if (voidMarks)
             markVoidClosings(db);
-        if (useLines || voidMarks)
+        if (useLines || voidMarks) {
             notes << rehomeOldParts(db);
+            notes << openItemsOnVoidedLines(db);
+        }
         mirrorFitnessCardKinds(db);
         fillPresaleRecordLinks(db);
     });

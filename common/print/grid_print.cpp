@@ -220,13 +220,45 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
 }
 
 namespace {
-// A field's text within its width: a name cut at it, a figure never cut
-// (drawn smaller when it is wider).
-void clippedText(Canvas& c, double x, double y, const QString& s, double width) {
-    if (isFigure(s))
-        c.figure(x, y, s, std::max(1.0, width - 3));
-    else
-        c.textCut(x, y, s, std::max(1.0, width - 3));
+// The end of s made of the report's markers (none: empty), one or more of
+// them, of a name longer than its markers.
+QString markerEnd(const QString& s, const QStringList& markers) {
+    qsizetype end = s.size();
+    for (bool found = true; found;) {
+        found = false;
+        for (const QString& m : markers)
+            if (!m.isEmpty() && end > m.size() && QStringView(s).left(end).endsWith(m)) {
+                end -= m.size();
+                found = true;
+                break;
+            }
+    }
+    return s.mid(end);
+}
+
+// A field's text within its width: a figure never cut (drawn smaller when
+// it is wider); a name cut at it, keeping the markers it ends with whole
+// after "…" (the marker alone, drawn smaller, when even it does not fit).
+void clippedText(Canvas& c, double x, double y, const QString& s, double width,
+                 const QStringList& markers) {
+    const double room = std::max(1.0, width - 3);
+    if (isFigure(s)) {
+        c.figure(x, y, s, room);
+        return;
+    }
+    const QString marker = markerEnd(s, markers);
+    if (marker.isEmpty() || c.textWidth(s) <= room) {
+        c.textCut(x, y, s, room);
+        return;
+    }
+    const QString tail = QStringLiteral("…") + marker;
+    const double headRoom = room - c.textWidth(tail);
+    const QString head = s.left(s.size() - marker.size());
+    if (headRoom <= 0) {
+        c.figure(x, y, marker, room);
+        return;
+    }
+    c.text(x, y, cutToWidth(head, c.painter().font(), c.painter().device(), headRoom) + tail);
 }
 
 // The room of each column: its width, or up to the next column to its right
@@ -284,15 +316,15 @@ void drawBanded(QPaintDevice& dev, const BandedReport& r) {
         }
         for (int k = 0; k < r.columns.size(); ++k)
             clippedText(c, m.left + r.columns[k].captionX, m.captionY, r.columns[k].caption,
-                        captionRooms[k]);
+                        captionRooms[k], {});
         c.line(m.left, m.detailTop - 4, m.left + r.bandWidth, m.detailTop - 4);
         c.setFont(r.family, r.detailPoints);
         double y = m.detailTop;
         const int first = row;
         for (int i = 0; i < perPage && row < r.rows.size(); ++i, ++row) {
             for (int k = 0; k < r.columns.size(); ++k)
-                clippedText(c, m.left + r.columns[k].fieldX, y, r.rows[row].value(k),
-                            fieldRooms[k]);
+                clippedText(c, m.left + r.columns[k].fieldX, y, r.rows[row].value(k), fieldRooms[k],
+                            r.markers);
             y += m.detailH;
         }
         if (r.verticalRules) {

@@ -119,6 +119,9 @@ struct BandedReport {
     QList<BandGroup> groups;
     bool verticalRules = false;
     QString footerLeft;
+    // Endings that say what a field's line is ("[定金]", "充值"): a field cut
+    // to its column keeps its endings whole after "…", one or more of them.
+    QStringList markers;
 };
 
 // Rows of detail that fit on one page.

@@ -46,3 +46,7 @@ CREATE INDEX IF NOT EXISTS ix_sportrun_jctime ON tbl_sportrun (jctime);
 
 -- Returned lines are looked up by their return date.
 CREATE INDEX IF NOT EXISTS ix_salevoumx_backdate ON tbl_salevoumx (backdate);
+
+-- The sale line of a card, found by the card's number: the reports put a
+-- recharge under the business line the card was sold on.
+CREATE INDEX IF NOT EXISTS ix_salevoumx_cardsale ON tbl_salevoumx (proid, saleid) WHERE prokind = '售卡';

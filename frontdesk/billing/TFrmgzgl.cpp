@@ -33,7 +33,7 @@ QList<db::Field> columns(const char* dateColumn, const char* dateLabel) {
             {"qkmoney", QStringLiteral("发生金额")},
             {"proname", QStringLiteral("项目名称")},
             {"bz", QStringLiteral("备注")},
-            {"sx", QStringLiteral("属性")}};
+            {"sxshown", QStringLiteral("属性")}};
 }
 } // namespace
 
@@ -176,6 +176,10 @@ void TFrmgzgl::SpeedButton4Click() {
 void TFrmgzgl::SpeedButton3Click() {
     if (!closed_->isOpen() || closed_->isEmpty() || closed_->atEnd())
         return;
+    if (billing::closedByVoid(closed_->value("closedby"))) {
+        ui::Messages::error(frontdesk::infoSystemTitle(), billing::noSettleTicketMessage(), this);
+        return;
+    }
     frontdesk::SettleTicket t;
     t.hkrq = closed_->text("hkrq");
     t.memname = closed_->text("memname");

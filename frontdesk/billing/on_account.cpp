@@ -2,6 +2,7 @@
 // voiding.
 #include "frontdesk/billing/on_account.h"
 
+#include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "db/numbering.h"
@@ -29,8 +30,18 @@ QString typeFilter(const QString& type, db::Params& p) {
     return {};
 }
 
-const char* kColumns = "SELECT id, fsrq, hkrq, bhno, memname, qkmoney, proname, bz, sx, flag, "
-                       "ynvoid FROM tbl_gzqk WHERE fsrq >= :f AND fsrq <= :t";
+// The lists show 属性 as "退单" for an item the void of its line closed: it
+// keeps the 消帐 state the cash figures need, yet was cancelled, not paid.
+const char* kColumns =
+    "SELECT id, fsrq, hkrq, bhno, memname, qkmoney, proname, bz, sx, flag, ynvoid, closedby, "
+    "CASE WHEN COALESCE(closedby, '') = :void THEN :void ELSE sx END AS sxshown "
+    "FROM tbl_gzqk WHERE fsrq >= :f AND fsrq <= :t";
+
+db::Params listParams(const QDate& from, const QDate& to) {
+    return {{"f", from.toString("yyyy-MM-dd")},
+            {"t", to.toString("yyyy-MM-dd")},
+            {"void", kClosedByVoid}};
+}
 
 CloseVerdict closeEntry(db::Db& db, qint64 id, const QDate& today, const QString& sx,
                         const QString& state) {
@@ -117,7 +128,7 @@ void writeEntry(db::Db& db, const Entry& e) {
 }
 
 void loadOpenEntries(db::DataSet* ds, const QDate& from, const QDate& to, const QString& type) {
-    db::Params p{{"f", from.toString("yyyy-MM-dd")}, {"t", to.toString("yyyy-MM-dd")}};
+    db::Params p = listParams(from, to);
     const QString sql = QString::fromLatin1(kColumns) +
                         QStringLiteral(" AND COALESCE(hkrq, '') = ''") + typeFilter(type, p) +
                         QStringLiteral(" ORDER BY fsrq, id");
@@ -126,7 +137,7 @@ void loadOpenEntries(db::DataSet* ds, const QDate& from, const QDate& to, const 
 
 void loadClosedEntries(db::DataSet* ds, const QDate& from, const QDate& to, const QString& type,
                        int choice) {
-    db::Params p{{"f", from.toString("yyyy-MM-dd")}, {"t", to.toString("yyyy-MM-dd")}};
+    db::Params p = listParams(from, to);
     QString sql = QString::fromLatin1(kColumns) + QStringLiteral(" AND COALESCE(hkrq, '') <> ''");
     if (choice == 1 || choice == 2) {
         sql += QStringLiteral(" AND ynvoid = :v");
@@ -152,6 +163,14 @@ QString closeMessage(CloseVerdict v, bool settle) {
     default:
         return {};
     }
+}
+
+bool closedByVoid(const QVariant& closedby) {
+    return closedby.toString().trimmed() == kClosedByVoid;
+}
+
+QString noSettleTicketMessage() {
+    return QStringLiteral("此挂帐已随退单取消,无销帐票据!");
 }
 
 } // namespace billing

@@ -56,7 +56,8 @@ void writeEntry(db::Db& db, const Entry& e);
 // "定金" flag "0", anything else all.
 void loadOpenEntries(db::DataSet* ds, const QDate& from, const QDate& to, const QString& type);
 // Closed entries raised from ... to; choice 0 all, 1 voided ("作废"),
-// 2 settled ("消帐").
+// 2 settled ("消帐"). Both lists carry sxshown, the 属性 they show: "退单"
+// for an item closed by the void of its line (closedby), sx otherwise.
 void loadClosedEntries(db::DataSet* ds, const QDate& from, const QDate& to, const QString& type,
                        int choice);
 
@@ -67,5 +68,11 @@ CloseVerdict settleEntry(db::Db& db, qint64 id, const QDate& today);
 CloseVerdict voidDeposit(db::Db& db, qint64 id, const QDate& today);
 // "请选择挂帐项目" / "请选择定金项目" / the row-gone text.
 QString closeMessage(CloseVerdict v, bool settle);
+
+// An item closed by the void of its line has no settle ticket: it was
+// cancelled, not paid.
+bool closedByVoid(const QVariant& closedby);
+// "此挂帐已随退单取消,无销帐票据!"
+QString noSettleTicketMessage();
 
 } // namespace billing

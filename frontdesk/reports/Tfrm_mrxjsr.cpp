@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "common/print/canvas.h"
 #include "common/print/printer_ui.h"
@@ -92,6 +93,18 @@ Tfrm_mrxjsr::Tfrm_mrxjsr(frontdesk::Session& session, QWidget* parent)
                               {"fillmoney", "充值金额"},
                               {"filldate", "充值日期"},
                               {"opername", "收银员"}}));
+    // Money in the detail lists reads with two decimals on either engine
+    // (the database's own text of 80 is "80" or "80.0000").
+    const std::pair<QTableView*, QStringList> moneyColumns[] = {
+        {DBGrid1, {QStringLiteral("发生金额")}},
+        {dbgrid2, {QStringLiteral("surmoney")}},
+        {dbgrid3, {QStringLiteral("getmoney"), QStringLiteral("fillmoney")}}};
+    for (const auto& [g, columns] : moneyColumns)
+        if (auto* m = qobject_cast<db::DataSetModel*>(g->model()))
+            for (const QString& c : columns)
+                m->setDisplay(c, [](const QVariant& v) {
+                    return v.isNull() ? QString() : Money::fromVariant(v).toString(2);
+                });
     for (QTableView* g : {DBGrid1, dbgrid2, dbgrid3}) {
         g->hide();
         connect(g, &QTableView::doubleClicked, g, &QWidget::hide);

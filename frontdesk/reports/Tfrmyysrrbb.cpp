@@ -40,9 +40,9 @@ void setProgramHintTiming() {
 
 // The headings over the grid: the four incomes in the first row, the eight
 // blocks of columns in the second, each as wide as the columns it heads so
-// that it reads in full over them. An income of one block (the two card
-// blocks) heads it over both rows.
-QWidget* headingRows(QWidget* parent, const QTableWidget* grid) {
+// that it reads in full over them (fitSheet sets the widths). An income of
+// one block (the two card blocks) heads it over both rows.
+QWidget* headingRows(QWidget* parent, const QTableWidget* grid, QList<Tfrmyysrrbb::Heading>& out) {
     const struct {
         const char* text;
         int first, last;
@@ -59,11 +59,10 @@ QWidget* headingRows(QWidget* parent, const QTableWidget* grid) {
     g->setSpacing(0);
     row->addLayout(g);
     row->addStretch(1); // the headings keep to their columns' widths
-    auto label = [w](const QString& text, int width) {
+    auto label = [w, &out](const QString& text, int first, int last) {
         auto* l = new QLabel(text, w);
         l->setAlignment(Qt::AlignCenter);
-        if (width > 0)
-            l->setFixedWidth(width);
+        out.append({l, first, last});
         return l;
     };
     int at = 0; // the layout column of the next block
@@ -71,20 +70,40 @@ QWidget* headingRows(QWidget* parent, const QTableWidget* grid) {
         const int from = at;
         for (int c = income.first; c <= income.last;) {
             const QByteArray block = revenueColumns()[c].block;
-            int width = 0, end = c;
-            for (; end <= income.last && block == revenueColumns()[end].block; ++end)
-                width += grid->columnWidth(end);
+            int end = c;
+            while (end <= income.last && block == revenueColumns()[end].block)
+                ++end;
             if (c == income.first && end > income.last)
-                g->addWidget(label(QString::fromUtf8(income.text), width), 0, at, 2, 1);
+                g->addWidget(label(QString::fromUtf8(income.text), c, end - 1), 0, at, 2, 1);
             else
-                g->addWidget(label(QString::fromUtf8(block), width), 1, at);
+                g->addWidget(label(QString::fromUtf8(block), c, end - 1), 1, at);
             ++at;
             c = end;
         }
-        if (at - from > 1)
-            g->addWidget(label(QString::fromUtf8(income.text), 0), 0, from, 1, at - from);
+        if (at - from > 1) {
+            // Spans its blocks: as wide as they are together, from their labels.
+            auto* l = new QLabel(QString::fromUtf8(income.text), w);
+            l->setAlignment(Qt::AlignCenter);
+            g->addWidget(l, 0, from, 1, at - from);
+        }
     }
     return w;
+}
+
+// The width an amount column needs for its figures: the widest of the
+// longest texts it holds (figures differ little in width but by length).
+int figureWidth(const QTableWidget* grid, int column) {
+    const QFontMetrics fm(grid->font());
+    qsizetype longest = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (const QTableWidgetItem* it = grid->item(r, column))
+            longest = std::max(longest, it->text().size());
+    int width = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (const QTableWidgetItem* it = grid->item(r, column);
+            it && it->text().size() + 1 >= longest)
+            width = std::max(width, fm.horizontalAdvance(it->text()));
+    return width;
 }
 
 } // namespace
@@ -122,19 +141,10 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     for (int c = 0; c < kRevenueColumns; ++c)
         labels << QString::fromUtf8(revenueColumns()[c].caption);
     stringgrid1->setHorizontalHeaderLabels(labels);
-    QHeaderView* header = stringgrid1->horizontalHeader();
     stringgrid1->ensurePolished();
-    for (int c = 0; c < kRevenueColumns; ++c)
-        stringgrid1->setColumnWidth(c, qMax(revenueColumns()[c].width, header->sectionSizeHint(c)));
-    // The grid is as wide as its columns; the sheet around it scrolls
-    // sideways, so the headings above stay over their columns.
-    int wide = 2 * stringgrid1->frameWidth() +
-               stringgrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, stringgrid1);
-    for (int c = 0; c < kRevenueColumns; ++c)
-        wide += stringgrid1->columnWidth(c);
-    stringgrid1->setMinimumWidth(wide);
     stringgrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QWidget* heads = headingRows(this, stringgrid1);
+    QWidget* heads = headingRows(this, stringgrid1, headings_);
+    fitSheet();
 
     Label25 = new QLabel(this);
     Label25->setObjectName("Label25");
@@ -187,10 +197,39 @@ void Tfrmyysrrbb::FormShow() {
 void Tfrmyysrrbb::showGrid() {
     stringgrid1->clearContents();
     stringgrid1->setRowCount(std::max<int>(1, int(grid_.rows.size())));
+    // An empty cell needs no item: a year's grid is mostly empty cells.
     for (int r = 0; r < grid_.rows.size(); ++r)
         for (int c = 0; c < kRevenueColumns; ++c)
-            stringgrid1->setItem(r, c, new QTableWidgetItem(grid_.rows[r][c]));
+            if (!grid_.rows[r][c].isEmpty())
+                stringgrid1->setItem(r, c, new QTableWidgetItem(grid_.rows[r][c]));
     Label25->setText(grid_.totalsLine);
+    fitSheet();
+}
+
+void Tfrmyysrrbb::fitSheet() {
+    // Each column as wide as the window's design and its caption; an amount
+    // column as wide as its widest figure, so that no amount is cut.
+    const QHeaderView* header = stringgrid1->horizontalHeader();
+    constexpr int kCellMargin = 10;
+    for (int c = 0; c < kRevenueColumns; ++c) {
+        int w = qMax(revenueColumns()[c].width, header->sectionSizeHint(c));
+        if (std::count(std::begin(kRevenueAmountColumns), std::end(kRevenueAmountColumns), c))
+            w = qMax(w, figureWidth(stringgrid1, c) + kCellMargin);
+        stringgrid1->setColumnWidth(c, w);
+    }
+    // The grid is as wide as its columns; the sheet around it scrolls
+    // sideways, so the headings above stay over their columns.
+    int wide = 2 * stringgrid1->frameWidth() +
+               stringgrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, stringgrid1);
+    for (int c = 0; c < kRevenueColumns; ++c)
+        wide += stringgrid1->columnWidth(c);
+    stringgrid1->setMinimumWidth(wide);
+    for (const Heading& h : headings_) {
+        int w = 0;
+        for (int c = h.first; c <= h.last; ++c)
+            w += stringgrid1->columnWidth(c);
+        h.label->setFixedWidth(w);
+    }
 }
 
 void Tfrmyysrrbb::SpeedButton2Click() {
@@ -220,6 +259,10 @@ print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const 
     r.footerPoints = 9;
     r.verticalRules = true;
     r.footerLeft = Label25->text();
+    // What a line is stays readable when its name is cut: a recharge, a
+    // deposit, an on-account item, a return, a voucher's cover.
+    r.markers = {QStringLiteral("充值"),   QStringLiteral("[定金]"), QStringLiteral("[挂帐]"),
+                 QStringLiteral("[消帐]"), QStringLiteral("[退]"),   QStringLiteral("[代金券]")};
     // The amount columns are as wide as their widest figure (money is never
     // cut); the other columns share what is left as the grid shares it.
     QFont detail = print::cjkFont(r.family, r.detailPoints);

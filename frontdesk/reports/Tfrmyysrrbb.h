@@ -2,6 +2,7 @@
 // its landscape printout.
 #pragma once
 #include <QDialog>
+#include <QList>
 
 #include "frontdesk/app/session.h"
 #include "frontdesk/reports/revenue_report.h"
@@ -32,6 +33,11 @@ public:
     const frontdesk::reports::RevenueGrid& result() const { return grid_; }
     // The printout of the given print lines.
     print::BandedReport printout(const QList<QStringList>& rows) const;
+    // A heading over the grid and the columns it heads.
+    struct Heading {
+        QLabel* label;
+        int first, last;
+    };
 
 public Q_SLOTS:
     void FormShow();
@@ -45,5 +51,8 @@ protected:
 
 private:
     void showGrid();
+    // The columns as wide as their contents need, the headings over them.
+    void fitSheet();
     frontdesk::reports::RevenueGrid grid_;
+    QList<Heading> headings_;
 };

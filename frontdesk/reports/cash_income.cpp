@@ -213,10 +213,12 @@ Money voidedLineCover(db::Db& db, const QString& billFilter, const db::Params& p
 }
 
 QString cashDetailSql(CashDetail d) {
+    // An item the void of its line closed keeps the 消帐 state the figures
+    // need, and shows "退单" as what it is: cancelled, not paid.
     const QString accounts = QStringLiteral(
         "SELECT bhno AS \"编号\", memname AS \"顾客编号\", qkmoney AS \"发生金额\", "
-        "proname AS \"项目名称\", sx AS \"属性\", ynvoid AS \"是否有效\", bz AS \"备注\" "
-        "FROM tbl_gzqk WHERE ");
+        "proname AS \"项目名称\", sx AS \"属性\", CASE WHEN COALESCE(closedby, '') = '退单' "
+        "THEN '退单' ELSE ynvoid END AS \"是否有效\", bz AS \"备注\" FROM tbl_gzqk WHERE ");
     switch (d) {
     case CashDetail::OnAccount:
         return accounts +

@@ -38,19 +38,27 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
         "AND ynsub = '否'",
         p);
     cash += voidedLineCover(db, QString(), p);
+    // A voucher use an upgrade found no cash line for took the place of no
+    // cash (it stood on card-paid lines), yet its bill's received total is
+    // net of it: it comes back.
+    cash += turnoverSum(db,
+                        "SELECT ROUND(SUM(d.salemoney), 4) FROM tbl_daijinm d JOIN tbl_salevou v "
+                        "ON v.saleid = d.saleid WHERE v.saledate >= :d1 AND v.saledate <= :d2 "
+                        "AND COALESCE(d.lsid, '') = ''",
+                        p);
     cash +=
         turnoverSum(db,
                     "SELECT ROUND(SUM(getmoney), 4) FROM tbl_fillcard WHERE filldate >= :d1 AND "
                     "filldate <= :d2",
                     p);
-    // An ordinary bill's ssje is already net of its on-account items (those
-    // of its lines, and those an upgrade left with the bill itself): only the
-    // others (a card sale's) come off here.
+    // An ordinary bill's ssje is already net of its on-account items: those
+    // of its lines, those an upgrade left with the bill itself, and an older
+    // program's further items under a "GZ" number that name no bill. Only a
+    // card sale's, numbered by its card, come off here.
     cash -= turnoverSum(db,
                         "SELECT ROUND(SUM(g.qkmoney), 4) FROM tbl_gzqk g WHERE g.flag = '1' "
-                        "AND g.fsrq >= :d1 AND g.fsrq <= :d2 AND NOT EXISTS (SELECT 1 FROM "
-                        "tbl_salevoumx m WHERE m.lsid = g.bhno AND m.prokind <> '售卡') "
-                        "AND NOT EXISTS (SELECT 1 FROM tbl_salevou v WHERE v.saleid = g.bhno)",
+                        "AND g.fsrq >= :d1 AND g.fsrq <= :d2 AND EXISTS (SELECT 1 FROM "
+                        "tbl_salevoumx m WHERE m.proid = g.bhno AND m.prokind = '售卡')",
                         p);
     cash +=
         turnoverSum(db,

@@ -2,8 +2,13 @@
 // lines.
 #include "frontdesk/reports/revenue_report.h"
 
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "common/base/flag_words.h"
 #include "common/base/money_round.h"
@@ -43,17 +48,26 @@ enum Block {
 };
 constexpr int kBlockColumn[] = {0, 2, 5, 8, 11, 14, 17, 20};
 
-// A line's worth, summed as the schema's money rule says (each product
-// rounded to four places, then the sum).
-const char* const kLineSum =
-    "ROUND(SUM(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 4)";
+// A line's worth as the schema's money rule says, the product rounded to
+// four places, here in ten-thousandths (a group's amount is the sum of its
+// lines'): rounded to a whole number, which SQLite does without printing it.
+const char* const kRevenueLineUnits =
+    "CAST(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC) * 10000) AS BIGINT)";
 
 QString fromUtf8(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// A line of a block: the name, the staff and the amount as shown, with the
+// value the totals add up.
 struct Line {
     QString name, staff, amount;
+    Money value;
+};
+// An amount as a block shows it.
+struct Shown {
+    QString text;
+    Money value;
 };
 
 // How a query raises the row count before its lines are written.
@@ -71,42 +85,28 @@ public:
             rowCount_ += n;
         ensureRows(std::max(rowCount_, counter_[b] + n));
         const int c0 = kBlockColumn[b];
+        const int amountColumn = b == HairSvc ? c0 + 1 : c0 + 2;
         for (const Line& l : lines) {
             QStringList& row = g_.rows[counter_[b]++];
-            if (b == HairSvc) {
-                row[c0] = l.staff;
-                row[c0 + 1] = l.amount;
-            } else {
+            if (b != HairSvc)
                 row[c0] = l.name;
-                row[c0 + 1] = l.staff;
-                row[c0 + 2] = l.amount;
-            }
+            row[amountColumn - 1] = l.staff;
+            row[amountColumn] = l.amount;
+            sums_[amountColumn] += l.value;
         }
+        any_[amountColumn] = any_[amountColumn] || n > 0;
     }
 
     void finish() {
         ensureRows(rowCount_ + 3);
         QStringList& totals = g_.rows.last();
         totals[0] = QStringLiteral("合计");
-        Money sums[kRevenueColumns];
-        bool any[kRevenueColumns] = {};
-        for (int r = 0; r + 1 < g_.rows.size(); ++r)
-            for (int c : kRevenueAmountColumns) {
-                const QString t = g_.rows[r][c].trimmed();
-                if (t.isEmpty())
-                    continue;
-                bool ok = false;
-                const Money m = Money::fromString(t, &ok);
-                if (!ok)
-                    continue;
-                sums[c] += m;
-                any[c] = true;
-            }
+        // Each amount column's lines as shown, added up as they were written.
         for (int c : kRevenueAmountColumns)
-            totals[c] = any[c] ? sums[c].toString(2) : QStringLiteral("0");
-        const Money h = sums[1] + sums[4] + sums[7];
-        const Money b = sums[10] + sums[13] + sums[16];
-        const Money k = sums[19] + sums[22];
+            totals[c] = any_[c] ? sums_[c].toString(2) : QStringLiteral("0");
+        const Money h = sums_[1] + sums_[4] + sums_[7];
+        const Money b = sums_[10] + sums_[13] + sums_[16];
+        const Money k = sums_[19] + sums_[22];
         g_.totalsLine = QStringLiteral("美发收入合计：") + h.toString(2) +
                         QStringLiteral("  美容收入合计：") + b.toString(2) +
                         QStringLiteral("  卡中减额合计：") + k.toString(2);
@@ -122,10 +122,13 @@ private:
     // The grid keeps at least one row.
     int rowCount_ = 1;
     int counter_[8] = {};
+    Money sums_[kRevenueColumns];
+    bool any_[kRevenueColumns] = {};
 };
 
-QString whole(Money m) {
-    return roundedHalfEven(m).toString(0);
+Shown whole(Money m) {
+    const Money v = roundedHalfEven(m);
+    return {v.toString(0), v};
 }
 
 Money money(const QVariantMap& r, const char* col = "amt") {
@@ -136,71 +139,155 @@ QString text(const QVariantMap& r, const char* col) {
     return r.value(QString::fromLatin1(col)).toString().trimmed();
 }
 
-// Lines of bills of one business line and kind: sold in the range, or
-// returned in it.
-QList<QVariantMap> lineSums(db::Db& db, const QString& kind, const QString& line, bool returned,
-                            bool byItem, const QString& itemColumn, const db::Params& range) {
-    const QString item =
-        byItem ? QStringLiteral("m.") + itemColumn + QStringLiteral(" AS item, ") : QString();
-    const QString group =
-        byItem ? QStringLiteral("m.mrsname, m.") + itemColumn : QStringLiteral("m.mrsname");
+// The business lines, and the kinds of line the line blocks list (what
+// cards paid, whatever the item, is a kind of its own).
+const QString kLineWords[] = {QStringLiteral("美发"), QStringLiteral("美容")};
+enum Kind { Service, Goods, CardSale, CardPaid };
+// A line's business line × 4 + its kind, worked out as the database reads it.
+const char* const kBucket =
+    "CASE WHEN v.mrormf = '美发' THEN 0 ELSE 4 END + CASE WHEN m.ynsub = '是' THEN 3 "
+    "WHEN m.prokind = '服务' THEN 0 WHEN m.prokind = '货品' THEN 1 ELSE 2 END";
+// A group of lines: a staff member and an item (the card for card-paid
+// lines, the card number for card sales, the item's name otherwise).
+struct LineGroup {
+    QString staff, item;
+    Money amt;
+};
+
+// One pass over the lines (or their voucher cover) of the range, its groups
+// by business line and kind, each ordered by staff and item as the blocks
+// order their lines.
+class LinePass {
+public:
+    // Takes the rows of q (bucket: line × 4 + kind, staff, item, amount in
+    // ten-thousandths), sorts them by bucket, staff and item and adds up the
+    // rows of one group.
+    explicit LinePass(QSqlQuery& q) {
+        struct Row {
+            int bucket;
+            QString staff, item;
+            qint64 units;
+        };
+        std::vector<Row> rows;
+        while (q.next()) {
+            const int b = q.value(0).toInt();
+            if (b >= 0 && b < 8)
+                rows.push_back(
+                    {b, q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong()});
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
+            if (x.bucket != y.bucket)
+                return x.bucket < y.bucket;
+            if (const int c = x.staff.compare(y.staff))
+                return c < 0;
+            return x.item < y.item;
+        });
+        for (size_t i = 0; i < rows.size();) {
+            const Row& r = rows[i];
+            qint64 units = 0;
+            size_t j = i;
+            for (; j < rows.size() && rows[j].bucket == r.bucket && rows[j].staff == r.staff &&
+                   rows[j].item == r.item;
+                 ++j)
+                units += rows[j].units;
+            groups_[r.bucket / 4][r.bucket % 4].append({r.staff, r.item, Money::fromUnits(units)});
+            i = j;
+        }
+    }
+    // The groups of one line and kind; by staff alone (the hair services
+    // block) the items of one staff member are added up.
+    QList<LineGroup> of(int line, Kind kind, bool byItem) const {
+        const QList<LineGroup>& all = groups_[line][kind];
+        if (byItem)
+            return all;
+        QList<LineGroup> out;
+        for (const LineGroup& g : all) {
+            if (!out.isEmpty() && out.last().staff == g.staff)
+                out.last().amt += g.amt;
+            else
+                out.append(g);
+        }
+        return out;
+    }
+
+private:
+    QList<LineGroup> groups_[2][4];
+};
+
+// The saved lines of the range that the line blocks list, in one pass: sold
+// in the range (by the bill's day) or returned in it.
+LinePass linePass(db::Db& db, bool returned, const db::Params& range) {
+    // The lines, not their groups: a year holds a group for nearly every
+    // card-paid line and card sale, which the database would sort on disk
+    // to find.
     const QString sql =
-        QStringLiteral("SELECT ") + item + QStringLiteral("m.mrsname AS staff, ") +
-        fromUtf8(kLineSum) +
-        QStringLiteral(" AS amt FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
-                       "WHERE m.prokind = :k AND v.mrormf = :l AND m.ynsave = '是' "
-                       "AND m.ynsub = '否' AND ") +
+        QStringLiteral("SELECT ") + fromUtf8(kBucket) +
+        QStringLiteral(", m.mrsname, CASE WHEN m.ynsub = '是' THEN m.cardid "
+                       "WHEN m.prokind = '售卡' THEN m.proid ELSE m.proname END, ") +
+        fromUtf8(kRevenueLineUnits) +
+        QStringLiteral(" FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE ") +
+        // A return is selected by its line alone: the void marks the header
+        // too once its last open line goes, and the sale must still net with
+        // its return.
         (returned ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
                   : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
-        QStringLiteral(" GROUP BY ") + group + QStringLiteral(" ORDER BY ") + group;
-    db::Params p = range;
-    p.insert(QStringLiteral("k"), kind);
-    p.insert(QStringLiteral("l"), line);
-    return db.select(sql, p);
+        QStringLiteral(" AND m.ynsave = '是' AND v.mrormf IN ('美发', '美容') "
+                       "AND ((m.ynsub = '否' AND m.prokind IN ('服务', '货品', '售卡')) "
+                       "OR (m.ynsub = '是' AND m.cardid IS NOT NULL AND m.cardid <> '无'))");
+    QSqlQuery q = db.exec(sql, range);
+    return LinePass(q);
 }
 
-// The card-paid lines of one business line, grouped by card and staff.
-QList<QVariantMap> deductionSums(db::Db& db, const QString& line, bool returned,
-                                 const db::Params& range) {
+// The voucher cover of cash lines of the range: standing against lines of
+// bills of the range, or against cash lines voided in it (the void handed
+// back the worth less the cover). Services and goods only.
+LinePass coverPass(db::Db& db, bool voided, const db::Params& range) {
     const QString sql =
-        QStringLiteral("SELECT m.cardid AS item, m.mrsname AS staff, ") + fromUtf8(kLineSum) +
-        QStringLiteral(" AS amt FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
-                       "WHERE m.ynsub = '是' AND m.ynsave = '是' AND v.mrormf = :l "
-                       "AND m.cardid IS NOT NULL AND m.cardid <> '无' AND ") +
-        // A return is selected by its line alone, as the cash returns are: the
-        // void marks the header too once its last open line goes, and the sale
-        // must still net with its return.
-        (returned ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
-                  : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
-        QStringLiteral(" GROUP BY m.mrsname, m.cardid ORDER BY m.mrsname, m.cardid");
-    db::Params p = range;
-    p.insert(QStringLiteral("l"), line);
-    return db.select(sql, p);
+        QStringLiteral("SELECT ") + fromUtf8(kBucket) +
+        QStringLiteral(", m.mrsname, m.proname, "
+                       "CAST(ROUND(SUM(d.salemoney) * 10000) AS BIGINT) FROM tbl_daijinm d "
+                       "JOIN tbl_salevoumx m ON m.lsid = d.lsid "
+                       "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE ") +
+        (voided ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
+                : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
+        QStringLiteral(" AND m.ynsave = '是' AND m.ynsub = '否' AND m.prokind IN ('服务', '货品') "
+                       "AND v.mrormf IN ('美发', '美容') GROUP BY 1, 2, 3");
+    QSqlQuery q = db.exec(sql, range);
+    return LinePass(q);
 }
 
-// Recharges of cards sold on bills of one business line.
-QList<QVariantMap> rechargeSums(db::Db& db, const QString& line, const db::Params& range) {
-    db::Params p = range;
-    p.insert(QStringLiteral("l"), line);
-    return db.select(
+// The recharges of the range per card and staff, each under the business
+// line(s) of the bill its card was sold on (a card sold on no bill is in
+// neither): one look-up of the card's sale per card, for both blocks.
+struct Recharges {
+    QList<LineGroup> of[2];
+};
+Recharges rechargeGroups(db::Db& db, const db::Params& range) {
+    Recharges r;
+    QSqlQuery q = db.exec(
         QStringLiteral(
-            "SELECT f.cardid AS item, f.mrsname AS staff, ROUND(SUM(f.getmoney), 4) AS amt "
-            "FROM tbl_fillcard f WHERE f.filldate >= :d1 AND f.filldate <= :d2 "
-            "AND EXISTS (SELECT 1 FROM tbl_salevoumx m JOIN tbl_salevou v "
-            "ON v.saleid = m.saleid WHERE m.proid = f.cardid AND m.prokind = '售卡' "
-            "AND v.mrormf = :l) "
-            "GROUP BY f.cardid, f.mrsname ORDER BY f.cardid, f.mrsname"),
-        p);
+            "SELECT t.item, t.staff, t.amt, (SELECT MIN(v.mrormf) || '|' || MAX(v.mrormf) "
+            "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
+            "WHERE m.proid = t.item AND m.prokind = '售卡' AND v.mrormf IN ('美发', '美容')) "
+            "FROM (SELECT cardid AS item, mrsname AS staff, ROUND(SUM(getmoney), 4) AS amt "
+            "FROM tbl_fillcard WHERE filldate >= :d1 AND filldate <= :d2 "
+            "GROUP BY cardid, mrsname) t ORDER BY 1, 2"),
+        range);
+    while (q.next()) {
+        const QString lines = q.value(3).toString();
+        const LineGroup g{q.value(1).toString(), q.value(0).toString(),
+                          Money::fromVariant(q.value(2))};
+        for (int l = 0; l < 2; ++l)
+            if (lines.contains(kLineWords[l]))
+                r.of[l].append(g);
+    }
+    return r;
 }
 
-// An item that a line's void closed was cancelled, not paid: the on-account
-// lines leave it out (the void's return line takes the line's worth off).
-db::Params withVoidMark(db::Params p) {
-    p.insert(QStringLiteral("void"), kClosedByVoid);
-    return p;
+// A name as shown: trimmed, with its marker.
+QString marked(const QString& name, const QString& mark) {
+    return mark.isEmpty() ? name.trimmed() : name.trimmed() + mark;
 }
-
-enum class Sign { Plus, Minus };
 
 // Lines of grouped sums: the item (with a marker), the staff (with "[退]" on
 // returns) and the amount in the given form.
@@ -209,11 +296,46 @@ QList<Line> linesOf(const QList<QVariantMap>& rows, const QString& itemMark, boo
                     Fmt fmt) {
     QList<Line> out;
     for (const QVariantMap& r : rows) {
-        Line l;
-        l.name = text(r, "item") + itemMark;
-        l.staff = text(r, "staff") + (returned ? QStringLiteral("[退]") : QString());
-        l.amount = fmt(money(r));
-        out.append(l);
+        const Shown a = fmt(money(r));
+        out.append({marked(r.value(QStringLiteral("item")).toString(), itemMark),
+                    marked(r.value(QStringLiteral("staff")).toString(),
+                           returned ? QStringLiteral("[退]") : QString()),
+                    a.text, a.value});
+    }
+    return out;
+}
+
+template <class Fmt>
+QList<Line> linesOf(const QList<LineGroup>& groups, const QString& itemMark, bool returned,
+                    Fmt fmt) {
+    const QString staffMark = returned ? QStringLiteral("[退]") : QString();
+    QList<Line> out;
+    out.reserve(groups.size());
+    for (const LineGroup& g : groups) {
+        Shown a = fmt(g.amt);
+        out.append(
+            {marked(g.item, itemMark), marked(g.staff, staffMark), std::move(a.text), a.value});
+    }
+    return out;
+}
+
+// An exact amount given back ("+") or taken off ("-").
+Shown exact(const Money& m, bool off) {
+    return {off ? QStringLiteral("-") + shortestText(m) : shortestText(m), off ? -m : m};
+}
+
+// The voucher cover of a block's lines: taken off on the bill's day, given
+// back on the day the line is voided in cash. The hair services block,
+// which lists staff only, carries the marker on the staff member.
+QList<Line> coverLines(const QList<LineGroup>& groups, bool back, bool staffOnly) {
+    const QString mark = back ? QStringLiteral("[代金券][退]") : QStringLiteral("[代金券]");
+    QList<Line> out;
+    for (const LineGroup& g : groups) {
+        Shown a = exact(g.amt, !back);
+        if (staffOnly)
+            out.append({{}, marked(g.staff, mark), std::move(a.text), a.value});
+        else
+            out.append({marked(g.item, mark), marked(g.staff, {}), std::move(a.text), a.value});
     }
     return out;
 }
@@ -228,38 +350,62 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     grid = RevenueGrid{};
     const db::Params range{{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
                            {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}};
-    const QString hair = QStringLiteral("美发"), beauty = QStringLiteral("美容");
-    const QString svc = QStringLiteral("服务"), goods = QStringLiteral("货品"),
-                  card = QStringLiteral("售卡");
+    constexpr int hair = 0, beauty = 1;
     auto plus = [](Money m) { return whole(m); };
     auto minus = [](Money m) { return whole(-m); };
-    auto oneDecimal = [](Money m) { return text::floatToStr(m.rounded(1).toDouble()); };
-    auto cents = [](Money m) { return shortestText(m.rounded(2)); };
-    auto minusCents = [](Money m) -> QString {
-        return QStringLiteral("-") + shortestText(m.rounded(2));
+    auto oneDecimal = [](Money m) -> Shown {
+        const Money v = m.rounded(1);
+        return {text::floatToStr(v.toDouble()), v};
+    };
+    auto cents = [](Money m) -> Shown {
+        const Money v = m.rounded(2);
+        return {shortestText(v), v};
+    };
+    auto minusCents = [](Money m) -> Shown {
+        const Money v = m.rounded(2);
+        return {QStringLiteral("-") + shortestText(v), -v};
     };
     Filler f(grid);
 
-    // 1, 2: hair services per staff member.
-    f.write(HairSvc, linesOf(lineSums(db, svc, hair, false, false, {}, range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(HairSvc, linesOf(lineSums(db, svc, hair, true, false, {}, range), {}, true, minus),
-            Raise::ToBlock);
-    // 3, 4: hair goods.
-    f.write(HairGoods,
-            linesOf(lineSums(db, goods, hair, false, true, "proname", range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(HairGoods,
-            linesOf(lineSums(db, goods, hair, true, true, "proname", range), {}, true, minus),
-            Raise::ToBlock);
+    // Every line block reads two passes over the lines (sold, returned) and
+    // two over the cover of their vouchers, each run when a block first
+    // needs it: a failing one leaves the lines written before it.
+    std::optional<LinePass> passes[4];
+    auto pass = [&](int i) -> const LinePass& {
+        if (!passes[i])
+            passes[i] = i < 2 ? linePass(db, i == 1, range) : coverPass(db, i == 3, range);
+        return *passes[i];
+    };
+    const int sold = 0, back = 1, cover = 2, coverBack = 3;
+    auto lineBlock = [&](Block b, int line, Kind kind, bool byItem, auto saleFmt) {
+        f.write(b, linesOf(pass(sold).of(line, kind, byItem), {}, false, saleFmt), Raise::ToBlock);
+        f.write(b, linesOf(pass(back).of(line, kind, byItem), {}, true, minus), Raise::ToBlock);
+        if (kind == CardSale || kind == CardPaid)
+            return;
+        // A voucher paid part of the line: no cash came in for it.
+        f.write(b, coverLines(pass(cover).of(line, kind, byItem), false, !byItem), Raise::ToBlock);
+        f.write(b, coverLines(pass(coverBack).of(line, kind, byItem), true, !byItem),
+                Raise::ToBlock);
+    };
+    // Recharges (13, 16): a failure to read them is passed over, their lines
+    // left out, as the report always did.
+    std::optional<Recharges> recharges;
+    auto rechargesOf = [&](int line) -> QList<LineGroup> {
+        if (!recharges) {
+            try {
+                recharges = rechargeGroups(db, range);
+            } catch (const db::DbError&) {
+                recharges = Recharges{};
+            }
+        }
+        return recharges->of[line];
+    };
+
+    // 1, 2: hair services per staff member; 3, 4: hair goods.
+    lineBlock(HairSvc, hair, Service, false, plus);
+    lineBlock(HairGoods, hair, Goods, true, plus);
     // 5, 6: beauty services; 7 deposits; 8 on-account items.
-    f.write(
-        BeautySvc,
-        linesOf(lineSums(db, svc, beauty, false, true, "proname", range), {}, false, oneDecimal),
-        Raise::ToBlock);
-    f.write(BeautySvc,
-            linesOf(lineSums(db, svc, beauty, true, true, "proname", range), {}, true, minus),
-            Raise::ToBlock);
+    lineBlock(BeautySvc, beauty, Service, true, oneDecimal);
     {
         QList<Line> lines;
         for (const QVariantMap& r : db.select(
@@ -267,48 +413,50 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
                                 "WHERE flag = '0' AND (ynvoid IS NULL OR ynvoid = '') "
                                 "AND fsrq >= :d1 AND fsrq <= :d2 "
                                 "GROUP BY bz, proname ORDER BY bz, proname"),
-                 range))
+                 range)) {
+            const Shown a = whole(money(r));
             lines.append(
-                {text(r, "proname") + QStringLiteral("[定金]"), text(r, "bz"), whole(money(r))});
+                {text(r, "proname") + QStringLiteral("[定金]"), text(r, "bz"), a.text, a.value});
+        }
         f.write(BeautySvc, lines, Raise::ByCount);
     }
     {
+        // An item gives its amount off on the day it was raised and back on
+        // the day it was closed, two lines when the range holds both days, so
+        // that a day keeps the figure it had: settled at 销帐 as "[消帐]",
+        // cancelled by the void of its line as "[挂帐][退]" (the void's
+        // return line takes the line's whole worth off that day).
+        db::Params p = range;
+        p.insert(QStringLiteral("void"), kClosedByVoid);
         QList<Line> lines;
-        for (const QVariantMap& r :
-             db.select(QStringLiteral(
-                           "SELECT proname, bz, qkmoney, hkrq FROM tbl_gzqk "
-                           "WHERE flag = '1' AND COALESCE(sx, '') <> '定金' "
-                           "AND COALESCE(closedby, '') <> :void "
-                           "AND ((fsrq >= :d1 AND fsrq <= :d2) OR (hkrq >= :d1 AND hkrq <= :d2)) "
-                           "ORDER BY fsrq, id"),
-                       withVoidMark(range))) {
-            const bool open = text(r, "hkrq").isEmpty();
-            const QString amount = shortestText(money(r, "qkmoney"));
-            lines.append(
-                {text(r, "proname") + (open ? QStringLiteral("[挂帐]") : QStringLiteral("[消帐]")),
-                 text(r, "bz"), open ? QStringLiteral("-") + amount : amount});
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT proname, bz, qkmoney, fsrq AS day, 0 AS closing, id FROM tbl_gzqk "
+                "WHERE flag = '1' AND COALESCE(sx, '') <> '定金' AND fsrq >= :d1 AND fsrq <= :d2 "
+                "UNION ALL SELECT proname, bz, qkmoney, hkrq, CASE WHEN COALESCE(closedby, '') "
+                "= :void THEN 2 ELSE 1 END, id FROM tbl_gzqk WHERE flag = '1' "
+                "AND COALESCE(sx, '') <> '定金' AND hkrq >= :d1 AND hkrq <= :d2 "
+                "ORDER BY 4, 6, 5"),
+            p);
+        while (q.next()) {
+            const int closing = q.value(4).toInt();
+            const Shown a = exact(Money::fromVariant(q.value(2)), closing == 0);
+            const QString mark = closing == 0   ? QStringLiteral("[挂帐]")
+                                 : closing == 1 ? QStringLiteral("[消帐]")
+                                                : QStringLiteral("[挂帐][退]");
+            lines.append({marked(q.value(0).toString(), mark), q.value(1).toString().trimmed(),
+                          a.text, a.value});
         }
         f.write(BeautySvc, lines, Raise::ByCount);
     }
     // 9, 10: beauty goods.
-    f.write(BeautyGoods,
-            linesOf(lineSums(db, goods, beauty, false, true, "proname", range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(BeautyGoods,
-            linesOf(lineSums(db, goods, beauty, true, true, "proname", range), {}, true, minus),
-            Raise::ToBlock);
+    lineBlock(BeautyGoods, beauty, Goods, true, plus);
     // 11, 12, 13: hair card sales, their returns and the recharges of hair cards.
-    f.write(HairCards,
-            linesOf(lineSums(db, card, hair, false, true, "proid", range), {}, false, plus),
-            Raise::ToBlock);
-    f.write(HairCards,
-            linesOf(lineSums(db, card, hair, true, true, "proid", range), {}, true, minus),
-            Raise::ToBlock);
-    f.write(HairCards, linesOf(rechargeSums(db, hair, range), QStringLiteral("充值"), false, plus),
+    lineBlock(HairCards, hair, CardSale, true, plus);
+    f.write(HairCards, linesOf(rechargesOf(hair), QStringLiteral("充值"), false, plus),
             Raise::ToBlock);
     // 14, 15, 16: beauty card sales, every card refund, recharges of beauty cards.
-    f.write(BeautyCards,
-            linesOf(lineSums(db, card, beauty, false, true, "proid", range), {}, false, plus),
+    f.write(BeautyCards, linesOf(pass(sold).of(beauty, CardSale, true), {}, false, plus),
             Raise::ToBlock);
     {
         const QList<QVariantMap> rows = db.select(
@@ -320,17 +468,16 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
             range);
         f.write(BeautyCards, linesOf(rows, {}, true, minus), Raise::ToBlock);
     }
-    f.write(BeautyCards,
-            linesOf(rechargeSums(db, beauty, range), QStringLiteral("充值"), false, plus),
+    f.write(BeautyCards, linesOf(rechargesOf(beauty), QStringLiteral("充值"), false, plus),
             Raise::ByCount);
     // 17 to 20: what cards paid, per business line, and its returns.
-    f.write(HairDeduct, linesOf(deductionSums(db, hair, false, range), {}, false, cents),
+    f.write(HairDeduct, linesOf(pass(sold).of(hair, CardPaid, true), {}, false, cents),
             Raise::ToBlock);
-    f.write(HairDeduct, linesOf(deductionSums(db, hair, true, range), {}, true, minusCents),
+    f.write(HairDeduct, linesOf(pass(back).of(hair, CardPaid, true), {}, true, minusCents),
             Raise::ToBlock);
-    f.write(BeautyDeduct, linesOf(deductionSums(db, beauty, false, range), {}, false, cents),
+    f.write(BeautyDeduct, linesOf(pass(sold).of(beauty, CardPaid, true), {}, false, cents),
             Raise::ToBlock);
-    f.write(BeautyDeduct, linesOf(deductionSums(db, beauty, true, range), {}, true, minusCents),
+    f.write(BeautyDeduct, linesOf(pass(back).of(beauty, CardPaid, true), {}, true, minusCents),
             Raise::ToBlock);
     f.finish();
 }

@@ -1,15 +1,20 @@
 // An older program's bills upgraded: their voucher uses and on-account items spread over the
-// cash lines, then voided and reissued for the cash that was taken.
+// cash lines, then voided and reissued for the cash that was taken, and both cash reports after.
+#include <tuple>
+
 #include "common/base/flag_words.h"
 #include "db/setup.h"
 #include "frontdesk/billing/bill_reissue.h"
 #include "frontdesk/billing/bill_void.h"
+#include "frontdesk/reports/cash_income.h"
+#include "frontdesk/reports/profit_turnover.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
 
 namespace {
 
+const QDate kBillDay(2026, 12, 14);
 const QDateTime kVoidDay(QDate(2026, 12, 16), QTime(10, 0));
 
 // One old bill: its lines (card-paid when the flag says so), its old uses
@@ -25,6 +30,7 @@ struct OldBillCase {
     const char* back;                  // the void's 应找回
     const char* receivedAfter;         // the reissue of the lines left
     const char* note;                  // a text the upgrade's notes hold ("" none)
+    const char* taken;                 // the cash both reports give the bill's day
 };
 
 void PrintTo(const OldBillCase& c, std::ostream* os) {
@@ -50,6 +56,17 @@ protected:
             out << r.value("k").toString() + "@" + r.value("l").toString() + ":" +
                        Money::fromVariant(r.value("a")).toString(2);
         return out.join(' ');
+    }
+    // One day's cash in both reports: 每日现金收入's 现金实收总额 (all lines)
+    // and 毛利统计's 现金收入合计, "cash income / gross profit".
+    QString cashOf(const QDate& d) {
+        frontdesk::reports::CashIncome c;
+        frontdesk::reports::computeCashIncome(db(), d, d, frontdesk::reports::BusinessLine::All,
+                                              QString(), c);
+        frontdesk::reports::GrossProfit g;
+        frontdesk::reports::computeGrossProfit(db(), d, d, g);
+        return Money::fromString(c.ssje).toString(2) + " / " +
+               Money::fromString(g.cash).toString(2);
     }
     QString received() {
         return billing::reissueReceived(
@@ -111,6 +128,9 @@ TEST_P(OldBills, SpreadOverTheCashLinesThenVoidAndReissueTheCashTaken) {
             << notes.join('\n').toStdString();
     // The voucher was drawn once: a spread use draws nothing again.
     EXPECT_EQ(db().scalar("SELECT COALESCE(SUM(num), 0) FROM tbl_daijinm").toInt(), *c.use ? 1 : 0);
+    // Both reports give the bill's day the cash it took.
+    const QString taken = QString::fromUtf8(c.taken);
+    EXPECT_EQ(cashOf(kBillDay), taken + " / " + taken);
 
     const bool card = c.lines[c.voided].second;
     const billing::VoidResult v = billing::voidLine(
@@ -118,6 +138,10 @@ TEST_P(OldBills, SpreadOverTheCashLinesThenVoidAndReissueTheCashTaken) {
     ASSERT_EQ(v.verdict, billing::VoidVerdict::Voided);
     EXPECT_EQ(v.back.toString(2), c.back);
     EXPECT_EQ(received(), c.receivedAfter);
+    // The void's day: the cash it handed back, none for a card's credit.
+    const QString back = card ? QStringLiteral("0.00") : (-v.back).toString(2);
+    EXPECT_EQ(cashOf(kVoidDay.date()), back + " / " + back);
+    EXPECT_EQ(cashOf(kBillDay), taken + " / " + taken);
     // A second run finds the data homed and leaves it.
     const QString after = placed();
     notes = salondb::upgradeSchema(db());
@@ -159,6 +183,84 @@ TEST_F(OldBills, ItemsClosedByTheirLinesVoidAreMarked) {
         QString());
 }
 
+// An older program's further on-account entry of a bill under a "GZ"
+// number names no bill: the bill's received total is already net of it, so
+// the gross profit takes it off no more than the daily cash income does.
+TEST_F(OldBills, FurtherItemUnderAGzNumberComesOffOnce) {
+    makeOld();
+    db().insert("tbl_salevoumx", {{"saleid", "KD1"},
+                                  {"lsid", "LS1"},
+                                  {"prokind", QStringLiteral("服务")},
+                                  {"salemoney", "90"},
+                                  {"salenum", 1},
+                                  {"kwdiscount", 1.0},
+                                  {"ynsub", kNo},
+                                  {"cardid", kNone},
+                                  {"ynsave", kYes},
+                                  {"ynback", kNo}});
+    db().insert("tbl_salevou", {{"saleid", "KD1"},
+                                {"saledate", "2026-12-14"},
+                                {"ynback", kNo},
+                                {"ssje", "30"},
+                                {"mrormf", QStringLiteral("美容")}});
+    db().insert("tbl_gzqk", {{"bhno", "BGZ202612140001"},
+                             {"qkmoney", "60"},
+                             {"flag", "1"},
+                             {"sx", QStringLiteral("开单")},
+                             {"fsrq", "2026-12-14"},
+                             {"mrormf", QStringLiteral("美容")}});
+    const QStringList notes = salondb::upgradeSchema(db());
+    EXPECT_TRUE(
+        notes.join('\n').contains("60.00 on account and 0.00 of voucher cover name no bill"))
+        << notes.join('\n').toStdString();
+    EXPECT_EQ(cashOf(kBillDay), "30.00 / 30.00");
+    // Settled later, it is cash in on that day in both.
+    db().exec("UPDATE tbl_gzqk SET hkrq = '2026-12-16', ynvoid = '消帐'");
+    EXPECT_EQ(cashOf(kVoidDay.date()), "60.00 / 60.00");
+}
+
+// An older program voided a line without closing its on-account item: the
+// upgrade names the item, so the salon settles it knowingly or leaves it.
+TEST_F(OldBills, OpenItemsOnLinesAnOlderProgramVoidedAreListed) {
+    makeOld();
+    for (const auto& [lsid, money, ynback] :
+         {std::tuple{"LS1", "50", "是"}, std::tuple{"LS2", "40", "否"}})
+        db().insert("tbl_salevoumx", {{"saleid", "KD1"},
+                                      {"lsid", lsid},
+                                      {"prokind", QStringLiteral("服务")},
+                                      {"salemoney", money},
+                                      {"salenum", 1},
+                                      {"kwdiscount", 1.0},
+                                      {"ynsub", kNo},
+                                      {"cardid", kNone},
+                                      {"ynsave", kYes},
+                                      {"ynback", QString::fromUtf8(ynback)}});
+    db().exec("UPDATE tbl_salevoumx SET backdate = '2026-12-15 10:00:00' WHERE lsid = 'LS1'");
+    db().insert("tbl_salevou", {{"saleid", "KD1"},
+                                {"saledate", "2026-12-14"},
+                                {"ynback", kNo},
+                                {"ssje", "60"},
+                                {"mrormf", QStringLiteral("美容")}});
+    for (const auto& [lsid, money] : {std::pair{"LS1", "20"}, std::pair{"LS2", "10"}})
+        db().insert("tbl_gzqk", {{"bhno", lsid},
+                                 {"qkmoney", money},
+                                 {"flag", "1"},
+                                 {"sx", QStringLiteral("开单")},
+                                 {"memname", QStringLiteral("张三")},
+                                 {"fsrq", "2026-12-14"}});
+    const QStringList notes = salondb::upgradeSchema(db());
+    const QString all = notes.join('\n');
+    EXPECT_TRUE(all.contains("1 on-account item(s) are still open on lines an older program "
+                             "voided"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "item LS1 of 张三, 20.00, raised 2026-12-14 on bill KD1, line voided 2026-12-15")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains("item LS2")) << all.toStdString();
+    // Both reports still agree on the bill's day: 90 less 30 on account.
+    EXPECT_EQ(cashOf(kBillDay), "60.00 / 60.00");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, OldBills,
                          ::testing::Values(
                              // 30 and 70 in cash, a use of 100: nothing was paid in cash.
@@ -171,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OldBills,
                                          0,
                                          "0.00",
                                          "0.00",
-                                         "0 on-account item(s) and 1 voucher use(s) spread"},
+                                         "0 on-account item(s) and 1 voucher use(s) spread",
+                                         "0.00"},
                              // The use took the place of card money: no cash line carries it.
                              OldBillCase{"UseOnACardOnlyBill",
                                          {{"50", true}},
@@ -182,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OldBills,
                                          0,
                                          "50.00",
                                          "0.00",
-                                         "20.00 of voucher cover found no cash line"},
+                                         "20.00 of voucher cover found no cash line",
+                                         "0.00"},
                              // 60 on account on the first of 30 and 70: 40 was paid.
                              OldBillCase{"OpenItemBeyondItsLine",
                                          {{"30", false}, {"70", false}},
@@ -193,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OldBills,
                                          0,
                                          "0.00",
                                          "40.00",
-                                         ""},
+                                         "",
+                                         "40.00"},
                              // An item on a card line goes to the bill's cash line.
                              OldBillCase{"OpenItemOnACardLine",
                                          {{"50", true}, {"40", false}},
@@ -204,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OldBills,
                                          1,
                                          "30.00",
                                          "0.00",
-                                         ""},
+                                         "",
+                                         "30.00"},
                              // With no cash line it stays open with the bill, outside any void.
                              OldBillCase{
                                  "OpenItemOnACardOnlyBill",
@@ -216,7 +322,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, OldBills,
                                  0,
                                  "50.00",
                                  "0.00",
-                                 "10.00 on account and 0.00 of voucher cover found no cash line"}),
+                                 "10.00 on account and 0.00 of voucher cover found no cash line",
+                                 // The item the card-only bill keeps is owed: it stays off
+                                 // until it is settled.
+                                 "-10.00"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

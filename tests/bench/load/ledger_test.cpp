@@ -1,4 +1,4 @@
-// The ledger with its fixed seed: the books agree with the sequence's own account.
+// The ledger with its fixed seed: the books agree with the sequence's own account, day by day.
 #include "bench/ledger.h"
 #include "support/core/test_env.h"
 
@@ -11,7 +11,9 @@ class Ledger : public DbTest {};
 TEST_F(Ledger, FixedSeedAgreesWithTheBooks) {
     const ledger::Run r = ledger::run(db(), 20261215u, 600);
     EXPECT_GT(r.actions, 300);
-    EXPECT_EQ(ledger::report(r).join(QLatin1Char('\n')).toStdString(), "");
+    // Items and voids reach back over many days, each checked on its own.
+    EXPECT_GT(r.days, 30);
+    EXPECT_TRUE(r.broken.isEmpty()) << ledger::report(r).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

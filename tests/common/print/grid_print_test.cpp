@@ -230,4 +230,48 @@ TEST(BandedReport, AFigureInANarrowFieldIsDrawnWholeAndSmaller) {
     EXPECT_FALSE(print::isFigure(QStringLiteral("G001")));
 }
 
+// A name cut to its field keeps the markers it ends with whole after "…":
+// the line still says it is a deposit, a recharge, a return.
+struct MarkerCase {
+    const char* name;
+    const char* field;
+    double width;
+    const char* start; // the head drawn (its start)
+    const char* end;   // what the drawn text ends with
+};
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class BandedMarkers : public ::testing::TestWithParam<MarkerCase> {};
+TEST_P(BandedMarkers, CutNameKeepsItsMarkerWhole) {
+    const MarkerCase& c = GetParam();
+    print::BandedReport r;
+    r.title = QStringLiteral("营业收入日报表");
+    r.detailPoints = 8;
+    r.markers = {QStringLiteral("充值"), QStringLiteral("[定金]"), QStringLiteral("[挂帐]"),
+                 QStringLiteral("[退]")};
+    r.columns = {{QStringLiteral("项目"), 0, 0, c.width}};
+    r.rows << QStringList{QString::fromUtf8(c.field)};
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawBanded(dev, r);
+    const DrawnText* t = dev.findStarting(QString::fromUtf8(c.start));
+    ASSERT_TRUE(t) << textsOf(dev.texts).join('|').toStdString();
+    EXPECT_TRUE(t->text.endsWith(QString::fromUtf8(c.end))) << t->text.toStdString();
+    const double left = (794 - 718) / 2.0;
+    EXPECT_LE(t->glyphs.right(), left + c.width + 0.5) << t->text.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BandedMarkers,
+    ::testing::Values(MarkerCase{"Deposit", "纤体补水护理[定金]", 60, "纤", "…[定金]"},
+                      MarkerCase{"Recharge", "80000006充值", 50, "8", "…充值"},
+                      MarkerCase{"VoidClosing", "面部深层护理[挂帐][退]", 90, "面", "…[挂帐][退]"},
+                      MarkerCase{"Return", "刘佳佳佳佳[退]", 45, "刘", "…[退]"},
+                      // No room beside the marker: the marker alone, smaller.
+                      MarkerCase{"MarkerOnly", "纤体补水护理[定金]", 25, "[定金]", "[定金]"},
+                      // Room for the whole name: drawn as it is.
+                      MarkerCase{"Fits", "剪发[退]", 200, "剪发[退]", "剪发[退]"},
+                      // A name without a marker is cut as before.
+                      MarkerCase{"NoMarker", "一个很长很长的名字", 30, "一", "个"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -419,6 +420,73 @@ TEST_F(AccountsWindows, OnAccountFromTheBillLowersWhatIsReceived) {
     EXPECT_EQ(messages_.last(), QStringLiteral("您确实想销帐吗?"));
     EXPECT_EQ(m->openSet()->rowCount(), 0);
     ASSERT_EQ(m->closedSet()->rowCount(), 1);
+    m->SpeedButton3->click();
+    ASSERT_EQ(printer_.jobs.size(), 1);
+    EXPECT_NE(printer_.last()->findStarting(QStringLiteral("销帐金额:25.00")), nullptr);
+    m->close();
+}
+
+// Two lines each partly on account: one item settled at 销帐, the other
+// line voided in cash, which closes its item. 挂帐管理 lists both under 消帐信息,
+// the cancelled one as "退单", and prints no settle ticket for it.
+TEST_F(AccountsWindows, ItemClosedByItsLinesVoidReadsAsTheVoidNotAsARepayment) {
+    Tfrm_salevou* b = openBilling();
+    auto* gz = start<TFrmgz>("TFrmgz");
+    QStringList lines;
+    for (const char* amount : {"25", "30"}) {
+        billLine(b, "60", false);
+        lines << b->linesSet()->text("lsid");
+        ui::pushDialogScript([&, amount](QDialog&) {
+            gz->LabeledEdit3->setText(QStringLiteral("面部护理"));
+            gz->LabeledEdit2->setText(QString::fromLatin1(amount));
+            gz->SpeedButton1->click();
+            gz->reject();
+        });
+        b->SpeedButton13->click();
+    }
+    const QString bill = saveLater(b);
+    auto* m = start<TFrmgzgl>("TFrmgzgl");
+    ASSERT_NE(m, nullptr);
+    m->show();
+    m->SpeedButton1->click();
+    ASSERT_TRUE(m->openSet()->locate("bhno", lines[0]));
+    messages_.answers = {ui::Answer::Yes};
+    m->SpeedButton2->click(); // 销帐 of the first line's item
+    frm_main->runCommand("N45");
+    auto* w = frm_main->findChild<Tfrm_delete*>();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->Edit1->setText(bill);
+    w->SpeedButton1->click();
+    ASSERT_TRUE(w->lines()->locate("lsid", lines[1]));
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton2->click();
+    EXPECT_EQ(w->yzh->text(), "30.00");
+    w->close();
+
+    m->RadioButton3->setChecked(true); // 消帐信息
+    m->SpeedButton1->click();
+    EXPECT_EQ(m->openSet()->rowCount(), 0);
+    ASSERT_EQ(m->closedSet()->rowCount(), 2);
+    QMap<QString, QString> shown; // 编号 -> 属性 as the list shows it
+    for (int r = 0; r < m->DBGrid2->model()->rowCount(); ++r)
+        shown.insert(m->DBGrid2->model()->index(r, 1).data().toString(),
+                     m->DBGrid2->model()->index(r, 6).data().toString());
+    EXPECT_EQ(m->DBGrid2->model()->headerData(6, Qt::Horizontal).toString(),
+              QStringLiteral("属性"));
+    EXPECT_EQ(shown.value(lines[0]), QStringLiteral("开单"));
+    EXPECT_EQ(shown.value(lines[1]), QStringLiteral("退单"));
+    // The cancelled item keeps the state the cash figures read.
+    EXPECT_EQ(
+        db().scalar("SELECT ynvoid FROM tbl_gzqk WHERE bhno = :b", {{"b", lines[1]}}).toString(),
+        QStringLiteral("消帐"));
+
+    ASSERT_TRUE(m->closedSet()->locate("bhno", lines[1]));
+    messages_.clear();
+    m->SpeedButton3->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此挂帐已随退单取消,无销帐票据!"));
+    EXPECT_TRUE(printer_.jobs.isEmpty());
+    ASSERT_TRUE(m->closedSet()->locate("bhno", lines[0]));
     m->SpeedButton3->click();
     ASSERT_EQ(printer_.jobs.size(), 1);
     EXPECT_NE(printer_.last()->findStarting(QStringLiteral("销帐金额:25.00")), nullptr);

@@ -63,15 +63,17 @@ TEST_F(Profit, CashCostsAndExpenses) {
                               {"goods_num", "9"},
                               {"goods_price", "9"}});
     addRecharge(db(), "F1", "K1", "30", "2026-03-03", "甲");
-    addAccount(db(), "A1", "1", "20", "2026-03-03");               // incurred: minus
+    // An item naming no line, card or bill is an older program's further
+    // entry, which its bill's ssje is already net of: not taken off again.
+    addAccount(db(), "A1", "1", "20", "2026-03-03");
     addAccount(db(), "A2", "1", "15", "2026-02-03", "2026-03-04"); // settled: plus
     addAccount(db(), "D1", "0", "12", "2026-03-03");               // deposit: plus
     db().insert("费用支出", {{"支出日期", "2026-03-03"}, {"金额", "7.5"}});
     const GrossProfit g = run();
-    EXPECT_EQ(g.cash, "177.00"); // 140 + 30 - 20 + 12 + 15
+    EXPECT_EQ(g.cash, "197.00"); // 140 + 30 + 12 + 15
     EXPECT_EQ(g.cost, "35.00");  // 15 pre-sold + 20 sold on the unvoided bill
     EXPECT_EQ(g.expenses, "7.50");
-    EXPECT_EQ(g.profit, "134.5");
+    EXPECT_EQ(g.profit, "154.5");
 }
 
 TEST_F(Profit, OnAccountItemOfABillLineComesOffOnce) {

@@ -1,5 +1,6 @@
 // Tests of the report rules: the revenue report's blocks, raises and roundings, its print lines,
 // and the cash income.
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include "common/base/money_round.h"
@@ -135,26 +136,115 @@ TEST_F(Revenue, DepositsAndOnAccountItems) {
     addAccount(db(), "D1", "0", "100", "2026-03-02");
     addAccount(db(), "D2", "0", "50", "2026-03-02", {}, "作废");           // voided: left out
     addAccount(db(), "A1", "1", "80", "2026-03-03");                       // open
-    addAccount(db(), "A2", "1", "70", "2026-03-03", "2026-03-04", "消帐"); // settled
+    addAccount(db(), "A2", "1", "70", "2026-03-03", "2026-03-04", "消帐"); // raised and settled
     addAccount(db(), "A3", "1", "60", "2026-03-03", {}, "作废");           // listed whatever ynvoid
-    // Closed by the void of its line: a debt cancelled, not paid, left out.
+    // Closed by the void of its line: the debt cancelled gives its amount
+    // back on the void's day, marked as the void's.
     addAccount(db(), "A4", "1", "40", "2026-03-03", "2026-03-05", "消帐");
     db().exec("UPDATE tbl_gzqk SET closedby = '退单' WHERE bhno = 'A4'");
-    const RevenueGrid g = run();
-    QStringList names, amounts;
-    for (const QStringList& r : g.rows) {
-        names << r[8];
-        amounts << r[10];
-    }
-    EXPECT_EQ(names.mid(0, 4),
-              QStringList({"项D1[定金]", "项A1[挂帐]", "项A2[消帐]", "项A3[挂帐]"}));
-    EXPECT_EQ(amounts.mid(0, 4), QStringList({"100", "-80", "70", "-60"}));
-    EXPECT_FALSE(names.join(QString()).contains(QStringLiteral("项A4")));
-    EXPECT_EQ(g.rows[0][9], "客D1");
-    // Deposits raise the count by their own lines (1), on-account items by
-    // theirs (3): 1 + 1 + 3 rows, then two blank rows and the totals.
-    EXPECT_EQ(g.rows.size(), 5 + 3);
+    addAccount(db(), "A5", "1", "30", "2026-02-20", "2026-03-06", "消帐"); // raised before
+    addAccount(db(), "A6", "1", "20", "2026-03-10", "2026-04-02", "消帐"); // settled after
+    auto listed = [&](QDate d1, QDate d2) {
+        QStringList out;
+        for (const QStringList& r : run(d1, d2).rows)
+            if (!r[8].isEmpty())
+                out << r[8] + ' ' + r[9] + ' ' + r[10];
+        return out;
+    };
+    // Each item's day in its order: raised, then settled or cancelled.
+    EXPECT_EQ(listed(kReportD1, kReportD2),
+              QStringList({"项D1[定金] 客D1 100", "项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70",
+                           "项A3[挂帐] 客A3 -60", "项A4[挂帐] 客A4 -40", "项A2[消帐] 客A2 70",
+                           "项A4[挂帐][退] 客A4 40", "项A5[消帐] 客A5 30", "项A6[挂帐] 客A6 -20"}));
+    // A day shows what happened on it, whatever came later.
+    EXPECT_EQ(listed(QDate(2026, 3, 3), QDate(2026, 3, 3)),
+              QStringList({"项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70", "项A3[挂帐] 客A3 -60",
+                           "项A4[挂帐] 客A4 -40"}));
+    EXPECT_EQ(listed(QDate(2026, 3, 4), QDate(2026, 3, 5)),
+              QStringList({"项A2[消帐] 客A2 70", "项A4[挂帐][退] 客A4 40"}));
+    // From the one row the grid keeps, deposits raise the count by their own
+    // lines (1), on-account items by theirs (8): 1 + 1 + 8 rows, then two
+    // blank rows and the totals.
+    EXPECT_EQ(run().rows.size(), 10 + 3);
 }
+
+// A cash line of 100 with 30 on account and 20 of voucher cover, sold on
+// 03-02 and voided in cash on 03-04: each day shows the cash the till saw
+// (50 in, 50 back) and keeps it when run again after the void.
+struct CashVoidDayCase {
+    const char* name;
+    const char* line; // business line
+    const char* kind; // 服务 or 货品
+    int block;        // the block's first column
+    bool staffOnly;   // the hair services block lists staff alone
+};
+void PrintTo(const CashVoidDayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class RevenueCashVoid : public Revenue, public ::testing::WithParamInterface<CashVoidDayCase> {
+protected:
+    // The day's income: 美发收入合计 + 美容收入合计 (the on-account items stand
+    // in the beauty block whatever their line).
+    Money income(QDate d1, QDate d2) {
+        const QString t = run(d1, d2).totalsLine;
+        static const QRegularExpression re(
+            QStringLiteral("美发收入合计：(-?[0-9.]+)  美容收入合计：(-?[0-9.]+)"));
+        const QRegularExpressionMatch m = re.match(t);
+        return Money::fromString(m.captured(1)) + Money::fromString(m.captured(2));
+    }
+    QStringList blockLines(QDate d1, QDate d2) {
+        const int c = GetParam().block;
+        const RevenueGrid g = run(d1, d2);
+        QStringList out;
+        for (const QStringList& r : g.rows.mid(0, g.rows.size() - 3)) {
+            const QStringList cells = GetParam().staffOnly ? QStringList{r[c], r[c + 1]}
+                                                           : QStringList{r[c], r[c + 1], r[c + 2]};
+            if (!cells.join(QString()).isEmpty())
+                out << cells.join(' ');
+        }
+        return out;
+    }
+};
+
+TEST_P(RevenueCashVoid, EachDayKeepsTheCashOfThatDay) {
+    const CashVoidDayCase& c = GetParam();
+    addBill(db(), "B1", "2026-03-02", QString::fromUtf8(c.line), "否", "1", "50");
+    line("B1", "L1", QString::fromUtf8(c.kind), "护理", "甲", "100");
+    addAccount(db(), "L1", "1", "30", "2026-03-02", {}, {}, "开单", QString::fromUtf8(c.line));
+    db().insert("tbl_daijinm", {{"saleid", "B1"},
+                                {"lsid", "L1"},
+                                {"memno", "M1"},
+                                {"d_no", "V1"},
+                                {"num", 1},
+                                {"salemoney", "20"},
+                                {"saledate", "2026-03-02"}});
+    const QDate sale(2026, 3, 2), voidDay(2026, 3, 4);
+    const Money before = income(sale, sale);
+    EXPECT_EQ(before.toString(2), "50.00");
+    const billing::VoidResult v =
+        billing::voidLine(db(), "L1", billing::VoidMode::Cash, QDateTime(voidDay, QTime(10, 0)));
+    ASSERT_EQ(v.verdict, billing::VoidVerdict::Voided);
+    ASSERT_EQ(v.back.toString(2), "50.00");
+    EXPECT_EQ(income(sale, sale), before);
+    EXPECT_EQ(income(voidDay, voidDay).toString(2), "-50.00");
+    EXPECT_EQ(income(kReportD1, kReportD2).toString(2), "0.00");
+    const QStringList saleDay = blockLines(sale, sale);
+    const QStringList backDay = blockLines(voidDay, voidDay);
+    if (c.staffOnly) {
+        EXPECT_EQ(saleDay, QStringList({"甲 100", "甲[代金券] -20"}));
+        EXPECT_EQ(backDay, QStringList({"甲[退] -100", "甲[代金券][退] 20"}));
+    } else {
+        EXPECT_EQ(saleDay.mid(0, 2), QStringList({"护理 甲 100", "护理[代金券] 甲 -20"}));
+        EXPECT_EQ(backDay.mid(0, 2), QStringList({"护理 甲[退] -100", "护理[代金券][退] 甲 20"}));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RevenueCashVoid,
+    ::testing::Values(CashVoidDayCase{"HairService", "美发", "服务", 0, true},
+                      CashVoidDayCase{"HairGoods", "美发", "货品", 2, false},
+                      CashVoidDayCase{"BeautyService", "美容", "服务", 8, false},
+                      CashVoidDayCase{"BeautyGoods", "美容", "货品", 11, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Revenue, RefundsInTheBeautyBlockAndRechargesAfterTheCardSales) {
     addBill(db(), "B1", "2026-03-02", "美发");

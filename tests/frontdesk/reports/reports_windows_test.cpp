@@ -1,12 +1,15 @@
 // Tests of the report windows, driven offscreen by their object names: revenue report, cash income,
 // the queries.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -208,6 +211,48 @@ TEST_F(ReportsWindow, RevenuePrintShowsEveryAmountWhole) {
     }
 }
 
+// On screen too: each amount column is as wide as its widest figure, and the
+// headings stay over the columns they head.
+TEST_F(ReportsWindow, RevenueScreenShowsEveryAmountWhole) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addBill(db(), "B1", d, "美发");
+    addKindLine(db(), "B1", "L1", "服务", "164240");
+    addBill(db(), "B2", d, "美容");
+    addKindLine(db(), "B2", "L2", "服务", "12345.6");
+    addKindLine(db(), "B2", "L4", "货品", "630000");
+    LineSpec card;
+    card.ynsub = "是";
+    card.cardid = "K0000000001";
+    addKindLine(db(), "B2", "L3", "服务", "5319.25", card);
+    addAccount(db(), "A1", "1", "620", d);
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    QTableWidget* grid = w.stringgrid1;
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics fm(grid->font());
+    int checked = 0;
+    for (int c : kRevenueAmountColumns)
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* it = grid->item(r, c); it && !it->text().isEmpty()) {
+                EXPECT_GE(grid->columnWidth(c) - 2 * margin, fm.horizontalAdvance(it->text()))
+                    << it->text().toStdString() << " in column " << c;
+                ++checked;
+            }
+    EXPECT_GE(checked, 8 + 5); // the totals row and the five amounts
+    QCoreApplication::processEvents(); // the sheet laid out again, as the user sees it
+    auto x = [&](const QWidget* on, int at) { return on->mapTo(&w, QPoint(at, 0)).x(); };
+    auto* heads = w.findChild<QWidget*>("headings");
+    ASSERT_NE(heads, nullptr);
+    for (const QLabel* l : heads->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("美容营业额")) {
+            EXPECT_EQ(x(l, 0), x(grid->viewport(), grid->columnViewportPosition(8)));
+            EXPECT_EQ(x(l, l->width()), x(grid->viewport(), grid->columnViewportPosition(10) +
+                                                                grid->columnWidth(10)));
+        }
+}
+
 TEST_F(ReportsWindow, RevenuePrintFailureShowsTheErrorAndPreviewsNothing) {
     ASSERT_TRUE(loginAdmin());
     Tfrmyysrrbb w(session(), frm_main);
@@ -277,6 +322,34 @@ TEST_F(ReportsWindow, CashIncomeDetailListsShowAndHide) {
     EXPECT_EQ(w.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("编号"));
     w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(0, 0));
     EXPECT_FALSE(w.DBGrid1->isVisible());
+}
+
+// 消帐明细 lists what the day's 消帐金额 holds: an item settled, and one
+// cancelled by the void of its line, which reads "退单".
+TEST_F(ReportsWindow, SettledDetailMarksTheVoidsClosings) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addAccount(db(), "A1", "1", "80", d, d, QStringLiteral("消帐"), QStringLiteral("开单"));
+    addAccount(db(), "A2", "1", "40", d, d, QStringLiteral("消帐"), QStringLiteral("开单"));
+    db().exec("UPDATE tbl_gzqk SET closedby = '退单' WHERE bhno = 'A2'");
+    Tfrm_mrxjsr w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton6, Qt::LeftButton);
+    ASSERT_TRUE(w.DBGrid1->isVisible());
+    const QAbstractItemModel* m = w.DBGrid1->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    int state = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("是否有效"))
+            state = c;
+    ASSERT_GE(state, 0);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "A1");
+    EXPECT_EQ(m->index(0, state).data().toString(), QStringLiteral("消帐"));
+    EXPECT_EQ(m->index(1, 0).data().toString(), "A2");
+    EXPECT_EQ(m->index(1, state).data().toString(), QStringLiteral("退单"));
+    // Money reads with two decimals.
+    EXPECT_EQ(m->index(0, 2).data().toString(), "80.00");
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("发生金额"));
 }
 
 TEST_F(ReportsWindow, ReportLeavesBillingsSharedSetsAlone) {

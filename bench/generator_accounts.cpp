@@ -6,10 +6,11 @@
 
 namespace bench::gen {
 
-// Deposits and on-account items (one for every 50 bills, most of them
-// closed later), cash voucher kinds, the vouchers issued to one member in 20
-// and the uses of about half of them, each on a cash line of one of the
-// member's bills as the billing window uses a voucher.
+// Cash voucher kinds, the vouchers issued to one member in 20 and the uses of
+// about half of them, each on a cash line of one of the member's bills as the
+// billing window uses a voucher; then deposits and on-account items (one for
+// every 50 bills, most of them closed later), each item raised for a cash
+// line no voucher paid, as the billing window raises it.
 void Generator::accountsAndVouchers() {
     say("deposits, on-account items and vouchers");
     // One bill in 50 saved without its receipt, for the reissue.
@@ -19,36 +20,6 @@ void Generator::accountsAndVouchers() {
     for (int i = 0; i < int(bills.size()); i += 50)
         db_.exec("UPDATE tbl_salevou SET ynprint = '否' WHERE saleid = :s",
                  {{"s", bills[i].value("saleid")}});
-    auto& gz = writer("tbl_gzqk", {"bhno", "qkmoney", "flag", "proname", "bz", "memname", "sx",
-                                   "fsrq", "mrormf", "prokind", "hkrq", "ynvoid"});
-    auto& dj = writer("tbl_dingji", {"bhno", "qkmoney", "flag", "proname", "bz", "memname", "sx",
-                                     "fsrq", "mrormf", "prokind"});
-    const int span = std::max(1, int(first_.daysTo(o_.lastDay)) + 1);
-    const int entries = std::max(20, o_.size.bills / 50);
-    for (int i = 0; i < entries && !members_.isEmpty(); ++i) {
-        const QDate d = first_.addDays(r_.below(span));
-        const Member& m = members_[r_.below(int(members_.size()))];
-        const bool deposit = r_.chance(40);
-        const Item& it = services_[r_.below(int(services_.size()))];
-        const QString bhno = frontNumber(o_.shopcode, deposit ? "GZ" : "ls",
-                                         at(d, 9 * 60 + r_.below(600)), 900000 + i);
-        const bool closed = d.daysTo(o_.lastDay) > 7 && r_.chance(80);
-        const QVariantMap row{{"bhno", bhno},
-                              {"qkmoney", yuan(20 + r_.below(40) * 10).toVariant()},
-                              {"flag", deposit ? "0" : "1"},
-                              {"proname", it.name},
-                              {"bz", ""},
-                              {"memname", m.name},
-                              {"sx", deposit ? "定金" : "开单"},
-                              {"fsrq", dateText(d)},
-                              {"mrormf", it.show},
-                              {"prokind", "服务"}};
-        QVariantMap open = row;
-        open.insert("hkrq", closed ? dateText(d.addDays(1 + r_.below(7))) : QString());
-        open.insert("ynvoid", closed ? (deposit ? "作废" : "消帐") : "");
-        gz.add(open);
-        dj.add(row);
-    }
     auto& kind = writer("tbl_daijin", {"d_no", "d_name", "d_kind", "d_money", "d_date"});
     auto& held = writer("tbl_daijinf", {"memno", "memname", "memcode", "d_no", "d_name", "d_kind",
                                         "d_money", "d_date", "num"});
@@ -129,6 +100,79 @@ void Generator::accountsAndVouchers() {
         db_.exec("UPDATE tbl_salevou SET ssje = ROUND(ssje - :c, 4) WHERE saleid = :s",
                  {{"c", u.covered.toVariant()}, {"s", line.value("saleid")}});
     }
+    // Items after the vouchers: an item stands on a line no voucher paid.
+    used.flush();
+    auto& gz = writer("tbl_gzqk", {"bhno", "qkmoney", "flag", "proname", "bz", "memname", "sx",
+                                   "fsrq", "mrormf", "prokind", "hkrq", "ynvoid"});
+    auto& dj = writer("tbl_dingji", {"bhno", "qkmoney", "flag", "proname", "bz", "memname", "sx",
+                                     "fsrq", "mrormf", "prokind"});
+    const int span = std::max(1, int(first_.daysTo(o_.lastDay)) + 1);
+    const int entries = std::max(20, o_.size.bills / 50);
+    for (int i = 0; i < entries && !members_.isEmpty(); ++i) {
+        const QDate d = first_.addDays(r_.below(span));
+        const Member& m = members_[r_.below(int(members_.size()))];
+        const bool deposit = r_.chance(40);
+        const Item& it = services_[r_.below(int(services_.size()))];
+        const Money amount = yuan(20 + r_.below(40) * 10);
+        const bool settled = r_.chance(80);
+        const int settleAfter = 1 + r_.below(7);
+        QVariantMap row;
+        QDate day = d;
+        if (deposit) {
+            row = {
+                {"bhno", frontNumber(o_.shopcode, "GZ", at(d, 9 * 60 + r_.below(600)), 900000 + i)},
+                {"qkmoney", amount.toVariant()},
+                {"flag", "0"},
+                {"proname", it.name},
+                {"bz", ""},
+                {"memname", m.name},
+                {"sx", "定金"},
+                {"fsrq", dateText(d)},
+                {"mrormf", it.show},
+                {"prokind", "服务"}};
+        } else {
+            // Raised as 会员开单 raises it: for a cash line of a bill of that
+            // day or the next with one, at most what the line costs, under
+            // the line's number and the bill's day; the bill took that much
+            // less.
+            const QVariantMap line =
+                db_.select("SELECT m.saleid, m.lsid, m.proname, m.prokind, v.saledate, v.mrormf, "
+                           "v.memname FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = "
+                           "m.saleid WHERE v.saledate >= :d AND m.ynsub = '否' AND m.ynsave = "
+                           "'是' AND m.ynback = '否' AND m.prokind IN ('服务', '货品') AND "
+                           "ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4) "
+                           ">= CAST(:a AS NUMERIC) AND NOT EXISTS (SELECT 1 FROM tbl_daijinm u "
+                           "WHERE u.lsid = m.lsid) AND NOT EXISTS (SELECT 1 FROM tbl_gzqk g WHERE "
+                           "g.bhno = m.lsid) "
+                           "ORDER BY v.saledate, m.lsid LIMIT 1",
+                           {{"d", dateText(d)}, {"a", amount.toVariant()}})
+                    .value(0);
+            if (line.isEmpty())
+                continue;
+            day = QDate::fromString(line.value("saledate").toString().left(10), "yyyy-MM-dd");
+            row = {{"bhno", line.value("lsid")},
+                   {"qkmoney", amount.toVariant()},
+                   {"flag", "1"},
+                   {"proname", line.value("proname")},
+                   {"bz", ""},
+                   {"memname", line.value("memname")},
+                   {"sx", "开单"},
+                   {"fsrq", dateText(day)},
+                   {"mrormf", line.value("mrormf")},
+                   {"prokind", line.value("prokind")}};
+            db_.exec("UPDATE tbl_salevou SET ssje = ROUND(ssje - :a, 4) WHERE saleid = :s",
+                     {{"a", amount.toVariant()}, {"s", line.value("saleid")}});
+        }
+        const bool closed = day.daysTo(o_.lastDay) > 7 && settled;
+        QVariantMap open = row;
+        open.insert("hkrq", closed ? dateText(day.addDays(settleAfter)) : QString());
+        open.insert("ynvoid", closed ? (deposit ? "作废" : "消帐") : "");
+        gz.add(open);
+        dj.add(row);
+        if (!deposit)
+            gz.flush(); // the next item's look-up sees this line taken
+    }
+    gz.flush();
     checkpoint();
 }
 

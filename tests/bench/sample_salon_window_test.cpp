@@ -107,12 +107,20 @@ TEST_F(SampleSalon, WrittenAsTheWindowsWriteIt) {
         "AND v.saleid = d.saleid AND v.saledate = d.saledate AND m.ynsub = '否')"));
     EXPECT_FALSE(db().exists("SELECT 1 FROM tbl_salevoumx WHERE backdate > '2026-12-15'"));
     EXPECT_TRUE(db().exists("SELECT 1 FROM tbl_salevoumx WHERE ynback = '是'"));
-    // A bill's 实收金额 is its lines' worth less what vouchers paid.
+    // A bill's 实收金额 is its lines' worth less what vouchers paid and the
+    // on-account items raised for its lines; each item stands on a cash line
+    // of a bill of its day.
     EXPECT_FALSE(db().exists(
         "SELECT 1 FROM tbl_salevou v WHERE ROUND(v.ssje, 2) <> ROUND((SELECT COALESCE(SUM(ROUND("
         "CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 0) FROM tbl_salevoumx m "
         "WHERE m.saleid = v.saleid) - (SELECT COALESCE(SUM(d.salemoney), 0) FROM tbl_daijinm d "
-        "WHERE d.saleid = v.saleid), 2)"));
+        "WHERE d.saleid = v.saleid) - (SELECT COALESCE(SUM(g.qkmoney), 0) FROM tbl_gzqk g JOIN "
+        "tbl_salevoumx m ON m.lsid = g.bhno WHERE m.saleid = v.saleid AND g.flag = '1'), 2)"));
+    EXPECT_TRUE(db().exists("SELECT 1 FROM tbl_gzqk WHERE flag = '1'"));
+    EXPECT_FALSE(db().exists(
+        "SELECT 1 FROM tbl_gzqk g WHERE g.flag = '1' AND NOT EXISTS (SELECT 1 FROM tbl_salevoumx "
+        "m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.lsid = g.bhno AND m.ynsub = '否' "
+        "AND SUBSTR(v.saledate, 1, 10) = g.fsrq)"));
     // Courses are paid by lines of kind 疗程 for their record, and each is
     // sold on a service of its kind: a slimming course on a slimming service.
     EXPECT_TRUE(db().exists("SELECT 1 FROM tbl_empdraw WHERE prokind = '纤体'"));
@@ -178,11 +186,7 @@ TEST_F(SampleSalon, CashReportsHoldWhatTheMonthTook) {
 // reports only, so that beside 每日现金收入 the sums are 现金实收总额 + 费用支出 +
 // 定金作废 − D − Y + S − K (README, reports). Each block rounds its rows as it
 // shows them (whole yuan).
-// Disabled until the revenue report takes a voucher's cover off its line and
-// lists an on-account item on the day it was raised and on the day it was
-// settled: the report before that counts the cover as cash and a settled
-// item once, at the settlement.
-TEST_F(SampleSalon, DISABLED_RevenueReportStandsBesideTheDrawer) {
+TEST_F(SampleSalon, RevenueReportStandsBesideTheDrawer) {
     const char* const worth =
         "SELECT ROUND(SUM(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4)), 4) "
         "FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.ynsave = '是' "

@@ -276,6 +276,7 @@ private:
     };
     void useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& uses,
                     QSet<QString>& codesUsed);
+    bool typeReceived(QList<Entering>& lines, Money& received);
 
     db::Db& db_;
     std::mt19937 rng_;
@@ -552,6 +553,41 @@ void Sequence::useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& 
     l.cover += d.covered;
 }
 
+// A received total typed below the bill's due by an amount the sequence
+// draws (in tenths, up to what the cash lines still have to pay): each cash
+// line loses its share of it from its worth, and `received` the whole. False
+// when nothing is typed (no cash to pay, or a share that the last line could
+// not take whole, which the sequence leaves alone).
+bool Sequence::typeReceived(QList<Entering>& lines, Money& received) {
+    QList<Entering*> cash;
+    Money cashDue;
+    for (Entering& e : lines)
+        if (!e.cardPaid && e.due() > Money()) {
+            cash << &e;
+            cashDue += e.due();
+        }
+    if (cash.isEmpty())
+        return false;
+    std::sort(cash.begin(), cash.end(),
+              [](const Entering* a, const Entering* b) { return a->lsid < b->lsid; });
+    const Money off = tenths(1 + pick(int(cashDue.units() / 1000)));
+    QList<Money> share;
+    Money given;
+    for (int i = 0; i + 1 < cash.size(); ++i) {
+        const Money due = cash[i]->due();
+        share << std::min({due, off - given,
+                           off.times(double(due.units()) / double(cashDue.units())).rounded(2)});
+        given += share.last();
+    }
+    share << off - given;
+    if (share.last() > cash.last()->due())
+        return false;
+    for (int i = 0; i < cash.size(); ++i)
+        cash[i]->worth -= share[i];
+    received -= off;
+    return true;
+}
+
 void Sequence::bill() {
     const QString saleid = number(QStringLiteral("kd"));
     const int line = pick(2);
@@ -653,15 +689,18 @@ void Sequence::bill() {
         withdrawn_ << gone.lsid;
     }
     // The bill's 实收金额: every line's worth less the items and cover of its
-    // cash lines; the cash it takes is that less what the card pays. (A
-    // received total typed below it would be one more amount drawn here,
-    // carried onto the cash lines' worth.)
+    // cash lines; the cash it takes is that less what the card pays.
     Money cardWorth, received;
     for (const Entering& e : lines) {
         if (e.cardPaid)
             cardWorth += e.worth;
         received += e.cardPaid ? e.worth : e.due();
     }
+    // Now and then the cashier types a lower 实收金额: a discount on the cash
+    // lines, taken off each in proportion to what it still has to pay, in
+    // cents, the last of them taking the rest, as if each line's own 实收金额
+    // had been typed so. The drawer takes the typed figure less the card's part.
+    const bool typed = chance(0.25) && typeReceived(lines, received);
     billing::SaveRequest r;
     r.saleid = saleid;
     for (const Entering& e : lines)
@@ -671,6 +710,7 @@ void Sequence::bill() {
     r.cardid = cardid;
     r.kindword = kLineNames[line];
     r.received = received;
+    r.receivedTyped = typed;
     r.operno = r.opername = QStringLiteral("账");
     r.today = day_;
     r.vouchers = uses;
@@ -1096,8 +1136,9 @@ void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
     for (int l : {kHair, kBeauty, kAll}) {
         reports::CashIncome c;
         reports::computeCashIncome(db, d1, d2, lines[l], QString(), c);
+        // Shown to one decimal: a typed received total leaves cents in the drawer.
         say(QStringLiteral("每日现金收入 (%1) 现金实收总额").arg(kLineNames[l]),
-            Money::fromString(c.ssje), x.cash[l]);
+            Money::fromString(c.ssje), x.cash[l].rounded(1));
         say(QStringLiteral("每日现金收入 (%1) 会员卡减额").arg(kLineNames[l]),
             Money::fromString(c.fakxj), x.cardKept[l]);
     }

@@ -1,0 +1,295 @@
+// The ledger's own account of the front desk's money: its constants, the rows it keeps, the
+// sequence that makes them, and the checks of the books against it (shared by ledger.cpp and
+// ledger_books.cpp).
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "common/base/money.h"
+#include "common/base/money_round.h"
+#include "common/db/db.h"
+#include "frontdesk/billing/vouchers.h"
+
+namespace ledger::detail {
+
+inline const QString kKind = QStringLiteral("账卡");
+inline const QString kShop = QStringLiteral("L");
+inline const QString kBill = QStringLiteral("开单");
+inline const QDate kFirstDay(2026, 12, 1);
+inline constexpr int kMembers = 4;
+inline constexpr int kMaxCards = 6;
+
+// The business lines, as indexes of the account; kAll is both together.
+inline constexpr int kHair = 0, kBeauty = 1, kAll = 2;
+inline const QString kLineNames[] = {QStringLiteral("美发"), QStringLiteral("美容"),
+                                     QStringLiteral("全部")};
+
+// Two staff members, services and goods of each line, two card sellers: the
+// revenue report lists them a row per staff member and item.
+inline const QString kStaff[] = {QStringLiteral("甲师"), QStringLiteral("乙师")};
+inline const QString kSellers[] = {QStringLiteral("售卡员"), QStringLiteral("前台")};
+struct LedgerItem {
+    const char* id;
+    const char* name;
+};
+inline const LedgerItem kServices[2][2] = {{{"YS1", "剪发"}, {"YS2", "烫发"}},
+                                           {{"YS3", "护理"}, {"YS4", "美甲"}}};
+inline const LedgerItem kGoods[2] = {{"YG1", "发蜡"}, {"YG2", "面霜"}};
+inline const QString kGoodsDate = QStringLiteral("2026-01-01");
+inline const QString kGoodsYxdate = QStringLiteral("2030-01-01");
+inline const QString kWarehouse = QStringLiteral("总仓");
+
+// Voucher kinds: a one-time voucher of 10, a reducing one of 50.
+inline const Money kOneTimeValue = Money::fromUnits(100000);
+inline const Money kReducingFace = Money::fromUnits(500000);
+
+inline QString ledgerMemberNo(int i) {
+    return QStringLiteral("YM%1").arg(i + 1);
+}
+inline QString ledgerMemberName(int i) {
+    return QStringLiteral("客%1").arg(i + 1);
+}
+inline Money tenths(long long n) {
+    return Money::fromUnits(n * 1000);
+}
+inline Money money(const QVariant& v) {
+    return Money::fromVariant(v);
+}
+inline bool within(const QDate& d, const QDate& d1, const QDate& d2) {
+    return d.isValid() && d >= d1 && d <= d2;
+}
+inline bool within(const std::optional<QDate>& d, const QDate& d1, const QDate& d2) {
+    return d && within(*d, d1, d2);
+}
+// A business line counts in the figure of `line`: its own, or all.
+inline bool counts(int own, int line) {
+    return line == kAll || own == line;
+}
+
+// ---- the sequence's own account
+
+struct Card {
+    QString cardid;
+    int holder = 0;
+    int line = kBeauty; // the business line it was sold on
+    QString seller;
+    Money balance;
+    bool refunded = false;
+};
+
+// A saved line paid in cash: its worth, the voucher cover and on-account
+// items the sequence put on it, and the day it was voided in cash.
+struct CashLine {
+    QString lsid, staff, item;
+    QDate day;
+    int line = kBeauty;
+    bool goods = false;
+    Money worth, cover;
+    std::optional<QDate> voided;
+};
+
+// A saved line paid by card.
+struct CardLine {
+    QString lsid, cardid, staff;
+    QDate day;
+    int line = kBeauty;
+    Money worth;
+    std::optional<QDate> voided;
+};
+
+// An on-account item: raised from a bill line (bhno the line) or a card sale
+// (bhno the card), closed at 销帐 or by the void of its line.
+struct Item {
+    qint64 id = 0;
+    QString bhno;
+    QDate raised;
+    int line = kBeauty;
+    Money amount;
+    std::optional<QDate> closed;
+    bool byVoid = false;
+};
+
+struct Deposit {
+    qint64 id = 0;
+    QString proname;
+    QDate day;
+    int line = kBeauty;
+    Money amount;
+    std::optional<QDate> voided;
+};
+
+struct CardSale {
+    QString cardid, seller;
+    QDate day;
+    int line = kBeauty;
+    Money sellmoney;
+};
+
+// A standing recharge (a deleted one is gone from the books and from here).
+struct Recharge {
+    QString cardid, staff;
+    QDate day;
+    int line = kBeauty;
+    Money fill, get;
+};
+
+// A standing refund: the balance paid back.
+struct Refund {
+    QString cardid, seller;
+    QDate day;
+    int line = kBeauty;
+    Money paid;
+};
+
+// What one member's vouchers hold.
+struct Vouchers {
+    bool hasOneTime = false; // a row of the one-time code, even when used up
+    int oneTime = 0;
+    bool hasReducing = false;
+    Money reducing;
+};
+
+// What the books should say for a range of days, from the account alone.
+struct Expected {
+    Money cash[3];     // the drawer: 现金实收总额 (and the gross profit's, all lines)
+    Money cardKept[3]; // 会员卡减额: card-paid lines of the range still standing
+    Money income[2];   // 美发收入合计, 美容收入合计
+    Money deducted[2]; // the 美发卡 and 美容卡 blocks
+};
+
+// The revenue report's rows of one range as the account has them: each row
+// a group of one block's query (staff member and item), rounded as that
+// query shows it, and the exact ones (on-account items, voucher cover).
+class RevenueRows {
+public:
+    enum Form { Whole, MinusWhole, OneDecimal, Cents, MinusCents };
+    void add(int income, const QString& query, Form form, const QString& key, const Money& m) {
+        Group& g =
+            groups_[QString::number(income) + QLatin1Char('|') + query + QLatin1Char('|') + key];
+        g.income = income;
+        g.form = form;
+        g.sum += m;
+    }
+    void addExact(int income, const Money& m) { exact_[income] += m; }
+    Money total(int income) const {
+        Money t = exact_[income];
+        for (const Group& g : groups_)
+            if (g.income == income)
+                t += shown(g);
+        return t;
+    }
+
+private:
+    struct Group {
+        int income = 0; // 0 hair, 1 beauty, 2 hair card block, 3 beauty card block
+        Form form = Whole;
+        Money sum;
+    };
+    static Money shown(const Group& g) {
+        switch (g.form) {
+        case Whole:
+            return roundedHalfEven(g.sum);
+        case MinusWhole:
+            return roundedHalfEven(-g.sum);
+        case OneDecimal:
+            return g.sum.rounded(1);
+        case Cents:
+            return g.sum.rounded(2);
+        case MinusCents:
+            return -g.sum.rounded(2);
+        }
+        return g.sum;
+    }
+    QMap<QString, Group> groups_;
+    Money exact_[4];
+};
+
+class Sequence {
+public:
+    Sequence(db::Db& db, std::uint32_t seed) : db_(db), rng_(seed) {}
+
+    void prepare();
+    void step(int n);
+    long long actions() const { return actions_; }
+    QDate lastDay() const { return day_; }
+    QStringList& broken() { return broken_; }
+    const QSet<QString>& withdrawn() const { return withdrawn_; }
+    const std::vector<Card>& cards() const { return cards_; }
+    const QMap<QString, Vouchers>& vouchers() const { return vouchers_; }
+    const QMap<QString, Money>& received() const { return received_; }
+    Expected expected(const QDate& d1, const QDate& d2) const;
+
+private:
+    int pick(int n) { return n <= 0 ? 0 : int(rng_() % std::uint32_t(n)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    // A second further each step: the card sale numbers with the counter as it
+    // stands and the clock's stamp, as the window does, so two steps never
+    // share a stamp.
+    QDateTime now() const { return QDateTime(day_, QTime(0, 0)).addSecs(step_ % 86400); }
+    void odd(const QString& what) { broken_ << QStringLiteral("step %1: %2").arg(step_).arg(what); }
+    QString number(const QString& prefix);
+    qint64 entryId(const QString& bhno);
+    Card* cardOf(const QString& cardid);
+
+    void sellCard();
+    void recharge();
+    void deleteRecharge();
+    void bill();
+    void settle();
+    void deposit();
+    void voidDeposit();
+    void voidLine();
+    void issueVouchers();
+    void refund();
+    void deleteRefund();
+    void transfer();
+
+    // A line of the bill being entered, as the sequence made it.
+    struct Entering {
+        QString lsid, staff, item;
+        bool cardPaid = false, goods = false;
+        Money worth, items, cover;
+        QList<Item> raised;
+        Money due() const { return cardPaid ? Money() : worth - items - cover; }
+    };
+    void useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& uses,
+                    QSet<QString>& codesUsed);
+    bool typeReceived(QList<Entering>& lines, Money& received);
+
+    db::Db& db_;
+    std::mt19937 rng_;
+    QDate day_ = kFirstDay;
+    int step_ = 0;
+    long long actions_ = 0;
+    std::vector<Card> cards_;
+    std::vector<CashLine> cashLines_;
+    std::vector<CardLine> cardLines_;
+    std::vector<Item> items_;
+    std::vector<Deposit> deposits_;
+    std::vector<CardSale> cardSales_;
+    QMap<QString, Recharge> recharges_; // by recharge number
+    QMap<QString, Refund> refunds_;     // by card
+    QMap<QString, Vouchers> vouchers_;  // by member number
+    QMap<QString, Money> received_;     // each ordinary bill's 实收金额
+    QSet<QString> withdrawn_;
+    QStringList broken_;
+};
+
+// The checks of the books against the account (ledger_books.cpp).
+void checkCards(db::Db& db, const std::vector<Card>& cards, QStringList& broken);
+void checkLines(db::Db& db, const QSet<QString>& withdrawn, QStringList& broken);
+void checkVouchers(db::Db& db, const QMap<QString, Vouchers>& held, QStringList& broken);
+void checkBills(db::Db& db, const QMap<QString, Money>& received, QStringList& broken);
+// The daily cash income of each business line, the gross profit and the revenue report of one
+// range of days against what the account says of it.
+void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
+                QStringList& broken);
+
+} // namespace ledger::detail

@@ -226,7 +226,7 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                     "AND %4 BETWEEN :from AND :to%5%6 GROUP BY g.goods_id, g.goods_price")
                     .arg(sums.join(", "), QLatin1String(m.join), QLatin1String(m.kind),
                          QLatin1String(m.date),
-                         // The re-issue "W新" of a returned wholesale: W and its return count.
+                         // A wholesale's re-issue "W新": W and the returns count.
                          reissueCondition(QString::fromLatin1(m.kind).toInt(),
                                           QStringLiteral("h.wholesale_id")),
                          afterSnapshot, QLatin1String(m.warehouse));

@@ -18,7 +18,7 @@
 // them, so that from the base to today each goods closes at its stock in the
 // warehouse. Purchase orders and returns, price adjustments and lines of any
 // kind not listed here do not appear, and neither do re-issued wholesales
-// ("W新").
+// ("W新") while their source exists.
 namespace stockroom {
 
 inline constexpr int kStockAmountColumns = 38;

@@ -95,16 +95,21 @@ QList<Action> analysisActions(db::Db& db, const Probe& p, const QString&) {
         {QStringLiteral("stock amount report: one warehouse from the base"),
          [&db, p, base, end] { return int(stockAmountReport(db, p.warehouse, base, end).size()); },
          [&db, p] {
-             // The report's own row statement: receipts, transfers in, opening
-             // lines and the base's lines of the warehouse.
+             // The report's own row statement: saved receipts and transfers in,
+             // opening lines and the base's lines of the warehouse.
              return int(
                  db.select(
                        "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, "
-                       "goods_price, src FROM (SELECT goods_id, goods_name, goods_kind, "
-                       "goods_stand, goods_unit, goods_price, 0 AS src FROM new_goods WHERE "
-                       "(voucher_kind IN ('3', '10') OR voucher_id = '期初') AND warehouse = :w "
-                       "GROUP BY goods_id, goods_name, goods_kind, goods_stand, goods_unit, "
-                       "goods_price UNION ALL SELECT l.stalk_gid, l.stalk_name, l.stalk_kind, "
+                       "goods_price, src FROM (SELECT g.goods_id, g.goods_name, g.goods_kind, "
+                       "g.goods_stand, g.goods_unit, g.goods_price, 0 AS src FROM new_goods g "
+                       "LEFT JOIN new_instore i ON g.voucher_kind = '3' AND i.instore_id = "
+                       "g.voucher_id LEFT JOIN new_allcate a ON g.voucher_kind = '10' AND "
+                       "a.allcate_id = g.voucher_id WHERE (g.voucher_kind IN ('3', '10') OR "
+                       "g.voucher_id = '期初') AND g.warehouse = :w AND (i.instore_id IS NOT NULL "
+                       "OR a.allcate_id IS NOT NULL OR (g.voucher_id = '期初' AND "
+                       "COALESCE(g.voucher_kind, '') = '')) GROUP BY g.goods_id, g.goods_name, "
+                       "g.goods_kind, g.goods_stand, g.goods_unit, g.goods_price UNION ALL SELECT "
+                       "l.stalk_gid, l.stalk_name, l.stalk_kind, "
                        "l.stalk_stand, l.stalk_unit, l.stalk_price, 1 FROM new_stalk l JOIN "
                        "new_stalking h ON h.stalk_id = l.stalk_id WHERE TRIM(h.cg) = '*' AND "
                        "l.stalk_warehouse = :w GROUP BY l.stalk_gid, l.stalk_name, l.stalk_kind, "

@@ -22,6 +22,7 @@
 #include "frontdesk/billing/billing_save.h"
 #include "stockroom/documents/adjust_transfer.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/document_management.h"
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
@@ -72,7 +73,7 @@ struct Batch {
 // A movement as the sequence made it: its batch, its quantity (+ in, − out),
 // the date its document carries (none: not dated), where it stood in the
 // order of saves, and whether it stands (a deleted document's, a voided
-// line's, a re-issue's while its return stands do not).
+// line's, a re-issue's while the wholesale it carries on exists do not).
 struct Move {
     Batch at;
     long long qty = 0;
@@ -95,15 +96,23 @@ struct WholesaleLine {
     Batch at;
     long long qty = 0;
 };
+// A wholesale, or the re-issue "…新" a return made of what it kept.
 struct Wholesale {
     QString number;
     QDate date;
     QList<WholesaleLine> lines;
+    qint64 saved = 0;    // in the order of saves (a re-issue: when it came to count)
+    QList<size_t> moves; // a re-issue's are paper while its source exists
+    int source = -1;     // a re-issue: the wholesale it carries on
+    bool exists = true;  // its header
     bool closed = false; // returned once: the sequence returns against it no more
+    int returns = 0;     // the returns against it that stand
 };
 struct WholesaleReturn {
     QString number;
-    QList<size_t> moves, reissue; // its own movements, and those of the re-issue "…新"
+    size_t wholesale = 0; // what it returned
+    QList<size_t> moves;  // its own movements
+    int reissue = -1;     // the re-issue "…新" its save wrote
 };
 struct Document {
     int kind = 0;
@@ -153,6 +162,8 @@ private:
     void outgoing(int kind); // a wholesale, a damage report, a pre-sale
     void returnWholesale();
     void deleteReturn();
+    void deleteWholesale();
+    void reissueStands(size_t source);
     void approve();
     void transfer();
     void gift();
@@ -360,8 +371,10 @@ void Sequence::step(int n) {
             receipt();
         else if (a < 22)
             deleteReceipt();
-        else if (a < 30)
+        else if (a < 29)
             outgoing(5);
+        else if (a < 30)
+            deleteWholesale();
         else if (a < 35)
             returnWholesale();
         else if (a < 37)
@@ -480,11 +493,15 @@ void Sequence::outgoing(int kind) {
                        .arg(out.error));
     ++saves_;
     Document d{kind, number, {}};
-    Wholesale w{number, date, {}, false};
+    Wholesale w;
+    w.number = number;
+    w.date = date;
+    w.saved = saves_;
     for (const auto& [at, qty] : lines) {
         d.moves << addMove(at, -qty, date);
         w.lines.append({at, qty});
     }
+    w.moves = d.moves;
     if (kind == 5)
         wholesales_.push_back(w);
     if (kind == 7)
@@ -492,17 +509,19 @@ void Sequence::outgoing(int kind) {
     ++actions_;
 }
 
-// A return against a wholesale not returned before: some of its lines, part
-// or all of their quantity. The save re-issues the rest as "…新", which
-// moves nothing while the return stands.
+// A return against a wholesale or a re-issue not returned before: some of
+// its lines, part or all of their quantity. The save re-issues the rest as
+// "…新", paper while the wholesale it carries on exists: the goods went out
+// once, with that wholesale.
 void Sequence::returnWholesale() {
     std::vector<size_t> open;
     for (size_t i = 0; i < wholesales_.size(); ++i)
-        if (!wholesales_[i].closed)
+        if (wholesales_[i].exists && !wholesales_[i].closed && !wholesales_[i].lines.isEmpty())
             open.push_back(i);
     if (open.empty())
         return;
-    Wholesale& w = wholesales_[open[size_t(pick(int(open.size())))]];
+    const size_t wi = open[size_t(pick(int(open.size())))];
+    const Wholesale w = wholesales_[wi];
     const stockroom::ReturnSource source = stockroom::wholesaleReturnSource(db_, w.number);
     if (!source.found)
         return odd(
@@ -540,7 +559,13 @@ void Sequence::returnWholesale() {
     if (!out.saved)
         return odd(QStringLiteral("return %1 not saved: %2").arg(number, out.message));
     ++saves_;
-    WholesaleReturn saved{number, {}, {}};
+    WholesaleReturn saved;
+    saved.number = number;
+    saved.wholesale = wi;
+    Wholesale re;
+    re.number = stockroom::reissueNumber(w.number);
+    re.date = w.date; // the re-issue keeps the wholesale's date
+    re.source = int(wi);
     for (const WholesaleLine& l : w.lines) {
         long long returned = 0;
         for (const auto& [line, qty] : back)
@@ -548,31 +573,92 @@ void Sequence::returnWholesale() {
                 returned = qty;
         if (returned > 0)
             saved.moves << addMove(l.at, returned, date);
-        // The re-issue keeps the wholesale's date and the rest of the line.
         if (l.qty > returned) {
-            const size_t m = addMove(l.at, -(l.qty - returned), w.date);
+            const size_t m = addMove(l.at, -(l.qty - returned), re.date);
             moves_[m].alive = false;
-            saved.reissue << m;
+            re.moves << m;
+            re.lines.append({l.at, l.qty - returned});
         }
     }
-    w.closed = true;
+    wholesales_[wi].closed = true;
+    ++wholesales_[wi].returns;
+    saved.reissue = int(wholesales_.size());
+    wholesales_.push_back(re);
     returns_.push_back(saved);
     ++actions_;
 }
 
-// A return deleted: its goods leave again, and its re-issue counts as a
-// wholesale, saved when the return was.
+// The movements of a re-issue stand for its goods once the wholesale it
+// carries on is gone, as saved when that one was.
+void Sequence::reissueStands(size_t source) {
+    for (Wholesale& re : wholesales_)
+        if (re.source == int(source) && re.exists) {
+            re.saved = wholesales_[source].saved;
+            for (size_t m : re.moves) {
+                moves_[m].alive = true;
+                moves_[m].saved = re.saved;
+            }
+        }
+}
+
+// A return deleted: its goods leave again, and only those. Alone (its re-issue
+// stays, as an older program's delete left it) or as document management
+// deletes it, with its re-issue; that is refused while a return against the
+// re-issue stands.
 void Sequence::deleteReturn() {
     if (returns_.empty())
         return;
     const size_t i = size_t(pick(int(returns_.size())));
     const WholesaleReturn r = returns_[i];
-    stockroom::removeDocument(db_, 6, r.number);
+    Wholesale* re = r.reissue >= 0 ? &wholesales_[size_t(r.reissue)] : nullptr;
+    // The window's delete takes the re-issue along; the sequence leaves that
+    // to the re-issues that carry on no re-issue of their own.
+    const bool alone = !re || !re->exists || chance(0.5) ||
+                       std::any_of(wholesales_.begin(), wholesales_.end(), [&](const Wholesale& o) {
+                           return o.source == r.reissue && o.exists;
+                       });
+    if (alone) {
+        stockroom::removeDocument(db_, 6, r.number);
+    } else {
+        const bool refused = re->returns > 0;
+        if (stockroom::deleteDocument(db_, 6, r.number) == refused)
+            return odd(QStringLiteral("return %1 %2").arg(r.number, refused ? "deleted" : "kept"));
+        if (refused)
+            return;
+        re->exists = false;
+        for (size_t m : re->moves)
+            moves_[m].alive = false;
+        // Open again: a next return re-issues anew.
+        wholesales_[r.wholesale].closed = false;
+    }
     for (size_t m : r.moves)
         moves_[m].alive = false;
-    for (size_t m : r.reissue)
-        moves_[m].alive = true;
+    --wholesales_[r.wholesale].returns;
     returns_.erase(returns_.begin() + long(i));
+    ++actions_;
+}
+
+// A wholesale deleted in document management: refused while a return
+// against it stands. Its re-issue, left by a return deleted alone, stands for
+// the goods it kept from then on.
+void Sequence::deleteWholesale() {
+    std::vector<size_t> originals;
+    for (size_t i = 0; i < wholesales_.size(); ++i)
+        if (wholesales_[i].exists && wholesales_[i].source < 0)
+            originals.push_back(i);
+    if (originals.empty())
+        return;
+    const size_t i = originals[size_t(pick(int(originals.size())))];
+    Wholesale& w = wholesales_[i];
+    const bool refused = w.returns > 0;
+    if (stockroom::deleteDocument(db_, 5, w.number) == refused)
+        return odd(QStringLiteral("wholesale %1 %2").arg(w.number, refused ? "deleted" : "kept"));
+    if (refused)
+        return;
+    w.exists = false;
+    for (size_t m : w.moves)
+        moves_[m].alive = false;
+    reissueStands(i);
     ++actions_;
 }
 

@@ -28,8 +28,10 @@ struct Run {
 
 // Runs `steps` random actions on db, a database with the schema and the seed
 // rows, over four goods of two batches each in three warehouses: receipts,
-// wholesales and their returns (some of the returns deleted again, which lets
-// the re-issue count), damage reports (approved at a random later point, which
+// wholesales, their returns and returns against the re-issues (some of the
+// returns deleted again, alone or with their re-issue, and some wholesales
+// deleted, which lets a re-issue left by a return deleted alone count),
+// damage reports (approved at a random later point, which
 // dates them anew), pre-sales, transfers, gifts and their deletes, the till's
 // goods lines and their voids, documents dated ahead or not dated, and
 // stocktakings snapshotted, counted with random differences and adopted at

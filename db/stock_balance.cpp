@@ -479,9 +479,10 @@ void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign,
 void markAsSavedWith(db::Db& db, const QString& kind, const QString& id, const QString& fromKind,
                      const QString& fromId) {
     enter(db);
+    db.exec(QStringLiteral("DELETE FROM stock_marks WHERE src_kind = :k AND src_id = :i"),
+            {{"k", kind}, {"i", id}});
     db.exec(QStringLiteral("INSERT INTO stock_marks (src_kind, src_id, mark) SELECT :k, :i, mark "
-                           "FROM stock_marks WHERE src_kind = :fk AND src_id = :fi "
-                           "ON CONFLICT (src_kind, src_id) DO NOTHING"),
+                           "FROM stock_marks WHERE src_kind = :fk AND src_id = :fi"),
             {{"k", kind}, {"i", id}, {"fk", fromKind}, {"fi", fromId}});
 }
 

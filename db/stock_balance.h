@@ -38,8 +38,9 @@ enum class Saved { Now, Before };
 void applyDocument(db::Db& db, const QString& kind, const QString& id, int sign,
                    Saved saved = Saved::Now);
 // Gives document `id` of `kind` the save-order mark of document `fromId` of
-// `fromKind` unless it has one of its own: a document written by another's
-// save (a return's re-issue) was saved when that one was.
+// `fromKind` in place of its own (none when that one has none): a document
+// that comes to stand for another's goods (the re-issue of a deleted
+// wholesale) was saved when that one was.
 void markAsSavedWith(db::Db& db, const QString& kind, const QString& id, const QString& fromKind,
                      const QString& fromId);
 // The kind-24 lines of every line of bill `saleid`.
@@ -88,8 +89,7 @@ QVariant holdKey(db::Db& db, const Key& key);
 void recomputeKey(db::Db& db, const Key& key);
 // Recounts every key that the lines of document `id` of `kind` carry,
 // whether they count or not: for a write that changed which lines count
-// after they were written (a deleted wholesale return lets its re-issue count
-// again).
+// after they were written.
 void recomputeDocument(db::Db& db, const QString& kind, const QString& id);
 
 // A key whose kept row differs from the recount, with both sides as text

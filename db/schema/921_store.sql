@@ -18,12 +18,12 @@
 -- stock_marks, handed out by the kept-balance routine, db/stock_balance.cpp,
 -- is above the base's); whatever its date, a document saved before the
 -- snapshot is in the count. A write that only re-dates a document (the damage
--- approval, a re-issue that counts again once its return is deleted) keeps
--- the document's earlier mark. A movement dated before the base day never
--- counts: a back-dated document is in the count too. A base without a mark
--- (the typed "期初", a count from before the marks) keeps the date rule: every
--- movement dated from the base day on, or not dated, counts. An unmarked
--- movement is older than any mark.
+-- approval) keeps the document's earlier mark, and a re-issue that counts once
+-- its source wholesale is deleted takes the source's. A movement dated before
+-- the base day never counts: a back-dated document is in the count too. A
+-- base without a mark (the typed "期初", a count from before the marks) keeps
+-- the date rule: every movement dated from the base day on, or not dated,
+-- counts. An unmarked movement is older than any mark.
 --
 -- Each kind's movements are read from its headers dated from the base on
 -- (and those without a date), so with a recent base only the
@@ -49,7 +49,8 @@ CREATE TABLE IF NOT EXISTS stock_marks (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_stock_marks ON stock_marks (src_kind, src_id);
 CREATE INDEX IF NOT EXISTS ix_stock_marks_mark ON stock_marks (mark);
--- The re-issue rule looks up the return of a wholesale by the wholesale's number.
+-- The returns are looked up by the wholesale's number (a returned wholesale
+-- is closed); the re-issue rule finds its source by its key.
 CREATE INDEX IF NOT EXISTS ix_preject_wholesale ON new_preject (wholesale_id);
 DROP VIEW IF EXISTS store;
 DROP VIEW IF EXISTS store_recount;
@@ -88,8 +89,10 @@ WHERE (h.sreject_date IS NULL OR h.sreject_date >= (SELECT COALESCE(MIN(b.stalk_
   AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
        OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '4' AND k.src_id = h.sreject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
 UNION ALL
--- A re-issued wholesale ("W新", made by the return of wholesale W) moves
--- nothing: W took the goods out and its return brought the returned ones back.
+-- A re-issued wholesale ("W新", made by a return against wholesale W) is
+-- paper while W exists, whether or not that return still does: W took all its
+-- goods out once, and a return brings its own goods back. Only once W is gone
+-- does W新 stand for the goods it lists. "W新新" is paper beside "W新" alike.
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '5', h.wholesale_id, NULL
 FROM new_wholesale h JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
@@ -97,8 +100,8 @@ WHERE (h.wholesale_date IS NULL OR h.wholesale_date >= (SELECT COALESCE(MIN(b.st
   AND ((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
        OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '5' AND k.src_id = h.wholesale_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
   AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (
-      SELECT 1 FROM new_preject r
-      WHERE r.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))
+      SELECT 1 FROM new_wholesale w
+      WHERE w.wholesale_id = SUBSTR(h.wholesale_id, 1, LENGTH(h.wholesale_id) - 1)))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '6', h.preject_id, NULL

@@ -7,7 +7,8 @@ class QComboBox;
 
 // The wholesale return: the wholesale is chosen by its number, its lines are
 // returned with a quantity and a return price each, and the save re-issues
-// the remainder as the wholesale "<wholesale>新" (which moves no stock) and
+// the remainder as the wholesale "<wholesale>新" (which moves no stock while
+// the wholesale exists) and
 // writes the return, in one unit of work.
 class TFrmpreject : public stockroom::ReturnWindow {
     Q_OBJECT

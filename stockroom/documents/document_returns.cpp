@@ -287,7 +287,7 @@ saveReturn(db::Db& db, const DocumentHeader& header, const SourceKind& s, const 
     const SaveOutcome out = saveDocument(db, header, [&] {
         const QVariantMap head = writeRemainder(db, s, header.kind, source, header.number);
         // The re-issue moves no stock: an order never does, and a re-issued
-        // wholesale stops counting with its return, written in this same unit.
+        // wholesale is paper while its source exists (held until the commit).
         reissue(head, sourceHeader(db, s, source));
     });
     if (!out.saved)

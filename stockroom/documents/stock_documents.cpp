@@ -475,15 +475,6 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
                     throw db::DbError(
                         QStringLiteral("此采购单已退过货，请对【%1新】入库！").arg(order));
             }
-            if (k.lineKind == QStringLiteral("6")) {
-                // The wholesale's re-issue ("…新") stops counting once its return
-                // is written: its movements leave the balance while they still
-                // count. (A re-issue written alongside, by the return itself,
-                // has never counted: nothing is taken then.)
-                const QString w = rawText(header, *k.field("wholesale_id")).trimmed();
-                if (!w.isEmpty())
-                    stock::applyDocument(db, QStringLiteral("5"), w + QStringLiteral("新"), -1);
-            }
             if (alongside)
                 alongside();
             db.insert(k.table, headerRow(db, k, header));
@@ -509,26 +500,21 @@ void removeDocument(db::Db& db, int kind, const QString& number) {
     db::unitOfWork(db, [&] {
         // The lines stop counting while header and lines still exist.
         stock::applyDocument(db, k->lineKind, n, -1);
-        // A wholesale return's re-issue ("…新") counts again once the return is
-        // gone: its lines join the balance then.
-        QString reissue;
-        if (k->lineKind == QStringLiteral("6")) {
-            const QVariant w = db.scalar(
-                QStringLiteral("SELECT wholesale_id FROM new_preject WHERE preject_id = :id"),
-                {{"id", n}});
-            if (!w.isNull() && !w.toString().isEmpty())
-                reissue = w.toString() + QStringLiteral("新");
-        }
         if (db.execAffected("DELETE FROM " + k->table + " WHERE " + k->idColumn + " = :id",
                             {{"id", n}}) != 1)
             throw db::DbError(QStringLiteral("单据【%1】不存在，没有删除！").arg(n));
         db.exec(
             QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :id"),
             {{"k", k->lineKind}, {"id", n}});
-        // The re-issue was saved with its return, not now: under a count
-        // taken since, neither of them moves the stock the count holds.
-        if (!reissue.isEmpty()) {
-            stock::markAsSavedWith(db, QStringLiteral("5"), reissue, k->lineKind, n);
+        // A wholesale's re-issue ("…新", written by a return against it) is
+        // paper while the wholesale exists, its return deleted or not: the
+        // goods went out once, with the wholesale. Once the wholesale is gone
+        // the re-issue stands for the goods it kept, as saved when the
+        // wholesale was, so that under a count taken since it moves nothing
+        // the count does not already hold.
+        const QString reissue = n + QStringLiteral("新");
+        if (k->lineKind == QStringLiteral("5") && documentExists(db, 5, reissue)) {
+            stock::markAsSavedWith(db, QStringLiteral("5"), reissue, QStringLiteral("5"), n);
             stock::applyDocument(db, QStringLiteral("5"), reissue, +1, stock::Saved::Before);
         }
     });

@@ -131,7 +131,8 @@ struct SaveOutcome {
 SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
                          const std::function<void()>& alongside = {});
 
-// Deletes one document, header and lines, in one unit of work. Throws
+// Deletes one document, header and lines, in one unit of work; a deleted
+// wholesale's re-issue ("…新"), paper until then, counts from then on. Throws
 // db::DbError when the kind has no header table, when no header of that
 // number exists (nothing is deleted then) or when the database refuses.
 void removeDocument(db::Db& db, int kind, const QString& number);

@@ -10,7 +10,7 @@ namespace stockroom {
 namespace {
 
 QString statement(int analysis) {
-    // A returned wholesale's re-issue "W新" is left out.
+    // A wholesale's re-issue "W新" is left out while the wholesale exists.
     const QString noReissue = reissueCondition(5, QStringLiteral("h.wholesale_id"));
     switch (analysis) {
     case 1:

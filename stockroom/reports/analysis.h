@@ -10,8 +10,8 @@
 
 // Analyses 1 to 7 give line points over dates (in date order), 8 and 9 pie
 // slices over partners. Goods are matched by name; re-issued wholesales
-// ("W新", written by a return) are left out, as their source and the return
-// already count those goods.
+// ("W新", written by a return) are left out while their source exists, as the
+// source and the returns already count those goods.
 namespace stockroom {
 
 struct AnalysisPoint {

@@ -368,8 +368,8 @@ DateReport runDateReport(db::Db& db, int kind, int reportKind, const QDate& from
 }
 
 QString reissueCondition(int kind, const QString& idExpr) {
-    const char* source = kind == 1   ? "new_reject r WHERE r.purchase_id"
-                         : kind == 5 ? "new_preject r WHERE r.wholesale_id"
+    const char* source = kind == 1   ? "new_purchase src WHERE src.purchase_id"
+                         : kind == 5 ? "new_wholesale src WHERE src.wholesale_id"
                                      : nullptr;
     if (!source)
         return {};

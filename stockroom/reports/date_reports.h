@@ -14,8 +14,8 @@
 // partner (2, 22), by goods and partner (3, 33), each as a summary or by
 // date. Amounts are sums over the group's lines of quantity x price, each
 // product rounded to four places, so a group with lines at two prices is
-// exact. Re-issued documents ("…新", written by a return) are left out: their
-// source and the return already count those goods.
+// exact. Re-issued documents ("…新", written by a return) are left out while
+// their source exists: the source and the returns already count those goods.
 namespace stockroom {
 
 // The statement of report `reportKind` (any other value runs 33) for
@@ -38,9 +38,9 @@ struct DateReport {
 // returned, so a window never shows half a report.
 DateReport runDateReport(db::Db& db, int kind, int reportKind, const QDate& from, const QDate& to);
 
-// " AND NOT (…)": leaves out the re-issue "X新" of a returned purchase
-// order (kind 1) or wholesale (kind 5) whose number is idExpr; empty for
-// the other kinds.
+// " AND NOT (…)": leaves out the re-issue "X新" of a purchase order (kind 1)
+// or wholesale (kind 5) whose number is idExpr while its source X exists (the
+// rule of the stock view, db/schema/STOCK.md); empty for the other kinds.
 QString reissueCondition(int kind, const QString& idExpr);
 
 // The print title: the caption without its last four characters (the menu

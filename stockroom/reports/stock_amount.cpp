@@ -140,20 +140,27 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
         {"from", from.toString(QStringLiteral("yyyy-MM-dd"))},
         {"to", QString(to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))}};
     // Step 2: the rows, from the lines that bring goods into the warehouse at
-    // their purchase price: receipts, transfers into it, opening lines, and
+    // their purchase price: receipts and transfers into it (a saved one's:
+    // lines picked in a window never saved move nothing), opening lines, and
     // the base's lines of goods and price that no such line has.
     QList<QStringList> rows;
     QList<QList<Money>> cells; // columns 6.. of each row
     QList<Money> prices;
     QHash<QPair<QString, qint64>, int> first; // goods number and price -> first row
     // Each part grouped, the receipts' before the base's of the same goods.
+    // The headers are joined rather than looked up per line (EXISTS), which
+    // PostgreSQL estimated far off and grouped by sorting on disk.
     const auto lines = db.select(
         QStringLiteral(
             "SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price, src "
-            "FROM (SELECT goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price, "
-            "0 AS src FROM new_goods WHERE (voucher_kind IN ('3', '10') OR voucher_id = '期初') "
-            "AND warehouse = :w "
-            "GROUP BY goods_id, goods_name, goods_kind, goods_stand, goods_unit, goods_price "
+            "FROM (SELECT g.goods_id, g.goods_name, g.goods_kind, g.goods_stand, g.goods_unit, "
+            "g.goods_price, 0 AS src FROM new_goods g LEFT JOIN new_instore i ON g.voucher_kind = "
+            "'3' AND i.instore_id = g.voucher_id LEFT JOIN new_allcate a ON g.voucher_kind = '10' "
+            "AND a.allcate_id = g.voucher_id WHERE (g.voucher_kind IN ('3', '10') OR g.voucher_id "
+            "= '期初') AND g.warehouse = :w AND (i.instore_id IS NOT NULL OR a.allcate_id IS NOT "
+            "NULL OR (g.voucher_id = '期初' AND COALESCE(g.voucher_kind, '') = '')) "
+            "GROUP BY g.goods_id, g.goods_name, g.goods_kind, g.goods_stand, g.goods_unit, "
+            "g.goods_price "
             "UNION ALL SELECT l.stalk_gid, l.stalk_name, l.stalk_kind, l.stalk_stand, "
             "l.stalk_unit, l.stalk_price, 1 FROM new_stalk l JOIN new_stalking h ON h.stalk_id = "
             "l.stalk_id WHERE TRIM(h.cg) = '*' AND l.stalk_warehouse = :w "
@@ -226,7 +233,7 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                     "AND %4 BETWEEN :from AND :to%5%6 GROUP BY g.goods_id, g.goods_price")
                     .arg(sums.join(", "), QLatin1String(m.join), QLatin1String(m.kind),
                          QLatin1String(m.date),
-                         // The re-issue "W新" of a returned wholesale: W and its return count.
+                         // A wholesale's re-issue "W新": W and the returns count.
                          reissueCondition(QString::fromLatin1(m.kind).toInt(),
                                           QStringLiteral("h.wholesale_id")),
                          afterSnapshot, QLatin1String(m.warehouse));

@@ -8,17 +8,17 @@
 
 #include "common/db/db.h"
 
-// Rows come from the receipts, the transfers in and the opening lines of the
-// warehouse, and from the base's lines of a goods and price none of those
-// has, one per goods number, name, kind, size (规格), unit and purchase price. Each
-// movement is summed per goods number and purchase price and added to the
-// first row with that number and price (prices compared as exact decimals);
-// a movement without such a row is dropped. Transfers into and out of the
-// warehouse have columns of their own before the closing stock, which counts
-// them, so that from the base to today each goods closes at its stock in the
-// warehouse. Purchase orders and returns, price adjustments and lines of any
-// kind not listed here do not appear, and neither do re-issued wholesales
-// ("W新").
+// Rows come from the lines of the saved receipts and transfers in and the
+// opening lines of the warehouse, and from the base's lines of a goods and
+// price none of those has, one per goods number, name, kind, size (规格), unit
+// and purchase price. Each movement is summed per goods number and purchase
+// price and added to the first row with that number and price (prices
+// compared as exact decimals); a movement without such a row is dropped.
+// Transfers into and out of the warehouse have columns of their own before
+// the closing stock, which counts them, so that from the base to today each
+// goods closes at its stock in the warehouse. Purchase orders and returns,
+// price adjustments and lines of any kind not listed here do not appear, and
+// neither do re-issued wholesales ("W新") while their source exists.
 namespace stockroom {
 
 inline constexpr int kStockAmountColumns = 38;

@@ -1,6 +1,7 @@
 // An older database upgrades in place: text columns the schema now declares
 // wider are widened on both engines, with their rows and indexes kept.
 #include "common/base/money.h"
+#include "common/db/unit_of_work.h"
 #include "db/setup.h"
 #include "db/stock_balance.h"
 #include "support/core/test_env.h"
@@ -201,6 +202,34 @@ TEST_F(SchemaUpgrade, AnExistingBalanceIsCountedAgainUnderTheNewViews) {
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_num FROM store WHERE store_id = 'G1'"))
                   .toString(0),
               "10");
+}
+
+// A wholesale's re-issue whose return an older program deleted alone: the
+// older view took its goods out beside the wholesale's. The upgrade counts
+// the balance under the rule that leaves it out while the wholesale exists.
+TEST_F(SchemaUpgrade, AReissueLeftByADeletedReturnIsCountedOutOnce) {
+    addReceipt();
+    auto wholesale = [&](const QString& id, const QString& num) {
+        db().insert("new_wholesale", {{"wholesale_id", id}, {"wholesale_date", "2026-02-01"}});
+        db().insert("new_goods", {{"voucher_id", id},
+                                  {"voucher_kind", "5"},
+                                  {"goods_id", "G1"},
+                                  {"goods_num", num},
+                                  {"goods_price", "2.5"},
+                                  {"warehouse", QStringLiteral("主仓库")}});
+    };
+    wholesale("PF1", "6");
+    wholesale(QStringLiteral("PF1新"), "4");
+    // What the older view kept: 10 in, 6 and 4 out.
+    db::unitOfWork(db(), [&] { stock::rebuild(db()); });
+    ASSERT_EQ(db().execAffected("UPDATE store_balance SET store_num = 0 WHERE goods_id = 'G1'"), 1);
+
+    salondb::applySchema(db());
+
+    EXPECT_TRUE(stock::differences(db()).isEmpty());
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT store_num FROM store WHERE store_id = 'G1'"))
+                  .toString(0),
+              "4");
 }
 
 // The widths the bill, line, recharge and appointment numbers need, on a

@@ -15,6 +15,8 @@ TEST_P(StockLedger, FixedSeedAgreesWithTheStock) {
     EXPECT_EQ(stockledger::report(r).join(QLatin1Char('\n')).toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, StockLedger, ::testing::Values(20261215u, 7u));
+// Seed 1 deletes returns with no count taken since, so that what a deleted
+// return's re-issue does to the stock shows.
+INSTANTIATE_TEST_SUITE_P(Seeds, StockLedger, ::testing::Values(20261215u, 7u, 1u));
 
 } // namespace

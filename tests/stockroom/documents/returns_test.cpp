@@ -280,9 +280,9 @@ void countAndAdopt(db::Db& db, const QString& id, const QString& day) {
     });
 }
 
-// Deleting a return lets its re-issue count, as saved with the return: a
-// return saved before the count leaves the count as it was, one saved after
-// it takes its goods back and its re-issue's out.
+// Deleting a return takes its goods back out, and only those: its re-issue
+// stays paper beside the wholesale. A return saved before the count leaves
+// the count as it was, one saved after it moves what it brought back.
 TEST_F(ReturnsTest, AReturnDeletedAfterACountMovesOnlyWhatCameAfterTheCount) {
     addWholesale("PF1");
     const ReturnSource s = wholesaleReturnSource(db(), "PF1");
@@ -300,12 +300,88 @@ TEST_F(ReturnsTest, AReturnDeletedAfterACountMovesOnlyWhatCameAfterTheCount) {
     ASSERT_TRUE(addWholesaleReturnLine(db(), "PT2", lineOf(again, "G1"), "1", "12").added);
     ASSERT_TRUE(saveWholesaleReturn(db(), wholesale("PT2", "PF1新", "12")).saved);
     EXPECT_EQ(stock("G1"), 8);
-    // Its goods go out again, and so does its re-issue PF1新新 (2 of G1 and
-    // 2 of G2), saved with it.
+    // Its goods go out again; its re-issue PF1新新 moves nothing.
     removeDocument(db(), 6, "PT2");
-    EXPECT_EQ(stock("G1"), 8 - 1 - 2);
-    EXPECT_EQ(stock("G2"), 6);
+    EXPECT_EQ(stock("G1"), 7);
+    EXPECT_EQ(stock("G2"), 8);
+    EXPECT_TRUE(stock::differences(db()).isEmpty());
 }
+
+// A wholesale of 10 out of 20, returns and deletes in turn: the shelf after
+// each step. The wholesale took its goods out once; a return brings back what
+// it lists while it stands; a re-issue ("…新") moves nothing while the
+// wholesale it carries on exists, and stands for its goods once that is gone.
+struct ReissueStep {
+    enum What { Return, RemoveReturn, RemoveWholesale } what;
+    const char *number, *source; // the return or wholesale, and a return's source
+    const char* quantity;        // returned
+    double shelf;                // the stock after the step
+};
+struct ReissueCase {
+    const char* name;
+    QList<ReissueStep> steps;
+};
+
+void PrintTo(const ReissueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReissueSequence : public ReturnsTest, public ::testing::WithParamInterface<ReissueCase> {};
+
+TEST_P(ReissueSequence, TheShelfFollowsTheGoodsThatMoved) {
+    addLine(3, "RK0", "G1", "20", "10");
+    addHeader(3, "RK0", "2026-01-05");
+    addLine(5, "PF1", "G1", "10", "10", "主仓库", "2026-01-01", "12");
+    db().insert("new_wholesale", {{"wholesale_id", "PF1"},
+                                  {"wholesale_invoice", "FP5"},
+                                  {"wholesale_gustomer", "客户乙"},
+                                  {"wholesale_smoney", "120"},
+                                  {"wholesale_date", "2026-02-01"}});
+    db::unitOfWork(db(), [&] { stock::rebuild(db()); });
+    ASSERT_EQ(stock("G1"), 10);
+    for (const ReissueStep& st : GetParam().steps) {
+        SCOPED_TRACE(st.number);
+        switch (st.what) {
+        case ReissueStep::Return: {
+            const ReturnSource s = wholesaleReturnSource(db(), st.source);
+            ASSERT_TRUE(s.found) << s.message.toStdString();
+            ASSERT_TRUE(
+                addWholesaleReturnLine(db(), st.number, lineOf(s, "G1"), st.quantity, "12").added);
+            const DocumentSave out =
+                saveWholesaleReturn(db(), wholesale(st.number, st.source, "1"));
+            ASSERT_TRUE(out.saved) << out.message.toStdString();
+            break;
+        }
+        case ReissueStep::RemoveReturn:
+            removeDocument(db(), 6, st.number);
+            break;
+        case ReissueStep::RemoveWholesale:
+            removeDocument(db(), 5, st.number);
+            break;
+        }
+        EXPECT_EQ(stock("G1"), st.shelf);
+        EXPECT_TRUE(stock::differences(db()).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, ReissueSequence,
+    ::testing::Values(ReissueCase{"TheReturnDeleted",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::RemoveReturn, "PT1", "", "", 10}}},
+                      ReissueCase{"AReturnAgainstTheReissue",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::Return, "PT2", "PF1新", "2", 15}}},
+                      ReissueCase{"TheFirstReturnDeletedAfterTheSecond",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::Return, "PT2", "PF1新", "2", 15},
+                                   {ReissueStep::RemoveReturn, "PT1", "", "", 12}}},
+                      // The re-issue outlives its wholesale: it is the wholesale of 7 then.
+                      ReissueCase{"TheWholesaleDeletedAfterItsReturn",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::RemoveReturn, "PT1", "", "", 10},
+                                   {ReissueStep::RemoveWholesale, "PF1", "", "", 13}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReturnsTest, FailureHalfwayWritesNothing) {
     addOrder("CG1");

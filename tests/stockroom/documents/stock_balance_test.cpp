@@ -317,8 +317,8 @@ TEST_F(BalanceTest, GoodsMissingFromTheCatalogueKeepTheirLinesNames) {
 }
 
 // A wholesale W1, its return and the re-issue "W1新" of what was kept: the
-// re-issue moves nothing, in either order of writing, and counts again once
-// its return is deleted.
+// re-issue moves nothing, in either order of writing, while W1 exists (its
+// return deleted too), and is a wholesale of its own once W1 is gone.
 class Reissue : public BalanceTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Reissue, MovesNoStock) {
@@ -337,12 +337,16 @@ TEST_P(Reissue, MovesNoStock) {
     }
     EXPECT_DOUBLE_EQ(stock("G1"), 20 - 5 + 2);
     expectStoreAsRecount();
-    // Without its return the re-issue is a wholesale like any other.
+    // Without its return W1 still took its goods out, once.
     removeDocument(db(), 6, "P1");
-    EXPECT_DOUBLE_EQ(stock("G1"), 20 - 5 - 3);
+    EXPECT_DOUBLE_EQ(stock("G1"), 20 - 5);
+    expectStoreAsRecount();
+    // Without W1 the re-issue is a wholesale like any other.
+    removeDocument(db(), 5, "W1");
+    EXPECT_DOUBLE_EQ(stock("G1"), 20 - 3);
     expectStoreAsRecount();
     removeDocument(db(), 5, QStringLiteral("W1新"));
-    EXPECT_DOUBLE_EQ(stock("G1"), 15);
+    EXPECT_DOUBLE_EQ(stock("G1"), 20);
     expectStoreAsRecount();
 }
 

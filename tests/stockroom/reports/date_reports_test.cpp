@@ -1,8 +1,8 @@
 // Tests of the date-range reports: each report kind over the document kinds, groups with lines at
 // two prices, totals, re-issues, dates.
-#include "support/core/stock_check.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/date_reports.h"
+#include "support/core/stock_check.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
@@ -247,6 +247,13 @@ TEST_F(DateReports, ReissuesAreLeftOut) {
     testing_support::rebuildStock(db());
     EXPECT_EQ(col(run(5, 1), 0, "数量"), "5");
     EXPECT_EQ(run(5, 22).rows.size(), 2);
+    // Its return deleted, the re-issue is still paper beside D1; without D1
+    // it is a wholesale of its own.
+    db().exec("DELETE FROM new_preject WHERE preject_id = 'R1'");
+    EXPECT_EQ(col(run(5, 1), 0, "数量"), "5");
+    db().exec("DELETE FROM new_wholesale WHERE wholesale_id = 'D1'");
+    testing_support::rebuildStock(db());
+    EXPECT_EQ(col(run(5, 1), 0, "数量"), "4"); // D2 and D1新
 }
 
 TEST(DateReportTitle, DropsTheAccelerator) {

@@ -250,6 +250,22 @@ TEST_F(StockAmount, ABillAtAnyTimeOfTheEndDayCounts) {
     EXPECT_EQ(r[0][17], "1.00");
 }
 
+// Lines picked in a receipt's or a transfer's window that was never saved
+// move no stock, and give the report no row: a goods they alone bring in, and
+// a price no saved line has.
+TEST_F(StockAmount, LinesNoSavedDocumentCarriesGiveNoRow) {
+    fill(false);
+    addGoods("G2", "面膜", "4", "9");
+    addLine(3, "RK9", "G2", "5", "4");
+    addLine(3, "RK9", "G1", "1", "11");
+    addLine(10, "DB9", "G2", "2", "4");
+    const QList<QStringList> r = report();
+    QStringList rows;
+    for (const QStringList& row : r)
+        rows << row[0] + ' ' + row[5];
+    EXPECT_EQ(rows, QStringList({"G1 10", "G1 12.3", "合计 0.00"}));
+}
+
 TEST_F(StockAmount, WithoutABaseTheReportStartsToday) {
     addGoods("G1", "精油", "10", "25");
     EXPECT_EQ(stockAmountPeriodStart(db(), QDate(2026, 6, 1)), QDate(2026, 6, 1));

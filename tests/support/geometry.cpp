@@ -3,12 +3,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
+#include <QToolBar>
 
 #include "common/ui/skin.h"
 
@@ -105,6 +108,47 @@ QStringList cutTexts(QWidget* window) {
                        .arg(w->width())
                        .arg(w->sizeHint().width());
     }
+    return out;
+}
+
+QStringList previewHindrances(QWidget* d) {
+    QStringList out;
+    auto within = [d](const QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };
+    auto* bar = d->findChild<QToolBar*>();
+    if (!bar)
+        return {QStringLiteral("no tool bar")};
+    QAction* print = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QStringLiteral("打印"))
+            print = a;
+    QWidget* button = print ? bar->widgetForAction(print) : nullptr;
+    if (!button)
+        return {QStringLiteral("no 打印 on the tool bar")};
+    if (bar->actions().value(0) != print)
+        out << QStringLiteral("打印 is not first on the tool bar");
+    if (!button->isVisible() || !d->rect().contains(within(button)))
+        out << QStringLiteral("打印 at %1+%2 out of the window's %3x%4")
+                   .arg(within(button).x())
+                   .arg(button->width())
+                   .arg(d->width())
+                   .arg(d->height());
+    const QRect screen = d->screen()->availableGeometry();
+    if (!screen.contains(d->frameGeometry()))
+        out << QStringLiteral("window %1x%2 at %3,%4 off the screen")
+                   .arg(d->frameGeometry().width())
+                   .arg(d->frameGeometry().height())
+                   .arg(d->frameGeometry().x())
+                   .arg(d->frameGeometry().y());
+    if (d->frameGeometry().height() < screen.height() * 3 / 4)
+        out << QStringLiteral("window %1 high, too low for a page on a screen of %2")
+                   .arg(d->frameGeometry().height())
+                   .arg(screen.height());
+    if (screen.width() >= 1366)
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            if (w && !a->isSeparator() && !(w->isVisible() && d->rect().contains(within(w))))
+                out << QStringLiteral("\"%1\" cut at a width of %2").arg(a->text()).arg(d->width());
+        }
     return out;
 }
 

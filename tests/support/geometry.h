@@ -27,6 +27,14 @@ QStringList moved(const FieldPlaces& before, const FieldPlaces& after);
 // their heading. One line each, naming the widget or heading.
 QStringList cutTexts(QWidget* window);
 
+// What keeps a cashier from printing at once from a print preview as it
+// opened: no "打印" action leading its tool bar, the print button hidden or
+// outside the window, on a screen with the room (1366 × 768) any button of
+// the bar cut, the window not wholly on its screen, or too low to show a
+// page (under three quarters of the screen's available height). One line
+// each; empty when the preview is fit to print from.
+QStringList previewHindrances(QWidget* preview);
+
 // The program's skin for the life of the object (the tests' application has
 // none), so that sizes are those the cashier sees.
 class SkinScope {

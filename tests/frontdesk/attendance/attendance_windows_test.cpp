@@ -361,6 +361,7 @@ TEST_F(AttendanceReports, DetailTreeAndDates) {
 }
 
 TEST_F(AttendanceReports, DetailPrintRefusalsAndTheB5Report) {
+    testing_support::SkinScope skin;
     Tfrm_kqyb w(session());
     w.show();
     w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0)); // today: no rows
@@ -380,6 +381,9 @@ TEST_F(AttendanceReports, DetailPrintRefusalsAndTheB5Report) {
     ui::pushDialogScript([&](QDialog& d) {
         auto* p = dynamic_cast<print::PreviewDialog*>(&d);
         ASSERT_TRUE(p);
+        // Over its window, ready to print from as it opens.
+        EXPECT_EQ(d.parentWidget(), &w);
+        EXPECT_EQ(testing_support::previewHindrances(&d), QStringList());
         pageMm = p->printer()->pageLayout().pageSize().size(QPageSize::Millimeter);
         print::RecordingDevice dev(96, QSize(665, 945));
         p->draw(dev);

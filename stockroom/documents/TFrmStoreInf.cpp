@@ -489,7 +489,7 @@ void TFrmStoreInf::DBGrid1DblClick() {
     } catch (const db::DbError&) {
         // The database's own reason follows.
     }
-    ui::showDbError(db::DbError(g.lastError()), this);
+    ui::showDbError(g.lastFailure(), this);
 }
 
 void TFrmStoreInf::SpeedButton1Click() {

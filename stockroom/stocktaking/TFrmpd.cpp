@@ -287,7 +287,8 @@ void TFrmpd::fClick() {
         number = startStocktaking(data_.ADOConnection1(), platform::clock().today());
     } catch (const db::DbError& e) {
         ui::Messages::error(QString::fromUtf8(kTitleMgmt),
-                            QStringLiteral("未成功！") + QLatin1Char('\n') + e.message(), this);
+                            QStringLiteral("未成功！") + QLatin1Char('\n') + ui::dbErrorText(e),
+                            this);
         return;
     }
     if (number.isEmpty()) {

@@ -604,8 +604,9 @@ TEST_P(DocumentNumbers, ASaveBehindAnotherProgramsWriteWaitsSaysSoAndWritesNothi
 }
 
 // A line picked behind another program's write that holds the lines' table:
-// the window says another program is writing, in the data layer's words,
-// and no line is written; once the other program is done the line is.
+// while it waits the cursor waits and the status bar says so, then the window
+// says another program is writing, in the data layer's words, and no line is
+// written; once the other program is done the line is.
 TEST_P(DocumentNumbers, ALineBehindAnotherProgramsWriteSaysSoAndWritesNothing) {
     const DocumentWindow& c = GetParam();
     DataFrm->ADOConnection1().setLockWait(300);
@@ -617,9 +618,14 @@ TEST_P(DocumentNumbers, ALineBehindAnotherProgramsWriteSaysSoAndWritesNothing) {
                 if (d.engine() == db::Engine::PostgreSQL)
                     d.exec("LOCK TABLE new_goods IN EXCLUSIVE MODE");
             });
+            WatchedNotice watch(Mainfrm->statusBar());
             messages_.clear();
             c.firstLine(w);
             EXPECT_EQ(messages_.texts(), QStringList{ui::lockBusyText()});
+            ASSERT_EQ(watch.started.size(), 1);
+            EXPECT_TRUE(watch.started[0].waitCursor);
+            EXPECT_EQ(watch.started[0].status, ui::lockWaitText());
+            EXPECT_EQ(watch.ended.size(), 1);
         }
         EXPECT_EQ(cell("SELECT COUNT(*) FROM new_goods"), lines);
         messages_.clear();

@@ -111,6 +111,24 @@ QStringList cutTexts(QWidget* window) {
     return out;
 }
 
+QStringList columnsCut(const QTableView* grid) {
+    QStringList out;
+    const QHeaderView* h = grid->horizontalHeader();
+    const QAbstractItemModel* m = grid->model();
+    for (int c = 0; m && c < m->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const int right = h->sectionPosition(c) + h->sectionSize(c);
+        if (right > grid->viewport()->width())
+            out << QStringLiteral("%1: %2+%3 > %4")
+                       .arg(m->headerData(c, Qt::Horizontal).toString())
+                       .arg(h->sectionPosition(c))
+                       .arg(h->sectionSize(c))
+                       .arg(grid->viewport()->width());
+    }
+    return out;
+}
+
 QStringList previewHindrances(QWidget* d) {
     QStringList out;
     auto within = [d](const QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QStringList>
 
+class QTableView;
 class QWidget;
 
 namespace testing_support {
@@ -34,6 +35,10 @@ QStringList cutTexts(QWidget* window);
 // page (under three quarters of the screen's available height). One line
 // each; empty when the preview is fit to print from.
 QStringList previewHindrances(QWidget* preview);
+
+// The columns of grid that its viewport does not show whole where they stand
+// (the grid scrolled to its start), one line each: "heading: 512+97 > 580".
+QStringList columnsCut(const QTableView* grid);
 
 // The program's skin for the life of the object (the tests' application has
 // none), so that sizes are those the cashier sees.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -748,12 +747,7 @@ TEST_F(AttendanceWindows, TheSwipeWindowShowsItsWholeList) {
     ASSERT_TRUE(w);
     QApplication::processEvents();
     EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
-    QTableView* grid = w->DBGrid1;
-    const QHeaderView* h = grid->horizontalHeader();
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), grid->viewport()->width())
-            << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString() << " cut at "
-            << grid->viewport()->width();
+    EXPECT_EQ(testing_support::columnsCut(w->DBGrid1), QStringList());
     EXPECT_EQ(testing_support::cutTexts(w), QStringList());
     w->close();
 }

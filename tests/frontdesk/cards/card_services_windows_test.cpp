@@ -815,6 +815,26 @@ TEST_F(CardServiceWindows, PickListsDropOverTheFieldsAndMoveNothing) {
     }
 }
 
+// 转卡's card list drops down showing every column whole (会员卡余额, its last,
+// among them) beside its row numbers, on a 1366 × 768 screen, for a member of
+// a dozen cards as for one of one.
+TEST_F(CardServiceWindows, TheTransferCardListShowsItsColumnsWhole) {
+    for (int i = 3; i <= 14; ++i)
+        addCard(QStringLiteral("C%1").arg(i), "M1", QStringLiteral("王芳"), "wf01", "12345.60",
+                "2008-01-01");
+    testing_support::SkinScope skin;
+    for (const char* typed : {"ln", "wf"}) {
+        TZhuanKa_F w(session(), frm_main);
+        w.show();
+        QApplication::processEvents();
+        QTest::keyClicks(w.memcode, typed);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.DBGrid1->isVisible()) << typed;
+        EXPECT_EQ(testing_support::columnsCut(w.DBGrid1), QStringList()) << typed;
+        EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << typed;
+    }
+}
+
 TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
     bool shown = false;
     ui::pushDialogScript([&](QDialog& d) {

@@ -10,10 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QToolBar>
 
 #include "common/ui/skin.h"
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -22,6 +27,52 @@ bool isField(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w);
 }
+// The width a spin box shows its text in: the contents of its line edit (the
+// style's, less the line's text margins and the 2 px Qt keeps each side of
+// the text), up to the left edge of its buttons.
+int spinTextRoom(const QAbstractSpinBox* spin) {
+    const QLineEdit* line = spin->findChild<QLineEdit*>();
+    if (!line)
+        return 0;
+    QStyleOptionFrame lo;
+    lo.initFrom(line);
+    lo.lineWidth =
+        line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &lo, line) : 0;
+    QRect text = line->style()->subElementRect(QStyle::SE_LineEditContents, &lo, line);
+    text = text.marginsRemoved(line->textMargins()).adjusted(2, 0, -2, 0);
+    text.translate(line->pos());
+    if (spin->buttonSymbols() != QAbstractSpinBox::NoButtons) {
+        QStyleOptionSpinBox so;
+        so.initFrom(spin);
+        so.subControls = QStyle::SC_All;
+        so.frame = spin->hasFrame();
+        so.buttonSymbols = spin->buttonSymbols();
+        const QStyle* st = spin->style();
+        const QRect up = st->subControlRect(QStyle::CC_SpinBox, &so, QStyle::SC_SpinBoxUp, spin);
+        const QRect down =
+            st->subControlRect(QStyle::CC_SpinBox, &so, QStyle::SC_SpinBoxDown, spin);
+        text.setRight(std::min({text.right(), up.left() - 1, down.left() - 1}));
+    }
+    return text.width();
+}
+
+// What the text of a spin box needs, with the widest digit in each digit's
+// place: any value of its format fits where this does.
+int spinTextNeed(const QAbstractSpinBox* spin) {
+    const QFontMetrics fm = spin->findChild<QLineEdit*>()
+                                ? spin->findChild<QLineEdit*>()->fontMetrics()
+                                : spin->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(d);
+    QString t = spin->text();
+    for (QChar& c : t)
+        if (c.isDigit())
+            c = widest;
+    return fm.horizontalAdvance(t);
+}
+
 QString nameOf(const QWidget* w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                      : w->objectName();
@@ -89,18 +140,16 @@ QStringList cutTexts(QWidget* window) {
             continue;
         if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || l->text().isEmpty()))
             continue;
-        // A date or number beside its spin buttons: its text fits the line it is shown in.
+        // A date or number beside its spin buttons: its text fits the part of
+        // its line the buttons leave, inside the line's own margins.
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
-            if (auto* line = spin->findChild<QLineEdit*>()) {
-                const QMargins m = line->textMargins();
-                const int room = line->width() - m.left() - m.right() - 4;
-                const int need = line->fontMetrics().horizontalAdvance(line->text());
-                if (room < need)
-                    out << QStringLiteral("%1 \"%2\": %3 < %4")
-                               .arg(nameOf(w), line->text())
-                               .arg(room)
-                               .arg(need);
-            }
+            const int room = spinTextRoom(spin);
+            const int need = spinTextNeed(spin);
+            if (room < need)
+                out << QStringLiteral("%1 \"%2\": %3 < %4")
+                           .arg(nameOf(w), spin->text())
+                           .arg(room)
+                           .arg(need);
         }
         if (w->width() < w->sizeHint().width())
             out << QStringLiteral("%1: %2 < %3")

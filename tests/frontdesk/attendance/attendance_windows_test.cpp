@@ -783,6 +783,33 @@ TEST_F(AttendanceWindows, AFailingTakeInShowsOneBoxUntilOneGetsThrough) {
     plan->close();
 }
 
+// A database that refuses every query of the window: its opening says so in
+// one box (not one for the take-in, the plan date and each list), shows
+// empty lists, and its activations add none.
+TEST_F(AttendanceWindows, AnOpeningTheDatabaseRefusesShowsOneBox) {
+    ASSERT_TRUE(loginAdmin());
+    addEmployee("E01", "张三", "x");
+    db().exec("ALTER TABLE tbl_employee RENAME TO tbl_employee_away");
+    db().exec("ALTER TABLE tbl_ygpb RENAME TO tbl_ygpb_away");
+    messages_.clear();
+    frm_main->commandAction("N210")->trigger();
+    QApplication::processEvents();
+    auto* plan = frm_main->findChild<Tfrm_pb*>();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(messages_.shown.size(), 1) << messages_.texts().join(" | ").toStdString();
+    EXPECT_EQ(plan->early()->rowCount(), 0);
+    EXPECT_EQ(plan->late()->rowCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::setActiveWindow(frm_main);
+        QApplication::setActiveWindow(plan);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(messages_.shown.size(), 1) << messages_.texts().join(" | ").toStdString();
+    db().exec("ALTER TABLE tbl_ygpb_away RENAME TO tbl_ygpb");
+    db().exec("ALTER TABLE tbl_employee_away RENAME TO tbl_employee");
+    plan->close();
+}
+
 // ToolButton21's window records nothing (its only input is read-only): it is
 // kept out of the menu, where 员工考勤 and 刷卡考勤 offer the swipe window.
 TEST_F(AttendanceWindows, TheReadOnlySwipeItemIsKeptOutOfTheMenu) {

@@ -14,7 +14,10 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
+
+#include <gtest/gtest.h>
 
 #include "common/ui/skin.h"
 
@@ -110,6 +113,50 @@ QStringList moved(const FieldPlaces& before, const FieldPlaces& after) {
             out << it.key() + ": " + text(it.value()) + " -> " + text(now);
     }
     return out;
+}
+
+void checkPickLists(const QList<PickListCase>& cases, const PickListChecks& checks) {
+    for (const PickListCase& c : cases) {
+        c.window->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(c.window->screen()->availableGeometry().contains(c.window->frameGeometry()))
+            << c.what;
+        if (checks.textsWhole)
+            EXPECT_EQ(cutTexts(c.window), QStringList()) << c.what;
+        const FieldPlaces before = fieldPlaces(c.window);
+        if (c.field) {
+            c.field->clear();
+            QTest::keyClicks(c.field, c.typed);
+        } else {
+            QTest::mouseClick(c.opener, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(c.list->isVisible()) << c.what;
+        if (!c.list->isVisible()) {
+            c.window->hide();
+            continue;
+        }
+        EXPECT_EQ(moved(before, fieldPlaces(c.window)), QStringList()) << c.what << " opening";
+        if (c.field) {
+            const QRect field(c.field->mapTo(c.window, QPoint(0, 0)), c.field->size());
+            if (checks.clearOfField)
+                EXPECT_FALSE(c.list->geometry().intersects(field)) << c.what;
+            // Beside its field (under it, or above it where the window has no
+            // room below), and within the window.
+            if (checks.besideField) {
+                EXPECT_TRUE(c.list->y() == field.bottom() + 1 ||
+                            c.list->geometry().bottom() + 1 == field.y())
+                    << c.what;
+                EXPECT_TRUE(c.window->rect().contains(c.list->geometry())) << c.what;
+            }
+        }
+        checks.close(c);
+        QApplication::processEvents();
+        if (checks.closeHides)
+            EXPECT_FALSE(c.list->isVisible()) << c.what;
+        EXPECT_EQ(moved(before, fieldPlaces(c.window)), QStringList()) << c.what << " closing";
+        c.window->hide();
+    }
 }
 
 QStringList cutTexts(QWidget* window) {

@@ -46,8 +46,6 @@ TEST_F(Preview, ThePrintButtonIsInSightAtTheOpeningSize) {
     QMainWindow owner;
     owner.resize(1000, 650);
     owner.show();
-    QApplication::setActiveWindow(&owner);
-    QApplication::processEvents();
     struct Case {
         const char* what;
         std::function<void()> open;
@@ -63,6 +61,9 @@ TEST_F(Preview, ThePrintButtonIsInSightAtTheOpeningSize) {
          }},
     };
     for (const Case& c : cases) {
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&owner);
+        ASSERT_EQ(QApplication::activeWindow(), &owner) << c.what;
         bool reached = false;
         ui::pushDialogScript([&](QDialog& d) {
             reached = true;

@@ -657,12 +657,13 @@ void Db::begin() {
             if (!again.exec(dialect_->beginWrite()))
                 throw failure(again.lastError(), dialect_->beginWrite());
         }
-        // On the server, a unit's try after a lock wait waits the rest of the
-        // bounded wait; a transaction of no unit, which nobody tries again,
-        // the whole of it.
+        // On the server, a unit's try after a lock wait waits what is left of
+        // the bounded wait; a transaction of no unit, which nobody tries
+        // again, the whole of it.
         const int wait = settings_.engine != Engine::PostgreSQL || lockTimeout_ >= 0 ? 0
-                         : unitOpen_ ? retryLockWait_
-                                     : std::max(1, settings_.lockWaitMs);
+                         : !unitOpen_    ? std::max(1, settings_.lockWaitMs)
+                         : lockWaitFrom_ ? restOfLockWait(*lockWaitFrom_)
+                                         : 0;
         if (wait > 0)
             QSqlQuery(qdb()).exec("SET LOCAL lock_timeout = " + QString::number(wait));
         rollbackOnly_ = false;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "common/db/dialect.h"
@@ -248,10 +249,12 @@ private:
     bool statementFailed_ = false;           // a statement inside failed, not undone
     QList<QPair<QString, bool>> savepoints_; // name, statementFailed_ before it
     int lockTimeout_ = -1;                   // the test hook's wait of one statement, or none
-    int retryLockWait_ = 0;                  // server: a unit's next try waits this long (0: none)
-    int statementDepth_ = 0;                 // public statement calls running (waitingForLocks)
-    bool lockWaitShown_ = false;             // the listener was told of a wait not yet over
-    bool unitOpen_ = false;                  // an outermost unit of work (RetryBudget) runs
+    // Server: the start of the unit whose lock wait has begun; its later tries
+    // wait what is left of the bounded wait from then.
+    std::optional<std::chrono::steady_clock::time_point> lockWaitFrom_;
+    int statementDepth_ = 0;     // public statement calls running (waitingForLocks)
+    bool lockWaitShown_ = false; // the listener was told of a wait not yet over
+    bool unitOpen_ = false;      // an outermost unit of work (RetryBudget) runs
     std::chrono::steady_clock::time_point busySince_; // SQLite: the statement's wait began
     int failAfter_ = 0;
     DbError::Kind failKind_ = DbError::Kind::Other;

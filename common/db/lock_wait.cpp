@@ -112,7 +112,7 @@ RetryBudget::~RetryBudget() {
     if (!outermost_)
         return;
     db_.unitOpen_ = false;
-    db_.retryLockWait_ = 0;
+    db_.lockWaitFrom_.reset();
     db_.lockWaitOver();
 }
 
@@ -127,9 +127,9 @@ bool RetryBudget::tryAgain(int attempt, const DbError& e) {
     if (spent >= db_.lockWait())
         return false;
     // Another program holds the lock: on the server it was a silent wait so
-    // far, and the next try waits the rest of the bounded wait.
+    // far, and every later try waits what is left of the bounded wait.
     db_.lockWaitBegins();
-    db_.retryLockWait_ = db_.restOfLockWait(start_);
+    db_.lockWaitFrom_ = start_;
     return true;
 }
 

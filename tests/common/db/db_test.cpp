@@ -540,6 +540,37 @@ TEST_F(LockHeldElsewhere, AWriteWaitsTheBoundedWaitSaysSoAndWritesNothing) {
     EXPECT_EQ(waits.told, QStringList()); // no wait, nothing told
 }
 
+// A unit that waits for the lock, then meets a deadlock and pauses before its
+// next try, waits no longer in all than the bounded wait: every try after the
+// wait began waits only what is left of it.
+TEST_F(LockHeldElsewhere, TriesAfterADeadlockWaitOnlyWhatIsLeftOfTheBoundedWait) {
+    constexpr int kBound = 1000;
+    db().setLockTimeout(-1);
+    db().setLockWait(kBound);
+    bool deadlockArmed = false;
+    RetryPauseFor pause([&](int, const db::DbError& e) {
+        if (e.kind() == Kind::Busy && !deadlockArmed) {
+            deadlockArmed = true;
+            db().failAfterStatements(1, Kind::Deadlock); // the next try meets a deadlock
+        } else if (e.kind() == Kind::Deadlock) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        unit();
+        ADD_FAILURE() << "no failure";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::Busy) << e.what();
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+    EXPECT_GE(took, kBound - 50);
+    EXPECT_LT(took, kBound + 250);
+    EXPECT_EQ(nameOfA(), "a");
+}
+
 // The other workstation ends its write while the unit waits: the unit goes
 // through without waiting the bounded wait out.
 TEST_F(LockHeldElsewhere, AWriteThatWaitsGoesThroughWhenTheLockGoes) {

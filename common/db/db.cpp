@@ -324,7 +324,42 @@ void Db::prepareAndBind(QSqlQuery& q, const QString& sql, const Params& params) 
     }
 }
 
+template <class Run> auto Db::waitingForLocks(Run&& run) -> decltype(run()) {
+    struct Nested {
+        int& depth;
+        explicit Nested(int& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+    };
+    if (statementDepth_ > 0 || depth_ > 0 || unitOpen_ || settings_.engine != Engine::PostgreSQL ||
+        lockTimeout_ >= 0) {
+        const Nested n(statementDepth_);
+        return run();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const Nested n(statementDepth_);
+        return run();
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::Busy || !isOpen())
+            throw;
+    }
+    // The first try's short wait is over without a word from the server: the
+    // wait is told, and the statement waits the rest of the bounded wait.
+    lockWaitBegins();
+    struct Restore {
+        Db& db;
+        ~Restore() { db.applyLockTimeout(); }
+    } restore{*this};
+    QSqlQuery(qdb()).exec("SET lock_timeout = " + QString::number(restOfLockWait(start)));
+    const Nested n(statementDepth_);
+    return run();
+}
+
 QSqlQuery Db::exec(const QString& sql, const Params& params) {
+    return waitingForLocks([&] { return execOnce(sql, params); });
+}
+
+QSqlQuery Db::execOnce(const QString& sql, const Params& params) {
     const StatementEnd end{*this};
     if (!params.isEmpty() && isPlainWrite(sql)) {
         // The caller's query shares the kept statement's result: a write's
@@ -366,13 +401,16 @@ QSqlQuery Db::exec(const QString& sql, const Params& params) {
 int Db::execAffected(const QString& sql, const Params& params) {
     if (params.isEmpty())
         return exec(sql).numRowsAffected();
-    const StatementEnd end{*this};
-    ensureOpen();
-    countStatement(sql);
-    const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
-    const int n = k->query.numRowsAffected();
-    k->query.finish();
-    return n;
+    return waitingForLocks([&] {
+        const StatementEnd end{*this};
+        ensureOpen();
+        countStatement(sql);
+        const auto k =
+            runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+        const int n = k->query.numRowsAffected();
+        k->query.finish();
+        return n;
+    });
 }
 
 QVariant Db::scalar(const QString& sql, const Params& params) {
@@ -380,50 +418,58 @@ QVariant Db::scalar(const QString& sql, const Params& params) {
         QSqlQuery q = exec(sql);
         return q.next() ? columnValue(q, 0) : QVariant();
     }
-    const StatementEnd end{*this};
-    ensureOpen();
-    countStatement(sql);
-    const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
-    const QVariant v = k->query.next() ? columnValue(k->query, 0) : QVariant();
-    // Finished, so that SQLite holds no statement open across the next one.
-    k->query.finish();
-    return v;
+    return waitingForLocks([&] {
+        const StatementEnd end{*this};
+        ensureOpen();
+        countStatement(sql);
+        const auto k =
+            runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+        const QVariant v = k->query.next() ? columnValue(k->query, 0) : QVariant();
+        // Finished, so that SQLite holds no statement open across the next one.
+        k->query.finish();
+        return v;
+    });
 }
 
 QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
-    const StatementEnd end{*this};
-    std::shared_ptr<Kept> k;
-    QSqlQuery own;
-    if (params.isEmpty())
-        own = exec(sql);
-    else {
-        ensureOpen();
-        countStatement(sql);
-        k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
-    }
-    QSqlQuery& q = k ? k->query : own;
-    QList<QVariantMap> rows;
-    QSqlRecord rec = q.record();
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < rec.count(); ++i)
-            m.insert(rec.fieldName(i), columnValue(q, i));
-        rows.append(m);
-    }
-    q.finish();
-    return rows;
+    return waitingForLocks([&] {
+        const StatementEnd end{*this};
+        std::shared_ptr<Kept> k;
+        QSqlQuery own;
+        if (params.isEmpty())
+            own = exec(sql);
+        else {
+            ensureOpen();
+            countStatement(sql);
+            k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+        }
+        QSqlQuery& q = k ? k->query : own;
+        QList<QVariantMap> rows;
+        QSqlRecord rec = q.record();
+        while (q.next()) {
+            QVariantMap m;
+            for (int i = 0; i < rec.count(); ++i)
+                m.insert(rec.fieldName(i), columnValue(q, i));
+            rows.append(m);
+        }
+        q.finish();
+        return rows;
+    });
 }
 
 bool Db::exists(const QString& sql, const Params& params) {
     if (params.isEmpty())
         return exec(sql).next();
-    const StatementEnd end{*this};
-    ensureOpen();
-    countStatement(sql);
-    const auto k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
-    const bool found = k->query.next();
-    k->query.finish();
-    return found;
+    return waitingForLocks([&] {
+        const StatementEnd end{*this};
+        ensureOpen();
+        countStatement(sql);
+        const auto k =
+            runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+        const bool found = k->query.next();
+        k->query.finish();
+        return found;
+    });
 }
 
 namespace {
@@ -611,6 +657,15 @@ void Db::begin() {
             if (!again.exec(dialect_->beginWrite()))
                 throw failure(again.lastError(), dialect_->beginWrite());
         }
+        // On the server, a unit's try after a lock wait waits what is left of
+        // the bounded wait; a transaction of no unit, which nobody tries
+        // again, the whole of it.
+        const int wait = settings_.engine != Engine::PostgreSQL || lockTimeout_ >= 0 ? 0
+                         : !unitOpen_    ? std::max(1, settings_.lockWaitMs)
+                         : lockWaitFrom_ ? restOfLockWait(*lockWaitFrom_)
+                                         : 0;
+        if (wait > 0)
+            QSqlQuery(qdb()).exec("SET LOCAL lock_timeout = " + QString::number(wait));
         rollbackOnly_ = false;
         lost_ = false;
         statementFailed_ = false;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "common/db/dialect.h"
@@ -164,9 +165,10 @@ public:
     // connection holds before it fails as Busy (the settings' lockWaitMs
     // unless set). On SQLite one statement waits that long, and the lock-wait
     // listener (lock_wait.h) is told as soon as it begins to wait. The
-    // PostgreSQL server waits without a word: there a statement waits a
-    // quarter of it (lock_timeout), and the unit of work tells the listener
-    // and tries again until the time is up. Applies now and at every reopen.
+    // PostgreSQL server waits without a word: there a first try waits a
+    // fifth of a second (lock_timeout), then the listener is told and the
+    // unit of work, or the statement outside one, tries again for the rest of
+    // the bounded wait. Applies now and at every reopen.
     void setLockWait(int milliseconds);
     int lockWait() const { return settings_.lockWaitMs; }
     // Test hook: how long one statement waits, in place of the share of the
@@ -188,8 +190,19 @@ public:
 private:
     friend class Transaction;
     friend class RetryBudget;
-    // What one statement waits for a lock, in milliseconds.
+    // What one statement waits for a lock, in milliseconds: on the server
+    // the first try's share.
     int statementLockWait() const;
+    // On the server, what is left of the bounded wait begun at since (at
+    // least a millisecond: a lock_timeout of 0 would wait for ever); 0 on
+    // SQLite and under the test hook, whose statements wait their own time.
+    int restOfLockWait(std::chrono::steady_clock::time_point since) const;
+    // Runs one statement of the public calls (once, inside another of them).
+    // Outside a transaction on the server, a statement that failed Busy after
+    // the first try's short wait runs once more, the wait told, for the rest
+    // of the bounded wait.
+    template <class Run> auto waitingForLocks(Run&& run) -> decltype(run());
+    QSqlQuery execOnce(const QString& sql, const Params& params);
     // SQLite's busy handler: waits in short sleeps up to the statement's wait,
     // and tells the listener when the wait begins (lock_wait.cpp).
     static int sqliteBusy(void* self, int count);
@@ -236,8 +249,12 @@ private:
     bool statementFailed_ = false;           // a statement inside failed, not undone
     QList<QPair<QString, bool>> savepoints_; // name, statementFailed_ before it
     int lockTimeout_ = -1;                   // the test hook's wait of one statement, or none
-    bool lockWaitShown_ = false;             // the listener was told of a wait not yet over
-    bool unitOpen_ = false;                  // an outermost unit of work (RetryBudget) runs
+    // Server: the start of the unit whose lock wait has begun; its later tries
+    // wait what is left of the bounded wait from then.
+    std::optional<std::chrono::steady_clock::time_point> lockWaitFrom_;
+    int statementDepth_ = 0;     // public statement calls running (waitingForLocks)
+    bool lockWaitShown_ = false; // the listener was told of a wait not yet over
+    bool unitOpen_ = false;      // an outermost unit of work (RetryBudget) runs
     std::chrono::steady_clock::time_point busySince_; // SQLite: the statement's wait began
     int failAfter_ = 0;
     DbError::Kind failKind_ = DbError::Kind::Other;

@@ -27,6 +27,12 @@ int busySleepMs(int count) {
     return count < n ? steps[count] : 100;
 }
 
+// The server tells nothing while a statement waits for a lock: its first try
+// gives up soon, so that the wait is shown almost at once, and the next try
+// waits the rest of the bounded wait. Most writes of another program end
+// well within it.
+constexpr int kFirstServerTryMs = 200;
+
 } // namespace
 
 void setLockWaitListener(LockWaitListener* listener) {
@@ -59,8 +65,16 @@ int Db::statementLockWait() const {
     const int all = std::max(1, settings_.lockWaitMs);
     if (settings_.engine == Engine::SQLite)
         return all;
-    // At least a millisecond: a lock_timeout of 0 would wait for ever.
-    return std::max(1, all / kUnitAttempts);
+    return std::min(all, kFirstServerTryMs);
+}
+
+int Db::restOfLockWait(std::chrono::steady_clock::time_point since) const {
+    if (settings_.engine != Engine::PostgreSQL || lockTimeout_ >= 0)
+        return 0;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - since)
+                           .count();
+    return int(std::max<qint64>(1, settings_.lockWaitMs - spent));
 }
 
 int Db::sqliteBusy(void* self, int count) {
@@ -98,6 +112,7 @@ RetryBudget::~RetryBudget() {
     if (!outermost_)
         return;
     db_.unitOpen_ = false;
+    db_.lockWaitFrom_.reset();
     db_.lockWaitOver();
 }
 
@@ -111,8 +126,10 @@ bool RetryBudget::tryAgain(int attempt, const DbError& e) {
                            .count();
     if (spent >= db_.lockWait())
         return false;
-    // Another program holds the lock: on the server it was a silent wait so far.
+    // Another program holds the lock: on the server it was a silent wait so
+    // far, and every later try waits what is left of the bounded wait.
     db_.lockWaitBegins();
+    db_.lockWaitFrom_ = start_;
     return true;
 }
 

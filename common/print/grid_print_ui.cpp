@@ -27,7 +27,9 @@ QAction* printAction(QToolBar* bar) {
 
 // The print button leads the tool bar, named beside its icon: a cashier finds
 // it at once, however narrow the window. The window then opens wide enough
-// for the whole bar, where the screen has the room.
+// for the whole bar and tall enough for a page, where the screen has the
+// room. Its whole size is set here: a dialog with a parent starts at 100 × 30
+// until it is shown, and a size set beforehand is the one it opens with.
 void putPrintFirst(QPrintPreviewDialog& d, QWidget* parent) {
     auto* bar = d.findChild<QToolBar*>();
     QAction* print = bar ? printAction(bar) : nullptr;
@@ -43,14 +45,17 @@ void putPrintFirst(QPrintPreviewDialog& d, QWidget* parent) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     d.ensurePolished();
     const QMargins m = d.layout() ? d.layout()->contentsMargins() : QMargins();
-    int wanted = bar->sizeHint().width() + m.left() + m.right();
+    QSize wanted =
+        d.sizeHint().expandedTo(QSize(bar->sizeHint().width() + m.left() + m.right(), 0));
     const QWidget* owner = parent ? parent->window() : nullptr;
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        // Room for the frame's borders: the window placement fits the rest.
-        wanted = std::min(wanted, screen->availableGeometry().width() - 16);
-    if (d.width() < wanted)
-        d.resize(wanted, d.height());
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        // Room for the frame's borders and title: the window placement fits the rest.
+        wanted.setWidth(std::min(wanted.width(), room.width() - 16));
+        wanted.setHeight(std::max(wanted.height(), room.height() * 9 / 10));
+    }
+    d.resize(wanted);
 }
 } // namespace
 

@@ -13,14 +13,16 @@ QString lockBusyText() {
     return QStringLiteral("另一个程序正在写入数据库，本次操作没有保存，请稍后重试");
 }
 
-void showDbError(const std::exception& e, QWidget* parent) {
-    QString text;
+QString dbErrorText(const std::exception& e) {
     if (auto* d = dynamic_cast<const db::DbError*>(&e))
         // A lock another program held through the whole bounded wait: the
         // driver's own words ("database is locked") would say nothing here.
-        text = d->kind() == db::DbError::Kind::Busy ? lockBusyText() : d->message();
-    else
-        text = QString::fromUtf8(e.what());
+        return d->kind() == db::DbError::Kind::Busy ? lockBusyText() : d->message();
+    return QString::fromUtf8(e.what());
+}
+
+void showDbError(const std::exception& e, QWidget* parent) {
+    const QString text = dbErrorText(e);
     QString title = QGuiApplication::applicationDisplayName();
     Messages::error(title.isEmpty() ? QStringLiteral("系统提示") : title, text, parent);
 }

@@ -11,6 +11,9 @@ namespace ui {
 // program's name; for a lock another program held through the bounded wait
 // (Busy), lockBusyText(). Windows show every DbError through it and stay usable.
 void showDbError(const std::exception& e, QWidget* parent = nullptr);
+// The text of that box, for a window that shows a database failure among
+// messages of its own.
+QString dbErrorText(const std::exception& e);
 // "另一个程序正在写入数据库，本次操作没有保存，请稍后重试"
 QString lockBusyText();
 // Makes DataSet::tryOpen show its failures through showDbError, and a write

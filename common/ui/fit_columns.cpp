@@ -1,12 +1,15 @@
 // Grid columns as wide as what they show, so numbers and dates are never cut.
 #include "common/ui/fit_columns.h"
 
+#include <QAbstractTableModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace ui {
 void fitColumns(QTableView* grid) {
@@ -15,10 +18,42 @@ void fitColumns(QTableView* grid) {
     h->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
+namespace {
+// Rows enough for the numbers a list shows in the row header.
+class NumberedRows : public QAbstractTableModel {
+public:
+    explicit NumberedRows(int rows) : rows_(rows) {}
+    int rowCount(const QModelIndex& = {}) const override { return rows_; }
+    int columnCount(const QModelIndex& = {}) const override { return 1; }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+
+private:
+    int rows_;
+};
+
+// The width of the grid's row header once it numbers this many rows: a grid
+// not yet filled numbers none, and its header is as narrow as that. Measured
+// on a hidden grid of the same window, so that the style sheet and the font
+// are those the grid gets.
+int rowHeaderWidth(const QTableView* grid, int rows) {
+    NumberedRows model(rows);
+    QTableView probe(grid->window());
+    probe.hide();
+    probe.setFont(grid->font());
+    probe.setModel(&model);
+    probe.ensurePolished();
+    probe.verticalHeader()->ensurePolished();
+    return probe.verticalHeader()->sizeHint().width();
+}
+} // namespace
+
 int widthShowingColumns(const QTableView* grid) {
     const QHeaderView* rows = grid->verticalHeader();
-    return 2 * grid->frameWidth() + (rows->isHidden() ? 0 : rows->sizeHint().width()) +
-           grid->horizontalHeader()->length() + grid->verticalScrollBar()->sizeHint().width();
+    // Room for row numbers of three digits, whatever the grid holds now.
+    const int numbers =
+        rows->isHidden() ? 0 : std::max(rows->sizeHint().width(), rowHeaderWidth(grid, 999));
+    return 2 * grid->frameWidth() + numbers + grid->horizontalHeader()->length() +
+           grid->verticalScrollBar()->sizeHint().width();
 }
 
 namespace {
@@ -36,8 +71,12 @@ void widenToShowColumns(QWidget* window, QTableView* grid) {
     // Not sized yet: from the size its layout asks for.
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
-    if (window->layout())
-        window->layout()->activate();
+    // The grid at its place in the window: a hidden window's layout places
+    // nothing until it is shown.
+    if (QLayout* l = window->layout()) {
+        l->activate();
+        l->setGeometry(window->rect());
+    }
     // A grid of the layout has the window's width less the layout's margins
     // and neighbours; a drop-down (in no layout) may take the window's width
     // less a small margin.

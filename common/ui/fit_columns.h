@@ -10,7 +10,8 @@ namespace ui {
 // after each reload.
 void fitColumns(QTableView* grid);
 // The width the grid needs to show each of its columns whole: its frame, row
-// header, columns and vertical scroll bar.
+// header (as wide as for row numbers of three digits, also before the grid
+// is filled), columns and vertical scroll bar.
 int widthShowingColumns(const QTableView* grid);
 // Before window is first shown: widens it as far as its grid (one of its
 // layout, or a drop-down over it) needs to show each column whole, within the

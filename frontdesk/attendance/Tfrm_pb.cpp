@@ -80,9 +80,11 @@ void Tfrm_pb::changeEvent(QEvent* e) {
 }
 
 void Tfrm_pb::FormShow() {
+    // A database that refuses the opening says so once, not for each of the
+    // take-in, the plan date and the two lists.
     tryTakeIn();
-    showPlanDate();
-    listBoth();
+    showPlanDate(&dbError_);
+    listBoth(&dbError_);
 }
 
 void Tfrm_pb::takeInNewHires() {
@@ -95,27 +97,39 @@ int Tfrm_pb::tryTakeIn() {
     // again: a failure is shown once, until a take-in gets through.
     try {
         const int added = planMissingEmployees(session_.db());
-        takeInError_.succeeded();
+        dbError_.succeeded();
         return added;
     } catch (const std::exception& e) {
-        takeInError_.failed(e, this);
+        dbError_.failed(e, this);
         return 0;
     }
 }
 
-void Tfrm_pb::showPlanDate() {
+void Tfrm_pb::showPlanDate(ui::DbErrorOnce* once) {
     try {
         const QDate d = planDate(session_.db());
         const QSignalBlocker block(dtp_rq);
         dtp_rq->setDate(d.isValid() ? d : platform::clock().today());
     } catch (const std::exception& e) {
-        ui::showDbError(e, this);
+        if (once)
+            once->failed(e, this);
+        else
+            ui::showDbError(e, this);
     }
 }
 
-void Tfrm_pb::listBoth() {
-    early_->tryOpen();
-    late_->tryOpen();
+void Tfrm_pb::listBoth(ui::DbErrorOnce* once) {
+    for (db::DataSet* list : {early_, late_}) {
+        if (!once) {
+            list->tryOpen();
+            continue;
+        }
+        try {
+            list->open();
+        } catch (const db::DbError& e) {
+            once->failed(e, this);
+        }
+    }
 }
 
 void Tfrm_pb::move(db::DataSet* from, const char* to) {

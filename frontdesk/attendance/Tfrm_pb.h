@@ -37,14 +37,19 @@ public Q_SLOTS:
     void dtp_rqChange();
 
 private:
-    void showPlanDate(); // the plan date in dtp_rq, today when the plan has none
+    // The plan date in dtp_rq, today when the plan has none. A failure is
+    // shown through once when given, else in a box of its own.
+    void showPlanDate(ui::DbErrorOnce* once = nullptr);
     void move(db::DataSet* from, const char* to);
-    void listBoth();
+    // Both lists read again; a list the database refuses stays empty.
+    void listBoth(ui::DbErrorOnce* once = nullptr);
     // The missing employees planned early; the number added, 0 on a failure
-    // (shown through takeInError_).
+    // (shown through dbError_).
     int tryTakeIn();
     db::DataSet *early_, *late_;
-    ui::DbErrorOnce takeInError_;
+    // The take-in's failures and the opening's: one box until a take-in gets
+    // through, for each opening as for each activation.
+    ui::DbErrorOnce dbError_;
 
 protected:
     void showEvent(QShowEvent* e) override;

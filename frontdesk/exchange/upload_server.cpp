@@ -84,12 +84,14 @@ mode_t currentUmask() {
     return m;
 }
 
-// The mode an upload takes: that of the file it replaces, or what a file
-// made here now gets (0666 under the umask), not the part file's own 0600.
+// The mode an upload takes: the permissions of the file it replaces, or what
+// a file made here now gets (0666 under the umask), not the part file's own
+// 0600. The old file's set-user-ID, set-group-ID and sticky bits stay behind:
+// a peer's bytes are never made a program that runs as this file's owner.
 mode_t uploadMode(const QString& target) {
     struct stat st {};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
+        return st.st_mode & 0777;
     return 0666 & ~currentUmask();
 }
 } // namespace

@@ -23,6 +23,7 @@
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/grid_edits.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/rights.h"
 #include "stockroom/app/shell/shell.h"
@@ -190,6 +191,9 @@ void TFrmStoreInf::hideEvent(QHideEvent* e) {
 }
 
 void TFrmStoreInf::closeEvent(QCloseEvent* e) {
+    // A cost price still open in its cell goes to its row before the rows go:
+    // the frame's close comes before the editor would lose the focus.
+    ui::commitOpenEditor(DBGrid1);
     rows_.clear();
     store_->close();
     QDialog::closeEvent(e);
@@ -489,7 +493,7 @@ void TFrmStoreInf::DBGrid1DblClick() {
     } catch (const db::DbError&) {
         // The database's own reason follows.
     }
-    ui::showDbError(db::DbError(g.lastError()), this);
+    ui::showDbError(g.lastFailure(), this);
 }
 
 void TFrmStoreInf::SpeedButton1Click() {

@@ -200,7 +200,7 @@ void TFrmallcate::B_adjustClick() {
     try {
         const LineOutcome o = addAdjustLine(data_.ADOConnection1(), number_.forLine(),
                                             stock_->rowMap(row), t_THJE->text());
-        showOutcome(o.msgkind, o.message);
+        showOutcome(o.msgkind, o.message, o.kind);
         if (o.added)
             allref();
     } catch (const db::DbError& err) {
@@ -259,7 +259,7 @@ void TFrmallcate::B_saveClick() {
     bar->setValue(300);
     delete bar;
     if (!out.saved) {
-        showOutcome(out.msgkind, out.message);
+        showOutcome(out.msgkind, out.message, out.kind);
         return;
     }
     const QString saved = number_.number();

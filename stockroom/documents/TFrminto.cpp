@@ -231,7 +231,7 @@ void TFrminto::B_moveClick() {
         const LineOutcome o =
             addTransferLine(data_.ADOConnection1(), number_.forLine(), stock_->rowMap(row),
                             t_into_num->text(), t_into_in->currentText(), t_into_to->currentText());
-        showOutcome(o.msgkind, o.message);
+        showOutcome(o.msgkind, o.message, o.kind);
         if (o.added)
             intoref();
     } catch (const db::DbError& err) {
@@ -277,7 +277,7 @@ void TFrminto::B_saveClick() {
         data_.curuser,       parseDate(t_into_date->text())};
     const DocumentSave out = saveTransfer(data_.ADOConnection1(), h);
     if (!out.saved) {
-        showOutcome(out.msgkind, out.message);
+        showOutcome(out.msgkind, out.message, out.kind);
         return;
     }
     const QString source = t_into_to->currentText();

@@ -727,7 +727,8 @@ void TFrmvou::B_saveClick() {
     }
     const SaveOutcome out = saveDocument(data_.ADOConnection1(), header);
     if (!out.saved) {
-        ui::showDbError(db::DbError(QStringLiteral("单据没有保存：") + out.error), this);
+        ui::showDbError(
+            db::DbError(QStringLiteral("单据没有保存：") + out.error, {}, out.errorKind), this);
         return;
     }
     // The window goes on with the kind's next document.

@@ -59,7 +59,7 @@ DocumentSave saveHeader(db::Db& db, const DocumentHeader& header,
             extra();
     });
     if (!s.saved)
-        return {false, 3, notSavedMessage(s.error)};
+        return {false, 3, notSavedMessage(s.error), s.errorKind};
     return {true, 0, {}};
 }
 
@@ -104,7 +104,7 @@ LineOutcome writeDocumentLine(db::Db& db, int kind, const LineNumber& number, Tg
         // Another workstation may have written the same line a moment ago.
         if (hasGoods(db, kind, g.voucher_id, g.goods_id))
             return {false, 2, duplicate};
-        return {false, 3, g.lastError()};
+        return {false, 3, g.lastError(), g.lastFailure().kind()};
     }
     return {true, 0, {}};
 }

@@ -19,18 +19,23 @@
 namespace stockroom {
 
 // What picking a line came to: added, or the message to show (msgkind of
-// showmsg: 1 information, 2 warning, 3 error).
+// showmsg: 1 information, 2 warning, 3 error). A refusal by the database
+// keeps its kind (Busy: another program's lock), so that the window says
+// what the data layer says of it.
 struct LineOutcome {
     bool added = false;
     int msgkind = 0;
     QString message;
+    db::DbError::Kind kind = db::DbError::Kind::Other;
 };
 
-// What a save came to: saved, or the message to show.
+// What a save came to: saved, or the message to show (and, for a refusal by
+// the database, its kind).
 struct DocumentSave {
     bool saved = false;
     int msgkind = 0;
     QString message;
+    db::DbError::Kind kind = db::DbError::Kind::Other;
 };
 
 // The number a picked line is written under: the document's, or one given

@@ -145,7 +145,7 @@ const QString kDuplicate = QStringLiteral("此货品已经在退货明细中，�
 
 void saveOrThrow(db::Db& db, Tgoods& g) {
     if (g.save(db) != QLatin1String("1"))
-        throw db::DbError(g.lastError());
+        throw g.lastFailure();
 }
 
 // Inside the save's unit: holds the source's row until the commit, checks
@@ -291,7 +291,7 @@ saveReturn(db::Db& db, const DocumentHeader& header, const SourceKind& s, const 
         reissue(head, sourceHeader(db, s, source));
     });
     if (!out.saved)
-        return {false, 3, notSavedMessage(out.error)};
+        return {false, 3, notSavedMessage(out.error), out.errorKind};
     return {true, 1, QStringLiteral("退货完成！")};
 }
 

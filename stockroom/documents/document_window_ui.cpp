@@ -350,9 +350,9 @@ void printDocumentForm(const QString& jobName, const PrintForm& form) {
         showmsg(3, error);
 }
 
-void showOutcome(int msgkind, const QString& message) {
+void showOutcome(int msgkind, const QString& message, db::DbError::Kind kind) {
     if (!message.isEmpty())
-        showmsg(msgkind > 0 ? msgkind : 1, message);
+        showmsg(msgkind > 0 ? msgkind : 1, ui::dbErrorText(db::DbError(message, {}, kind)));
 }
 
 } // namespace stockroom

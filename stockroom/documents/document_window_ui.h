@@ -109,7 +109,10 @@ struct PrintForm;
 // Prints the form on the default printer; a printer that fails is said.
 void printDocumentForm(const QString& jobName, const PrintForm& form);
 
-// A save's or a line's message, shown through showmsg.
-void showOutcome(int msgkind, const QString& message);
+// A save's or a line's message, shown through showmsg; a refusal by the
+// database of a kind the data layer words itself (another program's lock)
+// in the data layer's words.
+void showOutcome(int msgkind, const QString& message,
+                 db::DbError::Kind kind = db::DbError::Kind::Other);
 
 } // namespace stockroom

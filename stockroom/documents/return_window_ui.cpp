@@ -183,7 +183,7 @@ void ReturnWindow::B_returnClick() {
         return;
     try {
         const LineOutcome o = addLine(data_.ADOConnection1(), number_.forLine(), source_[row]);
-        showOutcome(o.msgkind, o.message);
+        showOutcome(o.msgkind, o.message, o.kind);
         if (o.added)
             returnRef();
     } catch (const db::DbError& err) {
@@ -245,7 +245,7 @@ void ReturnWindow::B_saveClick() {
     }
     const DocumentSave out = save(data_.ADOConnection1());
     delete bar;
-    showOutcome(out.msgkind, out.message);
+    showOutcome(out.msgkind, out.message, out.kind);
     if (!out.saved)
         return;
     chosen_.clear();

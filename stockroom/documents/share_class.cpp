@@ -145,9 +145,12 @@ QString kinditemsql(int kind) {
     return itemSelect(kind, true);
 }
 
-QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastError) {
+QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastError,
+                  db::DbError::Kind* errorKind) {
     if (lastError)
         lastError->clear();
+    if (errorKind)
+        *errorKind = db::DbError::Kind::Other;
     if (!documentKind(kind))
         return QStringLiteral("0");
     try {
@@ -159,6 +162,8 @@ QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastErro
     } catch (const db::DbError& e) {
         if (lastError)
             *lastError = e.message();
+        if (errorKind)
+            *errorKind = e.kind();
         return QStringLiteral("0");
     }
     return QStringLiteral("1");
@@ -184,6 +189,7 @@ QVariant number(const QString& text, const QString& column) {
 
 QString Tgoods::save(db::Db& db) {
     lastError_.clear();
+    lastErrorKind_ = db::DbError::Kind::Other;
     try {
         QVariantMap v{{"voucher_id", voucher_id},
                       {"goods_code", goods_code},
@@ -219,6 +225,7 @@ QString Tgoods::save(db::Db& db) {
         }
     } catch (const db::DbError& e) {
         lastError_ = e.message();
+        lastErrorKind_ = e.kind();
         return QStringLiteral("0");
     }
     return QStringLiteral("1");

@@ -60,9 +60,11 @@ QString kinditemsql(int kind);
 
 // Deletes one document of kind 1..13 (13 as 3), header and lines, with a
 // return's re-issue (deleteDocument). "1" done, "0" refused because other
-// documents rely on it, or no such header (lastError gets the text); other
-// kinds do nothing and give "0".
-QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastError = nullptr);
+// documents rely on it, or no such header (lastError gets the text and
+// errorKind the database failure's kind, Other for a refusal); other kinds
+// do nothing and give "0".
+QString deletedoc(db::Db& db, int kind, const QString& number, QString* lastError = nullptr,
+                  db::DbError::Kind* errorKind = nullptr);
 
 } // namespace stockroom
 
@@ -78,7 +80,11 @@ public:
     QString goods_place, warehouse, voucher_kind, goods_share;
     QString save(db::Db& db);
     QString lastError() const { return lastError_; }
+    // The refusal of the last save with its kind (a lock held elsewhere, a
+    // lost connection, ...), to show or to throw on.
+    db::DbError lastFailure() const { return db::DbError(lastError_, {}, lastErrorKind_); }
 
 private:
     QString lastError_;
+    db::DbError::Kind lastErrorKind_ = db::DbError::Kind::Other;
 };

@@ -262,7 +262,7 @@ int copyOrderLines(db::Db& db, const QString& orderNumber, const QString& number
         g.goods_place = l.value("goods_place").toString();
         g.warehouse = textOf(l.value("warehouse"));
         if (g.save(db) != "1")
-            throw db::DbError(g.lastError());
+            throw g.lastFailure();
         ++copied;
     }
     return copied;
@@ -487,6 +487,7 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
         out.saved = true;
     } catch (const db::DbError& e) {
         out.error = e.message();
+        out.errorKind = e.kind();
     }
     return out;
 }

@@ -119,6 +119,8 @@ QString validateHeader(const DocumentHeader& header);
 struct SaveOutcome {
     bool saved = false;
     QString error; // why not: the check's message or the database's text
+    // The database failure's kind (Busy: another program's lock); Other for a check.
+    db::DbError::Kind errorKind = db::DbError::Kind::Other;
 };
 // Saves a checked header in one unit of work: its person reference, the
 // header row under its number and, for a pre-sale, the pre-sale records. A

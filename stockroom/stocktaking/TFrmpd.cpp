@@ -17,6 +17,7 @@
 #include "common/platform/clock.h"
 #include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/grid_edits.h"
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
@@ -287,7 +288,8 @@ void TFrmpd::fClick() {
         number = startStocktaking(data_.ADOConnection1(), platform::clock().today());
     } catch (const db::DbError& e) {
         ui::Messages::error(QString::fromUtf8(kTitleMgmt),
-                            QStringLiteral("未成功！") + QLatin1Char('\n') + e.message(), this);
+                            QStringLiteral("未成功！") + QLatin1Char('\n') + ui::dbErrorText(e),
+                            this);
         return;
     }
     if (number.isEmpty()) {
@@ -304,6 +306,9 @@ void TFrmpd::fClick() {
 void TFrmpd::aClick() {
     if (state_ != State::Counting)
         return;
+    // 生成盘点单 is a tool button, which takes no focus: a count still open in its
+    // cell is stored first, or the result would take the book quantity.
+    ui::commitOpenEditor(DBGrid1);
     CountResult r;
     try {
         r = computeStocktaking(data_.ADOConnection1(), number_);

@@ -3,14 +3,25 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
 
 #include "common/ui/skin.h"
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -19,6 +30,52 @@ bool isField(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w);
 }
+// The width a spin box shows its text in: the contents of its line edit (the
+// style's, less the line's text margins and the 2 px Qt keeps each side of
+// the text), up to the left edge of its buttons.
+int spinTextRoom(const QAbstractSpinBox* spin) {
+    const QLineEdit* line = spin->findChild<QLineEdit*>();
+    if (!line)
+        return 0;
+    QStyleOptionFrame lo;
+    lo.initFrom(line);
+    lo.lineWidth =
+        line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &lo, line) : 0;
+    QRect text = line->style()->subElementRect(QStyle::SE_LineEditContents, &lo, line);
+    text = text.marginsRemoved(line->textMargins()).adjusted(2, 0, -2, 0);
+    text.translate(line->pos());
+    if (spin->buttonSymbols() != QAbstractSpinBox::NoButtons) {
+        QStyleOptionSpinBox so;
+        so.initFrom(spin);
+        so.subControls = QStyle::SC_All;
+        so.frame = spin->hasFrame();
+        so.buttonSymbols = spin->buttonSymbols();
+        const QStyle* st = spin->style();
+        const QRect up = st->subControlRect(QStyle::CC_SpinBox, &so, QStyle::SC_SpinBoxUp, spin);
+        const QRect down =
+            st->subControlRect(QStyle::CC_SpinBox, &so, QStyle::SC_SpinBoxDown, spin);
+        text.setRight(std::min({text.right(), up.left() - 1, down.left() - 1}));
+    }
+    return text.width();
+}
+
+// What the text of a spin box needs, with the widest digit in each digit's
+// place: any value of its format fits where this does.
+int spinTextNeed(const QAbstractSpinBox* spin) {
+    const QFontMetrics fm = spin->findChild<QLineEdit*>()
+                                ? spin->findChild<QLineEdit*>()->fontMetrics()
+                                : spin->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(d);
+    QString t = spin->text();
+    for (QChar& c : t)
+        if (c.isDigit())
+            c = widest;
+    return fm.horizontalAdvance(t);
+}
+
 QString nameOf(const QWidget* w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                      : w->objectName();
@@ -58,6 +115,50 @@ QStringList moved(const FieldPlaces& before, const FieldPlaces& after) {
     return out;
 }
 
+void checkPickLists(const QList<PickListCase>& cases, const PickListChecks& checks) {
+    for (const PickListCase& c : cases) {
+        c.window->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(c.window->screen()->availableGeometry().contains(c.window->frameGeometry()))
+            << c.what;
+        if (checks.textsWhole)
+            EXPECT_EQ(cutTexts(c.window), QStringList()) << c.what;
+        const FieldPlaces before = fieldPlaces(c.window);
+        if (c.field) {
+            c.field->clear();
+            QTest::keyClicks(c.field, c.typed);
+        } else {
+            QTest::mouseClick(c.opener, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(c.list->isVisible()) << c.what;
+        if (!c.list->isVisible()) {
+            c.window->hide();
+            continue;
+        }
+        EXPECT_EQ(moved(before, fieldPlaces(c.window)), QStringList()) << c.what << " opening";
+        if (c.field) {
+            const QRect field(c.field->mapTo(c.window, QPoint(0, 0)), c.field->size());
+            if (checks.clearOfField)
+                EXPECT_FALSE(c.list->geometry().intersects(field)) << c.what;
+            // Beside its field (under it, or above it where the window has no
+            // room below), and within the window.
+            if (checks.besideField) {
+                EXPECT_TRUE(c.list->y() == field.bottom() + 1 ||
+                            c.list->geometry().bottom() + 1 == field.y())
+                    << c.what;
+                EXPECT_TRUE(c.window->rect().contains(c.list->geometry())) << c.what;
+            }
+        }
+        checks.close(c);
+        QApplication::processEvents();
+        if (checks.closeHides)
+            EXPECT_FALSE(c.list->isVisible()) << c.what;
+        EXPECT_EQ(moved(before, fieldPlaces(c.window)), QStringList()) << c.what << " closing";
+        c.window->hide();
+    }
+}
+
 QStringList cutTexts(QWidget* window) {
     QStringList out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -86,18 +187,16 @@ QStringList cutTexts(QWidget* window) {
             continue;
         if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || l->text().isEmpty()))
             continue;
-        // A date or number beside its spin buttons: its text fits the line it is shown in.
+        // A date or number beside its spin buttons: its text fits the part of
+        // its line the buttons leave, inside the line's own margins.
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
-            if (auto* line = spin->findChild<QLineEdit*>()) {
-                const QMargins m = line->textMargins();
-                const int room = line->width() - m.left() - m.right() - 4;
-                const int need = line->fontMetrics().horizontalAdvance(line->text());
-                if (room < need)
-                    out << QStringLiteral("%1 \"%2\": %3 < %4")
-                               .arg(nameOf(w), line->text())
-                               .arg(room)
-                               .arg(need);
-            }
+            const int room = spinTextRoom(spin);
+            const int need = spinTextNeed(spin);
+            if (room < need)
+                out << QStringLiteral("%1 \"%2\": %3 < %4")
+                           .arg(nameOf(w), spin->text())
+                           .arg(room)
+                           .arg(need);
         }
         if (w->width() < w->sizeHint().width())
             out << QStringLiteral("%1: %2 < %3")
@@ -105,6 +204,65 @@ QStringList cutTexts(QWidget* window) {
                        .arg(w->width())
                        .arg(w->sizeHint().width());
     }
+    return out;
+}
+
+QStringList columnsCut(const QTableView* grid) {
+    QStringList out;
+    const QHeaderView* h = grid->horizontalHeader();
+    const QAbstractItemModel* m = grid->model();
+    for (int c = 0; m && c < m->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const int right = h->sectionPosition(c) + h->sectionSize(c);
+        if (right > grid->viewport()->width())
+            out << QStringLiteral("%1: %2+%3 > %4")
+                       .arg(m->headerData(c, Qt::Horizontal).toString())
+                       .arg(h->sectionPosition(c))
+                       .arg(h->sectionSize(c))
+                       .arg(grid->viewport()->width());
+    }
+    return out;
+}
+
+QStringList previewHindrances(QWidget* d) {
+    QStringList out;
+    auto within = [d](const QWidget* w) { return QRect(w->mapTo(d, QPoint(0, 0)), w->size()); };
+    auto* bar = d->findChild<QToolBar*>();
+    if (!bar)
+        return {QStringLiteral("no tool bar")};
+    QAction* print = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QStringLiteral("打印"))
+            print = a;
+    QWidget* button = print ? bar->widgetForAction(print) : nullptr;
+    if (!button)
+        return {QStringLiteral("no 打印 on the tool bar")};
+    if (bar->actions().value(0) != print)
+        out << QStringLiteral("打印 is not first on the tool bar");
+    if (!button->isVisible() || !d->rect().contains(within(button)))
+        out << QStringLiteral("打印 at %1+%2 out of the window's %3x%4")
+                   .arg(within(button).x())
+                   .arg(button->width())
+                   .arg(d->width())
+                   .arg(d->height());
+    const QRect screen = d->screen()->availableGeometry();
+    if (!screen.contains(d->frameGeometry()))
+        out << QStringLiteral("window %1x%2 at %3,%4 off the screen")
+                   .arg(d->frameGeometry().width())
+                   .arg(d->frameGeometry().height())
+                   .arg(d->frameGeometry().x())
+                   .arg(d->frameGeometry().y());
+    if (d->frameGeometry().height() < screen.height() * 3 / 4)
+        out << QStringLiteral("window %1 high, too low for a page on a screen of %2")
+                   .arg(d->frameGeometry().height())
+                   .arg(screen.height());
+    if (screen.width() >= 1366)
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            if (w && !a->isSeparator() && !(w->isVisible() && d->rect().contains(within(w))))
+                out << QStringLiteral("\"%1\" cut at a width of %2").arg(a->text()).arg(d->width());
+        }
     return out;
 }
 

@@ -6,6 +6,11 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QTableView;
 class QWidget;
 
 namespace testing_support {
@@ -22,10 +27,45 @@ FieldPlaces fieldPlaces(QWidget* window);
 // What moved between two FieldPlaces, one line each ("window 500x300 -> 500x375").
 QStringList moved(const FieldPlaces& before, const FieldPlaces& after);
 
+// A pick list of a window as the geometry checks open it: by typing into its
+// field, or (no field) with a click on its opener (a "..." button).
+struct PickListCase {
+    const char* what;
+    QWidget* window;
+    QLineEdit* field;
+    QTableView* list;
+    const char* typed;
+    QAbstractButton* opener = nullptr;
+};
+// How a window's pick lists are checked: each window shows on the screen
+// whole; opening a list (and closing it again with close) moves no field and
+// keeps the window's size. The flags ask more of each case.
+struct PickListChecks {
+    std::function<void(const PickListCase&)> close; // as a pick or the cashier closes it
+    bool textsWhole = false;   // the window's texts are not cut (cutTexts) as it opens
+    bool clearOfField = false; // the list never covers its field
+    bool besideField = false;  // under its field or just above it, and within the window
+    bool closeHides = false;   // the list is hidden once closed
+};
+// Works each case in turn, showing and hiding its window (GoogleTest expectations).
+void checkPickLists(const QList<PickListCase>& cases, const PickListChecks& checks);
+
 // The texts of window shown cut: labels, fields and buttons narrower than
 // their text needs (their size hint), and grid column headings narrower than
 // their heading. One line each, naming the widget or heading.
 QStringList cutTexts(QWidget* window);
+
+// What keeps a cashier from printing at once from a print preview as it
+// opened: no "打印" action leading its tool bar, the print button hidden or
+// outside the window, on a screen with the room (1366 × 768) any button of
+// the bar cut, the window not wholly on its screen, or too low to show a
+// page (under three quarters of the screen's available height). One line
+// each; empty when the preview is fit to print from.
+QStringList previewHindrances(QWidget* preview);
+
+// The columns of grid that its viewport does not show whole where they stand
+// (the grid scrolled to its start), one line each: "heading: 512+97 > 580".
+QStringList columnsCut(const QTableView* grid);
 
 // The program's skin for the life of the object (the tests' application has
 // none), so that sizes are those the cashier sees.

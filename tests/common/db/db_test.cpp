@@ -475,25 +475,31 @@ TEST_F(LockHeldElsewhere, TheUnitSucceedsOnceTheLockGoes) {
     EXPECT_EQ(nameOfA(), "unit");
 }
 
-// The lock-wait listener of the programs as a test double: what it was told, in order.
+// The lock-wait listener of the programs as a test double: what it was
+// told, in order, and when it was first told of a wait.
 struct ToldWaits : db::LockWaitListener {
     QStringList told;
+    std::chrono::steady_clock::time_point startedAt;
     ToldWaits() { db::setLockWaitListener(this); }
     ~ToldWaits() override { db::setLockWaitListener(nullptr); }
-    void lockWaitStarted() override { told << "started"; }
+    void lockWaitStarted() override {
+        if (told.isEmpty())
+            startedAt = std::chrono::steady_clock::now();
+        told << "started";
+    }
     void lockWaitEnded() override { told << "ended"; }
 };
 
 // With the lock held for good, a write waits the bounded wait, not four times
 // the engine's timeout, says so while it waits, and fails Busy with nothing
-// written; once the lock is gone it goes through. In a unit both engines tell
-// the wait (the server's silent wait at the first retry); a statement on its
-// own is told only by SQLite, whose wait the program runs itself.
+// written; once the lock is gone it goes through. A unit and a statement on
+// its own alike, on both engines: the wait is told within a short first try
+// (SQLite's at once, the server's after its first try's lock_timeout), not
+// after a share of the bounded wait, and then lasts the whole bounded wait.
 TEST_F(LockHeldElsewhere, AWriteWaitsTheBoundedWaitSaysSoAndWritesNothing) {
-    constexpr int kBound = 600;
+    constexpr int kBound = 2000;
     db().setLockTimeout(-1);
     db().setLockWait(kBound);
-    const bool sqlite = testing_support::testEngine() == db::Engine::SQLite;
     struct Case {
         const char* name;
         bool inUnit;
@@ -518,10 +524,11 @@ TEST_F(LockHeldElsewhere, AWriteWaitsTheBoundedWaitSaysSoAndWritesNothing) {
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - start)
                               .count();
-        const bool told = c.inUnit || sqlite;
-        EXPECT_GE(took, told ? kBound - 50 : kBound / db::kUnitAttempts - 50);
-        EXPECT_LT(took, 3 * kBound);
-        EXPECT_EQ(waits.told, told ? QStringList({"started", "ended"}) : QStringList());
+        EXPECT_GE(took, kBound - 50);
+        EXPECT_LT(took, 2 * kBound);
+        EXPECT_EQ(waits.told, QStringList({"started", "ended"}));
+        if (!waits.told.isEmpty())
+            EXPECT_LT(waits.startedAt - start, std::chrono::milliseconds(kBound / 4 - 100));
         EXPECT_FALSE(db().inTransaction());
         EXPECT_EQ(other->scalar("SELECT empname FROM tbl_employee WHERE empid = 'A'").toString(),
                   "other");
@@ -531,6 +538,37 @@ TEST_F(LockHeldElsewhere, AWriteWaitsTheBoundedWaitSaysSoAndWritesNothing) {
     unit();
     EXPECT_EQ(nameOfA(), "unit");
     EXPECT_EQ(waits.told, QStringList()); // no wait, nothing told
+}
+
+// A unit that waits for the lock, then meets a deadlock and pauses before its
+// next try, waits no longer in all than the bounded wait: every try after the
+// wait began waits only what is left of it.
+TEST_F(LockHeldElsewhere, TriesAfterADeadlockWaitOnlyWhatIsLeftOfTheBoundedWait) {
+    constexpr int kBound = 1000;
+    db().setLockTimeout(-1);
+    db().setLockWait(kBound);
+    bool deadlockArmed = false;
+    RetryPauseFor pause([&](int, const db::DbError& e) {
+        if (e.kind() == Kind::Busy && !deadlockArmed) {
+            deadlockArmed = true;
+            db().failAfterStatements(1, Kind::Deadlock); // the next try meets a deadlock
+        } else if (e.kind() == Kind::Deadlock) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        unit();
+        ADD_FAILURE() << "no failure";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::Busy) << e.what();
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+    EXPECT_GE(took, kBound - 50);
+    EXPECT_LT(took, kBound + 250);
+    EXPECT_EQ(nameOfA(), "a");
 }
 
 // The other workstation ends its write while the unit waits: the unit goes
@@ -564,10 +602,8 @@ TEST_F(LockHeldElsewhere, AWriteThatWaitsGoesThroughWhenTheLockGoes) {
     finish.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
     EXPECT_EQ(nameOfA(), "unit");
-    // SQLite's own wait is told at once; the server's wait ended before a retry.
-    EXPECT_EQ(waits.told, testing_support::testEngine() == db::Engine::SQLite
-                              ? QStringList({"started", "ended"})
-                              : QStringList());
+    // SQLite's own wait is told at once, the server's after its first short try.
+    EXPECT_EQ(waits.told, QStringList({"started", "ended"}));
 }
 
 // The bounded wait from the INI file: seconds, a fraction allowed; what is no

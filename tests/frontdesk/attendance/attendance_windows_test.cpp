@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -361,6 +360,7 @@ TEST_F(AttendanceReports, DetailTreeAndDates) {
 }
 
 TEST_F(AttendanceReports, DetailPrintRefusalsAndTheB5Report) {
+    testing_support::SkinScope skin;
     Tfrm_kqyb w(session());
     w.show();
     w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0)); // today: no rows
@@ -380,6 +380,9 @@ TEST_F(AttendanceReports, DetailPrintRefusalsAndTheB5Report) {
     ui::pushDialogScript([&](QDialog& d) {
         auto* p = dynamic_cast<print::PreviewDialog*>(&d);
         ASSERT_TRUE(p);
+        // Over its window, ready to print from as it opens.
+        EXPECT_EQ(d.parentWidget(), &w);
+        EXPECT_EQ(testing_support::previewHindrances(&d), QStringList());
         pageMm = p->printer()->pageLayout().pageSize().size(QPageSize::Millimeter);
         print::RecordingDevice dev(96, QSize(665, 945));
         p->draw(dev);
@@ -744,12 +747,7 @@ TEST_F(AttendanceWindows, TheSwipeWindowShowsItsWholeList) {
     ASSERT_TRUE(w);
     QApplication::processEvents();
     EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
-    QTableView* grid = w->DBGrid1;
-    const QHeaderView* h = grid->horizontalHeader();
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), grid->viewport()->width())
-            << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString() << " cut at "
-            << grid->viewport()->width();
+    EXPECT_EQ(testing_support::columnsCut(w->DBGrid1), QStringList());
     EXPECT_EQ(testing_support::cutTexts(w), QStringList());
     w->close();
 }
@@ -781,6 +779,33 @@ TEST_F(AttendanceWindows, AFailingTakeInShowsOneBoxUntilOneGetsThrough) {
     db().exec("ALTER TABLE tbl_employee RENAME TO tbl_employee_away");
     reactivate();
     EXPECT_EQ(messages_.shown.size(), 2);
+    db().exec("ALTER TABLE tbl_employee_away RENAME TO tbl_employee");
+    plan->close();
+}
+
+// A database that refuses every query of the window: its opening says so in
+// one box (not one for the take-in, the plan date and each list), shows
+// empty lists, and its activations add none.
+TEST_F(AttendanceWindows, AnOpeningTheDatabaseRefusesShowsOneBox) {
+    ASSERT_TRUE(loginAdmin());
+    addEmployee("E01", "张三", "x");
+    db().exec("ALTER TABLE tbl_employee RENAME TO tbl_employee_away");
+    db().exec("ALTER TABLE tbl_ygpb RENAME TO tbl_ygpb_away");
+    messages_.clear();
+    frm_main->commandAction("N210")->trigger();
+    QApplication::processEvents();
+    auto* plan = frm_main->findChild<Tfrm_pb*>();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(messages_.shown.size(), 1) << messages_.texts().join(" | ").toStdString();
+    EXPECT_EQ(plan->early()->rowCount(), 0);
+    EXPECT_EQ(plan->late()->rowCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::setActiveWindow(frm_main);
+        QApplication::setActiveWindow(plan);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(messages_.shown.size(), 1) << messages_.texts().join(" | ").toStdString();
+    db().exec("ALTER TABLE tbl_ygpb_away RENAME TO tbl_ygpb");
     db().exec("ALTER TABLE tbl_employee_away RENAME TO tbl_employee");
     plan->close();
 }

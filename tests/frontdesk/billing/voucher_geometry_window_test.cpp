@@ -1,10 +1,6 @@
 // Tests of the voucher windows' geometry: pick lists that drop over the fields, dates shown whole.
-#include <QApplication>
-#include <QDateEdit>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableView>
-#include <QTest>
 
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
@@ -42,42 +38,18 @@ TEST_F(VoucherGeometry, PickListsMoveNoFieldAndTheTextsAreWhole) {
     testing_support::SkinScope skin;
     TFDaiJin_F issue(frm_main->session(), frm_main);
     Tdj_frm use(frm_main->session(), frm_main);
-    struct Case {
-        const char* what;
-        QWidget* window;
-        QLineEdit* field;
-        QTableView* list;
-        const char* typed;
-    };
-    const Case cases[] = {
-        {"代金券发放 member", &issue, issue.Edit1, issue.DBGrid1, "zs"},
-        {"代金券发放 voucher", &issue, issue.Edit4, issue.DBGrid2, "D"},
-        {"代金卷消费 voucher", &use, use.Edit6, use.DBGrid1, "D"},
-    };
-    for (const Case& c : cases) {
-        c.window->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(c.window->screen()->availableGeometry().contains(c.window->frameGeometry()))
-            << c.what;
-        EXPECT_EQ(testing_support::cutTexts(c.window), QStringList()) << c.what;
-        const testing_support::FieldPlaces before = testing_support::fieldPlaces(c.window);
-        c.field->clear();
-        QTest::keyClicks(c.field, c.typed);
-        QApplication::processEvents();
-        ASSERT_TRUE(c.list->isVisible()) << c.what;
-        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
-                  QStringList())
-            << c.what;
-        const QRect field(c.field->mapTo(c.window, QPoint(0, 0)), c.field->size());
-        EXPECT_FALSE(c.list->geometry().intersects(field)) << c.what;
+    testing_support::PickListChecks checks;
+    checks.close = [](const testing_support::PickListCase& c) {
         c.field->clear(); // an empty code hides the list
-        QApplication::processEvents();
-        EXPECT_FALSE(c.list->isVisible()) << c.what;
-        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
-                  QStringList())
-            << c.what;
-        c.window->hide();
-    }
+    };
+    checks.textsWhole = checks.clearOfField = checks.closeHides = true;
+    testing_support::checkPickLists(
+        {
+            {"代金券发放 member", &issue, issue.Edit1, issue.DBGrid1, "zs"},
+            {"代金券发放 voucher", &issue, issue.Edit4, issue.DBGrid2, "D"},
+            {"代金卷消费 voucher", &use, use.Edit6, use.DBGrid1, "D"},
+        },
+        checks);
 }
 
 } // namespace

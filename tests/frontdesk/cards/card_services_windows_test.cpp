@@ -771,47 +771,38 @@ TEST_F(CardServiceWindows, PickListsDropOverTheFieldsAndMoveNothing) {
     testing_support::SkinScope skin;
     TZhuanKa_F transfer(session(), frm_main);
     Tfrm_fillcard recharge(session(), frm_main);
-    struct Case {
-        const char* what;
-        QWidget* window;
-        QLineEdit* field;
-        QTableView* list;
-        const char* typed;
-    };
-    const Case cases[] = {
-        {"转卡 card", &transfer, transfer.memcode, transfer.DBGrid1, "wf"},
-        {"转卡 holder", &transfer, transfer.newmemname, transfer.DBGrid2, "ln"},
-        {"充值 member", &recharge, recharge.memcode, recharge.DBGrid2, "wf"},
-        {"充值 staff", &recharge, recharge.mrsname, recharge.DBGrid3, "lm"},
-    };
-    for (const Case& c : cases) {
-        c.window->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(c.window->screen()->availableGeometry().contains(c.window->frameGeometry()))
-            << c.what;
-        const testing_support::FieldPlaces before = testing_support::fieldPlaces(c.window);
-        c.field->clear();
-        QTest::keyClicks(c.field, c.typed);
-        QApplication::processEvents();
-        ASSERT_TRUE(c.list->isVisible()) << c.what;
-        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
-                  QStringList())
-            << c.what << " opening";
-        // Beside its field (under it, or above it where the window has no
-        // room below), never over it, and within the window.
-        const QRect field(c.field->mapTo(c.window, QPoint(0, 0)), c.field->size());
-        EXPECT_FALSE(c.list->geometry().intersects(field)) << c.what;
-        EXPECT_TRUE(c.list->y() == field.bottom() + 1 ||
-                    c.list->geometry().bottom() + 1 == field.y())
-            << c.what;
-        EXPECT_TRUE(c.window->rect().contains(c.list->geometry())) << c.what;
+    testing_support::PickListChecks checks;
+    checks.close = [](const testing_support::PickListCase& c) {
         QTest::keyClick(c.field, Qt::Key_Return);
+    };
+    checks.clearOfField = checks.besideField = checks.closeHides = true;
+    testing_support::checkPickLists(
+        {
+            {"转卡 card", &transfer, transfer.memcode, transfer.DBGrid1, "wf"},
+            {"转卡 holder", &transfer, transfer.newmemname, transfer.DBGrid2, "ln"},
+            {"充值 member", &recharge, recharge.memcode, recharge.DBGrid2, "wf"},
+            {"充值 staff", &recharge, recharge.mrsname, recharge.DBGrid3, "lm"},
+        },
+        checks);
+}
+
+// 转卡's card list drops down showing every column whole (会员卡余额, its last,
+// among them) beside its row numbers, on a 1366 × 768 screen, for a member of
+// a dozen cards as for one of one.
+TEST_F(CardServiceWindows, TheTransferCardListShowsItsColumnsWhole) {
+    for (int i = 3; i <= 14; ++i)
+        addCard(QStringLiteral("C%1").arg(i), "M1", QStringLiteral("王芳"), "wf01", "12345.60",
+                "2008-01-01");
+    testing_support::SkinScope skin;
+    for (const char* typed : {"ln", "wf"}) {
+        TZhuanKa_F w(session(), frm_main);
+        w.show();
         QApplication::processEvents();
-        EXPECT_FALSE(c.list->isVisible()) << c.what;
-        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
-                  QStringList())
-            << c.what << " closing";
-        c.window->hide();
+        QTest::keyClicks(w.memcode, typed);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.DBGrid1->isVisible()) << typed;
+        EXPECT_EQ(testing_support::columnsCut(w.DBGrid1), QStringList()) << typed;
+        EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << typed;
     }
 }
 

@@ -122,8 +122,10 @@ TEST_F(Transfer, UploadLandsInTheDownloadFolderAndHostileNamesWriteNothing) {
     EXPECT_EQ(QDir(a_.in()).entryList(QDir::Files | QDir::Hidden), QStringList({"up.txt"}));
 }
 
-// An upload that replaces a file keeps that file's mode; a new one gets the
-// mode a file made here gets under the umask, never the part file's private 0600.
+// An upload that replaces a file keeps that file's permissions; a new one gets
+// the mode a file made here gets under the umask, never the part file's
+// private 0600. A set-user-ID, set-group-ID or sticky bit of the old file is
+// not carried onto bytes a peer sent.
 TEST_F(Transfer, AnUploadKeepsTheModeOfTheFileItReplaces) {
     struct Case {
         const char* name;
@@ -132,10 +134,10 @@ TEST_F(Transfer, AnUploadKeepsTheModeOfTheFileItReplaces) {
         int mode;
     };
     const Case cases[] = {
-        {"replaced644.txt", 0644, 077, 0644},
-        {"replaced660.txt", 0660, 022, 0660},
-        {"new022.txt", -1, 022, 0644},
-        {"new027.txt", -1, 027, 0640},
+        {"replaced644.txt", 0644, 077, 0644}, {"replaced660.txt", 0660, 022, 0660},
+        {"new022.txt", -1, 022, 0644},        {"new027.txt", -1, 027, 0640},
+        {"setuid4755.txt", 04755, 022, 0755}, {"setgid2775.txt", 02775, 022, 0775},
+        {"sticky1644.txt", 01644, 022, 0644},
     };
     start();
     for (const Case& c : cases) {

@@ -1,10 +1,7 @@
 // Tests of the staff windows' pick lists: they drop over the fields and move none.
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
-#include <QTest>
 
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
@@ -50,46 +47,18 @@ TEST_F(StaffPickLists, OpeningAndClosingMovesNoField) {
     TForm31 draws(s, frm_main);
     Tfrm_ygjf fines(s, frm_main);
     Tfrm_ygdctcmx details(s, frm_main);
-    struct Case {
-        const char* what;
-        QWidget* window;
-        QLineEdit* field; // typed into; none: the button opens the list
-        QTableView* list;
-        const char* typed;
-        QPushButton* opener = nullptr;
-    };
-    const Case cases[] = {
-        {"会员项目提成 member", &course, course.memcode, course.db_member, "wf"},
-        {"会员项目提成 service", &course, course.servercode, course.db_servername, "mb"},
-        {"会员项目提成 staff", &course, nullptr, course.db_employee, "", course.SpeedButton1},
-        {"疗程提成查询 staff", &draws, draws.empno, draws.db_employee, "lm"},
-        {"员工奖励扣罚 staff", &fines, fines.empno, fines.db_employee, "lm"},
-        {"员工提成明细 staff", &details, details.empname, details.db_employee, "lm"},
-    };
-    for (const Case& c : cases) {
-        c.window->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(c.window->screen()->availableGeometry().contains(c.window->frameGeometry()))
-            << c.what;
-        const testing_support::FieldPlaces before = testing_support::fieldPlaces(c.window);
-        if (c.field) {
-            c.field->clear();
-            QTest::keyClicks(c.field, c.typed);
-        } else {
-            QTest::mouseClick(c.opener, Qt::LeftButton);
-        }
-        QApplication::processEvents();
-        ASSERT_TRUE(c.list->isVisible()) << c.what;
-        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
-                  QStringList())
-            << c.what << " opening";
-        c.list->hide(); // as a pick does
-        QApplication::processEvents();
-        EXPECT_EQ(testing_support::moved(before, testing_support::fieldPlaces(c.window)),
-                  QStringList())
-            << c.what << " closing";
-        c.window->hide();
-    }
+    testing_support::PickListChecks checks;
+    checks.close = [](const testing_support::PickListCase& c) { c.list->hide(); }; // as a pick does
+    testing_support::checkPickLists(
+        {
+            {"会员项目提成 member", &course, course.memcode, course.db_member, "wf"},
+            {"会员项目提成 service", &course, course.servercode, course.db_servername, "mb"},
+            {"会员项目提成 staff", &course, nullptr, course.db_employee, "", course.SpeedButton1},
+            {"疗程提成查询 staff", &draws, draws.empno, draws.db_employee, "lm"},
+            {"员工奖励扣罚 staff", &fines, fines.empno, fines.db_employee, "lm"},
+            {"员工提成明细 staff", &details, details.empname, details.db_employee, "lm"},
+        },
+        checks);
 }
 
 } // namespace

@@ -11,12 +11,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <tuple>
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "common/platform/run_mark.h"
+#include "common/ui/db_error.h"
+#include "common/ui/lock_wait_notice.h"
 #include "db/stock_balance.h"
 #include "stockroom/app/startup_ui.h"
 #include "stockroom/documents/TFrmStoreInf.h"
@@ -32,6 +35,7 @@
 #include "stockroom/documents/stock_documents.h"
 #include "stockroom/master/master_env.h"
 #include "support/core/stock_check.h"
+#include "support/lock_wait_watch.h"
 
 using namespace testing_support;
 using stockroom::CurrentRowDelegate;
@@ -208,7 +212,8 @@ TEST_F(BackStoreOperator, AnEntryWindowTakesItsNumberWithItsFirstLine) {
 
 // A document window as the number tests work it: its menu command, its kind
 // (the counter's row), where it shows its number and its lines, and what a
-// user does before its first line, for that line and for the save.
+// user does before its first line, for that line and before the save (whose
+// button is B_save in each).
 struct DocumentWindow {
     const char* name;
     const char* command;
@@ -216,7 +221,7 @@ struct DocumentWindow {
     const char* numberBox;
     const char* linesGrid;
     const char* refresh; // the slot that reads the lines again
-    std::function<void(QDialog&)> begin, firstLine, save;
+    std::function<void(QDialog&)> begin, firstLine, fill;
 };
 void PrintTo(const DocumentWindow& w, std::ostream* os) {
     *os << w.name;
@@ -271,7 +276,7 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "t_THJE", "168");
          clickButton(w, "B_adjust");
      },
-     [](QDialog& w) { clickButton(w, "B_save"); }},
+     [](QDialog&) {}},
     {"Transfer", "N27", 10, "T_into_id", "grid_lines", "N_refClick",
      [](QDialog& w) {
          setBox(w, "t_into_to", kMain);
@@ -283,7 +288,7 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "t_into_num", "1");
          clickButton(w, "B_move");
      },
-     [](QDialog& w) { clickButton(w, "B_save"); }},
+     [](QDialog&) {}},
     {"PurchaseReturn", "J1", 2, "L_number", "grid_return", "N_refClick",
      [](QDialog& w) { chooseSource(w, "CG7"); },
      [](QDialog& w) {
@@ -291,10 +296,7 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "ttt", "1");
          clickButton(w, "B_return");
      },
-     [](QDialog& w) {
-         setBox(w, "t_re_vou", "FP9");
-         clickButton(w, "B_save");
-     }},
+     [](QDialog& w) { setBox(w, "t_re_vou", "FP9"); }},
     {"WholesaleReturn", "N57", 6, "L_number", "grid_return", "N_refClick",
      [](QDialog& w) { chooseSource(w, "PF7"); },
      [](QDialog& w) {
@@ -303,10 +305,7 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "tttt", "150");
          clickButton(w, "B_return");
      },
-     [](QDialog& w) {
-         setBox(w, "t_pre_vou", "FP9");
-         clickButton(w, "B_save");
-     }},
+     [](QDialog& w) { setBox(w, "t_pre_vou", "FP9"); }},
     {"Receipt", "C3", 3, "T_ins_id", "grid_ok", "B_refClick", [](QDialog&) {}, pickFirstRow,
      [](QDialog& w) {
          typeInLine(w, "入库数量", "1");
@@ -315,15 +314,19 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "t_ins_way", QStringLiteral("现金"));
          setBox(w, "t_ins_invoice", "FP9");
          setBox(w, "t_ins_smoney", "100");
-         clickButton(w, "B_save");
      }},
     {"Requisition", "N63", 12, "t_get_id", "grid_ok", "B_refClick", [](QDialog&) {}, pickFirstRow,
      [](QDialog& w) {
          typeInLine(w, "请领数量", "1");
          setBox(w, "t_get_part", QStringLiteral("美容部"));
-         clickButton(w, "B_save");
      }},
 };
+
+// Fills what the save needs and clicks 保存.
+void save(const DocumentWindow& c, QDialog& w) {
+    c.fill(w);
+    clickButton(w, "B_save");
+}
 
 // The windows' sources besides the stock: an approved order CG7 and a
 // wholesale PF7, each of 5 of G1.
@@ -415,7 +418,7 @@ TEST_P(DocumentNumbers, TheFirstLineTakesTheNumberAndTheSaveWritesUnderIt) {
         EXPECT_EQ(DataFrm->curvouid, mine);
         EXPECT_EQ(linesUnder(c.kind, mine), 1);
         EXPECT_EQ(counterOf(c.kind), stockroom::followingNumber(mine));
-        c.save(w);
+        save(c, w);
         w.reject();
     });
     EXPECT_TRUE(stockroom::documentExists(db(), c.kind, mine)) << messages_.last().toStdString();
@@ -480,7 +483,7 @@ TEST_P(DocumentNumbers, TheLinesOfARunThatEndedComeBackOnTheSameWorkstationOnly)
         c.begin(w);
         EXPECT_EQ(numberOf(w, c.numberBox), mine);
         EXPECT_EQ(linesShown(w, c), 1);
-        c.save(w);
+        save(c, w);
         w.reject();
     });
     EXPECT_TRUE(stockroom::documentExists(db(), c.kind, mine)) << messages_.last().toStdString();
@@ -551,6 +554,87 @@ TEST_P(DocumentNumbers, ADatabaseErrorWhileTheNumberIsShownForgetsNothing) {
     EXPECT_EQ(messages_.texts().filter(QStringLiteral("尚未保存")).size(), 1)
         << messages_.texts().join(" | ").toStdString();
     EXPECT_EQ(linesUnder(c.kind, mine), 0);
+}
+
+// A save behind another program's write that holds the document's header
+// table: while it waits the cursor waits and the main window's status bar
+// says so; after the bounded wait the window says another program is
+// writing, in the data layer's words, and nothing is written. Once the other
+// program is done the same save goes through.
+TEST_P(DocumentNumbers, ASaveBehindAnotherProgramsWriteWaitsSaysSoAndWritesNothing) {
+    const DocumentWindow& c = GetParam();
+    constexpr int kBound = 600; // the setting, shortened from its few seconds
+    DataFrm->ADOConnection1().setLockWait(kBound);
+    const QString headers = stockroom::documentKind(c.kind)->table;
+    QString mine;
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        c.firstLine(w);
+        mine = numberOf(w, c.numberBox);
+        c.fill(w);
+        {
+            OtherProgramsWrite other(programDir(), [&](db::Db& d) {
+                if (d.engine() == db::Engine::PostgreSQL)
+                    d.exec("LOCK TABLE " + headers + " IN EXCLUSIVE MODE");
+            });
+            WatchedNotice watch(Mainfrm->statusBar());
+            messages_.clear();
+            const auto start = std::chrono::steady_clock::now();
+            clickButton(w, "B_save");
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count();
+            EXPECT_EQ(messages_.texts(), QStringList{ui::lockBusyText()});
+            ASSERT_EQ(watch.started.size(), 1);
+            EXPECT_TRUE(watch.started[0].waitCursor);
+            EXPECT_EQ(watch.started[0].status, ui::lockWaitText());
+            ASSERT_EQ(watch.ended.size(), 1);
+            EXPECT_FALSE(watch.ended[0].waitCursor);
+            EXPECT_TRUE(watch.ended[0].status.isEmpty());
+            EXPECT_GE(took, kBound - 50);
+            EXPECT_LT(took, 4 * kBound);
+        }
+        EXPECT_FALSE(stockroom::documentExists(db(), c.kind, mine));
+        messages_.clear();
+        clickButton(w, "B_save");
+        w.reject();
+    });
+    EXPECT_TRUE(stockroom::documentExists(db(), c.kind, mine)) << messages_.last().toStdString();
+    EXPECT_EQ(linesUnder(c.kind, mine), 1);
+}
+
+// A line picked behind another program's write that holds the lines' table:
+// while it waits the cursor waits and the status bar says so, then the window
+// says another program is writing, in the data layer's words, and no line is
+// written; once the other program is done the line is.
+TEST_P(DocumentNumbers, ALineBehindAnotherProgramsWriteSaysSoAndWritesNothing) {
+    const DocumentWindow& c = GetParam();
+    DataFrm->ADOConnection1().setLockWait(300);
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        const QString lines = cell("SELECT COUNT(*) FROM new_goods");
+        {
+            OtherProgramsWrite other(programDir(), [](db::Db& d) {
+                if (d.engine() == db::Engine::PostgreSQL)
+                    d.exec("LOCK TABLE new_goods IN EXCLUSIVE MODE");
+            });
+            WatchedNotice watch(Mainfrm->statusBar());
+            messages_.clear();
+            c.firstLine(w);
+            EXPECT_EQ(messages_.texts(), QStringList{ui::lockBusyText()});
+            ASSERT_EQ(watch.started.size(), 1);
+            EXPECT_TRUE(watch.started[0].waitCursor);
+            EXPECT_EQ(watch.started[0].status, ui::lockWaitText());
+            EXPECT_EQ(watch.ended.size(), 1);
+        }
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM new_goods"), lines);
+        messages_.clear();
+        c.firstLine(w);
+        EXPECT_EQ(linesUnder(c.kind, numberOf(w, c.numberBox)), 1)
+            << messages_.texts().join(" | ").toStdString();
+        messages_.answers = {ui::Answer::Ok};
+        w.reject();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DocumentNumbers, ::testing::ValuesIn(kDocumentWindows),

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include "common/base/money.h"
 #include "common/platform/clock.h"
 #include "documents_env.h"
@@ -1117,6 +1119,64 @@ INSTANTIATE_TEST_SUITE_P(Users, PickerRights,
                          [](const auto& info) {
                              return std::string(info.param.admin ? "Administrator" : "Operator");
                          });
+
+// A cost price the administrator types into the picker is kept however the
+// picker goes away, its cell left with Enter or still open in its editor.
+TEST_F(VouTest, ACostPriceTypedInThePickerIsKeptHoweverThePickerGoes) {
+    DataFrm->curuser = QStringLiteral("管理员");
+    struct Case {
+        const char* how;
+        bool enter; // the cell left with Enter before the picker goes
+        std::function<void(TFrmStoreInf&)> leave;
+    };
+    const QList<Case> cases = {
+        {"the frame's close, the cell open", false, [](TFrmStoreInf& p) { p.close(); }},
+        {"关闭, the cell open", false,
+         [](TFrmStoreInf& p) {
+             QTest::mouseClick(p.findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+         }},
+        {"hidden, the cell open", false, [](TFrmStoreInf& p) { p.hide(); }},
+        {"the frame's close", true, [](TFrmStoreInf& p) { p.close(); }},
+    };
+    open(3);
+    const QString price = QStringLiteral("SELECT goods_price FROM tbl_goods WHERE goods_id = 'G1'");
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString typed = QString::number(50 + ++n);
+        w_->findChild<QPushButton*>("B_add")->click();
+        TFrmStoreInf* p = w_->picker();
+        ASSERT_TRUE(p->isVisible()) << c.how;
+        QApplication::setActiveWindow(p);
+        auto* grid = p->findChild<QTableView*>("DBGrid1");
+        auto* model = grid->model();
+        int priceCol = -1;
+        for (int col = 0; col < model->columnCount(); ++col)
+            if (model->headerData(col, Qt::Horizontal).toString() == "进价")
+                priceCol = col;
+        ASSERT_GE(priceCol, 0);
+        int g1 = -1;
+        for (int r = 0; r < p->rows().size(); ++r)
+            if (p->rows()[r].value("goods_id").toString() == "G1")
+                g1 = r;
+        ASSERT_GE(g1, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(g1, priceCol));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = p->focusWidget();
+        ASSERT_NE(editor, grid) << c.how;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        if (c.enter) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents(); // the editor closes from the event loop
+        }
+        c.leave(*p);
+        QApplication::processEvents();
+        EXPECT_FALSE(p->isVisible()) << c.how;
+        EXPECT_EQ(Money::fromVariant(db().scalar(price)).toString(0), typed) << c.how;
+    }
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+}
 
 TEST_F(VouTest, ThePickerSearchTakesPercentAndUnderscoreAsTyped) {
     addGoods("_X", "乳液", "5", "8"); // code "C_X"

@@ -1,12 +1,15 @@
 // Tests of the stocktaking windows: the entry (TFrmpd), the list with adoption (TFrmpdcx), and the
 // numbers the entry and the gift window spend.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "common/db/unit_of_work.h"
 #include "common/print/grid_print_ui.h"
 #include "common/print/recording_device.h"
+#include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "db/stock_balance.h"
 #include "stockroom/documents/share_class.h"
@@ -15,6 +18,7 @@
 #include "stockroom/stocktaking/TFrmpdcx.h"
 #include "stockroom/stocktaking/Tfrmgive.h"
 #include "support/core/stock_check.h"
+#include "support/lock_wait_watch.h"
 #include "support/preview_texts.h"
 
 using namespace testing_support;
@@ -109,6 +113,59 @@ TEST_F(StocktakingWindowTest, CountFilterComputeAndSave) {
     EXPECT_EQ(cell("SELECT stalk_ky || stalk_date FROM new_stalking"),
               "亏" + clock_.today().toString("yyyy-MM-dd"));
     EXPECT_EQ(cell("SELECT per FROM stalking"), "甲");
+}
+
+// A count still open in its cell when 生成盘点单 is clicked (a tool button, which
+// takes no focus from the cell) is the count the result takes, not the book
+// quantity.
+TEST_F(StocktakingWindowTest, ACountStillOpenInItsCellIsTakenByTheResult) {
+    stockOf("G1", "5", "主仓库", "50");
+    run<TFrmpd>("N40", [&](TFrmpd& w) {
+        w.f->click();
+        ASSERT_EQ(w.lines()->rowCount(), 1);
+        QApplication::setActiveWindow(&w);
+        QAbstractItemModel* m = w.DBGrid1->model();
+        int counted = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == "盘点数量")
+                counted = c;
+        ASSERT_GE(counted, 0);
+        w.DBGrid1->setFocus();
+        w.DBGrid1->setCurrentIndex(m->index(0, counted));
+        QTest::keyClick(w.DBGrid1, Qt::Key_F2);
+        QWidget* editor = w.focusWidget();
+        ASSERT_NE(editor, w.DBGrid1);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "3");
+        QTest::mouseClick(w.a, Qt::LeftButton);
+        EXPECT_TRUE(w.s->isEnabled()) << messages_.last().toStdString();
+        EXPECT_EQ(cell("SELECT stalk_num2 FROM new_stalk WHERE stalk_gid = 'G1'").toDouble(), 3);
+        EXPECT_EQ(cell("SELECT stalk_ky FROM new_stalk WHERE stalk_gid = 'G1'"), "亏");
+        messages_.answers = {ui::Answer::Yes};
+        w.tb_exit->click();
+    });
+}
+
+// 新增盘点单 behind another program's write: the window says another program
+// is writing, in the data layer's words, and starts no count.
+TEST_F(StocktakingWindowTest, ANewCountBehindAnotherProgramsWriteSaysSo) {
+    stockOf("G1", "5", "主仓库", "50");
+    DataFrm->ADOConnection1().setLockWait(300);
+    run<TFrmpd>("N40", [&](TFrmpd& w) {
+        {
+            OtherProgramsWrite other(programDir(), [](db::Db& d) {
+                if (d.engine() == db::Engine::PostgreSQL)
+                    d.exec("LOCK TABLE new_stalk IN EXCLUSIVE MODE");
+            });
+            messages_.clear();
+            w.f->click();
+        }
+        EXPECT_EQ(messages_.texts(),
+                  QStringList{QStringLiteral("未成功！\n") + ui::lockBusyText()});
+        EXPECT_TRUE(w.f->isEnabled());
+        w.tb_exit->click();
+    });
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_stalk"), "0");
 }
 
 TEST_F(StocktakingWindowTest, CloseQuestionNoThenYes) {

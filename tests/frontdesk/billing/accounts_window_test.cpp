@@ -699,6 +699,89 @@ TEST_F(LineCover, VoucherOnACardOnlyBillHasNothingToPay) {
     EXPECT_EQ(ui::pendingDialogScripts(), 0);
 }
 
+// The member's vouchers go with her pick: a name typed over it, another
+// member picked or the card given up drops the uses noted for her, the
+// cover comes off the line and the window says so; the save draws nothing.
+const QString kUsesDropped =
+    QStringLiteral("卡编号或会员已改,原代金券金额30.00已取消,如需使用代金券请重新使用代金卷!");
+
+TEST_F(LineCover, VoucherThenTheNameTypedOver) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false); // a walk-in, 张三 picked from the list
+    ASSERT_EQ(b->billmemno, "M001");
+    EXPECT_EQ(useVouchers(b, "3"), "60.00");
+    ASSERT_EQ(b->edt_ssje->text(), "30.00");
+    messages_.clear();
+    type(b->memcode, "zz");
+    EXPECT_TRUE(b->cover.uses().isEmpty());
+    EXPECT_EQ(b->edt_ssje->text(), "60.00");
+    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+    EXPECT_EQ(messages_.last(), kUsesDropped);
+    saveLater(b);
+    const QVariantMap bill = db().select("SELECT * FROM tbl_salevou").value(0);
+    EXPECT_EQ(bill.value("memname").toString(), "zz");
+    EXPECT_EQ(bill.value("memno").toString().trimmed(), "");
+    EXPECT_EQ(Money::fromVariant(bill.value("ssje")).toString(2), "60.00");
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 5);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
+}
+
+TEST_F(LineCover, VoucherThenAnotherMemberPicked) {
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    EXPECT_EQ(useVouchers(b, "3"), "60.00");
+    messages_.clear();
+    type(b->memcode, "ls");
+    enter(b->memcode);
+    ASSERT_EQ(b->billmemno, "M002");
+    EXPECT_TRUE(b->cover.uses().isEmpty());
+    EXPECT_EQ(b->edt_ssje->text(), "60.00");
+    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+    saveLater(b);
+    const QVariantMap bill = db().select("SELECT * FROM tbl_salevou").value(0);
+    EXPECT_EQ(bill.value("memno").toString(), "M002");
+    EXPECT_EQ(Money::fromVariant(bill.value("ssje")).toString(2), "60.00");
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 5);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
+}
+
+// Picked from the list by a double click, after the uses: the same.
+TEST_F(LineCover, VoucherThenAnotherMemberDoubleClicked) {
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    EXPECT_EQ(useVouchers(b, "3"), "60.00");
+    messages_.clear();
+    type(b->memcode, "ls");
+    b->grid_memberDblClick();
+    ASSERT_EQ(b->billmemno, "M002");
+    EXPECT_TRUE(b->cover.uses().isEmpty());
+    EXPECT_EQ(b->edt_ssje->text(), "60.00");
+    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+}
+
+// A card bill's cash line paid by her vouchers, then the card number typed
+// over: the card, the member and her uses go.
+TEST_F(LineCover, VoucherThenTheCardGivenUp) {
+    Tfrm_salevou* b = openBilling();
+    type(b->cardid, "C001");
+    enter(b->cardid);
+    type(b->password, "123");
+    enter(b->password);
+    billLine(b, "60", false); // on the card C001 of 张三, the line in cash
+    ASSERT_EQ(b->acceptedCard, "C001");
+    ASSERT_EQ(b->billmemno, "M001");
+    EXPECT_EQ(useVouchers(b, "3"), "60.00");
+    messages_.clear();
+    type(b->cardid, "C002");
+    EXPECT_TRUE(b->acceptedCard.isEmpty());
+    EXPECT_TRUE(b->billmemno.isEmpty());
+    EXPECT_TRUE(b->cover.uses().isEmpty());
+    EXPECT_EQ(b->edt_ssje->text(), "60.00");
+    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+}
+
 struct WithdrawCase {
     const char* name;
     int withdrawn; // 0: the first line, 1: the second

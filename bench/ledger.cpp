@@ -301,8 +301,9 @@ QList<Money> typedShares(const QList<Money>& dues, const Money& off, bool* back)
     QList<Money> share;
     Money given;
     for (int i = 0; i + 1 < dues.size(); ++i) {
-        share << std::min({dues[i], off - given,
-                           off.times(double(dues[i].units()) / double(cashDue.units())).rounded(2)});
+        share << std::min(
+            {dues[i], off - given,
+             off.times(double(dues[i].units()) / double(cashDue.units())).rounded(2)});
         given += share.last();
     }
     Money rest = off - given;

@@ -35,7 +35,7 @@ Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
     RevenueRows rows;
     using F = RevenueRows::Form;
     // Money of one business line, in that line's figure and in all lines'.
-    auto add = [](Money (&to)[3], int line, const Money& m) {
+    auto add = [](Money(&to)[3], int line, const Money& m) {
         to[line] += m;
         to[kAll] += m;
     };
@@ -243,8 +243,8 @@ Money roundingRoom(const frontdesk::reports::RevenueGrid& g, std::initializer_li
             // The hair services block marks its staff (column 0), the
             // others their item two columns before the amount.
             const QString name = row.value(c == 1 ? 0 : c - 2) + row.value(c - 1);
-            if (name.contains(QStringLiteral("[代金券]")) || name.contains(QStringLiteral("[挂帐]")) ||
-                name.contains(QStringLiteral("[消帐]")))
+            if (name.contains(QStringLiteral("[代金券]")) ||
+                name.contains(QStringLiteral("[挂帐]")) || name.contains(QStringLiteral("[消帐]")))
                 continue;
             const bool tenth = c == 10 && !name.contains(QStringLiteral("[退]")) &&
                                !name.contains(QStringLiteral("[定金]"));

@@ -168,16 +168,17 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     // the sales and the voids apart, as 营业收入日报表's card blocks list them.
     Money deducted;
     for (const bool voided : {false, true})
-        for (const QVariantMap& r : db.select(
-                 QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
-                     QStringLiteral("), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
-                                    "ON v.saleid = m.saleid WHERE m.ynsub = '是' AND m.ynsave = '是' "
-                                    "AND m.cardid IS NOT NULL AND m.cardid <> '无' AND ") +
-                     (voided ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 "
-                                              "AND m.backdate <= :d2")
-                             : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
-                     vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
-                 p)) {
+        for (const QVariantMap& r :
+             db.select(QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
+                           QStringLiteral(
+                               "), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
+                               "ON v.saleid = m.saleid WHERE m.ynsub = '是' AND m.ynsave = '是' "
+                               "AND m.cardid IS NOT NULL AND m.cardid <> '无' AND ") +
+                           (voided ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 "
+                                                    "AND m.backdate <= :d2")
+                                   : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
+                           vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
+                       p)) {
             const Money group = Money::fromVariant(r.value("amt")).rounded(2);
             deducted += voided ? -group : group;
         }

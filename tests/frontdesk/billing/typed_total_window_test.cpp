@@ -13,10 +13,10 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/TFrmgz.h"
 #include "frontdesk/billing/Tdj_frm.h"
-#include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/Tfrm_delete.h"
 #include "frontdesk/billing/Tfrm_mend.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
+#include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/profit_turnover.h"
 
@@ -194,9 +194,9 @@ protected:
         b->savenowprintlater();
     }
     QString worthOf(const QString& lsid) {
-        return billing::storedLineWorth(db().select("SELECT * FROM tbl_salevoumx WHERE lsid = :l",
-                                           {{"l", lsid}})
-                                   .value(0))
+        return billing::storedLineWorth(
+                   db().select("SELECT * FROM tbl_salevoumx WHERE lsid = :l", {{"l", lsid}})
+                       .value(0))
             .toString(2);
     }
     QString ssje() {
@@ -296,7 +296,8 @@ TEST_F(TypedDiscount, AWithdrawnLineTakesItsWorthOffAndTooMuchIsRefused) {
     messages_.clear();
     saveLater(b);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
-    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("实收金额-10.00比本单应收金额60.00少70.00")))
+    EXPECT_TRUE(
+        messages_.last().startsWith(QStringLiteral("实收金额-10.00比本单应收金额60.00少70.00")))
         << messages_.last().toStdString();
 }
 

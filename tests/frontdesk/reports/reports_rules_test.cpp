@@ -628,8 +628,8 @@ TEST_F(Cash, ItemsAndVouchersStandInTheBusinessLineOfTheirBill) {
     EXPECT_EQ(on(sale, BusinessLine::Hair), "70.0");
     EXPECT_EQ(on(sale, BusinessLine::All), "70.0");
     // The 美容 line voided in cash: 40 back, its item of 20 cancelled.
-    const billing::VoidResult v = billing::voidLine(db(), "L1", billing::VoidMode::Cash,
-                                                    QDateTime(voided, QTime(10, 0)));
+    const billing::VoidResult v =
+        billing::voidLine(db(), "L1", billing::VoidMode::Cash, QDateTime(voided, QTime(10, 0)));
     ASSERT_EQ(v.verdict, billing::VoidVerdict::Voided);
     EXPECT_EQ(v.back.toString(2), "40.00");
     EXPECT_EQ(on(voided, BusinessLine::Beauty), "0.0");
@@ -639,7 +639,8 @@ TEST_F(Cash, ItemsAndVouchersStandInTheBusinessLineOfTheirBill) {
     // cover, the item stands in the 美容 block as every item does.
     RevenueGrid g;
     computeRevenue(db(), sale, sale, g);
-    EXPECT_TRUE(g.totalsLine.startsWith(QStringLiteral("美发收入合计：90.00  美容收入合计：-20.00")))
+    EXPECT_TRUE(
+        g.totalsLine.startsWith(QStringLiteral("美发收入合计：90.00  美容收入合计：-20.00")))
         << g.totalsLine.toStdString();
 }
 

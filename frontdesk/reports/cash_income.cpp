@@ -163,9 +163,10 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     // 13: what cards paid on the days less what card voids gave back to them
     // on the days: a card-paid line counts on its bill's day whatever became
     // of it, and comes off on the day it is voided, so that a past day reads
-    // the same when run again (the Part's ynback = '否' let a later void take
-    // it off its sale day). Each card and staff group is rounded to cents,
-    // the sales and the voids apart, as 营业收入日报表's card blocks list them.
+    // the same when run again (counting only the lines not voided let a
+    // later void take a line off its sale day). Each card and staff group is
+    // rounded to cents, the sales and the voids apart, as 营业收入日报表's card
+    // blocks list them.
     Money deducted;
     for (const bool voided : {false, true})
         for (const QVariantMap& r :

@@ -1,4 +1,6 @@
 // Tests of the void, reissue, deposit, on-account and voucher windows driven by their controls.
+#include <functional>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -746,40 +748,55 @@ TEST_F(LineCover, VoucherThenAnotherMemberPicked) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
 }
 
-// Picked from the list by a double click, after the uses: the same.
-TEST_F(LineCover, VoucherThenAnotherMemberDoubleClicked) {
+// The other ways the pick goes after the uses: another member double-clicked
+// in the list, the card number typed over on a card bill whose cash line her
+// vouchers paid, 信息清空.
+TEST_F(LineCover, VoucherUsesGoWhenThePickGoesAnotherWay) {
     addMember(db(), "M002", QStringLiteral("李四"), "ls");
-    Tfrm_salevou* b = openBilling();
-    billLine(b, "60", false);
-    EXPECT_EQ(useVouchers(b, "3"), "60.00");
-    messages_.clear();
-    type(b->memcode, "ls");
-    b->grid_memberDblClick();
-    ASSERT_EQ(b->billmemno, "M002");
-    EXPECT_TRUE(b->cover.uses().isEmpty());
-    EXPECT_EQ(b->edt_ssje->text(), "60.00");
-    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
-}
-
-// A card bill's cash line paid by her vouchers, then the card number typed
-// over: the card, the member and her uses go.
-TEST_F(LineCover, VoucherThenTheCardGivenUp) {
-    Tfrm_salevou* b = openBilling();
-    type(b->cardid, "C001");
-    enter(b->cardid);
-    type(b->password, "123");
-    enter(b->password);
-    billLine(b, "60", false); // on the card C001 of 张三, the line in cash
-    ASSERT_EQ(b->acceptedCard, "C001");
-    ASSERT_EQ(b->billmemno, "M001");
-    EXPECT_EQ(useVouchers(b, "3"), "60.00");
-    messages_.clear();
-    type(b->cardid, "C002");
-    EXPECT_TRUE(b->acceptedCard.isEmpty());
-    EXPECT_TRUE(b->billmemno.isEmpty());
-    EXPECT_TRUE(b->cover.uses().isEmpty());
-    EXPECT_EQ(b->edt_ssje->text(), "60.00");
-    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+    struct {
+        const char* name;
+        bool card; // the bill on 张三's card C001, its line in cash
+        std::function<void(Tfrm_salevou*)> change;
+    } cases[] = {
+        {"another_member_double_clicked", false,
+         [&](Tfrm_salevou* b) {
+             type(b->memcode, "ls");
+             b->grid_memberDblClick();
+             EXPECT_EQ(b->billmemno, "M002");
+         }},
+        {"card_given_up", true,
+         [&](Tfrm_salevou* b) {
+             type(b->cardid, "C002");
+             EXPECT_TRUE(b->acceptedCard.isEmpty());
+             EXPECT_TRUE(b->billmemno.isEmpty());
+         }},
+        {"entry_cleared", false, [&](Tfrm_salevou* b) { b->SpeedButton6->click(); }},
+    };
+    Tfrm_salevou* b = openBilling(); // it stays open for the next case
+    ASSERT_NE(b, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.card) {
+            type(b->cardid, "C001");
+            enter(b->cardid);
+            type(b->password, "123");
+            enter(b->password);
+        }
+        billLine(b, "60", false);
+        ASSERT_EQ(b->billmemno, "M001");
+        EXPECT_EQ(useVouchers(b, "3"), "60.00");
+        ASSERT_EQ(b->edt_ssje->text(), "30.00");
+        messages_.clear();
+        c.change(b);
+        EXPECT_TRUE(b->cover.uses().isEmpty());
+        EXPECT_EQ(b->edt_ssje->text(), "60.00");
+        EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+        // The line withdrawn for the next case.
+        messages_.answers = {ui::Answer::Yes};
+        b->SpeedButton5->click();
+        ASSERT_TRUE(b->committedLsids.isEmpty());
+    }
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 5);
 }
 
 struct WithdrawCase {

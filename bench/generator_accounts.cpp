@@ -134,19 +134,31 @@ void Generator::accountsAndVouchers() {
             // Raised as 会员开单 raises it: for a cash line of a bill of that
             // day or the next with one, at most what the line costs, under
             // the line's number and the bill's day; the bill took that much
-            // less.
-            const QVariantMap line =
-                db_.select("SELECT m.saleid, m.lsid, m.proname, m.prokind, v.saledate, v.mrormf, "
-                           "v.memname FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = "
-                           "m.saleid WHERE v.saledate >= :d AND m.ynsub = '否' AND m.ynsave = "
-                           "'是' AND m.ynback = '否' AND m.prokind IN ('服务', '货品') AND "
-                           "ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4) "
-                           ">= CAST(:a AS NUMERIC) AND NOT EXISTS (SELECT 1 FROM tbl_daijinm u "
-                           "WHERE u.lsid = m.lsid) AND NOT EXISTS (SELECT 1 FROM tbl_gzqk g WHERE "
-                           "g.bhno = m.lsid) "
-                           "ORDER BY v.saledate, m.lsid LIMIT 1",
-                           {{"d", dateText(d)}, {"a", amount.toVariant()}})
-                    .value(0);
+            // less. Looked for in that day, then the week after it, then any
+            // day after: the first line in date order either way, without
+            // sorting ten years of lines for each item.
+            QVariantMap line;
+            const QDate windows[] = {d, d.addDays(1), d.addDays(8)};
+            for (int w = 0; w < 3 && line.isEmpty(); ++w)
+                line = db_.select(
+                              QStringLiteral(
+                                  "SELECT m.saleid, m.lsid, m.proname, m.prokind, v.saledate, "
+                                  "v.mrormf, v.memname FROM tbl_salevoumx m JOIN tbl_salevou v "
+                                  "ON v.saleid = m.saleid WHERE v.saledate >= :d ") +
+                                  (w < 2 ? QStringLiteral("AND v.saledate < :e ") : QString()) +
+                                  QStringLiteral(
+                                      "AND m.ynsub = '否' AND m.ynsave = '是' AND m.ynback = '否' "
+                                      "AND m.prokind IN ('服务', '货品') AND ROUND(CAST(m.salemoney "
+                                      "* m.salenum * m.kwdiscount AS NUMERIC), 4) >= CAST(:a AS "
+                                      "NUMERIC) AND NOT EXISTS (SELECT 1 FROM tbl_daijinm u WHERE "
+                                      "u.lsid = m.lsid) AND NOT EXISTS (SELECT 1 FROM tbl_gzqk g "
+                                      "WHERE g.bhno = m.lsid) ORDER BY v.saledate, m.lsid LIMIT 1"),
+                              w < 2 ? db::Params{{"d", dateText(windows[w])},
+                                                 {"e", dateText(windows[w + 1])},
+                                                 {"a", amount.toVariant()}}
+                                    : db::Params{{"d", dateText(windows[w])},
+                                                 {"a", amount.toVariant()}})
+                           .value(0);
             if (line.isEmpty())
                 continue;
             day = QDate::fromString(line.value("saledate").toString().left(10), "yyyy-MM-dd");

@@ -288,11 +288,44 @@ void Sequence::useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& 
     l.cover += d.covered;
 }
 
+namespace {
+// The account's split of a typed discount `off` over the cash lines' dues
+// (in line order): each line loses its share in proportion to what it still
+// has to pay, in cents, the last taking the rest; what the last cannot take
+// goes back to the lines before it, from the nearest, as far as each can
+// take it. `back` says whether any had to go back.
+QList<Money> typedShares(const QList<Money>& dues, const Money& off, bool* back) {
+    Money cashDue;
+    for (const Money& d : dues)
+        cashDue += d;
+    QList<Money> share;
+    Money given;
+    for (int i = 0; i + 1 < dues.size(); ++i) {
+        share << std::min(
+            {dues[i], off - given,
+             off.times(double(dues[i].units()) / double(cashDue.units())).rounded(2)});
+        given += share.last();
+    }
+    Money rest = off - given;
+    share << std::min(rest, dues.last());
+    rest -= share.last();
+    *back = rest > Money();
+    for (int i = int(dues.size()) - 2; i >= 0 && rest > Money(); --i) {
+        const Money more = std::min(dues[i] - share[i], rest);
+        share[i] += more;
+        rest -= more;
+    }
+    return share;
+}
+} // namespace
+
 // A received total typed below the bill's due by an amount the sequence
 // draws (in tenths, up to what the cash lines still have to pay): each cash
-// line loses its share of it from its worth, and `received` the whole. False
-// when nothing is typed (no cash to pay, or a share that the last line could
-// not take whole, which the sequence leaves alone).
+// line loses its share of it from its worth, and `received` the whole. Now
+// and then, on a bill of four cash lines or more, the sequence looks for a
+// discount whose last share the last line cannot take, so that the shares
+// going back to the lines before it are drawn too. False when nothing is
+// typed (no cash to pay).
 bool Sequence::typeReceived(QList<Entering>& lines, Money& received) {
     QList<Entering*> cash;
     Money cashDue;
@@ -305,27 +338,34 @@ bool Sequence::typeReceived(QList<Entering>& lines, Money& received) {
         return false;
     std::sort(cash.begin(), cash.end(),
               [](const Entering* a, const Entering* b) { return a->lsid < b->lsid; });
-    const Money off = tenths(1 + pick(int(cashDue.units() / 1000)));
-    QList<Money> share;
-    Money given;
-    for (int i = 0; i + 1 < cash.size(); ++i) {
-        const Money due = cash[i]->due();
-        share << std::min({due, off - given,
-                           off.times(double(due.units()) / double(cashDue.units())).rounded(2)});
-        given += share.last();
+    QList<Money> dues;
+    for (const Entering* e : cash)
+        dues << e->due();
+    Money off = tenths(1 + pick(int(cashDue.units() / 1000)));
+    bool back = false;
+    if (cash.size() >= 4 && chance(0.8)) {
+        // Near the whole due the rounded shares leave the last line the most.
+        for (Money o = cashDue - tenths(1); o > Money() && o > cashDue - tenths(400);
+             o -= tenths(1)) {
+            typedShares(dues, o, &back);
+            if (back) {
+                off = o;
+                break;
+            }
+        }
     }
-    share << off - given;
-    if (share.last() > cash.last()->due())
-        return false;
+    const QList<Money> share = typedShares(dues, off, &back);
     for (int i = 0; i < cash.size(); ++i)
         cash[i]->worth -= share[i];
     received -= off;
+    ++typed_;
+    if (back)
+        ++redistributed_;
     return true;
 }
 
 void Sequence::bill() {
     const QString saleid = number(QStringLiteral("kd"));
-    const int line = pick(2);
     int member = pick(kMembers);
     QString cardid = kNone;
     if (chance(0.6)) {
@@ -338,8 +378,17 @@ void Sequence::bill() {
     QList<Entering> lines;
     QList<billing::VoucherDraw> uses;
     QSet<QString> codesUsed;
-    const int n = 1 + pick(3);
+    // Most bills are of one business line; now and then one holds lines of
+    // both. The bill takes the business line of the item picked last, as the
+    // window's header does; so do its items and its cover, whatever their
+    // own line.
+    const bool mixed = chance(0.3);
+    int kindword = pick(2);
+    const int n = chance(0.15) ? 4 + pick(2) : 1 + pick(3);
     for (int i = 0; i < n; ++i) {
+        if (mixed)
+            kindword = pick(2);
+        const int line = kindword;
         billing::BillLine l;
         l.saleid = saleid;
         l.lsid = number(QStringLiteral("ls"));
@@ -351,8 +400,14 @@ void Sequence::bill() {
         l.procode = l.proid.toLower();
         l.salenum = 1 + pick(2);
         // Now and then a line at a card's or a cashier's factor, priced in
-        // whole yuan so that its worth stays in tenths.
-        if (chance(0.3)) {
+        // whole yuan so that its worth stays in tenths; on a long bill now
+        // and then a last line of a few tenths, which leaves a typed
+        // discount's last share more than that line can take.
+        if (i == n - 1 && n >= 4 && chance(0.8)) {
+            l.kwdiscount = 1;
+            l.salemoney = tenths(1 + pick(9));
+            l.salenum = 1;
+        } else if (chance(0.3)) {
             static const double factors[] = {0.5, 0.8, 0.9};
             l.kwdiscount = factors[pick(3)];
             l.salemoney = tenths(10 * (5 + pick(150)));
@@ -383,6 +438,7 @@ void Sequence::bill() {
         e.lsid = l.lsid;
         e.staff = l.mrsname;
         e.item = l.proname;
+        e.line = line;
         e.goods = goods;
         e.cardPaid = l.ynsub == kYes;
         // The worth as the sequence priced it: whole tenths at these factors.
@@ -402,18 +458,21 @@ void Sequence::bill() {
             en.sx = kBill;
             en.memname = ledgerMemberName(member);
             en.proname = target->item;
-            en.mrormf = kLineNames[line];
+            // 挂帐 offers the business line of the item picked last; the
+            // save puts the item in the bill's.
+            en.mrormf = kLineNames[kindword];
             en.prokind = l.prokind;
             en.fsrq = day_;
             billing::saveEntry(db_, en, kShop, now());
             target->items += en.qkmoney;
             target->raised.append(
-                {entryId(target->lsid), target->lsid, day_, line, en.qkmoney, {}, false});
+                {entryId(target->lsid), target->lsid, day_, kindword, en.qkmoney, {}, false});
         }
         if (target && chance(0.3))
             useVoucher(*target, member, uses, codesUsed);
     }
-    // Now and then one line taken back before the save: its items and uses go.
+    // Now and then one line taken back before the save: its items and uses
+    // go (the bill keeps the business line of the item picked last).
     if (lines.size() > 1 && chance(0.3)) {
         const Entering gone = lines.takeAt(pick(int(lines.size())));
         if (!billing::withdrawLine(db_, gone.lsid).found)
@@ -436,7 +495,7 @@ void Sequence::bill() {
     // lines, taken off each in proportion to what it still has to pay, in
     // cents, the last of them taking the rest, as if each line's own 实收金额
     // had been typed so. The drawer takes the typed figure less the card's part.
-    const bool typed = chance(0.25) && typeReceived(lines, received);
+    const bool typed = chance(lines.size() >= 4 ? 0.6 : 0.25) && typeReceived(lines, received);
     billing::SaveRequest r;
     r.saleid = saleid;
     for (const Entering& e : lines)
@@ -444,7 +503,7 @@ void Sequence::bill() {
     r.memname = ledgerMemberName(member);
     r.billmemno = ledgerMemberNo(member);
     r.cardid = cardid;
-    r.kindword = kLineNames[line];
+    r.kindword = kLineNames[kindword];
     r.received = received;
     r.receivedTyped = typed;
     r.operno = r.opername = QStringLiteral("账");
@@ -452,6 +511,20 @@ void Sequence::bill() {
     r.vouchers = uses;
     Card* card = cardid == kNone ? nullptr : cardOf(cardid);
     const bool short_ = card && card->balance < cardWorth;
+    // Now and then the till notes another member's voucher for the bill: the
+    // save refuses it and writes nothing (the save below then draws the
+    // account's uses from vouchers that were never touched).
+    if (!uses.isEmpty() && !short_ && chance(0.1)) {
+        billing::SaveRequest other = r;
+        other.vouchers.last().memno = ledgerMemberNo((member + 1 + pick(kMembers - 1)) % kMembers);
+        const billing::SaveResult res = billing::saveBill(db_, other);
+        if (res.verdict != billing::SaveVerdict::VoucherNotMembers)
+            odd(QStringLiteral("bill %1 with another member's voucher: ").arg(saleid) +
+                (res.verdict == billing::SaveVerdict::Saved ? QStringLiteral("saved")
+                                                            : billing::saveMessage(res.verdict)));
+        if (res.verdict == billing::SaveVerdict::Saved)
+            return;
+    }
     const billing::SaveResult res = billing::saveBill(db_, r);
     if (res.verdict == billing::SaveVerdict::Saved) {
         if (short_)
@@ -459,13 +532,15 @@ void Sequence::bill() {
                     .arg(saleid, cardWorth.toString(1), cardid, card->balance.toString(1)));
         for (const Entering& e : lines) {
             if (e.cardPaid) {
-                cardLines_.push_back({e.lsid, cardid, e.staff, day_, line, e.worth, {}});
+                cardLines_.push_back({e.lsid, cardid, e.staff, day_, kindword, e.worth, {}});
                 continue;
             }
             cashLines_.push_back(
-                {e.lsid, e.staff, e.item, day_, line, e.goods, e.worth, e.cover, {}});
-            for (const Item& it : e.raised)
+                {e.lsid, e.staff, e.item, day_, kindword, e.goods, e.worth, e.cover, {}});
+            for (Item it : e.raised) {
+                it.line = kindword; // the bill's, as saved
                 items_.push_back(it);
+            }
         }
         if (card)
             card->balance -= cardWorth;
@@ -694,10 +769,13 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
         s.broken() << QStringLiteral("the sequence stopped: ") + e.message();
     }
     r.actions = s.actions();
+    r.typed = s.typedTotals();
+    r.redistributed = s.typedRedistributed();
     r.broken = s.broken();
     try {
         checkCards(db, s.cards(), r.broken);
         checkLines(db, s.withdrawn(), r.broken);
+        checkWorths(db, s, r.broken);
         checkVouchers(db, s.vouchers(), r.broken);
         checkBills(db, s.received(), r.broken);
         for (QDate d = kFirstDay; d <= s.lastDay(); d = d.addDays(1)) {

@@ -15,6 +15,8 @@ struct Run {
     int steps = 0;
     long long actions = 0; // actions that wrote something
     int days = 0;          // the days the sequence ran over, each checked on its own
+    int typed = 0;         // bills saved with a typed received total
+    int redistributed = 0; // of them, those whose last cash line could not take its share
     QStringList broken;    // every broken figure (empty: the books agree)
 };
 
@@ -38,8 +40,8 @@ struct Run {
 // items and cover; each ordinary bill's ssje; and, for every day of the
 // sequence and for the whole range, the daily cash income's 现金实收总额 and
 // 会员卡减额 for 美容, 美发 and 全部, the gross profit's 现金收入合计, and the
-// revenue report's 美发收入合计, 美容收入合计 (by the relation README.md states)
-// and its two card blocks.
+// revenue report's 美发收入合计 and 美容收入合计 against the drawer by the
+// relation README.md states (and row by row), and its two card blocks.
 Run run(db::Db& db, std::uint32_t seed, int steps);
 
 // "seed S, steps N: ..." for each broken figure.

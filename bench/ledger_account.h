@@ -85,7 +85,9 @@ struct Card {
 };
 
 // A saved line paid in cash: its worth, the voucher cover and on-account
-// items the sequence put on it, and the day it was voided in cash.
+// items the sequence put on it, and the day it was voided in cash. Its
+// business line is its bill's (the last item picked for the bill), whatever
+// its own item.
 struct CashLine {
     QString lsid, staff, item;
     QDate day;
@@ -105,7 +107,8 @@ struct CardLine {
 };
 
 // An on-account item: raised from a bill line (bhno the line) or a card sale
-// (bhno the card), closed at 销帐 or by the void of its line.
+// (bhno the card), closed at 销帐 or by the void of its line. It stands in
+// the business line of the bill or the sale it belongs to.
 struct Item {
     qint64 id = 0;
     QString bhno;
@@ -158,10 +161,20 @@ struct Vouchers {
 
 // What the books should say for a range of days, from the account alone.
 struct Expected {
-    Money cash[3];     // the drawer: 现金实收总额 (and the gross profit's, all lines)
-    Money cardKept[3]; // 会员卡减额: card-paid lines of the range still standing
-    Money income[2];   // 美发收入合计, 美容收入合计
-    Money deducted[2]; // the 美发卡 and 美容卡 blocks
+    Money cash[3]; // the drawer: 现金实收总额 (and the gross profit's, all lines)
+    // The cards: what they paid for the lines of the days' bills, less what
+    // the voids of card-paid lines gave back to them on the days
+    // (会员卡减额, 卡中减额合计 and its 美发卡 and 美容卡 blocks).
+    Money cards[3];
+    // The money README's relation sets beside the drawer, by business line:
+    // deposits taken (定金金额) and handed back (定金作废) on the days, items
+    // raised (挂帐金额) and closed (消帐金额, settled or cancelled by a line's
+    // void) on them, the card refunds paid out (退卡金额, of every line), and
+    // D, the deposits taken on the days that were voided since, on any day.
+    Money deposits[3], depositsBack[3], itemsRaised[3], itemsClosed[3];
+    Money refunds, depositsGone;
+    // 美发收入合计, 美容收入合计 as the account's rows of the report round them.
+    Money rowsIncome[2];
 };
 
 // The revenue report's rows of one range as the account has them: each row
@@ -169,7 +182,7 @@ struct Expected {
 // query shows it, and the exact ones (on-account items, voucher cover).
 class RevenueRows {
 public:
-    enum Form { Whole, MinusWhole, OneDecimal, Cents, MinusCents };
+    enum Form { Whole, MinusWhole, OneDecimal };
     void add(int income, const QString& query, Form form, const QString& key, const Money& m) {
         Group& g =
             groups_[QString::number(income) + QLatin1Char('|') + query + QLatin1Char('|') + key];
@@ -188,7 +201,7 @@ public:
 
 private:
     struct Group {
-        int income = 0; // 0 hair, 1 beauty, 2 hair card block, 3 beauty card block
+        int income = 0; // 0 hair, 1 beauty
         Form form = Whole;
         Money sum;
     };
@@ -200,15 +213,11 @@ private:
             return roundedHalfEven(-g.sum);
         case OneDecimal:
             return g.sum.rounded(1);
-        case Cents:
-            return g.sum.rounded(2);
-        case MinusCents:
-            return -g.sum.rounded(2);
         }
         return g.sum;
     }
     QMap<QString, Group> groups_;
-    Money exact_[4];
+    Money exact_[2];
 };
 
 class Sequence {
@@ -218,10 +227,14 @@ public:
     void prepare();
     void step(int n);
     long long actions() const { return actions_; }
+    int typedTotals() const { return typed_; }
+    int typedRedistributed() const { return redistributed_; }
     QDate lastDay() const { return day_; }
     QStringList& broken() { return broken_; }
     const QSet<QString>& withdrawn() const { return withdrawn_; }
     const std::vector<Card>& cards() const { return cards_; }
+    const std::vector<CashLine>& cashLines() const { return cashLines_; }
+    const std::vector<CardLine>& cardLines() const { return cardLines_; }
     const QMap<QString, Vouchers>& vouchers() const { return vouchers_; }
     const QMap<QString, Money>& received() const { return received_; }
     Expected expected(const QDate& d1, const QDate& d2) const;
@@ -254,6 +267,7 @@ private:
     // A line of the bill being entered, as the sequence made it.
     struct Entering {
         QString lsid, staff, item;
+        int line = kBeauty; // the business line of its item
         bool cardPaid = false, goods = false;
         Money worth, items, cover;
         QList<Item> raised;
@@ -268,6 +282,8 @@ private:
     QDate day_ = kFirstDay;
     int step_ = 0;
     long long actions_ = 0;
+    int typed_ = 0;         // bills saved with a typed received total
+    int redistributed_ = 0; // of them, those whose last line could not take its share
     std::vector<Card> cards_;
     std::vector<CashLine> cashLines_;
     std::vector<CardLine> cardLines_;
@@ -285,6 +301,9 @@ private:
 // The checks of the books against the account (ledger_books.cpp).
 void checkCards(db::Db& db, const std::vector<Card>& cards, QStringList& broken);
 void checkLines(db::Db& db, const QSet<QString>& withdrawn, QStringList& broken);
+// Each saved line's worth, to the cent, against the account's (a typed
+// received total's shares included).
+void checkWorths(db::Db& db, const Sequence& s, QStringList& broken);
 void checkVouchers(db::Db& db, const QMap<QString, Vouchers>& held, QStringList& broken);
 void checkBills(db::Db& db, const QMap<QString, Money>& received, QStringList& broken);
 // The daily cash income of each business line, the gross profit and the revenue report of one

@@ -34,9 +34,10 @@ Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
     Expected x;
     RevenueRows rows;
     using F = RevenueRows::Form;
-    auto cash = [&](int line, const Money& m) {
-        x.cash[line] += m;
-        x.cash[kAll] += m;
+    // Money of one business line, in that line's figure and in all lines'.
+    auto add = [](Money(&to)[3], int line, const Money& m) {
+        to[line] += m;
+        to[kAll] += m;
     };
     for (const CashLine& l : cashLines_) {
         // The revenue report: the hair services block lists staff alone, the
@@ -44,38 +45,39 @@ Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
         const QString key = l.line == kHair && !l.goods ? l.staff : l.staff + '|' + l.item;
         const QString block = QString::number(l.line) + (l.goods ? 'g' : 's');
         const F sale = l.line == kBeauty && !l.goods ? F::OneDecimal : F::Whole;
+        // The drawer took the worth less the cover on the bill's day (the
+        // items come off below), and hands the same back at a void in cash.
         if (within(l.day, d1, d2)) {
-            cash(l.line, l.worth - l.cover);
+            add(x.cash, l.line, l.worth - l.cover);
             rows.add(l.line, block + QStringLiteral("sold"), sale, key, l.worth);
             rows.addExact(l.line, -l.cover);
         }
         if (within(l.voided, d1, d2)) {
-            cash(l.line, l.cover - l.worth);
+            add(x.cash, l.line, l.cover - l.worth);
             rows.add(l.line, block + QStringLiteral("back"), F::MinusWhole, key, l.worth);
             rows.addExact(l.line, l.cover);
         }
     }
+    // The cards paid a card-paid line's worth on its bill's day; its void
+    // gave the worth back to the card on the void's day.
     for (const CardLine& l : cardLines_) {
-        const QString key = l.staff + '|' + l.cardid;
-        const int block = 2 + l.line;
-        if (within(l.day, d1, d2)) {
-            rows.add(block, QStringLiteral("sold"), F::Cents, key, l.worth);
-            if (!l.voided) {
-                x.cardKept[l.line] += l.worth;
-                x.cardKept[kAll] += l.worth;
-            }
-        }
+        if (within(l.day, d1, d2))
+            add(x.cards, l.line, l.worth);
         if (within(l.voided, d1, d2))
-            rows.add(block, QStringLiteral("back"), F::MinusCents, key, l.worth);
+            add(x.cards, l.line, -l.worth);
     }
-    // On-account items, whatever their line, stand in the beauty block.
+    // On-account items: no cash on the day they were raised, the cash (or
+    // the cancelled debt, at a void) on the day they were closed. Whatever
+    // their line, the revenue report lists them in the beauty block.
     for (const Item& it : items_) {
         if (within(it.raised, d1, d2)) {
-            cash(it.line, -it.amount);
+            add(x.cash, it.line, -it.amount);
+            add(x.itemsRaised, it.line, it.amount);
             rows.addExact(kBeauty, -it.amount);
         }
         if (within(it.closed, d1, d2)) {
-            cash(it.line, it.amount);
+            add(x.cash, it.line, it.amount);
+            add(x.itemsClosed, it.line, it.amount);
             rows.addExact(kBeauty, it.amount);
         }
     }
@@ -84,39 +86,46 @@ Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
     // not voided.
     for (const Deposit& d : deposits_) {
         if (within(d.day, d1, d2)) {
-            cash(d.line, d.amount);
-            if (!d.voided)
+            add(x.cash, d.line, d.amount);
+            add(x.deposits, d.line, d.amount);
+            if (d.voided)
+                x.depositsGone += d.amount;
+            else
                 rows.add(kBeauty, QStringLiteral("deposit"), F::Whole,
                          QStringLiteral("|") + d.proname, d.amount);
         }
-        if (within(d.voided, d1, d2))
-            cash(d.line, -d.amount);
+        if (within(d.voided, d1, d2)) {
+            add(x.cash, d.line, -d.amount);
+            add(x.depositsBack, d.line, d.amount);
+        }
     }
     for (const CardSale& s : cardSales_)
         if (within(s.day, d1, d2)) {
-            cash(s.line, s.sellmoney);
+            add(x.cash, s.line, s.sellmoney);
             rows.add(s.line, QStringLiteral("card"), F::Whole, s.seller + '|' + s.cardid,
                      s.sellmoney);
         }
     for (const Recharge& f : recharges_)
         if (within(f.day, d1, d2)) {
-            cash(f.line, f.get);
+            add(x.cash, f.line, f.get);
             rows.add(f.line, QStringLiteral("recharge"), F::Whole, f.cardid + '|' + f.staff, f.get);
         }
-    // Refunds: the daily cash income takes every refund off each business
-    // line; the revenue report lists them all in the beauty block.
+    // Refunds: the drawer pays the balance out once. 每日现金收入 takes a
+    // refund off whichever business line is chosen, whatever line the card
+    // was sold on (its 退卡金额 ignores the business line), so the account
+    // does so too: off 美发, off 美容 and once off all lines; the revenue
+    // report lists them all in the beauty block.
     for (const Refund& b : refunds_)
         if (within(b.day, d1, d2)) {
             x.cash[kHair] -= b.paid;
             x.cash[kBeauty] -= b.paid;
             x.cash[kAll] -= b.paid;
+            x.refunds += b.paid;
             rows.add(kBeauty, QStringLiteral("refund"), F::MinusWhole, b.cardid + '|' + b.seller,
                      b.paid);
         }
-    for (int l : {kHair, kBeauty}) {
-        x.income[l] = rows.total(l);
-        x.deducted[l] = rows.total(2 + l);
-    }
+    for (int l : {kHair, kBeauty})
+        x.rowsIncome[l] = rows.total(l);
     return x;
 }
 
@@ -169,6 +178,26 @@ void checkLines(db::Db& db, const QSet<QString>& withdrawn, QStringList& broken)
                               .arg(lsid, QString::fromLatin1(t));
 }
 
+void checkWorths(db::Db& db, const Sequence& s, QStringList& broken) {
+    QMap<QString, Money> worth;
+    for (const QVariantMap& l :
+         db.select(QStringLiteral("SELECT lsid, ROUND(CAST(salemoney * salenum * kwdiscount AS "
+                                  "NUMERIC), 4) AS worth FROM tbl_salevoumx WHERE ynsave = '是' "
+                                  "AND prokind <> '售卡'")))
+        worth.insert(l.value("lsid").toString().trimmed(), money(l.value("worth")));
+    auto check = [&](const QString& lsid, const Money& account) {
+        if (!worth.contains(lsid))
+            broken << QStringLiteral("line %1 not saved").arg(lsid);
+        else if (worth.value(lsid).rounded(2) != account)
+            broken << QStringLiteral("line %1 is worth %2, the account says %3")
+                          .arg(lsid, worth.value(lsid).toString(4), account.toString(2));
+    };
+    for (const CashLine& l : s.cashLines())
+        check(l.lsid, l.worth);
+    for (const CardLine& l : s.cardLines())
+        check(l.lsid, l.worth);
+}
+
 void checkVouchers(db::Db& db, const QMap<QString, Vouchers>& held, QStringList& broken) {
     for (const QVariantMap& v :
          db.select(QStringLiteral("SELECT memno, d_no, d_kind, d_money, num FROM tbl_daijinf "
@@ -199,11 +228,41 @@ void checkBills(db::Db& db, const QMap<QString, Money>& received, QStringList& b
     }
 }
 
+namespace {
+// What the rounding of the revenue report's rows can move the sum of these
+// amount columns by: half a yuan a row of a whole-yuan block, half a tenth a
+// sale of 美容营业额 (its returns are whole), nothing for the exact rows
+// (on-account items and voucher cover).
+Money roundingRoom(const frontdesk::reports::RevenueGrid& g, std::initializer_list<int> columns) {
+    Money room;
+    for (qsizetype r = 0; r + 1 < g.rows.size(); ++r) {
+        const QStringList& row = g.rows[r];
+        for (int c : columns) {
+            if (row.value(c).trimmed().isEmpty())
+                continue;
+            // The hair services block marks its staff (column 0), the
+            // others their item two columns before the amount.
+            const QString name = row.value(c == 1 ? 0 : c - 2) + row.value(c - 1);
+            if (name.contains(QStringLiteral("[代金券]")) ||
+                name.contains(QStringLiteral("[挂帐]")) || name.contains(QStringLiteral("[消帐]")))
+                continue;
+            const bool tenth = c == 10 && !name.contains(QStringLiteral("[退]")) &&
+                               !name.contains(QStringLiteral("[定金]"));
+            room += Money::fromString(tenth ? QStringLiteral("0.05") : QStringLiteral("0.5"));
+        }
+    }
+    return room;
+}
+} // namespace
+
 // The books of one range against the account: the daily cash income of
-// each business line, the gross profit, and the revenue report, whose 美发
-// and 美容 sums stand beside the drawer as README.md says (deposits while not
-// voided, the on-account items and the refunds in the beauty block, each row
-// rounded as its block shows it).
+// each business line and the gross profit against the account's drawer and
+// cards; the revenue report's 美发 and 美容 sums against the drawer by the
+// relation README.md states, every term from the account (the sequence
+// draws no expenses, slimming courses, course lines or card deposits, so
+// 费用支出, S, K and Y are nothing), within what the rounding of its rows
+// can move them; its rows as the account rounds them; and its card blocks
+// against what the cards paid.
 void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
                 QStringList& broken) {
     namespace reports = frontdesk::reports;
@@ -225,21 +284,42 @@ void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
         say(QStringLiteral("每日现金收入 (%1) 现金实收总额").arg(kLineNames[l]),
             Money::fromString(c.ssje), x.cash[l].rounded(1));
         say(QStringLiteral("每日现金收入 (%1) 会员卡减额").arg(kLineNames[l]),
-            Money::fromString(c.fakxj), x.cardKept[l]);
+            Money::fromString(c.fakxj), x.cards[l]);
     }
     reports::GrossProfit g;
     reports::computeGrossProfit(db, d1, d2, g);
     say(QStringLiteral("毛利统计 现金收入合计"), Money::fromString(g.cash), x.cash[kAll]);
+
     reports::RevenueGrid grid;
     reports::computeRevenue(db, d1, d2, grid);
     const QStringList& t = grid.rows.last();
     auto cell = [&](int c) { return Money::fromString(t.value(c)); };
-    say(QStringLiteral("营业收入日报表 美发收入合计"), cell(1) + cell(4) + cell(7),
-        x.income[kHair]);
-    say(QStringLiteral("营业收入日报表 美容收入合计"), cell(10) + cell(13) + cell(16),
-        x.income[kBeauty]);
-    say(QStringLiteral("营业收入日报表 美 发 卡"), cell(19), x.deducted[kHair]);
-    say(QStringLiteral("营业收入日报表 美 容 卡"), cell(22), x.deducted[kBeauty]);
+    const Money hair = cell(1) + cell(4) + cell(7);
+    const Money beauty = cell(10) + cell(13) + cell(16);
+    // 美发收入合计 + 美容收入合计 = 现金实收总额 + 费用支出 + 定金作废 − D − Y + S − K,
+    // and 美发收入合计 = 现金实收总额 (美发) − 定金金额 (美发) + 定金作废 (美发)
+    // + 挂帐金额 (美发) − 消帐金额 (美发) + 退卡金额 + S − K; 美容 the rest.
+    const Money both = x.cash[kAll] + x.depositsBack[kAll] - x.depositsGone;
+    const Money hairDue = x.cash[kHair] - x.deposits[kHair] + x.depositsBack[kHair] +
+                          x.itemsRaised[kHair] - x.itemsClosed[kHair] + x.refunds;
+    auto relate = [&](const QString& what, const Money& report, const Money& drawer,
+                      std::initializer_list<int> columns) {
+        const Money room = roundingRoom(grid, columns);
+        if (report - drawer > room || drawer - report > room)
+            broken << QStringLiteral("%1: 营业收入日报表 %2 %3, the drawer's account gives %4 "
+                                     "(rows rounded by at most %5)")
+                          .arg(range, what, report.toString(2), drawer.toString(2),
+                               room.toString(2));
+    };
+    relate(QStringLiteral("美发收入合计 + 美容收入合计"), hair + beauty, both,
+           {1, 4, 7, 10, 13, 16});
+    relate(QStringLiteral("美发收入合计"), hair, hairDue, {1, 4, 7});
+    relate(QStringLiteral("美容收入合计"), beauty, both - hairDue, {10, 13, 16});
+    // The rows themselves, each group rounded as its block shows it.
+    say(QStringLiteral("营业收入日报表 美发收入合计 (rows)"), hair, x.rowsIncome[kHair]);
+    say(QStringLiteral("营业收入日报表 美容收入合计 (rows)"), beauty, x.rowsIncome[kBeauty]);
+    say(QStringLiteral("营业收入日报表 美 发 卡"), cell(19), x.cards[kHair]);
+    say(QStringLiteral("营业收入日报表 美 容 卡"), cell(22), x.cards[kBeauty]);
 }
 
 } // namespace ledger::detail

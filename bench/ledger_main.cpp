@@ -33,11 +33,14 @@ int main(int argc, char** argv) {
         r.steps = steps;
         r.broken << QStringLiteral("no database: ") + e.message();
     }
-    loadbench::say(QStringLiteral("seed %1, steps %2: %3 actions over %4 days, %5 broken")
+    loadbench::say(QStringLiteral("seed %1, steps %2: %3 actions over %4 days, %5 typed received "
+                                  "totals (%6 with shares given back), %7 broken")
                        .arg(seed)
                        .arg(steps)
                        .arg(r.actions)
                        .arg(r.days)
+                       .arg(r.typed)
+                       .arg(r.redistributed)
                        .arg(r.broken.size()));
     for (const QString& b : ledger::report(r))
         loadbench::say(b);

@@ -269,7 +269,14 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     connect(mrsname, &QLineEdit::textChanged, this, &Tfrm_salevou::mrsnameChange);
     connect(zlname, &QLineEdit::textChanged, this, &Tfrm_salevou::zlnameChange);
     connect(procode, &QLineEdit::textChanged, this, &Tfrm_salevou::procodeChange);
-    connect(edt_ssje, &QLineEdit::textEdited, this, [this] { receivedTyped_ = true; });
+    connect(edt_ssje, &QLineEdit::textEdited, this, [this](const QString& t) {
+        receivedTyped_ = true;
+        bool ok = false;
+        const Money typed = Money::fromString(t.trimmed(), &ok);
+        typedOff_.reset();
+        if (ok)
+            typedOff_ = receivedDue() - typed;
+    });
     connect(ynsub, &QComboBox::currentTextChanged, this, &Tfrm_salevou::refreshOnAccount);
     connect(grid_member, &QTableView::doubleClicked, this, &Tfrm_salevou::grid_memberDblClick);
     connect(grid_emp1, &QTableView::doubleClicked, this, [this] { employeeEnter(1); });
@@ -305,6 +312,7 @@ void Tfrm_salevou::FormShow() {
     ysxj->setText("0");
     edt_ssje->setText("0");
     receivedTyped_ = false;
+    typedOff_.reset();
     try {
         billing::loadUnsavedLines(linesSet(), saleid->text());
     } catch (const db::DbError& ex) {
@@ -332,6 +340,18 @@ void Tfrm_salevou::dropCardAcceptance() {
     filling_ = false;
     // The member comes with the next card (or by name on a cash bill).
     memcode->setReadOnly(true);
+    memberPickChanged();
+}
+
+void Tfrm_salevou::memberPickChanged() {
+    const Money gone = cover.dropUsesNotOf(billmemno);
+    if (gone.isZero())
+        return;
+    showTotals();
+    refreshOnAccount();
+    error(QStringLiteral("卡编号或会员已改,原代金券金额%1已取消,如需使用代金券请重新使用代金卷!")
+              .arg(gone.toString(2)),
+          this);
 }
 
 void Tfrm_salevou::clearPick() {

@@ -166,6 +166,9 @@ private:
     void openLookup(int mode);
     bool saveCommon(bool printLater);
     void dropCardAcceptance();
+    // billmemno changed: the voucher uses noted for another member go with
+    // their cover, and the window says so.
+    void memberPickChanged();
     void clearPick();
     void dropEnteredGoods();
     void reloadLines(const QString& current);
@@ -186,9 +189,13 @@ private:
     int appliedQty_ = 1;
     bool filling_ = false;
     bool shown_ = false;
-    // The cashier typed 实收金额: totals no longer overwrite it until the bill
-    // is saved or has no line left.
+    // The cashier typed 实收金额: from then on until the bill is saved or has
+    // no line left, it stands that much below (or above) the bill's due,
+    // typedOff_ (none while the typed text reads as no amount), and moves
+    // with whatever changes the due: a line committed or withdrawn, an
+    // on-account item, a voucher. The discount never grows by itself.
     bool receivedTyped_ = false;
+    std::optional<Money> typedOff_;
     bool changingPage_ = false;
     int currentPage_ = 0;
     // The member the held card-sale part was raised for.

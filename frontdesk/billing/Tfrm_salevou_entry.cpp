@@ -87,6 +87,7 @@ void Tfrm_salevou::cardentry() {
     billmemno = check.card.value("memno").toString().trimmed();
     grid_member->hide();
     memcode->setReadOnly(true);
+    memberPickChanged();
     mrsname->setFocus();
 }
 
@@ -96,8 +97,9 @@ void Tfrm_salevou::memcodeChange() {
     if (filling_ || memcode->isReadOnly())
         return;
     // A name typed over the picked member's is no longer that member: the
-    // bill, its vouchers and its header go by the name typed.
+    // bill and its header go by the name typed, and her vouchers go.
     billmemno.clear();
+    memberPickChanged();
     const QString t = memcode->text().trimmed();
     if (t.isEmpty()) {
         grid_member->hide();
@@ -126,6 +128,7 @@ void Tfrm_salevou::memcodeEnter() {
     filling_ = false;
     billmemno = members_->text("memno");
     grid_member->hide();
+    memberPickChanged();
     mrsname->setFocus();
 }
 
@@ -137,6 +140,7 @@ void Tfrm_salevou::grid_memberDblClick() {
     filling_ = false;
     billmemno = members_->text("memno");
     grid_member->hide();
+    memberPickChanged();
     prokind->setFocus();
 }
 
@@ -357,10 +361,14 @@ void Tfrm_salevou::salenumEnter() {
 void Tfrm_salevou::showTotals() {
     knje->setText(billing::moneyText(totals.card));
     ysxj->setText(billing::moneyText(totals.cash));
-    if (committedLsids.isEmpty())
+    if (committedLsids.isEmpty()) {
         receivedTyped_ = false; // no line left: nothing the typed total stood for
+        typedOff_.reset();
+    }
     if (!receivedTyped_)
         edt_ssje->setText(billing::moneyText(receivedDue()));
+    else if (typedOff_)
+        edt_ssje->setText(billing::moneyText(receivedDue() - *typedOff_));
 }
 
 void Tfrm_salevou::linecommit() {
@@ -514,6 +522,7 @@ void Tfrm_salevou::clearEntry() {
     filling_ = false;
     memcode->setReadOnly(true);
     billmemno.clear();
+    memberPickChanged();
 }
 
 void Tfrm_salevou::SpeedButton6Click() {

@@ -112,7 +112,8 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         return false;
     }
     if (res.verdict != billing::SaveVerdict::Saved) {
-        if (res.verdict == billing::SaveVerdict::VoucherSpent)
+        if (res.verdict == billing::SaveVerdict::VoucherSpent ||
+            res.verdict == billing::SaveVerdict::VoucherNotMembers)
             cover.dropUses(); // the uses are void: 实收金额 back
         showTotals();
         refreshOnAccount();
@@ -190,6 +191,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     ysxj->setText("0");
     edt_ssje->setText("0");
     receivedTyped_ = false;
+    typedOff_.reset();
     frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
     cardid->setFocus();
 

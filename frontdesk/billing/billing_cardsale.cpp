@@ -111,6 +111,7 @@ CardSaleResult sellCardInUnit(db::Db& db, const CardSaleRequest& q) {
         Entry item = *q.item;
         item.bhno = cardid;
         item.fsrq = q.now.date(); // the sale's day, as the bill's header
+        item.mrormf = q.mrormf;   // and its business line, whatever it was when held
         writeEntry(db, item);
     }
     db.exec(QStringLiteral(

@@ -43,6 +43,8 @@ QString saveMessage(SaveVerdict v) {
         return QStringLiteral("此单明细在开单期间已被修改,请核对!");
     case SaveVerdict::VoucherSpent:
         return QStringLiteral("此代金券在开单期间已被使用,请核对!");
+    case SaveVerdict::VoucherNotMembers:
+        return QStringLiteral("此代金券不是本单会员的代金券,请核对!");
     default:
         return {};
     }
@@ -193,6 +195,32 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
         }
     }
 
+    // The bill's member: the one picked in the window, else the first of
+    // that name.
+    QList<QVariantMap> member;
+    const bool picked = !req.billmemno.trimmed().isEmpty();
+    if (picked)
+        member = db.select(QStringLiteral("SELECT memno, memcode FROM tbl_member WHERE memno = :m"),
+                           {{"m", req.billmemno.trimmed()}});
+    const bool pickFound = !member.isEmpty();
+    if (member.isEmpty())
+        member = db.select(
+            QStringLiteral(
+                "SELECT memno, memcode FROM tbl_member WHERE memname = :m ORDER BY memno LIMIT 1"),
+            {{"m", req.memname.trimmed()}});
+    if (!member.isEmpty()) {
+        r.memno = member.first().value("memno").toString();
+        r.memcode = member.first().value("memcode").toString();
+    }
+    // A voucher pays only a bill of the member who holds it, picked for the
+    // bill and named by its header: whatever the window noted, no other
+    // member's voucher is drawn.
+    for (const VoucherDraw& d : req.vouchers)
+        if (!picked || !pickFound || d.memno.trimmed() != r.memno.trimmed()) {
+            r.verdict = SaveVerdict::VoucherNotMembers;
+            return r;
+        }
+
     // A typed 实收金额: what it leaves out comes off the cash lines, or the
     // save is refused before anything is written.
     if (req.receivedTyped) {
@@ -217,21 +245,6 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     for (const CashLineDue& off : r.typed.lowered)
         lowerLineCharge(db, lines, off);
 
-    // The bill's member: the one chosen in the window, else the first of
-    // that name.
-    QList<QVariantMap> member;
-    if (!req.billmemno.trimmed().isEmpty())
-        member = db.select(QStringLiteral("SELECT memno, memcode FROM tbl_member WHERE memno = :m"),
-                           {{"m", req.billmemno.trimmed()}});
-    if (member.isEmpty())
-        member = db.select(
-            QStringLiteral(
-                "SELECT memno, memcode FROM tbl_member WHERE memname = :m ORDER BY memno LIMIT 1"),
-            {{"m", req.memname.trimmed()}});
-    if (!member.isEmpty()) {
-        r.memno = member.first().value("memno").toString();
-        r.memcode = member.first().value("memcode").toString();
-    }
     db.insert(QStringLiteral("tbl_salevou"), {{"saleid", saleid},
                                               {"memno", r.memno},
                                               {"memcode", r.memcode},
@@ -246,6 +259,22 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     // The vouchers the bill used, drawn by checked updates.
     if (!req.vouchers.isEmpty() && !drawVouchers(db, saleid, req.vouchers, req.today))
         throw SaveRefusal{SaveVerdict::VoucherSpent};
+    // The on-account items raised from its cash lines stand in the bill's
+    // business line, as its lines and its voucher cover do (the reports read
+    // those by the header): 挂帐 took the line of the item picked then, and a
+    // later line of the other business line gave the bill its own.
+    QStringList cashLines;
+    for (const QVariantMap& l : lines)
+        if (l.value("ynsub").toString().trimmed() != kYes)
+            cashLines << l.value("lsid").toString().trimmed();
+    if (!cashLines.isEmpty())
+        for (const char* t : {"tbl_gzqk", "tbl_dingji"}) {
+            db::Params ip{{"k", req.kindword.trimmed()}, {"sx", QStringLiteral("开单")}};
+            const QString in = db::inList(QStringLiteral("bhno"), cashLines, ip);
+            db.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(t) +
+                        QStringLiteral(" SET mrormf = :k WHERE flag = '1' AND sx = :sx AND ") + in,
+                    ip);
+        }
     r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ") +
                             filter + QStringLiteral(" ORDER BY lsid"),
                         lp);

@@ -40,6 +40,8 @@ struct SaveRequest {
 // LinesChanged: a line of the list is no longer an unsaved line of this bill
 // (withdrawn or saved elsewhere), or the rows marked were not the rows read.
 // VoucherSpent: a voucher noted for the bill was used up meanwhile.
+// VoucherNotMembers: a voucher noted for the bill is not held by the bill's
+// member (the member picked for it, whom the header names).
 // TypedAboveDue / TypedBeyondCash: a typed 实收金额 the cash lines cannot
 // take (typedTotalMessage() says why and what to do).
 enum class SaveVerdict {
@@ -49,6 +51,7 @@ enum class SaveVerdict {
     NoLines,
     LinesChanged,
     VoucherSpent,
+    VoucherNotMembers,
     TypedAboveDue,
     TypedBeyondCash
 };
@@ -74,7 +77,8 @@ struct SaveResult {
 SaveResult saveBill(db::Db& db, const SaveRequest& req);
 
 // "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!" /
-// "此单明细在开单期间已被修改,请核对!" / "此代金券在开单期间已被使用,请核对!"
+// "此单明细在开单期间已被修改,请核对!" / "此代金券在开单期间已被使用,请核对!" /
+// "此代金券不是本单会员的代金券,请核对!"
 QString saveMessage(SaveVerdict v);
 
 // Lowers a card's balance by amount (rounded to the cent) when it still holds

@@ -84,6 +84,20 @@ void BillCover::dropUses() {
     uses_.clear();
 }
 
+Money BillCover::dropUsesNotOf(const QString& memno) {
+    Money gone;
+    const QString m = memno.trimmed();
+    uses_.erase(std::remove_if(uses_.begin(), uses_.end(),
+                               [&](const VoucherDraw& u) {
+                                   if (!m.isEmpty() && u.memno.trimmed() == m)
+                                       return false;
+                                   gone += u.covered;
+                                   return true;
+                               }),
+                uses_.end());
+    return gone;
+}
+
 Money BillCover::onAccount() const {
     Money m;
     for (const Line& l : lines_)

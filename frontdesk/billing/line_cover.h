@@ -46,6 +46,10 @@ public:
     void addUse(const VoucherDraw& use); // use.lsid names its line
     // A failed save drops the noted uses: they were never drawn.
     void dropUses();
+    // The member the bill is for changed (typed over, another one picked,
+    // the card given up): the uses of any other member's vouchers go, their
+    // cover off the lines. Returns what they covered.
+    Money dropUsesNotOf(const QString& memno);
 
     Money onAccount() const; // 挂帐金额 of the bill
     Money covered() const;   // what the noted uses cover

@@ -160,17 +160,29 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
         p);
     out.tdze = shortestText(returned);
 
-    // 13: what cards paid, each card and staff group rounded to cents.
+    // 13: what cards paid on the days less what card voids gave back to them
+    // on the days: a card-paid line counts on its bill's day whatever became
+    // of it, and comes off on the day it is voided, so that a past day reads
+    // the same when run again (counting only the lines not voided let a
+    // later void take a line off its sale day). Each card and staff group is
+    // rounded to cents, the sales and the voids apart, as 营业收入日报表's card
+    // blocks list them.
     Money deducted;
-    for (const QVariantMap& r : db.select(
-             QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
-                 QStringLiteral("), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
-                                "ON v.saleid = m.saleid WHERE m.ynsub = '是' AND m.ynsave = '是' "
-                                "AND m.ynback = '否' AND m.cardid IS NOT NULL AND m.cardid <> '无' "
-                                "AND v.saledate >= :d1 AND v.saledate <= :d2") +
-                 vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
-             p))
-        deducted += Money::fromVariant(r.value("amt")).rounded(2);
+    for (const bool voided : {false, true})
+        for (const QVariantMap& r :
+             db.select(QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
+                           QStringLiteral(
+                               "), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
+                               "ON v.saleid = m.saleid WHERE m.ynsub = '是' AND m.ynsave = '是' "
+                               "AND m.cardid IS NOT NULL AND m.cardid <> '无' AND ") +
+                           (voided ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 "
+                                                    "AND m.backdate <= :d2")
+                                   : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
+                           vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
+                       p)) {
+            const Money group = Money::fromVariant(r.value("amt")).rounded(2);
+            deducted += voided ? -group : group;
+        }
     out.fakxj = shortestText(deducted.rounded(1));
 
     // Voucher cover is no cash: the cover of bills saved in the range comes

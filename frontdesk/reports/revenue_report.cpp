@@ -2,6 +2,7 @@
 // lines.
 #include "frontdesk/reports/revenue_report.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QUuid>
@@ -154,6 +155,37 @@ struct LineGroup {
     Money amt;
 };
 
+// The distinct names of a pass, each numbered in the order first met.
+class PassNames {
+public:
+    int id(const QString& name) {
+        const auto it = ids_.constFind(name);
+        if (it != ids_.constEnd())
+            return it.value();
+        const int n = int(names_.size());
+        ids_.insert(name, n);
+        names_.append(name);
+        return n;
+    }
+    const QString& name(int id) const { return names_[id]; }
+    // Each name's place in the names' own order.
+    std::vector<int> ranks() const {
+        std::vector<int> order(names_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(),
+                  [this](int x, int y) { return names_[x].compare(names_[y]) < 0; });
+        std::vector<int> rank(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            rank[size_t(order[i])] = int(i);
+        return rank;
+    }
+
+private:
+    QHash<QString, int> ids_;
+    QList<QString> names_;
+};
+
 // One pass over the lines (or their voucher cover) of the range, its groups
 // by business line and kind, each ordered by staff and item as the blocks
 // order their lines.
@@ -161,26 +193,29 @@ class LinePass {
 public:
     // Takes the rows of q (bucket: line × 4 + kind, staff, item, amount in
     // ten-thousandths), sorts them by bucket, staff and item and adds up the
-    // rows of one group.
+    // rows of one group. A year's lines name a few hundred staff members and
+    // items and some thousands of cards: each name is kept once, by a number,
+    // and the rows are sorted by the names' ranks, not by the names.
     explicit LinePass(QSqlQuery& q) {
         struct Row {
-            int bucket;
-            QString staff, item;
+            int bucket, staff, item;
             qint64 units;
         };
+        PassNames staff, items;
         std::vector<Row> rows;
         while (q.next()) {
             const int b = q.value(0).toInt();
             if (b >= 0 && b < 8)
-                rows.push_back(
-                    {b, q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong()});
+                rows.push_back({b, staff.id(q.value(1).toString()), items.id(q.value(2).toString()),
+                                q.value(3).toLongLong()});
         }
-        std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
+        const std::vector<int> staffRank = staff.ranks(), itemRank = items.ranks();
+        std::sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
             if (x.bucket != y.bucket)
                 return x.bucket < y.bucket;
-            if (const int c = x.staff.compare(y.staff))
-                return c < 0;
-            return x.item < y.item;
+            if (x.staff != y.staff)
+                return staffRank[x.staff] < staffRank[y.staff];
+            return itemRank[x.item] < itemRank[y.item];
         });
         for (size_t i = 0; i < rows.size();) {
             const Row& r = rows[i];
@@ -190,7 +225,8 @@ public:
                    rows[j].item == r.item;
                  ++j)
                 units += rows[j].units;
-            groups_[r.bucket / 4][r.bucket % 4].append({r.staff, r.item, Money::fromUnits(units)});
+            groups_[r.bucket / 4][r.bucket % 4].append(
+                {staff.name(r.staff), items.name(r.item), Money::fromUnits(units)});
             i = j;
         }
     }

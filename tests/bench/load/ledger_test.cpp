@@ -13,6 +13,10 @@ TEST_F(Ledger, FixedSeedAgreesWithTheBooks) {
     EXPECT_GT(r.actions, 300);
     // Items and voids reach back over many days, each checked on its own.
     EXPECT_GT(r.days, 30);
+    // Typed received totals, some of them with a last share its line could
+    // not take, given back to the lines before it.
+    EXPECT_GT(r.typed, 20);
+    EXPECT_GT(r.redistributed, 0);
     EXPECT_TRUE(r.broken.isEmpty()) << ledger::report(r).join(QLatin1Char('\n')).toStdString();
 }
 

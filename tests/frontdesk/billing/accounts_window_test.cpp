@@ -1,4 +1,6 @@
 // Tests of the void, reissue, deposit, on-account and voucher windows driven by their controls.
+#include <functional>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -697,6 +699,104 @@ TEST_F(LineCover, VoucherOnACardOnlyBillHasNothingToPay) {
     b->SpeedButton8->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("实收金额为零,无需使用代金券！"));
     EXPECT_EQ(ui::pendingDialogScripts(), 0);
+}
+
+// The member's vouchers go with her pick: a name typed over it, another
+// member picked or the card given up drops the uses noted for her, the
+// cover comes off the line and the window says so; the save draws nothing.
+const QString kUsesDropped =
+    QStringLiteral("卡编号或会员已改,原代金券金额30.00已取消,如需使用代金券请重新使用代金卷!");
+
+TEST_F(LineCover, VoucherThenTheNameTypedOver) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false); // a walk-in, 张三 picked from the list
+    ASSERT_EQ(b->billmemno, "M001");
+    EXPECT_EQ(useVouchers(b, "3"), "60.00");
+    ASSERT_EQ(b->edt_ssje->text(), "30.00");
+    messages_.clear();
+    type(b->memcode, "zz");
+    EXPECT_TRUE(b->cover.uses().isEmpty());
+    EXPECT_EQ(b->edt_ssje->text(), "60.00");
+    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+    EXPECT_EQ(messages_.last(), kUsesDropped);
+    saveLater(b);
+    const QVariantMap bill = db().select("SELECT * FROM tbl_salevou").value(0);
+    EXPECT_EQ(bill.value("memname").toString(), "zz");
+    EXPECT_EQ(bill.value("memno").toString().trimmed(), "");
+    EXPECT_EQ(Money::fromVariant(bill.value("ssje")).toString(2), "60.00");
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 5);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
+}
+
+TEST_F(LineCover, VoucherThenAnotherMemberPicked) {
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "60", false);
+    EXPECT_EQ(useVouchers(b, "3"), "60.00");
+    messages_.clear();
+    type(b->memcode, "ls");
+    enter(b->memcode);
+    ASSERT_EQ(b->billmemno, "M002");
+    EXPECT_TRUE(b->cover.uses().isEmpty());
+    EXPECT_EQ(b->edt_ssje->text(), "60.00");
+    EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+    saveLater(b);
+    const QVariantMap bill = db().select("SELECT * FROM tbl_salevou").value(0);
+    EXPECT_EQ(bill.value("memno").toString(), "M002");
+    EXPECT_EQ(Money::fromVariant(bill.value("ssje")).toString(2), "60.00");
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 5);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
+}
+
+// The other ways the pick goes after the uses: another member double-clicked
+// in the list, the card number typed over on a card bill whose cash line her
+// vouchers paid, 信息清空.
+TEST_F(LineCover, VoucherUsesGoWhenThePickGoesAnotherWay) {
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    struct {
+        const char* name;
+        bool card; // the bill on 张三's card C001, its line in cash
+        std::function<void(Tfrm_salevou*)> change;
+    } cases[] = {
+        {"another_member_double_clicked", false,
+         [&](Tfrm_salevou* b) {
+             type(b->memcode, "ls");
+             b->grid_memberDblClick();
+             EXPECT_EQ(b->billmemno, "M002");
+         }},
+        {"card_given_up", true,
+         [&](Tfrm_salevou* b) {
+             type(b->cardid, "C002");
+             EXPECT_TRUE(b->acceptedCard.isEmpty());
+             EXPECT_TRUE(b->billmemno.isEmpty());
+         }},
+        {"entry_cleared", false, [&](Tfrm_salevou* b) { b->SpeedButton6->click(); }},
+    };
+    Tfrm_salevou* b = openBilling(); // it stays open for the next case
+    ASSERT_NE(b, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.card) {
+            type(b->cardid, "C001");
+            enter(b->cardid);
+            type(b->password, "123");
+            enter(b->password);
+        }
+        billLine(b, "60", false);
+        ASSERT_EQ(b->billmemno, "M001");
+        EXPECT_EQ(useVouchers(b, "3"), "60.00");
+        ASSERT_EQ(b->edt_ssje->text(), "30.00");
+        messages_.clear();
+        c.change(b);
+        EXPECT_TRUE(b->cover.uses().isEmpty());
+        EXPECT_EQ(b->edt_ssje->text(), "60.00");
+        EXPECT_EQ(messages_.texts().count(kUsesDropped), 1);
+        // The line withdrawn for the next case.
+        messages_.answers = {ui::Answer::Yes};
+        b->SpeedButton5->click();
+        ASSERT_TRUE(b->committedLsids.isEmpty());
+    }
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 5);
 }
 
 struct WithdrawCase {

@@ -715,6 +715,7 @@ TEST_F(BillingRules, CardSaleWritesItsOnAccountPartInItsUnit) {
     item.proname = QStringLiteral("金卡");
     item.prokind = QStringLiteral("售卡");
     item.fsrq = QDate(2006, 3, 1);
+    item.mrormf = QStringLiteral("美容"); // held before the sale's line was changed
     q.item = item;
     // A failure after the item's rows writes nothing, the item neither.
     db().failCommits(1);
@@ -722,9 +723,13 @@ TEST_F(BillingRules, CardSaleWritesItsOnAccountPartInItsUnit) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_cardgrant WHERE cardid = 'C777'"), 0);
     ASSERT_EQ(sellCard(db(), q).verdict, CardSaleVerdict::Sold);
-    const auto rows = db().select("SELECT bhno, qkmoney, hkrq FROM tbl_gzqk");
+    const auto rows = db().select("SELECT bhno, qkmoney, hkrq, mrormf FROM tbl_gzqk");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("bhno").toString(), "C777");
+    // The item stands in the business line of the sale it belongs to.
+    EXPECT_EQ(rows[0].value("mrormf").toString(), QStringLiteral("美发"));
+    EXPECT_EQ(db().scalar("SELECT mrormf FROM tbl_dingji WHERE bhno = 'C777'").toString(),
+              QStringLiteral("美发"));
     EXPECT_EQ(Money::fromVariant(rows[0].value("qkmoney")).toString(2), "100.00");
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_dingji WHERE bhno = 'C777'"), 1);
     // The sale's ssje stays the sale amount: the item comes off in 挂帐金额.

@@ -443,9 +443,10 @@ TEST_F(BillingWindow, WithdrawingACardLineAdjustsTheTotals) {
     EXPECT_EQ(lines->rowCount(), 2);
 }
 
-// 实收金额 typed by the cashier stays through the next commit and withdraw;
-// the save takes it, and the next bill starts from the totals again.
-TEST_F(BillingWindow, TypedReceivedTotalStaysUntilTheBillIsSaved) {
+// 实收金额 typed by the cashier keeps its discount (2 off the 20) through the
+// next commit and withdraw, which move it by their worth; the save takes it,
+// and the next bill starts from the totals again.
+TEST_F(BillingWindow, TypedDiscountStaysUntilTheBillIsSaved) {
     addService(db(), "S3", QStringLiteral("肩颈"), "jj");
     addPrice(db(), QStringLiteral("金卡"), "S3", "30");
     swipeCard();
@@ -453,14 +454,14 @@ TEST_F(BillingWindow, TypedReceivedTotalStaysUntilTheBillIsSaved) {
     ASSERT_EQ(w->edt_ssje->text(), "20.00");
     type(w->edt_ssje, "18");
     billLine("jj", "1", "30", false);
-    EXPECT_EQ(w->edt_ssje->text(), "18");
+    EXPECT_EQ(w->edt_ssje->text(), "48.00");
     EXPECT_EQ(w->ysxj->text(), "50.00");
     ASSERT_TRUE(w->linesSet()->locate("proid", "S3"));
     messages_.answers = {ui::Answer::Yes};
     w->SpeedButton5->click();
     ASSERT_EQ(unsaved(), 1);
     EXPECT_EQ(w->ysxj->text(), "20.00");
-    EXPECT_EQ(w->edt_ssje->text(), "18");
+    EXPECT_EQ(w->edt_ssje->text(), "18.00");
     messages_.answers = {ui::Answer::No};
     w->SpeedButton7->click();
     EXPECT_EQ(unsaved(), 0);

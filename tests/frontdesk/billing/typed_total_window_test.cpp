@@ -12,9 +12,11 @@
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/TFrmgz.h"
+#include "frontdesk/billing/Tdj_frm.h"
 #include "frontdesk/billing/Tfrm_delete.h"
 #include "frontdesk/billing/Tfrm_mend.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
+#include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/profit_turnover.h"
 
@@ -181,6 +183,122 @@ TEST_F(BillFiguresWindows, ReceiptAndReissuePrintTheSameFigures) {
         db().exec("UPDATE tbl_salevou SET ynprint = :y", {{"y", kYes}});
         db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
     }
+}
+
+// ---- a typed 实收金额 keeps the cashier's discount while the bill changes
+
+class TypedDiscount : public BillFiguresWindows {
+protected:
+    void saveLater(Tfrm_salevou* b) {
+        messages_.answers = {ui::Answer::Yes};
+        b->savenowprintlater();
+    }
+    QString worthOf(const QString& lsid) {
+        return billing::storedLineWorth(
+                   db().select("SELECT * FROM tbl_salevoumx WHERE lsid = :l", {{"l", lsid}})
+                       .value(0))
+            .toString(2);
+    }
+    QString ssje() {
+        return Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2);
+    }
+};
+
+// 350 typed over a 370 line: 20 off. A 60 line committed after it adds its
+// worth, the 20 stays the discount, and the save takes it off both lines in
+// proportion (20 × 370/430 = 17.21, the last line the rest).
+TEST_F(TypedDiscount, ALineCommittedAfterItAddsItsWorth) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "370", false);
+    type(b->edt_ssje, "350");
+    billLine(b, "60", false);
+    EXPECT_EQ(b->ysxj->text(), "430.00");
+    EXPECT_EQ(b->edt_ssje->text(), "410.00");
+    const QStringList lines = b->committedLsids;
+    saveLater(b);
+    EXPECT_EQ(ssje(), "410.00");
+    EXPECT_EQ(worthOf(lines.value(0)), "352.79");
+    EXPECT_EQ(worthOf(lines.value(1)), "57.21");
+}
+
+// 100 of the 370 put on account after 350 was typed: 250 received, the
+// line's worth 350, the item 100.
+TEST_F(TypedDiscount, OnAccountAfterItLowersIt) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "370", false);
+    type(b->edt_ssje, "350");
+    auto* gz = qobject_cast<TFrmgz*>(frontdesk::startWindow(QStringLiteral("TFrmgz")));
+    ASSERT_NE(gz, nullptr);
+    ui::pushDialogScript([&](QDialog&) {
+        gz->LabeledEdit5->setText(QStringLiteral("张三"));
+        gz->LabeledEdit3->setText(QStringLiteral("面部护理"));
+        gz->LabeledEdit2->setText("100");
+        gz->SpeedButton1->click();
+        gz->reject();
+    });
+    b->SpeedButton13->click();
+    EXPECT_EQ(b->edt_ssje->text(), "250.00");
+    const QString line = b->committedLsids.value(0);
+    messages_.clear();
+    saveLater(b);
+    for (const auto& shown : messages_.shown)
+        EXPECT_NE(shown.kind, ui::MsgKind::Error) << shown.text.toStdString();
+    EXPECT_EQ(ssje(), "250.00");
+    EXPECT_EQ(worthOf(line), "350.00");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT SUM(qkmoney) FROM tbl_gzqk")).toString(2),
+              "100.00");
+}
+
+// Three vouchers of ten after 350 was typed: 320 received.
+TEST_F(TypedDiscount, VouchersAfterItLowerIt) {
+    db().insert("tbl_daijinf", {{"memno", "M001"},
+                                {"memname", QStringLiteral("张三")},
+                                {"memcode", "zs"},
+                                {"d_no", "D1"},
+                                {"d_name", QStringLiteral("十元券")},
+                                {"d_kind", QStringLiteral("一次性券")},
+                                {"d_money", "10"},
+                                {"d_date", "2027-12-31"},
+                                {"num", 5}});
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "370", false);
+    type(b->edt_ssje, "350");
+    auto* dj = qobject_cast<Tdj_frm*>(frontdesk::startWindow(QStringLiteral("Tdj_frm")));
+    ASSERT_NE(dj, nullptr);
+    ui::pushDialogScript([&](QDialog&) {
+        dj->Edit6->setText("D");
+        QTest::keyClick(dj->Edit6, Qt::Key_Return);
+        dj->Edit7->setText("3");
+        dj->SpeedButton1->click();
+        dj->reject();
+    });
+    b->SpeedButton8->click();
+    EXPECT_EQ(b->edt_ssje->text(), "320.00");
+    const QString line = b->committedLsids.value(0);
+    saveLater(b);
+    EXPECT_EQ(ssje(), "320.00");
+    EXPECT_EQ(worthOf(line), "350.00");
+    EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 2);
+}
+
+// The discount never grows: a line withdrawn takes its worth off, and a
+// discount the lines left cannot give is refused at the save as before.
+TEST_F(TypedDiscount, AWithdrawnLineTakesItsWorthOffAndTooMuchIsRefused) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "370", false);
+    billLine(b, "60", false);
+    ASSERT_EQ(b->edt_ssje->text(), "430.00");
+    type(b->edt_ssje, "360"); // 70 off
+    ASSERT_TRUE(b->linesSet()->locate("lsid", b->committedLsids.value(0)));
+    messages_.answers = {ui::Answer::Yes};
+    b->SpeedButton5->click();
+    EXPECT_EQ(b->edt_ssje->text(), "-10.00");
+    messages_.clear();
+    saveLater(b);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_TRUE(
+        messages_.last().startsWith(QStringLiteral("实收金额-10.00比本单应收金额60.00少70.00")))
+        << messages_.last().toStdString();
 }
 
 } // namespace

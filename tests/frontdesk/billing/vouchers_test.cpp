@@ -215,6 +215,53 @@ TEST_F(VoucherRules, SaveLogsTheLineOfEachUseAndRefusesAUseNoCashLineCarries) {
     }
 }
 
+// A voucher pays only the bill of the member who holds it, whatever the
+// window noted: a use of another member's voucher, or one on a bill with no
+// picked member (a name typed over the pick), refuses the save and writes
+// nothing.
+TEST_F(VoucherRules, AVoucherPaysOnlyItsOwnMembersBill) {
+    addMember(db(), "M003", QStringLiteral("李四"), "ls");
+    struct {
+        const char* name;
+        const char* billmemno;
+        const char* memname;
+        const char* holder; // the memno of the voucher used
+        SaveVerdict verdict;
+    } cases[] = {
+        {"own_member", "M001", "张三", "M001", SaveVerdict::Saved},
+        {"another_members_bill", "M003", "李四", "M001", SaveVerdict::VoucherNotMembers},
+        {"namesakes_voucher", "M001", "张三", "M002", SaveVerdict::VoucherNotMembers},
+        {"name_typed_over", "", "zz", "M001", SaveVerdict::VoucherNotMembers},
+        {"no_pick_but_her_name", "", "张三", "M001", SaveVerdict::VoucherNotMembers},
+        {"member_gone", "M404", "张三", "M001", SaveVerdict::VoucherNotMembers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t :
+             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_daijinm"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        db().exec("UPDATE tbl_daijinf SET num = 3 WHERE d_no = 'D1'");
+        SaveRequest r = billOf100();
+        r.billmemno = QString::fromLatin1(c.billmemno);
+        r.memname = QString::fromUtf8(c.memname);
+        r.received = Money::fromString("60");
+        VoucherDraw d = draw("D1", kOneTime, 2, "40");
+        d.memno = QString::fromLatin1(c.holder);
+        r.vouchers = {d};
+        EXPECT_EQ(saveBill(db(), r).verdict, c.verdict);
+        if (c.verdict == SaveVerdict::Saved) {
+            EXPECT_EQ(held("M001", "D1").value("num").toInt(), 1);
+            continue;
+        }
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_daijinm"), 0);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = '否'"), 1);
+        EXPECT_EQ(count(db(), "SELECT SUM(num) FROM tbl_daijinf WHERE d_no = 'D1'"), 6);
+    }
+    EXPECT_EQ(saveMessage(SaveVerdict::VoucherNotMembers),
+              QStringLiteral("此代金券不是本单会员的代金券,请核对!"));
+}
+
 TEST_F(VoucherRules, LastValidDayListsAndDrawsThroughThatDay) {
     db::DataSet ds(db(), "v");
     loadUsableVouchers(&ds, "M001", "", "D", kToday);

@@ -6,6 +6,10 @@
 #include "common/base/money_round.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/billing/bill_void.h"
+#include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_save.h"
+#include "frontdesk/billing/on_account.h"
+#include "frontdesk/billing/vouchers.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/revenue_report.h"
 #include "report_fixture.h"
@@ -512,6 +516,132 @@ TEST_F(Cash, CountsReturnsCardPaidAndAccounts) {
     EXPECT_EQ(c.xjze, "122.5");
     EXPECT_EQ(c.ssje, "-45.0");
     EXPECT_EQ(c.zxze, "142.5");
+}
+
+// 会员卡减额 is what the cards paid on the days and what a void gave back to
+// them, each on its own day: a card line counts on its bill's day whatever
+// happened to it later, and comes off on the day it is voided, so that a
+// past day reads the same when it is run again.
+TEST_F(Cash, CardPaidLinesOnTheirBillsDayAndBackOnTheirVoidsDay) {
+    addBill(db(), "B1", "2026-03-02", "美容");
+    LineSpec inRange, later, kept;
+    inRange.ynsub = later.ynsub = kept.ynsub = "是";
+    inRange.cardid = later.cardid = kept.cardid = "C1";
+    inRange.ynback = later.ynback = "是";
+    inRange.backdate = "2026-03-04";
+    later.backdate = "2026-04-05";
+    line("B1", "L1", "服务", "30", inRange);
+    line("B1", "L2", "服务", "12.5", later);
+    line("B1", "L3", "服务", "7", kept);
+    const auto on = [&](QDate d1, QDate d2, BusinessLine l = BusinessLine::All) {
+        CashIncome c;
+        computeCashIncome(db(), d1, d2, l, "1", c);
+        return c;
+    };
+    EXPECT_EQ(on(QDate(2026, 3, 2), QDate(2026, 3, 2)).fakxj, "49.5");
+    EXPECT_EQ(on(QDate(2026, 3, 4), QDate(2026, 3, 4)).fakxj, "-30");
+    EXPECT_EQ(on(QDate(2026, 3, 4), QDate(2026, 3, 4)).zxze, "-30.0");
+    EXPECT_EQ(on(QDate(2026, 4, 5), QDate(2026, 4, 5)).fakxj, "-12.5");
+    // March: the three lines less the one voided in it.
+    EXPECT_EQ(on(kReportD1, kReportD2).fakxj, "19.5");
+    EXPECT_EQ(on(kReportD1, kReportD2, BusinessLine::Beauty).fakxj, "19.5");
+    EXPECT_EQ(on(kReportD1, kReportD2, BusinessLine::Hair).fakxj, "0");
+    // Both months: what the cards still carry.
+    EXPECT_EQ(on(kReportD1, QDate(2026, 4, 30)).fakxj, "7");
+}
+
+// A bill of a 美容 line with part of it on account and a 美发 line after it,
+// one voucher on the second: the header takes the last line's business line
+// and so does everything of the bill, its on-account item (raised while the
+// 美容 line was the last) and its voucher cover, on the bill's day and on
+// the day its line is voided.
+TEST_F(Cash, ItemsAndVouchersStandInTheBusinessLineOfTheirBill) {
+    db().insert("tbl_member", {{"memno", "M001"}, {"memname", QStringLiteral("张三")}});
+    db().insert("tbl_daijinf", {{"memno", "M001"},
+                                {"memname", QStringLiteral("张三")},
+                                {"d_no", "D1"},
+                                {"d_kind", billing::kOneTime},
+                                {"d_money", "10"},
+                                {"d_date", "2027-12-31"},
+                                {"num", 5}});
+    const auto commit = [&](const QString& lsid, const char* price) {
+        billing::BillLine l;
+        l.saleid = "Bkd1";
+        l.lsid = lsid;
+        l.prokind = QStringLiteral("服务");
+        l.proid = lsid;
+        l.proname = QStringLiteral("护理");
+        l.salemoney = Money::fromString(QString::fromLatin1(price));
+        l.kwdiscount = 1;
+        l.kw = "1.00";
+        l.cardname = l.cardid = QStringLiteral("无");
+        l.ynsub = l.ynpoint = QStringLiteral("否");
+        l.mrsno = "E1";
+        l.mrsname = QStringLiteral("甲");
+        l.mrstc = l.zltc = "0";
+        ASSERT_EQ(billing::commitLine(db(), l), billing::CommitVerdict::Committed);
+    };
+    commit("L1", "60");
+    billing::Entry e;
+    e.bhno = "L1";
+    e.qkmoney = Money::fromString("20");
+    e.flag = "1";
+    e.sx = QStringLiteral("开单");
+    e.memname = QStringLiteral("张三");
+    e.proname = QStringLiteral("护理");
+    e.mrormf = QStringLiteral("美容"); // the business line when 挂帐 was pressed
+    e.prokind = QStringLiteral("服务");
+    e.fsrq = QDate(2026, 3, 2);
+    db::unitOfWork(db(), [&] { billing::writeEntry(db(), e); });
+    commit("L2", "40");
+    billing::SaveRequest r;
+    r.saleid = "Bkd1";
+    r.lsids = {"L1", "L2"};
+    r.memname = QStringLiteral("张三");
+    r.billmemno = "M001";
+    r.cardid = QStringLiteral("无");
+    r.kindword = QStringLiteral("美发");
+    r.received = Money::fromString("70");
+    r.operno = "1";
+    r.today = QDate(2026, 3, 2);
+    billing::VoucherDraw d;
+    d.memno = "M001";
+    d.memname = QStringLiteral("张三");
+    d.d_no = "D1";
+    d.d_kind = billing::kOneTime;
+    d.d_money = Money::fromString("10");
+    d.num = 1;
+    d.covered = Money::fromString("10");
+    d.saledate = r.today;
+    d.lsid = "L2";
+    r.vouchers = {d};
+    ASSERT_EQ(billing::saveBill(db(), r).verdict, billing::SaveVerdict::Saved);
+    EXPECT_EQ(db().scalar("SELECT mrormf FROM tbl_gzqk").toString(), QStringLiteral("美发"));
+    EXPECT_EQ(db().scalar("SELECT mrormf FROM tbl_dingji").toString(), QStringLiteral("美发"));
+    const auto on = [&](QDate day, BusinessLine l) {
+        CashIncome c;
+        computeCashIncome(db(), day, day, l, "1", c);
+        return c.ssje;
+    };
+    const QDate sale(2026, 3, 2), voided(2026, 3, 4);
+    EXPECT_EQ(on(sale, BusinessLine::Beauty), "0.0");
+    EXPECT_EQ(on(sale, BusinessLine::Hair), "70.0");
+    EXPECT_EQ(on(sale, BusinessLine::All), "70.0");
+    // The 美容 line voided in cash: 40 back, its item of 20 cancelled.
+    const billing::VoidResult v =
+        billing::voidLine(db(), "L1", billing::VoidMode::Cash, QDateTime(voided, QTime(10, 0)));
+    ASSERT_EQ(v.verdict, billing::VoidVerdict::Voided);
+    EXPECT_EQ(v.back.toString(2), "40.00");
+    EXPECT_EQ(on(voided, BusinessLine::Beauty), "0.0");
+    EXPECT_EQ(on(voided, BusinessLine::Hair), "-40.0");
+    EXPECT_EQ(on(voided, BusinessLine::All), "-40.0");
+    // 营业收入日报表 of the sale day: the 美发 block holds both lines and the
+    // cover, the item stands in the 美容 block as every item does.
+    RevenueGrid g;
+    computeRevenue(db(), sale, sale, g);
+    EXPECT_TRUE(
+        g.totalsLine.startsWith(QStringLiteral("美发收入合计：90.00  美容收入合计：-20.00")))
+        << g.totalsLine.toStdString();
 }
 
 TEST_F(Cash, NothingInTheRange) {

@@ -491,6 +491,30 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
     return out;
 }
 
+namespace {
+
+// After wholesale `number` is deleted: the first re-issue after it in its
+// chain ("…新", "…新新", ...) that exists, when no number before `number` in
+// the chain exists either (so that re-issue starts to count); else empty.
+QString nextReissueStanding(db::Db& db, const QString& number) {
+    const QString chain =
+        QStringLiteral("RTRIM(wholesale_id, '新') = RTRIM(CAST(:n AS VARCHAR(40)), '新')");
+    if (db.exists(
+            QStringLiteral("SELECT 1 FROM new_wholesale WHERE wholesale_id >= "
+                           "RTRIM(CAST(:n AS VARCHAR(40)), '新') AND wholesale_id < :n AND ") +
+                chain,
+            {{"n", number}}))
+        return {};
+    const QVariant next = db.scalar(
+        QStringLiteral("SELECT wholesale_id FROM new_wholesale WHERE wholesale_id > :n AND "
+                       "wholesale_id LIKE '%新' AND ") +
+            chain + QStringLiteral(" ORDER BY LENGTH(wholesale_id) LIMIT 1"),
+        {{"n", number}});
+    return next.isValid() && !next.isNull() ? next.toString() : QString();
+}
+
+} // namespace
+
 void removeDocument(db::Db& db, int kind, const QString& number) {
     const DocumentKind* k = documentKind(kind);
     if (!k)
@@ -508,14 +532,17 @@ void removeDocument(db::Db& db, int kind, const QString& number) {
             {{"k", k->lineKind}, {"id", n}});
         // A wholesale's re-issue ("…新", written by a return against it) is
         // paper while the wholesale exists, its return deleted or not: the
-        // goods went out once, with the wholesale. Once the wholesale is gone
-        // the re-issue stands for the goods it kept, as saved when the
-        // wholesale was, so that under a count taken since it moves nothing
-        // the count does not already hold.
-        const QString reissue = n + QStringLiteral("新");
-        if (k->lineKind == QStringLiteral("5") && documentExists(db, 5, reissue)) {
-            stock::markAsSavedWith(db, QStringLiteral("5"), reissue, QStringLiteral("5"), n);
-            stock::applyDocument(db, QStringLiteral("5"), reissue, +1, stock::Saved::Before);
+        // goods went out once, with the wholesale; "…新新" is paper while
+        // either of those exists, and so on down the chain. Once the last
+        // number before it is gone the next re-issue stands for the goods it
+        // kept, as saved when the deleted one was, so that under a count
+        // taken since it moves nothing the count does not already hold.
+        if (k->lineKind == QStringLiteral("5")) {
+            const QString next = nextReissueStanding(db, n);
+            if (!next.isEmpty()) {
+                stock::markAsSavedWith(db, QStringLiteral("5"), next, QStringLiteral("5"), n);
+                stock::applyDocument(db, QStringLiteral("5"), next, +1, stock::Saved::Before);
+            }
         }
     });
 }

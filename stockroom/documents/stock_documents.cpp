@@ -124,6 +124,28 @@ CheckResult checkLines(int kind, const QList<QVariantMap>& lines) {
     return r;
 }
 
+namespace {
+
+// The lines of a saved document count in the stock as they stand: changing
+// one behind its header would leave the kept balance saying otherwise. So an
+// edit or delete of a line takes only lines whose document has no header
+// (the terms, in one statement with the write, over the lines' own columns).
+QString unsavedDocument(int kind) {
+    const DocumentKind* k = documentKind(kind);
+    if (!k || k->table.isEmpty())
+        return {};
+    return " AND NOT EXISTS (SELECT 1 FROM " + k->table + " h WHERE h." + k->idColumn + " = :vid)";
+}
+
+// Why a line's edit or delete touched nothing.
+QString lineRefused(db::Db& db, int kind, const QString& number, const QString& what) {
+    if (documentExists(db, kind, number))
+        return QStringLiteral("单据【%1】已保存，明细不能再%2！").arg(number.trimmed(), what);
+    return QStringLiteral("此明细已不存在，请刷新！");
+}
+
+} // namespace
+
 void updateLine(db::Db& db, int kind, const QString& number, const QString& goodsId,
                 const QString& column, const QString& text) {
     if (!editableColumns(kind).contains(column))
@@ -154,17 +176,19 @@ void updateLine(db::Db& db, int kind, const QString& number, const QString& good
     }
     // A line another window deleted meanwhile is said, not silently passed over.
     if (db.update("new_goods", {{column, value}},
-                  "voucher_kind = :k AND voucher_id = :vid AND goods_id = :g",
+                  "voucher_kind = :k AND voucher_id = :vid AND goods_id = :g" +
+                      unsavedDocument(kind),
                   {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}}) != 1)
-        throw db::DbError(QStringLiteral("此明细已不存在，请刷新！"));
+        throw db::DbError(lineRefused(db, kind, number, QStringLiteral("修改")));
 }
 
 void deleteLine(db::Db& db, int kind, const QString& number, const QString& goodsId) {
     if (db.execAffected(
             QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :vid "
-                           "AND goods_id = :g"),
+                           "AND goods_id = :g") +
+                unsavedDocument(kind),
             {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}}) != 1)
-        throw db::DbError(QStringLiteral("此明细已不存在，请刷新！"));
+        throw db::DbError(lineRefused(db, kind, number, QStringLiteral("删除")));
 }
 
 void clearLines(db::Db& db, int kind, const QString& number) {

@@ -25,11 +25,12 @@
 -- dated from the base day on, or not dated, counts; one dated before it is
 -- in the opening figures. An unmarked movement is older than any mark.
 --
--- Each kind has one branch per rule. Under a marked base its movements are
--- read from the marks above the base's (ix_stock_marks_kind), so with a
--- recent count only the documents saved since are read; under the date rule
--- from its headers dated from the base on, which the header date indexes
--- serve. The branch of the other rule stops on its constant condition.
+-- Each kind has one branch per rule, and the branch of the other
+-- rule stops on its constant condition. Under the date rule a kind's
+-- movements are read from its headers dated from the base on, which the
+-- header date indexes serve; under a marked base each header's mark is
+-- looked up, so that one document's or one key's movements are still found
+-- from the line indexes.
 CREATE INDEX IF NOT EXISTS ix_instore_date ON new_instore (instore_date);
 CREATE INDEX IF NOT EXISTS ix_sreject_date ON new_sreject (sreject_date);
 CREATE INDEX IF NOT EXISTS ix_wholesale_date ON new_wholesale (wholesale_date);
@@ -54,7 +55,6 @@ CREATE TABLE IF NOT EXISTS stock_marks (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_stock_marks ON stock_marks (src_kind, src_id);
 CREATE INDEX IF NOT EXISTS ix_stock_marks_mark ON stock_marks (mark);
-CREATE INDEX IF NOT EXISTS ix_stock_marks_kind ON stock_marks (src_kind, mark);
 -- The returns are looked up by the wholesale's number (a returned wholesale
 -- is closed); the re-issue rule finds its source by its key.
 CREATE INDEX IF NOT EXISTS ix_preject_wholesale ON new_preject (wholesale_id);
@@ -89,9 +89,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '3', h.instore_id, NULL
-FROM stock_marks k JOIN new_instore h ON h.instore_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '3' AND m.voucher_id = h.instore_id
-WHERE k.src_kind = '3' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_instore h JOIN new_goods m ON m.voucher_kind = '3' AND m.voucher_id = h.instore_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '3' AND k.src_id = h.instore_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '4', h.sreject_id, NULL
@@ -101,9 +101,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '4', h.sreject_id, NULL
-FROM stock_marks k JOIN new_sreject h ON h.sreject_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '4' AND m.voucher_id = h.sreject_id
-WHERE k.src_kind = '4' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_sreject h JOIN new_goods m ON m.voucher_kind = '4' AND m.voucher_id = h.sreject_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '4' AND k.src_id = h.sreject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 -- A re-issued wholesale ("W新", made by a return against wholesale W) is
 -- paper while W exists, whether or not that return still does: W took all its
@@ -123,9 +123,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '5', h.wholesale_id, NULL
-FROM stock_marks k JOIN new_wholesale h ON h.wholesale_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
-WHERE k.src_kind = '5' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_wholesale h JOIN new_goods m ON m.voucher_kind = '5' AND m.voucher_id = h.wholesale_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '5' AND k.src_id = h.wholesale_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
   AND NOT (h.wholesale_id LIKE '%新' AND EXISTS (
       SELECT 1 FROM new_wholesale w
       WHERE w.wholesale_id >= RTRIM(h.wholesale_id, '新') AND w.wholesale_id < h.wholesale_id
@@ -139,9 +139,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '6', h.preject_id, NULL
-FROM stock_marks k JOIN new_preject h ON h.preject_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '6' AND m.voucher_id = h.preject_id
-WHERE k.src_kind = '6' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_preject h JOIN new_goods m ON m.voucher_kind = '6' AND m.voucher_id = h.preject_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '6' AND k.src_id = h.preject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '7', h.damage_id, NULL
@@ -151,9 +151,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '7', h.damage_id, NULL
-FROM stock_marks k JOIN new_damage h ON h.damage_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '7' AND m.voucher_id = h.damage_id
-WHERE k.src_kind = '7' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_damage h JOIN new_goods m ON m.voucher_kind = '7' AND m.voucher_id = h.damage_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '7' AND k.src_id = h.damage_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '8', h.prepare_id, NULL
@@ -163,9 +163,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '8', h.prepare_id, NULL
-FROM stock_marks k JOIN new_prepare h ON h.prepare_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '8' AND m.voucher_id = h.prepare_id
-WHERE k.src_kind = '8' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_prepare h JOIN new_goods m ON m.voucher_kind = '8' AND m.voucher_id = h.prepare_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '8' AND k.src_id = h.prepare_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '9', h.yreject_id, NULL
@@ -175,9 +175,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '9', h.yreject_id, NULL
-FROM stock_marks k JOIN new_yreject h ON h.yreject_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '9' AND m.voucher_id = h.yreject_id
-WHERE k.src_kind = '9' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_yreject h JOIN new_goods m ON m.voucher_kind = '9' AND m.voucher_id = h.yreject_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '9' AND k.src_id = h.yreject_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '10', h.allcate_id, NULL
@@ -187,9 +187,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price, m.goods_sale,
        '10', h.allcate_id, NULL
-FROM stock_marks k JOIN new_allcate h ON h.allcate_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
-WHERE k.src_kind = '10' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '10' AND k.src_id = h.allcate_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 -- A transfer takes its lines out of the header's source warehouse.
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, h.allcate_outstr, -m.goods_num, m.goods_price, m.goods_sale,
@@ -200,9 +200,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, h.allcate_outstr, -m.goods_num, m.goods_price, m.goods_sale,
        '10', h.allcate_id, NULL
-FROM stock_marks k JOIN new_allcate h ON h.allcate_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
-WHERE k.src_kind = '10' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_allcate h JOIN new_goods m ON m.voucher_kind = '10' AND m.voucher_id = h.allcate_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '10' AND k.src_id = h.allcate_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '12', h.get_id, NULL
@@ -212,9 +212,9 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '12', h.get_id, NULL
-FROM stock_marks k JOIN new_get h ON h.get_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '12' AND m.voucher_id = h.get_id
-WHERE k.src_kind = '12' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_get h JOIN new_goods m ON m.voucher_kind = '12' AND m.voucher_id = h.get_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '12' AND k.src_id = h.get_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '14', h.give_id, NULL
@@ -224,11 +224,10 @@ WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS N
 UNION ALL
 SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price, m.goods_sale,
        '14', h.give_id, NULL
-FROM stock_marks k JOIN new_give h ON h.give_id = k.src_id
-  JOIN new_goods m ON m.voucher_kind = '14' AND m.voucher_id = h.give_id
-WHERE k.src_kind = '14' AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')
+FROM new_give h JOIN new_goods m ON m.voucher_kind = '14' AND m.voucher_id = h.give_id
+WHERE (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '14' AND k.src_id = h.give_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
-
 -- Read from the goods lines to their bills (CROSS JOIN keeps SQLite to that
 -- order), so that one line, one bill's lines or one key are found from the
 -- line indexes.
@@ -236,9 +235,15 @@ SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.go
        m.goods_sale, '24', v.saleid, m.voucher_id
 FROM new_goods m CROSS JOIN tbl_salevoumx x CROSS JOIN tbl_salevou v
 WHERE m.voucher_kind = '24' AND x.lsid = m.voucher_id AND v.saleid = x.saleid
-  AND (((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-        AND (v.saledate IS NULL OR v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')))
-       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '24' AND k.src_id = v.saleid AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')))
+  AND (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+  AND (v.saledate IS NULL OR v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
+       m.goods_sale, '24', v.saleid, m.voucher_id
+FROM new_goods m CROSS JOIN tbl_salevoumx x CROSS JOIN tbl_salevou v
+WHERE m.voucher_kind = '24' AND x.lsid = m.voucher_id AND v.saleid = x.saleid
+  AND (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '24' AND k.src_id = v.saleid AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 -- Goods taken at the club: one line per consumption (voucher_id = its id),
 -- dated by the consumption's saledate.
@@ -246,9 +251,15 @@ SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.go
        m.goods_sale, '25', m.voucher_id, NULL
 FROM new_goods m JOIN tbl_consume c ON CAST(c.id AS VARCHAR(30)) = m.voucher_id
 WHERE m.voucher_kind = '25'
-  AND (((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
-        AND (c.saledate IS NULL OR c.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*')))
-       OR EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '25' AND k.src_id = m.voucher_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*')));
+  AND (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+  AND (c.saledate IS NULL OR c.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, -m.goods_num, m.goods_price,
+       m.goods_sale, '25', m.voucher_id, NULL
+FROM new_goods m JOIN tbl_consume c ON CAST(c.id AS VARCHAR(30)) = m.voucher_id
+WHERE m.voucher_kind = '25'
+  AND (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '25' AND k.src_id = m.voucher_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'));
 -- Every key's movements added up, with the catalogue's names (or, for goods
 -- missing from the catalogue, those of one of its lines).
 CREATE VIEW store_recount AS

@@ -16,9 +16,11 @@ target_link_libraries(ledger_bench PRIVATE load_bench_till)
 # The stock ledger: the back store's and the till's stock actions in a seeded random sequence,
 # then every batch checked against the sequence's own account.
 add_library(stock_ledger STATIC stock_ledger.cpp stock_ledger.h stock_ledger_account.h
-            stock_ledger_counts.cpp)
-target_link_libraries(stock_ledger PUBLIC salondb frontdesk_billing_rules stockroom_documents_rules
-                      stockroom_stocktaking_rules stockroom_reports_rules)
+            stock_ledger_counts.cpp stock_ledger_documents.cpp stock_ledger_front.cpp
+            stock_ledger_returns.cpp)
+target_link_libraries(stock_ledger PUBLIC salondb frontdesk_billing_rules frontdesk_club_rules
+                      stockroom_documents_rules stockroom_master_rules stockroom_stocktaking_rules
+                      stockroom_reports_rules)
 target_include_directories(stock_ledger PUBLIC ${PROJECT_SOURCE_DIR})
 add_executable(stock_ledger_bench stock_ledger_main.cpp)
 target_link_libraries(stock_ledger_bench PRIVATE stock_ledger load_bench_till)

@@ -1,5 +1,5 @@
 // The stock ledger's own account: its goods and warehouses, the batches and movements it keeps,
-// and the sequence that makes them (shared by stock_ledger.cpp and stock_ledger_counts.cpp).
+// and the sequence that makes them (shared by the stock ledger's source files).
 #pragma once
 #include <QDate>
 #include <QDateTime>
@@ -14,6 +14,7 @@
 #include "bench/stock_ledger.h"
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "common/platform/clock.h"
 #include "stockroom/documents/stock_documents.h"
 
 namespace stockledger::detail {
@@ -22,13 +23,14 @@ inline const QDate kStart(2026, 11, 2);
 inline const QString kOperator = QStringLiteral("账房");
 inline const QString kShop = QStringLiteral("S");
 inline const QString kMain = QStringLiteral("主仓库");
-inline const QString kFront = QStringLiteral("前台仓库"); // the till sells from here
+inline const QString kFront = QStringLiteral("前台仓库"); // the till and the club sell from here
 inline const QString kSecond = QStringLiteral("二仓");
 inline const QStringList kHouses{kMain, kFront, kSecond};
 
-// The ledger's goods: number, cost price and sale price, whole yuan. Every
-// line of a goods carries its one cost price, so the stock amount report
-// matches each line to the goods' row.
+// The ledger's goods: number, and the cost price and sale price it starts
+// with, whole yuan. Receipts come in at other prices now and then, the
+// catalogue's cost price and sale price change, and pre-sale returns come
+// back at the catalogue's cost price of the day.
 struct Goods {
     const char* id;
     int price, sale;
@@ -54,12 +56,14 @@ struct Batch {
 };
 
 // A movement as the sequence made it: its batch, its quantity (+ in, − out),
-// the date its document carries (none: not dated), where it stood in the
-// order of saves, and whether it stands (a deleted document's, a voided
-// line's, a re-issue's while the wholesale it carries on exists do not).
+// the cost price its line carries, the date its document carries (none: not
+// dated), where it stood in the order of saves, and whether it stands (a
+// deleted document's, a voided line's, a re-issue's while a wholesale before
+// it in its chain exists do not).
 struct Move {
     Batch at;
     long long qty = 0;
+    int price = 0;
     QDate date;
     qint64 saved = 0;
     bool alive = true;
@@ -78,6 +82,7 @@ struct Count {
 struct WholesaleLine {
     Batch at;
     long long qty = 0;
+    int price = 0;
 };
 // A wholesale, or the re-issue "…新" a return made of what it kept.
 struct Wholesale {
@@ -85,7 +90,7 @@ struct Wholesale {
     QDate date;
     QList<WholesaleLine> lines;
     qint64 saved = 0;    // in the order of saves (a re-issue: when it came to count)
-    QList<size_t> moves; // a re-issue's are paper while its source exists
+    QList<size_t> moves; // a re-issue's are paper while a wholesale before it exists
     int source = -1;     // a re-issue: the wholesale it carries on
     bool exists = true;  // its header
     bool closed = false; // returned once: the sequence returns against it no more
@@ -109,12 +114,16 @@ public:
 
     void prepare();
     void step(int n);
-    // The checks at the end of a day (through `last`) and over the whole range.
+    // The checks at the end of a day and over the whole range (the report to
+    // `last`, which holds nothing a report to today does not).
     void check(const QString& when, const QDate& last);
     long long actions() const { return actions_; }
+    // The actions that wrote something, by kind.
+    const QMap<QString, int>& done() const { return done_; }
     QDate lastDate() const;
-    QDate today() const { return day_; }
     QStringList& broken() { return broken_; }
+    // The clock the rules read (the day of a save), on the sequence's day.
+    platform::FakeClock& clock() { return clock_; }
 
 private:
     int pick(int n) { return n <= 0 ? 0 : int(rng_() % std::uint32_t(n)); }
@@ -123,53 +132,84 @@ private:
     void odd(const QString& what) { broken_ << QStringLiteral("step %1: %2").arg(step_).arg(what); }
     // A figure that broke, once per figure: the first day it broke.
     void differs(const QString& figure, const QString& what);
+    // One save more in the order of saves, on the day's clock.
+    void saved();
+    // An action of the kind wrote something.
+    void did(const QString& what) {
+        ++actions_;
+        ++done_[what];
+    }
 
-    // The date a document gets: the day mostly, now and then a day or two
-    // back (never before a count's day, which would put it in that count),
-    // ahead, or none.
+    // The date a document gets: the day mostly, now and then a day or a few
+    // back (before a count's day too), ahead, or none.
     QDate documentDate(bool undatedToo);
     bool counts(const Move& m) const;
     long long shelf(const QString& key) const;
+    // The batch's cost price, as the stock shows it: the highest price at
+    // which goods came into it, the catalogue's while none did.
+    int batchPrice(const Batch& at) const;
     // A batch with stock in the warehouse, by the sequence's own account.
     std::optional<Batch> stocked(const QString& house);
-    size_t addMove(const Batch& at, long long qty, const QDate& date, int transfer = 0);
+    size_t addMove(const Batch& at, long long qty, int price, const QDate& date, int transfer = 0);
     stockroom::DocumentHeader header(int kind, const QString& number, const QDate& date) const;
     // The line of a document as its window writes it.
-    bool writeLine(int kind, const QString& number, const Batch& at, long long qty,
+    bool writeLine(int kind, const QString& number, const Batch& at, long long qty, int price,
                    const QString& share, const QString& sale);
     QVariantMap stockRow(const Batch& at) const;
     QString tillNumber(const QString& prefix);
+    bool saveHeader(int kind, const QString& number, const QDate& date, const QString& order = {});
+    // Document management's delete of a document of `kind` from `list`.
+    void deleteDocument(std::vector<Document>& list, int kind);
 
+    // stock_ledger_documents.cpp
     void receipt();
+    void orderReceipt();
     void deleteReceipt();
-    void outgoing(int kind); // a wholesale, a damage report, a pre-sale
-    void returnWholesale();
-    void deleteReturn();
-    void deleteWholesale();
-    void reissueStands(size_t source);
+    void outgoing(
+        int kind); // a supplier return, a wholesale, a damage report, a pre-sale, a requisition
+    void presaleReturn();
     void approve();
     void transfer();
     void gift();
     void deleteGift();
+    void newPrices();
+    // stock_ledger_returns.cpp
+    void returnWholesale();
+    void deleteReturn();
+    void deleteWholesale();
+    void wholesaleGone(size_t i);
+    bool earlierExists(size_t i) const;
+    // stock_ledger_front.cpp
     void till();
     void voidTillLine();
+    void visit();
+    void clubTake();
+    void deleteClubTake();
+    // stock_ledger_counts.cpp
     void snapshot();
     void adopt();
+    void adopt(size_t count);
+    void deleteBase();
 
     db::Db& db_;
     std::mt19937 rng_;
     Mix mix_;
+    platform::FakeClock clock_;
     QDate day_ = kStart;
-    QDate latestCount_; // the day of the latest snapshot
     QDate latestDate_ = kStart;
     int step_ = 0;
     long long actions_ = 0;
+    QMap<QString, int> done_;
     qint64 saves_ = 0; // the order of saves
     std::vector<Move> moves_;
-    std::vector<Document> receipts_, gifts_, damages_;
+    std::vector<Document> receipts_, gifts_, damages_, presales_, transfers_, requisitions_;
     std::vector<Wholesale> wholesales_;
     std::vector<WholesaleReturn> returns_;
     std::vector<std::pair<QString, size_t>> tillLines_; // lsid, its movement
+    std::vector<std::pair<qint64, size_t>> takes_;      // the club's row, its movement
+    int cost_[kGoodsCount] = {};                        // the catalogue's cost price
+    int sale_[kGoodsCount] = {};                        // and sale price
+    int visits_ = 0;                                    // the course's visits so far
     std::vector<Count> counts_;
     std::optional<Count> base_;
     QSet<QString> seen_;

@@ -1,28 +1,15 @@
 // The stock ledger's counts and its check: snapshots counted and adopted as the stocktaking
-// windows do, and the stock, the recount and the stock amount report against its own account.
+// windows do, the base deleted, and the stock, the recount and the stock amount report against
+// its own account.
 #include "bench/stock_ledger_account.h"
 
 #include <QDate>
 #include <QMap>
 #include <QSet>
 
-#include "common/base/flag_words.h"
 #include "common/base/money.h"
-#include "db/numbering.h"
 #include "db/stock_balance.h"
-#include "frontdesk/billing/bill_void.h"
-#include "frontdesk/billing/billing_lines.h"
-#include "frontdesk/billing/billing_money.h"
-#include "frontdesk/billing/billing_save.h"
-#include "stockroom/documents/adjust_transfer.h"
-#include "stockroom/documents/document_kinds.h"
-#include "stockroom/documents/document_management.h"
-#include "stockroom/documents/document_returns.h"
-#include "stockroom/documents/share_class.h"
-#include "stockroom/documents/stock_documents.h"
 #include "stockroom/reports/stock_amount.h"
-#include "stockroom/stocktaking/approval.h"
-#include "stockroom/stocktaking/gifts.h"
 #include "stockroom/stocktaking/stocktaking.h"
 
 namespace stockledger::detail {
@@ -31,10 +18,14 @@ namespace stockledger::detail {
 // sequence holds it, some a little more or less (what the shelf showed);
 // 生成 and 保存 on the sheet's day.
 void Sequence::snapshot() {
+    // The salon runs its first twelve days without a count: every movement
+    // counts.
+    if (day_ < kStart.addDays(12))
+        return;
     const QString number = stockroom::startStocktaking(db_, day_);
     if (number.isEmpty())
         return odd(QStringLiteral("no stocktaking number"));
-    ++saves_;
+    saved();
     Count c{number, saves_, day_, {}};
     QSet<QString> lined;
     for (const QVariantMap& l :
@@ -76,19 +67,39 @@ void Sequence::snapshot() {
     stockroom::saveStocktaking(db_, number, day_, QStringLiteral("张三"), QStringLiteral("李四"),
                                kOperator, r.amount);
     counts_.push_back(c);
-    latestCount_ = day_;
-    ++actions_;
+    did(__func__);
+    // Counted at close of business, adopted at once now and then.
+    if (chance(0.4))
+        adopt(counts_.size() - 1);
 }
 
-// 调整为库存 of a saved count, the latest mostly.
+// 调整为库存 of a saved count: the latest mostly, an older one again now and
+// then.
 void Sequence::adopt() {
     if (counts_.empty())
         return;
-    const size_t i = chance(0.7) ? counts_.size() - 1 : size_t(pick(int(counts_.size())));
+    adopt(chance(0.7) ? counts_.size() - 1 : size_t(pick(int(counts_.size()))));
+}
+
+void Sequence::adopt(size_t i) {
     if (!stockroom::adoptStocktaking(db_, counts_[i].number))
         return odd(QStringLiteral("stocktaking %1 not adopted").arg(counts_[i].number));
     base_ = counts_[i];
-    ++actions_;
+    did(__func__);
+}
+
+// The base deleted in 库存盘点单管理: no base then, and every movement counts.
+void Sequence::deleteBase() {
+    if (!base_)
+        return;
+    if (stockroom::deleteStocktaking(db_, base_->number) != stockroom::StocktakingDelete::Deleted)
+        return odd(QStringLiteral("stocktaking %1 not deleted").arg(base_->number));
+    const QString gone = base_->number;
+    counts_.erase(std::remove_if(counts_.begin(), counts_.end(),
+                                 [&](const Count& c) { return c.number == gone; }),
+                  counts_.end());
+    base_.reset();
+    did(__func__);
 }
 
 // The quantity of every batch of the ledger's goods in a stock view.
@@ -131,23 +142,24 @@ void Sequence::check(const QString& when, const QDate& last) {
     if (!stock::differences(db_).isEmpty())
         differs(QStringLiteral("balance"),
                 when + QStringLiteral(": the kept balance differs from its recount"));
-    if (!base_)
-        return;
-    // The stock amount report from the base to `last`, per warehouse: each
-    // goods' closing, transfers in and out, from the dated movements on top of
-    // the count (a document not dated falls in no period).
+    // The stock amount report per warehouse, from the period's start (the
+    // base's day, or today without a base) to `last`: each goods closes at
+    // the sequence's shelf, and under a base its transfer columns hold every
+    // transfer on top of the count.
+    const QDate from = stockroom::stockAmountPeriodStart(db_, day_);
+    if (base_ && from != base_->day)
+        differs(QStringLiteral("period start"),
+                QStringLiteral("%1: 库存金额报表 starts on %2, the base is of %3")
+                    .arg(when, dayText(from), dayText(base_->day)));
     for (const QString& h : kHouses) {
-        const QList<QStringList> rows = stockroom::stockAmountReport(
-            db_, h, stockroom::stockAmountPeriodStart(db_, last), last);
+        const QList<QStringList> rows = stockroom::stockAmountReport(db_, h, from, last);
         for (int g = 0; g < kGoodsCount; ++g) {
             const QString id = QString::fromLatin1(kGoods[g].id);
             long long closing = 0, in = 0, out = 0;
             for (int b = 0; b < 2; ++b)
-                closing += base_->counted.value(Batch{g, b, h}.key());
+                closing += shelf(Batch{g, b, h}.key());
             for (const Move& m : moves_)
-                if (m.at.goods == g && m.at.house == h && counts(m) && m.date.isValid() &&
-                    m.date <= last) {
-                    closing += m.qty;
+                if (m.at.goods == g && m.at.house == h && counts(m)) {
                     if (m.transfer > 0)
                         in += m.qty;
                     if (m.transfer < 0)
@@ -162,14 +174,15 @@ void Sequence::check(const QString& when, const QDate& last) {
                 }
             const long long expected[3] = {closing, in, out};
             const char* what[3] = {"期末库存数量", "调入数量", "调出数量"};
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < (base_ ? 3 : 1); ++k)
                 if (shown[k] != Money::fromUnits(expected[k] * 10000))
-                    differs(QStringLiteral("report %1 %2 %3").arg(h, id, QLatin1String(what[k])),
-                            QStringLiteral("%1: 库存金额报表 of %2 to %3 shows %4 %5 of %6, the "
-                                           "sequence holds %7")
-                                .arg(when, h, dayText(last), QString::fromUtf8(what[k]),
-                                     shown[k].toString(2), id)
-                                .arg(expected[k]));
+                    differs(
+                        QStringLiteral("report %1 %2 %3").arg(h, id, QLatin1String(what[k])),
+                        QStringLiteral("%1: 库存金额报表 of %2 from %3 to %4 shows %5 %6 of %7, "
+                                       "the sequence holds %8")
+                            .arg(when, h, dayText(from), dayText(last), QString::fromUtf8(what[k]),
+                                 shown[k].toString(2), id)
+                            .arg(expected[k]));
         }
     }
 }

@@ -3,7 +3,7 @@
 //
 //   stock_ledger_bench [--engine sqlite|postgresql] [--db FILE] [--pg HOST:PORT] [--pgdb NAME]
 //                      [--pguser USER] [--seed N] [--steps S]
-//                      [--without approvals,ahead,transfers]
+//                      [--without approvals,ahead,back,transfers]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
             app, cl,
             {{"seed", "random seed", "n", "20261215"},
              {"steps", "actions in the sequence", "s", "1500"},
-             {"without", "kinds of action left out: approvals, ahead, transfers", "list", ""}},
+             {"without", "kinds of action left out: approvals, ahead, back, transfers", "list",
+              ""}},
             &s))
         return 2;
     stockledger::Mix mix;
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
             mix.approvals = false;
         else if (w == QStringLiteral("ahead"))
             mix.datedAhead = false;
+        else if (w == QStringLiteral("back"))
+            mix.datedBack = false;
         else if (w == QStringLiteral("transfers"))
             mix.transfers = false;
         else {
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
                        .arg(steps)
                        .arg(r.actions)
                        .arg(r.broken.size()));
+    QStringList kinds;
+    for (auto it = r.done.begin(); it != r.done.end(); ++it)
+        kinds << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    loadbench::say(kinds.join(QStringLiteral(", ")));
     for (const QString& b : stockledger::report(r))
         loadbench::say(b);
     return r.broken.isEmpty() ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "common/base/money.h"
 #include "common/db/db.h"
 #include "common/db/in_list.h"
+#include "common/platform/clock.h"
 
 // The balance holds, per key, what the recount derives from the key's
 // movements (the view store_moves): the sum of the quantities, the highest
@@ -71,12 +72,25 @@ void enter(db::Db& db) {
 // exclusively while it takes its own mark) is either before every movement
 // it did not see, or after every movement it saw. Writers that run at the
 // same time may share a mark; only the order against snapshots matters.
+// The day of the save goes with the mark: the stock amount report puts a
+// movement not dated, or dated after it, on that day.
 void markSave(db::Db& db, const QString& kind, const QString& id) {
-    db.exec(QStringLiteral("INSERT INTO stock_marks (src_kind, src_id, mark) SELECT :k, :i, "
-                           "COALESCE(MAX(mark), 0) + 1 FROM stock_marks WHERE 1 = 1 "
-                           "ON CONFLICT (src_kind, src_id) DO UPDATE SET mark = excluded.mark"),
-            {{"k", kind}, {"i", id}});
+    db.exec(QStringLiteral("INSERT INTO stock_marks (src_kind, src_id, mark, saved_on) SELECT :k, "
+                           ":i, COALESCE(MAX(mark), 0) + 1, :d FROM stock_marks WHERE 1 = 1 "
+                           "ON CONFLICT (src_kind, src_id) DO UPDATE SET mark = excluded.mark, "
+                           "saved_on = excluded.saved_on"),
+            {{"k", kind},
+             {"i", id},
+             {"d", platform::clock().today().toString(QStringLiteral("yyyy-MM-dd"))}});
 }
+
+// Whether a movement dated `date` (NULL: not dated) and saved now counts
+// under the base as store_moves reads it: under a marked base it does, as it
+// is saved after the snapshot; under the date rule from the base day on.
+const QString kCountsNow = QStringLiteral(
+    "((SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL OR %1 IS "
+    "NULL OR %1 >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE "
+    "TRIM(b.cg) = '*'))");
 
 // The kept quantity plus the added one as SUM adds them: a NULL adds nothing,
 // and the sum stays NULL while both are.
@@ -481,8 +495,9 @@ void markAsSavedWith(db::Db& db, const QString& kind, const QString& id, const Q
     enter(db);
     db.exec(QStringLiteral("DELETE FROM stock_marks WHERE src_kind = :k AND src_id = :i"),
             {{"k", kind}, {"i", id}});
-    db.exec(QStringLiteral("INSERT INTO stock_marks (src_kind, src_id, mark) SELECT :k, :i, mark "
-                           "FROM stock_marks WHERE src_kind = :fk AND src_id = :fi"),
+    db.exec(QStringLiteral("INSERT INTO stock_marks (src_kind, src_id, mark, saved_on) SELECT :k, "
+                           ":i, mark, saved_on FROM stock_marks WHERE src_kind = :fk AND src_id = "
+                           ":fi"),
             {{"k", kind}, {"i", id}, {"fk", fromKind}, {"fi", fromId}});
 }
 
@@ -512,9 +527,7 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
                 "THEN m.goods_price END) AS ip, MAX(m.goods_price) AS ap, MAX(m.goods_sale) AS "
                 "asale, COUNT(*) AS n FROM new_goods m JOIN tbl_salevou v ON v.saleid = :s "
                 "WHERE m.voucher_kind = '24' AND ") +
-            lines +
-            QStringLiteral(" AND (v.saledate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM "
-                           "new_stalking b WHERE TRIM(b.cg) = '*') OR v.saledate IS NULL)") +
+            lines + QStringLiteral(" AND ") + kCountsNow.arg(QStringLiteral("v.saledate")) +
             kGroup +
             QStringLiteral(" ORDER BY m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse");
         if (db.engine() != db::Engine::PostgreSQL) {
@@ -599,6 +612,13 @@ void applyMovement(db::Db& db, const Movement& m) {
     enter(db);
     if (!m.srcKind.isEmpty())
         markSave(db, m.srcKind, m.srcId);
+    if (!db.scalar(QStringLiteral("SELECT CASE WHEN ") +
+                       kCountsNow.arg(QStringLiteral("CAST(:md AS VARCHAR(19))")) +
+                       QStringLiteral(" THEN 1 ELSE 0 END"),
+                   {{"md", m.date.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                           : QVariant(m.date.toString())}})
+             .toInt())
+        return;
     const Key& k = m.key;
     auto text = [](const QVariant& v) {
         return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());

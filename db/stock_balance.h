@@ -10,8 +10,8 @@ class Db;
 
 // Every write that makes stock lines count or stop counting tells the stock
 // balance, inside its own transaction (each function refuses to run outside
-// one). A document's lines count while its header exists and is dated from
-// the stock base on, so:
+// one). A document's lines count while its header exists and the base rule
+// (db/schema/921_store.sql) takes them in, so:
 //  - after a header and its lines are written: applyDocument(kind, id, +1);
 //  - before a header and its lines are deleted: applyDocument(kind, id, -1);
 //  - a bill's kind-24 lines count once it is saved: applyBill(saleid, +1)
@@ -67,10 +67,13 @@ struct Key {
     QVariant goodsDate, goodsYxdate, warehouse;
     QString text() const; // "G1 | 2026-01-01 | 2028-01-01 | 主仓库", NULL as "NULL"
 };
-// One movement that counts, added to its key: the quantity as it moves the
-// stock (+ in, - out), its price and sale price (NULL: none). It raises the
-// key's highest prices; the caller has checked that the movement counts
-// (its header exists and is dated from the base on).
+// One movement of a document just written, added to its key: the quantity
+// as it moves the stock (+ in, - out), its price and sale price (NULL: none).
+// It raises the key's highest prices. Its document is marked in the save
+// order whether or not the movement counts; it is added when it counts as
+// store_moves counts it (under a marked base it does, being saved after the
+// snapshot; under the date rule when `date` is from the base day on, or
+// NULL). The caller has checked that its header exists.
 struct Movement {
     Key key;
     QString quantity; // exact decimal text
@@ -78,6 +81,7 @@ struct Movement {
     // The document it belongs to, marked in the save order (kind as in
     // store_moves' src_kind); empty: no mark (a movement of a marked document).
     QString srcKind, srcId;
+    QVariant date; // the date its document carries, 'yyyy-mm-dd' (NULL: none)
 };
 void applyMovement(db::Db& db, const Movement& m);
 

@@ -232,20 +232,36 @@ void writeVisit(db::Db& db, const VisitRequest& r, int lctime, const Money& mrst
         for (const VisitGoods& g : r.goods) {
             if (g.id.trimmed().isEmpty())
                 continue;
-            db.insert(QStringLiteral("new_goods"), {{"voucher_kind", QStringLiteral("24")},
-                                                    {"warehouse", g.warehouse.trimmed()},
-                                                    {"goods_place", g.place.trimmed()},
-                                                    {"voucher_id", r.lsid},
-                                                    {"goods_id", g.id.trimmed()},
-                                                    {"goods_code", g.code.trimmed()},
-                                                    {"goods_name", g.name.trimmed()},
-                                                    {"goods_kind", g.kind.trimmed()},
-                                                    {"goods_unit", g.unit.trimmed()},
-                                                    {"goods_brand", g.brand.trimmed()},
-                                                    {"goods_stand", g.stand.trimmed()},
-                                                    {"goods_num", g.num},
-                                                    {"goods_date", g.date.trimmed()},
-                                                    {"goods_yxdate", g.yxdate.trimmed()}});
+            // The batch's cost price, as the till's goods lines carry it (the
+            // catalogue's for a batch the stock has no row of), so that the
+            // stock amount report values the goods used as it values a sale.
+            const QVariant price = db.scalar(
+                QStringLiteral("SELECT COALESCE((SELECT MAX(s.store_price) FROM store s WHERE "
+                               "s.store_id = :g AND s.store_date = :d AND s.store_yxdate = :y AND "
+                               "s.store_warehouse = :w), (SELECT c.goods_price FROM tbl_goods c "
+                               "WHERE c.goods_id = :g))"),
+                {{"g", g.id.trimmed()},
+                 {"d", g.date.trimmed()},
+                 {"y", g.yxdate.trimmed()},
+                 {"w", g.warehouse.trimmed()}});
+            db.insert(QStringLiteral("new_goods"),
+                      {{"voucher_kind", QStringLiteral("24")},
+                       {"goods_price", price.isValid() && !price.isNull()
+                                           ? Money::fromVariant(price).toVariant()
+                                           : QVariant(QMetaType::fromType<QString>())},
+                       {"warehouse", g.warehouse.trimmed()},
+                       {"goods_place", g.place.trimmed()},
+                       {"voucher_id", r.lsid},
+                       {"goods_id", g.id.trimmed()},
+                       {"goods_code", g.code.trimmed()},
+                       {"goods_name", g.name.trimmed()},
+                       {"goods_kind", g.kind.trimmed()},
+                       {"goods_unit", g.unit.trimmed()},
+                       {"goods_brand", g.brand.trimmed()},
+                       {"goods_stand", g.stand.trimmed()},
+                       {"goods_num", g.num},
+                       {"goods_date", g.date.trimmed()},
+                       {"goods_yxdate", g.yxdate.trimmed()}});
         }
     }
     stock::applyBill(db, r.saleid, +1);

@@ -145,23 +145,20 @@ ConsumeResult recordConsumption(db::Db& db, const Consumption& c, const SaleWare
                  {"goods_yxdate", nullable(row, "store_yxdate")},
                  {"goods_place", nullable(row, "store_place")},
                  {"warehouse", nullable(row, "store_warehouse")}});
-            // The line's one movement added to its key, as the recount view
-            // counts it: from the base stocktaking's date on.
-            const QString base =
-                db.scalar(QStringLiteral("SELECT COALESCE(MIN(b.stalk_date), '') FROM "
-                                         "new_stalking b WHERE TRIM(b.cg) = '*'"))
-                    .toString();
-            if (c.date.toString(QStringLiteral("yyyy-MM-dd")) >= base)
-                stock::applyMovement(
-                    db, {{c.goodsId, nullable(row, "store_date"), nullable(row, "store_yxdate"),
-                          nullable(row, "store_warehouse")},
-                         (-quantity).toString(4),
-                         row.value("store_price").isNull()
-                             ? QVariant()
-                             : Money::fromVariant(row.value("store_price")).toVariant(),
-                         c.price.toVariant(),
-                         kKind,
-                         QString::number(out.id)});
+            // The take marked as saved now, every time: a base adopted later
+            // (an older count among them) knows it came after its snapshot.
+            // Its one movement is added to its key when it counts now.
+            stock::applyMovement(db,
+                                 {{c.goodsId, nullable(row, "store_date"),
+                                   nullable(row, "store_yxdate"), nullable(row, "store_warehouse")},
+                                  (-quantity).toString(4),
+                                  row.value("store_price").isNull()
+                                      ? QVariant()
+                                      : Money::fromVariant(row.value("store_price")).toVariant(),
+                                  c.price.toVariant(),
+                                  kKind,
+                                  QString::number(out.id),
+                                  c.date.toString(QStringLiteral("yyyy-MM-dd"))});
         }
         return out;
     });

@@ -124,6 +124,28 @@ CheckResult checkLines(int kind, const QList<QVariantMap>& lines) {
     return r;
 }
 
+namespace {
+
+// The lines of a saved document count in the stock as they stand: changing
+// one behind its header would leave the kept balance saying otherwise. So an
+// edit or delete of a line takes only lines whose document has no header
+// (the terms, in one statement with the write, over the lines' own columns).
+QString unsavedDocument(int kind) {
+    const DocumentKind* k = documentKind(kind);
+    if (!k || k->table.isEmpty())
+        return {};
+    return " AND NOT EXISTS (SELECT 1 FROM " + k->table + " h WHERE h." + k->idColumn + " = :vid)";
+}
+
+// Why a line's edit or delete touched nothing.
+QString lineRefused(db::Db& db, int kind, const QString& number, const QString& what) {
+    if (documentExists(db, kind, number))
+        return QStringLiteral("单据【%1】已保存，明细不能再%2！").arg(number.trimmed(), what);
+    return QStringLiteral("此明细已不存在，请刷新！");
+}
+
+} // namespace
+
 void updateLine(db::Db& db, int kind, const QString& number, const QString& goodsId,
                 const QString& column, const QString& text) {
     if (!editableColumns(kind).contains(column))
@@ -154,17 +176,19 @@ void updateLine(db::Db& db, int kind, const QString& number, const QString& good
     }
     // A line another window deleted meanwhile is said, not silently passed over.
     if (db.update("new_goods", {{column, value}},
-                  "voucher_kind = :k AND voucher_id = :vid AND goods_id = :g",
+                  "voucher_kind = :k AND voucher_id = :vid AND goods_id = :g" +
+                      unsavedDocument(kind),
                   {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}}) != 1)
-        throw db::DbError(QStringLiteral("此明细已不存在，请刷新！"));
+        throw db::DbError(lineRefused(db, kind, number, QStringLiteral("修改")));
 }
 
 void deleteLine(db::Db& db, int kind, const QString& number, const QString& goodsId) {
     if (db.execAffected(
             QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :vid "
-                           "AND goods_id = :g"),
+                           "AND goods_id = :g") +
+                unsavedDocument(kind),
             {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}}) != 1)
-        throw db::DbError(QStringLiteral("此明细已不存在，请刷新！"));
+        throw db::DbError(lineRefused(db, kind, number, QStringLiteral("删除")));
 }
 
 void clearLines(db::Db& db, int kind, const QString& number) {
@@ -492,6 +516,30 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
     return out;
 }
 
+namespace {
+
+// After wholesale `number` is deleted: the first re-issue after it in its
+// chain ("…新", "…新新", ...) that exists, when no number before `number` in
+// the chain exists either (so that re-issue starts to count); else empty.
+QString nextReissueStanding(db::Db& db, const QString& number) {
+    const QString chain =
+        QStringLiteral("RTRIM(wholesale_id, '新') = RTRIM(CAST(:n AS VARCHAR(40)), '新')");
+    if (db.exists(
+            QStringLiteral("SELECT 1 FROM new_wholesale WHERE wholesale_id >= "
+                           "RTRIM(CAST(:n AS VARCHAR(40)), '新') AND wholesale_id < :n AND ") +
+                chain,
+            {{"n", number}}))
+        return {};
+    const QVariant next = db.scalar(
+        QStringLiteral("SELECT wholesale_id FROM new_wholesale WHERE wholesale_id > :n AND "
+                       "wholesale_id LIKE '%新' AND ") +
+            chain + QStringLiteral(" ORDER BY LENGTH(wholesale_id) LIMIT 1"),
+        {{"n", number}});
+    return next.isValid() && !next.isNull() ? next.toString() : QString();
+}
+
+} // namespace
+
 void removeDocument(db::Db& db, int kind, const QString& number) {
     const DocumentKind* k = documentKind(kind);
     if (!k)
@@ -509,14 +557,17 @@ void removeDocument(db::Db& db, int kind, const QString& number) {
             {{"k", k->lineKind}, {"id", n}});
         // A wholesale's re-issue ("…新", written by a return against it) is
         // paper while the wholesale exists, its return deleted or not: the
-        // goods went out once, with the wholesale. Once the wholesale is gone
-        // the re-issue stands for the goods it kept, as saved when the
-        // wholesale was, so that under a count taken since it moves nothing
-        // the count does not already hold.
-        const QString reissue = n + QStringLiteral("新");
-        if (k->lineKind == QStringLiteral("5") && documentExists(db, 5, reissue)) {
-            stock::markAsSavedWith(db, QStringLiteral("5"), reissue, QStringLiteral("5"), n);
-            stock::applyDocument(db, QStringLiteral("5"), reissue, +1, stock::Saved::Before);
+        // goods went out once, with the wholesale; "…新新" is paper while
+        // either of those exists, and so on down the chain. Once the last
+        // number before it is gone the next re-issue stands for the goods it
+        // kept, as saved when the deleted one was, so that under a count
+        // taken since it moves nothing the count does not already hold.
+        if (k->lineKind == QStringLiteral("5")) {
+            const QString next = nextReissueStanding(db, n);
+            if (!next.isEmpty()) {
+                stock::markAsSavedWith(db, QStringLiteral("5"), next, QStringLiteral("5"), n);
+                stock::applyDocument(db, QStringLiteral("5"), next, +1, stock::Saved::Before);
+            }
         }
     });
 }

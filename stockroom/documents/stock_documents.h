@@ -58,12 +58,15 @@ struct CheckResult {
 // The check before a save.
 CheckResult checkLines(int kind, const QList<QVariantMap>& lines);
 
-// Stores one edited cell of a line (column among editableColumns). Numbers
-// and dates are checked; a value that is none, a line that is gone, or a
-// value the database refuses throws db::DbError and leaves the line as it was.
+// Stores one edited cell of a line of a document not saved yet (column among
+// editableColumns). Numbers and dates are checked; a value that is none, a
+// line that is gone, a line of a saved document (its stock counts as the line
+// stands) or a value the database refuses throws db::DbError and leaves the
+// line as it was.
 void updateLine(db::Db& db, int kind, const QString& number, const QString& goodsId,
                 const QString& column, const QString& text);
-// Deletes one line; throws db::DbError when it is gone already.
+// Deletes one line of a document not saved yet; throws db::DbError when it is
+// gone already or its document is saved.
 void deleteLine(db::Db& db, int kind, const QString& number, const QString& goodsId);
 // Deletes every line of a document that has no header (lines of a saved
 // document stay).

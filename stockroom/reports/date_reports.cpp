@@ -368,14 +368,16 @@ DateReport runDateReport(db::Db& db, int kind, int reportKind, const QDate& from
 }
 
 QString reissueCondition(int kind, const QString& idExpr) {
-    const char* source = kind == 1   ? "new_purchase src WHERE src.purchase_id"
-                         : kind == 5 ? "new_wholesale src WHERE src.wholesale_id"
-                                     : nullptr;
-    if (!source)
+    const char* table = kind == 1 ? "new_purchase" : kind == 5 ? "new_wholesale" : nullptr;
+    if (!table)
         return {};
-    return QStringLiteral(" AND NOT (%1 LIKE '%新' AND EXISTS (SELECT 1 FROM %2 = "
-                          "SUBSTR(%1, 1, LENGTH(%1) - 1)))")
-        .arg(idExpr, QLatin1String(source));
+    // Any number before it in its chain (X before X新, X and X新 before
+    // X新新): those sort from X up to the number itself, and lose their
+    // trailing 新 to the same X.
+    const QString column = QLatin1String(kind == 1 ? "src.purchase_id" : "src.wholesale_id");
+    return QStringLiteral(" AND NOT (%1 LIKE '%新' AND EXISTS (SELECT 1 FROM %2 src WHERE %3 >= "
+                          "RTRIM(%1, '新') AND %3 < %1 AND RTRIM(%3, '新') = RTRIM(%1, '新')))")
+        .arg(idExpr, QLatin1String(table), column);
 }
 
 QString dateReportHeading(const QString& caption) {

@@ -39,8 +39,9 @@ struct DateReport {
 DateReport runDateReport(db::Db& db, int kind, int reportKind, const QDate& from, const QDate& to);
 
 // " AND NOT (…)": leaves out the re-issue "X新" of a purchase order (kind 1)
-// or wholesale (kind 5) whose number is idExpr while its source X exists (the
-// rule of the stock view, db/schema/STOCK.md); empty for the other kinds.
+// or wholesale (kind 5) whose number is idExpr while its source X exists, and
+// "X新新" while X新 or X does, down any chain (the rule of the stock view,
+// db/schema/STOCK.md); empty for the other kinds.
 QString reissueCondition(int kind, const QString& idExpr);
 
 // The print title: the caption without its last four characters (the menu

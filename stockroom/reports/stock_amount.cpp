@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "common/base/money.h"
 #include "stockroom/reports/date_reports.h"
 #include "stockroom/reports/stock_browse.h"
@@ -25,7 +27,7 @@ struct Movement {
     const char* warehouse = "g.warehouse";
 };
 
-#define PROD(col) "ROUND(SUM(ROUND(g.goods_num * " col ", 4)), 4)"
+#define PROD(col) "ROUND(g.goods_num * " col ", 4)"
 
 const QList<Movement>& movements() {
     static const QList<Movement> m = {
@@ -117,6 +119,12 @@ const QList<Movement>& movements() {
 }
 #undef PROD
 
+// Whether the movement whose quantity goes to column `qty` brings goods in:
+// receipts, wholesale and pre-sale returns, transfers in.
+bool incoming(int qty) {
+    return qty == 8 || qty == 25 || qty == 27 || qty == kTransferInColumn;
+}
+
 QString trimmed(const QVariant& v) {
     return v.toString().trimmed();
 }
@@ -183,63 +191,164 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
         prices << price;
         cells << QList<Money>(kStockAmountColumns - 6);
     }
-    // Step 3: a sum goes to the first row of its goods number and price.
+    // Step 3: a sum goes to the first row of its goods number and price. A
+    // movement at a price no row has (a return at a new cost price, a line
+    // written without one) gets a row of its own after its goods' rows, named
+    // as its lines: a movement the stock counts is never dropped.
+    QList<int> extra; // rows made here, in the order made
+    auto rowOf = [&](const QVariantMap& r) {
+        const Money price = Money::fromVariant(r.value("price"));
+        const auto key = qMakePair(trimmed(r.value("gid")), price.units());
+        if (const auto it = first.constFind(key); it != first.constEnd())
+            return *it;
+        first.insert(key, int(rows.size()));
+        extra << int(rows.size());
+        rows << QStringList{key.first,
+                            trimmed(r.value("gname")),
+                            trimmed(r.value("gkind")),
+                            trimmed(r.value("gstand")),
+                            trimmed(r.value("gunit")),
+                            shortestText(price)};
+        prices << price;
+        cells << QList<Money>(kStockAmountColumns - 6);
+        return int(rows.size()) - 1;
+    };
     auto add = [&](const QVariantMap& r, const QList<QPair<int, QString>>& to) {
-        const auto it = first.constFind(
-            qMakePair(trimmed(r.value("gid")), Money::fromVariant(r.value("price")).units()));
-        if (it == first.constEnd())
-            return;
+        const int row = rowOf(r);
         for (const auto& [col, field] : to)
-            cells[*it][col - 6] += Money::fromVariant(r.value(field));
+            cells[row][col - 6] += Money::fromVariant(r.value(field));
     };
     // The base rule, as the stock counts it: under a base whose snapshot took
     // a save-order mark, a movement counts only when it was saved after the
     // snapshot, whatever its date (what was saved before is in the count); a
-    // base without a mark takes in every movement from its day on.
+    // base without a mark takes in every movement from its day on or not
+    // dated; without a base every movement counts.
     const QList<QVariantMap> base = db.select(
         QStringLiteral("SELECT MIN(stalk_date) AS d, MAX(stalk_mark) AS m FROM new_stalking "
                        "WHERE TRIM(cg) = '*'"));
+    const QString baseDay =
+        base.isEmpty() ? QString() : base.first().value("d").toString().left(10).trimmed();
     const bool marked = !base.isEmpty() && !base.first().value("m").isNull();
     db::Params movementParams = period;
     if (marked)
         movementParams.insert("bmark", base.first().value("m").toLongLong());
-    if (!rows.isEmpty()) {
-        // The opening stock: the lines of the base.
-        for (const QVariantMap& r : db.select(
-                 QStringLiteral("SELECT l.stalk_gid AS gid, l.stalk_price AS price, "
-                                "ROUND(SUM(l.stalk_num2), 4) AS q, "
-                                "ROUND(SUM(ROUND(l.stalk_num2 * l.stalk_price, 4)), 4) AS a0 "
-                                "FROM new_stalk l JOIN new_stalking h ON h.stalk_id = l.stalk_id "
-                                "WHERE TRIM(h.cg) = '*' AND l.stalk_warehouse = :w "
-                                "GROUP BY l.stalk_gid, l.stalk_price"),
-                 {{"w", w}}))
+    if (!baseDay.isEmpty())
+        movementParams.insert("bday", baseDay);
+    // The opening stock: the lines of the base; without one, the opening
+    // lines, which count then.
+    const QString opening =
+        baseDay.isEmpty()
+            ? QStringLiteral("SELECT goods_id AS gid, goods_price AS price, MIN(goods_name) AS "
+                             "gname, MIN(goods_kind) AS gkind, MIN(goods_stand) AS gstand, "
+                             "MIN(goods_unit) AS gunit, ROUND(SUM(goods_num), 4) AS q, "
+                             "ROUND(SUM(ROUND(goods_num * goods_price, 4)), 4) AS a0 FROM "
+                             "new_goods WHERE voucher_id = '期初' AND COALESCE(voucher_kind, '') "
+                             "= '' AND warehouse = :w GROUP BY goods_id, goods_price")
+            : QStringLiteral("SELECT l.stalk_gid AS gid, l.stalk_price AS price, MIN(l.stalk_name) "
+                             "AS gname, MIN(l.stalk_kind) AS gkind, MIN(l.stalk_stand) AS gstand, "
+                             "MIN(l.stalk_unit) AS gunit, ROUND(SUM(l.stalk_num2), 4) AS q, "
+                             "ROUND(SUM(ROUND(l.stalk_num2 * l.stalk_price, 4)), 4) AS a0 "
+                             "FROM new_stalk l JOIN new_stalking h ON h.stalk_id = l.stalk_id "
+                             "WHERE TRIM(h.cg) = '*' AND l.stalk_warehouse = :w "
+                             "GROUP BY l.stalk_gid, l.stalk_price");
+    if (!w.isEmpty()) {
+        for (const QVariantMap& r : db.select(opening, {{"w", w}}))
             add(r, {{6, "q"}, {7, "a0"}});
         for (const Movement& m : movements()) {
-            QStringList sums{QStringLiteral("ROUND(SUM(g.goods_num), 4) AS q")};
+            // The day a movement stands on: its date, but not after the day
+            // it was saved (a document not dated, or dated ahead, stands on
+            // its save's day), nor before the base day (one dated back before
+            // the base, saved after the snapshot, counts from the base on).
+            // So a period that ends today holds what the stock holds, and a
+            // period's figures stay as they were once its days are past. A
+            // movement without a save day (saved before the days were kept)
+            // stands on its date, or on the base day when not dated.
+            const QString date = QStringLiteral("SUBSTR(%1, 1, 10)").arg(QLatin1String(m.date));
+            QString day = QStringLiteral("CASE WHEN %1 IS NULL OR %2 > k.saved_on THEN "
+                                         "COALESCE(k.saved_on, '') ELSE %2 END")
+                              .arg(QLatin1String(m.date), date);
+            if (!baseDay.isEmpty())
+                day = QStringLiteral("CASE WHEN %1 < :bday THEN :bday ELSE %1 END").arg(day);
+            QStringList sums{QStringLiteral("g.goods_num AS q")};
             QList<QPair<int, QString>> to{{m.qty, "q"}};
             for (int i = 0; i < m.amounts.size(); ++i) {
                 sums << QStringLiteral("%1 AS a%2").arg(QLatin1String(m.amounts[i].second)).arg(i);
                 to << qMakePair(m.amounts[i].first, QStringLiteral("a%1").arg(i));
             }
-            const QString afterSnapshot =
-                marked ? QStringLiteral(" AND EXISTS (SELECT 1 FROM stock_marks k WHERE "
-                                        "k.src_kind = '%1' AND k.src_id = %2 AND k.mark > :bmark)")
-                             .arg(QLatin1String(m.kind), QLatin1String(m.id))
-                       : QString();
+            QString counts;
+            if (marked)
+                counts = QStringLiteral(" AND k.mark > :bmark");
+            else if (!baseDay.isEmpty())
+                counts =
+                    QStringLiteral(" AND (%1 IS NULL OR %1 >= :bday)").arg(QLatin1String(m.date));
+            QStringList outer{QStringLiteral("ROUND(SUM(q), 4) AS q")};
+            for (int i = 0; i < m.amounts.size(); ++i)
+                outer << QStringLiteral("ROUND(SUM(a%1), 4) AS a%1").arg(i);
             const QString sql =
                 QStringLiteral(
-                    "SELECT g.goods_id AS gid, g.goods_price AS price, %1 FROM new_goods g "
-                    "JOIN %2 WHERE g.voucher_kind = '%3' AND %7 = :w "
-                    "AND %4 BETWEEN :from AND :to%5%6 GROUP BY g.goods_id, g.goods_price")
-                    .arg(sums.join(", "), QLatin1String(m.join), QLatin1String(m.kind),
-                         QLatin1String(m.date),
+                    "SELECT gid, price, MIN(gname) AS gname, MIN(gkind) AS gkind, MIN(gstand) AS "
+                    "gstand, MIN(gunit) AS gunit, early, %1 FROM (SELECT t.*, CASE WHEN t.stood < "
+                    ":from THEN 1 ELSE 0 END AS early FROM (SELECT g.goods_id AS gid, "
+                    "g.goods_price AS price, g.goods_name AS gname, g.goods_kind AS gkind, "
+                    "g.goods_stand AS gstand, g.goods_unit AS gunit, %2 AS stood, %3 FROM "
+                    "new_goods "
+                    "g JOIN %4 LEFT JOIN stock_marks k ON k.src_kind = '%5' AND k.src_id = %6 "
+                    "WHERE g.voucher_kind = '%5' AND %7 = :w%8%9) t WHERE t.stood <= :to) u "
+                    "GROUP BY gid, price, early")
+                    .arg(outer.join(", "), day, sums.join(", "), QLatin1String(m.join),
+                         QLatin1String(m.kind), QLatin1String(m.id), QLatin1String(m.warehouse),
+                         counts,
                          // A wholesale's re-issue "W新": W and the returns count.
                          reissueCondition(QString::fromLatin1(m.kind).toInt(),
-                                          QStringLiteral("h.wholesale_id")),
-                         afterSnapshot, QLatin1String(m.warehouse));
-            for (const QVariantMap& r : db.select(sql, movementParams))
-                add(r, to);
+                                          QStringLiteral("h.wholesale_id")));
+            // What stands before the period's first day is in its opening
+            // stock, at the row's price.
+            for (const QVariantMap& r : db.select(sql, movementParams)) {
+                if (r.value("early").toInt() == 1) {
+                    const int row = rowOf(r);
+                    const Money q = Money::fromVariant(r.value("q"));
+                    const Money moved = incoming(m.qty) ? q : -q;
+                    cells[row][0] += moved;
+                    cells[row][1] += exactProduct(moved, prices[row]);
+                } else {
+                    add(r, to);
+                }
+            }
         }
+    }
+    // A row made for a movement goes after the last row of its goods (by
+    // price among those made), or, for goods with no other row, at the end.
+    if (!extra.isEmpty()) {
+        const int made = int(rows.size()) - int(extra.size());
+        QList<int> order;
+        QList<int> left = extra;
+        std::stable_sort(left.begin(), left.end(), [&](int a, int b) {
+            return rows[a][0] != rows[b][0] ? rows[a][0] < rows[b][0] : prices[a] < prices[b];
+        });
+        for (int i = 0; i < made; ++i) {
+            order << i;
+            if (i + 1 < made && rows[i + 1][0] == rows[i][0])
+                continue;
+            for (auto it = left.begin(); it != left.end();)
+                if (rows[*it][0] == rows[i][0]) {
+                    order << *it;
+                    it = left.erase(it);
+                } else {
+                    ++it;
+                }
+        }
+        order << left;
+        QList<QStringList> r;
+        QList<QList<Money>> c;
+        QList<Money> p;
+        for (int i : std::as_const(order)) {
+            r << rows[i];
+            c << cells[i];
+            p << prices[i];
+        }
+        rows = r;
+        cells = c;
+        prices = p;
     }
     // Steps 5 to 7: closing, row totals, the total row.
     const QString zero = Money().toString(2);

@@ -13,12 +13,19 @@
 // price none of those has, one per goods number, name, kind, size (规格), unit
 // and purchase price. Each movement is summed per goods number and purchase
 // price and added to the first row with that number and price (prices
-// compared as exact decimals); a movement without such a row is dropped.
-// Transfers into and out of the warehouse have columns of their own before
-// the closing stock, which counts them, so that from the base to today each
-// goods closes at its stock in the warehouse. Purchase orders and returns,
-// price adjustments and lines of any kind not listed here do not appear, and
-// neither do re-issued wholesales ("W新") while their source exists.
+// compared as exact decimals); a movement at a price no row has gets a row of
+// its own after its goods' rows. The report counts its movements by the rule
+// the stock counts them by (db/schema/STOCK.md), each on one day: its date,
+// but not after the day it was saved (a document not dated or dated ahead
+// stands on its save's day) and not before the base day. The opening stock is
+// the base's lines (without a base, the opening lines) and whatever stands
+// before the period's first day, so that from the base, or from today without
+// one, to today each goods closes at its stock in the warehouse. Transfers
+// into and out of the warehouse have columns of their own before the closing
+// stock, which counts them. Purchase orders and returns, price adjustments
+// and lines of any kind not listed here do not appear, and neither do
+// re-issued wholesales ("W新") while a wholesale before them in their chain
+// exists.
 namespace stockroom {
 
 inline constexpr int kStockAmountColumns = 38;

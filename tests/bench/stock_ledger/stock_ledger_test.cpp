@@ -10,13 +10,15 @@ namespace {
 class StockLedger : public DbTest, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(StockLedger, FixedSeedAgreesWithTheStock) {
-    const stockledger::Run r = stockledger::run(db(), GetParam(), 500);
-    EXPECT_GT(r.actions, 250);
+    const stockledger::Run r = stockledger::run(db(), GetParam(), 600);
+    EXPECT_GT(r.actions, 300);
     EXPECT_EQ(stockledger::report(r).join(QLatin1Char('\n')).toStdString(), "");
 }
 
-// Seed 1 deletes returns with no count taken since, so that what a deleted
-// return's re-issue does to the stock shows.
-INSTANTIATE_TEST_SUITE_P(Seeds, StockLedger, ::testing::Values(20261215u, 7u, 1u));
+// Seeds 1 and 3 delete returns and re-issues down chains so that the
+// chain's rule shows in the stock; every seed takes goods at the club and
+// approves reports on days before a count's, saves documents not dated or
+// dated ahead and back, and runs its first days without a base.
+INSTANTIATE_TEST_SUITE_P(Seeds, StockLedger, ::testing::Values(20261215u, 7u, 1u, 3u));
 
 } // namespace

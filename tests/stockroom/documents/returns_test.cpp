@@ -7,6 +7,7 @@
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "documents_env.h"
+#include "stockroom/documents/document_management.h"
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/stock_documents.h"
 
@@ -309,10 +310,12 @@ TEST_F(ReturnsTest, AReturnDeletedAfterACountMovesOnlyWhatCameAfterTheCount) {
 
 // A wholesale of 10 out of 20, returns and deletes in turn: the shelf after
 // each step. The wholesale took its goods out once; a return brings back what
-// it lists while it stands; a re-issue ("…新") moves nothing while the
-// wholesale it carries on exists, and stands for its goods once that is gone.
+// it lists while it stands; a re-issue ("…新") moves nothing while any
+// wholesale before it in its chain exists, and stands for its goods once all
+// of those are gone. A return is deleted alone (as an older program did) or
+// in document management, with its re-issue.
 struct ReissueStep {
-    enum What { Return, RemoveReturn, RemoveWholesale } what;
+    enum What { Return, RemoveReturn, DeleteReturn, RemoveWholesale } what;
     const char *number, *source; // the return or wholesale, and a return's source
     const char* quantity;        // returned
     double shelf;                // the stock after the step
@@ -355,6 +358,9 @@ TEST_P(ReissueSequence, TheShelfFollowsTheGoodsThatMoved) {
         case ReissueStep::RemoveReturn:
             removeDocument(db(), 6, st.number);
             break;
+        case ReissueStep::DeleteReturn:
+            ASSERT_TRUE(deleteDocument(db(), 6, st.number));
+            break;
         case ReissueStep::RemoveWholesale:
             removeDocument(db(), 5, st.number);
             break;
@@ -380,7 +386,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ReissueCase{"TheWholesaleDeletedAfterItsReturn",
                                   {{ReissueStep::Return, "PT1", "PF1", "3", 13},
                                    {ReissueStep::RemoveReturn, "PT1", "", "", 10},
-                                   {ReissueStep::RemoveWholesale, "PF1", "", "", 13}}}),
+                                   {ReissueStep::RemoveWholesale, "PF1", "", "", 13}}},
+                      // PF1新新 stays paper while PF1 stands, PF1新 deleted or not.
+                      ReissueCase{"TheSecondReturnDeletedAloneThenTheFirstWithItsReissue",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::Return, "PT2", "PF1新", "2", 15},
+                                   {ReissueStep::RemoveReturn, "PT2", "", "", 13},
+                                   {ReissueStep::DeleteReturn, "PT1", "", "", 10}}},
+                      ReissueCase{"BothReturnsDeletedWithTheirReissuesLastFirst",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::Return, "PT2", "PF1新", "2", 15},
+                                   {ReissueStep::DeleteReturn, "PT2", "", "", 13},
+                                   {ReissueStep::DeleteReturn, "PT1", "", "", 10}}},
+                      // Once PF1 goes too, the re-issue after the gap stands for its 5.
+                      ReissueCase{"AReissueDeletedWhileItsWholesaleStands",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::Return, "PT2", "PF1新", "2", 15},
+                                   {ReissueStep::RemoveReturn, "PT2", "", "", 13},
+                                   {ReissueStep::RemoveReturn, "PT1", "", "", 10},
+                                   {ReissueStep::RemoveWholesale, "PF1新", "", "", 10},
+                                   {ReissueStep::RemoveWholesale, "PF1", "", "", 15}}},
+                      // Down a chain of three, each re-issue standing in turn.
+                      ReissueCase{"AChainOfThreeWholesalesDeletedInTurn",
+                                  {{ReissueStep::Return, "PT1", "PF1", "3", 13},
+                                   {ReissueStep::Return, "PT2", "PF1新", "2", 15},
+                                   {ReissueStep::Return, "PT3", "PF1新新", "1", 16},
+                                   {ReissueStep::RemoveReturn, "PT3", "", "", 15},
+                                   {ReissueStep::RemoveReturn, "PT2", "", "", 13},
+                                   {ReissueStep::RemoveReturn, "PT1", "", "", 10},
+                                   {ReissueStep::RemoveWholesale, "PF1", "", "", 13},
+                                   {ReissueStep::RemoveWholesale, "PF1新", "", "", 15},
+                                   {ReissueStep::RemoveWholesale, "PF1新新", "", "", 16}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReturnsTest, FailureHalfwayWritesNothing) {

@@ -201,3 +201,68 @@ TEST_F(StoreTest, ListViewsTotalTheirLinesAndNameTheirPeople) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM W_damage").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM W_purchase").toInt(), 0);
 }
+
+// An edit or delete of one line of a document, saved or not: a saved
+// document's lines count in the stock as they stand, so they stay as they
+// are (the kept balance stays the recount's); an unsaved one's change.
+struct LineEditCase {
+    const char* name;
+    int kind;
+    const char* column; // empty: the line deleted
+    const char* value;
+    bool saved;
+};
+
+void PrintTo(const LineEditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineEdit : public StoreTest, public ::testing::WithParamInterface<LineEditCase> {};
+
+TEST_P(LineEdit, TouchesOnlyALineNoSavedHeaderCarries) {
+    const LineEditCase c = GetParam();
+    addLine(c.kind, "D1", "G1", "3", "10");
+    if (c.saved)
+        addHeader(c.kind, "D1", "2026-02-01", QStringLiteral("二仓"));
+    const double before = stock("G1");
+    const auto line = [&] {
+        return db()
+            .select("SELECT goods_num, goods_date, warehouse FROM new_goods WHERE "
+                    "voucher_kind = :k AND voucher_id = 'D1'",
+                    {{"k", counterKind(c.kind)}})
+            .value(0);
+    };
+    const QVariantMap was = line();
+    try {
+        if (*c.column)
+            updateLine(db(), c.kind, "D1", "G1", c.column, c.value);
+        else
+            deleteLine(db(), c.kind, "D1", "G1");
+        EXPECT_FALSE(c.saved) << "a saved document's line was changed";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(c.saved) << e.message().toStdString();
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("单据【D1】已保存，明细不能再%1！")
+                      .arg(*c.column ? QStringLiteral("修改") : QStringLiteral("删除")));
+    }
+    if (c.saved) {
+        EXPECT_EQ(line(), was);
+        EXPECT_EQ(stock("G1"), before);
+    } else {
+        EXPECT_NE(line(), was);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LineEdit,
+    ::testing::Values(LineEditCase{"ReceiptQuantitySaved", 3, "goods_num", "7", true},
+                      LineEditCase{"ReceiptQuantityNotSaved", 3, "goods_num", "7", false},
+                      LineEditCase{"ReceiptBatchSaved", 3, "goods_date", "2026-02-02", true},
+                      LineEditCase{"ReceiptDeletedSaved", 3, "", "", true},
+                      LineEditCase{"ReceiptDeletedNotSaved", 3, "", "", false},
+                      LineEditCase{"WholesaleQuantitySaved", 5, "goods_num", "1", true},
+                      LineEditCase{"DamageDeletedSaved", 7, "", "", true},
+                      LineEditCase{"ReceiptWarehouseSaved", 3, "warehouse", "三仓", true},
+                      LineEditCase{"PresaleQuantitySaved", 8, "goods_num", "1", true},
+                      LineEditCase{"RequisitionQuantitySaved", 12, "goods_num", "1", true}),
+    [](const auto& info) { return std::string(info.param.name); });

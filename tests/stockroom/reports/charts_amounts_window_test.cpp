@@ -15,7 +15,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/base/money.h"
+#include "common/db/unit_of_work.h"
 #include "common/ui/dialogs.h"
+#include "db/stock_balance.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/documents/documents_env.h"
 #include "stockroom/reports/TFrmzzbd.h"
@@ -217,6 +220,49 @@ TEST_F(ChartsAndAmounts, StockAmountReportFillsTheGridUnderItsHeader) {
     // Maximised too.
     w.showMaximized();
     expectEveryColumnReachable(w);
+}
+
+// Without a base the report starts today from the stock as it stood: the
+// receipt and the wholesale before today are its opening stock, and a
+// receipt saved today without a date is today's; each goods closes at its
+// stock in 库存货品浏览.
+TEST_F(ChartsAndAmounts, StockAmountReportWithoutABaseClosesAtTheStock) {
+    db::unitOfWork(db(), [&] {
+        db().insert("new_goods", {{"voucher_id", "RK2"},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", "G1"},
+                                  {"goods_name", "玫瑰精油"},
+                                  {"goods_num", "4"},
+                                  {"goods_price", "10"},
+                                  {"goods_date", "2026-01-01"},
+                                  {"goods_yxdate", "2028-01-01"},
+                                  {"warehouse", "主仓库"}});
+        db().insert("new_instore", {{"instore_id", "RK2"}});
+        stock::applyDocument(db(), "3", "RK2", +1);
+    });
+    Tzhdslfrm w(*DataFrm);
+    w.show();
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 6, 15));
+    w.ComboBox1->setEditText(QStringLiteral("主仓库"));
+    w.DateTimePicker2->setDate(QDate(2026, 6, 15));
+    click(w.SpeedButton1);
+    ASSERT_EQ(w.StringGrid1->rowCount(), 3);
+    const auto shown = [&](int row, int col) { return w.StringGrid1->item(row, col)->text(); };
+    EXPECT_EQ(shown(0, 0), "G1");
+    EXPECT_EQ(shown(0, 6), "8.00");
+    EXPECT_EQ(shown(0, 7), "80.00");
+    EXPECT_EQ(shown(0, 8), "4.00");
+    EXPECT_EQ(shown(0, 10), "0.00");
+    EXPECT_EQ(shown(0, kClosingColumn), "12.00");
+    EXPECT_EQ(shown(1, 0), "G2");
+    EXPECT_EQ(shown(1, kClosingColumn), "5.00");
+    for (const auto& [goods, closing] : {std::pair{"G1", "12"}, std::pair{"G2", "5"}})
+        EXPECT_EQ(Money::fromVariant(
+                      db().scalar("SELECT SUM(store_num) FROM store WHERE store_id = :g AND "
+                                  "store_warehouse = '主仓库'",
+                                  {{"g", QString(goods)}}))
+                      .toString(0),
+                  closing);
 }
 
 TEST_F(ChartsAndAmounts, AnalysisDrawsALineAndAPie) {

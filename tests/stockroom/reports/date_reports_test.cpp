@@ -256,6 +256,22 @@ TEST_F(DateReports, ReissuesAreLeftOut) {
     EXPECT_EQ(col(run(5, 1), 0, "数量"), "4"); // D2 and D1新
 }
 
+// Down a chain: "D1新新" is paper while D1新 or D1 exists.
+TEST_F(DateReports, AReissueOfAReissueIsLeftOutWhileAnyBeforeItExists) {
+    fill(5);
+    doc(5, "D1新", "2026-03-05", "甲方");
+    line(5, "D1新", "G1", "1", "10", "15", "18");
+    doc(5, "D1新新", "2026-03-05", "甲方");
+    line(5, "D1新新", "G1", "1", "10", "15", "18");
+    testing_support::rebuildStock(db());
+    EXPECT_EQ(col(run(5, 1), 0, "数量"), "5");
+    db().exec("DELETE FROM new_wholesale WHERE wholesale_id = 'D1新'");
+    EXPECT_EQ(col(run(5, 1), 0, "数量"), "5");
+    db().exec("DELETE FROM new_wholesale WHERE wholesale_id = 'D1'");
+    testing_support::rebuildStock(db());
+    EXPECT_EQ(col(run(5, 1), 0, "数量"), "4"); // D2 and D1新新
+}
+
 TEST(DateReportTitle, DropsTheAccelerator) {
     EXPECT_EQ(dateReportPrintTitle(QStringLiteral("采购单【日期--货品】汇总表[&W]")),
               QStringLiteral("采购单【日期--货品】汇总表"));

@@ -43,7 +43,7 @@ protected:
         sell("L1", "2026-02-15 10:00:00");
         sell("L2", {}); // a bill not yet saved
         if (strays) {
-            doc(5, "W2", "2026-02-16", {{"G1", "1", "99", "120", ""}}); // no row at 99
+            doc(5, "W2", "2026-02-16", {{"G1", "1", "99", "120", ""}}); // a row of its own
             doc(10, "DB1", "2026-02-16", {{"G1", "5", "10", "", ""}});  // in from 二仓
             doc(12, "GT2", "2026-03-02", {{"G1", "1", "10", "", ""}});  // after the end
         }
@@ -79,7 +79,7 @@ protected:
 TEST_F(StockAmount, EachMovementInItsColumns) {
     fill(true);
     const QList<QStringList> r = report();
-    ASSERT_EQ(r.size(), 3); // G1 at 10, G1 at 12.3, the total row
+    ASSERT_EQ(r.size(), 4); // G1 at 10, at 12.3, at 99 (no line brought it in), the total row
     const int in = kTransferInColumn, closing = kClosingColumn;
     for (const QStringList& row : r)
         ASSERT_EQ(row.size(), kStockAmountColumns);
@@ -133,21 +133,30 @@ TEST_F(StockAmount, EachMovementInItsColumns) {
         {1, in, "0.00"},
         {1, closing, "8.00"},
         {1, closing + 1, "98.40"},
+        // at 99: the wholesale no receipt had the price of, in a row named as its line
+        {2, 0, "G1"},
+        {2, 1, "货品G1"},
+        {2, 5, "99"},
+        {2, 10, "1.00"},
+        {2, 11, "120.00"},
+        {2, 12, "21.00"},
+        {2, closing, "-1.00"},
+        {2, closing + 1, "-99.00"},
         // the total row: amounts as money, quantities not totalled
-        {2, 0, "合计"},
-        {2, 1, "0.00"},
-        {2, 5, "0.00"},
-        {2, 6, "0.00"},
-        {2, 7, "100.00"},
-        {2, 9, "123.00"},
-        {2, 12, "15.40"},
-        {2, 24, "105.00"},
-        {2, 31, "42.30"},
-        {2, in, "0.00"},
-        {2, in + 1, "50.00"},
-        {2, in + 3, "0.00"},
-        {2, closing, "0.00"},
-        {2, closing + 1, "208.40"},
+        {3, 0, "合计"},
+        {3, 1, "0.00"},
+        {3, 5, "0.00"},
+        {3, 6, "0.00"},
+        {3, 7, "100.00"},
+        {3, 9, "123.00"},
+        {3, 12, "36.40"},
+        {3, 24, "225.00"},
+        {3, 31, "42.30"},
+        {3, in, "0.00"},
+        {3, in + 1, "50.00"},
+        {3, in + 3, "0.00"},
+        {3, closing, "0.00"},
+        {3, closing + 1, "109.40"},
     };
     for (const Cell& c : cells)
         EXPECT_EQ(r[c.row][c.col], QString::fromUtf8(c.text))
@@ -266,17 +275,27 @@ TEST_F(StockAmount, LinesNoSavedDocumentCarriesGiveNoRow) {
     EXPECT_EQ(rows, QStringList({"G1 10", "G1 12.3", "合计 0.00"}));
 }
 
-TEST_F(StockAmount, WithoutABaseTheReportStartsToday) {
+// Without a base the period starts today, and its opening stock is what
+// stood before: the opening lines and every movement before today, so that
+// it closes at the stock as well.
+TEST_F(StockAmount, WithoutABaseTheReportStartsTodayFromTheStockBefore) {
     addGoods("G1", "精油", "10", "25");
     EXPECT_EQ(stockAmountPeriodStart(db(), QDate(2026, 6, 1)), QDate(2026, 6, 1));
+    addLine(0, "期初", "G1", "2", "10");
+    db().exec("UPDATE new_goods SET voucher_kind = NULL WHERE voucher_id = '期初'");
     doc(3, "RK1", "2026-05-31", {{"G1", "4", "10", "", ""}});
+    doc(7, "BS1", "2026-05-20", {{"G1", "1", "10", "10", ""}});
     doc(12, "GT1", "2026-06-01", {{"G1", "1", "10", "", ""}}); // on the start date
+    testing_support::rebuildStock(db());
     const QList<QStringList> r = report(kMain, QDate(2026, 6, 30));
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r[0][6], "0.00");
-    EXPECT_EQ(r[0][8], "0.00"); // the receipt lies before today
+    EXPECT_EQ(r[0][6], "5.00"); // 2 opening, 4 in, 1 reported before today
+    EXPECT_EQ(r[0][7], "50.00");
+    EXPECT_EQ(r[0][8], "0.00");
+    EXPECT_EQ(r[0][13], "0.00");
     EXPECT_EQ(r[0][20], "1.00");
-    EXPECT_EQ(r[0][kClosingColumn], "-1.00");
+    EXPECT_EQ(r[0][kClosingColumn], "4.00");
+    EXPECT_DOUBLE_EQ(stock("G1"), 4);
 }
 
 TEST_F(StockAmount, AnEmptyWarehouseTextGivesTheTotalRowAlone) {
@@ -356,6 +375,130 @@ TEST_F(StockAmount, ACountHoldsWhatWasSavedBeforeItsSnapshotWhateverTheDate) {
     EXPECT_DOUBLE_EQ(stock("G1"), 13);
     EXPECT_EQ(r[1][9], "40.00");
     EXPECT_EQ(r[1][kClosingColumn + 1], "130.00");
+}
+
+// A count adopted on its day with 10 of G1 in 主仓库, and documents saved
+// through the kept-balance routine after it, each on the day the clock
+// shows, as the windows save them.
+class CountedStockAmount : public StockAmount {
+protected:
+    static constexpr int kBase = 0; // days from the count's day
+    const QDate base_{2026, 3, 1};
+    void SetUp() override {
+        StockAmount::SetUp();
+        if (HasFatalFailure())
+            return;
+        clock_.setNow(QDateTime(base_, QTime(9, 0)));
+        addGoods("G1", "精油", "10", "25");
+        saved(3, "RK0", "2026-02-20", "10", "10");
+        db::unitOfWork(db(), [&] {
+            const qint64 mark = stock::markSnapshot(db(), "PD1");
+            db().insert("new_stalk", {{"stalk_id", "PD1"},
+                                      {"stalk_gid", "G1"},
+                                      {"stalk_name", "货品G1"},
+                                      {"stalk_num1", "10"},
+                                      {"stalk_num2", "10"},
+                                      {"stalk_price", "10"},
+                                      {"stalk_date", "2026-01-01"},
+                                      {"stalk_yxdate", "2028-01-01"},
+                                      {"stalk_warehouse", kMain},
+                                      {"stalk_mark", mark}});
+            db().insert("new_stalking", {{"stalk_id", "PD1"},
+                                         {"stalk_date", "2026-03-01"},
+                                         {"cg", "*"},
+                                         {"stalk_mark", mark}});
+            stock::rebuild(db());
+        });
+    }
+    // A document of one line of G1 saved now: a receipt (3), a pre-sale
+    // return (9), or a front-desk goods line (24) under a saved bill; dated
+    // `date` (none when empty), at `price` (none when empty).
+    void saved(int kind, const QString& id, const QString& date, const QString& num,
+               const QString& price) {
+        const QVariant day = date.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : date;
+        db::unitOfWork(db(), [&] {
+            db().insert("new_goods",
+                        {{"voucher_id", kind == 24 ? QString("L" + id) : id},
+                         {"voucher_kind", QString::number(kind)},
+                         {"goods_id", "G1"},
+                         {"goods_name", "货品G1"},
+                         {"goods_num", num},
+                         {"goods_price",
+                          price.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : price},
+                         {"goods_date", "2026-01-01"},
+                         {"goods_yxdate", "2028-01-01"},
+                         {"warehouse", kMain}});
+            if (kind == 24) {
+                db().insert("tbl_salevoumx", {{"saleid", id}, {"lsid", QString("L" + id)}});
+                db().insert("tbl_salevou", {{"saleid", id}, {"saledate", day}});
+                stock::applyBill(db(), id, +1);
+                return;
+            }
+            const DocumentKind& k = *documentKind(kind);
+            const QString dateColumn = k.idColumn.left(k.idColumn.size() - 3) + "_date";
+            db().insert(k.table, {{k.idColumn, id}, {dateColumn, day}});
+            stock::applyDocument(db(), QString::number(kind), id, +1);
+        });
+    }
+    QString closing(const QDate& to) {
+        Money sum;
+        const QList<QStringList> r = stockAmountReport(db(), kMain, base_, to);
+        for (int i = 0; i + 1 < r.size(); ++i)
+            sum += Money::fromString(r[i][kClosingColumn]);
+        return sum.toString(0);
+    }
+};
+
+// For a period from the base to today every movement the stock counts is in
+// the report once: whatever its date, and whatever its price.
+struct ClosingCase {
+    const char* name;
+    int kind;
+    const char* date;
+    const char* num;
+    const char* price;
+    const char* stock; // G1 in 主仓库, and the report's closing to today
+};
+
+void PrintTo(const ClosingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportCloses : public CountedStockAmount,
+                     public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ReportCloses, AtTheStockFromTheBaseToToday) {
+    const ClosingCase c = GetParam();
+    saved(c.kind, "M1", c.date, c.num, c.price);
+    EXPECT_EQ(QString::number(stock("G1")), c.stock);
+    EXPECT_EQ(closing(base_), c.stock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movements, ReportCloses,
+    ::testing::Values(
+        // goods a course visit used, written without a cost price
+        ClosingCase{"AGoodsLineWithoutAPrice", 24, "2026-03-01", "1", "", "9"},
+        ClosingCase{"AReceiptNotDated", 3, "", "5", "10", "15"},
+        ClosingCase{"AReceiptDatedAhead", 3, "2026-03-04", "9", "10", "19"},
+        ClosingCase{"AReceiptDatedBeforeTheBase", 3, "2026-02-27", "4", "10", "14"},
+        // the cost price fixed in the catalogue since
+        ClosingCase{"APresaleReturnAtANewCostPrice", 9, "2026-03-01", "1", "12", "11"},
+        ClosingCase{"ABillNotDated", 24, "", "2", "10", "8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A document saved without a date, or dated ahead, stands on the day it was
+// saved: a period that ended before does not change, and each later one
+// holds it once.
+TEST_F(CountedStockAmount, APeriodThatEndedKeepsItsFigures) {
+    clock_.setNow(QDateTime(base_.addDays(2), QTime(9, 0)));
+    saved(3, "M1", "", "5", "10");
+    saved(3, "M2", "2026-03-10", "2", "10");
+    EXPECT_EQ(closing(base_.addDays(1)), "10");
+    EXPECT_EQ(closing(base_.addDays(2)), "17");
+    EXPECT_EQ(closing(base_.addDays(12)), "17");
+    const QList<QStringList> r = stockAmountReport(db(), kMain, base_, base_.addDays(12));
+    EXPECT_EQ(r[0][8], "7.00");
 }
 
 TEST(StockAmountColumns, ThirtyEightWithTheirHeaders) {

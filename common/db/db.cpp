@@ -355,6 +355,12 @@ template <class Run> auto Db::waitingForLocks(Run&& run) -> decltype(run()) {
     return run();
 }
 
+std::shared_ptr<Kept> Db::runKeptStatement(const QString& sql, const Params& params) {
+    ensureOpen();
+    countStatement(sql);
+    return runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+}
+
 QSqlQuery Db::exec(const QString& sql, const Params& params) {
     return waitingForLocks([&] { return execOnce(sql, params); });
 }
@@ -366,10 +372,7 @@ QSqlQuery Db::execOnce(const QString& sql, const Params& params) {
         // caller reads at most the rows it affected, before the next run.
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
-        ensureOpen();
-        countStatement(sql);
-        return runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); })
-            ->query;
+        return runKeptStatement(sql, params)->query;
         QT_WARNING_POP
     }
     ensureOpen();
@@ -403,10 +406,7 @@ int Db::execAffected(const QString& sql, const Params& params) {
         return exec(sql).numRowsAffected();
     return waitingForLocks([&] {
         const StatementEnd end{*this};
-        ensureOpen();
-        countStatement(sql);
-        const auto k =
-            runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+        const auto k = runKeptStatement(sql, params);
         const int n = k->query.numRowsAffected();
         k->query.finish();
         return n;
@@ -420,10 +420,7 @@ QVariant Db::scalar(const QString& sql, const Params& params) {
     }
     return waitingForLocks([&] {
         const StatementEnd end{*this};
-        ensureOpen();
-        countStatement(sql);
-        const auto k =
-            runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+        const auto k = runKeptStatement(sql, params);
         const QVariant v = k->query.next() ? columnValue(k->query, 0) : QVariant();
         // Finished, so that SQLite holds no statement open across the next one.
         k->query.finish();
@@ -439,9 +436,7 @@ QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
         if (params.isEmpty())
             own = exec(sql);
         else {
-            ensureOpen();
-            countStatement(sql);
-            k = runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+            k = runKeptStatement(sql, params);
         }
         QSqlQuery& q = k ? k->query : own;
         QList<QVariantMap> rows;
@@ -462,10 +457,7 @@ bool Db::exists(const QString& sql, const Params& params) {
         return exec(sql).next();
     return waitingForLocks([&] {
         const StatementEnd end{*this};
-        ensureOpen();
-        countStatement(sql);
-        const auto k =
-            runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
+        const auto k = runKeptStatement(sql, params);
         const bool found = k->query.next();
         k->query.finish();
         return found;

@@ -18,6 +18,9 @@
 #include "common/db/settings.h"
 
 namespace db {
+namespace detail {
+struct Kept;
+}
 
 // A database refusal or a lost connection. Rules let it pass up; windows show
 // it with ui::showDbError and stay usable.
@@ -227,6 +230,9 @@ private:
     const QList<ColumnInfo>& tableInfo(const QString& table);
     void prepareAndBind(QSqlQuery& q, const QString& sql, const Params& params);
     void countStatement(const QString& sql);
+    // Opens the connection if needed, counts the statement and runs it through its kept
+    // prepared form; the caller reads the result before the next statement.
+    std::shared_ptr<detail::Kept> runKeptStatement(const QString& sql, const Params& params);
     // The error of a failed statement, with its kind; marks the connection
     // lost (and the transaction failed) as the failure says.
     DbError failure(const QSqlError& e, const QString& sql);

@@ -1,14 +1,10 @@
 // 挂帐管理's 销帐 behind another program's write: the wait shown while it lasts, the message after
 // the bounded wait with nothing written, and the settle once the other program is done.
-#include <QCursor>
-#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
 
 #include <chrono>
-#include <future>
-#include <thread>
 
 #include "billing_window_fixture.h"
 #include "common/db/dataset.h"
@@ -18,69 +14,14 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/billing/TFrmgzgl.h"
+#include "support/lock_wait_watch.h"
 
 using namespace billing_fixture;
 
 namespace {
 
-// The programs' own notice, watched: what the windows showed once the wait
-// had begun, and once it was over.
-struct WatchedNotice : db::LockWaitListener {
-    struct Seen {
-        bool waitCursor = false;
-        QString status;
-    };
-    QList<Seen> started, ended;
-    QStatusBar* bar = nullptr;
-    explicit WatchedNotice(QStatusBar* b) : bar(b) { db::setLockWaitListener(this); }
-    ~WatchedNotice() override { ui::installLockWaitNotice(); }
-    Seen now() const {
-        const QCursor* c = QGuiApplication::overrideCursor();
-        return {c && c->shape() == Qt::WaitCursor, bar->currentMessage()};
-    }
-    void lockWaitStarted() override {
-        ui::lockWaitNotice().lockWaitStarted();
-        started << now();
-    }
-    void lockWaitEnded() override {
-        ui::lockWaitNotice().lockWaitEnded();
-        ended << now();
-    }
-};
-
-// Another program's write: on a thread of its own (a transaction of this
-// thread would keep the window's boxes from showing), its own connection
-// writes the item and holds its transaction until release().
-class OtherProgramsWrite {
-public:
-    OtherProgramsWrite(const QString& dir, const QString& sql) {
-        std::promise<void> holding;
-        auto held = holding.get_future();
-        thread_ = std::thread([this, dir, sql, p = std::move(holding)]() mutable {
-            db::Db d("backstore", testing_support::testSettings(dir), dir);
-            if (d.open()) {
-                d.begin();
-                d.exec(sql);
-            }
-            p.set_value();
-            release_.get_future().wait();
-            if (d.inTransaction())
-                d.rollback();
-        });
-        held.wait();
-    }
-    ~OtherProgramsWrite() { release(); }
-    void release() {
-        if (!thread_.joinable())
-            return;
-        release_.set_value();
-        thread_.join();
-    }
-
-private:
-    std::promise<void> release_;
-    std::thread thread_;
-};
+using testing_support::OtherProgramsWrite;
+using testing_support::WatchedNotice;
 
 class LockWaitWindow : public BillingWindowTest {
 protected:
@@ -111,7 +52,8 @@ TEST_F(LockWaitWindow, SettleBehindAnotherProgramsWriteShowsTheWaitThenSaysSoAnd
     ASSERT_EQ(m->openSet()->rowCount(), 1);
 
     // The back store writes the same item and has not committed yet.
-    OtherProgramsWrite backStore(programDir(), "UPDATE tbl_gzqk SET bz = 'x' WHERE bhno = 'B1'");
+    OtherProgramsWrite backStore(
+        programDir(), [](db::Db& d) { d.exec("UPDATE tbl_gzqk SET bz = 'x' WHERE bhno = 'B1'"); });
     WatchedNotice watch(frm_main->statusBar());
     messages_.clear();
     messages_.answers = {ui::Answer::Yes};

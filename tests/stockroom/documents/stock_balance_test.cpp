@@ -17,6 +17,7 @@
 #include "stockroom/documents/stock_documents.h"
 #include "support/concurrent.h"
 #include "support/core/stock_check.h"
+#include "support/core/stock_headers.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
@@ -30,30 +31,8 @@ namespace {
 // empty); a return names wholesale `source`, a transfer leaves 二仓.
 DocumentHeader header(int kind, const QString& number, const QString& date,
                       const QString& source = QStringLiteral("W1")) {
-    const DocumentKind& k = *documentKind(kind);
-    DocumentHeader h{kind, number, {}, QStringLiteral("操作员甲")};
-    for (const HeaderField& f : k.fields) {
-        switch (f.value) {
-        case Value::Text:
-        case Value::AsTyped:
-            h.values.insert(f.column, QStringLiteral("甲"));
-            break;
-        case Value::Date:
-            if (!date.isEmpty())
-                h.values.insert(f.column, date);
-            break;
-        case Value::Money:
-            h.values.insert(f.column, "1");
-            break;
-        case Value::Handler:
-        case Value::Approver:
-        case Value::Storekeeper:
-            h.values.insert(f.column, QStringLiteral("张三"));
-            break;
-        default:
-            break;
-        }
-    }
+    DocumentHeader h =
+        testing_support::filledHeader(kind, number, date, QStringLiteral("操作员甲"));
     if (kind == 6)
         h.values.insert("wholesale_id", source);
     if (kind == 10) {

@@ -19,6 +19,7 @@
 #include "stockroom/stocktaking/stocktaking.h"
 #include "stocktaking_env.h"
 #include "support/concurrent.h"
+#include "support/core/stock_headers.h"
 
 using namespace testing_support;
 using namespace stockroom;
@@ -114,29 +115,9 @@ void BaseRuleTest::document(db::Db& db, int kind, const QString& number, const Q
     t.goods_yxdate = QDate(2028, 1, 1);
     t.warehouse = kMain;
     ASSERT_EQ(t.save(db), "1") << t.lastError().toStdString();
-    DocumentHeader h{kind, number, {}, QStringLiteral("操作员")};
-    for (const HeaderField& f : documentKind(kind)->fields) {
-        switch (f.value) {
-        case Value::Text:
-        case Value::AsTyped:
-            h.values.insert(f.column, QStringLiteral("甲"));
-            break;
-        case Value::Date:
-            if (!date.isEmpty())
-                h.values.insert(f.column, dayOf(date));
-            break;
-        case Value::Money:
-            h.values.insert(f.column, QStringLiteral("1"));
-            break;
-        case Value::Handler:
-        case Value::Approver:
-        case Value::Storekeeper:
-            h.values.insert(f.column, QStringLiteral("张三"));
-            break;
-        default:
-            break;
-        }
-    }
+    const DocumentHeader h = testing_support::filledHeader(
+        kind, number, date.isEmpty() ? QVariant() : QVariant(dayOf(date)),
+        QStringLiteral("操作员"));
     const SaveOutcome out = saveDocument(db, h);
     ASSERT_TRUE(out.saved) << out.error.toStdString();
 }

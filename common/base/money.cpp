@@ -182,3 +182,29 @@ QString shortestText(const Money& m) {
     }
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
+
+std::optional<Money> typedAmount(const QString& s) {
+    const QString t = s.trimmed();
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (QChar c : t) {
+        if (c == u'.') {
+            if (point)
+                return std::nullopt;
+            point = true;
+        } else if (c >= u'0' && c <= u'9') {
+            ++digits;
+            if (point && ++decimals > 2)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const Money m = Money::fromString(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return m;
+}

@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 // Exact money of four decimals, the precision of the stored money columns
 // (NUMERIC(19,4)). Sums and differences are exact; a product with a rate or a
@@ -70,3 +71,10 @@ Q_DECLARE_METATYPE(Money)
 // An exact amount in its shortest decimal form, the same on both engines:
 // "12.5", "3", "-0.0001", "0".
 QString shortestText(const Money& m);
+
+// An amount a cashier types into a money field: blanks around, ASCII digits
+// with at most one point and at most two decimals (cents), within the range.
+// Anything else is no amount: nothing or blanks, a sign, a second point, a
+// grouping comma, full-width or other digits, a third decimal (never rounded
+// into cents), a value beyond the range.
+std::optional<Money> typedAmount(const QString& s);

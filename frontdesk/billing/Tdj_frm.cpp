@@ -179,6 +179,10 @@ void Tdj_frm::Edit7Change() {
         return;
     }
     const int n = billing::parseQuantity(Edit7->text());
+    if (n <= 0) {
+        Edit5->clear(); // no count, no total (the use says why)
+        return;
+    }
     if (n > heldNow().num) {
         ui::Messages::error(frontdesk::infoSystemTitle(),
                             billing::useMessage(billing::UseVerdict::TooMany), this);
@@ -204,7 +208,14 @@ void Tdj_frm::SpeedButton1Click() {
                             this);
         return;
     }
+    // A count typed is a whole number of vouchers, or the use stops.
     const int n = billing::parseQuantity(Edit7->text());
+    if (n <= 0 && !Edit7->text().trimmed().isEmpty()) {
+        ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("键入信息非法,请核对！"),
+                            this);
+        Edit7->setFocus();
+        return;
+    }
     const billing::VoucherUse u = billing::useVouchers(heldNow(), n, due);
     if (u.verdict != billing::UseVerdict::Used) {
         ui::Messages::error(frontdesk::infoSystemTitle(), billing::useMessage(u.verdict), this);

@@ -271,11 +271,9 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
     connect(procode, &QLineEdit::textChanged, this, &Tfrm_salevou::procodeChange);
     connect(edt_ssje, &QLineEdit::textEdited, this, [this](const QString& t) {
         receivedTyped_ = true;
-        bool ok = false;
-        const Money typed = Money::fromString(t.trimmed(), &ok);
         typedOff_.reset();
-        if (ok)
-            typedOff_ = receivedDue() - typed;
+        if (const std::optional<Money> typed = typedAmount(t))
+            typedOff_ = receivedDue() - *typed;
     });
     connect(ynsub, &QComboBox::currentTextChanged, this, &Tfrm_salevou::refreshOnAccount);
     connect(grid_member, &QTableView::doubleClicked, this, &Tfrm_salevou::grid_memberDblClick);

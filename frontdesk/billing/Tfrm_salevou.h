@@ -105,6 +105,9 @@ public:
     void clearBillExtras();
     // The committed cash line 挂帐 and 代金卷 act for (empty: none).
     QString coverTarget() const;
+    // What the line still has to pay in cash after its share of a typed
+    // 实收金额's discount: what 挂帐 and 代金卷 offer for it.
+    Money lineStillToPay(const QString& line) const;
     // 挂帐 is offered while a committed cash line has cash to pay.
     void refreshOnAccount();
 
@@ -193,7 +196,9 @@ private:
     // no line left, it stands that much below (or above) the bill's due,
     // typedOff_ (none while the typed text reads as no amount), and moves
     // with whatever changes the due: a line committed or withdrawn, an
-    // on-account item, a voucher. The discount never grows by itself.
+    // on-account item, a voucher. The discount never grows by itself; a step
+    // it no longer fits (more than the cash lines still have to pay, or a
+    // figure above the due) drops it and 实收金额 shows the due again.
     bool receivedTyped_ = false;
     std::optional<Money> typedOff_;
     bool changingPage_ = false;

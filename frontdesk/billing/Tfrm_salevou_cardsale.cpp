@@ -248,18 +248,23 @@ void Tfrm_salevou::sb_xzClick() {
     // Enter in the last fields runs this too: the right is asked here.
     if (!cardSaleAllowed())
         return;
-    bool ok1 = false, ok2 = false, ok3 = false;
-    const Money sell = Money::fromString(sellmoney->text().trimmed(), &ok1);
-    const Money start = Money::fromString(surmoney->text().trimmed(), &ok2);
-    const Money deposit = Money::fromString(cardyj->text().trimmed(), &ok3);
-    if (!ok1 || !ok2 || !ok3)
-        return;
     for (QLineEdit* e : {Edit6, Edit3, Edit4, Edit5, mmqr, surmoney, sellmoney, cardyj, sellname}) {
         if (e->text().trimmed().isEmpty()) {
             frontdesk::emptyinfo(this);
             return;
         }
     }
+    // The three amounts are read exactly, or the sale stops and says which.
+    for (QLineEdit* e : {sellmoney, surmoney, cardyj}) {
+        if (!typedAmount(e->text())) {
+            error(QStringLiteral("键入信息非法,请核对！"), this);
+            e->setFocus();
+            return;
+        }
+    }
+    const Money sell = *typedAmount(sellmoney->text());
+    const Money start = *typedAmount(surmoney->text());
+    const Money deposit = *typedAmount(cardyj->text());
     if (Edit5->text().trimmed() != mmqr->text().trimmed()) {
         ui::Messages::error(QString::fromUtf8(kTitleMgmtInfo),
                             QStringLiteral("两次输入密码不相等,请重新输入!"), this);

@@ -365,6 +365,17 @@ void Tfrm_salevou::showTotals() {
         receivedTyped_ = false; // no line left: nothing the typed total stood for
         typedOff_.reset();
     }
+    // A typed figure the bill as it now stands cannot give (a line withdrawn
+    // under its discount, a figure above the due) is dropped, and said:
+    // 实收金额 shows the due again, never below 0 nor above the due.
+    if (receivedTyped_ && typedOff_ &&
+        billing::splitTypedDiscount(*typedOff_, cover.cardPaid(), cover.cashLines()).verdict !=
+            billing::TypedVerdict::Carried) {
+        receivedTyped_ = false;
+        typedOff_.reset();
+        ui::Messages::info(frontdesk::infoSystemTitle(),
+                           QStringLiteral("实收金额已按本单应收重新计算"), this);
+    }
     if (!receivedTyped_)
         edt_ssje->setText(billing::moneyText(receivedDue()));
     else if (typedOff_)
@@ -398,11 +409,23 @@ void Tfrm_salevou::linecommit() {
     }
     if (!commissionsReadable({mrstc, zltc}, this))
         return;
+    // The amount charged is read exactly or the line is not committed: a slip
+    // never makes a free line (0 is typed as 0).
+    if (edt_kwje->text().trimmed().isEmpty()) {
+        frontdesk::emptyinfo(this);
+        edt_kwje->setFocus();
+        return;
+    }
+    const billing::LineFactor f = billing::lineFactor(salemoney->text(), edt_kwje->text(), q);
+    if (!typedAmount(edt_kwje->text()) || !f.readable || !billing::factorFits(f)) {
+        error(QStringLiteral("键入信息非法,请核对！"), this);
+        edt_kwje->setFocus();
+        return;
+    }
     if (cardid->text().trimmed() == kNone)
         setYnsub(kNo);
     edt_kwzk->clear();
     lastitemname = procode->text().trimmed();
-    const billing::LineFactor f = billing::lineFactor(salemoney->text(), edt_kwje->text(), q);
     edt_kwzk->setText(f.kw);
 
     billing::BillLine l;

@@ -70,9 +70,9 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         password->setFocus();
         return false;
     }
-    bool ok = false;
-    const Money received = Money::fromString(edt_ssje->text().trimmed(), &ok);
-    if (!ok) {
+    const std::optional<Money> typed = typedAmount(edt_ssje->text());
+    const Money received = typed.value_or(Money());
+    if (!typed) {
         error(QStringLiteral("键入信息非法,请核对！"), this);
         edt_ssje->setFocus();
         return false;
@@ -223,6 +223,15 @@ QString Tfrm_salevou::coverTarget() const {
     return cover.targetLine(highlighted);
 }
 
+Money Tfrm_salevou::lineStillToPay(const QString& line) const {
+    const billing::CashLineDue due{line, cover.due(line)};
+    if (!receivedTyped_ || !typedOff_)
+        return due.due;
+    // The share of the typed discount the save would take off the line.
+    return billing::dueAfterShare(
+        billing::splitTypedDiscount(*typedOff_, cover.cardPaid(), cover.cashLines()), due);
+}
+
 void Tfrm_salevou::refreshOnAccount() {
     // Before the first line, 是否减卡 tells whether a cash line is coming.
     SpeedButton13->setEnabled(committedLsids.isEmpty() ? ynsub->currentText() != kYes
@@ -243,7 +252,7 @@ void Tfrm_salevou::SpeedButton8Click() {
     }
     // Card-paid lines leave nothing for a voucher to pay.
     const QString line = coverTarget();
-    const Money due = line.isEmpty() ? Money() : cover.due(line);
+    const Money due = line.isEmpty() ? Money() : lineStillToPay(line);
     if (due <= Money()) {
         showMessage(billing::useMessage(billing::UseVerdict::NothingDue), this);
         return;
@@ -312,7 +321,7 @@ void Tfrm_salevou::SpeedButton13Click() {
     d->ComboBox1->setCurrentText(kindword);
     d->ComboBox2->setCurrentText(row.isEmpty() ? prokind->currentText()
                                                : row.value("prokind").toString().trimmed());
-    const Money limit = cover.due(line);
+    const Money limit = lineStillToPay(line);
     d->limit = limit;
     d->limitMessage = QStringLiteral("挂帐金额不能大于开单金额");
     d->LabeledEdit2->setText(billing::moneyText(limit));

@@ -24,6 +24,10 @@ LineFactor lineFactor(const QString& priceText, const QString& chargedText, int 
     return f;
 }
 
+bool factorFits(const LineFactor& f) {
+    return f.kw.size() <= 10;
+}
+
 Money lineWorth(int salenum, const Money& salemoney, double kwdiscount) {
     return salemoney.times(salenum).times(kwdiscount);
 }
@@ -37,16 +41,21 @@ QString timesQuantity(const QString& amountText, int quantity) {
 }
 
 int parseQuantity(const QString& s) {
-    bool ok = false;
+    // A whole number above zero in ASCII digits; "2.0" is one typed with a
+    // point. Anything else (a sign, a fraction, another script's digits, an
+    // exponent, more than nine digits) is no quantity.
     const QString t = s.trimmed();
-    const int n = t.toInt(&ok);
-    if (ok && n > 0)
-        return n;
-    // "2.0" is a whole number typed with a point.
-    const double d = t.toDouble(&ok);
-    if (ok && d > 0 && d == double(qint64(d)) && d < 1e9)
-        return int(d);
-    return 0;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? t : t.left(point);
+    if (whole.isEmpty() || whole.size() > 9)
+        return 0;
+    for (QChar c : whole)
+        if (c < u'0' || c > u'9')
+            return 0;
+    for (QChar c : point < 0 ? QString() : t.mid(point + 1))
+        if (c != u'0')
+            return 0;
+    return whole.toInt();
 }
 
 void BillTotals::addLine(const Money& worth, bool cardPaid) {

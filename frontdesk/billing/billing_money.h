@@ -20,6 +20,10 @@ struct LineFactor {
 // does not read as a number.
 LineFactor lineFactor(const QString& priceText, const QString& chargedText, int quantity);
 
+// The line stores its factor's text in ten characters (kw): an amount charged
+// ten million times its price x quantity or more is no line it can hold.
+bool factorFits(const LineFactor& f);
+
 // What a line is worth: quantity x price x kwdiscount, to four decimals.
 Money lineWorth(int salenum, const Money& salemoney, double kwdiscount);
 
@@ -27,7 +31,8 @@ Money lineWorth(int salenum, const Money& salemoney, double kwdiscount);
 // shortest decimal text ("0" for an empty or unreadable text).
 QString timesQuantity(const QString& amountText, int quantity);
 
-// A quantity as the line stores it: a whole number above zero; 0 otherwise.
+// A quantity as the line stores it: a whole number above zero in digits (at
+// most nine); 0 for anything else.
 int parseQuantity(const QString& text);
 
 // The three running totals of the billing window.

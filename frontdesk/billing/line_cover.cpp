@@ -98,6 +98,22 @@ Money BillCover::dropUsesNotOf(const QString& memno) {
     return gone;
 }
 
+QList<CashLineDue> BillCover::cashLines() const {
+    QList<CashLineDue> out;
+    for (const QString& l : order_)
+        if (!lines_.value(l).cardPaid)
+            out << CashLineDue{l, due(l)};
+    return out;
+}
+
+Money BillCover::cardPaid() const {
+    Money m;
+    for (const Line& l : lines_)
+        if (l.cardPaid)
+            m += l.worth;
+    return m;
+}
+
 Money BillCover::onAccount() const {
     Money m;
     for (const Line& l : lines_)

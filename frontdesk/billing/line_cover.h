@@ -7,6 +7,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "frontdesk/billing/typed_total.h"
 #include "frontdesk/billing/vouchers.h"
 
 // Each non-cash part of a bill (an on-account item, a voucher use) belongs to
@@ -50,6 +51,12 @@ public:
     // the card given up): the uses of any other member's vouchers go, their
     // cover off the lines. Returns what they covered.
     Money dropUsesNotOf(const QString& memno);
+
+    // The committed cash lines in their order, each with its cash still to
+    // pay, and the worth of the card-paid lines: what a typed 实收金额 is
+    // split over.
+    QList<CashLineDue> cashLines() const;
+    Money cardPaid() const;
 
     Money onAccount() const; // 挂帐金额 of the bill
     Money covered() const;   // what the noted uses cover

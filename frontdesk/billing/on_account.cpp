@@ -67,10 +67,10 @@ EntryAmount readEntryAmount(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return a;
-    bool ok = false;
-    a.value = Money::fromString(t, &ok);
-    if (!ok)
-        a.verdict = AmountVerdict::NotANumber;
+    const std::optional<Money> typed = typedAmount(t);
+    a.value = typed.value_or(Money());
+    if (!typed)
+        a.verdict = AmountVerdict::NotANumber; // a sign, a slip, a third decimal
     else if (a.value <= Money())
         a.verdict = AmountVerdict::Zero;
     else

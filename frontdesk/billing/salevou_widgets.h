@@ -21,13 +21,13 @@ inline void showMessage(const QString& text, QWidget* parent) {
 inline void error(const QString& text, QWidget* parent) {
     ui::Messages::error(frontdesk::infoSystemTitle(), text, parent);
 }
-// A commission field holds an amount or nothing. Anything else is refused with
-// the number fields' message, and the field takes the focus.
+// A commission field holds an amount of 0 or more, or nothing. Anything else
+// is refused with the number fields' message, and the field takes the focus.
 inline bool commissionsReadable(std::initializer_list<QLineEdit*> fields, QWidget* parent) {
     for (QLineEdit* e : fields) {
         bool ok = false;
-        Money::fromString(e->text(), &ok);
-        if (!ok && !e->text().trimmed().isEmpty()) {
+        const Money m = Money::fromString(e->text(), &ok);
+        if ((!ok || m < Money()) && !e->text().trimmed().isEmpty()) {
             error(QStringLiteral("键入信息非法,请核对！"), parent);
             e->setFocus();
             return false;

@@ -58,6 +58,23 @@ TypedSplit splitTypedTotal(const Money& typed, const Money& cardPaid,
     return s;
 }
 
+TypedSplit splitTypedDiscount(const Money& off, const Money& cardPaid,
+                              const QList<CashLineDue>& cashLines) {
+    Money due = cardPaid;
+    for (const CashLineDue& l : cashLines)
+        due += std::max(Money(), l.due);
+    return splitTypedTotal(due - off, cardPaid, cashLines);
+}
+
+Money dueAfterShare(const TypedSplit& s, const CashLineDue& line) {
+    if (s.verdict != TypedVerdict::Carried)
+        return line.due;
+    for (const CashLineDue& share : s.lowered)
+        if (share.lsid == line.lsid)
+            return line.due - share.due;
+    return line.due;
+}
+
 QString typedTotalMessage(const TypedSplit& s, const Money& typed) {
     switch (s.verdict) {
     case TypedVerdict::AboveDue:

@@ -42,6 +42,16 @@ struct TypedSplit {
 TypedSplit splitTypedTotal(const Money& typed, const Money& cardPaid,
                            const QList<CashLineDue>& cashLines);
 
+// The typed figure kept as its discount `off` (the bill's due less the typed
+// figure) over the bill as it stands now: the split the save would make of
+// it, or a verdict other than Carried when it no longer fits.
+TypedSplit splitTypedDiscount(const Money& off, const Money& cardPaid,
+                              const QList<CashLineDue>& cashLines);
+
+// What a cash line still has to pay once a carried split takes its share off
+// (its due, given whole, for any other split).
+Money dueAfterShare(const TypedSplit& s, const CashLineDue& line);
+
 // The refusal's message, with the figures the cashier needs (empty for
 // Carried).
 QString typedTotalMessage(const TypedSplit& s, const Money& typed);

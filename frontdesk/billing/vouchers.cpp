@@ -131,9 +131,11 @@ KindVerdict addVoucherKind(db::Db& db, const QString& d_no, const QString& d_nam
     if (d_no.trimmed().isEmpty() || d_name.trimmed().isEmpty() || value.trimmed().isEmpty() ||
         (d_kind != kOneTime && d_kind != kReducing))
         return KindVerdict::Empty;
-    bool ok = false;
-    const Money m = Money::fromString(value.trimmed(), &ok);
-    if (!ok || m <= Money())
+    const std::optional<Money> typed = typedAmount(value);
+    if (!typed)
+        return KindVerdict::Malformed;
+    const Money m = *typed;
+    if (m <= Money())
         return KindVerdict::BadValue;
     if (db.exists(QStringLiteral("SELECT 1 FROM tbl_daijin WHERE d_no = :d"),
                   {{"d", d_no.trimmed()}}))
@@ -158,6 +160,8 @@ QString kindMessage(KindVerdict v) {
         return QStringLiteral("信息为空！不能添加，请核对！");
     case KindVerdict::BadValue:
         return QStringLiteral("代金券金额必须大于零，请核对！");
+    case KindVerdict::Malformed:
+        return QStringLiteral("键入信息非法,请核对！");
     case KindVerdict::Duplicate:
         return QStringLiteral("此代金券代号已经存在，请核对！");
     default:

@@ -74,7 +74,9 @@ void loadUsableVouchers(db::DataSet* ds, const QString& memno, const QString& me
 
 // ---- kinds and issue
 
-enum class KindVerdict { Added, Empty, BadValue, Duplicate };
+// BadValue: an amount of 0; Malformed: no amount read exactly (a slip, a
+// sign, a third decimal).
+enum class KindVerdict { Added, Empty, BadValue, Duplicate, Malformed };
 // Adds a kind: code, name, type and a value that reads as money above 0.
 KindVerdict addVoucherKind(db::Db& db, const QString& d_no, const QString& d_name,
                            const QString& d_kind, const QString& value, const QDate& lastDay);

@@ -105,16 +105,18 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
         r.verdict = RechargeVerdict::NotChecked;
         return r;
     }
-    const std::optional<Money> fill = typedMoney(req.fillmoney);
+    // Both amounts are read exactly as typed, in cents; a sign, a slip or a
+    // third decimal is no amount.
+    const std::optional<Money> fill = typedAmount(req.fillmoney);
     if (!fill || *fill <= Money()) {
-        // A plain number the parser refused is too large, not malformed.
+        // A plain amount the reader refused is too large, not malformed.
         static const QRegularExpression plain(
-            QStringLiteral("^\\s*\\+?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+            QStringLiteral("^\\s*([0-9]+(\\.[0-9]{0,2})?|\\.[0-9]{1,2})\\s*$"));
         r.verdict = !fill && plain.match(req.fillmoney).hasMatch() ? RechargeVerdict::FillTooLarge
                                                                    : RechargeVerdict::BadFill;
         return r;
     }
-    const std::optional<Money> get = typedMoney(req.getmoney);
+    const std::optional<Money> get = typedAmount(req.getmoney);
     if (!get || *get < Money()) {
         r.verdict = RechargeVerdict::BadGet;
         return r;

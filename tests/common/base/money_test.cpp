@@ -124,3 +124,41 @@ TEST(Money, DatabaseValuesThatAreNoAmountAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// What a money field reads of the slips a cashier makes: exactly, or
+// nothing (the window refuses it), never a rounded or zero amount.
+TEST(Money, TypedAmountIsReadExactlyOrRefused) {
+    const struct {
+        const char* text;
+        const char* read; // nullptr: refused
+    } cases[] = {
+        {"1.2.3", nullptr},
+        {"1,5", nullptr},
+        {"\xef\xbc\x91\xef\xbc\x92", nullptr}, // full-width digits
+        {"-5", nullptr},
+        {"+5", nullptr},
+        {"", nullptr},
+        {"  ", nullptr},
+        {".", nullptr},
+        {"12.345", nullptr},
+        {"1e3", nullptr},
+        {"99999999999999999999", nullptr},
+        {"0", "0.0000"},
+        {" 12.5 ", "12.5000"},
+        {".5", "0.5000"},
+        {"7.", "7.0000"},
+        {"12.34", "12.3400"},
+        {"99999999999", "99999999999.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Money> m = typedAmount(QString::fromUtf8(c.text));
+        ASSERT_EQ(m.has_value(), c.read != nullptr);
+        if (m)
+            EXPECT_EQ(m->toString(4), QString::fromLatin1(c.read));
+    }
+}
+
+} // namespace

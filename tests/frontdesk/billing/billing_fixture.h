@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QString>
 
-#include "common/db/db.h"
 #include "common/base/money.h"
+#include "common/db/db.h"
 #include "common/security/password.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "support/core/stock_check.h"
@@ -114,6 +114,20 @@ inline void addCourse(db::Db& db, const QString& lsid, const QString& memname,
                               {"exectime", exectime},
                               {"mrormf", QStringLiteral("美容")},
                               {"ynvolid", QStringLiteral("是")}});
+}
+
+// Vouchers held by the member M001 (张三), valid through 2027.
+inline void addHeldVouchers(db::Db& db, const QString& d_no, const QString& d_kind,
+                            const QString& d_money, int num) {
+    db.insert("tbl_daijinf", {{"memno", "M001"},
+                              {"memname", QStringLiteral("张三")},
+                              {"memcode", "zs"},
+                              {"d_no", d_no},
+                              {"d_name", QStringLiteral("十元券")},
+                              {"d_kind", d_kind},
+                              {"d_money", d_money},
+                              {"d_date", "2027-12-31"},
+                              {"num", num}});
 }
 
 inline int count(db::Db& db, const QString& sql, const db::Params& p = {}) {

@@ -70,6 +70,10 @@ TEST(Quantity, WholeNumbersAboveZeroOnly) {
     EXPECT_EQ(parseQuantity(""), 0);
     EXPECT_EQ(parseQuantity("-1"), 0);
     EXPECT_EQ(parseQuantity("."), 0);
+    // Digits only: an exponent or a count beyond nine digits is no quantity.
+    EXPECT_EQ(parseQuantity("1e2"), 0);
+    EXPECT_EQ(parseQuantity("99999999999"), 0);
+    EXPECT_EQ(parseQuantity("999999999"), 999999999);
 }
 
 TEST(Quantity, CommissionTimesQuantityShortestText) {

@@ -816,11 +816,11 @@ TEST_F(BillingWindow, SellACardFromTheCardSaleTab) {
     messages_.clear();
     w->sb_xz->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("此卡已发放完毕!"));
-    // An empty sale amount stops without a word.
+    // An empty sale amount stops, and says so.
     w->sellmoney->clear();
     messages_.clear();
     w->sb_xz->click();
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("信息为空,无法继续进行!")});
 }
 
 // 售卡 proposes the expiry of the kind picked: a fitness kind by the month

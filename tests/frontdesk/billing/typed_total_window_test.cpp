@@ -202,6 +202,30 @@ protected:
     QString ssje() {
         return Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2);
     }
+    // Saved later, with no error shown on the way.
+    void saveLaterCleanly(Tfrm_salevou* b) {
+        messages_.clear();
+        saveLater(b);
+        for (const auto& shown : messages_.shown)
+            EXPECT_NE(shown.kind, ui::MsgKind::Error) << shown.text.toStdString();
+    }
+    // 挂帐 for the line the window picks, taking the amount it offers whole;
+    // returns the amount offered.
+    QString onAccountAsOffered(Tfrm_salevou* b) {
+        auto* gz = qobject_cast<TFrmgz*>(frontdesk::startWindow(QStringLiteral("TFrmgz")));
+        EXPECT_NE(gz, nullptr);
+        QString offered;
+        if (!gz)
+            return offered;
+        ui::pushDialogScript([&](QDialog&) {
+            offered = gz->LabeledEdit2->text();
+            gz->LabeledEdit5->setText(QStringLiteral("张三"));
+            gz->SpeedButton1->click();
+            gz->reject();
+        });
+        b->SpeedButton13->click();
+        return offered;
+    }
 };
 
 // 350 typed over a 370 line: 20 off. A 60 line committed after it adds its
@@ -251,15 +275,7 @@ TEST_F(TypedDiscount, OnAccountAfterItLowersIt) {
 
 // Three vouchers of ten after 350 was typed: 320 received.
 TEST_F(TypedDiscount, VouchersAfterItLowerIt) {
-    db().insert("tbl_daijinf", {{"memno", "M001"},
-                                {"memname", QStringLiteral("张三")},
-                                {"memcode", "zs"},
-                                {"d_no", "D1"},
-                                {"d_name", QStringLiteral("十元券")},
-                                {"d_kind", QStringLiteral("一次性券")},
-                                {"d_money", "10"},
-                                {"d_date", "2027-12-31"},
-                                {"num", 5}});
+    addHeldVouchers(db(), "D1", QStringLiteral("一次性券"), "10", 5);
     Tfrm_salevou* b = openBilling();
     billLine(b, "370", false);
     type(b->edt_ssje, "350");
@@ -281,24 +297,113 @@ TEST_F(TypedDiscount, VouchersAfterItLowerIt) {
     EXPECT_EQ(count(db(), "SELECT num FROM tbl_daijinf"), 2);
 }
 
-// The discount never grows: a line withdrawn takes its worth off, and a
-// discount the lines left cannot give is refused at the save as before.
-TEST_F(TypedDiscount, AWithdrawnLineTakesItsWorthOffAndTooMuchIsRefused) {
+// 实收金额 is never shown below 0 nor above the bill's due: a step after the
+// typed figure that leaves its discount more than the cash lines still have
+// to pay (a line withdrawn), or a figure above the due (a line committed
+// after it), drops the figure with a word and shows the due; a step the
+// discount still fits keeps it. The bill then saves at what is shown.
+TEST_F(TypedDiscount, AStepTheTypedFigureNoLongerFitsShowsTheDue) {
+    const QString word = QStringLiteral("实收金额已按本单应收重新计算");
+    struct {
+        const char* name;
+        const char* typed;
+        int withdraw;        // index of the committed line withdrawn (-1: none)
+        const char* newLine; // a cash line committed after it ("": none)
+        const char* shown;   // 实收金额 after the step
+        bool said;           // the word shown
+    } cases[] = {
+        {"withdrawn_under_the_discount", "360", 0, "", "60.00", true},
+        {"withdrawn_the_discount_fits", "360", 1, "", "300.00", false},
+        {"line_after_a_figure_above_the_due", "440", -1, "60", "490.00", true},
+        {"line_after_a_discount", "360", -1, "60", "420.00", false},
+    };
+    Tfrm_salevou* b = openBilling(); // it stays open for the next bill
+    ASSERT_NE(b, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM tbl_salevou");
+        billLine(b, "370", false);
+        billLine(b, "60", false);
+        ASSERT_EQ(b->edt_ssje->text(), "430.00");
+        type(b->edt_ssje, QString::fromLatin1(c.typed));
+        messages_.clear();
+        if (c.withdraw >= 0) {
+            ASSERT_TRUE(b->linesSet()->locate("lsid", b->committedLsids.value(c.withdraw)));
+            messages_.answers = {ui::Answer::Yes};
+            b->SpeedButton5->click();
+        }
+        if (*c.newLine)
+            billLine(b, QString::fromLatin1(c.newLine), false);
+        EXPECT_EQ(b->edt_ssje->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages_.texts().contains(word), c.said)
+            << messages_.texts().join('|').toStdString();
+        if (c.said)
+            EXPECT_EQ(messages_.shown.last().kind, ui::MsgKind::Info);
+        saveLaterCleanly(b);
+        EXPECT_EQ(ssje(), QString::fromLatin1(c.shown));
+    }
+}
+
+// 挂帐 after 300 was typed over a 370 line offers the 300 the line still has
+// to pay, not its 370: all of it on account leaves 0.00 received, and the
+// bill saves with the line worth 300 and the item 300.
+TEST_F(TypedDiscount, OnAccountOffersWhatTheLineStillHasToPay) {
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "370", false);
+    type(b->edt_ssje, "300");
+    EXPECT_EQ(onAccountAsOffered(b), "300.00");
+    EXPECT_EQ(b->edt_ssje->text(), "0.00");
+    const QString line = b->committedLsids.value(0);
+    saveLaterCleanly(b);
+    EXPECT_EQ(ssje(), "0.00");
+    EXPECT_EQ(worthOf(line), "300.00");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT SUM(qkmoney) FROM tbl_gzqk")).toString(2),
+              "300.00");
+}
+
+// With two lines the offer is the line's due less its share of the
+// discount as the save splits it: 70 off 370 + 60, the 60 line's share
+// 9.77, so 50.23 is offered; taken whole, the rest of the discount falls on
+// the 370 line and the bill saves at what 实收金额 shows.
+TEST_F(TypedDiscount, OnAccountOffersTheLineLessItsShare) {
     Tfrm_salevou* b = openBilling();
     billLine(b, "370", false);
     billLine(b, "60", false);
-    ASSERT_EQ(b->edt_ssje->text(), "430.00");
-    type(b->edt_ssje, "360"); // 70 off
-    ASSERT_TRUE(b->linesSet()->locate("lsid", b->committedLsids.value(0)));
-    messages_.answers = {ui::Answer::Yes};
-    b->SpeedButton5->click();
-    EXPECT_EQ(b->edt_ssje->text(), "-10.00");
-    messages_.clear();
-    saveLater(b);
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
-    EXPECT_TRUE(
-        messages_.last().startsWith(QStringLiteral("实收金额-10.00比本单应收金额60.00少70.00")))
-        << messages_.last().toStdString();
+    type(b->edt_ssje, "360");
+    // The line committed last is the one highlighted.
+    EXPECT_EQ(onAccountAsOffered(b), "50.23");
+    EXPECT_EQ(b->edt_ssje->text(), "309.77");
+    saveLaterCleanly(b);
+    EXPECT_EQ(ssje(), "309.77");
+}
+
+// 代金卷 after 300 was typed over a 370 line offers 300 as 项目金额: a
+// reducing voucher of 500 covers 300, 0.00 is received and the bill saves.
+TEST_F(TypedDiscount, VouchersOfferWhatTheLineStillHasToPay) {
+    addHeldVouchers(db(), "R1", QStringLiteral("减额券"), "500", 1);
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "370", false);
+    type(b->edt_ssje, "300");
+    auto* dj = qobject_cast<Tdj_frm*>(frontdesk::startWindow(QStringLiteral("Tdj_frm")));
+    ASSERT_NE(dj, nullptr);
+    QString offered;
+    ui::pushDialogScript([&](QDialog&) {
+        offered = dj->Edit2->text();
+        dj->Edit6->setText("R");
+        QTest::keyClick(dj->Edit6, Qt::Key_Return);
+        dj->Edit7->setText("1");
+        dj->SpeedButton1->click();
+        dj->reject();
+    });
+    b->SpeedButton8->click();
+    EXPECT_EQ(offered, "300.00");
+    EXPECT_EQ(b->edt_ssje->text(), "0.00");
+    const QString line = b->committedLsids.value(0);
+    saveLaterCleanly(b);
+    EXPECT_EQ(ssje(), "0.00");
+    EXPECT_EQ(worthOf(line), "300.00");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT salemoney FROM tbl_daijinm")).toString(2),
+              "300.00");
 }
 
 } // namespace

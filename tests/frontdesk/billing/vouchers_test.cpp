@@ -300,7 +300,7 @@ TEST_F(VoucherRules, KindsNeedEveryFieldAndAValueAboveZero) {
     EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("新年券"), kOneTime, "0.0", last),
               KindVerdict::BadValue);
     EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("新年券"), kOneTime, "5x", last),
-              KindVerdict::BadValue);
+              KindVerdict::Malformed);
     EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("新年券"), kOneTime, "50", last),
               KindVerdict::Added);
     EXPECT_EQ(addVoucherKind(db(), "K1", QStringLiteral("别的"), kReducing, "10", last),

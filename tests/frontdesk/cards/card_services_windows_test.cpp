@@ -35,6 +35,7 @@
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "support/frontdesk_env.h"
 #include "support/geometry.h"
+#include "support/typed_inputs.h"
 
 using testing_support::FrontdeskTest;
 
@@ -318,6 +319,43 @@ TEST_F(RechargeWindow, AmountsMustBeMoney) {
     EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
     EXPECT_EQ(w->fillmoney->text(), "300");
     EXPECT_EQ(balance("C1"), "1000.00");
+}
+
+// 收取金额 and 充卡金额 against the table of slips, each pasted into its field
+// with the other one fine: read exactly (a recharge taken free, 收取金额 0)
+// or refused with the window's word, the card and the recharges untouched.
+TEST_F(RechargeWindow, AmountsAreReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    const QString empty = QStringLiteral("信息为空,无法继续进行!");
+    const QString badGet = QStringLiteral("收取金额必须是不小于0的金额,请核对!");
+    const QString badFill = QStringLiteral("充卡金额必须是大于0的金额,请核对!");
+    const QMap<QString, Verdict> get = typed_inputs::amountVerdicts(badGet, empty);
+    QMap<QString, Verdict> fill = typed_inputs::amountVerdicts(badFill, empty, badFill);
+    fill["eleven_nines"] = {QStringLiteral("此次充值金额超出,请核对!")};
+    for (const bool ofFill : {false, true}) {
+        SCOPED_TRACE(ofFill ? "fillmoney" : "getmoney");
+        typed_inputs::walk(ofFill ? fill : get, [&](const QString& text, const Verdict&) {
+            checkCard("wf", "C1");
+            amounts("300", "300");
+            QLineEdit* field = ofFill ? w->fillmoney : w->getmoney;
+            field->setText(text);
+            const QString card = balance("C1");
+            const int before = count("SELECT COUNT(*) FROM tbl_fillcard");
+            messages_.clear();
+            w->sb_cz->click();
+            Verdict v;
+            v.refused = messages_.shown.isEmpty() ? QString() : messages_.last();
+            if (!v.refused.isEmpty()) {
+                EXPECT_EQ(balance("C1"), card);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_fillcard"), before);
+            } else {
+                v.stored = Money::fromVariant(db().scalar("SELECT getmoney FROM tbl_fillcard "
+                                                          "ORDER BY lsid DESC"))
+                               .toString(2);
+            }
+            return v;
+        });
+    }
 }
 
 TEST_F(RechargeWindow, DeleteAsksTwiceAndTakesTheAmountBack) {

@@ -96,7 +96,7 @@ public:
     QString acceptedCard;
 
     // ---- on account and vouchers of the bill being entered, per cash line:
-    // 挂帐 writes its items at once, 代金卷 notes uses the save draws.
+    // 挂帐 holds its items and 代金卷 notes uses, both for the save to write.
     billing::BillCover cover;
     // 实收金额: the worth of the lines less what is on account or voucher-paid.
     Money receivedDue() const { return totals.received - cover.onAccount() - cover.covered(); }

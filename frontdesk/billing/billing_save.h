@@ -10,6 +10,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "frontdesk/billing/on_account.h"
 #include "frontdesk/billing/typed_total.h"
 #include "frontdesk/billing/vouchers.h"
 
@@ -35,6 +36,10 @@ struct SaveRequest {
     QDate today;
     // Vouchers noted for this bill: drawn by the save, logged in tbl_daijinm.
     QList<VoucherDraw> vouchers;
+    // On-account items (挂帐) held for its cash lines, each naming its line
+    // in bhno: written by the save, on the bill's day, for the bill's member
+    // and in its business line.
+    QList<Entry> items;
 };
 
 // LinesChanged: a line of the list is no longer an unsaved line of this bill

@@ -581,6 +581,65 @@ INSTANTIATE_TEST_SUITE_P(
                  "UPDATE tbl_salevoumx SET saleid = 'Bkd2' WHERE lsid = 'Bls2' AND ynsave <> :y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Items held for the bill's cash lines are written by its save, with the
+// bill's day, member and business line; one that names no cash line of the
+// bill, or more than a line has to pay, refuses the save.
+TEST_F(BillingRules, SaveWritesTheHeldItemsOfItsCashLines) {
+    struct {
+        const char* name;
+        const char* line; // the line the item names
+        const char* amount;
+        SaveVerdict verdict;
+    } cases[] = {
+        {"cash_line", "Bls2", "20", SaveVerdict::Saved},
+        {"card_paid_line", "Bls1", "20", SaveVerdict::LinesChanged},
+        {"no_line_of_the_bill", "Bls9", "20", SaveVerdict::LinesChanged},
+        {"more_than_the_line", "Bls2", "60.01", SaveVerdict::LinesChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t :
+             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_dingji"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
+        ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "30", true)),
+                  CommitVerdict::Committed);
+        ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls2", "60", "60", false)),
+                  CommitVerdict::Committed);
+        SaveRequest r = request("Bkd1", "C001", "70", {"Bls1", "Bls2"});
+        r.kindword = QStringLiteral("美发");
+        r.today = QDate(2026, 12, 16);
+        Entry item;
+        item.bhno = QString::fromLatin1(c.line);
+        item.qkmoney = Money::fromString(QString::fromLatin1(c.amount));
+        item.memname = QStringLiteral("别人");
+        item.fsrq = QDate(2026, 12, 15);
+        item.mrormf = QStringLiteral("美容");
+        item.proname = QStringLiteral("面部护理");
+        item.prokind = QStringLiteral("服务");
+        r.items = {item};
+        EXPECT_EQ(saveBill(db(), r).verdict, c.verdict);
+        if (c.verdict != SaveVerdict::Saved) {
+            EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+            EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
+            EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+            continue;
+        }
+        for (const char* t : {"tbl_gzqk", "tbl_dingji"}) {
+            const QList<QVariantMap> rows =
+                db().select(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t));
+            ASSERT_EQ(rows.size(), 1) << t;
+            EXPECT_EQ(rows[0].value("bhno").toString(), "Bls2");
+            EXPECT_EQ(rows[0].value("fsrq").toString(), "2026-12-16");
+            EXPECT_EQ(rows[0].value("memname").toString(), QStringLiteral("张三"));
+            EXPECT_EQ(rows[0].value("mrormf").toString(), QStringLiteral("美发"));
+            EXPECT_EQ(rows[0].value("flag").toString(), "1");
+            EXPECT_EQ(rows[0].value("sx").toString(), QStringLiteral("开单"));
+            EXPECT_EQ(Money::fromVariant(rows[0].value("qkmoney")).toString(2), "20.00");
+        }
+    }
+}
+
 TEST_F(BillingRules, CheckedBalanceUpdateNeverGoesBelowZero) {
     db::Transaction tx(db());
     EXPECT_FALSE(lowerCardBalance(db(), "C001", Money::fromString("100.01")));

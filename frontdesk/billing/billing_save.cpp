@@ -45,6 +45,10 @@ QString saveMessage(SaveVerdict v) {
         return QStringLiteral("此代金券在开单期间已被使用,请核对!");
     case SaveVerdict::VoucherNotMembers:
         return QStringLiteral("此代金券不是本单会员的代金券,请核对!");
+    case SaveVerdict::OtherCard:
+        return QStringLiteral("本单已有其他卡的项目,请先删除记录!");
+    case SaveVerdict::NotCardHolder:
+        return QStringLiteral("本单会员不是此卡的会员,请核对!");
     default:
         return {};
     }
@@ -151,6 +155,19 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                 filter + QStringLiteral(" ORDER BY lsid") + db.dialect().forUpdate(),
             lp);
 
+    // A bill is one card's (or a walk-in's): a line of another card, or a
+    // card-paid line on a bill without a card, would pay from a card the
+    // header does not name.
+    const QString billCardNo = noCard(req.cardid) ? kNone : req.cardid.trimmed();
+    for (const QVariantMap& l : lines) {
+        const QString c = l.value("cardid").toString().trimmed();
+        const bool cardPaid = l.value("ynsub").toString().trimmed() == kYes;
+        if ((!noCard(c) && c != billCardNo) || (cardPaid && (noCard(c) || noCard(billCardNo)))) {
+            r.verdict = SaveVerdict::OtherCard;
+            return r;
+        }
+    }
+
     // The card-paid worth per card: normally the one card of the bill.
     QMap<QString, Money> perCard;
     for (const QVariantMap& l : lines)
@@ -225,6 +242,19 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     if (!member.isEmpty()) {
         r.memno = member.first().value("memno").toString();
         r.memcode = member.first().value("memcode").toString();
+    }
+    // A card bill is its holder's: the header names the member the card
+    // pays for, never another one picked or found by name.
+    if (!noCard(billCardNo)) {
+        const QVariant holder =
+            db.scalar(QStringLiteral("SELECT memno FROM tbl_cardgrant WHERE cardid = :c"),
+                      {{"c", billCardNo}});
+        const QString h = holder.toString().trimmed();
+        if (holder.isValid() && (req.billmemno.trimmed() != h ||
+                                 (!r.memno.trimmed().isEmpty() && r.memno.trimmed() != h))) {
+            r.verdict = SaveVerdict::NotCardHolder;
+            return r;
+        }
     }
     // A voucher pays only a bill of the member who holds it, picked for the
     // bill and named by its header: whatever the window noted, no other

@@ -49,6 +49,9 @@ struct SaveRequest {
 // member (the member picked for it, whom the header names).
 // TypedAboveDue / TypedBeyondCash: a typed 实收金额 the cash lines cannot
 // take (typedTotalMessage() says why and what to do).
+// OtherCard: a line carries a card other than the bill's, or a card-paid
+// line is on a bill without a card. NotCardHolder: the bill's card is not
+// its member's (the header would name another member than the card pays for).
 enum class SaveVerdict {
     Saved,
     CardChanged,
@@ -58,7 +61,9 @@ enum class SaveVerdict {
     VoucherSpent,
     VoucherNotMembers,
     TypedAboveDue,
-    TypedBeyondCash
+    TypedBeyondCash,
+    OtherCard,
+    NotCardHolder
 };
 
 struct SaveResult {
@@ -83,7 +88,8 @@ SaveResult saveBill(db::Db& db, const SaveRequest& req);
 
 // "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!" /
 // "此单明细在开单期间已被修改,请核对!" / "此代金券在开单期间已被使用,请核对!" /
-// "此代金券不是本单会员的代金券,请核对!"
+// "此代金券不是本单会员的代金券,请核对!" / "本单已有其他卡的项目,请先删除记录!" /
+// "本单会员不是此卡的会员,请核对!"
 QString saveMessage(SaveVerdict v);
 
 // Lowers a card's balance by amount (rounded to the cent) when it still holds

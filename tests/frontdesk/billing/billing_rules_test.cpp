@@ -581,6 +581,77 @@ INSTANTIATE_TEST_SUITE_P(
                  "UPDATE tbl_salevoumx SET saleid = 'Bkd2' WHERE lsid = 'Bls2' AND ynsave <> :y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A bill is one card's: a header naming another card than its lines carry,
+// or another member than the card's holder, is refused before anything is
+// written (its lines, the held item, both cards as they were).
+TEST_F(BillingRules, SaveRefusesAHeaderOfAnotherCardOrMember) {
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    Card other;
+    other.cardid = "C002";
+    other.memno = "M002";
+    other.memname = QStringLiteral("李四");
+    addCard(db(), other);
+    struct {
+        const char* name;
+        const char* lineCard;  // the card the card-paid line carries
+        const char* cashCard;  // the card the cash line carries
+        const char* billCard;  // the header's card
+        const char* billmemno; // the member picked for the header
+        const char* memname;
+        SaveVerdict verdict;
+    } cases[] = {
+        {"own_card_and_member", "C001", "C001", "C001", "M001", "张三", SaveVerdict::Saved},
+        {"another_card", "C001", "C001", "C002", "M002", "李四", SaveVerdict::OtherCard},
+        {"card_line_on_a_walk_in", "C001", "无", "无", "M002", "李四", SaveVerdict::OtherCard},
+        {"cash_line_of_another_card", "C002", "C001", "C002", "M002", "李四",
+         SaveVerdict::OtherCard},
+        {"another_member_picked", "C001", "C001", "C001", "M002", "李四",
+         SaveVerdict::NotCardHolder},
+        {"another_member_by_name", "C001", "C001", "C001", "", "李四", SaveVerdict::NotCardHolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t :
+             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_dingji"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
+        BillLine card = serviceLine("Bkd1", "Bls1", "50", "30", true);
+        card.cardid = QString::fromUtf8(c.lineCard);
+        BillLine cash = serviceLine("Bkd1", "Bls2", "60", "60", false);
+        cash.cardid = QString::fromUtf8(c.cashCard);
+        ASSERT_EQ(commitLine(db(), card), CommitVerdict::Committed);
+        ASSERT_EQ(commitLine(db(), cash), CommitVerdict::Committed);
+        SaveRequest r = request("Bkd1", QString::fromUtf8(c.billCard), "70", {"Bls1", "Bls2"});
+        r.billmemno = QString::fromLatin1(c.billmemno);
+        r.memname = QString::fromUtf8(c.memname);
+        Entry item;
+        item.bhno = "Bls2";
+        item.qkmoney = Money::fromString("20");
+        item.proname = QStringLiteral("面部护理");
+        item.prokind = QStringLiteral("服务");
+        r.items = {item};
+        const SaveResult res = saveBill(db(), r);
+        EXPECT_EQ(res.verdict, c.verdict);
+        if (c.verdict == SaveVerdict::Saved) {
+            EXPECT_EQ(db().scalar("SELECT memno FROM tbl_salevou").toString(), "M001");
+            EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+            EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 1);
+            continue;
+        }
+        EXPECT_EQ(saveMessage(res.verdict),
+                  c.verdict == SaveVerdict::OtherCard
+                      ? QStringLiteral("本单已有其他卡的项目,请先删除记录!")
+                      : QStringLiteral("本单会员不是此卡的会员,请核对!"));
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = '否'"), 2);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk") +
+                      count(db(), "SELECT COUNT(*) FROM tbl_dingji"),
+                  0);
+        EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+        EXPECT_EQ(balance(db(), "C002").toString(2), "100.00");
+    }
+}
+
 // Items held for the bill's cash lines are written by its save, with the
 // bill's day, member and business line; one that names no cash line of the
 // bill, or more than a line has to pay, refuses the save.

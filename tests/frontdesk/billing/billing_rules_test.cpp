@@ -75,6 +75,15 @@ protected:
         return r;
     }
 
+    // No bill and no item yet, every card at 100 again: where each case of a
+    // table starts.
+    void startOver() {
+        for (const char* t :
+             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_dingji"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
+    }
+
     int counter(const char* flag) {
         return db()
             .scalar("SELECT basenum FROM tbl_frontid WHERE flag = :f", {{"f", flag}})
@@ -611,10 +620,7 @@ TEST_F(BillingRules, SaveRefusesAHeaderOfAnotherCardOrMember) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* t :
-             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_dingji"})
-            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-        db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
+        startOver();
         BillLine card = serviceLine("Bkd1", "Bls1", "50", "30", true);
         card.cardid = QString::fromUtf8(c.lineCard);
         BillLine cash = serviceLine("Bkd1", "Bls2", "60", "60", false);
@@ -669,10 +675,7 @@ TEST_F(BillingRules, SaveWritesTheHeldItemsOfItsCashLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* t :
-             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_dingji"})
-            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-        db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
+        startOver();
         ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "30", true)),
                   CommitVerdict::Committed);
         ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls2", "60", "60", false)),

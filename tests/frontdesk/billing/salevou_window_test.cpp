@@ -70,6 +70,15 @@ protected:
         w->edt_kwje->setText(charged);
         enter(w->edt_kwje);
     }
+    // 李四's card C002, password "999".
+    void addSecondMembersCard() {
+        Card other;
+        other.cardid = "C002";
+        other.memno = "M002";
+        other.memname = QStringLiteral("李四");
+        other.password = "999";
+        addCard(db(), other);
+    }
     int unsaved() {
         return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}});
     }
@@ -365,12 +374,7 @@ class SecondCardOverLines : public BillingWindow,
 
 TEST_P(SecondCardOverLines, IsRefusedAndTheFirstCardPays) {
     const SecondCard& c = GetParam();
-    Card other;
-    other.cardid = "C002";
-    other.memno = "M002";
-    other.memname = QStringLiteral("李四");
-    other.password = "999";
-    addCard(db(), other);
+    addSecondMembersCard();
     if (c.firstCard) {
         swipeCard();
     } else {
@@ -422,12 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Once its lines are withdrawn, the bill takes the other card.
 TEST_F(BillingWindow, AnotherCardIsTakenOnceTheLinesAreWithdrawn) {
-    Card other;
-    other.cardid = "C002";
-    other.memno = "M002";
-    other.memname = QStringLiteral("李四");
-    other.password = "999";
-    addCard(db(), other);
+    addSecondMembersCard();
     swipeCard();
     billLine("mb", "1", "30");
     messages_.answers = {ui::Answer::Yes};

@@ -443,6 +443,32 @@ QStringList openItemsOnVoidedLines(db::Db& db) {
     return notes;
 }
 
+// On-account items an older program wrote when 挂帐 was raised, on lines of
+// a bill that was then never saved (left open, or the program killed): the
+// client owes them for no bill. They are left as they are, 挂帐管理 lists
+// them no more, and each run names them so that the salon decides. One line
+// each, after a heading.
+QStringList itemsOfBillsNeverSaved(db::Db& db) {
+    const QList<QVariantMap> rows = db.select(QStringLiteral(
+        "SELECT g.bhno, g.memname, g.qkmoney, g.fsrq, m.saleid FROM tbl_gzqk g "
+        "JOIN tbl_salevoumx m ON m.lsid = g.bhno WHERE g.flag = '1' AND g.sx = '开单' "
+        "AND m.ynsave = '否' ORDER BY g.fsrq, g.id"));
+    if (rows.isEmpty())
+        return {};
+    QStringList notes{QStringLiteral("Older bills: %1 on-account item(s) were raised on lines of "
+                                     "bills never saved; they are left as they are, and 挂帐管理 "
+                                     "no longer lists them:")
+                          .arg(rows.size())};
+    for (const QVariantMap& r : rows)
+        notes << QStringLiteral("  item %1 of %2, %3, raised %4 on bill %5, never saved")
+                     .arg(r.value("bhno").toString().trimmed(),
+                          r.value("memname").toString().trimmed(),
+                          Money::fromVariant(r.value("qkmoney")).toString(2),
+                          r.value("fsrq").toString().trimmed(),
+                          r.value("saleid").toString().trimmed());
+    return notes;
+}
+
 // ---- end of voucher uses and on-account items tied to their cash line
 
 // ---- fitness card kinds as card kinds
@@ -597,6 +623,7 @@ QStringList upgradeSchema(db::Db& db) {
             notes << rehomeOldParts(db);
             notes << openItemsOnVoidedLines(db);
         }
+        notes << itemsOfBillsNeverSaved(db);
         mirrorFitnessCardKinds(db);
         fillPresaleRecordLinks(db);
     });

@@ -49,8 +49,9 @@ public:
     std::function<void(const Money&)> saved;
     // The bill line the showing's entries carry (empty: "GZ" numbers).
     QString lineNumber;
-    // Set by the card sale: the entry is handed over, not written; the sale
-    // writes it in its own unit.
+    // Set by the billing window (the bill and the card sale): the entry is
+    // handed over, not written; the bill's save or the sale writes it in its
+    // own unit.
     std::function<void(const billing::Entry&)> hold;
     // Set by a billing opener: an item raised from a bill is of the bill's
     // day, which the picker shows and does not let change; a deposit takes

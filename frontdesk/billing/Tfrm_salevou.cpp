@@ -329,6 +329,7 @@ bool Tfrm_salevou::cardAccepted() const {
 }
 
 void Tfrm_salevou::dropCardAcceptance() {
+    keepLinesAcceptance(); // the bill's card, should another one be swiped now
     acceptedCard.clear();
     cardname->clear();
     password->clear();

@@ -94,9 +94,12 @@ public:
     // The card accepted with its password (kNone: a cash bill; empty: none
     // yet). Lines and the save take this card, never the field's text.
     QString acceptedCard;
+    // The card the committed lines carry (kNone: a walk-in's), taken with the
+    // first line: while they stand, no other card is accepted.
+    QString linesCard;
 
     // ---- on account and vouchers of the bill being entered, per cash line:
-    // 挂帐 writes its items at once, 代金卷 notes uses the save draws.
+    // 挂帐 holds its items and 代金卷 notes uses, both for the save to write.
     billing::BillCover cover;
     // 实收金额: the worth of the lines less what is on account or voucher-paid.
     Money receivedDue() const { return totals.received - cover.onAccount() - cover.covered(); }
@@ -181,6 +184,10 @@ private:
     void showHeldCardSaleItem();
     bool cardSaleAllowed() const;
     bool cardAccepted() const;
+    // Another card over the committed lines: refused with a word, and the
+    // bill's own card and member are back in the fields.
+    void refuseOtherCard();
+    void keepLinesAcceptance();
 
     db::DataSet* emp1_ = nullptr;
     db::DataSet* members_ = nullptr;
@@ -205,6 +212,13 @@ private:
     int currentPage_ = 0;
     // The member the held card-sale part was raised for.
     QString heldSaleMember_;
+    // The bill's card and member as they stood with its lines, for
+    // refuseOtherCard().
+    struct Acceptance {
+        QString card, cardname, memname, memno;
+        bool memberTyped = false; // a walk-in's member field, open for typing
+    };
+    Acceptance linesAcceptance_;
     // Each pick list and the field it drops down under.
     QHash<QTableView*, QWidget*> pickListField_;
 };

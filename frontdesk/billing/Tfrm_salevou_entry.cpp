@@ -52,6 +52,12 @@ void Tfrm_salevou::setYnsub(const QString& v) {
 
 void Tfrm_salevou::cardentry() {
     const QString card = cardid->text().trimmed();
+    // The committed lines are one card's (or a walk-in's): another card would
+    // pay for them, or the header name another member than the card paid for.
+    if (!committedLsids.isEmpty() && (card.isEmpty() ? kNone : card) != linesCard) {
+        refuseOtherCard();
+        return;
+    }
     if (card.isEmpty() || card == kNone) {
         cardid->setText(kNone);
         cardname->setText(kNone);
@@ -463,7 +469,10 @@ void Tfrm_salevou::linecommit() {
         error(billing::commitMessage(v), this);
         return;
     }
+    if (committedLsids.isEmpty())
+        linesCard = acceptedCard;
     committedLsids << l.lsid;
+    keepLinesAcceptance();
     const Money worth = billing::lineWorth(q, l.salemoney, f.kwdiscount);
     totals.addLine(worth, l.ynsub == kYes);
     cover.addLine(l.lsid, worth, l.ynsub == kYes);
@@ -531,7 +540,31 @@ void Tfrm_salevou::reloadLines(const QString& current) {
         linesSet()->locate(QStringLiteral("lsid"), line);
 }
 
+void Tfrm_salevou::keepLinesAcceptance() {
+    if (committedLsids.isEmpty() || acceptedCard != linesCard)
+        return;
+    linesAcceptance_ = {acceptedCard, cardname->text(), memcode->text(), billmemno,
+                        !memcode->isReadOnly()};
+}
+
+void Tfrm_salevou::refuseOtherCard() {
+    error(QStringLiteral("本单已有其他卡的项目,请先删除记录!"), this);
+    const Acceptance& a = linesAcceptance_;
+    acceptedCard = a.card; // first, so that the field's text keeps it
+    cardid->setText(a.card);
+    password->clear();
+    cardname->setText(a.cardname);
+    filling_ = true;
+    memcode->setText(a.memname);
+    filling_ = false;
+    memcode->setReadOnly(!a.memberTyped);
+    billmemno = a.memno;
+    grid_member->hide();
+    mrsname->setFocus();
+}
+
 void Tfrm_salevou::clearEntry() {
+    keepLinesAcceptance(); // the bill's card, should another one be swiped now
     for (QTableView* list : pickListField_.keys())
         list->hide();
     edt_kwzk->clear();

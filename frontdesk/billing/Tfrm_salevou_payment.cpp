@@ -91,6 +91,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     req.opername = session_.op.name;
     req.today = session_.now().date();
     req.vouchers = cover.uses();
+    req.items = cover.items();
     billing::SaveResult res;
     try {
         res = billing::saveBill(session_.dm->ADOCon(), req);
@@ -325,8 +326,13 @@ void Tfrm_salevou::SpeedButton13Click() {
     d->limit = limit;
     d->limitMessage = QStringLiteral("挂帐金额不能大于开单金额");
     d->LabeledEdit2->setText(billing::moneyText(limit));
-    d->saved = [this, line](const Money& amount) {
-        cover.addItem(line, amount);
+    // The item is held with its line until the save writes it.
+    d->hold = [this, line](const billing::Entry& e) {
+        billing::Entry item = e;
+        item.bhno = line;
+        cover.addItem(item);
+    };
+    d->saved = [this](const Money&) {
         gzje->setText(billing::moneyText(cover.onAccount()));
         showTotals();
         refreshOnAccount();

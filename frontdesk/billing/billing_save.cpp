@@ -45,6 +45,10 @@ QString saveMessage(SaveVerdict v) {
         return QStringLiteral("此代金券在开单期间已被使用,请核对!");
     case SaveVerdict::VoucherNotMembers:
         return QStringLiteral("此代金券不是本单会员的代金券,请核对!");
+    case SaveVerdict::OtherCard:
+        return QStringLiteral("本单已有其他卡的项目,请先删除记录!");
+    case SaveVerdict::NotCardHolder:
+        return QStringLiteral("本单会员不是此卡的会员,请核对!");
     default:
         return {};
     }
@@ -87,14 +91,16 @@ Money cardPaidWorth(const QList<QVariantMap>& lines) {
 }
 
 // What each cash line still has to pay in cash: its worth less its
-// on-account items (read in one statement) and the cover noted for it.
+// on-account items (those held for the save, and any already stored, read in
+// one statement) and the cover noted for it.
 QList<CashLineDue> cashLinesDue(db::Db& db, const QList<QVariantMap>& lines,
-                                const QMap<QString, Money>& coverOf) {
+                                const QMap<QString, Money>& coverOf,
+                                const QMap<QString, Money>& heldOf) {
     QStringList cash;
     for (const QVariantMap& l : lines)
         if (l.value("ynsub").toString().trimmed() != kYes)
             cash << l.value("lsid").toString().trimmed();
-    QMap<QString, Money> items;
+    QMap<QString, Money> items = heldOf;
     if (!cash.isEmpty()) {
         db::Params ip{{"sx", QStringLiteral("开单")}};
         const QString in = db::inList(QStringLiteral("bhno"), cash, ip);
@@ -103,7 +109,7 @@ QList<CashLineDue> cashLinesDue(db::Db& db, const QList<QVariantMap>& lines,
                                       "WHERE flag = '1' AND sx = :sx AND ") +
                            in + QStringLiteral(" GROUP BY bhno"),
                        ip))
-            items[i.value("bhno").toString().trimmed()] = Money::fromVariant(i.value("amt"));
+            items[i.value("bhno").toString().trimmed()] += Money::fromVariant(i.value("amt"));
     }
     QList<CashLineDue> due;
     for (const QVariantMap& l : lines) {
@@ -149,6 +155,19 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                 filter + QStringLiteral(" ORDER BY lsid") + db.dialect().forUpdate(),
             lp);
 
+    // A bill is one card's (or a walk-in's): a line of another card, or a
+    // card-paid line on a bill without a card, would pay from a card the
+    // header does not name.
+    const QString billCardNo = noCard(req.cardid) ? kNone : req.cardid.trimmed();
+    for (const QVariantMap& l : lines) {
+        const QString c = l.value("cardid").toString().trimmed();
+        const bool cardPaid = l.value("ynsub").toString().trimmed() == kYes;
+        if ((!noCard(c) && c != billCardNo) || (cardPaid && (noCard(c) || noCard(billCardNo)))) {
+            r.verdict = SaveVerdict::OtherCard;
+            return r;
+        }
+    }
+
     // The card-paid worth per card: normally the one card of the bill.
     QMap<QString, Money> perCard;
     for (const QVariantMap& l : lines)
@@ -179,17 +198,29 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
         return r;
     }
 
-    // Each voucher use pays towards one listed cash line, and no line carries
-    // more in items and cover than it is worth.
-    QMap<QString, Money> coverOf;
+    // Each voucher use and each held item pays towards one listed cash line,
+    // and no line carries more in items and cover than it is worth.
+    QMap<QString, Money> coverOf, heldOf;
     for (const VoucherDraw& d : req.vouchers)
         coverOf[d.lsid.trimmed()] += d.covered;
-    for (auto it = coverOf.cbegin(); it != coverOf.cend(); ++it) {
+    for (const Entry& e : req.items) {
+        if (e.qkmoney <= Money()) {
+            r.verdict = SaveVerdict::LinesChanged;
+            return r;
+        }
+        heldOf[e.bhno.trimmed()] += e.qkmoney;
+    }
+    QStringList carrying = coverOf.keys();
+    for (const QString& l : heldOf.keys())
+        if (!carrying.contains(l))
+            carrying << l;
+    for (const QString& lsid : carrying) {
         const auto line = std::find_if(lines.cbegin(), lines.cend(), [&](const QVariantMap& l) {
-            return l.value("lsid").toString().trimmed() == it.key();
+            return l.value("lsid").toString().trimmed() == lsid;
         });
         if (line == lines.cend() || line->value("ynsub").toString().trimmed() == kYes ||
-            it.value() + lineOnAccount(db, it.key(), false) > storedLineWorth(*line)) {
+            coverOf.value(lsid) + heldOf.value(lsid) + lineOnAccount(db, lsid, false) >
+                storedLineWorth(*line)) {
             r.verdict = SaveVerdict::LinesChanged;
             return r;
         }
@@ -212,6 +243,19 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
         r.memno = member.first().value("memno").toString();
         r.memcode = member.first().value("memcode").toString();
     }
+    // A card bill is its holder's: the header names the member the card
+    // pays for, never another one picked or found by name.
+    if (!noCard(billCardNo)) {
+        const QVariant holder =
+            db.scalar(QStringLiteral("SELECT memno FROM tbl_cardgrant WHERE cardid = :c"),
+                      {{"c", billCardNo}});
+        const QString h = holder.toString().trimmed();
+        if (holder.isValid() && (req.billmemno.trimmed() != h ||
+                                 (!r.memno.trimmed().isEmpty() && r.memno.trimmed() != h))) {
+            r.verdict = SaveVerdict::NotCardHolder;
+            return r;
+        }
+    }
     // A voucher pays only a bill of the member who holds it, picked for the
     // bill and named by its header: whatever the window noted, no other
     // member's voucher is drawn.
@@ -224,8 +268,8 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
     // A typed 实收金额: what it leaves out comes off the cash lines, or the
     // save is refused before anything is written.
     if (req.receivedTyped) {
-        r.typed =
-            splitTypedTotal(req.received, cardPaidWorth(lines), cashLinesDue(db, lines, coverOf));
+        r.typed = splitTypedTotal(req.received, cardPaidWorth(lines),
+                                  cashLinesDue(db, lines, coverOf, heldOf));
         if (r.typed.verdict != TypedVerdict::Carried) {
             r.verdict = r.typed.verdict == TypedVerdict::AboveDue ? SaveVerdict::TypedAboveDue
                                                                   : SaveVerdict::TypedBeyondCash;
@@ -256,6 +300,19 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
                                               {"ynback", kNo},
                                               {"ssje", req.received.toVariant()},
                                               {"mrormf", req.kindword}});
+    // The items held for its cash lines, written now: of the bill's day, its
+    // member (whatever name 挂帐 showed then) and its business line.
+    for (const Entry& e : req.items) {
+        Entry item = e;
+        item.bhno = e.bhno.trimmed();
+        item.gzNumber = false;
+        item.flag = QStringLiteral("1");
+        item.sx = QStringLiteral("开单");
+        item.fsrq = req.today;
+        item.memname = req.memname;
+        item.mrormf = req.kindword;
+        writeEntry(db, item);
+    }
     // The vouchers the bill used, drawn by checked updates.
     if (!req.vouchers.isEmpty() && !drawVouchers(db, saleid, req.vouchers, req.today))
         throw SaveRefusal{SaveVerdict::VoucherSpent};

@@ -10,6 +10,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "frontdesk/billing/on_account.h"
 #include "frontdesk/billing/typed_total.h"
 #include "frontdesk/billing/vouchers.h"
 
@@ -35,6 +36,10 @@ struct SaveRequest {
     QDate today;
     // Vouchers noted for this bill: drawn by the save, logged in tbl_daijinm.
     QList<VoucherDraw> vouchers;
+    // On-account items (挂帐) held for its cash lines, each naming its line
+    // in bhno: written by the save, on the bill's day, for the bill's member
+    // and in its business line.
+    QList<Entry> items;
 };
 
 // LinesChanged: a line of the list is no longer an unsaved line of this bill
@@ -44,6 +49,9 @@ struct SaveRequest {
 // member (the member picked for it, whom the header names).
 // TypedAboveDue / TypedBeyondCash: a typed 实收金额 the cash lines cannot
 // take (typedTotalMessage() says why and what to do).
+// OtherCard: a line carries a card other than the bill's, or a card-paid
+// line is on a bill without a card. NotCardHolder: the bill's card is not
+// its member's (the header would name another member than the card pays for).
 enum class SaveVerdict {
     Saved,
     CardChanged,
@@ -53,7 +61,9 @@ enum class SaveVerdict {
     VoucherSpent,
     VoucherNotMembers,
     TypedAboveDue,
-    TypedBeyondCash
+    TypedBeyondCash,
+    OtherCard,
+    NotCardHolder
 };
 
 struct SaveResult {
@@ -78,7 +88,8 @@ SaveResult saveBill(db::Db& db, const SaveRequest& req);
 
 // "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!" /
 // "此单明细在开单期间已被修改,请核对!" / "此代金券在开单期间已被使用,请核对!" /
-// "此代金券不是本单会员的代金券,请核对!"
+// "此代金券不是本单会员的代金券,请核对!" / "本单已有其他卡的项目,请先删除记录!" /
+// "本单会员不是此卡的会员,请核对!"
 QString saveMessage(SaveVerdict v);
 
 // Lowers a card's balance by amount (rounded to the cent) when it still holds

@@ -37,12 +37,16 @@ void BillCover::removeLine(const QString& lsid) {
     uses_.erase(std::remove_if(uses_.begin(), uses_.end(),
                                [&](const VoucherDraw& u) { return u.lsid == lsid; }),
                 uses_.end());
+    items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                [&](const Entry& e) { return e.bhno.trimmed() == lsid; }),
+                 items_.end());
 }
 
 void BillCover::clear() {
     lines_.clear();
     order_.clear();
     uses_.clear();
+    items_.clear();
 }
 
 QString BillCover::targetLine(const QString& highlighted) const {
@@ -70,10 +74,12 @@ Money BillCover::due(const QString& lsid) const {
     return lineCashPaid(it->worth, it->cardPaid, it->items, coverOf(lsid));
 }
 
-void BillCover::addItem(const QString& lsid, const Money& amount) {
-    auto it = lines_.find(lsid);
-    if (it != lines_.end())
-        it->items += amount;
+void BillCover::addItem(const Entry& item) {
+    auto it = lines_.find(item.bhno.trimmed());
+    if (it == lines_.end())
+        return;
+    it->items += item.qkmoney;
+    items_ << item;
 }
 
 void BillCover::addUse(const VoucherDraw& use) {

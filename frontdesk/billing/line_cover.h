@@ -7,6 +7,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "frontdesk/billing/on_account.h"
 #include "frontdesk/billing/typed_total.h"
 #include "frontdesk/billing/vouchers.h"
 
@@ -43,7 +44,9 @@ public:
     // Some committed cash line still has cash to pay.
     bool anyDue() const { return !targetLine({}).isEmpty(); }
 
-    void addItem(const QString& lsid, const Money& amount);
+    // An on-account item raised for the line its bhno names, held until the
+    // bill's save writes it (a withdrawn line, a bill never saved leave none).
+    void addItem(const Entry& item);
     void addUse(const VoucherDraw& use); // use.lsid names its line
     // A failed save drops the noted uses: they were never drawn.
     void dropUses();
@@ -61,6 +64,7 @@ public:
     Money onAccount() const; // 挂帐金额 of the bill
     Money covered() const;   // what the noted uses cover
     const QList<VoucherDraw>& uses() const { return uses_; }
+    const QList<Entry>& items() const { return items_; }
 
 private:
     struct Line {
@@ -72,6 +76,7 @@ private:
     QMap<QString, Line> lines_;
     QStringList order_; // committed order, for the latest cash line
     QList<VoucherDraw> uses_;
+    QList<Entry> items_;
 };
 
 } // namespace billing

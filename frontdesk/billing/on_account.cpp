@@ -32,15 +32,20 @@ QString typeFilter(const QString& type, db::Params& p) {
 
 // The lists show 属性 as "退单" for an item the void of its line closed: it
 // keeps the 消帐 state the cash figures need, yet was cancelled, not paid.
+// They list no item of a line never saved: an older program wrote an item
+// when it was raised, and a bill left open or killed left it owing nothing
+// (the schema upgrade names those).
 const char* kColumns =
     "SELECT id, fsrq, hkrq, bhno, memname, qkmoney, proname, bz, sx, flag, ynvoid, closedby, "
     "CASE WHEN COALESCE(closedby, '') = :void THEN :void ELSE sx END AS sxshown "
-    "FROM tbl_gzqk WHERE fsrq >= :f AND fsrq <= :t";
+    "FROM tbl_gzqk WHERE fsrq >= :f AND fsrq <= :t AND NOT EXISTS (SELECT 1 FROM "
+    "tbl_salevoumx m WHERE m.lsid = tbl_gzqk.bhno AND m.ynsave = :unsaved)";
 
 db::Params listParams(const QDate& from, const QDate& to) {
     return {{"f", from.toString("yyyy-MM-dd")},
             {"t", to.toString("yyyy-MM-dd")},
-            {"void", kClosedByVoid}};
+            {"void", kClosedByVoid},
+            {"unsaved", kNo}};
 }
 
 CloseVerdict closeEntry(db::Db& db, qint64 id, const QDate& today, const QString& sx,

@@ -53,7 +53,8 @@ EntrySaved saveEntry(db::Db& db, const Entry& e, const QString& shopcode, const 
 void writeEntry(db::Db& db, const Entry& e);
 
 // Open entries (hkrq empty) raised from ... to; type "挂帐" flag "1",
-// "定金" flag "0", anything else all.
+// "定金" flag "0", anything else all. Neither list shows an item on a bill
+// line that was never saved.
 void loadOpenEntries(db::DataSet* ds, const QDate& from, const QDate& to, const QString& type);
 // Closed entries raised from ... to; choice 0 all, 1 voided ("作废"),
 // 2 settled ("消帐"). Both lists carry sxshown, the 属性 they show: "退单"

@@ -3,9 +3,11 @@
 #include <tuple>
 
 #include "common/base/flag_words.h"
+#include "common/db/dataset.h"
 #include "db/setup.h"
 #include "frontdesk/billing/bill_reissue.h"
 #include "frontdesk/billing/bill_void.h"
+#include "frontdesk/billing/on_account.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/profit_turnover.h"
 #include "support/core/test_env.h"
@@ -259,6 +261,51 @@ TEST_F(OldBills, OpenItemsOnLinesAnOlderProgramVoidedAreListed) {
     EXPECT_FALSE(all.contains("item LS2")) << all.toStdString();
     // Both reports still agree on the bill's day: 90 less 30 on account.
     EXPECT_EQ(cashOf(kBillDay), "60.00 / 60.00");
+}
+
+// An older program wrote an item when 挂帐 was raised: a bill then left open
+// or killed left it on a line never saved. The upgrade names it and keeps
+// it; 挂帐管理 lists it no more, and lists the item of a saved bill.
+TEST_F(OldBills, ItemsOfBillsNeverSavedAreNamedAndKept) {
+    for (const auto& [saleid, lsid, ynsave] :
+         {std::tuple{"KD1", "LS1", "否"}, std::tuple{"KD2", "LS2", "是"}})
+        db().insert("tbl_salevoumx", {{"saleid", saleid},
+                                      {"lsid", lsid},
+                                      {"prokind", QStringLiteral("服务")},
+                                      {"salemoney", "300"},
+                                      {"salenum", 1},
+                                      {"kwdiscount", 1.0},
+                                      {"ynsub", kNo},
+                                      {"cardid", kNone},
+                                      {"ynsave", QString::fromUtf8(ynsave)},
+                                      {"ynback", kNo}});
+    db().insert("tbl_salevou", {{"saleid", "KD2"},
+                                {"saledate", "2026-12-14"},
+                                {"ynback", kNo},
+                                {"ssje", "200"},
+                                {"mrormf", QStringLiteral("美容")}});
+    for (const char* lsid : {"LS1", "LS2"})
+        db().insert("tbl_gzqk", {{"bhno", lsid},
+                                 {"qkmoney", "100"},
+                                 {"flag", "1"},
+                                 {"sx", QStringLiteral("开单")},
+                                 {"memname", QStringLiteral("郭欣霞")},
+                                 {"fsrq", "2026-12-14"}});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const QString all = salondb::upgradeSchema(db()).join('\n');
+        EXPECT_TRUE(all.contains("1 on-account item(s) were raised on lines of bills never saved"))
+            << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral(
+            "item LS1 of 郭欣霞, 100.00, raised 2026-12-14 on bill KD1, never saved")))
+            << all.toStdString();
+        EXPECT_FALSE(all.contains("item LS2")) << all.toStdString();
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_gzqk").toInt(), 2);
+    }
+    db::DataSet open(db(), "open");
+    billing::loadOpenEntries(&open, kBillDay, kBillDay, QString());
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(open.value(0, "bhno").toString(), "LS2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OldBills,

@@ -399,12 +399,13 @@ TEST_F(AccountsWindows, OnAccountFromTheBillLowersWhatIsReceived) {
     b->SpeedButton13->click();
     EXPECT_EQ(b->gzje->text(), "25.00");
     EXPECT_EQ(b->edt_ssje->text(), "35.00");
-    EXPECT_TRUE(b->SpeedButton13->isEnabled()); // 35.00 of the line still to pay
-    EXPECT_FALSE(gz->limit.has_value());        // the hooks last one showing
+    EXPECT_TRUE(b->SpeedButton13->isEnabled());                 // 35.00 of the line still to pay
+    EXPECT_FALSE(gz->limit.has_value());                        // the hooks last one showing
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0); // held until the save
+    saveLater(b);
     const QList<QVariantMap> rows = db().select("SELECT * FROM tbl_gzqk");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("sx").toString(), QStringLiteral("开单"));
-    saveLater(b);
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2), "35.00");
     EXPECT_TRUE(b->gzje->text().isEmpty());
 
@@ -828,12 +829,14 @@ TEST_P(WithdrawOneLine, TakesOnlyItsOwnItemAndUses) {
     b->SpeedButton5->click();
     EXPECT_EQ(b->gzje->text(), c.onAccount);
     EXPECT_EQ(b->edt_ssje->text(), c.received);
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", gone}}), 0);
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_dingji WHERE bhno = :l", {{"l", gone}}), 0);
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", kept}}), 1);
+    ASSERT_EQ(b->cover.items().size(), 1);
+    EXPECT_EQ(b->cover.items().first().bhno, kept);
     ASSERT_EQ(b->cover.uses().size(), 1);
     EXPECT_EQ(b->cover.uses().first().lsid, kept);
     saveLater(b);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", gone}}), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_dingji WHERE bhno = :l", {{"l", gone}}), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", kept}}), 1);
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2),
               QString::fromLatin1(c.received));
     EXPECT_EQ(db().scalar("SELECT lsid FROM tbl_daijinm").toString(), kept);
@@ -853,7 +856,9 @@ TEST_F(LineCover, EntriesOfOneShowingCarryTheLineWithinItsLimit) {
     onAccount(b, {"20", "10"}, &number, &prefilled);
     EXPECT_EQ(prefilled, "60.00");
     EXPECT_EQ(number, line); // the second entry too
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk WHERE bhno = :l", {{"l", line}}), 2);
+    ASSERT_EQ(b->cover.items().size(), 2);
+    for (const billing::Entry& e : b->cover.items())
+        EXPECT_EQ(e.bhno, line);
     EXPECT_EQ(b->gzje->text(), "30.00");
     // What is left of the line, after a voucher, is the next limit.
     EXPECT_EQ(useVouchers(b, "1"), "30.00");

@@ -167,6 +167,8 @@ TEST_F(BillEntryWindows, ItemFromABillTakesTheBillsDay) {
     w->SpeedButton13->click();
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(shown, QDate(2026, 12, 15));
+    messages_.answers = {ui::Answer::Yes};
+    w->savenowprintlater(); // the save writes the item
     EXPECT_EQ(db().scalar("SELECT fsrq FROM tbl_gzqk").toString(), "2026-12-15");
 
     ui::pushDialogScript([&](QDialog&) {

@@ -75,6 +75,15 @@ protected:
         return r;
     }
 
+    // No bill and no item yet, every card at 100 again: where each case of a
+    // table starts.
+    void startOver() {
+        for (const char* t :
+             {"tbl_salevou", "tbl_salevoumx", "tbl_saleemployee", "tbl_gzqk", "tbl_dingji"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        db().exec("UPDATE tbl_cardgrant SET surmoney = 100");
+    }
+
     int counter(const char* flag) {
         return db()
             .scalar("SELECT basenum FROM tbl_frontid WHERE flag = :f", {{"f", flag}})
@@ -580,6 +589,130 @@ INSTANTIATE_TEST_SUITE_P(
         GoneCase{"MovedToAnotherBill",
                  "UPDATE tbl_salevoumx SET saleid = 'Bkd2' WHERE lsid = 'Bls2' AND ynsave <> :y"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bill is one card's: a header naming another card than its lines carry,
+// or another member than the card's holder, is refused before anything is
+// written (its lines, the held item, both cards as they were).
+TEST_F(BillingRules, SaveRefusesAHeaderOfAnotherCardOrMember) {
+    addMember(db(), "M002", QStringLiteral("李四"), "ls");
+    Card other;
+    other.cardid = "C002";
+    other.memno = "M002";
+    other.memname = QStringLiteral("李四");
+    addCard(db(), other);
+    struct {
+        const char* name;
+        const char* lineCard;  // the card the card-paid line carries
+        const char* cashCard;  // the card the cash line carries
+        const char* billCard;  // the header's card
+        const char* billmemno; // the member picked for the header
+        const char* memname;
+        SaveVerdict verdict;
+    } cases[] = {
+        {"own_card_and_member", "C001", "C001", "C001", "M001", "张三", SaveVerdict::Saved},
+        {"another_card", "C001", "C001", "C002", "M002", "李四", SaveVerdict::OtherCard},
+        {"card_line_on_a_walk_in", "C001", "无", "无", "M002", "李四", SaveVerdict::OtherCard},
+        {"cash_line_of_another_card", "C002", "C001", "C002", "M002", "李四",
+         SaveVerdict::OtherCard},
+        {"another_member_picked", "C001", "C001", "C001", "M002", "李四",
+         SaveVerdict::NotCardHolder},
+        {"another_member_by_name", "C001", "C001", "C001", "", "李四", SaveVerdict::NotCardHolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        BillLine card = serviceLine("Bkd1", "Bls1", "50", "30", true);
+        card.cardid = QString::fromUtf8(c.lineCard);
+        BillLine cash = serviceLine("Bkd1", "Bls2", "60", "60", false);
+        cash.cardid = QString::fromUtf8(c.cashCard);
+        ASSERT_EQ(commitLine(db(), card), CommitVerdict::Committed);
+        ASSERT_EQ(commitLine(db(), cash), CommitVerdict::Committed);
+        SaveRequest r = request("Bkd1", QString::fromUtf8(c.billCard), "70", {"Bls1", "Bls2"});
+        r.billmemno = QString::fromLatin1(c.billmemno);
+        r.memname = QString::fromUtf8(c.memname);
+        Entry item;
+        item.bhno = "Bls2";
+        item.qkmoney = Money::fromString("20");
+        item.proname = QStringLiteral("面部护理");
+        item.prokind = QStringLiteral("服务");
+        r.items = {item};
+        const SaveResult res = saveBill(db(), r);
+        EXPECT_EQ(res.verdict, c.verdict);
+        if (c.verdict == SaveVerdict::Saved) {
+            EXPECT_EQ(db().scalar("SELECT memno FROM tbl_salevou").toString(), "M001");
+            EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+            EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 1);
+            continue;
+        }
+        EXPECT_EQ(saveMessage(res.verdict),
+                  c.verdict == SaveVerdict::OtherCard
+                      ? QStringLiteral("本单已有其他卡的项目,请先删除记录!")
+                      : QStringLiteral("本单会员不是此卡的会员,请核对!"));
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = '否'"), 2);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk") +
+                      count(db(), "SELECT COUNT(*) FROM tbl_dingji"),
+                  0);
+        EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+        EXPECT_EQ(balance(db(), "C002").toString(2), "100.00");
+    }
+}
+
+// Items held for the bill's cash lines are written by its save, with the
+// bill's day, member and business line; one that names no cash line of the
+// bill, or more than a line has to pay, refuses the save.
+TEST_F(BillingRules, SaveWritesTheHeldItemsOfItsCashLines) {
+    struct {
+        const char* name;
+        const char* line; // the line the item names
+        const char* amount;
+        SaveVerdict verdict;
+    } cases[] = {
+        {"cash_line", "Bls2", "20", SaveVerdict::Saved},
+        {"card_paid_line", "Bls1", "20", SaveVerdict::LinesChanged},
+        {"no_line_of_the_bill", "Bls9", "20", SaveVerdict::LinesChanged},
+        {"more_than_the_line", "Bls2", "60.01", SaveVerdict::LinesChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls1", "50", "30", true)),
+                  CommitVerdict::Committed);
+        ASSERT_EQ(commitLine(db(), serviceLine("Bkd1", "Bls2", "60", "60", false)),
+                  CommitVerdict::Committed);
+        SaveRequest r = request("Bkd1", "C001", "70", {"Bls1", "Bls2"});
+        r.kindword = QStringLiteral("美发");
+        r.today = QDate(2026, 12, 16);
+        Entry item;
+        item.bhno = QString::fromLatin1(c.line);
+        item.qkmoney = Money::fromString(QString::fromLatin1(c.amount));
+        item.memname = QStringLiteral("别人");
+        item.fsrq = QDate(2026, 12, 15);
+        item.mrormf = QStringLiteral("美容");
+        item.proname = QStringLiteral("面部护理");
+        item.prokind = QStringLiteral("服务");
+        r.items = {item};
+        EXPECT_EQ(saveBill(db(), r).verdict, c.verdict);
+        if (c.verdict != SaveVerdict::Saved) {
+            EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+            EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_gzqk"), 0);
+            EXPECT_EQ(balance(db(), "C001").toString(2), "100.00");
+            continue;
+        }
+        for (const char* t : {"tbl_gzqk", "tbl_dingji"}) {
+            const QList<QVariantMap> rows =
+                db().select(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t));
+            ASSERT_EQ(rows.size(), 1) << t;
+            EXPECT_EQ(rows[0].value("bhno").toString(), "Bls2");
+            EXPECT_EQ(rows[0].value("fsrq").toString(), "2026-12-16");
+            EXPECT_EQ(rows[0].value("memname").toString(), QStringLiteral("张三"));
+            EXPECT_EQ(rows[0].value("mrormf").toString(), QStringLiteral("美发"));
+            EXPECT_EQ(rows[0].value("flag").toString(), "1");
+            EXPECT_EQ(rows[0].value("sx").toString(), QStringLiteral("开单"));
+            EXPECT_EQ(Money::fromVariant(rows[0].value("qkmoney")).toString(2), "20.00");
+        }
+    }
+}
 
 TEST_F(BillingRules, CheckedBalanceUpdateNeverGoesBelowZero) {
     db::Transaction tx(db());

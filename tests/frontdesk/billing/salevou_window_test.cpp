@@ -70,6 +70,15 @@ protected:
         w->edt_kwje->setText(charged);
         enter(w->edt_kwje);
     }
+    // 李四's card C002, password "999".
+    void addSecondMembersCard() {
+        Card other;
+        other.cardid = "C002";
+        other.memno = "M002";
+        other.memname = QStringLiteral("李四");
+        other.password = "999";
+        addCard(db(), other);
+    }
     int unsaved() {
         return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}});
     }
@@ -347,6 +356,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardEditedAfterAcceptance,
                                            EditedCard{"cleared", ""},
                                            EditedCard{"cash_word", "无"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another card over committed lines, however it comes (typed over the card,
+// after 信息清空, a walk-in's lines, Enter for a walk-in over card lines), is
+// refused as the tab change is: the lines and the bill's card and member
+// stay, and the save pays from the first card for its own member.
+struct SecondCard {
+    const char* name;
+    bool firstCard;        // the lines on 张三's card C001, else a walk-in's (张三 picked)
+    bool clearedFirst;     // 信息清空 before the second card
+    const char* second;    // the card then typed and entered ("": a walk-in)
+    const char* cardShown; // the card field after the refusal
+};
+
+class SecondCardOverLines : public BillingWindow,
+                            public ::testing::WithParamInterface<SecondCard> {};
+
+TEST_P(SecondCardOverLines, IsRefusedAndTheFirstCardPays) {
+    const SecondCard& c = GetParam();
+    addSecondMembersCard();
+    if (c.firstCard) {
+        swipeCard();
+    } else {
+        type(w->cardid, "");
+        enter(w->cardid);
+        enter(w->password);
+        type(w->memcode, "zs");
+        enter(w->memcode);
+    }
+    ASSERT_EQ(w->billmemno, "M001");
+    billLine("mb", "1", "20", false);
+    if (c.firstCard)
+        billLine("mb", "1", "30", true);
+    const int lines = unsaved();
+    ASSERT_EQ(lines, c.firstCard ? 2 : 1);
+    if (c.clearedFirst)
+        w->SpeedButton6->click();
+    messages_.clear();
+    swipeCard(QString::fromLatin1(c.second), "999");
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("本单已有其他卡的项目,请先删除记录!")});
+    EXPECT_EQ(unsaved(), lines);
+    EXPECT_EQ(w->cardid->text(), QString::fromUtf8(c.cardShown));
+    EXPECT_EQ(w->acceptedCard, QString::fromUtf8(c.cardShown));
+    EXPECT_EQ(w->memcode->text(), QStringLiteral("张三"));
+    EXPECT_EQ(w->billmemno, "M001");
+    EXPECT_EQ(w->cardname->text(), c.firstCard ? QStringLiteral("金卡") : QStringLiteral("无"));
+
+    type(w->mrsname, "lm");
+    enter(w->mrsname);
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    const QVariantMap bill = db().select("SELECT memno, memname FROM tbl_salevou").value(0);
+    EXPECT_EQ(bill.value("memno").toString(), "M001");
+    EXPECT_EQ(bill.value("memname").toString(), QStringLiteral("张三"));
+    EXPECT_EQ(unsaved(), 0);
+    EXPECT_EQ(balance(db(), "C001").toString(2), c.firstCard ? "70.00" : "100.00");
+    EXPECT_EQ(balance(db(), "C002").toString(2), "100.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecondCardOverLines,
+    ::testing::Values(SecondCard{"another_card_over_card_lines", true, false, "C002", "C001"},
+                      SecondCard{"another_card_after_clearing", true, true, "C002", "C001"},
+                      SecondCard{"walk_in_over_card_lines", true, false, "", "C001"},
+                      SecondCard{"card_over_walk_in_lines", false, false, "C002", "无"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once its lines are withdrawn, the bill takes the other card.
+TEST_F(BillingWindow, AnotherCardIsTakenOnceTheLinesAreWithdrawn) {
+    addSecondMembersCard();
+    swipeCard();
+    billLine("mb", "1", "30");
+    messages_.answers = {ui::Answer::Yes};
+    w->SpeedButton5->click();
+    ASSERT_EQ(unsaved(), 0);
+    messages_.clear();
+    swipeCard("C002", "999");
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(w->acceptedCard, "C002");
+    EXPECT_EQ(w->billmemno, "M002");
+}
 
 // A change of item kind drops the pick of the former kind.
 TEST_F(BillingWindow, KindChangedAfterAPickDropsThePick) {

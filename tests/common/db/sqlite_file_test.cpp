@@ -1,5 +1,6 @@
 // Tests of a SQLite file deleted or replaced under an open connection: the next write fails with
-// ConnectionLost, and nothing is claimed saved.
+// ConnectionLost, nothing is claimed saved, and a database moved into place is read with its own
+// log.
 #include <QFile>
 
 #include <cstdio>

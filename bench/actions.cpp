@@ -11,7 +11,6 @@
 
 #include <memory>
 
-#include "bench/generator.h"
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/platform/program_dir.h"
@@ -25,6 +24,7 @@
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/cards/card_rules.h"
+#include "sample/generator.h"
 
 namespace bench {
 
@@ -92,8 +92,8 @@ struct Frontdesk {
 
 // Logs the administrator in through the login window.
 bool loginAdmin() {
-    frm_xtdl->edt_yhm->setText(QString::fromLatin1(kAdminId));
-    frm_xtdl->edt_mm->setText(QString::fromLatin1(kAdminPassword));
+    frm_xtdl->edt_yhm->setText(QString::fromLatin1(sample::kAdminId));
+    frm_xtdl->edt_mm->setText(QString::fromLatin1(sample::kAdminPassword));
     frm_xtdl->aa->click();
     return frm_xtdl->loggedIn();
 }
@@ -171,7 +171,7 @@ public:
         r.cardid = probe_.cardid;
         r.kindword = QStringLiteral("美容");
         r.received = Money();
-        r.operno = QString::fromLatin1(kAdminId);
+        r.operno = QString::fromLatin1(sample::kAdminId);
         r.opername = QStringLiteral("管理员");
         r.today = platform::clock().today();
         return billing::saveBill(db_, r).verdict == billing::SaveVerdict::Saved;
@@ -251,7 +251,7 @@ private:
         l.kw = QStringLiteral("1.00");
         l.ynsub = QStringLiteral("是");
         l.ynpoint = QStringLiteral("否");
-        l.mrsno = QString::fromLatin1(kAdminId);
+        l.mrsno = QString::fromLatin1(sample::kAdminId);
         l.mrsname = QStringLiteral("管理员");
         l.mrstc = QStringLiteral("0");
         l.zltc = QStringLiteral("0");
@@ -349,7 +349,7 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
                  [] { return loginAdmin() ? 1 : 0; },
                  [&db] {
                      return bareRows(db, "SELECT * FROM tbl_employee WHERE empid = ?",
-                                     {QString::fromLatin1(kAdminId)}) +
+                                     {QString::fromLatin1(sample::kAdminId)}) +
                             bareRows(db, "SELECT * FROM tbl_srmm") - 1;
                  },
                  [fd] { fd->start(); },
@@ -385,8 +385,8 @@ QList<Action> actions(db::Db& db, const Probe& p, const QString& programDir) {
     // password hash, minimum balance, expiry).
     list.append({"card entry (card check)",
                  [&db, p] {
-                     cards::CardRequest req{p.cardid, QString::fromLatin1(kCardPassword), QString(),
-                                            platform::clock().now()};
+                     cards::CardRequest req{p.cardid, QString::fromLatin1(sample::kCardPassword),
+                                            QString(), platform::clock().now()};
                      const cards::CardCheck c = cards::checkCard(db, cards::CardUse::Billing, req);
                      return c.card.isEmpty() ? 0 : 1;
                  },

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "bench/actions.h"
-#include "bench/generator.h"
 #include "common/platform/program_dir.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
@@ -15,6 +14,7 @@
 #include "frontdesk/attendance/Tfrm_kqyb.h"
 #include "frontdesk/attendance/kq_records.h"
 #include "frontdesk/attendance/kq_reports.h"
+#include "sample/generator.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
@@ -34,8 +34,8 @@ const QDate kSwipeDay(2026, 12, 7);
 void startFrontdeskForAttendance(const QString& dir) {
     platform::setProgramDir(dir);
     frontdesk::createStartObjects();
-    frm_xtdl->edt_yhm->setText(QString::fromLatin1(kAdminId));
-    frm_xtdl->edt_mm->setText(QString::fromLatin1(kAdminPassword));
+    frm_xtdl->edt_yhm->setText(QString::fromLatin1(sample::kAdminId));
+    frm_xtdl->edt_mm->setText(QString::fromLatin1(sample::kAdminPassword));
     frm_xtdl->aa->click();
 }
 
@@ -47,7 +47,7 @@ QList<Action> attendanceActions(db::Db& db, const Probe& p, const QString& progr
     const QString empid =
         db.scalar(QStringLiteral("SELECT empid FROM tbl_employee WHERE empid <> :a ORDER BY empid "
                                  "LIMIT 1"),
-                  {{"a", QString::fromLatin1(kAdminId)}})
+                  {{"a", QString::fromLatin1(sample::kAdminId)}})
             .toString();
     auto bareDay = std::make_shared<int>(0);
     auto cleanSwipes = [&db] {

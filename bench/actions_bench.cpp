@@ -19,10 +19,10 @@
 #include <cstdio>
 
 #include "bench/actions.h"
-#include "bench/generator.h"
 #include "common/platform/program_dir.h"
 #include "common/ui/messages.h"
 #include "db/setup.h"
+#include "sample/generator.h"
 
 namespace {
 
@@ -124,11 +124,11 @@ int main(int argc, char** argv) {
             salondb::applySchema(db);
             salondb::seed(db);
             db.forgetTableInfo();
-            bench::Options o;
+            sample::Options o;
             o.seed = cl.value("seed").toULongLong();
-            o.size = bench::Size::scaled(cl.value("scale").toDouble());
+            o.size = sample::Size::scaled(cl.value("scale").toDouble());
             o.progress = [](const QString& stage) { out("  generating: " + stage); };
-            const bench::Report r = bench::generate(db, o);
+            const sample::Report r = sample::generate(db, o);
             out(QString("generated in %1 s (scale %2, seed %3)")
                     .arg(r.seconds, 0, 'f', 1)
                     .arg(cl.value("scale"), cl.value("seed")));

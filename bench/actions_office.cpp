@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "bench/actions.h"
-#include "bench/generator.h"
 #include "common/db/backup.h"
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
@@ -24,6 +23,7 @@
 #include "frontdesk/office/Tfrm_bespeak.h"
 #include "frontdesk/office/appointments.h"
 #include "frontdesk/office/expenses.h"
+#include "sample/generator.h"
 
 namespace bench {
 
@@ -35,8 +35,8 @@ using namespace frontdesk::office;
 void startFrontdesk(const QString& dir) {
     platform::setProgramDir(dir);
     frontdesk::createStartObjects();
-    frm_xtdl->edt_yhm->setText(QString::fromLatin1(kAdminId));
-    frm_xtdl->edt_mm->setText(QString::fromLatin1(kAdminPassword));
+    frm_xtdl->edt_yhm->setText(QString::fromLatin1(sample::kAdminId));
+    frm_xtdl->edt_mm->setText(QString::fromLatin1(sample::kAdminPassword));
     frm_xtdl->aa->click();
 }
 

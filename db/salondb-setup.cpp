@@ -27,7 +27,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "bench/generator.h"
 #include "common/base/ini_file.h"
 #include "common/db/db.h"
 #include "common/db/ini_settings.h"
@@ -35,6 +34,7 @@
 #include "common/platform/clock.h"
 #include "db/setup.h"
 #include "db/stock_balance.h"
+#include "sample/generator.h"
 
 namespace {
 
@@ -111,22 +111,22 @@ int fillSample(db::Db& d, const QString& shopcode) {
         std::printf("The database holds members or employees already: no sample added.\n");
         return 0;
     }
-    bench::Options o;
-    o.size = bench::Size::tiny();
+    sample::Options o;
+    o.size = sample::Size::tiny();
     const QDate today = platform::clock().today();
     o.lastDay = today.addDays(-1);
     o.days = 31;
     o.staffInService = true;
     if (!shopcode.trimmed().isEmpty())
         o.shopcode = shopcode.trimmed();
-    const bench::Report r = bench::generate(d, o);
+    const sample::Report r = sample::generate(d, o);
     presentDay(d, today);
     qint64 rows = 0;
     for (qint64 n : r.rows)
         rows += n;
     std::printf("Sample salon written: %lld rows. Its employees log in with password 1234; "
                 "its cards take password %s.\n",
-                static_cast<long long>(rows), bench::kCardPassword);
+                static_cast<long long>(rows), sample::kCardPassword);
     return 0;
 }
 

@@ -5,21 +5,13 @@
 
 namespace db {
 
-namespace {
-// Before the settings are read: a connection that never opens (opening
-// refuses a SQLite file that is not there), so no query reaches a database.
-ConnectionSettings unsetSettings() {
-    ConnectionSettings s;
-    s.engine = Engine::SQLite;
-    s.dataSource = QStringLiteral(":memory:");
-    return s;
-}
-} // namespace
-
 DataModule::DataModule(const QString& connectionName)
     : name_(connectionName),
-      ownCon_(std::make_unique<Db>(connectionName, unsetSettings(), QString())),
-      con_(ownCon_.get()) {}
+      ownCon_(std::make_unique<Db>(connectionName, ConnectionSettings{}, QString())),
+      con_(ownCon_.get()) {
+    // Before the settings are read the connection never opens, so no query reaches a database.
+    ownCon_->closeUnset(QStringLiteral("数据库连接尚未设置"));
+}
 
 DataModule::~DataModule() {
     qDeleteAll(sets_);
@@ -33,6 +25,14 @@ bool DataModule::connectWith(const ConnectionSettings& settings, const QString& 
         ds->close();
     // A SQLite file that is not there is a wrong setting: the reopen refuses it.
     return con_->reconnect(settings, programDir);
+}
+
+void DataModule::settingsUnusable(const QString& iniFile) {
+    for (DataSet* ds : std::as_const(sets_))
+        ds->close();
+    con_->closeUnset(QFileInfo::exists(iniFile)
+                         ? QStringLiteral("数据库连接设置不正确：") + iniFile
+                         : QStringLiteral("数据库连接设置文件不存在：") + iniFile);
 }
 
 void DataModule::useConnection(Db& db) {

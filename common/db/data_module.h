@@ -26,6 +26,9 @@ public:
     // Closes the connection, takes the new settings and opens it again in
     // place; false when it cannot be opened (every later use tries again).
     bool connectWith(const ConnectionSettings& settings, const QString& programDir);
+    // The settings file is missing or names no engine of ours: the connection is closed, and
+    // every later use says which file to mend until connectWith() is given settings.
+    void settingsUnusable(const QString& iniFile);
     // Uses an existing connection (tests, tools); not owned. Only before any
     // data set but the module's own was made on the module's connection: such
     // a set would refuse every use once its connection object is gone.

@@ -137,6 +137,10 @@ bool Db::openConnection(bool createFile) {
         return false;
     }
     closeHandle();
+    if (!unsetReason_.isEmpty()) {
+        openError_ = unsetReason_;
+        return false;
+    }
     if (settings_.engine == Engine::SQLite && !createFile) {
         const QString file = settings_.sqliteFile(programDir_);
         if (!QFileInfo::exists(file)) {
@@ -223,6 +227,7 @@ bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir
         dialect_ = Dialect::create(settings.engine);
     settings_ = settings;
     programDir_ = programDir;
+    unsetReason_.clear();
     // The new connection may reach another database with other columns.
     tableInfo_.clear();
     if (depth_ > 0) {
@@ -233,6 +238,12 @@ bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir
         return false;
     }
     return open();
+}
+
+void Db::closeUnset(const QString& reason) {
+    close();
+    unsetReason_ = reason;
+    openError_ = reason;
 }
 
 void Db::close() {

@@ -100,6 +100,9 @@ public:
     // cannot be opened; the connection is closed then, and each later use
     // tries again with the new settings and reports why it cannot.
     bool reconnect(const ConnectionSettings& settings, const QString& programDir);
+    // Closes the connection and leaves it without settings to open by: every later use fails
+    // with `reason` as its error (naming what is missing) until reconnect() gives it settings.
+    void closeUnset(const QString& reason);
     // Closes the connection; inside a transaction, that transaction is lost.
     void close();
     bool isOpen() const;
@@ -249,6 +252,7 @@ private:
     QString programDir_;
     std::unique_ptr<Dialect> dialect_;
     QString openError_;
+    QString unsetReason_; // closeUnset(): no settings to open by
     int depth_ = 0;
     bool rollbackOnly_ = false;
     bool lost_ = false;                      // the open transaction's connection is gone

@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QHash>
 
+#include <cstdlib>
 #include <mutex>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db::detail {
 
@@ -16,12 +19,18 @@ namespace {
 struct FileId {
     dev_t device = 0;
     ino_t inode = 0;
+    bool operator==(const FileId& o) const { return device == o.device && inode == o.inode; }
 };
 
-// The file a connection opened: its path, and what was there when it opened.
+// The file a connection opened: its path, and what was there when it opened, the database and
+// the write-ahead log and shared-memory index beside it (the connection holds all three open).
 struct Opened {
     QString path;
     FileId id;
+    FileId wal;
+    FileId shm;
+    bool hasWal = false;
+    bool hasShm = false;
 };
 
 std::mutex filesMutex;
@@ -40,6 +49,43 @@ bool idOf(const QString& path, FileId* id) {
     return true;
 }
 
+// True when a descriptor of this process is open on the file.
+bool heldOpen(const FileId& id) {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return false;
+    const int own = ::dirfd(dir);
+    bool held = false;
+    while (const dirent* e = ::readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0' || fd == own)
+            continue;
+        struct stat st {};
+        if (::fstat(int(fd), &st) == 0 && st.st_dev == id.device && st.st_ino == id.inode) {
+            held = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return held;
+}
+
+// The log and the index of the file that was at the path, while the connection still holds
+// them: SQLite takes whatever log lies beside a database for that database's own, so the file
+// now at the path (or one put there later) would be read with the old file's pages laid over
+// it. A log or index another connection has made since for the new file is not the one noted
+// and stays.
+void removeOldJournal(const Opened& opened) {
+    const auto removeIfStill = [](const QString& path, bool noted, const FileId& id) {
+        FileId now;
+        if (noted && idOf(path, &now) && now == id && heldOpen(id))
+            QFile::remove(path);
+    };
+    removeIfStill(opened.path + QStringLiteral("-wal"), opened.hasWal, opened.wal);
+    removeIfStill(opened.path + QStringLiteral("-shm"), opened.hasShm, opened.shm);
+}
+
 } // namespace
 
 void rememberSqliteFile(Db& db) {
@@ -47,6 +93,10 @@ void rememberSqliteFile(Db& db) {
     // Looked at right after the open: the connection holds that file from now on.
     o.path = db.qdb().databaseName();
     const bool found = db.engine() == Engine::SQLite && !o.path.isEmpty() && idOf(o.path, &o.id);
+    if (found) {
+        o.hasWal = idOf(o.path + QStringLiteral("-wal"), &o.wal);
+        o.hasShm = idOf(o.path + QStringLiteral("-shm"), &o.shm);
+    }
     std::lock_guard<std::mutex> hold(filesMutex);
     if (found)
         openedFiles().insert(&db, o);
@@ -71,9 +121,13 @@ void checkOpenedSqliteFile(Db& db) {
         opened = *it;
     }
     FileId now;
-    if (idOf(opened.path, &now) && now.device == opened.id.device && now.inode == opened.id.inode)
+    if (idOf(opened.path, &now) && now == opened.id)
         return;
-    // Inside a transaction this loses it; outside one the next use opens what the path names.
+    // Before the close: SQLite leaves the log of a moved file where it lies, and only while
+    // this connection holds them is it sure they are the old file's.
+    removeOldJournal(opened);
+    // Inside a transaction this loses it; outside one the next use opens what the path names,
+    // with a log of its own.
     db.close();
     forgetSqliteFile(&db);
     throw DbError(QStringLiteral("数据库文件已被删除或替换，本次操作没有保存：") + opened.path, {},

@@ -11,9 +11,11 @@ void rememberSqliteFile(Db& db);
 // The connection object is gone: what was noted for it with it.
 void forgetSqliteFile(const Db* db);
 // SQLite: when the file at the configured path is no longer the one the connection opened
-// (deleted, or another moved into its place), closes the connection and throws DbError
-// (ConnectionLost): a write would go into a file that no later start reads. Run where the
-// schema check runs (once per transaction, and before each statement outside one).
+// (deleted, or another moved into its place), removes that file's log and index from beside the
+// path while it still holds them (else the file there now would be read through them, in this
+// run and at every later start), closes the connection and throws DbError (ConnectionLost): a
+// write would go into a file that no later start reads. Run where the schema check runs (once
+// per transaction, and before each statement outside one).
 void checkOpenedSqliteFile(Db& db);
 
 } // namespace db::detail

@@ -74,8 +74,12 @@ void Tfrm_xtdl::readSettingsAndConnect() {
     Tdm* dm = session_.dm;
     // Without the settings file there is no database to reach: the defaults
     // would point at a file nobody made.
-    if (!dm || !s.found || !s.providerKnown ||
-        !dm->connectWith(s.connection, platform::programDir()))
+    bool connected = false;
+    if (dm && (!s.found || !s.providerKnown))
+        dm->settingsUnusable(platform::programFile(QStringLiteral("databaseconnection.ini")));
+    else if (dm)
+        connected = dm->connectWith(s.connection, platform::programDir());
+    if (!connected)
         ui::Messages::error(frontdesk::kTitleMgmtInfo, QStringLiteral("数据库连接不正确,请您重新设置！"),
                             this);
 }

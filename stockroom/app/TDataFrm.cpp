@@ -78,8 +78,10 @@ bool TDataFrm::connectFromIni() {
     bool known = true;
     db::ConnectionSettings s =
         db::readConnectionSettings(IniFile(platform::programFile("conn.ini")), &known);
-    if (!known)
+    if (!known) {
+        settingsUnusable(platform::programFile(QStringLiteral("conn.ini")));
         return false;
+    }
     return connectWith(s, platform::programDir());
 }
 

@@ -3,24 +3,24 @@
 #include <QCryptographicHash>
 
 #include "bench/actions.h"
-#include "bench/generator.h"
 #include "common/base/money.h"
 #include "db/setup.h"
 #include "frontdesk/attendance/kq_classify.h"
 #include "frontdesk/attendance/kq_params.h"
+#include "sample/generator.h"
 #include "support/ui_env.h"
 
 namespace {
 
 class BenchSmoke : public testing_support::UiTest {
 protected:
-    bench::Report generateTiny(quint64 seed = 7) {
-        bench::Options o;
+    sample::Report generateTiny(quint64 seed = 7) {
+        sample::Options o;
         o.seed = seed;
-        o.size = bench::Size::tiny();
+        o.size = sample::Size::tiny();
         o.years = 1;
         o.lastDay = QDate(2026, 6, 14);
-        return bench::generate(db(), o);
+        return sample::generate(db(), o);
     }
     bool hasTable(const QString& t) { return !db().columns(t).isEmpty(); }
 
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(BenchSmoke, EveryCaseRunsAndGetsRows) {
-    const bench::Report r = generateTiny();
+    const sample::Report r = generateTiny();
     EXPECT_EQ(r.rows.value("tbl_member"), 20);
     EXPECT_EQ(r.rows.value("tbl_cardgrant"), 25);
     EXPECT_GT(r.rows.value("new_goods"), 0);

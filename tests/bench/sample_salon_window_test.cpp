@@ -2,11 +2,11 @@
 // took, and its club rows and pre-sale records are as the windows write them.
 #include <algorithm>
 
-#include "bench/generator.h"
 #include "common/base/money.h"
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/profit_turnover.h"
 #include "frontdesk/reports/revenue_report.h"
+#include "sample/generator.h"
 #include "stockroom/documents/document_management.h"
 #include "stockroom/reports/stock_amount.h"
 #include "support/ui_env.h"
@@ -23,12 +23,12 @@ protected:
         testing_support::UiTest::SetUp();
         if (HasFatalFailure())
             return;
-        bench::generate(db(), options());
+        sample::generate(db(), options());
     }
     // The options salondb-setup --sample takes.
-    virtual bench::Options options() const {
-        bench::Options o;
-        o.size = bench::Size::tiny();
+    virtual sample::Options options() const {
+        sample::Options o;
+        o.size = sample::Size::tiny();
         o.lastDay = kLastDay;
         o.days = 31;
         o.staffInService = true;
@@ -308,8 +308,8 @@ TEST_F(SampleSalon, StockAmountReportClosesEachWarehouseAtItsStock) {
 // pre-sales, several of one goods.
 class SampleSalonStock : public SampleSalon {
 protected:
-    bench::Options options() const override {
-        bench::Options o = SampleSalon::options();
+    sample::Options options() const override {
+        sample::Options o = SampleSalon::options();
         o.size.stockLines = 2000;
         return o;
     }

@@ -114,6 +114,56 @@ TEST_F(SharedConnection, AFailedConnectLeavesAClosedConnectionThatSaysSo) {
     EXPECT_GT(own.rowCount(), 0);
 }
 
+// Before a login read the settings, and when the settings file is missing or names no engine of
+// ours, every use of a set fails saying what to mend; the next good connect serves it again.
+struct UnsetCase {
+    const char* name;
+    const char* ini; // the settings file's text; nullptr: no file; "": never read
+    const char* says;
+};
+void PrintTo(const UnsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnsetConnection : public SharedConnection, public ::testing::WithParamInterface<UnsetCase> {};
+
+TEST_P(UnsetConnection, EveryUseSaysWhatToMend) {
+    const UnsetCase c = GetParam();
+    Module m;
+    const QString ini = programDir() + "/databaseconnection.ini";
+    QString says = QString::fromUtf8(c.says);
+    if (!c.ini || *c.ini) {
+        if (c.ini) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.ini);
+        }
+        m.settingsUnusable(ini);
+        says += ini;
+    }
+    db::DataSet* employees = m.set("ADOQ_employee");
+    for (int use = 0; use < 2; ++use) {
+        try {
+            employees->open();
+            ADD_FAILURE() << "a connection without settings answered";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost);
+            EXPECT_EQ(e.message(), says);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(programDir() + "/:memory:"));
+    ASSERT_TRUE(m.connectWith(testSettings(programDir()), programDir()));
+    EXPECT_TRUE(employees->tryOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsetConnection,
+    ::testing::Values(UnsetCase{"before_the_login", "", "数据库连接尚未设置"},
+                      UnsetCase{"no_file", nullptr, "数据库连接设置文件不存在："},
+                      UnsetCase{"unknown_provider", "[connect]\r\nProvider=Oracle\r\n",
+                                "数据库连接设置不正确："}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A connect inside an open transaction loses that transaction, as a lost
 // connection would: nothing of it is committed on the new connection.
 TEST_F(SharedConnection, AConnectInsideATransactionLosesIt) {

@@ -1,5 +1,6 @@
 // Tests of a SQLite file deleted or replaced under an open connection: the next write fails with
-// ConnectionLost, and nothing is claimed saved.
+// ConnectionLost, nothing is claimed saved, and a database moved into place is read with its own
+// log.
 #include <QFile>
 
 #include <cstdio>
@@ -74,6 +75,69 @@ TEST_P(FileUnderTheConnection, TheNextWriteFailsAsALostConnectionAndNothingIsSav
     EXPECT_EQ(employees(db()), 1);
     write();
     EXPECT_EQ(employees(fresh), 2);
+}
+
+// Another database, an older copy as a restored backup is, moved onto the file while lines
+// committed since the last checkpoint still stand in the running connection's log: the first
+// use refuses, and from then on every connection, in this run and at the next start, reads the
+// moved file as it is, never through the old file's log. Two programs were open on the old file
+// (the front desk and the back store): the one that notices second leaves alone the log the
+// first made for the new file meanwhile.
+class AnotherFileMovedIn : public DbTest {
+protected:
+    QString file() { return db().settings().sqliteFile(programDir()); }
+    QStringList employees(db::Db& d) {
+        QStringList ids;
+        for (const QVariantMap& r : d.select("SELECT empid FROM tbl_employee ORDER BY empid"))
+            ids << r.value("empid").toString();
+        return ids;
+    }
+    void expectSound(db::Db& d, const QStringList& ids, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(employees(d), ids);
+        EXPECT_EQ(d.scalar("PRAGMA integrity_check").toString(), "ok");
+    }
+    bool refused(db::Db& d) {
+        try {
+            d.insert("tbl_employee", {{"empid", "LOST"}});
+        } catch (const db::DbError& e) {
+            return e.kind() == db::DbError::Kind::ConnectionLost &&
+                   e.message().contains(QStringLiteral("数据库文件已被删除或替换"));
+        }
+        return false;
+    }
+};
+
+TEST_F(AnotherFileMovedIn, EveryConnectionReadsItWithItsOwnLogNowAndAtTheNextStart) {
+    if (testing_support::testEngine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a server database has no file in the program folder to swap";
+    db().insert("tbl_employee", {{"empid", "A"}, {"empname", "a"}});
+    const QString older = programDir() + "/older.sqlite3";
+    db().exec("VACUUM INTO '" + older + "'");
+    // Committed into the log after the copy: only the old file has them, with an index of them.
+    db().exec("PRAGMA wal_autocheckpoint=0");
+    for (const char* id : {"B", "C", "D"})
+        db().insert("tbl_employee", {{"empid", id}, {"empname", id}});
+    auto backStore = secondConnection("back_store");
+    ASSERT_EQ(employees(*backStore), (QStringList{"A", "B", "C", "D"}));
+    ASSERT_TRUE(QFile::exists(file() + "-wal"));
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(older).constData(), QFile::encodeName(file()).constData()),
+        0);
+
+    EXPECT_TRUE(refused(db()));
+    expectSound(db(), {"A"}, "the front desk's next use");
+    db().insert("tbl_employee", {{"empid", "E"}, {"empname", "e"}});
+    // The back store notices later; the log beside the file now is the new file's.
+    EXPECT_TRUE(refused(*backStore));
+    expectSound(*backStore, {"A", "E"}, "the back store's next use");
+    expectSound(db(), {"A", "E"}, "the front desk after the back store");
+
+    backStore.reset();
+    db().close();
+    db::Db nextStart("next_start", db().settings(), programDir());
+    ASSERT_TRUE(nextStart.open()) << nextStart.lastOpenError().toStdString();
+    expectSound(nextStart, {"A", "E"}, "the next start");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileUnderTheConnection,

@@ -98,8 +98,9 @@ TEST_F(BadIniStart, ConnectionErrorShownOncePerLoginWindowAndStartGoesOn) {
 // no file appears.
 struct MissingStart {
     const char* name;
-    const char* ini;  // nullptr: no databaseconnection.ini
-    const char* file; // the file that must not appear, or nullptr
+    const char* ini;   // nullptr: no databaseconnection.ini
+    const char* file;  // the file that must not appear, or nullptr
+    const char* named; // what a data set's use later says is missing
 };
 
 class StartWithoutDatabase : public FrontdeskTest,
@@ -135,17 +136,25 @@ TEST_P(StartWithoutDatabase, SaysSoAndMakesNoFile) {
             EXPECT_FALSE(QFile::exists(file + suffix)) << GetParam().file << suffix;
     }
     EXPECT_FALSE(dm->ADOCon().isOpen());
+    // A window's list then says in the data layer's box what is missing.
+    messages_.clear();
+    EXPECT_FALSE(dm->ado_member->tryOpen());
+    ASSERT_FALSE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages_.last().endsWith(programDir() + "/" + GetParam().named))
+        << messages_.last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartWithoutDatabase,
-    ::testing::Values(MissingStart{"no_ini", nullptr, nullptr},
+    ::testing::Values(MissingStart{"no_ini", nullptr, nullptr, "databaseconnection.ini"},
                       MissingStart{"file_missing",
                                    "[connect]\r\nProvider=SQLite\r\nData Source=gone.sqlite3\r\n",
-                                   "gone.sqlite3"},
+                                   "gone.sqlite3", "gone.sqlite3"},
                       MissingStart{"folder_missing",
                                    "[connect]\r\nData Source=nodir/salon.sqlite3\r\n",
-                                   "nodir/salon.sqlite3"}),
+                                   "nodir/salon.sqlite3", "nodir/salon.sqlite3"},
+                      MissingStart{"unknown_provider", "[connect]\r\nProvider=Oracle\r\n", nullptr,
+                                   "databaseconnection.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- login

@@ -255,7 +255,7 @@ TEST_F(Database, RestoreBringsTheBackupBackAndTheDataSetsAreCurrent) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_member"), 1);
 }
 
-TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpen) {
+TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpenGoesThroughOnceItHasEnded) {
     ui::pushFileAnswer(folder() + "/b");
     w->SpeedButton1->click();
     db().insert("tbl_member", {{"memno", "M2"}, {"memname", QStringLiteral("李四")}});
@@ -267,6 +267,18 @@ TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpen) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_member"), 1);
     // The shared connection still works.
     EXPECT_TRUE(dm->ado_member->tryOpen());
+    // Once the other workstation's program has ended the restore goes through, and that
+    // program's next start reads the backup whole.
+    db().close();
+    messages_.clear();
+    ui::pushFileAnswer(folder() + "/b" + ext());
+    w->SpeedButton2->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("恢复成功"));
+    db::Db nextStart("next_start", db().settings(), programDir());
+    ASSERT_TRUE(nextStart.open()) << nextStart.lastOpenError().toStdString();
+    EXPECT_EQ(nextStart.scalar("SELECT COUNT(*) FROM tbl_member").toInt(), 0);
+    if (nextStart.engine() == db::Engine::SQLite)
+        EXPECT_EQ(nextStart.scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(Database, RestoreRefusedWhileABillingWindowIsOpen) {

@@ -1,7 +1,7 @@
 // The generator's person names and its date, number and money helpers.
-#include "bench/generator_support.h"
+#include "sample/generator_support.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 namespace {
 
@@ -63,4 +63,4 @@ QString rangeKind(int range) {
     return range == 2 || range == 3 || range == 7 ? kKinds[1] : kKinds[0];
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

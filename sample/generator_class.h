@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "bench/generator.h"
-#include "bench/generator_support.h"
 #include "common/db/db.h"
+#include "sample/generator.h"
+#include "sample/generator_support.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 // One run of the generator. The stages are defined by what they write:
 // generator.cpp (the run and the order of the stages), generator_staff.cpp
@@ -133,4 +133,4 @@ private:
     std::optional<QSqlQuery> closePresaleQ_;
 };
 
-} // namespace bench::gen
+} // namespace sample::gen

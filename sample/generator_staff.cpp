@@ -1,12 +1,12 @@
 // Staff and catalogues (departments to card kinds and their prices), and the expenses.
 #include <QSet>
 
-#include "bench/generator_class.h"
 #include "common/security/password.h"
 #include "db/setup.h"
 #include "frontdesk/cards/card_rules.h"
+#include "sample/generator_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 void Generator::staffAndCatalogues() {
     say("staff and catalogues");
@@ -278,4 +278,4 @@ void Generator::expenses() {
     }
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

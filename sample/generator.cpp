@@ -1,14 +1,14 @@
 // The generator's entry: generate(), the run sizes, the order of the stages, the employee pick.
-#include "bench/generator.h"
+#include "sample/generator.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
 
-#include "bench/generator_class.h"
+#include "sample/generator_class.h"
 
-namespace bench {
+namespace sample {
 
 Size Size::scaled(double f) {
     Size s;
@@ -97,4 +97,4 @@ Report generate(db::Db& db, const Options& options) {
     return g.run();
 }
 
-} // namespace bench
+} // namespace sample

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <array>
 
-#include "bench/generator_class.h"
+#include "sample/generator_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 namespace {
 // The service a course of the kind is sold on, from the one drawn: the
@@ -310,4 +310,4 @@ void Generator::recordKindsAndFollowups() {
     }
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "bench/generator_class.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
+#include "sample/generator_class.h"
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 Counter& Generator::counter(int kind) {
     auto it = counters_.find(kind);
@@ -511,4 +511,4 @@ void Generator::stockBalance() {
     db::unitOfWork(db_, [&] { stock::rebuild(db_); });
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

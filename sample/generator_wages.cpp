@@ -1,9 +1,9 @@
 // Rewards and penalties, commission bands, attendance fines and the monthly wage sheets.
 #include <algorithm>
 
-#include "bench/generator_class.h"
+#include "sample/generator_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 void Generator::wagesAndRewards() {
     say("rewards, penalties and wage sheets");
@@ -96,4 +96,4 @@ void Generator::wagesAndRewards() {
     }
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

@@ -1,10 +1,10 @@
 // Deposits and on-account items, voucher kinds and the vouchers members hold and used.
 #include <algorithm>
 
-#include "bench/generator_class.h"
 #include "frontdesk/billing/vouchers.h"
+#include "sample/generator_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 // Cash voucher kinds, the vouchers issued to one member in 20 and the uses of
 // about half of them, each on a cash line of one of the member's bills as the
@@ -140,25 +140,26 @@ void Generator::accountsAndVouchers() {
             QVariantMap line;
             const QDate windows[] = {d, d.addDays(1), d.addDays(8)};
             for (int w = 0; w < 3 && line.isEmpty(); ++w)
-                line = db_.select(
-                              QStringLiteral(
-                                  "SELECT m.saleid, m.lsid, m.proname, m.prokind, v.saledate, "
-                                  "v.mrormf, v.memname FROM tbl_salevoumx m JOIN tbl_salevou v "
-                                  "ON v.saleid = m.saleid WHERE v.saledate >= :d ") +
-                                  (w < 2 ? QStringLiteral("AND v.saledate < :e ") : QString()) +
-                                  QStringLiteral(
-                                      "AND m.ynsub = '否' AND m.ynsave = '是' AND m.ynback = '否' "
-                                      "AND m.prokind IN ('服务', '货品') AND ROUND(CAST(m.salemoney "
-                                      "* m.salenum * m.kwdiscount AS NUMERIC), 4) >= CAST(:a AS "
-                                      "NUMERIC) AND NOT EXISTS (SELECT 1 FROM tbl_daijinm u WHERE "
-                                      "u.lsid = m.lsid) AND NOT EXISTS (SELECT 1 FROM tbl_gzqk g "
-                                      "WHERE g.bhno = m.lsid) ORDER BY v.saledate, m.lsid LIMIT 1"),
-                              w < 2 ? db::Params{{"d", dateText(windows[w])},
-                                                 {"e", dateText(windows[w + 1])},
-                                                 {"a", amount.toVariant()}}
-                                    : db::Params{{"d", dateText(windows[w])},
-                                                 {"a", amount.toVariant()}})
-                           .value(0);
+                line =
+                    db_.select(
+                           QStringLiteral(
+                               "SELECT m.saleid, m.lsid, m.proname, m.prokind, v.saledate, "
+                               "v.mrormf, v.memname FROM tbl_salevoumx m JOIN tbl_salevou v "
+                               "ON v.saleid = m.saleid WHERE v.saledate >= :d ") +
+                               (w < 2 ? QStringLiteral("AND v.saledate < :e ") : QString()) +
+                               QStringLiteral(
+                                   "AND m.ynsub = '否' AND m.ynsave = '是' AND m.ynback = '否' "
+                                   "AND m.prokind IN ('服务', '货品') AND ROUND(CAST(m.salemoney "
+                                   "* m.salenum * m.kwdiscount AS NUMERIC), 4) >= CAST(:a AS "
+                                   "NUMERIC) AND NOT EXISTS (SELECT 1 FROM tbl_daijinm u WHERE "
+                                   "u.lsid = m.lsid) AND NOT EXISTS (SELECT 1 FROM tbl_gzqk g "
+                                   "WHERE g.bhno = m.lsid) ORDER BY v.saledate, m.lsid LIMIT 1"),
+                           w < 2
+                               ? db::Params{{"d", dateText(windows[w])},
+                                            {"e", dateText(windows[w + 1])},
+                                            {"a", amount.toVariant()}}
+                               : db::Params{{"d", dateText(windows[w])}, {"a", amount.toVariant()}})
+                        .value(0);
             if (line.isEmpty())
                 continue;
             day = QDate::fromString(line.value("saledate").toString().left(10), "yyyy-MM-dd");
@@ -188,4 +189,4 @@ void Generator::accountsAndVouchers() {
     checkpoint();
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

@@ -1,15 +1,15 @@
 // The member club: lockers, coaching, deposits, trainees, consumption, fitness cards, leave.
 #include <algorithm>
 
-#include "bench/generator_class.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/billing/billing_cardsale.h"
 #include "frontdesk/club/consumption.h"
 #include "frontdesk/club/fitness_cards.h"
 #include "frontdesk/club/leave.h"
 #include "frontdesk/club/lockers.h"
+#include "sample/generator_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 // ---- the member club ----
 // A few rows per hundred members, from a stream of their own. The consumption
@@ -222,4 +222,4 @@ void Generator::fitnessCards(Rng& r) {
     report_.rows[QStringLiteral("tbl_hyqj")] += leaveRows;
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

@@ -15,7 +15,7 @@
 // appointments, guests and attendance. The same seed gives the same rows.
 // Tables the schema does not hold yet are skipped, and columns a table does
 // not have are left out, so the data grows with the schema.
-namespace bench {
+namespace sample {
 
 // Row counts of a run. full() is ten years of a busy salon; scaled() keeps
 // the catalogues and the staff and scales what grows with time.
@@ -31,7 +31,7 @@ struct Size {
     int stockLines = 1000000;
     int appointments = 40000;
     int guests = 8000;
-    int expenses = 36500; // ten a day: the expense table over ten years
+    int expenses = 36500;   // ten a day: the expense table over ten years
     bool attendance = true; // a clock-in and a clock-out of everyone in service, every day
 
     static Size full() { return {}; }
@@ -69,4 +69,4 @@ inline constexpr const char* kAdminPassword = "admin";
 // generated data yet. Throws db::DbError.
 Report generate(db::Db& db, const Options& options);
 
-} // namespace bench
+} // namespace sample

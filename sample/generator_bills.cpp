@@ -1,8 +1,8 @@
 // The daily stage (documents, recharges, bills, appointments, attendance) and card sales.
-#include "bench/generator_class.h"
 #include "common/base/numbers.h"
+#include "sample/generator_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 void Generator::daily() {
     const QStringList lineCols = {
@@ -398,4 +398,4 @@ void Generator::cardSale(int card, const Employee& seller, const Employee& cashi
     rowsSinceCommit_ += 3;
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

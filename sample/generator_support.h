@@ -20,7 +20,7 @@
 #include "common/db/db.h"
 #include "stockroom/documents/share_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 // splitmix64: the same sequence on every platform and library.
 class Rng {
@@ -233,4 +233,4 @@ struct Counter {
     }
 };
 
-} // namespace bench::gen
+} // namespace sample::gen

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bench/generator_class.h"
 #include "frontdesk/cards/card_services.h"
 #include "frontdesk/customers/members.h"
+#include "sample/generator_class.h"
 
-namespace bench::gen {
+namespace sample::gen {
 
 void Generator::membersAndCards() {
     say("members");
@@ -136,4 +136,4 @@ void Generator::cardServices() {
     report_.rows[QStringLiteral("tbl_cardgrant (reissued)")] += reissued.size();
 }
 
-} // namespace bench::gen
+} // namespace sample::gen

@@ -45,16 +45,10 @@ protected:
         BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        receiptShop();
-        addPrice(db(), QStringLiteral("无"), "S1", "60", "6", "");
-        messages_.clear();
+        walkInPrice("60");
     }
 
     // ---- the billing window, by its controls
-    Tfrm_salevou* openBilling() {
-        frm_main->runCommand("N34");
-        return frm_main->findChild<Tfrm_salevou*>();
-    }
     // Saves the bill without its receipt; returns its number.
     QString saveLater(Tfrm_salevou* w) {
         const QString bill = w->saleid->text();

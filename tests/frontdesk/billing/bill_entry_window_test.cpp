@@ -28,10 +28,8 @@ protected:
         BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        receiptShop();
-        addPrice(db(), QStringLiteral("无"), "S1", "60", "6", "");
-        frm_main->runCommand("N34");
-        w = frm_main->findChild<Tfrm_salevou*>();
+        walkInPrice("60");
+        w = openBilling();
         ASSERT_NE(w, nullptr);
         messages_.clear();
     }

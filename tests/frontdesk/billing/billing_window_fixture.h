@@ -49,6 +49,18 @@ protected:
         frm_main->session().shop.salewarehouse.clear();
         frm_main->session().shop.salewarehouse1.clear();
     }
+    // The receipt shop with S1 priced for a walk-in, and no box shown yet.
+    void walkInPrice(const char* price) {
+        receiptShop();
+        addPrice(db(), QStringLiteral("无"), "S1", price, "6", "");
+        messages_.clear();
+    }
+    // 会员开单 through its command: the billing window it opened.
+    Tfrm_salevou* openBilling() {
+        frm_main->runCommand("N34");
+        const QList<Tfrm_salevou*> open = frm_main->findChildren<Tfrm_salevou*>();
+        return open.isEmpty() ? nullptr : open.last();
+    }
     void type(QWidget* field, const QString& text) {
         field->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(field))

@@ -30,14 +30,7 @@ protected:
         BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        receiptShop();
-        addPrice(db(), QStringLiteral("无"), "S1", "300", "6", "");
-        messages_.clear();
-    }
-    Tfrm_salevou* openBilling() {
-        frm_main->runCommand("N34");
-        const QList<Tfrm_salevou*> open = frm_main->findChildren<Tfrm_salevou*>();
-        return open.isEmpty() ? nullptr : open.last();
+        walkInPrice("300");
     }
     void at(const QDate& d, const QTime& t) {
         frm_main->startnow = QDateTime(d, t);

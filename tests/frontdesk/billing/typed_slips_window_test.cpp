@@ -42,10 +42,8 @@ protected:
         BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        receiptShop();
-        addPrice(db(), QStringLiteral("无"), "S1", "370", "6", "");
-        frm_main->runCommand("N34");
-        b = frm_main->findChild<Tfrm_salevou*>();
+        walkInPrice("370");
+        b = openBilling();
         ASSERT_NE(b, nullptr);
         messages_.clear();
     }

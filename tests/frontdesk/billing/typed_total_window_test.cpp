@@ -30,13 +30,7 @@ protected:
         BillingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        receiptShop();
-        addPrice(db(), QStringLiteral("无"), "S1", "370", "6", "");
-        messages_.clear();
-    }
-    Tfrm_salevou* openBilling() {
-        frm_main->runCommand("N34");
-        return frm_main->findChild<Tfrm_salevou*>();
+        walkInPrice("370");
     }
     // 开单打印 answered Yes: saved and its receipt printed.
     void saveAndPrint(Tfrm_salevou* b) {

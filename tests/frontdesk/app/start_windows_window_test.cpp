@@ -8,6 +8,7 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/app/startup_ui.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 #include "support/window_sweep.h"
 
 using testing_support::FrontdeskTest;
@@ -35,6 +36,22 @@ TEST_F(StartWindows, EachWorksAfterTheLoginAndAfterALoginAgain) {
     // A connection that was lost meanwhile is opened again at the next use.
     dm->ADOCon().close();
     sweep();
+}
+
+// A window kept from the start opens again with no pick list left open over
+// its fields, however it was closed: Escape, 关闭, the frame's close button or
+// hide().
+TEST_F(StartWindows, EachOpensAgainWithNoListOpenHoweverItWasClosed) {
+    ASSERT_TRUE(loginAdmin());
+    for (const QString& cls : frontdesk::startTimeWindowClasses()) {
+        QWidget* w = frontdesk::startWindow(cls);
+        if (!w) {
+            EXPECT_FALSE(frontdesk::windows().has(cls))
+                << cls.toStdString() << " not made at start";
+            continue; // a class this program does not make at start
+        }
+        EXPECT_EQ(testing_support::listsOpenAfterClosing(w), QStringList()) << cls.toStdString();
+    }
 }
 
 // Settings that cannot be opened leave the windows on a closed connection

@@ -372,6 +372,19 @@ QStringList listsOpenAfterClosing(QWidget* window) {
     return out;
 }
 
+void expectNoListOpenAfterClosing(const QStringList& classes,
+                                  const std::function<QWidget*(const QString&)>& made,
+                                  const std::function<bool(const QString&)>& registered) {
+    for (const QString& cls : classes) {
+        QWidget* w = made(cls);
+        if (!w) {
+            EXPECT_FALSE(registered(cls)) << cls.toStdString() << " not made at start";
+            continue; // a class this program does not make at start
+        }
+        EXPECT_EQ(listsOpenAfterClosing(w), QStringList()) << cls.toStdString();
+    }
+}
+
 QStringList cutTexts(QWidget* window) {
     QStringList out;
     for (QWidget* w : window->findChildren<QWidget*>()) {

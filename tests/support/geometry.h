@@ -59,6 +59,12 @@ void checkPickLists(const QList<PickListCase>& cases, const PickListChecks& chec
 // over a field ("Escape: DBGrid2 open over memcode"); a way the window does
 // not have (no 关闭 button) is passed over.
 QStringList listsOpenAfterClosing(QWidget* window);
+// listsOpenAfterClosing of each class (GoogleTest expectations, one per
+// class): `made` gives the window the program made at start; a class the
+// program does not register (`registered`) is passed over.
+void expectNoListOpenAfterClosing(const QStringList& classes,
+                                  const std::function<QWidget*(const QString&)>& made,
+                                  const std::function<bool(const QString&)>& registered);
 
 // What keeps window from being used whole on its screen (the tests' screen
 // is a cashier's 1366 × 768): shown there, with a desktop's title bar and

@@ -43,15 +43,9 @@ TEST_F(StartWindows, EachWorksAfterTheLoginAndAfterALoginAgain) {
 // hide().
 TEST_F(StartWindows, EachOpensAgainWithNoListOpenHoweverItWasClosed) {
     ASSERT_TRUE(loginAdmin());
-    for (const QString& cls : frontdesk::startTimeWindowClasses()) {
-        QWidget* w = frontdesk::startWindow(cls);
-        if (!w) {
-            EXPECT_FALSE(frontdesk::windows().has(cls))
-                << cls.toStdString() << " not made at start";
-            continue; // a class this program does not make at start
-        }
-        EXPECT_EQ(testing_support::listsOpenAfterClosing(w), QStringList()) << cls.toStdString();
-    }
+    testing_support::expectNoListOpenAfterClosing(
+        frontdesk::startTimeWindowClasses(), frontdesk::startWindow,
+        [](const QString& cls) { return frontdesk::windows().has(cls); });
 }
 
 // Settings that cannot be opened leave the windows on a closed connection

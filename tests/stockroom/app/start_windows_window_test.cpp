@@ -43,15 +43,9 @@ TEST_F(StockroomStartWindows, EachWorksAfterTheLoginAReloginAndAConnectAgain) {
 TEST_F(StockroomStartWindows, EachOpensAgainWithNoListOpenHoweverItWasClosed) {
     ASSERT_TRUE(started_);
     ASSERT_TRUE(loginAdmin());
-    for (const QString& cls : stockroom::startTimeWindowClasses()) {
-        QWidget* w = stockroom::startWindow(cls);
-        if (!w) {
-            EXPECT_FALSE(stockroom::windows().has(cls))
-                << cls.toStdString() << " not made at start";
-            continue; // a class this program does not make at start
-        }
-        EXPECT_EQ(testing_support::listsOpenAfterClosing(w), QStringList()) << cls.toStdString();
-    }
+    testing_support::expectNoListOpenAfterClosing(
+        stockroom::startTimeWindowClasses(), stockroom::startWindow,
+        [](const QString& cls) { return stockroom::windows().has(cls); });
 }
 
 } // namespace

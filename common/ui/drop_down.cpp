@@ -15,20 +15,71 @@ namespace {
 
 constexpr int kRows = 8;   // rows a drop-down shows before it scrolls
 constexpr int kMargin = 4; // room kept to the window's (and the screen's) edges
+const char* const kDropDownProperty = "salonDropDown";
+const char* const kClosesProperty = "salonClosesWithWindow";
 
-class DropDown : public QObject {
+// Follows the window a list stands in: the list's window may change after
+// the list is made (a page put in a frame), so it is looked up again each
+// time the list shows.
+class WindowWatcher : public QObject {
 public:
-    DropDown(QAbstractItemView* list, QWidget* anchor)
-        : QObject(list), list_(list), anchor_(anchor) {
+    explicit WindowWatcher(QAbstractItemView* list) : QObject(list), list_(list) {
         list_->installEventFilter(this);
-        list_->window()->installEventFilter(this);
+        watchWindow();
+    }
+
+protected:
+    void watchWindow() {
+        QWidget* w = list_->window();
+        if (w == window_)
+            return;
+        if (window_)
+            window_->removeEventFilter(this);
+        window_ = w;
+        window_->installEventFilter(this);
+    }
+    // An event of the list's own window.
+    bool ofWindow(QObject* o) const { return list_ && o == window_ && o == list_->window(); }
+
+    QPointer<QAbstractItemView> list_;
+    QPointer<QWidget> window_;
+};
+
+// However the window goes (Escape, 关闭, its frame's close button, hide()),
+// its list goes with it: at the next opening no list stands over the fields
+// for a click aimed at them to land on, nor offers the rows of the last use.
+class CloseWithWindow : public WindowWatcher {
+public:
+    explicit CloseWithWindow(QAbstractItemView* list) : WindowWatcher(list) {
+        list->setProperty(kClosesProperty, true);
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if ((o == list_ && e->type() == QEvent::Show) ||
-            (list_ && o == list_->window() && e->type() == QEvent::Resize && list_->isVisible()))
+        if (list_ && o == list_ && e->type() == QEvent::Show)
+            watchWindow();
+        else if (ofWindow(o) && e->type() == QEvent::Hide && !list_->isHidden())
+            list_->hide();
+        return false;
+    }
+};
+
+class DropDown : public WindowWatcher {
+public:
+    DropDown(QAbstractItemView* list, QWidget* anchor) : WindowWatcher(list), anchor_(anchor) {
+        list_->setProperty(kDropDownProperty, true);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!list_)
+            return false;
+        if (o == list_ && e->type() == QEvent::Show) {
+            watchWindow();
             place();
+        } else if (ofWindow(o) && e->type() == QEvent::Resize && list_->isVisible()) {
+            place();
+        }
         return false;
     }
 
@@ -90,7 +141,6 @@ private:
         list_->raise();
     }
 
-    QPointer<QAbstractItemView> list_;
     QPointer<QWidget> anchor_;
 };
 
@@ -98,6 +148,20 @@ private:
 
 void dropDownUnder(QAbstractItemView* list, QWidget* anchor) {
     new DropDown(list, anchor);
+    closeWithWindow(list);
+}
+
+void closeWithWindow(QAbstractItemView* list) {
+    if (!closesWithWindow(list))
+        new CloseWithWindow(list);
+}
+
+bool closesWithWindow(const QWidget* w) {
+    return w && w->property(kClosesProperty).toBool();
+}
+
+bool isDropDown(const QWidget* w) {
+    return w && w->property(kDropDownProperty).toBool();
 }
 
 } // namespace ui

@@ -12,7 +12,16 @@ namespace ui {
 // screen's available area shows. It belongs to no layout (the
 // caller adds it to none), so showing or hiding it moves no field and a click
 // after a pick lands where the user aims. The list is a child of the
-// anchor's window.
+// anchor's window. It closes with its window (closeWithWindow).
 void dropDownUnder(QAbstractItemView* list, QWidget* anchor);
+// Whether w was made a drop-down by dropDownUnder.
+bool isDropDown(const QWidget* w);
+
+// Makes list a pick list that closes whenever its window hides, however it
+// hides (Escape, 关闭, the frame's close button, hide()), so that the window
+// opens again with no list open.
+void closeWithWindow(QAbstractItemView* list);
+// Whether w closes with its window (closeWithWindow).
+bool closesWithWindow(const QWidget* w);
 
 } // namespace ui

@@ -1,10 +1,14 @@
 // Binds a read-only grid to a data set.
 #include "common/ui/grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
+
+#include "common/ui/drop_down.h"
 
 namespace ui {
 void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns) {
@@ -55,7 +59,40 @@ QTableView* pickList(QWidget* parent, const char* name) {
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setFocusPolicy(Qt::NoFocus);
+    closeWithWindow(g);
     return g;
+}
+
+namespace {
+class RowsInView : public QObject {
+public:
+    RowsInView(QTableView* grid, int rows) : QObject(grid), grid_(grid), rows_(rows) {
+        grid->installEventFilter(this);
+        apply();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Polish || e->type() == QEvent::FontChange ||
+            e->type() == QEvent::StyleChange || e->type() == QEvent::Show)
+            apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        const QHeaderView* head = grid_->horizontalHeader();
+        const int h = (head->isHidden() ? 0 : head->sizeHint().height()) +
+                      rows_ * grid_->verticalHeader()->defaultSectionSize() +
+                      2 * grid_->frameWidth() + grid_->horizontalScrollBar()->sizeHint().height();
+        if (grid_->minimumHeight() != h)
+            grid_->setMinimumHeight(h);
+    }
+    QTableView* grid_;
+    int rows_;
+};
+} // namespace
+
+void keepRowsInView(QTableView* grid, int rows) {
+    new RowsInView(grid, rows);
 }
 
 bool moveCurrentRow(db::DataSet* ds, int key) {

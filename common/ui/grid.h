@@ -16,12 +16,17 @@ namespace ui {
 // both ways.
 void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns = {});
 // A pick list under a lookup field: a grid carrying its name that never
-// takes the focus from the field it serves.
+// takes the focus from the field it serves, and closes with its window.
 QTableView* pickList(QWidget* parent, const char* name);
 // Up and Down move the set's current row within its rows (Down past the rows
 // read so far reads the next batch): true when the key was one of them and
 // the set has rows.
 bool moveCurrentRow(db::DataSet* ds, int key);
+// Keeps `rows` rows of the grid in view however far its layout squeezes it
+// (a window made smaller to fit a small screen, or opened at two thirds of
+// it): the grid's minimum height is that of its heading, the rows, its frame
+// and a horizontal scroll bar, measured again when its font or style change.
+void keepRowsInView(QTableView* grid, int rows);
 // A grid's column list from name and (UTF-8) label pairs.
 QList<db::Field> columns(std::initializer_list<std::pair<const char*, const char*>> f);
 } // namespace ui

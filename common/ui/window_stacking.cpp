@@ -95,4 +95,22 @@ void removeWindowStacking(QApplication& app) {
         app.removeEventFilter(stacking());
 }
 
+void putUnderWindowInUse(QWidget* under, QWidget* inUse) {
+    // The window in use last, its farthest owner first: each raise puts one
+    // window on top.
+    QList<QWidget*> chain;
+    for (QWidget* w = inUse ? inUse->window() : nullptr; w && !chain.contains(w);) {
+        if (w != under && w->isVisible())
+            chain.prepend(w);
+        QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        if (!owner && w->windowHandle() && w->windowHandle()->transientParent())
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->windowHandle() == w->windowHandle()->transientParent())
+                    owner = t;
+        w = owner;
+    }
+    for (QWidget* w : chain)
+        w->raise();
+}
+
 } // namespace ui

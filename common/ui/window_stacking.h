@@ -2,6 +2,7 @@
 #pragma once
 
 class QApplication;
+class QWidget;
 
 namespace ui {
 // Watches every window the program shows. A window kept on top of the others
@@ -13,4 +14,11 @@ namespace ui {
 // stands above. Hidden again, it drops the hint it was given.
 void installWindowStacking(QApplication& app);
 void removeWindowStacking(QApplication& app);
+
+// Puts `under`, a window just shown, below the window in use and every window
+// that one belongs to (its parents' windows, or the window it is kept above),
+// without activating anything: when the window in use closes (a modal
+// dialog), the window it came from stands above `under` and the window system
+// gives that one the keyboard.
+void putUnderWindowInUse(QWidget* under, QWidget* inUse);
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
+#include "common/ui/window_stacking.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/Twarning_frm.h"
@@ -55,12 +56,15 @@ void Tfrm_main::Timer1Timer() {
                 alarmWindow_ = w;
                 // It opens under the window in use: the window system maps a
                 // new window on top, so the cashier's window is put back
-                // above it; while another program is in use (the back store)
-                // it opens behind that program's windows.
+                // above it, and with it the windows it came from (the bill
+                // under a 挂帐 or a print preview), so that the bill, not the
+                // alarm, takes the keyboard when the dialog closes; while
+                // another program is in use (the back store) it opens behind
+                // that program's windows.
                 QWidget* inUse = QApplication::activeWindow();
                 w->show();
                 if (inUse && inUse != w)
-                    inUse->raise();
+                    ui::putUnderWindowInUse(w, inUse);
                 else if (!inUse)
                     w->lower();
                 QApplication::alert(w);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
 #include "frontdesk/app/titles.h"
@@ -58,7 +59,9 @@ TF_JSXiao::TF_JSXiao(frontdesk::Session& session, QWidget* parent)
                                     {"goods_name", QStringLiteral("货品名称")},
                                     {"goods_sale", QStringLiteral("货品单价")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     DBGrid3->hide();
+    ui::closeWithWindow(DBGrid3); // a pick list
     DBGrid1 = new club_ui::RowList(this, "DBGrid1",
                                    {{"memcode", QStringLiteral("会员代码")},
                                     {"memname", QStringLiteral("会员姓名")},

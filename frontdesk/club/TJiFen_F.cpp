@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
@@ -38,6 +39,7 @@ TJiFen_F::TJiFen_F(frontdesk::Session& session, QWidget* parent)
                                     {"cardid", QStringLiteral("会员卡编号")},
                                     {"cardname", QStringLiteral("会员卡名称")}});
     DBGrid1->hide();
+    ui::closeWithWindow(DBGrid1); // a pick list
     auto* group = new QGroupBox(QStringLiteral("消费信息"), this);
     DBGrid2 = new club_ui::RowList(group, "DBGrid2",
                                    {{"memno", QStringLiteral("会员编号")},
@@ -58,6 +60,7 @@ TJiFen_F::TJiFen_F(frontdesk::Session& session, QWidget* parent)
                                     {"summoney", QStringLiteral("消费总额")},
                                     {"jifen", QStringLiteral("会员积分")}});
     DBGrid3->hide();
+    ui::closeWithWindow(DBGrid3); // a pick list
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("查询"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("刷新"));
     BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("统计"));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
@@ -44,7 +45,9 @@ TShiJiao_F::TShiJiao_F(frontdesk::Session& session, QWidget* parent)
                                     {"sex", QStringLiteral("私教性别")},
                                     {"grade", QStringLiteral("私教级别")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     DBGrid3->hide();
+    ui::closeWithWindow(DBGrid3); // a pick list
     DBGrid1 = new club_ui::RowList(this, "DBGrid1",
                                    {{"memcode", QStringLiteral("会员代号")},
                                     {"memname", QStringLiteral("会员姓名")},

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
@@ -40,7 +41,9 @@ Tearnest_frm::Tearnest_frm(frontdesk::Session& session, QWidget* parent)
     DBGrid2 = new club_ui::RowList(
         this, "DBGrid2", {{"bh", QStringLiteral("编号")}, {"gkxm", QStringLiteral("顾客姓名")}});
     DBGrid1->hide();
+    ui::closeWithWindow(DBGrid1); // a pick list
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("预    交"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("关    闭"));
     auto* bar = new QHBoxLayout;

@@ -9,6 +9,7 @@
 
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
 #include "frontdesk/app/titles.h"
@@ -42,14 +43,20 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->addItems({QStringLiteral("是"), QStringLiteral("否")});
     ComboBox1->setCurrentIndex(1);
+    // The rental's fields in a second column beside the member's, so that on a
+    // screen 768 px high the three lists under them keep rows to work in.
+    auto* rental = new QFormLayout;
     form->addRow(QStringLiteral("类型代码"), Edit5);
     form->addRow(QStringLiteral("柜    号"), Edit6);
-    form->addRow(QStringLiteral("租用类型"), Edit7);
-    form->addRow(QStringLiteral("租    金"), Edit8);
-    form->addRow(QStringLiteral("租用月数"), Edit9);
-    form->addRow(QStringLiteral("租柜日期"), DateTimePicker1);
-    form->addRow(QStringLiteral("还柜日期"), DateTimePicker2);
-    form->addRow(QStringLiteral("是否赠送"), ComboBox1);
+    rental->addRow(QStringLiteral("租用类型"), Edit7);
+    rental->addRow(QStringLiteral("租    金"), Edit8);
+    rental->addRow(QStringLiteral("租用月数"), Edit9);
+    rental->addRow(QStringLiteral("租柜日期"), DateTimePicker1);
+    rental->addRow(QStringLiteral("还柜日期"), DateTimePicker2);
+    rental->addRow(QStringLiteral("是否赠送"), ComboBox1);
+    auto* fields = new QHBoxLayout;
+    fields->addLayout(form);
+    fields->addLayout(rental);
     DBGrid2 = new club_ui::RowList(this, "DBGrid2",
                                    {{"cwgbh", QStringLiteral("编号")},
                                     {"cwgmc", QStringLiteral("名称")},
@@ -59,6 +66,7 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
                                     {"ys", QStringLiteral("月数")},
                                     {"cord", QStringLiteral("类型代码")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     DBGrid3 = new club_ui::RowList(this, "DBGrid3",
                                    {{"hydh", QStringLiteral("会员代号")},
                                     {"hybh", QStringLiteral("会员编号")},
@@ -86,7 +94,7 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
+    v->addLayout(fields);
     v->addWidget(DBGrid1);
     v->addWidget(DBGrid2);
     v->addLayout(bar);

@@ -141,18 +141,26 @@ Tfrm_xljh::Tfrm_xljh(frontdesk::Session& session, QWidget* parent)
     form->addRow(QStringLiteral("编  号"), bh);
     form->addRow(QStringLiteral("训练代码"), xldm);
     form->addRow(QStringLiteral("训练项目"), mc);
+    // The fields stand in three columns (the member and the item, the item's
+    // loads, the rest of the loads and the dates), so that on a screen 768
+    // px high the lists under them keep rows enough to work in.
+    auto* loadForm = new QFormLayout;
+    auto* dateForm = new QFormLayout;
     for (int i = 3; i < kItemColumns.size(); ++i) {
         loads << club_ui::edit(this, kItemColumns[i].toLatin1().constData(), true);
-        form->addRow(kItemTitles[i], loads.last());
+        (i < 8 ? loadForm : dateForm)->addRow(kItemTitles[i], loads.last());
     }
     zjhsj = club_ui::datePicker(this, "zjhsj");
     xlkssj = club_ui::datePicker(this, "xlkssj");
     jssj = club_ui::datePicker(this, "jssj");
     for (QDateEdit* d : {zjhsj, xlkssj, jssj})
         d->setDate(session_.now().date());
-    form->addRow(QStringLiteral("做计划时间"), zjhsj);
-    form->addRow(QStringLiteral("训练开始时间"), xlkssj);
-    form->addRow(QStringLiteral("结束时间"), jssj);
+    dateForm->addRow(QStringLiteral("做计划时间"), zjhsj);
+    dateForm->addRow(QStringLiteral("训练开始时间"), xlkssj);
+    dateForm->addRow(QStringLiteral("结束时间"), jssj);
+    auto* fields = new QHBoxLayout;
+    for (QFormLayout* f : {form, loadForm, dateForm})
+        fields->addLayout(f);
     QList<std::pair<QString, QString>> items = itemGrid();
     items.removeAt(2); // the list shows no training code
     DBGrid2 = new club_ui::RowList(this, "DBGrid2", items);
@@ -174,7 +182,7 @@ Tfrm_xljh::Tfrm_xljh(frontdesk::Session& session, QWidget* parent)
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
+    v->addLayout(fields);
     v->addWidget(DBGrid1);
     v->addWidget(DBGrid2);
     v->addLayout(bar);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
@@ -60,7 +61,9 @@ Tsportcardq_frm::Tsportcardq_frm(frontdesk::Session& session, QWidget* parent)
                                     {"empname", QStringLiteral("员工姓名")},
                                     {"email", QStringLiteral("员工代码")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     DBGrid3->hide();
+    ui::closeWithWindow(DBGrid3); // a pick list
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("关闭"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("删除"));
     BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("查询"));

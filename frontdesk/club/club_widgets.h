@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/base/money.h"
+#include "common/ui/grid.h"
 
 namespace club_ui {
 
@@ -48,6 +49,8 @@ public:
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setSelectionBehavior(QAbstractItemView::SelectRows);
         setSelectionMode(QAbstractItemView::SingleSelection);
+        // A list keeps rows to work in however small its window is made.
+        ui::keepRowsInView(this, 3);
         setRows({});
     }
     void setRows(const QList<QVariantMap>& rows) {

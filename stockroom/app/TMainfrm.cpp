@@ -1,4 +1,5 @@
-// Window "Velatra美容院综合管理系统": the back store's main window with its side panels, menus and command table.
+// Window "Velatra美容院综合管理系统": the back store's main window with its side panels, menus and
+// command table.
 #include "stockroom/app/TMainfrm.h"
 #include "stockroom/app/stock_alarm_ui.h"
 
@@ -114,6 +115,23 @@ TMainfrm::TMainfrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TMainfrm::Timer2Timer() {
+    // While the login is up the alarm waits for it: its lists, modal, would
+    // take the number and password typed into the login. Once the operator
+    // is in (and the login closed) it runs, once.
+    if (Frmlogin && Frmlogin->isVisible()) {
+        Timer2->stop();
+        if (!alarmWaiting_) {
+            alarmWaiting_ = true;
+            connect(
+                Frmlogin, &TFrmlogin::operatorLoggedIn, this,
+                [this] {
+                    alarmWaiting_ = false;
+                    stockroom::stockAlarm(this, Timer2);
+                },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        return;
+    }
     // The stock alarm runs once; it stops the timer before it queries.
     stockroom::stockAlarm(this, Timer2);
 }

@@ -1,4 +1,5 @@
-// Window "Velatra美容院综合管理系统": the back store's main window with its side panels, menus and command table.
+// Window "Velatra美容院综合管理系统": the back store's main window with its side panels, menus and
+// command table.
 #pragma once
 #include <QColor>
 #include <QFrame>
@@ -111,4 +112,5 @@ private:
     QHash<QString, QMenu*> menus_;
     QStackedWidget* pages_ = nullptr;
     QList<QLabel*> status_;
+    bool alarmWaiting_ = false; // the alarm waits for the login to end
 };

@@ -1,4 +1,5 @@
-// Window of goods kinds, goods brands, the numbering of the document kinds and the operator's own password.
+// Window of goods kinds, goods brands, the numbering of the document kinds and the operator's own
+// password.
 #include "stockroom/master/TFrmkindbrand.h"
 
 #include <QFrame>
@@ -14,10 +15,10 @@
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
-#include "stockroom/master/master_lists.h"
-#include "stockroom/master/master_widgets.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
+#include "stockroom/master/master_lists.h"
+#include "stockroom/master/master_widgets.h"
 
 using namespace stockroom;
 
@@ -43,8 +44,7 @@ QFrame* framed(QWidget* parent, const char* name, const QString& color) {
 }
 } // namespace
 
-TFrmkindbrand::TFrmkindbrand(TDataFrm& data, QWidget* parent)
-    : QDialog(parent), data_(data) {
+TFrmkindbrand::TFrmkindbrand(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     setObjectName("Frmkindbrand");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     resize(392, 456);
@@ -344,14 +344,18 @@ void TFrmkindbrand::SpeedButton9Click() {
 
 void TFrmkindbrand::SpeedButton12Click() {
     QString hash;
-    const PasswordChange r = [&] {
-        try {
-            return changeOwnPassword(data_.ADOConnection1(), data_.curuserid, Edit5->text(),
-                                     Edit6->text(), Edit7->text(), &hash);
-        } catch (const db::DbError&) {
-            return PasswordChange::Failed;
+    PasswordChange r = PasswordChange::Failed;
+    try {
+        r = changeOwnPassword(data_.ADOConnection1(), data_.curuserid, Edit5->text(), Edit6->text(),
+                              Edit7->text(), &hash);
+    } catch (const db::DbError& e) {
+        // Another program's write held the row through the wait: said in
+        // the data layer's words, and the window stays for another try.
+        if (e.kind() == db::DbError::Kind::Busy) {
+            ui::showDbError(e, this);
+            return;
         }
-    }();
+    }
     switch (r) {
     case PasswordChange::WrongOld:
         showmsg(2, QStringLiteral("旧密码不正确！"));

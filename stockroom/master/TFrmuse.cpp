@@ -17,16 +17,15 @@
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "stockroom/app/TDataFrm.h"
-#include "stockroom/master/master_widgets.h"
 #include "stockroom/app/rights.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
+#include "stockroom/master/master_widgets.h"
 #include "stockroom/master/user_rights.h"
 
 using namespace stockroom;
 
-TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
-    : QDialog(parent), data_(data) {
+TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     setObjectName("Frmuse");
     setWindowTitle(QStringLiteral("用户权限设置"));
 
@@ -43,6 +42,8 @@ TFrmuse::TFrmuse(TDataFrm& data, QWidget* parent)
                       {"qx", QStringLiteral("后库权限")},
                       {"qx1", QStringLiteral("前台权限")}});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Ten employees in view on a screen 768 px high, under the boxes.
+    ui::keepRowsInView(DBGrid1, 10);
 
     // Front-desk boxes; the hidden ones exist and keep what was loaded.
     auto* front = new QGroupBox(QStringLiteral("前台权限"), this);

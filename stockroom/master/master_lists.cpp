@@ -1,8 +1,8 @@
 // The rules of the back store's small master lists.
 #include "stockroom/master/master_lists.h"
 
-#include "common/security/password.h"
 #include "common/base/numbers.h"
+#include "common/security/password.h"
 
 namespace stockroom {
 namespace {
@@ -140,7 +140,9 @@ PasswordChange changeOwnPassword(db::Db& db, const QString& empid, const QString
         if (db.execAffected(QStringLiteral("UPDATE tbl_employee SET mm = :mm WHERE empid = :id"),
                             {{"mm", hash}, {"id", empid}}) == 0)
             return PasswordChange::Failed;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::Busy)
+            throw; // another program's write: the window says so in the data layer's words
         return PasswordChange::Failed;
     }
     if (newHash)

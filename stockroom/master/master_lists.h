@@ -54,7 +54,8 @@ bool saveCounter(db::Db& db, const QString& voucherKind, const QString& prefix,
 enum class PasswordChange { Changed, WrongOld, EmptyNew, EmptyConfirm, Mismatch, Failed };
 // The operator's own password: the old one is checked against the stored
 // hash, then the new one (trimmed) is stored as its hash. `newHash` gets the
-// stored hash on success.
+// stored hash on success. A write another program's lock held through the
+// wait throws its DbError (Busy); any other failed write is Failed.
 PasswordChange changeOwnPassword(db::Db& db, const QString& empid, const QString& oldPassword,
                                  const QString& newPassword, const QString& confirm,
                                  QString* newHash = nullptr);

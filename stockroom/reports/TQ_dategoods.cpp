@@ -17,6 +17,7 @@
 #include "common/platform/clock.h"
 #include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/fit_columns.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/reports/report_widgets_ui.h"
@@ -56,7 +57,8 @@ TQ_dategoods::TQ_dategoods(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     DBGrid1->setModel(qdategoods);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Each column as wide as its widest text: a partner's or a goods' whole name.
+    ui::fitColumns(DBGrid1);
     DBGrid1->setStyleSheet(
         QStringLiteral("QTableView { background: palette(tooltip-base); gridline-color: aqua; }"));
 

@@ -2,14 +2,18 @@
 #include "support/geometry.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ui/drop_down.h"
 #include "common/ui/skin.h"
 
 #include <algorithm>
@@ -79,6 +84,97 @@ int spinTextNeed(const QAbstractSpinBox* spin) {
 QString nameOf(const QWidget* w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                      : w->objectName();
+}
+
+bool layoutHolds(const QLayout* l, const QWidget* w) {
+    for (int i = 0; l && i < l->count(); ++i) {
+        QLayoutItem* item = l->itemAt(i);
+        if (item->widget() == w || layoutHolds(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+// A list that opens over the window's fields or among them: a drop-down or
+// another pick list the program made to close with its window, or a list its
+// parent's layout does not hold (placed over the others by hand).
+bool isPickList(const QWidget* w) {
+    if (!qobject_cast<const QAbstractItemView*>(w))
+        return false;
+    if (ui::isDropDown(w) || ui::closesWithWindow(w))
+        return true;
+    const QWidget* p = w->parentWidget();
+    return p && p->layout() && !layoutHolds(p->layout(), w) &&
+           !qobject_cast<const QAbstractItemView*>(p->parentWidget()); // a view's own parts
+}
+
+QList<QWidget*> pickListsOf(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window && isPickList(w))
+            out << w;
+    return out;
+}
+
+void showAndSettle(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+}
+
+// Opens every pick list of window as a user would first: a key into each of
+// its first fields, then each list still closed as its opener shows it. The
+// lists, with those the keys opened.
+QList<QWidget*> openPickLists(QWidget* window, QList<QWidget*> lists) {
+    QList<QWidget*> closed;
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
+        if (v->window() == window && v->isHidden())
+            closed << v;
+    int typed = 0;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (typed == 4 || !window->isVisible())
+            break;
+        if (!e->isVisibleTo(window) || !e->isEnabled() || e->isReadOnly() ||
+            qobject_cast<QComboBox*>(e->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            continue;
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("1"));
+        ++typed;
+    }
+    for (QWidget* v : closed)
+        if (!v->isHidden() && !lists.contains(v))
+            lists << v; // a list that opens as the user types
+    for (QWidget* l : lists)
+        if (window->isVisible() && l->isHidden())
+            l->show();
+    QApplication::processEvents();
+    return lists;
+}
+
+// Closes window the way named; false when it has no such way.
+bool closeOneWay(QWidget* window, const QString& way) {
+    if (way == QLatin1String("Escape")) {
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f && f->window() == window ? f : window, Qt::Key_Escape);
+    } else if (way == QLatin1String("关闭")) {
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            QString t = b->text();
+            t.remove(QLatin1Char(' ')).remove(QLatin1Char('&'));
+            if (t == way && b->isVisibleTo(window) && b->isEnabled())
+                button = b;
+        }
+        if (!button)
+            return false;
+        button->click();
+    } else if (way == QLatin1String("close()")) {
+        window->close();
+    } else {
+        window->hide();
+    }
+    QApplication::processEvents();
+    return true;
 }
 } // namespace
 
@@ -156,6 +252,136 @@ void checkPickLists(const QList<PickListCase>& cases, const PickListChecks& chec
             EXPECT_FALSE(c.list->isVisible()) << c.what;
         EXPECT_EQ(moved(before, fieldPlaces(c.window)), QStringList()) << c.what << " closing";
         c.window->hide();
+    }
+}
+
+QStringList screenFitFaults(QWidget* window) {
+    QStringList out;
+    const bool wasVisible = window->isVisible();
+    const QPointer<QWidget> alive(window);
+    showAndSettle(window);
+    if (!alive || !window->isVisible())
+        return out; // it closed itself as it opened (nothing to show)
+    const QRect avail = window->screen()->availableGeometry();
+    // A desktop's frame: a title bar and thin borders, or what the platform
+    // reports where that is more (the test platform's is 2 px all round).
+    const QSize frame =
+        (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(8, 31));
+    const QSize room = avail.size() - frame;
+    const bool full = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    QSize least = window->minimumSize();
+    if (window->layout() && window->layout()->sizeConstraint() != QLayout::SetNoConstraint)
+        least = least.expandedTo(window->layout()->totalMinimumSize());
+    if (least.width() > room.width() || least.height() > room.height())
+        out << QStringLiteral("cannot shrink below %1x%2 (room %3x%4 under a frame of %5x%6)")
+                   .arg(least.width())
+                   .arg(least.height())
+                   .arg(room.width())
+                   .arg(room.height())
+                   .arg(frame.width())
+                   .arg(frame.height());
+    // As the window opens on such a desktop: no larger than the room.
+    if (!full && (window->width() > room.width() || window->height() > room.height()))
+        window->resize(window->size().boundedTo(room));
+    QApplication::processEvents();
+    if (window->layout())
+        window->layout()->activate();
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        if (v->window() != window || !v->isVisibleTo(window) || ui::isDropDown(v) ||
+            isPickList(v) || qobject_cast<QAbstractItemView*>(v->parentWidget()))
+            continue;
+        // Inside a scroll area a list scrolls into view with what it stands in.
+        bool scrolls = false;
+        for (QWidget* p = v->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolls = scrolls || qobject_cast<QScrollArea*>(p);
+        const QRect at(v->mapTo(window, QPoint(0, 0)), v->size());
+        if (!scrolls && !window->rect().contains(at))
+            out << QStringLiteral("%1 at %2,%3 %4x%5 outside the window's %6x%7")
+                       .arg(nameOf(v))
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(at.width())
+                       .arg(at.height())
+                       .arg(window->width())
+                       .arg(window->height());
+        const auto* t = qobject_cast<QTableView*>(v);
+        const int row = t ? t->verticalHeader()->defaultSectionSize()
+                          : qMax(v->sizeHintForRow(0), v->fontMetrics().height());
+        const int rows = row > 0 ? v->viewport()->height() / row : 0;
+        if (rows < 3)
+            out << QStringLiteral("%1 shows %2 rows (%3 px) at a window of %4x%5")
+                       .arg(nameOf(v))
+                       .arg(rows)
+                       .arg(v->viewport()->height())
+                       .arg(window->width())
+                       .arg(window->height());
+    }
+    if (!wasVisible)
+        window->hide();
+    return out;
+}
+
+void expectEachFitsTheScreen(QStringList classes,
+                             const std::function<QWidget*(const QString&)>& kept,
+                             const std::function<QWidget*(const QString&)>& make) {
+    classes.sort();
+    for (const QString& cls : classes) {
+        QWidget* w = kept(cls);
+        QPointer<QWidget> made; // a window may delete itself as it closes
+        if (!w)
+            w = made = make(cls);
+        if (!w)
+            continue;
+        EXPECT_EQ(screenFitFaults(w), QStringList()) << cls.toStdString();
+        delete made.data();
+    }
+}
+
+QStringList listsOpenAfterClosing(QWidget* window) {
+    QStringList out;
+    for (const QString way : {QStringLiteral("Escape"), QStringLiteral("关闭"),
+                              QStringLiteral("close()"), QStringLiteral("hide()")}) {
+        showAndSettle(window);
+        const QList<QWidget*> lists = openPickLists(window, pickListsOf(window));
+        if (lists.isEmpty()) {
+            window->hide();
+            return out;
+        }
+        if (!window->isVisible())
+            continue; // the window closed itself at a key (nothing stays over it)
+        if (!closeOneWay(window, way))
+            continue;
+        // A window that stays at this way (a question asked, a key it uses
+        // itself) is hidden as the program would hide it.
+        if (window->isVisible())
+            window->hide();
+        showAndSettle(window);
+        const FieldPlaces fields = fieldPlaces(window);
+        for (QWidget* l : lists) {
+            if (!l->isVisible())
+                continue;
+            out << QStringLiteral("%1: %2 open").arg(way, nameOf(l));
+            const QRect at(l->mapTo(window, QPoint(0, 0)), l->size());
+            for (auto it = fields.fields.begin(); it != fields.fields.end(); ++it)
+                if (at.intersects(it.value()))
+                    out << QStringLiteral("%1: %2 over %3").arg(way, nameOf(l), it.key());
+        }
+        window->hide();
+        QApplication::processEvents();
+    }
+    return out;
+}
+
+void expectNoListOpenAfterClosing(const QStringList& classes,
+                                  const std::function<QWidget*(const QString&)>& made,
+                                  const std::function<bool(const QString&)>& registered) {
+    for (const QString& cls : classes) {
+        QWidget* w = made(cls);
+        if (!w) {
+            EXPECT_FALSE(registered(cls)) << cls.toStdString() << " not made at start";
+            continue; // a class this program does not make at start
+        }
+        EXPECT_EQ(listsOpenAfterClosing(w), QStringList()) << cls.toStdString();
     }
 }
 

@@ -50,6 +50,36 @@ struct PickListChecks {
 // Works each case in turn, showing and hiding its window (GoogleTest expectations).
 void checkPickLists(const QList<PickListCase>& cases, const PickListChecks& checks);
 
+// What stands open over a window kept from the start when it opens again:
+// its pick lists (the drop-downs and every list its layouts do not hold) are
+// opened (a few keys typed into its fields as a user does, then each list
+// still closed shown as its opener shows it), the window is closed one way
+// (Escape, its 关闭 button, close() as the frame's close button does,
+// hide()) and shown again. One line per way and list left open, or per list
+// over a field ("Escape: DBGrid2 open over memcode"); a way the window does
+// not have (no 关闭 button) is passed over.
+QStringList listsOpenAfterClosing(QWidget* window);
+// listsOpenAfterClosing of each class (GoogleTest expectations, one per
+// class): `made` gives the window the program made at start; a class the
+// program does not register (`registered`) is passed over.
+void expectNoListOpenAfterClosing(const QStringList& classes,
+                                  const std::function<QWidget*(const QString&)>& made,
+                                  const std::function<bool(const QString&)>& registered);
+
+// What keeps window from being used whole on its screen (the tests' screen
+// is a cashier's 1366 × 768): shown there, with a desktop's title bar and
+// borders around it (the test platform draws none), it cannot shrink to the
+// screen's available area, or at the size it then gets a list of it shows
+// fewer than three whole rows or lies partly outside the window. One line
+// each; empty when the window fits. The window is hidden again afterwards.
+QStringList screenFitFaults(QWidget* window);
+// screenFitFaults of each class (GoogleTest expectations, one per class): the
+// window the program kept from the start (`kept`), or else one `make`
+// creates for the check, deleted after it.
+void expectEachFitsTheScreen(QStringList classes,
+                             const std::function<QWidget*(const QString&)>& kept,
+                             const std::function<QWidget*(const QString&)>& make);
+
 // The texts of window shown cut: labels, fields and buttons narrower than
 // their text needs (their size hint), and grid column headings narrower than
 // their heading. One line each, naming the widget or heading.

@@ -1,4 +1,5 @@
 // Tests of the front desk's main window: menus, buttons, gates, the alarm and the reminders.
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -7,9 +8,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "common/ui/dialogs.h"
@@ -438,6 +441,74 @@ TEST_F(Alarm, OpensUnderTheWindowInUseAndFiringAgainRaisesNothing) {
     EXPECT_EQ(QApplication::activeWindow(), &till);
     EXPECT_EQ(QApplication::focusWidget(), cardid);
     w->close();
+}
+
+// The window system as a test platform lacks it: a window shown or raised
+// goes on top, a hidden one leaves the stack, and when the window with the
+// keyboard goes, the top window left gets the keyboard.
+struct WindowSystem : QObject {
+    QList<QPointer<QWidget>> stack; // bottom first
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            return false;
+        if (e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) {
+            stack.removeAll(w);
+            stack.append(w);
+        } else if (e->type() == QEvent::Hide) {
+            stack.removeAll(w);
+        }
+        return false;
+    }
+    void activateTop() {
+        stack.removeAll(nullptr);
+        if (!stack.isEmpty())
+            stack.last()->activateWindow();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The alarm fires while a modal dialog over the bill is open (挂帐, a print
+// preview): once the dialog closes, the keys the cashier types go on into the
+// bill, not into the alarm's window.
+TEST_F(Alarm, FiredDuringADialogOverTheBillLeavesTheKeysWithTheBill) {
+    setSwitch("1");
+    addAppointment("yy1", "2026-06-15 10:00:00", QStringLiteral("等待"));
+    QDialog till(frm_main);
+    auto* cardid = new QLineEdit(&till);
+    cardid->setObjectName("cardid");
+    WindowSystem ws;
+    qApp->installEventFilter(&ws);
+    till.show();
+    till.activateWindow();
+    cardid->setFocus();
+    QCoreApplication::processEvents();
+    QDialog onAccount(&till);
+    (new QLineEdit(&onAccount))->setObjectName("Edit1");
+    ui::pushDialogScript([&](QDialog& d) {
+        d.activateWindow();
+        QCoreApplication::processEvents();
+        frm_main->Timer1Timer();
+        ASSERT_NE(frm_main->alarmWindow(), nullptr);
+        // (The test platform activates every window it shows; the window
+        // system leaves the keyboard in the dialog.)
+        d.activateWindow();
+        QCoreApplication::processEvents();
+        d.reject();
+    });
+    ui::execModal(onAccount);
+    ws.activateTop();
+    qApp->removeEventFilter(&ws);
+    QTest::keyClicks(QApplication::focusWidget(), "80000023");
+    EXPECT_EQ(QApplication::activeWindow(), &till);
+    EXPECT_EQ(cardid->text(), QStringLiteral("80000023"));
+    ASSERT_NE(frm_main->alarmWindow(), nullptr);
+    for (QLineEdit* e : frm_main->alarmWindow()->findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget())) // its dates and times
+            EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+    frm_main->alarmWindow()->close();
 }
 
 struct AlarmCase {

@@ -8,6 +8,7 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/app/startup_ui.h"
 #include "support/frontdesk_env.h"
+#include "support/geometry.h"
 #include "support/window_sweep.h"
 
 using testing_support::FrontdeskTest;
@@ -35,6 +36,16 @@ TEST_F(StartWindows, EachWorksAfterTheLoginAndAfterALoginAgain) {
     // A connection that was lost meanwhile is opened again at the next use.
     dm->ADOCon().close();
     sweep();
+}
+
+// A window kept from the start opens again with no pick list left open over
+// its fields, however it was closed: Escape, 关闭, the frame's close button or
+// hide().
+TEST_F(StartWindows, EachOpensAgainWithNoListOpenHoweverItWasClosed) {
+    ASSERT_TRUE(loginAdmin());
+    testing_support::expectNoListOpenAfterClosing(
+        frontdesk::startTimeWindowClasses(), frontdesk::startWindow,
+        [](const QString& cls) { return frontdesk::windows().has(cls); });
 }
 
 // Settings that cannot be opened leave the windows on a closed connection

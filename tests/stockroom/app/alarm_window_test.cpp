@@ -1,7 +1,13 @@
 // Tests of the stock alarm.
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <memory>
+
+#include "db/setup.h"
+#include "stockroom/app/TFrmlogin.h"
 
 #include "stockroom/app/Twarning_frm.h"
 #include "stockroom/app/stock_alarm_ui.h"
@@ -120,6 +126,53 @@ TEST_F(AlarmTest, AFailingQueryShowsItsErrorOnceAndTheTimerStaysOff) {
     EXPECT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown.first().kind, ui::MsgKind::Error);
     EXPECT_FALSE(Mainfrm->Timer2->isActive());
+}
+
+// The number and password typed while the alarm's moment comes, ten seconds
+// after the start, go into the login and log the operator in; the alarm
+// waits for the login, then shows its list, once.
+TEST_F(AlarmTest, TheLoginKeepsItsKeysAndTheAlarmShowsOnceAfterIt) {
+    goods("UP", 10, 1);
+    stock("UP", "主仓库", "10");
+    salondb::ensureAdministrator(db(), "9999", "admin");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Frmlogin->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), Frmlogin->l_id);
+    // Keys go where the keyboard is; with no field to take them they are lost.
+    const auto type = [](const char* keys, bool enter) {
+        if (QWidget* f = QApplication::focusWidget())
+            QTest::keyClicks(f, QString::fromUtf8(keys));
+        if (QWidget* f = QApplication::focusWidget(); f && enter)
+            QTest::keyClick(f, Qt::Key_Return);
+    };
+    bool typedAll = false;
+    const auto typeTheRest = [&] {
+        typedAll = true;
+        type("99", true);
+        type("admin", true);
+    };
+    int overTheLogin = 0, afterIt = 0;
+    for (int i = 0; i < 2; ++i)
+        ui::pushDialogScript([&](QDialog& d) {
+            QCoreApplication::processEvents();
+            ++(Frmlogin->loggedIn() ? afterIt : overTheLogin);
+            // The cashier goes on typing whatever came up.
+            if (!typedAll)
+                typeTheRest();
+            d.reject();
+        });
+    type("99", false);
+    Mainfrm->Timer2Timer(); // the alarm's moment
+    if (!typedAll)
+        typeTheRest();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Frmlogin->loggedIn());
+    EXPECT_EQ(DataFrm->curuserid, "9999");
+    EXPECT_EQ(overTheLogin, 0);
+    EXPECT_EQ(afterIt, 1);
+    EXPECT_FALSE(Mainfrm->Timer2->isActive());
+    ui::setDialogScripting(false);
+    ui::setDialogScripting(true);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "stockroom/app/globals_ui.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/app/startup_ui.h"
+#include "support/geometry.h"
 #include "support/stockroom_env.h"
 #include "support/window_sweep.h"
 
@@ -34,6 +35,17 @@ TEST_F(StockroomStartWindows, EachWorksAfterTheLoginAReloginAndAConnectAgain) {
     // conn.ini read again and the connection opened again in its place.
     ASSERT_TRUE(DataFrm->connectFromIni());
     sweep();
+}
+
+// A window kept from the start opens again with no pick list left open over
+// its fields, however it was closed: Escape, 关闭, the frame's close button or
+// hide().
+TEST_F(StockroomStartWindows, EachOpensAgainWithNoListOpenHoweverItWasClosed) {
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(loginAdmin());
+    testing_support::expectNoListOpenAfterClosing(
+        stockroom::startTimeWindowClasses(), stockroom::startWindow,
+        [](const QString& cls) { return stockroom::windows().has(cls); });
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include <QStackedWidget>
 
 #include "common/security/password.h"
+#include "common/ui/db_error.h"
 #include "master_env.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/master/TFrmkindbrand.h"
 #include "stockroom/master/master_lists.h"
+#include "support/lock_wait_watch.h"
 
 using namespace testing_support;
 
@@ -168,6 +170,36 @@ TEST_F(OwnPasswordTest, TheAdministratorChangesHisOwnPasswordToo) {
     EXPECT_EQ(messages_.last(), "修改成功！");
     EXPECT_TRUE(
         security::verifyPassword("new", cell("SELECT mm FROM tbl_employee WHERE empid = '9999'")));
+}
+
+// Behind another program's write on the user table the change says so in the
+// data layer's words, keeps the window and the password; once the other
+// program is done the same change goes through.
+TEST_F(OwnPasswordTest, BehindAnotherProgramsWriteSaysSoAndChangesNothing) {
+    ASSERT_TRUE(loginOperator("0101", "李青", "1"));
+    DataFrm->ADOConnection1().setLockWait(300);
+    const QString before = cell("SELECT mm FROM tbl_employee WHERE empid = '0101'");
+    run<TFrmkindbrand>("N118", [&](TFrmkindbrand& w) {
+        w.Edit5->setText("1");
+        w.Edit6->setText("abc");
+        w.Edit7->setText("abc");
+        {
+            OtherProgramsWrite other(programDir(), [](db::Db& d) {
+                if (d.engine() == db::Engine::PostgreSQL)
+                    d.exec("LOCK TABLE tbl_employee IN EXCLUSIVE MODE");
+            });
+            messages_.clear();
+            w.SpeedButton12->click();
+            EXPECT_EQ(messages_.texts(), QStringList{ui::lockBusyText()});
+            EXPECT_TRUE(w.isVisible());
+        }
+        EXPECT_EQ(cell("SELECT mm FROM tbl_employee WHERE empid = '0101'"), before);
+        messages_.clear();
+        w.SpeedButton12->click();
+        EXPECT_EQ(messages_.texts(), QStringList{"修改成功！"});
+    });
+    EXPECT_TRUE(
+        security::verifyPassword("abc", cell("SELECT mm FROM tbl_employee WHERE empid = '0101'")));
 }
 
 TEST_F(KindBrandTest, EnterMovesToTheNextControl) {

@@ -1,5 +1,7 @@
 // Tests of the rights window and of the rights it sets in both programs.
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
 
 #include "common/security/password.h"
 #include "frontdesk/app/Tdm.h"
@@ -10,6 +12,7 @@
 #include "stockroom/app/rights.h"
 #include "stockroom/master/TFrmuse.h"
 #include "stockroom/master/user_rights.h"
+#include "support/geometry.h"
 
 using namespace testing_support;
 
@@ -27,6 +30,23 @@ protected:
         ASSERT_EQ(w.loadedEmpid(), empid);
     }
 };
+
+// On the smallest screen the salons use (1366 × 768) the window fits under a
+// desktop's frame and its employee list shows ten rows or more.
+TEST_F(RightsTest, TheEmployeeListShowsTenRowsOnACashiersScreen) {
+    for (int i = 1; i <= 12; ++i)
+        addEmployee(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("员工%1").arg(i), "1", QStringLiteral("在职"), QString(),
+                    QString());
+    testing_support::SkinScope skin;
+    run<TFrmuse>("N145", [&](TFrmuse& w) {
+        EXPECT_EQ(testing_support::screenFitFaults(&w), QStringList());
+        const int row = w.DBGrid1->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(w.DBGrid1->viewport()->height() / row, 10)
+            << w.DBGrid1->viewport()->height() << " px at " << w.height();
+        w.reject();
+    });
+}
 
 TEST_F(RightsTest, GrantedRightsLetACashierAndAStoreKeeperIntoBothPrograms) {
     addEmployee("0101", "收银员", "old", QStringLiteral("在职"), QString(69, '1'),

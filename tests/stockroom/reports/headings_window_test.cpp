@@ -5,6 +5,9 @@
 #include <QToolButton>
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include "common/base/money.h"
 #include "stockroom/documents/adjust_transfer.h"
@@ -139,6 +142,29 @@ protected:
         return text(out);
     }
 };
+
+// The date-range reports by partner show the partner's whole name, and every
+// other column whole: each as wide as its widest text.
+TEST_F(StockAmountTransfers, PartnerReportsShowEachColumnWhole) {
+    receive("RK1", {{"G1", "2"}});
+    db().exec("UPDATE new_instore SET instore_gustomer = :p WHERE instore_id = 'RK1'",
+              {{"p", QStringLiteral("北京欧莱化妆品有限公司华北销售分公司")}});
+    for (const char* command : {"G3", "G5", "H1", "H3"}) {
+        SCOPED_TRACE(command);
+        run<TQ_dategoods>(command, [&](TQ_dategoods& w) {
+            w.DateTimePicker1->setDate(today().addDays(-1));
+            w.DateTimePicker2->setDate(today());
+            w.SpeedButton1->click();
+            ASSERT_GE(w.qdategoods->rowCount(), 1);
+            const QHeaderView* h = w.DBGrid1->horizontalHeader();
+            for (int c = 0; c < w.qdategoods->columnCount(); ++c)
+                EXPECT_GE(h->sectionSize(c),
+                          static_cast<const QAbstractItemView*>(w.DBGrid1)->sizeHintForColumn(c))
+                    << w.qdategoods->headerData(c, Qt::Horizontal).toString().toStdString();
+            w.reject();
+        });
+    }
+}
 
 // Goods received into 主仓库, counted, then moved on to 前台仓库, the warehouse
 // the front desk sells from: from the base to today each warehouse's report

@@ -1,0 +1,33 @@
+// Tests that every window of the front desk fits a cashier's 1366 × 768 screen with its lists
+// usable.
+#include <QWidget>
+
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/Tfrm_xtdl.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/shell/shell.h"
+#include "support/frontdesk_env.h"
+#include "support/geometry.h"
+
+using testing_support::FrontdeskTest;
+
+namespace {
+
+class ScreenFit : public FrontdeskTest {};
+
+// Every window the program can open, kept from the start or made when asked
+// for, and the main and login windows: on the smallest screen the salons use
+// each shrinks to it under a desktop's frame and its lists show rows enough
+// to work in.
+TEST_F(ScreenFit, EveryWindowFitsACashiersScreenWithItsListsUsable) {
+    testing_support::SkinScope skin;
+    EXPECT_EQ(testing_support::screenFitFaults(frm_xtdl), QStringList()) << "Tfrm_xtdl";
+    ASSERT_TRUE(loginAdmin());
+    EXPECT_EQ(testing_support::screenFitFaults(frm_main), QStringList()) << "Tfrm_main";
+    frm_main->show();
+    testing_support::expectEachFitsTheScreen(
+        frontdesk::windows().names(), frontdesk::startWindow,
+        [](const QString& cls) { return frontdesk::windows().create(cls, nullptr); });
+}
+
+} // namespace

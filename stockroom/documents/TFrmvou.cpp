@@ -349,8 +349,11 @@ void TFrmvou::openDocument() {
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
-    // A document left by a run that ended comes back with its header.
+    // A document left by a run that ended comes back with its header, a
+    // receipt of an order with the order its lines were copied from.
     number().restoreHeader();
+    if (k->fromOrder)
+        copiedOrder_ = number().source();
     reloadLines();
 }
 
@@ -651,6 +654,8 @@ void TFrmvou::tttClick() {
             return;
         copyPurchaseOrder(db, order, data_.curvouid, platform::clock().today());
         copiedOrder_ = order;
+        // Kept with the number: the receipt of a run that ended receives it.
+        number().setSource(order);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }

@@ -669,6 +669,38 @@ TEST_P(DocumentNumbers, ADeletedDocumentNeverComesBackAsAnOpenOne) {
     EXPECT_EQ(counterOf(c.kind), stockroom::followingNumber(next));
 }
 
+// 采购入库 of order CG7 left by a run that ended after the order's lines were
+// copied: the next start on the workstation shows the receipt with its order
+// and saves it as the receipt of that order.
+class OrderReceiptNumbers : public DocumentNumbers {};
+
+TEST_F(OrderReceiptNumbers, AReceiptOfARunThatEndedComesBackWithItsOrder) {
+    restartAs(QStringLiteral("WS1"));
+    QString mine;
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        setText(w, "t_cin_cgid", "CG7");
+        w.findChild<QPushButton*>("ttt")->click();
+        ASSERT_EQ(w.lines().size(), 1);
+        mine = w.findChild<QLabel*>("t_cin_id")->text();
+        // The run ends here.
+    });
+    restartAs(QStringLiteral("WS1"));
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        EXPECT_EQ(w.findChild<QLabel*>("t_cin_id")->text(), mine);
+        EXPECT_EQ(w.findChild<QLineEdit*>("t_cin_cgid")->text(), "CG7");
+        ASSERT_EQ(w.lines().size(), 1);
+        type(w, 0, QStringLiteral("采购数量"), "5");
+        setText(w, "t_cin_invoice", "FP1");
+        setText(w, "t_cin_way", QStringLiteral("现金"));
+        setText(w, "t_cin_smoney", "500");
+        w.findChild<QPushButton*>("B_save")->click();
+        EXPECT_EQ(messages_.last(), "保存成功！");
+        w.reject();
+    });
+    EXPECT_EQ(cell("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", mine}}),
+              "CG7");
+}
+
 // Another copy of the program on this workstation holds a document with a
 // line: the window shows the counter's next number and leaves that document
 // as it is.

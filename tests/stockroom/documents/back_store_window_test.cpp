@@ -691,6 +691,53 @@ TEST_F(OrderReceiptNumbers, AReceiptOfARunThatEndedComesBackWithItsOrder) {
               "CG7");
 }
 
+// A transfer left by an older program, which kept no header with the number:
+// it comes back with its line and an open source box. Saved from a warehouse
+// that never held the batch it is refused, nothing moving; saved from the
+// warehouse the line was picked from it moves the goods.
+class TransferNumbers : public DocumentNumbers {};
+
+TEST_F(TransferNumbers, ATransferBackWithoutItsSourceIsSavedOnlyFromWhereItsLinesStand) {
+    restartAs(QStringLiteral("WS1"));
+    QString mine;
+    run<QDialog>("N27", [&](QDialog& w) {
+        setBox(w, "t_into_to", kMain);
+        clickButton(w, "B_source");
+        setBox(w, "t_into_in", QStringLiteral("二号仓"));
+        firstRow(w, "grid_store");
+        setBox(w, "t_into_num", "2");
+        clickButton(w, "B_move");
+        mine = w.findChild<QLineEdit*>("T_into_id")->text();
+    });
+    db().exec("UPDATE new_voucher_held SET header_text = NULL");
+    restartAs(QStringLiteral("WS1"));
+    // G1 in 主仓库: 48 received, 5 sold by the wholesale.
+    const auto g1In = [&](const QString& house) {
+        return cell("SELECT COALESCE(ROUND(SUM(store_num), 0), 0) FROM store WHERE store_id = "
+                    "'G1' AND store_warehouse = :w",
+                    {{"w", house}});
+    };
+    run<QDialog>("N27", [&](QDialog& w) {
+        EXPECT_EQ(w.findChild<QLineEdit*>("T_into_id")->text(), mine);
+        auto* source = w.findChild<QComboBox*>("t_into_to");
+        EXPECT_TRUE(source->currentText().isEmpty());
+        EXPECT_TRUE(source->isEnabled());
+        setBox(w, "t_into_to", QStringLiteral("美容部仓库"));
+        clickButton(w, "B_save");
+        EXPECT_EQ(messages_.last(), "对不起，此货品不在[调出仓库]中，请重新选择！");
+        EXPECT_FALSE(stockroom::documentExists(db(), 10, mine));
+        EXPECT_EQ(g1In(kMain), "43");
+        EXPECT_EQ(g1In(QStringLiteral("美容部仓库")), "0");
+        setBox(w, "t_into_to", kMain);
+        clickButton(w, "B_save");
+        EXPECT_EQ(messages_.last(), "保存成功！");
+        w.reject();
+    });
+    EXPECT_TRUE(stockroom::documentExists(db(), 10, mine));
+    EXPECT_EQ(g1In(kMain), "41");
+    EXPECT_EQ(g1In(QStringLiteral("二号仓")), "2");
+}
+
 // Another copy of the program on this workstation holds a document with a
 // line: the window shows the counter's next number and leaves that document
 // as it is.

@@ -58,8 +58,9 @@ struct Batch {
 // A movement as the sequence made it: its batch, its quantity (+ in, − out),
 // the cost price its line carries, the date its document carries (none: not
 // dated), where it stood in the order of saves, and whether it stands (a
-// deleted document's, a voided line's, a re-issue's while a wholesale before
-// it in its chain exists do not).
+// deleted document's, a re-issue's while a wholesale before it in its chain
+// exists do not; a voided till line's stands, and the void brings its goods
+// back by a movement of its own).
 struct Move {
     Batch at;
     long long qty = 0;

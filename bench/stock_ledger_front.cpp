@@ -92,7 +92,11 @@ void Sequence::voidTillLine() {
     if (r.verdict != billing::VoidVerdict::Voided)
         return odd(QStringLiteral("void of %1 refused: ").arg(tillLines_[i].first) +
                    billing::voidMessage(r.verdict));
-    moves_[tillLines_[i].second].alive = false;
+    // The sale stays where it was; the goods come back as a movement of the
+    // void's day, saved now.
+    saved();
+    const Move sold = moves_[tillLines_[i].second];
+    addMove(sold.at, -sold.qty, sold.price, day_);
     tillLines_.erase(tillLines_.begin() + long(i));
     did(__func__);
 }

@@ -169,10 +169,9 @@ struct Expected {
     // The money README's relation sets beside the drawer, by business line:
     // deposits taken (定金金额) and handed back (定金作废) on the days, items
     // raised (挂帐金额) and closed (消帐金额, settled or cancelled by a line's
-    // void) on them, the card refunds paid out (退卡金额, of every line), and
-    // D, the deposits taken on the days that were voided since, on any day.
+    // void) on them, and the card refunds paid out (退卡金额, of every line).
     Money deposits[3], depositsBack[3], itemsRaised[3], itemsClosed[3];
-    Money refunds, depositsGone;
+    Money refunds;
     // 美发收入合计, 美容收入合计 as the account's rows of the report round them.
     Money rowsIncome[2];
 };

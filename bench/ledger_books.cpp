@@ -82,21 +82,20 @@ Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
         }
     }
     // Deposits: the drawer takes them and hands a voided one back on its
-    // void's day; the revenue report lists a deposit on its day while it is
-    // not voided.
+    // void's day; the revenue report lists a deposit on its day whatever
+    // became of it, and its void on the void's day.
     for (const Deposit& d : deposits_) {
         if (within(d.day, d1, d2)) {
             add(x.cash, d.line, d.amount);
             add(x.deposits, d.line, d.amount);
-            if (d.voided)
-                x.depositsGone += d.amount;
-            else
-                rows.add(kBeauty, QStringLiteral("deposit"), F::Whole,
-                         QStringLiteral("|") + d.proname, d.amount);
+            rows.add(kBeauty, QStringLiteral("deposit"), F::Whole, QStringLiteral("|") + d.proname,
+                     d.amount);
         }
         if (within(d.voided, d1, d2)) {
             add(x.cash, d.line, -d.amount);
             add(x.depositsBack, d.line, d.amount);
+            rows.add(kBeauty, QStringLiteral("deposit back"), F::MinusWhole,
+                     QStringLiteral("|") + d.proname, d.amount);
         }
     }
     for (const CardSale& s : cardSales_)
@@ -260,7 +259,7 @@ Money roundingRoom(const frontdesk::reports::RevenueGrid& g, std::initializer_li
 // cards; the revenue report's 美发 and 美容 sums against the drawer by the
 // relation README.md states, every term from the account (the sequence
 // draws no expenses, slimming courses, course lines or card deposits, so
-// 费用支出, S, K and Y are nothing), within what the rounding of its rows
+// 费用支出, S and K are nothing), within what the rounding of its rows
 // can move them; its rows as the account rounds them; and its card blocks
 // against what the cards paid.
 void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
@@ -296,10 +295,10 @@ void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
     auto cell = [&](int c) { return Money::fromString(t.value(c)); };
     const Money hair = cell(1) + cell(4) + cell(7);
     const Money beauty = cell(10) + cell(13) + cell(16);
-    // 美发收入合计 + 美容收入合计 = 现金实收总额 + 费用支出 + 定金作废 − D − Y + S − K,
+    // 美发收入合计 + 美容收入合计 = 现金实收总额 + 费用支出 + S − K,
     // and 美发收入合计 = 现金实收总额 (美发) − 定金金额 (美发) + 定金作废 (美发)
     // + 挂帐金额 (美发) − 消帐金额 (美发) + 退卡金额 + S − K; 美容 the rest.
-    const Money both = x.cash[kAll] + x.depositsBack[kAll] - x.depositsGone;
+    const Money both = x.cash[kAll];
     const Money hairDue = x.cash[kHair] - x.deposits[kHair] + x.depositsBack[kHair] +
                           x.itemsRaised[kHair] - x.itemsClosed[kHair] + x.refunds;
     auto relate = [&](const QString& what, const Money& report, const Money& drawer,

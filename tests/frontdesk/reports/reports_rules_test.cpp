@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <tuple>
+
 #include "common/base/money_round.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/billing/bill_void.h"
@@ -138,7 +140,9 @@ TEST_F(Revenue, ReturnedHairCardSaleIsListedNegative) {
 
 TEST_F(Revenue, DepositsAndOnAccountItems) {
     addAccount(db(), "D1", "0", "100", "2026-03-02");
-    addAccount(db(), "D2", "0", "50", "2026-03-02", {}, "作废");           // voided: left out
+    // Voided on 03-05: on its day whatever came later, back on the void's.
+    addAccount(db(), "D2", "0", "50.5", "2026-03-02", "2026-03-05", "作废");
+    addAccount(db(), "D3", "0", "30", "2026-02-20", "2026-03-05", "作废"); // taken before
     addAccount(db(), "A1", "1", "80", "2026-03-03");                       // open
     addAccount(db(), "A2", "1", "70", "2026-03-03", "2026-03-04", "消帐"); // raised and settled
     addAccount(db(), "A3", "1", "60", "2026-03-03", {}, "作废");           // listed whatever ynvoid
@@ -156,20 +160,25 @@ TEST_F(Revenue, DepositsAndOnAccountItems) {
         return out;
     };
     // Each item's day in its order: raised, then settled or cancelled.
-    EXPECT_EQ(listed(kReportD1, kReportD2),
-              QStringList({"项D1[定金] 客D1 100", "项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70",
-                           "项A3[挂帐] 客A3 -60", "项A4[挂帐] 客A4 -40", "项A2[消帐] 客A2 70",
-                           "项A4[挂帐][退] 客A4 40", "项A5[消帐] 客A5 30", "项A6[挂帐] 客A6 -20"}));
+    EXPECT_EQ(
+        listed(kReportD1, kReportD2),
+        QStringList({"项D1[定金] 客D1 100", "项D2[定金] 客D2 50", "项D2[定金][作废] 客D2 -50",
+                     "项D3[定金][作废] 客D3 -30", "项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70",
+                     "项A3[挂帐] 客A3 -60", "项A4[挂帐] 客A4 -40", "项A2[消帐] 客A2 70",
+                     "项A4[挂帐][退] 客A4 40", "项A5[消帐] 客A5 30", "项A6[挂帐] 客A6 -20"}));
     // A day shows what happened on it, whatever came later.
+    EXPECT_EQ(listed(QDate(2026, 3, 2), QDate(2026, 3, 2)),
+              QStringList({"项D1[定金] 客D1 100", "项D2[定金] 客D2 50"}));
     EXPECT_EQ(listed(QDate(2026, 3, 3), QDate(2026, 3, 3)),
               QStringList({"项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70", "项A3[挂帐] 客A3 -60",
                            "项A4[挂帐] 客A4 -40"}));
     EXPECT_EQ(listed(QDate(2026, 3, 4), QDate(2026, 3, 5)),
-              QStringList({"项A2[消帐] 客A2 70", "项A4[挂帐][退] 客A4 40"}));
+              QStringList({"项D2[定金][作废] 客D2 -50", "项D3[定金][作废] 客D3 -30",
+                           "项A2[消帐] 客A2 70", "项A4[挂帐][退] 客A4 40"}));
     // From the one row the grid keeps, deposits raise the count by their own
-    // lines (1), on-account items by theirs (8): 1 + 1 + 8 rows, then two
+    // lines (4), on-account items by theirs (8): 1 + 4 + 8 rows, then two
     // blank rows and the totals.
-    EXPECT_EQ(run().rows.size(), 10 + 3);
+    EXPECT_EQ(run().rows.size(), 13 + 3);
 }
 
 // A cash line of 100 with 30 on account and 20 of voucher cover, sold on
@@ -270,7 +279,9 @@ TEST_F(Revenue, RefundsInTheBeautyBlockAndRechargesAfterTheCardSales) {
     EXPECT_EQ(g.rows[1][7], "200");
     EXPECT_EQ(g.rows[0][14], "K1");
     EXPECT_EQ(g.rows[0][15], "丙[退]");
-    EXPECT_EQ(g.rows[0][16], "-170");
+    // The balance paid back; the card's deposit of 20 never came into the
+    // figures (the sale took its sale amount), so it is not taken off.
+    EXPECT_EQ(g.rows[0][16], "-150");
 }
 
 TEST_F(Revenue, UnsavedAndCardPaidLinesStayOutOfTheCashBlocks) {
@@ -565,21 +576,10 @@ TEST_F(Cash, ItemsAndVouchersStandInTheBusinessLineOfTheirBill) {
                                 {"d_date", "2027-12-31"},
                                 {"num", 5}});
     const auto commit = [&](const QString& lsid, const char* price) {
-        billing::BillLine l;
-        l.saleid = "Bkd1";
-        l.lsid = lsid;
-        l.prokind = QStringLiteral("服务");
-        l.proid = lsid;
-        l.proname = QStringLiteral("护理");
-        l.salemoney = Money::fromString(QString::fromLatin1(price));
-        l.kwdiscount = 1;
-        l.kw = "1.00";
-        l.cardname = l.cardid = QStringLiteral("无");
-        l.ynsub = l.ynpoint = QStringLiteral("否");
-        l.mrsno = "E1";
-        l.mrsname = QStringLiteral("甲");
-        l.mrstc = l.zltc = "0";
-        ASSERT_EQ(billing::commitLine(db(), l), billing::CommitVerdict::Committed);
+        ASSERT_EQ(billing::commitLine(db(), cashLine("Bkd1", lsid, QStringLiteral("服务"),
+                                                     QStringLiteral("护理"), QStringLiteral("甲"),
+                                                     price)),
+                  billing::CommitVerdict::Committed);
     };
     commit("L1", "60");
     billing::Entry e;
@@ -642,6 +642,31 @@ TEST_F(Cash, ItemsAndVouchersStandInTheBusinessLineOfTheirBill) {
     EXPECT_TRUE(
         g.totalsLine.startsWith(QStringLiteral("美发收入合计：90.00  美容收入合计：-20.00")))
         << g.totalsLine.toStdString();
+}
+
+// 会员卡减额 rounds each card and staff group to the cent before it adds
+// them: three groups of 1.015 and one of whole cents make 5.06 (5.1), where
+// the lines alone add up to 5.045 (5.0).
+TEST_F(Cash, CardPaidGroupsRoundToTheCentBeforeTheyAddUp) {
+    addBill(db(), "B1", "2026-03-02", "美容");
+    int n = 0;
+    for (const auto& [card, staff, money] :
+         {std::tuple{"C1", "甲", "1.015"}, std::tuple{"C1", "乙", "1.015"},
+          std::tuple{"C2", "甲", "0.5075"}, std::tuple{"C2", "甲", "0.5075"},
+          std::tuple{"C3", "甲", "2.00"}}) {
+        LineSpec l;
+        l.ynsub = "是";
+        l.cardid = QString::fromLatin1(card);
+        l.saleid = "B1";
+        l.lsid = QStringLiteral("L%1").arg(++n);
+        l.prokind = "服务";
+        l.proid = l.lsid;
+        l.mrsname = QString::fromUtf8(staff);
+        l.salemoney = QString::fromLatin1(money);
+        addLine(db(), l);
+    }
+    EXPECT_EQ(run(BusinessLine::All).fakxj, "5.1");
+    EXPECT_EQ(run(BusinessLine::Hair).fakxj, "0");
 }
 
 TEST_F(Cash, NothingInTheRange) {

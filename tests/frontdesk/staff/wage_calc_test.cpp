@@ -156,6 +156,47 @@ TEST_F(Wages, CellsRoundAtEachStep) {
          ColCourse, "4.93"},
         {"one course record keeps its stored form",
          [&] { course("C1", "E1", "1.2345", "2026-11-04"); }, ColCourse, "1.2345"},
+        {"whole cents after rounded steps: 1.00, 2.00, 4.50 (exact 4.508)",
+         [&] {
+             line("L1", "服务", "E1", "李丽", "1.004", "金额", "", "", "0", "无");
+             line("L2", "服务", "E1", "李丽", "1.004", "金额", "", "", "0", "无");
+             line("L3", "服务", "E1", "李丽", "2.50", "金额", "", "", "0", "无");
+         },
+         ColService, "4.50"},
+        {"a rounded step after whole cents: 2.50, 3.51 (half away from zero)",
+         [&] {
+             line("L1", "货品", "E1", "李丽", "2.50", "金额", "", "", "0", "无");
+             line("L2", "货品", "E1", "李丽", "1.005", "金额", "", "", "0", "无");
+         },
+         ColGoods, "3.51"},
+        {"across zero: 0.50, -0.01, 0.99 (exact 0.995)",
+         [&] {
+             line("L1", "手工疗程", "E1", "李丽", "0.50", "金额", "", "", "0", "无");
+             line("L2", "手工疗程", "E1", "李丽", "-0.505", "金额", "", "", "0", "无");
+             line("L3", "手工疗程", "E1", "李丽", "1", "金额", "", "", "0", "无");
+         },
+         ColManual, "0.99"},
+        {"tenths stay exact: 0.10, 0.20, 0.30",
+         [&] {
+             for (const char* l : {"L1", "L2", "L3"})
+                 line(l, "服务", "E1", "李丽", "0.1", "金额", "", "", "0", "无");
+         },
+         ColService, "0.30"},
+        {"a whole zero is written 0.00",
+         [&] { line("L1", "服务", "E1", "李丽", "0", "金额", "", "", "0", "无"); }, ColService,
+         "0.00"},
+        {"a course record as stored, then a course line: 1.2345, 2.23",
+         [&] {
+             course("C1", "E1", "1.2345", "2026-11-04");
+             line("L1", "疗程", "E1", "李丽", "1", "无", "", "", "0", "无");
+         },
+         ColCourse, "2.23"},
+        {"a whole course record as stored, then a course line: 30, 40.00",
+         [&] {
+             course("C1", "E1", "30", "2026-11-04");
+             line("L1", "疗程", "E1", "李丽", "10", "无", "", "", "0", "无");
+         },
+         ColCourse, "40.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

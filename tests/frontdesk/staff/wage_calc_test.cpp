@@ -118,13 +118,14 @@ TEST_F(Wages, SaleLinesInBothRolesByNumberThenName) {
 }
 
 // Each amount is added to the figure the cell shows and the cell written
-// "0.00" at once, so amounts of more than two decimals round at each step.
+// "0.00" at once, so amounts of more than two decimals round at each step;
+// whole cents add up exactly, whether or not finer amounts came before.
 TEST_F(Wages, CellsRoundAtEachStep) {
     struct Case {
         const char* name;
         std::function<void()> fill;
         int col;
-        const char* expected; // an exact sum would give another figure
+        const char* expected; // the name gives the exact sum where it differs
     };
     const QList<Case> cases = {
         {"course lines: 1.00, 2.00, 3.00 (exact 3.012)",
@@ -191,6 +192,21 @@ TEST_F(Wages, CellsRoundAtEachStep) {
              line("L1", "疗程", "E1", "李丽", "1", "无", "", "", "0", "无");
          },
          ColCourse, "2.23"},
+        {"card sales by an amount and by a rate: 12.5 as stored, 62.50",
+         [&] {
+             db().insert("tbl_selldraw",
+                         {{"cardname", u("银卡")}, {"flag", u("金额")}, {"tnum", 12.5}});
+             db().insert("tbl_selldraw",
+                         {{"cardname", u("金卡")}, {"flag", u("提成率")}, {"tnum", 0.05}});
+             const std::pair<const char*, const char*> sales[] = {{"K1", "银卡"}, {"K2", "金卡"}};
+             for (const auto& [id, card] : sales)
+                 db().insert("tbl_cardgrant", {{"cardid", u(id)},
+                                               {"cardname", u(card)},
+                                               {"sellnameno", u("E1")},
+                                               {"sellmoney", u("1000")},
+                                               {"grantdate", u("2026-11-10")}});
+         },
+         ColCardSale, "62.50"},
         {"a whole course record as stored, then a course line: 30, 40.00",
          [&] {
              course("C1", "E1", "30", "2026-11-04");

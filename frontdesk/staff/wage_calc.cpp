@@ -42,13 +42,6 @@ public:
         figure_ = ok ? back : sum.rounded(2);
         state_ = State::Shown;
     }
-    // Adds a sum of whole cents whose every step stays whole cents (see
-    // WholeCents): the figure plus the sum, written "0.00".
-    void addWholeCents(Money total) {
-        figure_ += total;
-        state_ = State::Cents;
-    }
-    Money figure() const { return figure_; }
     QString text() const {
         switch (state_) {
         case State::Empty:
@@ -60,59 +53,17 @@ public:
         }
     }
 
-    // Whole cents within the range where the double of the amount writes
-    // back as those cents (far beyond any wage).
-    static constexpr int64_t kLimit = int64_t(1) << 50;
-    static bool wholeCents(Money m) {
-        return m.units() % 100 == 0 && m.units() < kLimit && m.units() > -kLimit;
-    }
-
 private:
     enum class State { Empty, Stored, Cents, Shown };
+    // Whole cents within the range where the double of the amount writes
+    // back as those cents (far beyond any wage).
+    static bool wholeCents(Money m) {
+        constexpr int64_t kLimit = int64_t(1) << 50;
+        return m.units() % 100 == 0 && m.units() < kLimit && m.units() > -kLimit;
+    }
     Money figure_;  // the figure the cell shows
     QString shown_; // its text, while it is not a sum of whole cents
     State state_ = State::Empty;
-};
-
-// The amounts of one source gathered cell by cell, in whatever order the
-// rows come. While every amount and the figure of every cell it goes to are
-// whole cents, and their sizes add up to far inside the range, no step of the
-// source rounds: each cell ends as its figure plus the sum, whatever the
-// order. A cell given one amount takes it as it is.
-class WholeCents {
-public:
-    // False for an amount or a cell that is not whole cents, or sizes beyond
-    // the range: the source must then be added amount by amount, in order.
-    bool add(Cell& cell, Money x, bool asStored) {
-        if (!Cell::wholeCents(x) || !Cell::wholeCents(cell.figure()))
-            return false;
-        Sum& s = sums_[&cell];
-        if (s.count++ == 0) {
-            s.first = x;
-            s.firstStored = asStored;
-        }
-        s.total += x;
-        s.size += x.units() < 0 ? -x.units() : x.units();
-        const int64_t figure = cell.figure().units();
-        return s.size + (figure < 0 ? -figure : figure) < Cell::kLimit;
-    }
-    void apply() {
-        for (auto it = sums_.begin(); it != sums_.end(); ++it) {
-            if (it->count == 1)
-                it.key()->add(it->first, it->firstStored);
-            else
-                it.key()->addWholeCents(it->total);
-        }
-    }
-
-private:
-    struct Sum {
-        Money total, first;
-        int64_t size = 0; // the amounts' sizes added up, in units
-        int count = 0;
-        bool firstStored = false;
-    };
-    QHash<Cell*, Sum> sums_;
 };
 
 struct Line {
@@ -137,33 +88,14 @@ QString textAt(const QSqlQuery& q, int i) {
     return db::columnValue(q, i).toString().trimmed();
 }
 
-// Adds one source's amounts to the cells. `feed(q, add)` hands each amount
-// of the current row to add(cell, amount, asStored). The rows are read one by
-// one, none kept (a year holds a hundred thousand sale lines, and a map per
-// row cost more than the query): first in whatever order they come, gathered
-// as whole cents; at the first amount or cell that is not, the source is read
-// again in its `order`, which is then the order each cell rounds in, and
-// added amount by amount.
-template <class Feed>
-void addSource(db::Db& db, const QString& sql, const QString& order, const db::Params& p,
-               Feed&& feed) {
-    WholeCents sums;
-    bool whole = true;
-    {
-        QSqlQuery q = db.exec(sql, p);
-        while (whole && q.next())
-            feed(q, [&](Cell& cell, Money x, bool asStored) {
-                whole = whole && sums.add(cell, x, asStored);
-            });
-        q.finish();
-    }
-    if (whole) {
-        sums.apply();
-        return;
-    }
-    QSqlQuery q = db.exec(sql + order, p);
+// Runs the statement and hands each row to `each` as it is read, keeping
+// none: a year holds a hundred thousand sale lines, and a map per row cost
+// more than the query.
+template <class Each>
+void forEachRow(db::Db& db, const QString& sql, const db::Params& p, Each&& each) {
+    QSqlQuery q = db.exec(sql, p);
     while (q.next())
-        feed(q, [](Cell& cell, Money x, bool asStored) { cell.add(x, asStored); });
+        each(q);
     q.finish();
 }
 
@@ -199,12 +131,12 @@ private:
 // tnum and product from `at` on: the rate's product ("提成率", written
 // "0.00") or the rule's amount copied as stored ("金额"); any other flag adds
 // nothing.
-template <class Add> void addRule(Cell& cell, const QSqlQuery& q, int at, Add&& add) {
+void addRule(Cell& cell, const QSqlQuery& q, int at) {
     const QString flag = textAt(q, at);
     if (flag == kRate)
-        add(cell, amountOf(db::columnValue(q, at + 2)), false);
+        cell.add(amountOf(db::columnValue(q, at + 2)), false);
     else if (flag == kAmount)
-        add(cell, Money::fromDouble(db::columnValue(q, at + 1).toDouble()).rounded(4), true);
+        cell.add(Money::fromDouble(db::columnValue(q, at + 1).toDouble()).rounded(4), true);
 }
 
 } // namespace
@@ -262,8 +194,8 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     Staff staff(lines);
     stepDone();
 
-    // Where a step rounds, the amounts are taken one by one, by date and then
-    // key, so each cell rounds in the same order on every engine.
+    // The amounts are taken one by one, by date and then key, so each cell
+    // rounds in the same order on every engine.
 
     // Rewards and penalties.
     for (const QVariantMap& r :
@@ -295,16 +227,16 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     stepDone();
 
     // Card sales by the kind's sale rule.
-    addSource(
+    forEachRow(
         db,
         QStringLiteral("SELECT TRIM(g.sellnameno) AS no, s.flag, s.tnum, "
                        "ROUND(CAST(g.sellmoney * s.tnum AS NUMERIC), 4) AS product "
                        "FROM tbl_cardgrant g JOIN tbl_selldraw s ON s.cardname = TRIM(g.cardname) "
                        "WHERE ") +
-            inRange("g.grantdate"),
-        QStringLiteral(" ORDER BY g.grantdate, g.cardid"), p, [&](const QSqlQuery& q, auto&& add) {
+            inRange("g.grantdate") + QStringLiteral(" ORDER BY g.grantdate, g.cardid"),
+        p, [&](const QSqlQuery& q) {
             if (Line* l = staff.byNumber(textAt(q, 0)))
-                addRule(l->cells[ColCardSale], q, 1, add);
+                addRule(l->cells[ColCardSale], q, 1);
         });
 
     stepDone();
@@ -313,7 +245,7 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     // recharge window takes it; credited by number, or by name on older rows.
     db::Params pr = p;
     pr.insert("yes", kYes);
-    addSource(
+    forEachRow(
         db,
         QStringLiteral("SELECT TRIM(f.mrsno) AS no, TRIM(f.mrsname) AS nm, b.flag, b.tnum, "
                        "ROUND(CAST(f.getmoney * b.tnum AS NUMERIC), 4) AS product "
@@ -322,10 +254,10 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
                        "      AND cardname IS NOT NULL GROUP BY cardname) k "
                        "  ON k.cardname = TRIM(f.cardname) "
                        "JOIN tbl_brand b ON b.id = k.id WHERE ") +
-            inRange("f.filldate"),
-        QStringLiteral(" ORDER BY f.filldate, f.lsid"), pr, [&](const QSqlQuery& q, auto&& add) {
+            inRange("f.filldate") + QStringLiteral(" ORDER BY f.filldate, f.lsid"),
+        pr, [&](const QSqlQuery& q) {
             if (Line* l = staff.byNumberOrName(textAt(q, 0), textAt(q, 1)))
-                addRule(l->cells[ColRecharge], q, 2, add);
+                addRule(l->cells[ColRecharge], q, 2);
         });
 
     stepDone();
@@ -333,15 +265,16 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     // Sale lines, in both roles: a line whose beautician and assistant are
     // the same employee counts for both. Each role is four columns: number,
     // name, flag and commission.
-    addSource(
+    forEachRow(
         db,
         QStringLiteral("SELECT TRIM(prokind) AS kind, TRIM(mrsno) AS mrsno, TRIM(mrsname) AS "
                        "mrsname, TRIM(mrsflag) AS mrsflag, mrstc, TRIM(zlno) AS zlno, "
                        "TRIM(zlname) AS zlname, TRIM(zlflag) AS zlflag, zltc FROM view_gz "
                        "WHERE ") +
             inRange("saledate") +
-            QStringLiteral(" AND prokind IN ('疗程', '服务', '货品', '手工疗程')"),
-        QStringLiteral(" ORDER BY saledate, lsid"), p, [&](const QSqlQuery& q, auto&& add) {
+            QStringLiteral(" AND prokind IN ('疗程', '服务', '货品', '手工疗程') "
+                           "ORDER BY saledate, lsid"),
+        p, [&](const QSqlQuery& q) {
             const QString kind = textAt(q, 0);
             // The column of a line of this kind; all but courses only when
             // the role's commission is an amount.
@@ -362,7 +295,7 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
                     continue;
                 const int col = course ? ColCourse : textAt(q, at + 2) == kAmount ? amountCol : -1;
                 if (col >= 0)
-                    add(l->cells[col], amountOf(tc), false);
+                    l->cells[col].add(amountOf(tc), false);
             }
         });
 

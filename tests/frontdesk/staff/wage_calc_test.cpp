@@ -127,6 +127,14 @@ TEST_F(Wages, CellsRoundAtEachStep) {
         int col;
         const char* expected; // the name gives the exact sum where it differs
     };
+    // Lines L1, L2, ... of one kind, in that order, each an amount of E1's.
+    auto lines = [&](const char* kind, std::initializer_list<const char*> amounts) {
+        int n = 0;
+        for (const char* a : amounts) {
+            const QByteArray id = "L" + QByteArray::number(++n);
+            line(id.constData(), kind, "E1", "李丽", a, "金额", "", "", "0", "无");
+        }
+    };
     const QList<Case> cases = {
         {"course lines: 1.00, 2.00, 3.00 (exact 3.012)",
          [&] {
@@ -159,33 +167,25 @@ TEST_F(Wages, CellsRoundAtEachStep) {
          [&] { course("C1", "E1", "1.2345", "2026-11-04"); }, ColCourse, "1.2345"},
         {"whole cents after rounded steps: 1.00, 2.00, 4.50 (exact 4.508)",
          [&] {
-             line("L1", "服务", "E1", "李丽", "1.004", "金额", "", "", "0", "无");
-             line("L2", "服务", "E1", "李丽", "1.004", "金额", "", "", "0", "无");
-             line("L3", "服务", "E1", "李丽", "2.50", "金额", "", "", "0", "无");
+             lines("服务", {"1.004", "1.004", "2.50"});
          },
          ColService, "4.50"},
         {"a rounded step after whole cents: 2.50, 3.51 (half away from zero)",
          [&] {
-             line("L1", "货品", "E1", "李丽", "2.50", "金额", "", "", "0", "无");
-             line("L2", "货品", "E1", "李丽", "1.005", "金额", "", "", "0", "无");
+             lines("货品", {"2.50", "1.005"});
          },
          ColGoods, "3.51"},
         {"across zero: 0.50, -0.01, 0.99 (exact 0.995)",
          [&] {
-             line("L1", "手工疗程", "E1", "李丽", "0.50", "金额", "", "", "0", "无");
-             line("L2", "手工疗程", "E1", "李丽", "-0.505", "金额", "", "", "0", "无");
-             line("L3", "手工疗程", "E1", "李丽", "1", "金额", "", "", "0", "无");
+             lines("手工疗程", {"0.50", "-0.505", "1"});
          },
          ColManual, "0.99"},
         {"tenths stay exact: 0.10, 0.20, 0.30",
          [&] {
-             for (const char* l : {"L1", "L2", "L3"})
-                 line(l, "服务", "E1", "李丽", "0.1", "金额", "", "", "0", "无");
+             lines("服务", {"0.1", "0.1", "0.1"});
          },
          ColService, "0.30"},
-        {"a whole zero is written 0.00",
-         [&] { line("L1", "服务", "E1", "李丽", "0", "金额", "", "", "0", "无"); }, ColService,
-         "0.00"},
+        {"a whole zero is written 0.00", [&] { lines("服务", {"0"}); }, ColService, "0.00"},
         {"a course record as stored, then a course line: 1.2345, 2.23",
          [&] {
              course("C1", "E1", "1.2345", "2026-11-04");

@@ -3,6 +3,7 @@
 #include "frontdesk/staff/wage_calc.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 #include "common/base/flag_words.h"
 #include "common/base/numbers.h"
@@ -18,22 +19,51 @@ const QString kAmount = QStringLiteral("金额");
 // One cell while a run fills it. Adding x gives the figure the cell shows
 // plus x, written "0.00", so the cell is rounded at each step; only a first
 // amount copied as stored keeps its stored form until a second one comes.
-struct Cell {
-    Money figure;  // the figure the cell shows
-    QString shown; // empty while nothing was added
-
+// A sum of whole cents is its own "0.00" text, so such a step keeps the
+// figure alone and the text is written once, when asked for.
+class Cell {
+public:
     void add(Money x, bool asStored) {
-        if (shown.isEmpty() && asStored) {
-            figure = x;
-            shown = text::floatToStr(x.toDouble());
+        if (state_ == State::Empty && asStored) {
+            figure_ = x;
+            shown_ = text::floatToStr(x.toDouble());
+            state_ = State::Stored;
             return;
         }
-        shown = text::formatFloat(QStringLiteral("0.00"), (figure + x).toDouble());
+        const Money sum = figure_ + x;
+        if (wholeCents(sum)) {
+            figure_ = sum;
+            state_ = State::Cents;
+            return;
+        }
+        shown_ = text::formatFloat(QStringLiteral("0.00"), sum.toDouble());
         bool ok = false;
-        const Money back = Money::fromString(shown, &ok);
-        figure = ok ? back : (figure + x).rounded(2);
+        const Money back = Money::fromString(shown_, &ok);
+        figure_ = ok ? back : sum.rounded(2);
+        state_ = State::Shown;
     }
-    QString text() const { return shown.isEmpty() ? QStringLiteral("0") : shown; }
+    QString text() const {
+        switch (state_) {
+        case State::Empty:
+            return QStringLiteral("0");
+        case State::Cents:
+            return text::formatFloat(QStringLiteral("0.00"), figure_.toDouble());
+        default:
+            return shown_;
+        }
+    }
+
+private:
+    enum class State { Empty, Stored, Cents, Shown };
+    // Whole cents within the range where the double of the amount writes
+    // back as those cents (far beyond any wage).
+    static bool wholeCents(Money m) {
+        constexpr int64_t kLimit = int64_t(1) << 50;
+        return m.units() % 100 == 0 && m.units() < kLimit && m.units() > -kLimit;
+    }
+    Money figure_;  // the figure the cell shows
+    QString shown_; // its text, while it is not a sum of whole cents
+    State state_ = State::Empty;
 };
 
 struct Line {
@@ -51,6 +81,22 @@ Money amountOf(const QVariant& v) {
 
 QString trimmed(const QVariantMap& r, const char* col) {
     return r.value(QString::fromLatin1(col)).toString().trimmed();
+}
+
+// Column i of the current row as trimmed text.
+QString textAt(const QSqlQuery& q, int i) {
+    return db::columnValue(q, i).toString().trimmed();
+}
+
+// Runs the statement and hands each row to `each` as it is read, keeping
+// none: a year holds a hundred thousand sale lines, and a map per row cost
+// more than the query.
+template <class Each>
+void forEachRow(db::Db& db, const QString& sql, const db::Params& p, Each&& each) {
+    QSqlQuery q = db.exec(sql, p);
+    while (q.next())
+        each(q);
+    q.finish();
 }
 
 // The employees of the run, found by number, or by trimmed name where a
@@ -81,15 +127,16 @@ private:
     QHash<QString, int> byName_;
 };
 
-// A sale or recharge under its kind's rule: the rate's product ("提成率",
-// written "0.00") or the rule's amount copied as stored ("金额"); any other
-// flag adds nothing.
-void addRule(Cell& cell, const QVariantMap& r) {
-    const QString flag = trimmed(r, "flag");
+// A sale or recharge under its kind's rule, from the row's columns flag,
+// tnum and product from `at` on: the rate's product ("提成率", written
+// "0.00") or the rule's amount copied as stored ("金额"); any other flag adds
+// nothing.
+void addRule(Cell& cell, const QSqlQuery& q, int at) {
+    const QString flag = textAt(q, at);
     if (flag == kRate)
-        cell.add(amountOf(r.value("product")), false);
+        cell.add(amountOf(db::columnValue(q, at + 2)), false);
     else if (flag == kAmount)
-        cell.add(Money::fromDouble(r.value("tnum").toDouble()).rounded(4), true);
+        cell.add(Money::fromDouble(db::columnValue(q, at + 1).toDouble()).rounded(4), true);
 }
 
 } // namespace
@@ -180,17 +227,17 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     stepDone();
 
     // Card sales by the kind's sale rule.
-    for (const QVariantMap& r :
-         db.select(QStringLiteral(
-                       "SELECT TRIM(g.sellnameno) AS no, s.flag, s.tnum, "
+    forEachRow(
+        db,
+        QStringLiteral("SELECT TRIM(g.sellnameno) AS no, s.flag, s.tnum, "
                        "ROUND(CAST(g.sellmoney * s.tnum AS NUMERIC), 4) AS product "
                        "FROM tbl_cardgrant g JOIN tbl_selldraw s ON s.cardname = TRIM(g.cardname) "
                        "WHERE ") +
-                       inRange("g.grantdate") + QStringLiteral(" ORDER BY g.grantdate, g.cardid"),
-                   p)) {
-        if (Line* l = staff.byNumber(trimmed(r, "no")))
-            addRule(l->cells[ColCardSale], r);
-    }
+            inRange("g.grantdate") + QStringLiteral(" ORDER BY g.grantdate, g.cardid"),
+        p, [&](const QSqlQuery& q) {
+            if (Line* l = staff.byNumber(textAt(q, 0)))
+                addRule(l->cells[ColCardSale], q, 1);
+        });
 
     stepDone();
 
@@ -198,57 +245,59 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     // recharge window takes it; credited by number, or by name on older rows.
     db::Params pr = p;
     pr.insert("yes", kYes);
-    for (const QVariantMap& r :
-         db.select(QStringLiteral(
-                       "SELECT TRIM(f.mrsno) AS no, TRIM(f.mrsname) AS nm, b.flag, b.tnum, "
+    forEachRow(
+        db,
+        QStringLiteral("SELECT TRIM(f.mrsno) AS no, TRIM(f.mrsname) AS nm, b.flag, b.tnum, "
                        "ROUND(CAST(f.getmoney * b.tnum AS NUMERIC), 4) AS product "
                        "FROM tbl_fillcard f "
                        "JOIN (SELECT cardname, MIN(id) AS id FROM tbl_brand WHERE prokind = :yes "
                        "      AND cardname IS NOT NULL GROUP BY cardname) k "
                        "  ON k.cardname = TRIM(f.cardname) "
                        "JOIN tbl_brand b ON b.id = k.id WHERE ") +
-                       inRange("f.filldate") + QStringLiteral(" ORDER BY f.filldate, f.lsid"),
-                   pr)) {
-        if (Line* l = staff.byNumberOrName(trimmed(r, "no"), trimmed(r, "nm")))
-            addRule(l->cells[ColRecharge], r);
-    }
+            inRange("f.filldate") + QStringLiteral(" ORDER BY f.filldate, f.lsid"),
+        pr, [&](const QSqlQuery& q) {
+            if (Line* l = staff.byNumberOrName(textAt(q, 0), textAt(q, 1)))
+                addRule(l->cells[ColRecharge], q, 2);
+        });
 
     stepDone();
 
     // Sale lines, in both roles: a line whose beautician and assistant are
-    // the same employee counts for both.
-    for (const QVariantMap& r : db.select(
-             QStringLiteral("SELECT TRIM(prokind) AS kind, TRIM(mrsno) AS mrsno, TRIM(mrsname) AS "
-                            "mrsname, TRIM(mrsflag) AS mrsflag, mrstc, TRIM(zlno) AS zlno, "
-                            "TRIM(zlname) AS zlname, TRIM(zlflag) AS zlflag, zltc FROM view_gz "
-                            "WHERE ") +
-                 inRange("saledate") +
-                 QStringLiteral(" AND prokind IN ('疗程', '服务', '货品', '手工疗程') "
-                                "ORDER BY saledate, lsid"),
-             p)) {
-        const QString kind = trimmed(r, "kind");
-        for (const QString role : {QStringLiteral("mrs"), QStringLiteral("zl")}) {
-            auto field = [&](const char* what) {
-                return r.value(role + QLatin1String(what)).toString().trimmed();
-            };
-            const QVariant tc = r.value(role + QStringLiteral("tc"));
-            Line* l = tc.isNull() ? nullptr : staff.byNumberOrName(field("no"), field("name"));
-            if (!l)
-                continue;
-            const bool amount = field("flag") == kAmount;
-            int col = -1;
-            if (kind == QStringLiteral("疗程"))
-                col = ColCourse;
-            else if (amount && kind == QStringLiteral("服务"))
-                col = ColService;
-            else if (amount && kind == QStringLiteral("货品"))
-                col = ColGoods;
-            else if (amount && kind == QStringLiteral("手工疗程"))
-                col = ColManual;
-            if (col >= 0)
-                l->cells[col].add(amountOf(tc), false);
-        }
-    }
+    // the same employee counts for both. Each role is four columns: number,
+    // name, flag and commission.
+    forEachRow(
+        db,
+        QStringLiteral("SELECT TRIM(prokind) AS kind, TRIM(mrsno) AS mrsno, TRIM(mrsname) AS "
+                       "mrsname, TRIM(mrsflag) AS mrsflag, mrstc, TRIM(zlno) AS zlno, "
+                       "TRIM(zlname) AS zlname, TRIM(zlflag) AS zlflag, zltc FROM view_gz "
+                       "WHERE ") +
+            inRange("saledate") +
+            QStringLiteral(" AND prokind IN ('疗程', '服务', '货品', '手工疗程') "
+                           "ORDER BY saledate, lsid"),
+        p, [&](const QSqlQuery& q) {
+            const QString kind = textAt(q, 0);
+            // The column of a line of this kind; all but courses only when
+            // the role's commission is an amount.
+            const bool course = kind == QStringLiteral("疗程");
+            const int amountCol = kind == QStringLiteral("服务")       ? ColService
+                                  : kind == QStringLiteral("货品")     ? ColGoods
+                                  : kind == QStringLiteral("手工疗程") ? ColManual
+                                                                       : -1;
+            if (!course && amountCol < 0)
+                return;
+            for (const int at : {1, 5}) {
+                const QVariant tc = db::columnValue(q, at + 3);
+                if (tc.isNull())
+                    continue;
+                const QString no = textAt(q, at);
+                Line* l = staff.byNumberOrName(no, no.isEmpty() ? textAt(q, at + 1) : QString());
+                if (!l)
+                    continue;
+                const int col = course ? ColCourse : textAt(q, at + 2) == kAmount ? amountCol : -1;
+                if (col >= 0)
+                    l->cells[col].add(amountOf(tc), false);
+            }
+        });
 
     stepDone();
 

@@ -118,13 +118,22 @@ TEST_F(Wages, SaleLinesInBothRolesByNumberThenName) {
 }
 
 // Each amount is added to the figure the cell shows and the cell written
-// "0.00" at once, so amounts of more than two decimals round at each step.
+// "0.00" at once, so amounts of more than two decimals round at each step;
+// whole cents add up exactly, whether or not finer amounts came before.
 TEST_F(Wages, CellsRoundAtEachStep) {
     struct Case {
         const char* name;
         std::function<void()> fill;
         int col;
-        const char* expected; // an exact sum would give another figure
+        const char* expected; // the name gives the exact sum where it differs
+    };
+    // Lines L1, L2, ... of one kind, in that order, each an amount of E1's.
+    auto lines = [&](const char* kind, std::initializer_list<const char*> amounts) {
+        int n = 0;
+        for (const char* a : amounts) {
+            const QByteArray id = "L" + QByteArray::number(++n);
+            line(id.constData(), kind, "E1", "李丽", a, "金额", "", "", "0", "无");
+        }
     };
     const QList<Case> cases = {
         {"course lines: 1.00, 2.00, 3.00 (exact 3.012)",
@@ -156,6 +165,54 @@ TEST_F(Wages, CellsRoundAtEachStep) {
          ColCourse, "4.93"},
         {"one course record keeps its stored form",
          [&] { course("C1", "E1", "1.2345", "2026-11-04"); }, ColCourse, "1.2345"},
+        {"whole cents after rounded steps: 1.00, 2.00, 4.50 (exact 4.508)",
+         [&] {
+             lines("服务", {"1.004", "1.004", "2.50"});
+         },
+         ColService, "4.50"},
+        {"a rounded step after whole cents: 2.50, 3.51 (half away from zero)",
+         [&] {
+             lines("货品", {"2.50", "1.005"});
+         },
+         ColGoods, "3.51"},
+        {"across zero: 0.50, -0.01, 0.99 (exact 0.995)",
+         [&] {
+             lines("手工疗程", {"0.50", "-0.505", "1"});
+         },
+         ColManual, "0.99"},
+        {"tenths stay exact: 0.10, 0.20, 0.30",
+         [&] {
+             lines("服务", {"0.1", "0.1", "0.1"});
+         },
+         ColService, "0.30"},
+        {"a whole zero is written 0.00", [&] { lines("服务", {"0"}); }, ColService, "0.00"},
+        {"a course record as stored, then a course line: 1.2345, 2.23",
+         [&] {
+             course("C1", "E1", "1.2345", "2026-11-04");
+             line("L1", "疗程", "E1", "李丽", "1", "无", "", "", "0", "无");
+         },
+         ColCourse, "2.23"},
+        {"card sales by an amount and by a rate: 12.5 as stored, 62.50",
+         [&] {
+             db().insert("tbl_selldraw",
+                         {{"cardname", u("银卡")}, {"flag", u("金额")}, {"tnum", 12.5}});
+             db().insert("tbl_selldraw",
+                         {{"cardname", u("金卡")}, {"flag", u("提成率")}, {"tnum", 0.05}});
+             const std::pair<const char*, const char*> sales[] = {{"K1", "银卡"}, {"K2", "金卡"}};
+             for (const auto& [id, card] : sales)
+                 db().insert("tbl_cardgrant", {{"cardid", u(id)},
+                                               {"cardname", u(card)},
+                                               {"sellnameno", u("E1")},
+                                               {"sellmoney", u("1000")},
+                                               {"grantdate", u("2026-11-10")}});
+         },
+         ColCardSale, "62.50"},
+        {"a whole course record as stored, then a course line: 30, 40.00",
+         [&] {
+             course("C1", "E1", "30", "2026-11-04");
+             line("L1", "疗程", "E1", "李丽", "10", "无", "", "", "0", "无");
+         },
+         ColCourse, "40.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

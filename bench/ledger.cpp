@@ -67,8 +67,12 @@ void Sequence::prepare() {
                             kOneTimeValue.toString(0), QDate(2099, 12, 31));
     billing::addVoucherKind(db_, "YD2", QStringLiteral("减五十"), billing::kReducing,
                             kReducingFace.toString(0), QDate(2099, 12, 31));
-    // One goods of each line with an opening batch the bills sell from.
+    // One goods of each line with three batches the bills sell from, each
+    // come in by a receipt of its own.
     db::unitOfWork(db_, [&] {
+        for (int b = 0; b < 3; ++b)
+            db_.insert("new_instore", {{"instore_id", QStringLiteral("YR%1").arg(b + 1)},
+                                       {"instore_date", QStringLiteral("2026-11-01")}});
         for (int l = 0; l < 2; ++l) {
             const QString id = QString::fromLatin1(kGoods[l].id);
             db_.insert("tbl_goods", {{"goods_id", id},
@@ -77,17 +81,21 @@ void Sequence::prepare() {
                                      {"goods_kind", kLineNames[l]},
                                      {"goods_price", "20"},
                                      {"goods_sale", "35"}});
-            db_.insert("new_goods", {{"voucher_id", QStringLiteral("期初")},
-                                     {"goods_id", id},
-                                     {"goods_code", id.toLower()},
-                                     {"goods_name", QString::fromUtf8(kGoods[l].name)},
-                                     {"goods_kind", kLineNames[l]},
-                                     {"goods_num", 1000000},
-                                     {"goods_price", "20"},
-                                     {"goods_sale", "35"},
-                                     {"goods_date", kGoodsDate},
-                                     {"goods_yxdate", kGoodsYxdate},
-                                     {"warehouse", kWarehouse}});
+            for (int i = 0; i < 3; ++i) {
+                const LedgerBatch& b = kBatches[l][i];
+                db_.insert("new_goods", {{"voucher_id", QStringLiteral("YR%1").arg(i + 1)},
+                                         {"voucher_kind", QStringLiteral("3")},
+                                         {"goods_id", id},
+                                         {"goods_code", id.toLower()},
+                                         {"goods_name", QString::fromUtf8(kGoods[l].name)},
+                                         {"goods_kind", kLineNames[l]},
+                                         {"goods_num", 1000000},
+                                         {"goods_price", QString::fromLatin1(b.price)},
+                                         {"goods_sale", "35"},
+                                         {"goods_date", QString::fromLatin1(b.date)},
+                                         {"goods_yxdate", kGoodsYxdate},
+                                         {"warehouse", kWarehouse}});
+            }
         }
         stock::rebuild(db_);
     });
@@ -95,9 +103,11 @@ void Sequence::prepare() {
 
 void Sequence::step(int n) {
     step_ = n;
-    if (chance(0.1))
-        day_ = day_.addDays(1);
     try {
+        if (chance(0.1)) {
+            closeDay();
+            day_ = day_.addDays(1);
+        }
         const int a = pick(100);
         if (cards_.size() < 2 || (a < 6 && int(cards_.size()) < kMaxCards))
             sellCard();
@@ -142,10 +152,11 @@ void Sequence::sellCard() {
     q.cardid = QStringLiteral("YK%1").arg(i + 1);
     q.password = QStringLiteral("123");
     q.voldate = QDate(2099, 12, 31);
-    q.surmoney = tenths(1000 + pick(4000));
+    q.surmoney = cents(10000 + pick(400000));
     q.cardmoney = tenths(3000);
-    q.sellmoney = tenths(500 + pick(3000));
-    q.cardyj = Money();
+    q.sellmoney = cents(5000 + pick(300000));
+    // Now and then a card deposit, taken with the sale.
+    q.cardyj = chance(0.6) ? cents(500 + pick(5000)) : Money();
     q.limdown = Money();
     q.sellname = kSellers[pick(2)];
     q.operno = q.opername = QStringLiteral("账");
@@ -155,7 +166,7 @@ void Sequence::sellCard() {
     std::optional<Item> item;
     if (chance(0.4)) {
         billing::Entry e;
-        e.qkmoney = tenths(1 + pick(int(q.sellmoney.units() / 1000)));
+        e.qkmoney = cents(1 + pick(int(q.sellmoney.units() / 100)));
         e.flag = QStringLiteral("1");
         e.sx = kBill;
         e.memname = q.memname;
@@ -169,8 +180,10 @@ void Sequence::sellCard() {
     const billing::CardSaleResult r = billing::sellCard(db_, q);
     if (r.verdict != billing::CardSaleVerdict::Sold)
         return odd(QStringLiteral("card sale refused: ") + billing::cardSaleMessage(r.verdict));
-    cards_.push_back({q.cardid, holder, line, q.sellname, q.surmoney, false});
-    cardSales_.push_back({q.cardid, q.sellname, day_, line, q.sellmoney});
+    cards_.push_back({q.cardid, holder, line, q.sellname, q.surmoney, q.cardyj, false});
+    cardSales_.push_back({q.cardid, q.sellname, day_, line, q.sellmoney, q.cardyj});
+    if (q.cardyj > Money())
+        ++cardDeposits_;
     if (item) {
         item->id = entryId(q.cardid);
         items_.push_back(*item);
@@ -195,10 +208,10 @@ void Sequence::recharge() {
     q.cardid = c.cardid;
     q.password = QStringLiteral("123");
     q.cardname = kKind;
-    const Money fill = tenths(10 + pick(2000));
-    const Money get = chance(0.3) ? fill - tenths(pick(10)) : fill;
-    q.fillmoney = fill.toString(1);
-    q.getmoney = get.toString(1);
+    const Money fill = cents(1000 + pick(200000));
+    const Money get = chance(0.3) ? fill - cents(pick(1000)) : fill;
+    q.fillmoney = fill.toString(2);
+    q.getmoney = get.toString(2);
     q.mrsname = kStaff[pick(2)];
     q.operno = q.opername = QStringLiteral("账");
     q.filldate = day_;
@@ -231,6 +244,7 @@ void Sequence::deleteRecharge() {
         return;
     // The recharge is undone as a mistaken entry: its day no longer counts it.
     recharges_.remove(lsid);
+    amended_ << f.day;
     c->balance -= f.fill;
     ++actions_;
 }
@@ -288,80 +302,71 @@ void Sequence::useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& 
     l.cover += d.covered;
 }
 
-namespace {
-// The account's split of a typed discount `off` over the cash lines' dues
-// (in line order): each line loses its share in proportion to what it still
-// has to pay, in cents, the last taking the rest; what the last cannot take
-// goes back to the lines before it, from the nearest, as far as each can
-// take it. `back` says whether any had to go back.
-QList<Money> typedShares(const QList<Money>& dues, const Money& off, bool* back) {
-    Money cashDue;
-    for (const Money& d : dues)
-        cashDue += d;
-    QList<Money> share;
-    Money given;
-    for (int i = 0; i + 1 < dues.size(); ++i) {
-        share << std::min(
-            {dues[i], off - given,
-             off.times(double(dues[i].units()) / double(cashDue.units())).rounded(2)});
-        given += share.last();
-    }
-    Money rest = off - given;
-    share << std::min(rest, dues.last());
-    rest -= share.last();
-    *back = rest > Money();
-    for (int i = int(dues.size()) - 2; i >= 0 && rest > Money(); --i) {
-        const Money more = std::min(dues[i] - share[i], rest);
-        share[i] += more;
-        rest -= more;
-    }
-    return share;
-}
-} // namespace
-
 // A received total typed below the bill's due by an amount the sequence
-// draws (in tenths, up to what the cash lines still have to pay): each cash
-// line loses its share of it from its worth, and `received` the whole. Now
-// and then, on a bill of four cash lines or more, the sequence looks for a
-// discount whose last share the last line cannot take, so that the shares
-// going back to the lines before it are drawn too. False when nothing is
-// typed (no cash to pay).
-bool Sequence::typeReceived(QList<Entering>& lines, Money& received) {
-    QList<Entering*> cash;
+// draws (in cents, up to what the cash lines still have to pay): `received`
+// loses it, and the save splits it over the cash lines. Now and then, on a
+// bill of four cash lines or more, the discount is all but the whole due, so
+// that lines must give up all they had to pay and the cents of the rounding
+// have nowhere to go but the lines that can still take them. Nothing when no
+// cash is left to pay.
+Money Sequence::typeReceived(const QList<Entering>& lines, Money& received) {
     Money cashDue;
-    for (Entering& e : lines)
+    int cashLines = 0;
+    for (const Entering& e : lines)
         if (!e.cardPaid && e.due() > Money()) {
-            cash << &e;
             cashDue += e.due();
+            ++cashLines;
         }
-    if (cash.isEmpty())
-        return false;
-    std::sort(cash.begin(), cash.end(),
-              [](const Entering* a, const Entering* b) { return a->lsid < b->lsid; });
-    QList<Money> dues;
-    for (const Entering* e : cash)
-        dues << e->due();
-    Money off = tenths(1 + pick(int(cashDue.units() / 1000)));
-    bool back = false;
-    if (cash.size() >= 4 && chance(0.8)) {
-        // Near the whole due the rounded shares leave the last line the most.
-        for (Money o = cashDue - tenths(1); o > Money() && o > cashDue - tenths(400);
-             o -= tenths(1)) {
-            typedShares(dues, o, &back);
-            if (back) {
-                off = o;
-                break;
-            }
-        }
-    }
-    const QList<Money> share = typedShares(dues, off, &back);
-    for (int i = 0; i < cash.size(); ++i)
-        cash[i]->worth -= share[i];
+    if (cashDue.isZero())
+        return {};
+    Money off = cents(1 + pick(int(cashDue.units() / 100)));
+    if (cashLines >= 4 && chance(0.8))
+        off = std::max(cents(1), cashDue - cents(pick(4)));
     received -= off;
     ++typed_;
-    if (back)
-        ++redistributed_;
-    return true;
+    return off;
+}
+
+// What any sound split of a typed discount holds, whatever its rule: no line
+// loses more than it still had to pay (its worth less its items and cover),
+// none gains, no card-paid line loses anything, and the shares add up to the
+// discount to the cent. The bill then charged each cash line its worth less
+// its share, which the account takes from the saved line.
+void Sequence::checkSplit(const QString& saleid, QList<Entering>& lines, const Money& off) {
+    QMap<QString, Money> saved;
+    for (const QVariantMap& l :
+         db_.select(QStringLiteral("SELECT lsid, ROUND(CAST(salemoney * salenum * kwdiscount AS "
+                                   "NUMERIC), 4) AS worth FROM tbl_salevoumx WHERE saleid = :s"),
+                    {{"s", saleid}}))
+        saved.insert(l.value("lsid").toString().trimmed(), money(l.value("worth")));
+    Money shares;
+    bool exhausted = false;
+    for (Entering& e : lines) {
+        if (!saved.contains(e.lsid)) {
+            odd(QStringLiteral("bill %1 saved without its line %2").arg(saleid, e.lsid));
+            continue;
+        }
+        const Money share = e.worth - saved.value(e.lsid);
+        shares += share;
+        if (e.cardPaid) {
+            if (!share.isZero())
+                odd(QStringLiteral("bill %1: card-paid line %2 lowered by %3 of a typed discount")
+                        .arg(saleid, e.lsid, share.toString(4)));
+            continue;
+        }
+        if (share < Money() || share > e.due())
+            odd(QStringLiteral("bill %1: line %2 lowered by %3 of a typed discount of %4, it had "
+                               "%5 to pay")
+                    .arg(saleid, e.lsid, share.toString(4), off.toString(2), e.due().toString(2)));
+        if (!e.due().isZero() && share == e.due())
+            exhausted = true;
+        e.worth = saved.value(e.lsid);
+    }
+    if (shares != off)
+        odd(QStringLiteral("bill %1: a typed discount of %2 came off its lines as %3")
+                .arg(saleid, off.toString(2), shares.toString(4)));
+    if (exhausted)
+        ++exhausted_;
 }
 
 void Sequence::bill() {
@@ -399,21 +404,22 @@ void Sequence::bill() {
         l.proname = QString::fromUtf8(it.name);
         l.procode = l.proid.toLower();
         l.salenum = 1 + pick(2);
-        // Now and then a line at a card's or a cashier's factor, priced in
-        // whole yuan so that its worth stays in tenths; on a long bill now
-        // and then a last line of a few tenths, which leaves a typed
-        // discount's last share more than that line can take.
+        // Prices with cents, as the price lists have them (277.50, 383.35);
+        // now and then a line at a card's or a cashier's factor, priced in
+        // tenths so that its worth stays in cents; on a long bill now and
+        // then a last line of a few cents, less than an even or a
+        // proportional share of a typed discount.
         if (i == n - 1 && n >= 4 && chance(0.8)) {
             l.kwdiscount = 1;
-            l.salemoney = tenths(1 + pick(9));
+            l.salemoney = cents(1 + pick(99));
             l.salenum = 1;
         } else if (chance(0.3)) {
             static const double factors[] = {0.5, 0.8, 0.9};
             l.kwdiscount = factors[pick(3)];
-            l.salemoney = tenths(10 * (5 + pick(150)));
+            l.salemoney = tenths(50 + pick(1500));
         } else {
             l.kwdiscount = 1;
-            l.salemoney = tenths(50 + pick(1500));
+            l.salemoney = cents(5000 + pick(150000));
         }
         l.kw = QString::number(l.kwdiscount, 'f', 2);
         l.cardname = cardid == kNone ? kNone : kKind;
@@ -423,14 +429,18 @@ void Sequence::bill() {
         l.mrsno = QStringLiteral("YE1");
         l.mrsname = kStaff[pick(2)];
         l.mrstc = l.zltc = QStringLiteral("0");
+        // A goods line sells from a batch the sequence picks, at its cost.
+        Money cost;
         if (goods) {
+            const LedgerBatch& b = kBatches[line][pick(3)];
             billing::StockPick s;
             s.kind = kLineNames[line];
-            s.date = kGoodsDate;
+            s.date = QString::fromLatin1(b.date);
             s.yxdate = kGoodsYxdate;
             s.warehouse = kWarehouse;
-            s.price = Money::fromString(QStringLiteral("20"));
+            s.price = Money::fromString(QString::fromLatin1(b.price));
             l.stock = s;
+            cost = s.price.times(l.salenum);
         }
         if (billing::commitLine(db_, l) != billing::CommitVerdict::Committed)
             return odd(QStringLiteral("line not committed"));
@@ -441,9 +451,10 @@ void Sequence::bill() {
         e.line = line;
         e.goods = goods;
         e.cardPaid = l.ynsub == kYes;
-        // The worth as the sequence priced it: whole tenths at these factors.
+        e.cost = cost;
+        // The worth as the sequence priced it: whole cents at these factors.
         e.worth = Money::fromUnits(
-            std::llround(double(l.salemoney.units() * l.salenum) * l.kwdiscount / 1000) * 1000);
+            std::llround(double(l.salemoney.units() * l.salenum) * l.kwdiscount / 100) * 100);
         lines.append(e);
         // 挂帐 and 代金卷 act for the newest line with cash still to pay.
         Entering* target = nullptr;
@@ -453,7 +464,7 @@ void Sequence::bill() {
         if (target && chance(0.35)) {
             billing::Entry en;
             en.bhno = target->lsid;
-            en.qkmoney = tenths(1 + pick(int(target->due().units() / 1000)));
+            en.qkmoney = cents(1 + pick(int(target->due().units() / 100)));
             en.flag = QStringLiteral("1");
             en.sx = kBill;
             en.memname = ledgerMemberName(member);
@@ -495,7 +506,9 @@ void Sequence::bill() {
     // lines, taken off each in proportion to what it still has to pay, in
     // cents, the last of them taking the rest, as if each line's own 实收金额
     // had been typed so. The drawer takes the typed figure less the card's part.
-    const bool typed = chance(lines.size() >= 4 ? 0.6 : 0.25) && typeReceived(lines, received);
+    const Money off =
+        chance(lines.size() >= 4 ? 0.6 : 0.25) ? typeReceived(lines, received) : Money();
+    const bool typed = !off.isZero();
     billing::SaveRequest r;
     r.saleid = saleid;
     for (const Entering& e : lines)
@@ -529,14 +542,34 @@ void Sequence::bill() {
     if (res.verdict == billing::SaveVerdict::Saved) {
         if (short_)
             odd(QStringLiteral("bill %1 saved with %2 on card %3 holding %4")
-                    .arg(saleid, cardWorth.toString(1), cardid, card->balance.toString(1)));
-        for (const Entering& e : lines) {
+                    .arg(saleid, cardWorth.toString(2), cardid, card->balance.toString(2)));
+        QList<Money> priced;
+        for (const Entering& e : lines)
+            priced << e.worth;
+        if (typed)
+            checkSplit(saleid, lines, off);
+        BillCash& taken = bills_[saleid];
+        taken.taken = received - cardWorth;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Entering& e = lines[i];
             if (e.cardPaid) {
-                cardLines_.push_back({e.lsid, cardid, e.staff, day_, kindword, e.worth, {}});
+                cardLines_.push_back(
+                    {e.lsid, cardid, e.staff, day_, kindword, e.worth, e.cost, {}});
                 continue;
             }
-            cashLines_.push_back(
-                {e.lsid, e.staff, e.item, day_, kindword, e.goods, e.worth, e.cover, {}});
+            taken.lines << e.lsid;
+            cashLines_.push_back({e.lsid,
+                                  saleid,
+                                  e.staff,
+                                  e.item,
+                                  day_,
+                                  kindword,
+                                  e.goods,
+                                  e.worth,
+                                  e.cover,
+                                  priced[i],
+                                  e.cost,
+                                  {}});
             for (Item it : e.raised) {
                 it.line = kindword; // the bill's, as saved
                 items_.push_back(it);
@@ -583,7 +616,7 @@ void Sequence::deposit() {
     billing::Entry e;
     e.bhno = number(QStringLiteral("GZ")); // the number 预交定金 shows
     e.gzNumber = true;
-    e.qkmoney = tenths(10 + pick(3000));
+    e.qkmoney = cents(1000 + pick(300000));
     e.flag = QStringLiteral("0");
     e.sx = QStringLiteral("定金");
     e.memname = ledgerMemberName(pick(kMembers));
@@ -661,9 +694,38 @@ void Sequence::voidLine() {
                                "%5")
                     .arg(lsid, r.back.toString(2), r.settled.toString(2), back.toString(2),
                          open.toString(2)));
+        // Whatever the split of a typed discount, a void hands back no more
+        // than the line had to pay in cash, and nothing below zero.
+        if (r.back < Money() || r.back > l.priced - l.cover - open)
+            odd(QStringLiteral("void of %1 hands back %2, more than the %3 it had to pay in cash")
+                    .arg(lsid, r.back.toString(2), (l.priced - l.cover - open).toString(2)));
         l.voided = day_;
+        voidedOfBill(l.saleid, r.back);
     }
     ++actions_;
+}
+
+// Once every cash line of a bill is voided, the voids handed back what the
+// bill took in cash and what was paid later for its lines' on-account items
+// (the items the voids cancelled were never paid).
+void Sequence::voidedOfBill(const QString& saleid, const Money& back) {
+    if (!bills_.contains(saleid))
+        return;
+    BillCash& b = bills_[saleid];
+    b.back += back;
+    Money took = b.taken;
+    for (const QString& lsid : b.lines) {
+        const auto l = std::find_if(cashLines_.cbegin(), cashLines_.cend(),
+                                    [&](const CashLine& c) { return c.lsid == lsid; });
+        if (l == cashLines_.cend() || !l->voided)
+            return;
+        for (const Item& it : items_)
+            if (it.bhno == lsid && it.closed && !it.byVoid)
+                took += it.amount;
+    }
+    if (b.back != took)
+        odd(QStringLiteral("the voids of every cash line of bill %1 hand back %2, it took %3")
+                .arg(saleid, b.back.toString(2), took.toString(2)));
 }
 
 void Sequence::issueVouchers() {
@@ -714,7 +776,9 @@ void Sequence::refund() {
         odd(QStringLiteral("refund of %1 pays %2, the card holds %3")
                 .arg(c.cardid, written.toString(2), c.balance.toString(2)));
     c.refunded = true;
-    refunds_.insert(c.cardid, {c.cardid, c.seller, day_, c.line, c.balance});
+    if (c.deposit > Money())
+        ++depositRefunds_;
+    refunds_.insert(c.cardid, {c.cardid, c.seller, day_, c.line, c.balance, c.deposit});
     ++actions_;
 }
 
@@ -725,6 +789,7 @@ void Sequence::deleteRefund() {
     if (!cards::deleteRefund(db_, cardid))
         return odd(QStringLiteral("refund row of %1 gone").arg(cardid));
     // The refund undone as a mistaken entry: the balance stays on the card.
+    amended_ << refunds_.value(cardid).day;
     refunds_.remove(cardid);
     cardOf(cardid)->refunded = false;
     if (cards::enableCard(db_, cardid) != cards::EnableVerdict::Enabled)
@@ -735,13 +800,13 @@ void Sequence::deleteRefund() {
 void Sequence::transfer() {
     Card& c = cards_[size_t(pick(int(cards_.size())))];
     const int to = pick(kMembers);
-    const Money balance = chance(0.5) ? c.balance : tenths(pick(3000));
+    const Money balance = chance(0.5) ? c.balance : cents(pick(300000));
     cards::TransferRequest r;
     r.memcode = ledgerMemberNo(c.holder);
     r.cardid = c.cardid;
     r.newCardname = kKind;
     r.pickedBalance = c.balance;
-    r.balanceText = balance.toString(1);
+    r.balanceText = balance.toString(2);
     r.typedHolder = ledgerMemberName(to);
     r.pickedHolder =
         cards::TransferHolder{ledgerMemberNo(to), ledgerMemberNo(to), ledgerMemberName(to)};
@@ -752,6 +817,12 @@ void Sequence::transfer() {
     c.holder = to;
     c.balance = balance;
     ++actions_;
+}
+
+void Sequence::closeDay() {
+    QStringList shown;
+    checkRange(db_, *this, day_, day_, broken_, &shown);
+    printed_.insert(day_, shown);
 }
 
 } // namespace detail
@@ -770,7 +841,9 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
     }
     r.actions = s.actions();
     r.typed = s.typedTotals();
-    r.redistributed = s.typedRedistributed();
+    r.exhausted = s.typedExhausted();
+    r.cardDeposits = s.cardDeposits();
+    r.depositRefunds = s.depositRefunds();
     r.broken = s.broken();
     try {
         checkCards(db, s.cards(), r.broken);
@@ -778,14 +851,28 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
         checkWorths(db, s, r.broken);
         checkVouchers(db, s.vouchers(), r.broken);
         checkBills(db, s.received(), r.broken);
+        // Every day again after all that came later: each against the
+        // account, and as first printed (unless a mistaken entry of the day
+        // was deleted since).
         for (QDate d = kFirstDay; d <= s.lastDay(); d = d.addDays(1)) {
-            checkRange(db, s, d, d, r.broken);
+            QStringList shown;
+            checkRange(db, s, d, d, r.broken, &shown);
             ++r.days;
+            const QStringList first = s.printed().value(d);
+            if (first.isEmpty() || s.amended().contains(d))
+                continue;
+            for (qsizetype i = 0; i < shown.size() && i < first.size(); ++i)
+                if (shown[i] != first[i])
+                    r.broken << QStringLiteral("%1: %2 first printed %3, now %4")
+                                    .arg(d.toString(Qt::ISODate), first[i].section('\t', 0, 0),
+                                         first[i].section('\t', 1), shown[i].section('\t', 1));
         }
         checkRange(db, s, kFirstDay, s.lastDay(), r.broken);
     } catch (const db::DbError& e) {
         r.broken << QStringLiteral("the check failed: ") + e.message();
     }
+    // A figure wrong when its day ended and still wrong at the end is named once.
+    r.broken.removeDuplicates();
     return r;
 }
 

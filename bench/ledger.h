@@ -13,11 +13,13 @@ namespace ledger {
 struct Run {
     std::uint32_t seed = 0;
     int steps = 0;
-    long long actions = 0; // actions that wrote something
-    int days = 0;          // the days the sequence ran over, each checked on its own
-    int typed = 0;         // bills saved with a typed received total
-    int redistributed = 0; // of them, those whose last cash line could not take its share
-    QStringList broken;    // every broken figure (empty: the books agree)
+    long long actions = 0;  // actions that wrote something
+    int days = 0;           // the days the sequence ran over, each checked on its own
+    int typed = 0;          // bills saved with a typed received total
+    int exhausted = 0;      // of them, those whose discount took some line's whole due
+    int cardDeposits = 0;   // cards sold with a deposit
+    int depositRefunds = 0; // refunds of such cards
+    QStringList broken;     // every broken figure (empty: the books agree)
 };
 
 // Runs `steps` random actions of one till on db, a database with the schema

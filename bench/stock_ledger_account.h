@@ -67,7 +67,8 @@ struct Move {
     QDate date;
     qint64 saved = 0;
     bool alive = true;
-    int transfer = 0; // +1 into the batch's warehouse by a transfer, −1 out of it
+    int transfer = 0;  // +1 into the batch's warehouse by a transfer, −1 out of it
+    bool back = false; // goods a customer brought back (a void): no price of the batch
 };
 
 // A count the sequence took: when its snapshot was (in the order of saves),
@@ -150,7 +151,8 @@ private:
     int batchPrice(const Batch& at) const;
     // A batch with stock in the warehouse, by the sequence's own account.
     std::optional<Batch> stocked(const QString& house);
-    size_t addMove(const Batch& at, long long qty, int price, const QDate& date, int transfer = 0);
+    size_t addMove(const Batch& at, long long qty, int price, const QDate& date, int transfer = 0,
+                   bool back = false);
     stockroom::DocumentHeader header(int kind, const QString& number, const QDate& date) const;
     // The line of a document as its window writes it.
     bool writeLine(int kind, const QString& number, const Batch& at, long long qty, int price,

@@ -1,6 +1,6 @@
 // The ledger's own account of the front desk's money: its constants, the rows it keeps, the
-// sequence that makes them, and the checks of the books against it (shared by ledger.cpp and
-// ledger_books.cpp).
+// sequence that makes them, and the checks of the books against it (shared by ledger.cpp,
+// ledger_bills.cpp and ledger_books.cpp).
 #pragma once
 #include <QDate>
 #include <QDateTime>
@@ -182,8 +182,9 @@ struct Refund {
 };
 
 // What the drawer pays out at a refund: the balance left on the card. The
-// card's deposit was taken as part of what the member paid for the card and
-// is not handed back with the balance.
+// card's sale took its sale amount alone (the bill's received total), so the
+// card deposit never came into the drawer's figures and is no part of what
+// they pay out.
 inline Money refundPaid(const Refund& b) {
     return b.balance;
 }

@@ -211,7 +211,8 @@ public:
 
     void cleanUp() {
         db::Transaction tx(db_);
-        db_.exec("DELETE FROM new_goods WHERE voucher_kind = '24' AND voucher_id LIKE 'Blsbench%'");
+        db_.exec("DELETE FROM new_goods WHERE voucher_kind IN ('24', '26') AND voucher_id LIKE "
+                 "'Blsbench%'");
         db_.exec("DELETE FROM tbl_saleemployee WHERE lsid LIKE 'Blsbench%'");
         db_.exec("DELETE FROM tbl_salevoumx WHERE lsid LIKE 'Blsbench%'");
         db_.exec("DELETE FROM tbl_salevou WHERE saleid LIKE 'Bkdbench%'");

@@ -316,8 +316,11 @@ void Generator::bill(const QDate& d, int minute) {
              {"mrsflag", "金额"},
              {"zltc", (assistant ? it.price.times(0.03).rounded(0) : Money()).toVariant()},
              {"zlflag", "金额"}});
-        if (isGoods)
-            goodsLine_->add({{"voucher_kind", "24"},
+        // The sale, and for a voided line the goods it brought back (kind 26).
+        for (const char* kind : {"24", "26"}) {
+            if (!isGoods || (kind[1] == '6' && !voided))
+                continue;
+            goodsLine_->add({{"voucher_kind", kind},
                              {"warehouse", kWarehouses[1]},
                              {"goods_place", it.place},
                              {"voucher_id", lsid},
@@ -333,6 +336,7 @@ void Generator::bill(const QDate& d, int minute) {
                              {"goods_sale", it.price.toVariant()},
                              {"goods_date", dateText(batch)},
                              {"goods_yxdate", dateText(batch.addYears(3))}});
+        }
         rowsSinceCommit_ += isGoods ? 3 : 2;
     }
     vou_->add({{"saleid", saleid},

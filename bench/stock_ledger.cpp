@@ -109,7 +109,7 @@ int Sequence::batchPrice(const Batch& at) const {
     int price = -1;
     const QString key = at.key();
     for (const Move& m : moves_)
-        if (m.at.key() == key && counts(m) && m.qty > 0 && !m.back)
+        if (m.at.key() == key && counts(m) && m.qty > 0)
             price = std::max(price, m.price);
     return price < 0 ? cost_[at.goods] : price;
 }
@@ -127,10 +127,9 @@ std::optional<Batch> Sequence::stocked(const QString& house) {
     return have[pick(int(have.size()))];
 }
 
-size_t Sequence::addMove(const Batch& at, long long qty, int price, const QDate& date, int transfer,
-                         bool back) {
+size_t Sequence::addMove(const Batch& at, long long qty, int price, const QDate& date,
+                         int transfer) {
     Move m;
-    m.back = back;
     m.at = at;
     m.qty = qty;
     m.price = price;

@@ -58,8 +58,9 @@ struct Batch {
 // A movement as the sequence made it: its batch, its quantity (+ in, − out),
 // the cost price its line carries, the date its document carries (none: not
 // dated), where it stood in the order of saves, and whether it stands (a
-// deleted document's, a voided line's, a re-issue's while a wholesale before
-// it in its chain exists do not).
+// deleted document's, a re-issue's while a wholesale before it in its chain
+// exists do not; a voided till line's stands, and the void brings its goods
+// back by a movement of its own).
 struct Move {
     Batch at;
     long long qty = 0;
@@ -67,8 +68,7 @@ struct Move {
     QDate date;
     qint64 saved = 0;
     bool alive = true;
-    int transfer = 0;  // +1 into the batch's warehouse by a transfer, −1 out of it
-    bool back = false; // goods a customer brought back (a void): no price of the batch
+    int transfer = 0; // +1 into the batch's warehouse by a transfer, −1 out of it
 };
 
 // A count the sequence took: when its snapshot was (in the order of saves),
@@ -151,8 +151,7 @@ private:
     int batchPrice(const Batch& at) const;
     // A batch with stock in the warehouse, by the sequence's own account.
     std::optional<Batch> stocked(const QString& house);
-    size_t addMove(const Batch& at, long long qty, int price, const QDate& date, int transfer = 0,
-                   bool back = false);
+    size_t addMove(const Batch& at, long long qty, int price, const QDate& date, int transfer = 0);
     stockroom::DocumentHeader header(int kind, const QString& number, const QDate& date) const;
     // The line of a document as its window writes it.
     bool writeLine(int kind, const QString& number, const Batch& at, long long qty, int price,

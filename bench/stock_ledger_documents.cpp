@@ -229,6 +229,7 @@ void Sequence::transfer() {
         return shelf(Batch{l.at.goods, l.at.batch, third}.key()) < l.qty;
     });
     if (short_ && chance(0.3)) {
+        ++done_[QStringLiteral("transfer tried from a source holding too little")];
         const stockroom::DocumentSave wrong = save(third);
         if (!wrong.saved) {
             did(QStringLiteral("transfer refused"));

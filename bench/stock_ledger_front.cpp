@@ -97,7 +97,7 @@ void Sequence::voidTillLine() {
                    billing::voidMessage(r.verdict));
     saved();
     const Move sale = moves_[tillLines_[i].second];
-    addMove(sale.at, -sale.qty, sale.price, day_, 0, true);
+    addMove(sale.at, -sale.qty, sale.price, day_);
     if (base_ && sale.saved < base_->saved)
         did(QStringLiteral("voidTillLine across a count"));
     tillLines_.erase(tillLines_.begin() + long(i));

@@ -357,8 +357,8 @@ void takeAway(db::Db& db, const QString& filter, const db::Params& p) {
         // is planned for that kind's part of store_moves alone), the stock
         // base first: most keys' highest prices are already in it. A kind
         // missing from the list only costs a recount.
-        static const char* const kinds[] = {"stalk", "3", "",   "4",  "5",  "6",  "7",
-                                            "8",     "9", "10", "12", "14", "24", "25"};
+        static const char* const kinds[] = {"stalk", "3",  "",   "4",  "5",  "6",  "7", "8",
+                                            "9",     "10", "12", "14", "24", "25", "26"};
         // The key's row is locked meanwhile. PostgreSQL plans a kept
         // statement anew for its values on its first five runs, and planning
         // the view takes milliseconds; these lookups take the plan made once
@@ -445,7 +445,6 @@ bool movesNothing(const QString& kind) {
     return kind == QStringLiteral("1") || kind == QStringLiteral("2") ||
            kind == QStringLiteral("11");
 }
-const QString kBillLine = QStringLiteral("m.src_kind = '24' AND m.src_line = :sl");
 
 QString valueText(const QVariant& v) {
     return v.isNull() ? QStringLiteral("NULL") : v.toString();
@@ -572,15 +571,12 @@ void applyBill(db::Db& db, const QString& saleid, int sign) {
         // Every key of the bill counted again without any of its lines.
         QList<Key> keys;
         for (const QString& l : lsids)
-            collectKeys(db, kBillLine, {{"sl", l}}, keys);
+            collectKeys(db, QStringLiteral("m.src_kind = '24' AND m.src_line = :sl"), {{"sl", l}},
+                        keys);
         const db::Params bill{{"sk", QStringLiteral("24")}, {"si", saleid}};
         for (const Key& k : keys)
             recount(db, k, kDocument, bill);
     }
-}
-
-void applyBillLine(db::Db& db, const QString& lsid, int sign) {
-    apply(db, kBillLine, {{"sl", lsid}}, sign);
 }
 
 void holdBalance(db::Db& db) {

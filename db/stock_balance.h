@@ -15,8 +15,9 @@ class Db;
 //  - after a header and its lines are written: applyDocument(kind, id, +1);
 //  - before a header and its lines are deleted: applyDocument(kind, id, -1);
 //  - a bill's kind-24 lines count once it is saved: applyBill(saleid, +1)
-//    after the save, applyBillLine(lsid, -1) before one line's kind-24 rows
-//    are deleted (a void);
+//    after the save; a void keeps the line's sale and brings its goods back
+//    by kind-26 rows under the line's number: applyDocument("26", lsid, +1)
+//    after they are written;
 //  - a write that moves the stock base (an adopted stocktaking, formed
 //    opening stock, the base deleted) calls rebuild() after it.
 // The balance lives in store_balance (db/schema/390_store_balance.sql), with
@@ -45,8 +46,6 @@ void markAsSavedWith(db::Db& db, const QString& kind, const QString& id, const Q
                      const QString& fromId);
 // The kind-24 lines of every line of bill `saleid`.
 void applyBill(db::Db& db, const QString& saleid, int sign);
-// The kind-24 lines of one bill line (voucher_id = lsid).
-void applyBillLine(db::Db& db, const QString& lsid, int sign);
 // Recounts the whole balance from the stock base.
 void rebuild(db::Db& db);
 // Holds the balance exclusively until the transaction ends: every writer's

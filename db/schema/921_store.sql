@@ -63,7 +63,8 @@ DROP VIEW IF EXISTS store_recount;
 DROP VIEW IF EXISTS store_moves;
 -- One row per movement that counts, with the document it comes from:
 -- src_kind and src_id (the kind of its lines and the document's number; a
--- bill's number for kind 24, with the bill line's number in src_line). The stock base
+-- bill's number for kind 24, with the bill line's number in src_line; the
+-- voided bill line's number for kind 26, in both). The stock base
 -- is src_kind 'stalk' (the stocktaking's number), the opening lines
 -- src_kind '' and src_id '期初'.
 CREATE VIEW store_moves AS
@@ -244,6 +245,25 @@ FROM new_goods m CROSS JOIN tbl_salevoumx x CROSS JOIN tbl_salevou v
 WHERE m.voucher_kind = '24' AND x.lsid = m.voucher_id AND v.saleid = x.saleid
   AND (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
   AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '24' AND k.src_id = v.saleid AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+UNION ALL
+-- Goods back from a till void: the line's sale (kind 24) stays as it was, on
+-- its bill's day, and the void brings the goods back as a movement of its own
+-- (voucher_id = the bill line's lsid), dated by the line's backdate and marked
+-- by the void's save: a void after a count's snapshot of a line sold before it
+-- comes back on top of the count.
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
+       m.goods_sale, '26', m.voucher_id, m.voucher_id
+FROM new_goods m JOIN tbl_salevoumx x ON x.lsid = m.voucher_id
+WHERE m.voucher_kind = '26'
+  AND (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NULL
+  AND (x.backdate IS NULL OR x.backdate >= (SELECT COALESCE(MIN(b.stalk_date), '') FROM new_stalking b WHERE TRIM(b.cg) = '*'))
+UNION ALL
+SELECT m.goods_id, m.goods_date, m.goods_yxdate, m.warehouse, m.goods_num, m.goods_price,
+       m.goods_sale, '26', m.voucher_id, m.voucher_id
+FROM new_goods m JOIN tbl_salevoumx x ON x.lsid = m.voucher_id
+WHERE m.voucher_kind = '26'
+  AND (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*') IS NOT NULL
+  AND EXISTS (SELECT 1 FROM stock_marks k WHERE k.src_kind = '26' AND k.src_id = m.voucher_id AND k.mark > (SELECT MAX(b.stalk_mark) FROM new_stalking b WHERE TRIM(b.cg) = '*'))
 UNION ALL
 -- Goods taken at the club: one line per consumption (voucher_id = its id),
 -- dated by the consumption's saledate.

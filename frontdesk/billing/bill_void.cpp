@@ -80,6 +80,25 @@ Money settleLineItems(db::Db& db, const QVariantMap& line, const QDate& today, M
         .rounded(2);
 }
 
+// The goods of a voided line come back as a movement of the void's own
+// (kind 26, under the line's number, dated by its backdate), the sale's
+// kind-24 rows staying as they are: the back store's reports keep the sale on
+// its bill's day, and the goods are back on the void's day, on top of a count
+// taken between the two. A line whose stock row is gone brings nothing back.
+void bringGoodsBack(db::Db& db, const QString& lsid) {
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO new_goods (voucher_id, voucher_kind, goods_id, goods_code, goods_name, "
+            "goods_kind, goods_brand, goods_stand, goods_unit, goods_num, goods_price, "
+            "goods_share, goods_sale, goods_date, goods_yxdate, goods_place, warehouse) "
+            "SELECT voucher_id, :back, goods_id, goods_code, goods_name, goods_kind, "
+            "goods_brand, goods_stand, goods_unit, goods_num, goods_price, goods_share, "
+            "goods_sale, goods_date, goods_yxdate, goods_place, warehouse FROM new_goods "
+            "WHERE voucher_id = :l AND voucher_kind = :sold ORDER BY id"),
+        {{"l", lsid}, {"back", QStringLiteral("26")}, {"sold", QStringLiteral("24")}});
+    stock::applyDocument(db, QStringLiteral("26"), lsid, +1);
+}
+
 VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDateTime& now) {
     VoidResult r;
     const QList<QVariantMap> rows = db.select(
@@ -111,11 +130,8 @@ VoidResult voidInUnit(db::Db& db, const QString& lsid, VoidMode mode, const QDat
     // The stock before the card, in the order the bill save takes them: a
     // void and a save of the same goods and card would otherwise each hold
     // what the other waits for.
-    if (kind == QStringLiteral("货品")) {
-        stock::applyBillLine(db, lsid, -1);
-        db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_id = :l AND voucher_kind = :k"),
-                {{"l", lsid}, {"k", QStringLiteral("24")}});
-    }
+    if (kind == QStringLiteral("货品"))
+        bringGoodsBack(db, lsid);
     r.back = storedLineWorth(line).rounded(2);
     if (mode == VoidMode::Card)
         creditCard(db, line.value("cardid").toString().trimmed(), r.back, now);

@@ -25,6 +25,9 @@ struct Movement {
     // The warehouse the movement is in: the line's, or for goods that a
     // transfer takes out, the header's source warehouse.
     const char* warehouse = "g.warehouse";
+    // -1: the movement undoes its column's (goods back from a till void
+    // lower the front desk's retail of the void's day).
+    int sign = 1;
 };
 
 #define PROD(col) "ROUND(g.goods_num * " col ", 4)"
@@ -61,6 +64,16 @@ const QList<Movement>& movements() {
          "h.saleid",
          17,
          {{18, PROD("g.goods_sale")}, {19, PROD("(g.goods_sale - g.goods_price)")}}},
+        // Goods back from a till void: the sale stays on its bill's day, and
+        // the void's day takes it back out of the retail columns.
+        {"26",
+         "tbl_salevoumx h ON g.voucher_id = h.lsid",
+         "h.backdate",
+         "g.voucher_id",
+         17,
+         {{18, PROD("g.goods_sale")}, {19, PROD("(g.goods_sale - g.goods_price)")}},
+         "g.warehouse",
+         -1},
         // Goods handed to members at the club, at the sale price: front-desk
         // retail too, dated by the consumption.
         {"25",
@@ -269,10 +282,13 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
                               .arg(QLatin1String(m.date), date);
             if (!baseDay.isEmpty())
                 day = QStringLiteral("CASE WHEN %1 < :bday THEN :bday ELSE %1 END").arg(day);
-            QStringList sums{QStringLiteral("g.goods_num AS q")};
+            const QString minus = m.sign < 0 ? QStringLiteral("-") : QString();
+            QStringList sums{minus + QStringLiteral("g.goods_num AS q")};
             QList<QPair<int, QString>> to{{m.qty, "q"}};
             for (int i = 0; i < m.amounts.size(); ++i) {
-                sums << QStringLiteral("%1 AS a%2").arg(QLatin1String(m.amounts[i].second)).arg(i);
+                sums << QStringLiteral("%1(%2) AS a%3")
+                            .arg(minus, QLatin1String(m.amounts[i].second))
+                            .arg(i);
                 to << qMakePair(m.amounts[i].first, QStringLiteral("a%1").arg(i));
             }
             QString counts;

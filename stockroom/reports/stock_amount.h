@@ -17,7 +17,8 @@
 // its own after its goods' rows. The report counts its movements by the rule
 // the stock counts them by (db/schema/STOCK.md), each on one day: its date,
 // but not after the day it was saved (a document not dated or dated ahead
-// stands on its save's day) and not before the base day. The opening stock is
+// stands on its save's day) and not before the base day. Goods back from a
+// till void stand on the void's day, taken off the front desk's retail. The opening stock is
 // the base's lines (without a base, the opening lines) and whatever stands
 // before the period's first day, so that from the base, or from today without
 // one, to today each goods closes at its stock in the warehouse. Transfers

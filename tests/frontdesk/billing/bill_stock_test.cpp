@@ -7,6 +7,7 @@
 
 #include "billing_fixture.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/billing/bill_void.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/billing_save.h"
@@ -109,15 +110,12 @@ protected:
         return done;
     }
     int waiting() { return count(db(), "SELECT COUNT(*) FROM store_pending"); }
-    // What the void does to stock: the line's kind-24 row goes, the balance
-    // told first.
+    // The cash void of a line, the day after the bills.
     void voidLine(const QString& lsid) {
-        db::unitOfWork(db(), [&] {
-            stock::applyBillLine(db(), lsid, -1);
-            db().exec("DELETE FROM new_goods WHERE voucher_kind = '24' AND voucher_id = :l",
-                      {{"l", lsid}});
-        });
+        ASSERT_EQ(billing::voidLine(db(), lsid, VoidMode::Cash, kVoidNow).verdict,
+                  VoidVerdict::Voided);
     }
+    static inline const QDateTime kVoidNow{QDate(2026, 12, 16), QTime(10, 0)};
 };
 
 TEST_F(BillStock, ASavedBillTakesItsGoodsAndAVoidedLineGivesThemBack) {
@@ -149,11 +147,13 @@ TEST_F(BillStock, ABillWhoseHeaderGoesGivesBackAllItsLines) {
 }
 
 // A bill counts from its date on: one dated before the base is in the count
-// already, one on the base's day is counted.
+// already, one on the base's day is counted. The void of its line, after the
+// base day, brings the goods back on top of the count either way.
 struct DatedCase {
     const char* name;
     QDate billDay;
     const char* after;
+    const char* voided;
 };
 class BillAgainstTheBase : public BillStock, public ::testing::WithParamInterface<DatedCase> {};
 
@@ -165,13 +165,13 @@ TEST_P(BillAgainstTheBase, CountsFromTheBaseDayOn) {
     EXPECT_EQ(stock(), GetParam().after);
     expectStockBalanced(db());
     voidLine("L1");
-    EXPECT_EQ(stock(), "30");
+    EXPECT_EQ(stock(), GetParam().voided);
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, BillAgainstTheBase,
-                         ::testing::Values(DatedCase{"before", QDate(2026, 5, 31), "30"},
-                                           DatedCase{"onTheDay", QDate(2026, 6, 1), "26"},
-                                           DatedCase{"after", QDate(2026, 12, 15), "26"}),
+                         ::testing::Values(DatedCase{"before", QDate(2026, 5, 31), "30", "34"},
+                                           DatedCase{"onTheDay", QDate(2026, 6, 1), "26", "30"},
+                                           DatedCase{"after", QDate(2026, 12, 15), "26", "30"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BillStock, AFailureAtAnyStatementOfTheSaveLeavesStockAndBillAsTheyWere) {
@@ -238,8 +238,8 @@ TEST_F(BillStock, ASaleOfABatchAnotherTillHoldsDoesNotWaitForIt) {
     expectStockBalanced(db());
 
     held.reset();
-    // The line whose change waits is voided: the row alone is lowered, and
-    // the change stays beside it until the key is held again.
+    // The line whose change waits is voided: its goods come back into the
+    // row alone, and the change stays beside it until the key is held again.
     voidLine("L1");
     EXPECT_EQ(stock(), "47");
     EXPECT_EQ(waiting(), saved ? 1 : 0);
@@ -252,14 +252,14 @@ TEST_F(BillStock, ASaleOfABatchAnotherTillHoldsDoesNotWaitForIt) {
     });
     EXPECT_EQ(waiting(), 0);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM store_balance WHERE goods_id = 'G1' AND "
-                          "store_num = 47 AND moves = 2"),
+                          "store_num = 47 AND moves = 4"),
               1);
 }
 
-// A void empties a batch (its one movement goes, and with it the row) while a
-// till sells the batch: the till waits for the void instead of leaving its
-// change beside a row that is gone, and the sale is counted.
-TEST_F(BillStock, ASaleBesideAVoidThatEmptiesTheBatchIsCounted) {
+// A till sells a batch while a void of the same batch is under way: the
+// void adds its goods to the batch's row, and the sale neither waits for it
+// nor is lost.
+TEST_F(BillStock, ASaleBesideAVoidOfTheBatchIsCounted) {
     if (db().engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite's write transaction holds the whole database, not one row";
     BillLine first = goodsLine("K1", "L1", 1), second = goodsLine("K2", "L2", 1);
@@ -272,21 +272,20 @@ TEST_F(BillStock, ASaleBesideAVoidThatEmptiesTheBatchIsCounted) {
     ASSERT_EQ(count(db(), batch, {{"n", -1}}), 1);
 
     auto voiding = std::make_unique<db::Transaction>(db());
-    stock::applyBillLine(db(), "L1", -1);
-    db().exec("DELETE FROM new_goods WHERE voucher_kind = '24' AND voucher_id = 'L1'");
+    voidLine("L1");
     std::thread till;
     std::atomic<bool> done{false};
     SaveVerdict verdict = SaveVerdict::NoLines;
     std::string error;
-    EXPECT_FALSE(saveBeside("K2", {"L2"}, till, done, verdict, error))
-        << "the save did not wait for the void";
+    EXPECT_TRUE(saveBeside("K2", {"L2"}, till, done, verdict, error))
+        << "the save waited for the void";
     voiding->commit();
     voiding.reset();
     till.join();
     ASSERT_EQ(error, "");
     ASSERT_EQ(verdict, SaveVerdict::Saved);
     EXPECT_EQ(count(db(), batch, {{"n", -1}}), 1);
-    EXPECT_EQ(waiting(), 0);
+    expectStockBalanced(db());
 }
 
 } // namespace

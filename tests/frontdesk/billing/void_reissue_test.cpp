@@ -140,11 +140,10 @@ TEST_P(VoidByKind, GivesBackWhatTheLineTook) {
         l.lcid = "T1";
     }
     addSaved("Bkd1", l);
-    if (c.stockRowGone)
-        db::unitOfWork(db(), [&] {
-            stock::applyBillLine(db(), "Bls1", -1);
-            db().exec("DELETE FROM new_goods WHERE voucher_id = 'Bls1'");
-        });
+    if (c.stockRowGone) {
+        db().exec("DELETE FROM new_goods WHERE voucher_id = 'Bls1'");
+        db::unitOfWork(db(), [&] { stock::rebuild(db()); });
+    }
     const Money stockBefore = storeNum(db(), "G1");
     const VoidResult r = voidLine(db(), "Bls1", c.mode, kReissueNow);
     EXPECT_EQ(r.verdict, c.verdict) << voidMessage(r.verdict).toStdString();
@@ -158,7 +157,16 @@ TEST_P(VoidByKind, GivesBackWhatTheLineTook) {
                   "2026-12-15");
         EXPECT_TRUE(r.billEmpty);
         EXPECT_EQ(headerState("Bkd1"), kYes);
-        EXPECT_EQ(kind24("Bls1"), 0);
+        // The sale's stock row stays; the goods come back by a row of the
+        // void's own.
+        const int stockRows = l.prokind == QStringLiteral("货品") && !c.stockRowGone ? 1 : 0;
+        EXPECT_EQ(kind24("Bls1"), stockRows);
+        EXPECT_EQ(count(db(),
+                        "SELECT COUNT(*) FROM new_goods WHERE voucher_id = 'Bls1' AND "
+                        "voucher_kind = '26' AND goods_id = 'G1' AND goods_num = 2 AND "
+                        "goods_price = 20 AND warehouse = :w",
+                        {{"w", QStringLiteral("总仓")}}),
+                  stockRows);
         if (l.prokind == QStringLiteral("货品") && !c.stockRowGone)
             EXPECT_EQ(storeNum(db(), "G1"), stockBefore + Money::fromString("2"));
     } else {

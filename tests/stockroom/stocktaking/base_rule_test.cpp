@@ -5,6 +5,8 @@
 #include "common/db/unit_of_work.h"
 #include "db/numbering.h"
 #include "db/stock_balance.h"
+#include "frontdesk/billing/bill_void.h"
+#include "frontdesk/billing/billing_fixture.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_save.h"
 #include "frontdesk/billing/course_visits.h"
@@ -14,6 +16,7 @@
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
+#include "stockroom/reports/stock_amount.h"
 #include "stockroom/stocktaking/approval.h"
 #include "stockroom/stocktaking/gifts.h"
 #include "stockroom/stocktaking/stocktaking.h"
@@ -85,6 +88,9 @@ protected:
             document(db(), 5, "PF0", "2026-02-01");
     }
     void move(db::Db& db, Source s, const QString& number, const QString& date);
+    // A bill of one goods line of 3 of G1, saved at a till whose day is
+    // `date`, paid in cash or from card `cardid`; gives the line's number.
+    QString bill(db::Db& db, const QString& date, const QString& cardid = kNone);
 
 private:
     QVariantMap g1Row(db::Db& db) {
@@ -94,7 +100,6 @@ private:
             .value(0);
     }
     void document(db::Db& db, int kind, const QString& number, const QString& date);
-    void bill(db::Db& db, const QString& date);
     void visit(db::Db& db, const QString& date);
 };
 
@@ -122,8 +127,7 @@ void BaseRuleTest::document(db::Db& db, int kind, const QString& number, const Q
     ASSERT_TRUE(out.saved) << out.error.toStdString();
 }
 
-// A cash bill of one goods line, saved at a till whose day is `date`.
-void BaseRuleTest::bill(db::Db& db, const QString& date) {
+QString BaseRuleTest::bill(db::Db& db, const QString& date, const QString& cardid) {
     const QDateTime now(QDate(2026, 2, 1), QTime(9, 0));
     billing::BillLine l;
     l.saleid = numbering::reserve(db, "S", "kd", now).number;
@@ -136,23 +140,28 @@ void BaseRuleTest::bill(db::Db& db, const QString& date) {
     l.salemoney = Money::fromString("20");
     l.kwdiscount = 1;
     l.kw = QStringLiteral("1.00");
-    l.cardname = l.cardid = kNone;
-    l.ynsub = l.ynpoint = kNo;
+    const bool card = cardid != kNone;
+    l.cardname = card ? QStringLiteral("金卡") : kNone;
+    l.cardid = cardid;
+    l.ynsub = card ? kYes : kNo;
+    l.ynpoint = kNo;
     l.mrsno = QStringLiteral("YE1");
     l.mrsname = QStringLiteral("美容师");
     l.mrstc = l.zltc = QStringLiteral("0");
     l.stock = billing::stockPickOf(g1Row(db));
-    ASSERT_EQ(billing::commitLine(db, l), billing::CommitVerdict::Committed);
+    EXPECT_EQ(billing::commitLine(db, l), billing::CommitVerdict::Committed);
     billing::SaveRequest r;
     r.saleid = l.saleid;
     r.lsids = {l.lsid};
-    r.memname = QStringLiteral("散客");
-    r.cardid = kNone;
+    r.memname = card ? QStringLiteral("张三") : QStringLiteral("散客");
+    r.billmemno = card ? QStringLiteral("M001") : QString();
+    r.cardid = cardid;
     r.kindword = QStringLiteral("美容");
-    r.received = Money::fromString("60");
+    r.received = card ? Money() : Money::fromString("60");
     r.operno = r.opername = QStringLiteral("操作员");
     r.today = dayOf(date);
-    ASSERT_EQ(billing::saveBill(db, r).verdict, billing::SaveVerdict::Saved);
+    EXPECT_EQ(billing::saveBill(db, r).verdict, billing::SaveVerdict::Saved);
+    return l.lsid;
 }
 
 // A beauty course's visit that uses 3 of G1, saved at a till whose day is `date`.
@@ -251,7 +260,8 @@ void BaseRuleTest::move(db::Db& db, Source s, const QString& number, const QStri
         return;
     }
     case Source::BillLine:
-        return bill(db, date);
+        bill(db, date);
+        return;
     case Source::VisitGoods:
         return visit(db, date);
     case Source::ClubLine: {
@@ -492,5 +502,119 @@ TEST_F(BaseRuleTest, ReceiptsCommittingDuringAnotherWorkstationsSnapshotCountOnc
     // Every receipt is in a count or counted on it, never both.
     EXPECT_EQ(stock("G1"), QString::number(10 + 3 * kRounds));
 }
+
+// A till's goods line voided around a count. The sale stays on its bill's
+// day and the goods come back on the void's day: a line sold before the
+// snapshot and voided after the adoption brings its goods back on top of the
+// count, in cash or to its card; voided before the snapshot, it is in the
+// count. The expected stock is the shelf as this test keeps it: 10 received,
+// the customer's 3 taken and brought back, and a count that finds one fewer
+// than the shelf held.
+struct TillVoidCase {
+    const char* name;
+    bool soldBeforeSnapshot, voidedBeforeSnapshot;
+    billing::VoidMode mode;
+};
+
+void PrintTo(const TillVoidCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TillVoidAroundTheCount : public BaseRuleTest,
+                               public ::testing::WithParamInterface<TillVoidCase> {
+protected:
+    // G1's quantity in 主仓库 as each figure gives it: the stock, the kept
+    // balance, the recount.
+    QStringList figures() {
+        QStringList out{stock("G1")};
+        for (const char* sql :
+             {"SELECT ROUND(SUM(store_num), 4) FROM store_kept WHERE goods_id = 'G1' AND "
+              "warehouse = :w",
+              "SELECT ROUND(SUM(store_num), 4) FROM store_recount WHERE store_id = 'G1' AND "
+              "store_warehouse = :w"})
+            out << Money::fromVariant(db().scalar(sql, {{"w", kMain}})).toString(0);
+        return out;
+    }
+    // G1's rows of 库存金额报表 of 主仓库 from the base day to `to`, added up.
+    QList<Money> report(const QDate& to) {
+        QList<Money> sums(kStockAmountColumns);
+        for (const QStringList& r : stockAmountReport(db(), kMain, kBaseDay, to))
+            if (r.value(0) == QStringLiteral("G1"))
+                for (int c = 6; c < kStockAmountColumns; ++c)
+                    sums[c] += Money::fromString(r.value(c));
+        return sums;
+    }
+};
+
+TEST_P(TillVoidAroundTheCount, TheGoodsComeBackOnTheVoidsDay) {
+    const TillVoidCase c = GetParam();
+    const bool card = c.mode == billing::VoidMode::Card;
+    billing_fixture::addMember(db(), "M001", QStringLiteral("张三"), "zs");
+    billing_fixture::addCard(db(), billing_fixture::Card{});
+    long long shelf = 10;
+    QString lsid;
+    auto sell = [&](const QDate& day) {
+        clock_.setNow(QDateTime(day, QTime(10, 0)));
+        lsid = bill(db(), day.toString(QStringLiteral("yyyy-MM-dd")), card ? "C001" : kNone);
+        shelf -= 3;
+    };
+    auto giveBack = [&](const QDate& day) {
+        const QDateTime now(day, QTime(11, 0));
+        clock_.setNow(now);
+        const billing::VoidResult r = billing::voidLine(db(), lsid, c.mode, now);
+        ASSERT_EQ(r.verdict, billing::VoidVerdict::Voided)
+            << billing::voidMessage(r.verdict).toStdString();
+        EXPECT_EQ(r.back.toString(2), "60.00");
+        shelf += 3;
+    };
+    if (c.soldBeforeSnapshot)
+        sell(kBaseDay.addDays(-1));
+    if (c.voidedBeforeSnapshot)
+        giveBack(kBaseDay.addDays(-1));
+    if (HasFatalFailure())
+        return;
+    clock_.setNow(QDateTime(kBaseDay, QTime(18, 0)));
+    const QString number = snapshot(db());
+    ASSERT_FALSE(number.isEmpty());
+    shelf -= 1;
+    db().exec("UPDATE new_stalk SET stalk_num2 = :n WHERE stalk_id = :s AND stalk_gid = 'G1' AND "
+              "stalk_warehouse = :w",
+              {{"n", shelf}, {"s", number}, {"w", kMain}});
+    saveAndAdopt(db(), number);
+    const QList<Money> baseDay = report(kBaseDay);
+    if (!c.soldBeforeSnapshot)
+        sell(kBaseDay);
+    if (!c.voidedBeforeSnapshot)
+        giveBack(kBaseDay.addDays(1));
+    if (HasFatalFailure())
+        return;
+    const QString expected = QString::number(shelf);
+    EXPECT_EQ(figures(), QStringList({expected, expected, expected}));
+    expectStockBalanced(db()); // salondb-setup --check-stock
+    const QList<Money> voidDay = report(kBaseDay.addDays(1));
+    EXPECT_EQ(voidDay[kClosingColumn].toString(0), expected);
+    // The void's day takes the sale back out of the front desk's retail when
+    // the count held the sale; the base day's figures stay as they were.
+    if (c.soldBeforeSnapshot && !c.voidedBeforeSnapshot) {
+        EXPECT_EQ(voidDay[17].toString(0), "-3");
+        EXPECT_EQ(voidDay[18].toString(2), "-60.00");
+        EXPECT_EQ(report(kBaseDay), baseDay);
+    }
+    if (card)
+        EXPECT_EQ(billing_fixture::balance(db(), "C001").toString(2), "100.00");
+    // salondb-setup --rebuild-stock
+    rebuildStock(db());
+    EXPECT_EQ(figures(), QStringList({expected, expected, expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voids, TillVoidAroundTheCount,
+    ::testing::Values(
+        TillVoidCase{"SoldBeforeVoidedAfterInCash", true, false, billing::VoidMode::Cash},
+        TillVoidCase{"SoldBeforeVoidedAfterToTheCard", true, false, billing::VoidMode::Card},
+        TillVoidCase{"SoldAndVoidedBeforeInCash", true, true, billing::VoidMode::Cash},
+        TillVoidCase{"SoldAndVoidedBeforeToTheCard", true, true, billing::VoidMode::Card},
+        TillVoidCase{"SoldAndVoidedAfterInCash", false, false, billing::VoidMode::Cash}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -328,7 +328,7 @@ void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
     const Money beauty = cell(10) + cell(13) + cell(16);
     for (int c : {1, 4, 7, 10, 13, 16, 19, 22})
         show(QStringLiteral("营业收入日报表 column %1").arg(c), t.value(c));
-    // 美发收入合计 + 美容收入合计 = 现金实收总额 + 费用支出 − Y + S − K, and
+    // 美发收入合计 + 美容收入合计 = 现金实收总额 + 费用支出 + S − K, and
     // 美发收入合计 = 现金实收总额 (美发) − 定金金额 (美发) + 定金作废 (美发)
     // + 挂帐金额 (美发) − 消帐金额 (美发) + 退卡金额 + S − K; 美容 the rest.
     const Money both = x.cash[kAll];

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/print/canvas.h"
+#include "common/print/marked_text.h"
 
 namespace print {
 
@@ -220,25 +221,10 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
 }
 
 namespace {
-// The end of s made of the report's markers (none: empty), one or more of
-// them, of a name longer than its markers.
-QString markerEnd(const QString& s, const QStringList& markers) {
-    qsizetype end = s.size();
-    for (bool found = true; found;) {
-        found = false;
-        for (const QString& m : markers)
-            if (!m.isEmpty() && end > m.size() && QStringView(s).left(end).endsWith(m)) {
-                end -= m.size();
-                found = true;
-                break;
-            }
-    }
-    return s.mid(end);
-}
-
 // A field's text within its width: a figure never cut (drawn smaller when
 // it is wider); a name cut at it, keeping the markers it ends with whole
-// after "…" (the marker alone, drawn smaller, when even it does not fit).
+// after "…" and at least its first character (drawn smaller when even that
+// does not fit).
 void clippedText(Canvas& c, double x, double y, const QString& s, double width,
                  const QStringList& markers) {
     const double room = std::max(1.0, width - 3);
@@ -246,19 +232,11 @@ void clippedText(Canvas& c, double x, double y, const QString& s, double width,
         c.figure(x, y, s, room);
         return;
     }
-    const QString marker = markerEnd(s, markers);
-    if (marker.isEmpty() || c.textWidth(s) <= room) {
+    if (markerEnd(s, markers).isEmpty()) {
         c.textCut(x, y, s, room);
         return;
     }
-    const QString tail = QStringLiteral("…") + marker;
-    const double headRoom = room - c.textWidth(tail);
-    const QString head = s.left(s.size() - marker.size());
-    if (headRoom <= 0) {
-        c.figure(x, y, marker, room);
-        return;
-    }
-    c.text(x, y, cutToWidth(head, c.painter().font(), c.painter().device(), headRoom) + tail);
+    c.figure(x, y, fitMarked(s, markers, c.painter().font(), c.painter().device(), room), room);
 }
 
 // The room of each column: its width, or up to the next column to its right

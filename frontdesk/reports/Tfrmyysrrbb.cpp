@@ -9,15 +9,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "common/db/db.h"
 #include "common/print/canvas.h"
 #include "common/print/grid_print_ui.h"
+#include "common/print/marked_text.h"
 #include "common/ui/hints.h"
+#include "frontdesk/reports/marked_cells_ui.h"
 #include "frontdesk/reports/report_widgets.h"
 
 using namespace frontdesk::reports;
@@ -106,6 +110,50 @@ int figureWidth(const QTableWidget* grid, int column) {
     return width;
 }
 
+bool isOneOf(int c, const int (&columns)[8]) {
+    return std::count(std::begin(columns), std::end(columns), c) > 0;
+}
+bool isOneOf(int c, const int (&columns)[4]) {
+    return std::count(std::begin(columns), std::end(columns), c) > 0;
+}
+
+// A text's length with its wide (CJK) characters counted twice: the texts of
+// nearly the widest length are the ones worth measuring.
+int weightedLength(const QString& s) {
+    int n = 0;
+    for (const QChar ch : s)
+        n += ch.unicode() >= 0x2E80 ? 2 : 1;
+    return n;
+}
+
+// The width the texts of a column need: whole (card numbers), or, for
+// names, as short as their first character, "…" and their markers whole.
+// Only the few distinct shortest forms and the longest whole texts are
+// measured, as a year's grid holds tens of thousands of cells.
+template <class TextAt> double columnNeed(int rows, TextAt textAt, bool whole, const QFont& font) {
+    const QFontMetricsF fm(font);
+    double need = 0;
+    if (whole) {
+        int longest = 0;
+        for (int r = 0; r < rows; ++r)
+            longest = std::max(longest, weightedLength(textAt(r)));
+        for (int r = 0; r < rows; ++r)
+            if (const QString t = textAt(r); weightedLength(t) + 2 >= longest && !t.isEmpty())
+                need = std::max(need, fm.horizontalAdvance(t));
+        return need;
+    }
+    QSet<QString> shortest;
+    for (int r = 0; r < rows; ++r) {
+        const QString t = textAt(r);
+        const QString marker = print::markerEnd(t, revenueMarkers());
+        if (!marker.isEmpty())
+            shortest.insert(t.left(t.at(0).isHighSurrogate() ? 2 : 1) + marker);
+    }
+    for (const QString& t : shortest)
+        need = std::max(need, print::markedMinWidth(t, revenueMarkers(), font, nullptr));
+    return need;
+}
+
 } // namespace
 
 Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
@@ -135,6 +183,9 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(12);
     stringgrid1->setFont(f);
+    // A name too long for its column is shortened before its markers, so
+    // that what the line is ("[定金]", "充值", "[退]") always shows.
+    stringgrid1->setItemDelegate(new reports_ui::MarkedCellDelegate(revenueMarkers(), stringgrid1));
     // The grid's header names the column; the block it belongs to heads it in
     // the rows above, so that neither is cut.
     QStringList labels;
@@ -208,13 +259,25 @@ void Tfrmyysrrbb::showGrid() {
 
 void Tfrmyysrrbb::fitSheet() {
     // Each column as wide as the window's design and its caption; an amount
-    // column as wide as its widest figure, so that no amount is cut.
+    // column as wide as its widest figure and a card column as its widest
+    // card number, so that neither is cut; a name column wide enough for
+    // its names' first character and their markers whole.
     const QHeaderView* header = stringgrid1->horizontalHeader();
     constexpr int kCellMargin = 10;
+    const int rows = stringgrid1->rowCount();
     for (int c = 0; c < kRevenueColumns; ++c) {
         int w = qMax(revenueColumns()[c].width, header->sectionSizeHint(c));
-        if (std::count(std::begin(kRevenueAmountColumns), std::end(kRevenueAmountColumns), c))
+        if (isOneOf(c, kRevenueAmountColumns)) {
             w = qMax(w, figureWidth(stringgrid1, c) + kCellMargin);
+        } else {
+            auto textAt = [this, c](int r) {
+                const QTableWidgetItem* it = stringgrid1->item(r, c);
+                return it ? it->text() : QString();
+            };
+            const double need =
+                columnNeed(rows, textAt, isOneOf(c, kRevenueCardColumns), stringgrid1->font());
+            w = qMax(w, int(std::ceil(need)) + kCellMargin);
+        }
         stringgrid1->setColumnWidth(c, w);
     }
     // The grid is as wide as its columns; the sheet around it scrolls
@@ -261,30 +324,64 @@ print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const 
     r.footerLeft = Label25->text();
     // What a line is stays readable when its name is cut: a recharge, a
     // deposit, an on-account item, a return, a voucher's cover.
-    r.markers = {QStringLiteral("充值"),   QStringLiteral("[定金]"), QStringLiteral("[挂帐]"),
-                 QStringLiteral("[消帐]"), QStringLiteral("[退]"),   QStringLiteral("[代金券]")};
+    r.markers = revenueMarkers();
     // The amount columns are as wide as their widest figure (money is never
-    // cut); the other columns share what is left as the grid shares it.
+    // cut) and the card columns as their widest card number; the name
+    // columns share what is left as the grid shares it, each keeping room
+    // for its names' first character and markers.
     QFont detail = print::cjkFont(r.family, r.detailPoints);
     detail.setPixelSize(qRound(r.detailPoints * print::kPagePixelDpi / 72.0));
     const QFontMetricsF fm(detail);
-    QList<double> widths(kRevenueColumns, 0);
-    double fixed = 0, shared = 0;
+    constexpr double kFieldMargin = 6;
+    QList<double> widths(kRevenueColumns, 0), least(kRevenueColumns, 0);
+    QList<bool> shares(kRevenueColumns, false);
+    double fixed = 0;
     for (int c = 0; c < kRevenueColumns; ++c) {
-        if (!std::count(std::begin(kRevenueAmountColumns), std::end(kRevenueAmountColumns), c)) {
-            shared += revenueColumns()[c].width;
+        auto textAt = [&rows, c](int i) { return rows[i].value(c).trimmed(); };
+        if (isOneOf(c, kRevenueAmountColumns)) {
+            double need = fm.horizontalAdvance(QStringLiteral("00000.00"));
+            for (const QStringList& row : rows)
+                need = std::max(need, fm.horizontalAdvance(row.value(c).trimmed()));
+            widths[c] = need + kFieldMargin;
+        } else if (isOneOf(c, kRevenueCardColumns)) {
+            widths[c] = std::max(columnNeed(int(rows.size()), textAt, true, detail) + kFieldMargin,
+                                 double(revenueColumns()[c].width) / 2);
+        } else {
+            least[c] = columnNeed(int(rows.size()), textAt, false, detail) + kFieldMargin;
+            shares[c] = true;
             continue;
         }
-        double need = fm.horizontalAdvance(QStringLiteral("00000.00"));
-        for (const QStringList& row : rows)
-            need = std::max(need, fm.horizontalAdvance(row.value(c).trimmed()));
-        widths[c] = need + 6;
         fixed += widths[c];
     }
-    const double scale = std::max(0.0, r.bandWidth - fixed) / shared;
-    for (int c = 0; c < kRevenueColumns; ++c)
-        if (widths[c] == 0)
-            widths[c] = revenueColumns()[c].width * scale;
+    // What is left goes to the name columns by their design widths; a column
+    // whose share is below what its markers need takes that, and the others
+    // share the rest again.
+    for (bool again = true; again;) {
+        again = false;
+        double room = r.bandWidth - fixed, weight = 0;
+        for (int c = 0; c < kRevenueColumns; ++c)
+            if (shares[c])
+                weight += revenueColumns()[c].width;
+        for (int c = 0; c < kRevenueColumns; ++c)
+            if (shares[c]) {
+                widths[c] = std::max(0.0, room) * revenueColumns()[c].width / weight;
+                if (widths[c] < least[c]) {
+                    widths[c] = least[c];
+                    fixed += least[c];
+                    shares[c] = false;
+                    again = true;
+                    break;
+                }
+            }
+    }
+    // A band still too wide (a printout of very long card numbers) is
+    // narrowed as a whole; its texts are then drawn smaller, never cut.
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    if (total > r.bandWidth)
+        for (double& w : widths)
+            w *= r.bandWidth / total;
     double x = 0;
     for (int c = 0; c < kRevenueColumns; ++c) {
         const double w = widths[c];

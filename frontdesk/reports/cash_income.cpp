@@ -18,11 +18,6 @@ QString oneDecimal(Money m) {
     return m.toString(1);
 }
 
-// The figure as shown, read back as the later sums read it.
-Money shown(const QString& s) {
-    return Money::fromString(s);
-}
-
 } // namespace
 
 void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const QString& operatorNo,
@@ -41,30 +36,37 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     const bool all = line == BusinessLine::All;
 
     // 1 to 4: on-account items, deposits, settlements and voided deposits.
-    out.gz = oneDecimal(
+    // Every figure is kept exact and rounded only where it is shown: the
+    // totals of 14 to 16 add the exact sums, so that a sale and its void of
+    // the same day net to nothing whatever their cents.
+    const Money onAccount =
         sumOf(db,
               QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' "
                              "AND fsrq >= :d1 AND fsrq <= :d2") +
                   filter,
-              p));
-    out.dj = oneDecimal(
+              p);
+    out.gz = oneDecimal(onAccount);
+    const Money deposits =
         sumOf(db,
               QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_dingji WHERE flag = '0' "
                              "AND fsrq >= :d1 AND fsrq <= :d2") +
                   filter,
-              p));
-    out.xz = oneDecimal(
+              p);
+    out.dj = oneDecimal(deposits);
+    const Money settled =
         sumOf(db,
               QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE flag = '1' "
                              "AND hkrq >= :d1 AND hkrq <= :d2") +
                   filter,
-              p));
-    out.djzf = oneDecimal(
+              p);
+    out.xz = oneDecimal(settled);
+    const Money depositsVoided =
         sumOf(db,
               QStringLiteral("SELECT ROUND(SUM(qkmoney), 4) FROM tbl_gzqk WHERE ynvoid = '作废' "
                              "AND hkrq >= :d1 AND hkrq <= :d2") +
                   filter,
-              p));
+              p);
+    out.djzf = oneDecimal(depositsVoided);
 
     // 5: service and goods cash; a slimming service tied to its course record
     // counts in neither.
@@ -116,13 +118,14 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
                    .toString();
 
     // 9: what bills with a card sale took, each bill once.
-    out.hpxjze = oneDecimal(sumOf(
+    const Money cardSaleBills = sumOf(
         db,
         QStringLiteral("SELECT ROUND(SUM(v.ssje), 4) FROM tbl_salevou v WHERE v.saledate >= :d1 "
                        "AND v.saledate <= :d2 AND EXISTS (SELECT 1 FROM tbl_salevoumx m "
                        "WHERE m.saleid = v.saleid AND m.prokind = '售卡')") +
             vfilter,
-        p));
+        p);
+    out.hpxjze = oneDecimal(cardSaleBills);
 
     // 10: expenses, for all business lines together only.
     Money expenses;
@@ -138,7 +141,7 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
 
     // 11: recharges of cards sold on saved card-sale lines that were not
     // returned within the range.
-    out.cz = oneDecimal(
+    const Money recharges =
         sumOf(db,
               QStringLiteral(
                   "SELECT ROUND(SUM(f.getmoney), 4) FROM tbl_fillcard f WHERE f.filldate >= :d1 "
@@ -147,7 +150,8 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
                   "AND m.ynsave = '是' AND m.prokind = '售卡' AND (m.ynback = '否' "
                   "OR m.backdate IS NULL OR m.backdate < :d1 OR m.backdate > :d2)") +
                   vfilter + QStringLiteral(")"),
-              p));
+              p);
+    out.cz = oneDecimal(recharges);
 
     // 12: returned lines paid otherwise than by card.
     const Money returned = sumOf(
@@ -199,17 +203,15 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
         p);
     const Money voucherCover = coverSaved - voidedLineCover(db, vfilter, p);
 
-    // 14 to 16, from the figures as shown (service, goods and refunds as summed).
-    const Money due =
-        shown(out.dj) + service + goods + shown(out.cz) + shown(out.xz) + shown(out.hpxjze);
+    // 14 to 16, from the exact sums, each rounded once as it is shown.
+    const Money due = deposits + service + goods + recharges + settled + cardSaleBills;
     out.xjze = oneDecimal(due);
-    Money kept = shown(out.xjze) - shown(out.djzf) - shown(out.tdze) - refunds - shown(out.gz) -
-                 voucherCover;
+    Money kept = due - depositsVoided - returned - refunds - onAccount - voucherCover;
     if (all)
-        kept -= shown(out.fyzc);
+        kept -= expenses;
     out.ssje = oneDecimal(kept);
-    const Money done = shown(out.ssje) + shown(out.fakxj) + shown(out.djzf) + shown(out.tdze) +
-                       refunds + shown(out.gz) + voucherCover;
+    const Money done =
+        kept + deducted + depositsVoided + returned + refunds + onAccount + voucherCover;
     out.zxze = oneDecimal(done);
 }
 

@@ -86,7 +86,7 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
                                "WHERE \"支出日期\" >= :d1 AND \"支出日期\" <= :d2",
                                p)
                        .toString(2);
-    // Pre-sale documents' lines, then the retail lines of unvoided bills.
+    // Pre-sale documents' lines, then the retail lines of the bills.
     Money cost =
         turnoverSum(db,
                     "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
@@ -94,13 +94,25 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
                     "AND r.prepare_date >= :d1 AND r.prepare_date <= :d2",
                     p);
     out.cost = cost.toString(2);
+    // A goods line's cost stands on its bill's day whatever became of it
+    // later, and its void takes the cost back on the void's day, as its cash
+    // goes back that day: a past day keeps the cost it had. The void keeps
+    // the line's own stock row and brings the goods back by a row of its
+    // own, which is no cost.
     cost += turnoverSum(
         db,
         "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
         "JOIN tbl_salevoumx m ON m.lsid = g.voucher_id AND m.proid = g.goods_id "
         "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE g.voucher_kind = '24' "
-        "AND m.prokind = '货品' AND v.ynback = '否' AND v.saledate >= :d1 AND v.saledate <= :d2",
+        "AND m.prokind = '货品' AND m.ynsave = '是' AND v.saledate >= :d1 AND v.saledate <= :d2",
         p);
+    cost -=
+        turnoverSum(db,
+                    "SELECT ROUND(SUM(ROUND(g.goods_num * g.goods_price, 4)), 4) FROM new_goods g "
+                    "JOIN tbl_salevoumx m ON m.lsid = g.voucher_id AND m.proid = g.goods_id "
+                    "WHERE g.voucher_kind = '24' AND m.prokind = '货品' AND m.ynsave = '是' "
+                    "AND m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2",
+                    p);
     out.cost = cost.toString(2);
     out.profit = shortestText(Money::fromString(out.cash) - Money::fromString(out.cost) -
                               Money::fromString(out.expenses));

@@ -382,6 +382,14 @@ const RevenueColumn (&revenueColumns())[kRevenueColumns] {
     return kColumns;
 }
 
+const QStringList& revenueMarkers() {
+    static const QStringList m = {QStringLiteral("充值"),    QStringLiteral("[定金]"),
+                                  QStringLiteral("[作废]"),  QStringLiteral("[挂帐]"),
+                                  QStringLiteral("[消帐]"),  QStringLiteral("[退]"),
+                                  QStringLiteral("[代金券]")};
+    return m;
+}
+
 void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     grid = RevenueGrid{};
     const db::Params range{{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
@@ -443,16 +451,24 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     // 5, 6: beauty services; 7 deposits; 8 on-account items.
     lineBlock(BeautySvc, beauty, Service, true, oneDecimal);
     {
+        // A deposit stands on the day it was taken whatever became of it, and
+        // its void gives it back on the void's day, so that a past day keeps
+        // the figure it had and the drawer's hand-back shows where it happened.
         QList<Line> lines;
-        for (const QVariantMap& r : db.select(
-                 QStringLiteral("SELECT bz, proname, ROUND(SUM(qkmoney), 4) AS amt FROM tbl_gzqk "
-                                "WHERE flag = '0' AND (ynvoid IS NULL OR ynvoid = '') "
-                                "AND fsrq >= :d1 AND fsrq <= :d2 "
-                                "GROUP BY bz, proname ORDER BY bz, proname"),
-                 range)) {
-            const Shown a = whole(money(r));
-            lines.append(
-                {text(r, "proname") + QStringLiteral("[定金]"), text(r, "bz"), a.text, a.value});
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT 0 AS voided, bz, proname, ROUND(SUM(qkmoney), 4) FROM tbl_gzqk "
+                           "WHERE flag = '0' AND fsrq >= :d1 AND fsrq <= :d2 GROUP BY bz, proname "
+                           "UNION ALL SELECT 1, bz, proname, ROUND(SUM(qkmoney), 4) FROM tbl_gzqk "
+                           "WHERE flag = '0' AND ynvoid = '作废' AND hkrq >= :d1 AND hkrq <= :d2 "
+                           "GROUP BY bz, proname ORDER BY 1, 2, 3"),
+            range);
+        while (q.next()) {
+            const bool voided = q.value(0).toInt() != 0;
+            const Money amt = Money::fromVariant(q.value(3));
+            const Shown a = voided ? whole(-amt) : whole(amt);
+            lines.append({marked(q.value(2).toString(), voided ? QStringLiteral("[定金][作废]")
+                                                               : QStringLiteral("[定金]")),
+                          q.value(1).toString().trimmed(), a.text, a.value});
         }
         f.write(BeautySvc, lines, Raise::ByCount);
     }
@@ -495,10 +511,12 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     f.write(BeautyCards, linesOf(pass(sold).of(beauty, CardSale, true), {}, false, plus),
             Raise::ToBlock);
     {
+        // A refund takes off the balance paid back, as 每日现金收入 does: the
+        // card's sale took its sale amount alone, so its deposit (cardyj)
+        // never came into these figures and is not taken out of them.
         const QList<QVariantMap> rows = db.select(
             QStringLiteral(
-                "SELECT cardid AS item, sellname AS staff, "
-                "ROUND(SUM(ROUND(COALESCE(surmoney, 0) + COALESCE(cardyj, 0), 4)), 4) AS amt "
+                "SELECT cardid AS item, sellname AS staff, ROUND(SUM(surmoney), 4) AS amt "
                 "FROM tbl_backcard WHERE backdate >= :d1 AND backdate <= :d2 "
                 "GROUP BY cardid, sellname ORDER BY sellname, cardid"),
             range);

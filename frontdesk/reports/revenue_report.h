@@ -17,6 +17,13 @@ namespace frontdesk::reports {
 inline constexpr int kRevenueColumns = 23;
 // The amount columns of the grid.
 inline constexpr int kRevenueAmountColumns[] = {1, 4, 7, 10, 13, 16, 19, 22};
+// The columns of card numbers (the card sales, refunds and recharges, and
+// the cards that paid), shown and printed whole as the amounts are.
+inline constexpr int kRevenueCardColumns[] = {5, 14, 17, 20};
+
+// The endings that say what a line is ("[定金]", "充值", "[退]", ...): a name
+// shortened to its column keeps them whole.
+const QStringList& revenueMarkers();
 
 // The grid as the report fills it: rows of 23 cells; `complete` once the
 // blank rows and the totals row were added (a failing query leaves the rows

@@ -249,7 +249,7 @@ TEST_P(BandedMarkers, CutNameKeepsItsMarkerWhole) {
     r.title = QStringLiteral("营业收入日报表");
     r.detailPoints = 8;
     r.markers = {QStringLiteral("充值"), QStringLiteral("[定金]"), QStringLiteral("[挂帐]"),
-                 QStringLiteral("[退]")};
+                 QStringLiteral("[退]"), QStringLiteral("[作废]")};
     r.columns = {{QStringLiteral("项目"), 0, 0, c.width}};
     r.rows << QStringList{QString::fromUtf8(c.field)};
     RecordingDevice dev(96, print::a4Pixels(false));
@@ -262,16 +262,19 @@ TEST_P(BandedMarkers, CutNameKeepsItsMarkerWhole) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, BandedMarkers,
-    ::testing::Values(MarkerCase{"Deposit", "纤体补水护理[定金]", 60, "纤", "…[定金]"},
-                      MarkerCase{"Recharge", "80000006充值", 50, "8", "…充值"},
-                      MarkerCase{"VoidClosing", "面部深层护理[挂帐][退]", 90, "面", "…[挂帐][退]"},
-                      MarkerCase{"Return", "刘佳佳佳佳[退]", 45, "刘", "…[退]"},
-                      // No room beside the marker: the marker alone, smaller.
-                      MarkerCase{"MarkerOnly", "纤体补水护理[定金]", 25, "[定金]", "[定金]"},
-                      // Room for the whole name: drawn as it is.
-                      MarkerCase{"Fits", "剪发[退]", 200, "剪发[退]", "剪发[退]"},
-                      // A name without a marker is cut as before.
-                      MarkerCase{"NoMarker", "一个很长很长的名字", 30, "一", "个"}),
+    ::testing::Values(
+        MarkerCase{"Deposit", "纤体补水护理[定金]", 60, "纤", "…[定金]"},
+        MarkerCase{"Recharge", "80000006充值", 50, "8", "…充值"},
+        MarkerCase{"VoidClosing", "面部深层护理[挂帐][退]", 90, "面", "…[挂帐][退]"},
+        MarkerCase{"Return", "刘佳佳佳佳[退]", 45, "刘", "…[退]"},
+        // No room beside the marker: the name's first character
+        // still shows with it, drawn smaller.
+        MarkerCase{"NoRoomBesideTheMarker", "纤体补水护理[定金]", 25, "纤", "…[定金]"},
+        MarkerCase{"TwoMarkers", "面部深层清洁[定金][作废]", 70, "面", "…[定金][作废]"},
+        // Room for the whole name: drawn as it is.
+        MarkerCase{"Fits", "剪发[退]", 200, "剪发[退]", "剪发[退]"},
+        // A name without a marker is cut as before.
+        MarkerCase{"NoMarker", "一个很长很长的名字", 30, "一", "个"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -46,10 +46,11 @@ TEST_F(Profit, NothingInTheRange) {
 
 TEST_F(Profit, CashCostsAndExpenses) {
     addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "100");
-    addBill(db(), "BV", "2026-03-02", "美容", "是", "1",
-            "40"); // voided later: cash counts, no cost
+    // Voided after the range: its cash and its cost stand on its day.
+    addBill(db(), "BV", "2026-03-02", "美容", "是", "1", "40");
     goodsLine("B1", "L1", "G1", "2", "10");
     goodsLine("BV", "L2", "G1", "1", "10");
+    db().exec("UPDATE tbl_salevoumx SET ynback = '是', backdate = '2026-04-02' WHERE lsid = 'L2'");
     // A document of another kind numbered like a pre-sale is not costed.
     db().insert("new_prepare", {{"prepare_id", "P1"}, {"prepare_date", "2026-03-05"}});
     db().insert("new_goods", {{"voucher_id", "P1"},
@@ -71,9 +72,9 @@ TEST_F(Profit, CashCostsAndExpenses) {
     db().insert("费用支出", {{"支出日期", "2026-03-03"}, {"金额", "7.5"}});
     const GrossProfit g = run();
     EXPECT_EQ(g.cash, "197.00"); // 140 + 30 + 12 + 15
-    EXPECT_EQ(g.cost, "35.00");  // 15 pre-sold + 20 sold on the unvoided bill
+    EXPECT_EQ(g.cost, "45.00");  // 15 pre-sold + 20 + 10 sold
     EXPECT_EQ(g.expenses, "7.50");
-    EXPECT_EQ(g.profit, "154.5");
+    EXPECT_EQ(g.profit, "144.5");
 }
 
 TEST_F(Profit, OnAccountItemOfABillLineComesOffOnce) {
@@ -115,6 +116,56 @@ TEST_F(Profit, CardPaidLinesAndRefundsAreNoCashTaken) {
         {{"cardid", "K2"}, {"surmoney", "30"}, {"cardyj", "5"}, {"backdate", "2026-03-04"}});
     EXPECT_EQ(run().cash, "190.00"); // 100 - 80 + 200 - 30
 }
+
+// A goods line's cost stands on its bill's day whatever becomes of it, and
+// its void takes the cost back on the void's day: the void keeps the line's
+// kind-24 row and brings the goods back by a row of its own (kind 26), which
+// is no cost. One line voided two days on with its bill kept open by
+// another line, one voided the same day with its bill, one never saved.
+struct CostDayCase {
+    const char* name;
+    QDate from, to;
+    const char* cost;
+};
+void PrintTo(const CostDayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ProfitCost : public Profit, public ::testing::WithParamInterface<CostDayCase> {
+protected:
+    void voided(const QString& lsid, const char* day, const QString& goods, const char* num,
+                const char* price) {
+        db().exec("UPDATE tbl_salevoumx SET ynback = '是', backdate = :d WHERE lsid = :l",
+                  {{"d", day}, {"l", lsid}});
+        db().insert("new_goods", {{"voucher_id", lsid},
+                                  {"voucher_kind", "26"},
+                                  {"goods_id", goods},
+                                  {"goods_num", num},
+                                  {"goods_price", price}});
+    }
+};
+
+TEST_P(ProfitCost, OnTheSaleDayAndBackOnTheVoidsDay) {
+    addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "100");
+    goodsLine("B1", "L1", "G1", "2", "10.25");
+    voided("L1", "2026-03-04", "G1", "2", "10.25");
+    addKindLine(db(), "B1", "L2", "服务", "50"); // keeps the bill open
+    addBill(db(), "B2", "2026-03-02", "美容", "是", "1", "0");
+    goodsLine("B2", "L3", "G2", "1", "7.35");
+    voided("L3", "2026-03-02", "G2", "1", "7.35");
+    goodsLine("B1", "L4", "G3", "1", "5");
+    db().exec("UPDATE tbl_salevoumx SET ynsave = '否' WHERE lsid = 'L4'");
+    GrossProfit g;
+    computeGrossProfit(db(), GetParam().from, GetParam().to, g);
+    EXPECT_EQ(g.cost, GetParam().cost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfitCost,
+    ::testing::Values(CostDayCase{"SaleDay", QDate(2026, 3, 2), QDate(2026, 3, 2), "20.50"},
+                      CostDayCase{"BeforeTheVoid", QDate(2026, 3, 1), QDate(2026, 3, 3), "20.50"},
+                      CostDayCase{"VoidDay", QDate(2026, 3, 4), QDate(2026, 3, 4), "-20.50"},
+                      CostDayCase{"Month", QDate(2026, 3, 1), QDate(2026, 3, 31), "0.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A line of 100, 20 of it on account and 30 paid by a voucher (the bill took
 // 50), voided in cash two days on: the void hands back 50 and closes the item.

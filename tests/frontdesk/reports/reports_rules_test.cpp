@@ -138,7 +138,9 @@ TEST_F(Revenue, ReturnedHairCardSaleIsListedNegative) {
 
 TEST_F(Revenue, DepositsAndOnAccountItems) {
     addAccount(db(), "D1", "0", "100", "2026-03-02");
-    addAccount(db(), "D2", "0", "50", "2026-03-02", {}, "作废");           // voided: left out
+    // Voided on 03-05: on its day whatever came later, back on the void's.
+    addAccount(db(), "D2", "0", "50.5", "2026-03-02", "2026-03-05", "作废");
+    addAccount(db(), "D3", "0", "30", "2026-02-20", "2026-03-05", "作废"); // taken before
     addAccount(db(), "A1", "1", "80", "2026-03-03");                       // open
     addAccount(db(), "A2", "1", "70", "2026-03-03", "2026-03-04", "消帐"); // raised and settled
     addAccount(db(), "A3", "1", "60", "2026-03-03", {}, "作废");           // listed whatever ynvoid
@@ -156,20 +158,25 @@ TEST_F(Revenue, DepositsAndOnAccountItems) {
         return out;
     };
     // Each item's day in its order: raised, then settled or cancelled.
-    EXPECT_EQ(listed(kReportD1, kReportD2),
-              QStringList({"项D1[定金] 客D1 100", "项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70",
-                           "项A3[挂帐] 客A3 -60", "项A4[挂帐] 客A4 -40", "项A2[消帐] 客A2 70",
-                           "项A4[挂帐][退] 客A4 40", "项A5[消帐] 客A5 30", "项A6[挂帐] 客A6 -20"}));
+    EXPECT_EQ(
+        listed(kReportD1, kReportD2),
+        QStringList({"项D1[定金] 客D1 100", "项D2[定金] 客D2 50", "项D2[定金][作废] 客D2 -50",
+                     "项D3[定金][作废] 客D3 -30", "项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70",
+                     "项A3[挂帐] 客A3 -60", "项A4[挂帐] 客A4 -40", "项A2[消帐] 客A2 70",
+                     "项A4[挂帐][退] 客A4 40", "项A5[消帐] 客A5 30", "项A6[挂帐] 客A6 -20"}));
     // A day shows what happened on it, whatever came later.
+    EXPECT_EQ(listed(QDate(2026, 3, 2), QDate(2026, 3, 2)),
+              QStringList({"项D1[定金] 客D1 100", "项D2[定金] 客D2 50"}));
     EXPECT_EQ(listed(QDate(2026, 3, 3), QDate(2026, 3, 3)),
               QStringList({"项A1[挂帐] 客A1 -80", "项A2[挂帐] 客A2 -70", "项A3[挂帐] 客A3 -60",
                            "项A4[挂帐] 客A4 -40"}));
     EXPECT_EQ(listed(QDate(2026, 3, 4), QDate(2026, 3, 5)),
-              QStringList({"项A2[消帐] 客A2 70", "项A4[挂帐][退] 客A4 40"}));
+              QStringList({"项D2[定金][作废] 客D2 -50", "项D3[定金][作废] 客D3 -30",
+                           "项A2[消帐] 客A2 70", "项A4[挂帐][退] 客A4 40"}));
     // From the one row the grid keeps, deposits raise the count by their own
-    // lines (1), on-account items by theirs (8): 1 + 1 + 8 rows, then two
+    // lines (4), on-account items by theirs (8): 1 + 4 + 8 rows, then two
     // blank rows and the totals.
-    EXPECT_EQ(run().rows.size(), 10 + 3);
+    EXPECT_EQ(run().rows.size(), 13 + 3);
 }
 
 // A cash line of 100 with 30 on account and 20 of voucher cover, sold on
@@ -270,7 +277,9 @@ TEST_F(Revenue, RefundsInTheBeautyBlockAndRechargesAfterTheCardSales) {
     EXPECT_EQ(g.rows[1][7], "200");
     EXPECT_EQ(g.rows[0][14], "K1");
     EXPECT_EQ(g.rows[0][15], "丙[退]");
-    EXPECT_EQ(g.rows[0][16], "-170");
+    // The balance paid back; the card's deposit of 20 never came into the
+    // figures (the sale took its sale amount), so it is not taken off.
+    EXPECT_EQ(g.rows[0][16], "-150");
 }
 
 TEST_F(Revenue, UnsavedAndCardPaidLinesStayOutOfTheCashBlocks) {

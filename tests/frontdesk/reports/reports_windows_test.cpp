@@ -23,6 +23,7 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/reports/Tfrm_mrxjsr.h"
 #include "frontdesk/reports/Tfrmyysrrbb.h"
+#include "frontdesk/reports/marked_cells_ui.h"
 #include "report_fixture.h"
 #include "support/frontdesk_env.h"
 
@@ -240,7 +241,7 @@ TEST_F(ReportsWindow, RevenueScreenShowsEveryAmountWhole) {
                     << it->text().toStdString() << " in column " << c;
                 ++checked;
             }
-    EXPECT_GE(checked, 8 + 5); // the totals row and the five amounts
+    EXPECT_GE(checked, 8 + 5);         // the totals row and the five amounts
     QCoreApplication::processEvents(); // the sheet laid out again, as the user sees it
     auto x = [&](const QWidget* on, int at) { return on->mapTo(&w, QPoint(at, 0)).x(); };
     auto* heads = w.findChild<QWidget*>("headings");
@@ -251,6 +252,91 @@ TEST_F(ReportsWindow, RevenueScreenShowsEveryAmountWhole) {
             EXPECT_EQ(x(l, l->width()), x(grid->viewport(), grid->columnViewportPosition(10) +
                                                                 grid->columnWidth(10)));
         }
+}
+
+// A name too long for its column is shortened before its markers, on screen
+// and in print: what the line is ("[代金券]", "[退]", "充值", "[定金][作废]")
+// always shows whole, after at least the name's first character; card
+// numbers show and print whole.
+TEST_F(ReportsWindow, RevenueNamesShortenBeforeTheirMarkersAndCardNumbersStayWhole) {
+    ASSERT_TRUE(loginAdmin());
+    const QString d = session().now().date().toString("yyyy-MM-dd");
+    addBill(db(), "B1", d, "美容");
+    LineSpec staff;
+    staff.mrsname = QStringLiteral("欧阳娜娜娜");
+    addKindLine(db(), "B1", "L1", "服务", "100", staff);
+    db().exec("UPDATE tbl_salevoumx SET proname = :n WHERE lsid = 'L1'",
+              {{"n", QStringLiteral("面部深层清洁补水护理疗程")}});
+    db().insert("tbl_daijinm",
+                {{"saleid", "B1"}, {"lsid", "L1"}, {"salemoney", "20"}, {"saledate", d}});
+    LineSpec back = staff;
+    back.ynback = "是";
+    back.backdate = d;
+    addKindLine(db(), "B1", "L2", "货品", "60", back);
+    addBill(db(), "B2", d, "美发");
+    LineSpec card;
+    card.proid = "80000023";
+    addKindLine(db(), "B2", "L3", "售卡", "2000", card);
+    addRecharge(db(), "F1", "80000023", "500", d, QStringLiteral("司马晓晓晓"));
+    addAccount(db(), "D1", "0", "300", d, d, "作废");
+    db().exec("UPDATE tbl_gzqk SET proname = :n", {{"n", QStringLiteral("纤体塑形全身护理套餐")}});
+    db().insert("tbl_backcard", {{"cardid", "80000024"},
+                                 {"sellname", QStringLiteral("诸葛亮亮亮")},
+                                 {"surmoney", "150"},
+                                 {"backdate", d}});
+    Tfrmyysrrbb w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    QTableWidget* grid = w.stringgrid1;
+    auto* cells = dynamic_cast<reports_ui::MarkedCellDelegate*>(grid->itemDelegate());
+    ASSERT_NE(cells, nullptr);
+    const QFontMetrics fm(grid->font());
+    const QStringList markers = revenueMarkers();
+    auto markerOf = [&](const QString& t) {
+        for (const QString& m : {QStringLiteral("[代金券][退]"), QStringLiteral("[代金券]"),
+                                 QStringLiteral("[定金][作废]"), QStringLiteral("[定金]"),
+                                 QStringLiteral("[退]"), QStringLiteral("充值")})
+            if (t.endsWith(m) && t.size() > m.size())
+                return m;
+        return QString();
+    };
+    QStringList marked, cards;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < kRevenueColumns; ++c) {
+            const QTableWidgetItem* it = grid->item(r, c);
+            if (!it || it->text().isEmpty())
+                continue;
+            const QString t = it->text();
+            const QString shown = cells->shown(grid->model()->index(r, c), grid->columnWidth(c));
+            EXPECT_LE(fm.horizontalAdvance(shown), cells->textRoom(grid->columnWidth(c)))
+                << shown.toStdString() << " in column " << c;
+            if (c == 5 || c == 14 || c == 17 || c == 20) {
+                EXPECT_EQ(shown, t) << "column " << c;
+                cards << t;
+            } else if (const QString m = markerOf(t); !m.isEmpty()) {
+                EXPECT_TRUE(shown.endsWith(m)) << shown.toStdString();
+                EXPECT_EQ(shown.front(), t.front()) << shown.toStdString();
+                marked << t;
+            }
+        }
+    // Long names of each kind were there to be shortened.
+    EXPECT_GE(marked.size(), 5) << marked.join('|').toStdString();
+    EXPECT_TRUE(cards.contains(QStringLiteral("80000023充值"))) << cards.join('|').toStdString();
+
+    std::shared_ptr<print::RecordingDevice> dev;
+    expectPreview(dev);
+    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(dev);
+    auto drawn = [&](const QString& start, const QString& end) {
+        for (const print::DrawnText& t : dev->texts)
+            if (t.text.startsWith(start) && t.text.endsWith(end))
+                return true;
+        return false;
+    };
+    for (const QString& t : marked)
+        EXPECT_TRUE(drawn(t.left(1), markerOf(t))) << t.toStdString();
+    for (const QString& t : cards)
+        EXPECT_NE(dev->find(t), nullptr) << t.toStdString();
 }
 
 TEST_F(ReportsWindow, RevenuePrintFailureShowsTheErrorAndPreviewsNothing) {

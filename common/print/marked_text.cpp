@@ -1,0 +1,60 @@
+// A name that ends in markers saying what its line is ("[定金]", "充值"), shortened to a width.
+#include "common/print/marked_text.h"
+
+#include <QFontMetricsF>
+
+#include "common/print/canvas.h"
+
+namespace print {
+
+namespace {
+const QString kEllipsis = QStringLiteral("…");
+
+// The name's first character, a surrogate pair kept whole.
+QString firstCharacter(const QString& name) {
+    return name.left(name.size() > 1 && name.at(0).isHighSurrogate() ? 2 : 1);
+}
+} // namespace
+
+QString markerEnd(const QString& s, const QStringList& markers) {
+    qsizetype end = s.size();
+    for (bool found = true; found;) {
+        found = false;
+        for (const QString& m : markers)
+            if (!m.isEmpty() && end > m.size() && QStringView(s).left(end).endsWith(m)) {
+                end -= m.size();
+                found = true;
+                break;
+            }
+    }
+    return s.mid(end);
+}
+
+QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
+                  const QPaintDevice* dev, double room) {
+    const QFontMetricsF fm = dev ? QFontMetricsF(f, dev) : QFontMetricsF(f);
+    if (fm.horizontalAdvance(s) <= room)
+        return s;
+    const QString marker = markerEnd(s, markers);
+    if (marker.isEmpty())
+        return cutToWidth(s, f, dev, room);
+    const QString tail = kEllipsis + marker;
+    const QString name = s.left(s.size() - marker.size());
+    QString head = cutToWidth(name, f, dev, room - fm.horizontalAdvance(tail));
+    if (head.isEmpty())
+        head = firstCharacter(name);
+    return head + tail;
+}
+
+double markedMinWidth(const QString& s, const QStringList& markers, const QFont& f,
+                      const QPaintDevice* dev) {
+    const QFontMetricsF fm = dev ? QFontMetricsF(f, dev) : QFontMetricsF(f);
+    const QString marker = markerEnd(s, markers);
+    if (marker.isEmpty())
+        return fm.horizontalAdvance(s);
+    const QString name = s.left(s.size() - marker.size());
+    const QString shortest = firstCharacter(name) + kEllipsis + marker;
+    return std::min(fm.horizontalAdvance(s), fm.horizontalAdvance(shortest));
+}
+
+} // namespace print

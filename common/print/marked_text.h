@@ -1,0 +1,27 @@
+// A name that ends in markers saying what its line is ("[定金]", "充值"), shortened to a width.
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QPaintDevice;
+
+namespace print {
+
+// The end of s made of markers, one or more of them after a name of at least
+// one character; empty when s ends in none.
+QString markerEnd(const QString& s, const QStringList& markers);
+
+// s as it is shown in room, measured in font f on dev (the screen when
+// null): whole when it fits; otherwise its name cut, "…" and its markers
+// whole, the name keeping at least its first character, so that the result
+// may still be wider than room. A text that ends in no marker is cut at room.
+QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
+                  const QPaintDevice* dev, double room);
+
+// The narrowest room fitMarked shows s in without passing it: the first
+// character of its name, "…" and its markers; s whole when it has none.
+double markedMinWidth(const QString& s, const QStringList& markers, const QFont& f,
+                      const QPaintDevice* dev);
+
+} // namespace print

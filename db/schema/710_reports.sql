@@ -50,3 +50,6 @@ CREATE INDEX IF NOT EXISTS ix_salevoumx_backdate ON tbl_salevoumx (backdate);
 -- The sale line of a card, found by the card's number: the reports put a
 -- recharge under the business line the card was sold on.
 CREATE INDEX IF NOT EXISTS ix_salevoumx_cardsale ON tbl_salevoumx (proid, saleid) WHERE prokind = '售卡';
+
+-- 每日现金收入 counts the logged-in operator's bills of the range.
+CREATE INDEX IF NOT EXISTS ix_salevou_operno ON tbl_salevou (operno, saledate);

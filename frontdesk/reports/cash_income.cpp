@@ -4,6 +4,8 @@
 #include "common/base/money_round.h"
 #include "common/db/db.h"
 
+#include <QSqlQuery>
+
 namespace frontdesk::reports {
 
 namespace {
@@ -16,6 +18,75 @@ Money sumOf(db::Db& db, const QString& sql, const db::Params& p) {
 
 QString oneDecimal(Money m) {
     return m.toString(1);
+}
+
+// A line's worth in ten-thousandths, so that the database adds up whole
+// numbers on either engine.
+const char* const kLineUnits =
+    "CAST(ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC) * 10000) AS BIGINT)";
+// A saved line paid from a card.
+const char* const kCardPaid =
+    "m.ynsub = '是' AND m.ynsave = '是' AND m.cardid IS NOT NULL AND m.cardid <> '无'";
+
+// What the range's saved lines (by their bill's day) brought in: service
+// and goods cash, what the cards paid, and how many card-paid lines carry a
+// fraction of a cent.
+struct SoldLines {
+    Money service, goods, cards;
+    qint64 cardFractions = 0;
+};
+
+// One pass over the range's lines, summed in the database without a
+// grouping: a year's lines are read once and nothing is sorted. A line's
+// kind: 0 service cash (a course line too), 1 goods cash, 3 card-paid, 4 a
+// slimming service tied to its course record, 5 none of these.
+SoldLines soldLines(db::Db& db, const QString& vfilter, const db::Params& p) {
+    const QString sql =
+        QStringLiteral(
+            "SELECT SUM(CASE WHEN c = 0 THEN u END), SUM(CASE WHEN c = 1 THEN u END), "
+            "SUM(CASE WHEN c = 3 THEN u END), SUM(CASE WHEN c = 3 AND u % 100 <> 0 THEN 1 "
+            "ELSE 0 END) FROM (SELECT CASE WHEN m.ynsub = '否' AND m.ynsave = '是' "
+            "AND TRIM(v.ynback) IN ('是', '否') THEN CASE WHEN m.prokind = '货品' THEN 1 "
+            "WHEN m.prokind = '疗程' THEN 0 WHEN m.prokind <> '服务' THEN 5 "
+            "WHEN m.lcid <> '无' AND k.lsid IS NOT NULL THEN 4 ELSE 0 END WHEN ") +
+        QString::fromUtf8(kCardPaid) + QStringLiteral(" THEN 3 ELSE 5 END AS c, ") +
+        QString::fromLatin1(kLineUnits) +
+        QStringLiteral(" AS u FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid "
+                       // A course record's number is its key: one row at most.
+                       "LEFT JOIN tbl_empdraw k ON k.lsid = m.lcid AND k.prokind = '纤体' "
+                       "AND m.prokind = '服务' WHERE v.saledate >= :d1 AND v.saledate <= :d2") +
+        vfilter + QStringLiteral(") t");
+    QSqlQuery q = db.exec(sql, p);
+    SoldLines s;
+    if (q.next()) {
+        s.service = Money::fromUnits(q.value(0).toLongLong());
+        s.goods = Money::fromUnits(q.value(1).toLongLong());
+        s.cards = Money::fromUnits(q.value(2).toLongLong());
+        s.cardFractions = q.value(3).toLongLong();
+    }
+    return s;
+}
+
+// 会员卡减额 rounds each card and staff group to the cent. A group of lines
+// of whole cents is its own sum; only the cards with a line of a fraction of
+// a cent are grouped, and this is what rounding their groups adds to the sum.
+Money cardGroupRounding(db::Db& db, const QString& vfilter, const db::Params& p) {
+    const QString cardLines =
+        QStringLiteral("FROM tbl_salevoumx m JOIN tbl_salevou v ON v.saleid = m.saleid WHERE ") +
+        QString::fromUtf8(kCardPaid) +
+        QStringLiteral(" AND v.saledate >= :d1 AND v.saledate <= :d2") + vfilter;
+    Money adjust;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT SUM(") + QString::fromLatin1(kLineUnits) +
+                              QStringLiteral(") ") + cardLines +
+                              QStringLiteral(" AND m.cardid IN (SELECT m.cardid ") + cardLines +
+                              QStringLiteral(" AND ") + QString::fromLatin1(kLineUnits) +
+                              QStringLiteral(" % 100 <> 0) GROUP BY m.cardid, m.mrsname"),
+                          p);
+    while (q.next()) {
+        const Money group = Money::fromUnits(q.value(0).toLongLong());
+        adjust += group.rounded(2) - group;
+    }
+    return adjust;
 }
 
 } // namespace
@@ -69,29 +140,10 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     out.djzf = oneDecimal(depositsVoided);
 
     // 5: service and goods cash; a slimming service tied to its course record
-    // counts in neither.
-    Money service, goods;
-    for (const QVariantMap& r : db.select(
-             QStringLiteral(
-                 "SELECT prokind, slim, ROUND(SUM(amt), 4) AS amt FROM ("
-                 "SELECT m.prokind, CASE WHEN m.prokind = '服务' AND m.lcid <> '无' "
-                 "AND EXISTS (SELECT 1 FROM view_clearskin k WHERE k.lsid = m.lcid "
-                 "AND k.prokind = '纤体') THEN 1 ELSE 0 END AS slim, "
-                 "ROUND(CAST(m.salemoney * m.salenum * m.kwdiscount AS NUMERIC), 4) AS amt "
-                 "FROM view_rb m WHERE m.ynsub = '否' AND m.ynsave = '是' "
-                 "AND m.saledate >= :d1 AND m.saledate <= :d2 "
-                 "AND TRIM(m.expr1) IN ('是', '否')") +
-                 QString(filter).replace(QStringLiteral("mrormf"), QStringLiteral("m.mrormf")) +
-                 QStringLiteral(") t GROUP BY prokind, slim"),
-             p)) {
-        const QString kind = r.value("prokind").toString();
-        const Money amt = Money::fromVariant(r.value("amt"));
-        if ((kind == QStringLiteral("服务") && r.value("slim").toInt() == 0) ||
-            kind == QStringLiteral("疗程"))
-            service += amt;
-        else if (kind == QStringLiteral("货品"))
-            goods += amt;
-    }
+    // counts in neither. The same pass over the range's lines adds up what
+    // the cards paid (13), so that the year's lines are read once.
+    const SoldLines sold = soldLines(db, vfilter, p);
+    const Money service = sold.service, goods = sold.goods;
     out.fwxj = oneDecimal(service);
     out.cpxj = oneDecimal(goods);
 
@@ -140,15 +192,17 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     }
 
     // 11: recharges of cards sold on saved card-sale lines that were not
-    // returned within the range.
+    // returned within the range. A saved line always has its bill; the bill
+    // is read only for its business line.
     const Money recharges =
         sumOf(db,
               QStringLiteral(
                   "SELECT ROUND(SUM(f.getmoney), 4) FROM tbl_fillcard f WHERE f.filldate >= :d1 "
-                  "AND f.filldate <= :d2 AND EXISTS (SELECT 1 FROM tbl_salevoumx m "
-                  "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.proid = f.cardid "
-                  "AND m.ynsave = '是' AND m.prokind = '售卡' AND (m.ynback = '否' "
-                  "OR m.backdate IS NULL OR m.backdate < :d1 OR m.backdate > :d2)") +
+                  "AND f.filldate <= :d2 AND EXISTS (SELECT 1 FROM tbl_salevoumx m ") +
+                  (all ? QString() : QStringLiteral("JOIN tbl_salevou v ON v.saleid = m.saleid ")) +
+                  QStringLiteral("WHERE m.proid = f.cardid "
+                                 "AND m.ynsave = '是' AND m.prokind = '售卡' AND (m.ynback = '否' "
+                                 "OR m.backdate IS NULL OR m.backdate < :d1 OR m.backdate > :d2)") +
                   vfilter + QStringLiteral(")"),
               p);
     out.cz = oneDecimal(recharges);
@@ -171,22 +225,19 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     // later void take a line off its sale day). Each card and staff group is
     // rounded to cents, the sales and the voids apart, as 营业收入日报表's card
     // blocks list them.
-    Money deducted;
-    for (const bool voided : {false, true})
-        for (const QVariantMap& r :
-             db.select(QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
-                           QStringLiteral(
-                               "), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
-                               "ON v.saleid = m.saleid WHERE m.ynsub = '是' AND m.ynsave = '是' "
-                               "AND m.cardid IS NOT NULL AND m.cardid <> '无' AND ") +
-                           (voided ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 "
-                                                    "AND m.backdate <= :d2")
-                                   : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
-                           vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
-                       p)) {
-            const Money group = Money::fromVariant(r.value("amt")).rounded(2);
-            deducted += voided ? -group : group;
-        }
+    Money deducted = sold.cards;
+    if (sold.cardFractions > 0)
+        deducted += cardGroupRounding(db, vfilter, p);
+    for (const QVariantMap& r :
+         db.select(QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
+                       QStringLiteral("), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
+                                      "ON v.saleid = m.saleid WHERE ") +
+                       QString::fromUtf8(kCardPaid) +
+                       QStringLiteral(" AND m.ynback = '是' AND m.backdate >= :d1 "
+                                      "AND m.backdate <= :d2") +
+                       vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
+                   p))
+        deducted -= Money::fromVariant(r.value("amt")).rounded(2);
     out.fakxj = shortestText(deducted.rounded(1));
 
     // Voucher cover is no cash: the cover of bills saved in the range comes

@@ -278,14 +278,20 @@ LinePass linePass(db::Db& db, bool returned, const db::Params& range) {
 // bills of the range, or against cash lines voided in it (the void handed
 // back the worth less the cover). Services and goods only.
 LinePass coverPass(db::Db& db, bool voided, const db::Params& range) {
+    // The cover of the range's bills is found from the bills (a voucher use
+    // carries its bill, the bill of the line it covers), that of the lines
+    // voided in it from the lines: either way by the range's index, not by
+    // reading every voucher use ever made.
     const QString sql =
         QStringLiteral("SELECT ") + fromUtf8(kBucket) +
         QStringLiteral(", m.mrsname, m.proname, "
-                       "CAST(ROUND(SUM(d.salemoney) * 10000) AS BIGINT) FROM tbl_daijinm d "
-                       "JOIN tbl_salevoumx m ON m.lsid = d.lsid "
-                       "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE ") +
-        (voided ? QStringLiteral("m.ynback = '是' AND m.backdate >= :d1 AND m.backdate <= :d2")
-                : QStringLiteral("v.saledate >= :d1 AND v.saledate <= :d2")) +
+                       "CAST(ROUND(SUM(d.salemoney) * 10000) AS BIGINT) FROM ") +
+        (voided ? QStringLiteral("tbl_salevoumx m JOIN tbl_daijinm d ON d.lsid = m.lsid "
+                                 "JOIN tbl_salevou v ON v.saleid = m.saleid WHERE m.ynback = '是' "
+                                 "AND m.backdate >= :d1 AND m.backdate <= :d2")
+                : QStringLiteral("tbl_salevou v JOIN tbl_daijinm d ON d.saleid = v.saleid "
+                                 "JOIN tbl_salevoumx m ON m.lsid = d.lsid AND m.saleid = v.saleid "
+                                 "WHERE v.saledate >= :d1 AND v.saledate <= :d2")) +
         QStringLiteral(" AND m.ynsave = '是' AND m.ynsub = '否' AND m.prokind IN ('服务', '货品') "
                        "AND v.mrormf IN ('美发', '美容') GROUP BY 1, 2, 3");
     QSqlQuery q = db.exec(sql, range);

@@ -40,7 +40,8 @@ struct Printed {
     bool operator==(const Printed& o) const {
         return cash.ssje == o.cash.ssje && cash.zxze == o.cash.zxze &&
                revenue.rows == o.revenue.rows && revenue.totalsLine == o.revenue.totalsLine &&
-               profit.cash == o.profit.cash;
+               profit.cash == o.profit.cash && profit.cost == o.profit.cost &&
+               profit.profit == o.profit.profit;
     }
 };
 
@@ -252,6 +253,9 @@ TEST_F(DaysAsPrinted, EachDayReadsAsFirstPrintedAndEqualsTheDrawer) {
         EXPECT_EQ(now.cash.ssje, b.drawer.toString(1));
         EXPECT_EQ(now.cash.zxze, b.takings.toString(1));
         EXPECT_EQ(now.profit.cash, b.drawer.toString(2));
+        EXPECT_EQ(now.profit.cost, b.cost.toString(2));
+        EXPECT_EQ(Money::fromString(now.profit.profit).toString(2),
+                  (b.drawer - b.cost).toString(2));
         // 营业收入日报表: each row rounded as its block shows it.
         const Money diff = income(now.revenue) - b.drawer;
         EXPECT_LE(std::abs(diff.toDouble()), 0.5 * b.rows) << now.revenue.totalsLine.toStdString();
@@ -264,6 +268,7 @@ TEST_F(DaysAsPrinted, EachDayReadsAsFirstPrintedAndEqualsTheDrawer) {
     EXPECT_EQ(all.cash.ssje, range.drawer.toString(1));
     EXPECT_EQ(all.cash.zxze, range.takings.toString(1));
     EXPECT_EQ(all.profit.cash, range.drawer.toString(2));
+    EXPECT_EQ(all.profit.cost, range.cost.toString(2));
     EXPECT_LE(std::abs((income(all.revenue) - range.drawer).toDouble()), 0.5 * range.rows);
 
     // The deposit on its day and back on its void's; the card's refund takes

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <tuple>
+
 #include "common/base/money_round.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/billing/bill_void.h"
@@ -651,6 +653,31 @@ TEST_F(Cash, ItemsAndVouchersStandInTheBusinessLineOfTheirBill) {
     EXPECT_TRUE(
         g.totalsLine.startsWith(QStringLiteral("美发收入合计：90.00  美容收入合计：-20.00")))
         << g.totalsLine.toStdString();
+}
+
+// 会员卡减额 rounds each card and staff group to the cent before it adds
+// them: three groups of 1.015 and one of whole cents make 5.06 (5.1), where
+// the lines alone add up to 5.045 (5.0).
+TEST_F(Cash, CardPaidGroupsRoundToTheCentBeforeTheyAddUp) {
+    addBill(db(), "B1", "2026-03-02", "美容");
+    int n = 0;
+    for (const auto& [card, staff, money] :
+         {std::tuple{"C1", "甲", "1.015"}, std::tuple{"C1", "乙", "1.015"},
+          std::tuple{"C2", "甲", "0.5075"}, std::tuple{"C2", "甲", "0.5075"},
+          std::tuple{"C3", "甲", "2.00"}}) {
+        LineSpec l;
+        l.ynsub = "是";
+        l.cardid = QString::fromLatin1(card);
+        l.saleid = "B1";
+        l.lsid = QStringLiteral("L%1").arg(++n);
+        l.prokind = "服务";
+        l.proid = l.lsid;
+        l.mrsname = QString::fromUtf8(staff);
+        l.salemoney = QString::fromLatin1(money);
+        addLine(db(), l);
+    }
+    EXPECT_EQ(run(BusinessLine::All).fakxj, "5.1");
+    EXPECT_EQ(run(BusinessLine::Hair).fakxj, "0");
 }
 
 TEST_F(Cash, NothingInTheRange) {

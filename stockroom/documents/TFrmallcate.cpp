@@ -137,6 +137,7 @@ TFrmallcate::TFrmallcate(TDataFrm& data, QWidget* parent)
     root->addWidget(grid_store, 1);
     bottom_ = new QVBoxLayout;
     root->addLayout(bottom_);
+    number_.setHeaderFields({t_all_date, t_all_per});
 }
 
 QList<QVariantMap> TFrmallcate::stockRows() const {
@@ -159,6 +160,8 @@ void TFrmallcate::openDocument() {
     T_WARE->addItems(warehouseNames(db));
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     number_.show();
+    // An adjustment left by a run that ended comes back with its header.
+    number_.restoreHeader();
     try {
         db::Params p;
         const QString sql = adjustStockSql({}, {}, {}, &p);
@@ -263,6 +266,7 @@ void TFrmallcate::B_saveClick() {
         return;
     }
     const QString saved = number_.number();
+    number_.saved();
     clearform(this);
     number_.show();
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));

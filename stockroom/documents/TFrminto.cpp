@@ -139,6 +139,8 @@ TFrminto::TFrminto(TDataFrm& data, QWidget* parent)
         if (i.isValid() && i.row() < stock_->rowCount())
             t_into_num->setText(valueText(stock_->value(i.row(), QStringLiteral("store_num"))));
     });
+    number_.setHeaderFields(
+        {t_into_date, t_into_in, t_into_to, t_into_meno, t_into_per, t_into_examper});
 }
 
 QList<QVariantMap> TFrminto::stockRows() const {
@@ -162,8 +164,13 @@ void TFrminto::openDocument() {
     setComboItems(t_into_examper, people);
     t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
     number_.show();
+    // A transfer left by a run that ended comes back as it was left: its
+    // header with its lines, the source's stock beside them.
+    const bool resumed = number_.restoreHeader();
     clearStock();
     reloadLines();
+    if (resumed)
+        B_sourceClick();
 }
 
 void TFrminto::reloadLines() {
@@ -177,8 +184,9 @@ void TFrminto::reloadLines() {
 }
 
 void TFrminto::lockWarehouses() {
-    // Lines left from an interrupted run name their destination; their source
-    // is unknown, so that box stays open until one is chosen.
+    // Lines left by a program that did not keep the header name their
+    // destination; their source is unknown then, so that box stays open
+    // until one is chosen (the save checks the lines against it).
     if (!lines_.isEmpty() && t_into_in->currentText().trimmed().isEmpty())
         t_into_in->setEditText(lines_.first().value("warehouse").toString().trimmed());
     const bool locked = !lines_.isEmpty();
@@ -281,6 +289,7 @@ void TFrminto::B_saveClick() {
         return;
     }
     const QString source = t_into_to->currentText();
+    number_.saved();
     clearform(this);
     number_.show();
     t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));

@@ -88,6 +88,8 @@ TFrmpreject::TFrmpreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 6
             {QStringLiteral("应退金额"), t_pre_je},
             {QStringLiteral("实退金额"), t_pre_smoney},
             {QStringLiteral("折 扣 率"), t_pre_zkl}});
+    setHeaderFields(
+        {t_pre_vou, returnDate, t_pre_way, t_pre_per, t_pre_storeper, t_pre_examper, t_pre_smoney});
 }
 
 void TFrmpreject::opened() {

@@ -81,6 +81,7 @@ TFrmreject::TFrmreject(TDataFrm& data, QWidget* parent) : ReturnWindow(data, 2, 
         if (idx.isValid() && idx.row() < sourceLines().size())
             ttt->setText(valueText(sourceLines()[idx.row()].value("goods_num")));
     });
+    setHeaderFields({t_re_vou, returnDate, t_re_per, t_re_examper, t_re_storeper});
 }
 
 ReturnSource TFrmreject::lookup(db::Db& db, const QString& number) {

@@ -335,12 +335,25 @@ void TFrmvou::openDocument() {
     it->frame->raise();
     setWindowTitle(kShowmsgTitle + QStringLiteral("-【") + k->caption + QStringLiteral("】"));
     amountCaption_->setText(k->amountLabel + QStringLiteral("："));
+    // The kind's header fields are kept with the number it holds.
+    QList<QWidget*> fields;
+    for (const HeaderField& f : k->fields)
+        if (QWidget* w = findChild<QWidget*>(f.widget); qobject_cast<QLineEdit*>(w) ||
+                                                        qobject_cast<QComboBox*>(w) ||
+                                                        qobject_cast<QDateEdit*>(w))
+            fields << w;
+    number().setHeaderFields(fields);
     number().show();
     try {
         refillLists(kind_);
     } catch (const db::DbError& err) {
         ui::showDbError(err, this);
     }
+    // A document left by a run that ended comes back with its header, a
+    // receipt of an order with the order its lines were copied from.
+    number().restoreHeader();
+    if (k->fromOrder)
+        copiedOrder_ = number().source();
     reloadLines();
 }
 
@@ -641,6 +654,8 @@ void TFrmvou::tttClick() {
             return;
         copyPurchaseOrder(db, order, data_.curvouid, platform::clock().today());
         copiedOrder_ = order;
+        // Kept with the number: the receipt of a run that ended receives it.
+        number().setSource(order);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -733,6 +748,7 @@ void TFrmvou::B_saveClick() {
     }
     // The window goes on with the kind's next document.
     copiedOrder_.clear();
+    number().saved();
     number().show();
     clearform(this);
     reloadLines();

@@ -4,6 +4,7 @@
 #include "common/db/like.h"
 
 #include "common/base/numbers.h"
+#include "db/stock_balance.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
 
@@ -275,6 +276,41 @@ TransferTotals transferTotals(const QList<QVariantMap>& lines) {
     return t;
 }
 
+namespace {
+
+// A refusal of the transfer found inside its save's unit: thrown out of it,
+// so that nothing is written, and returned as the save's outcome.
+struct TransferRefused {
+    QString message;
+};
+
+// Inside the save's unit: every line still leaves a batch that stands in the
+// source in its quantity, and goes into the destination the header names, as
+// when it was picked. A line kept from a run that ended, or a source's stock
+// that another write took meanwhile, would otherwise take out goods the
+// source does not hold. Each batch's row is held until the commit.
+void checkTransferLines(db::Db& db, const QString& number, const QString& source,
+                        const QString& destination) {
+    const QList<QVariantMap> lines =
+        db.select(QStringLiteral("SELECT goods_id, goods_date, goods_yxdate, goods_num, warehouse "
+                                 "FROM new_goods WHERE voucher_kind = '10' AND voucher_id = :vid "
+                                 "ORDER BY goods_id, goods_date, goods_yxdate"),
+                  {{"vid", number}});
+    for (const QVariantMap& l : lines) {
+        if (rowText(l, "warehouse") != destination)
+            throw TransferRefused{
+                QStringLiteral("对不起，调拨明细的[调入仓库]与本单不符，请清除后重新选择！")};
+        const QVariant held = stock::holdKey(
+            db, {rowText(l, "goods_id"), l.value("goods_date"), l.value("goods_yxdate"), source});
+        if (held.isNull())
+            throw TransferRefused{QStringLiteral("对不起，此货品不在[调出仓库]中，请重新选择！")};
+        if (moneyValue(l.value("goods_num")) > moneyValue(held))
+            throw TransferRefused{QStringLiteral("对不起，[调出数量]不能大于[库存数量]！")};
+    }
+}
+
+} // namespace
+
 DocumentSave saveTransfer(db::Db& db, const TransferHeader& h) {
     const QString to = h.destination.trimmed(), from = h.source.trimmed();
     if (!to.isEmpty() && to == from)
@@ -288,7 +324,12 @@ DocumentSave saveTransfer(db::Db& db, const TransferHeader& h) {
                            {"allcate_per", h.per},
                            {"allcate_examper", h.examper}},
                           h.operatorName};
-    return saveHeader(db, header, {});
+    try {
+        return saveHeader(db, header,
+                          [&] { checkTransferLines(db, h.number.trimmed(), from, to); });
+    } catch (const TransferRefused& r) {
+        return {false, 1, r.message};
+    }
 }
 
 } // namespace stockroom

@@ -116,7 +116,11 @@ struct TransferHeader {
     QString number, destination, source, remark, per, examper, operatorName;
     QDate date;
 };
-// Saves the transfer header with its person row.
+// Saves the transfer header with its person row. In the same unit it checks
+// its lines against what they were picked from: each batch stands in the
+// source in the line's quantity ("对不起，[调出数量]不能大于[库存数量]！", or
+// not at all) and each line goes into the header's destination; a refusal
+// writes nothing.
 DocumentSave saveTransfer(db::Db& db, const TransferHeader& h);
 
 // The numeric text of a value: shortest decimal form, empty for null.

@@ -2,6 +2,12 @@
 // with the document's first line.
 #include "stockroom/documents/document_number_ui.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+
 #include "common/platform/run_mark.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
@@ -32,10 +38,9 @@ const QString& DocumentNumber::show() {
     try {
         if (!held_.isEmpty() && documentExists(db(), kind_, held_)) {
             // Saved: the number is its header's now.
-            const QString saved = held_;
-            held_.clear();
-            source_.clear();
-            releaseHeldNumber(db(), kind_, data_.workstation(), saved);
+            const QString done = held_;
+            saved();
+            releaseHeldNumber(db(), kind_, data_.workstation(), done);
         }
         resumeHeld();
         shown = held_.isEmpty() ? peekvouid(db(), kind_) : held_;
@@ -62,6 +67,7 @@ void DocumentNumber::resumeHeld() {
         return;
     held_ = h.number;
     source_ = h.source;
+    resumedHeader_ = keptHeader_ = h.header;
 }
 
 bool DocumentNumber::resume() {
@@ -92,6 +98,7 @@ bool DocumentNumber::take() {
     }
     held_ = number;
     setShown(number);
+    keepHeader();
     return true;
 }
 
@@ -110,7 +117,12 @@ bool DocumentNumber::own() {
 }
 
 LineNumber DocumentNumber::forLine() {
-    return LineNumber([this] { return take() ? shown_ : QString(); });
+    return LineNumber([this] {
+        if (!take())
+            return QString();
+        keepHeader();
+        return shown_;
+    });
 }
 
 void DocumentNumber::giveUp() {
@@ -127,6 +139,79 @@ void DocumentNumber::giveUp() {
     }
     held_.clear();
     source_.clear();
+    resumedHeader_.clear();
+    keptHeader_.clear();
+}
+
+void DocumentNumber::saved() {
+    held_.clear();
+    source_.clear();
+    resumedHeader_.clear();
+    keptHeader_.clear();
+}
+
+void DocumentNumber::setHeaderFields(const QList<QWidget*>& fields) {
+    for (const QMetaObject::Connection& c : std::as_const(watching_))
+        QObject::disconnect(c);
+    watching_.clear();
+    headerFields_ = fields;
+    const auto keep = [this] { keepHeader(); };
+    for (QWidget* w : fields) {
+        // Each change: the window may be gone the next moment. Only a text
+        // that differs from the one kept is written.
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            watching_ << QObject::connect(e, &QLineEdit::textChanged, window_, keep);
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            watching_ << QObject::connect(d, &QDateEdit::dateChanged, window_, keep);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            watching_ << QObject::connect(c, &QComboBox::currentTextChanged, window_, keep);
+    }
+}
+
+void DocumentNumber::keepHeader() {
+    // A header taken over is not overwritten before it is back in the fields.
+    if (restoring_ || headerFields_.isEmpty() || !taken() || !resumedHeader_.isEmpty())
+        return;
+    QJsonObject texts;
+    for (QWidget* w : headerFields_) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            texts.insert(w->objectName(), e->text());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            texts.insert(w->objectName(), c->currentText());
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            texts.insert(w->objectName(), d->date().toString(Qt::ISODate));
+    }
+    const QString text = QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact));
+    if (text == keptHeader_)
+        return;
+    try {
+        setHeldHeader(db(), kind_, data_.workstation(), held_, text);
+        keptHeader_ = text;
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, window_);
+    }
+}
+
+bool DocumentNumber::restoreHeader() {
+    if (resumedHeader_.isEmpty())
+        return false;
+    const QJsonObject texts = QJsonDocument::fromJson(resumedHeader_.toUtf8()).object();
+    resumedHeader_.clear();
+    restoring_ = true;
+    for (QWidget* w : headerFields_) {
+        if (!texts.contains(w->objectName()))
+            continue;
+        const QString t = texts.value(w->objectName()).toString();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(t);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(t);
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            d->setDate(QDate::fromString(t, Qt::ISODate));
+    }
+    restoring_ = false;
+    keepHeader(); // the fields as they stand now (a field the window set itself)
+    return true;
 }
 
 void DocumentNumber::setSource(const QString& source) {

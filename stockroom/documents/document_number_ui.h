@@ -3,6 +3,9 @@
 #pragma once
 #include <QString>
 
+#include <QList>
+#include <QObject>
+
 #include <functional>
 
 #include "stockroom/documents/adjust_transfer.h"
@@ -67,6 +70,20 @@ public:
     const QString& source() const { return source_; }
     void setSource(const QString& source);
 
+    // The document's header fields (line edits, combo boxes, date edits):
+    // their texts are kept with the number the window holds, when it takes
+    // the number and whenever one of them changes while it holds it, so that
+    // a document left by a run that ended comes back with its header as the
+    // user left it.
+    void setHeaderFields(const QList<QWidget*>& fields);
+    void keepHeader();
+    // Puts the header texts kept with a number taken over from a run that
+    // ended back into the fields (once); false when none were kept.
+    bool restoreHeader();
+    // The document was saved: its save let the number go (releaseSavedNumber),
+    // and the window's next document takes another.
+    void saved();
+
     const QString& number() const { return shown_; }
     bool taken() const { return !held_.isEmpty() && held_ == shown_; }
     int kind() const { return kind_; }
@@ -83,6 +100,11 @@ private:
     QString held_;   // the number taken, until a header carries it
     QString shown_;  // the number shown
     QString source_; // what the document held is entered against
+    QList<QWidget*> headerFields_;
+    QList<QMetaObject::Connection> watching_;
+    QString resumedHeader_; // the header kept with a number taken over, until restored
+    QString keptHeader_;    // the header as last written with the number
+    bool restoring_ = false;
 };
 
 } // namespace stockroom

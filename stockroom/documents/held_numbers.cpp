@@ -34,8 +34,9 @@ QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const Q
 HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
                             const std::function<bool(const QString& run)>& isLive) {
     const QList<QVariantMap> kept = db.select(
-        QStringLiteral("SELECT voucher_id, held_by, source_id FROM new_voucher_held WHERE "
-                       "voucher_kind = :k AND workstation = :w ORDER BY voucher_id"),
+        QStringLiteral(
+            "SELECT voucher_id, held_by, source_id, header_text FROM new_voucher_held WHERE "
+            "voucher_kind = :k AND workstation = :w ORDER BY voucher_id"),
         {{"k", counterKind(kind)}, {"w", workstation}});
     for (const QVariantMap& row : kept) {
         const QString number = row.value("voucher_id").toString().trimmed();
@@ -53,7 +54,8 @@ HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, co
                                            "voucher_kind = :k AND workstation = :w AND "
                                            "voucher_id = :n AND held_by = :was"),
                             p) == 1)
-            return {number, row.value("source_id").toString().trimmed()};
+            return {number, row.value("source_id").toString().trimmed(),
+                    row.value("header_text").toString()};
     }
     return {};
 }
@@ -65,6 +67,21 @@ void setHeldSource(db::Db& db, int kind, const QString& workstation, const QStri
     db.exec(QStringLiteral("UPDATE new_voucher_held SET source_id = :s WHERE voucher_kind = :k "
                            "AND workstation = :w AND voucher_id = :n"),
             p);
+}
+
+void setHeldHeader(db::Db& db, int kind, const QString& workstation, const QString& number,
+                   const QString& header) {
+    db::Params p = heldKey(kind, workstation, number);
+    p.insert("h", header);
+    db.exec(QStringLiteral("UPDATE new_voucher_held SET header_text = :h WHERE voucher_kind = :k "
+                           "AND workstation = :w AND voucher_id = :n"),
+            p);
+}
+
+void releaseSavedNumber(db::Db& db, int kind, const QString& number) {
+    db.exec(QStringLiteral("DELETE FROM new_voucher_held WHERE voucher_kind = :k AND "
+                           "voucher_id = :n"),
+            {{"k", counterKind(kind)}, {"n", number.trimmed()}});
 }
 
 void releaseHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& number) {

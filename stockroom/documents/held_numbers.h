@@ -14,6 +14,7 @@ namespace stockroom {
 struct HeldNumber {
     QString number; // empty: none
     QString source; // what a return is entered against; empty for other kinds
+    QString header; // the header fields' texts kept with it (setHeldHeader)
 };
 
 // Takes the counter's number for a new document of the kind and keeps it as
@@ -37,7 +38,14 @@ HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, co
 // The source of a kept number, when the return is entered against another.
 void setHeldSource(db::Db& db, int kind, const QString& workstation, const QString& number,
                    const QString& source);
+// The texts of the document's header fields, kept with the number.
+void setHeldHeader(db::Db& db, int kind, const QString& workstation, const QString& number,
+                   const QString& header);
 // Lets a kept number go: its document was saved, or given up.
 void releaseHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& number);
+// Inside the unit that writes the header of document `number`: the number is
+// held by no workstation from then on, so that the document, once deleted,
+// never comes back as an open one.
+void releaseSavedNumber(db::Db& db, int kind, const QString& number);
 
 } // namespace stockroom

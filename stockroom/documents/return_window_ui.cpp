@@ -116,6 +116,7 @@ void ReturnWindow::showEvent(QShowEvent* e) {
     if (number_.resume() && !number_.source().isEmpty()) {
         t_id->setText(number_.source());
         B_chooseClick();
+        number_.restoreHeader();
     }
 }
 
@@ -248,6 +249,7 @@ void ReturnWindow::B_saveClick() {
     showOutcome(out.msgkind, out.message, out.kind);
     if (!out.saved)
         return;
+    number_.saved();
     chosen_.clear();
     clearform(this);
     closeGrids();

@@ -72,6 +72,8 @@ protected:
                 const QList<Labeled>& sourceFields, const QList<Labeled>& inputs,
                 const QList<Labeled>& returnFields);
     void returnRef(); // reloads the return's lines and shows the totals
+    // The return's own header fields, kept with its number (DocumentNumber).
+    void setHeaderFields(const QList<QWidget*>& fields) { number_.setHeaderFields(fields); }
     QString held() const { return number_.number(); }
 
     TDataFrm& data_;

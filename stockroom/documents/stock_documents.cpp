@@ -7,6 +7,7 @@
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/held_numbers.h"
 #include "stockroom/documents/share_class.h"
 
 namespace stockroom {
@@ -502,6 +503,7 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
             if (alongside)
                 alongside();
             db.insert(k.table, headerRow(db, k, header));
+            releaseSavedNumber(db, header.kind, header.number);
             // The header makes the lines written as they were picked count.
             stock::applyDocument(db, k.lineKind, header.number.trimmed(), 1);
             if (!k.presaleDateColumn.isEmpty())

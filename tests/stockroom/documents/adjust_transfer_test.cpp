@@ -205,4 +205,56 @@ TEST_F(AdjustTransferTest, TwoTransfersOpenedAtOnceGetDifferentNumbers) {
     EXPECT_EQ(stock("A1", "二号仓"), 2);
 }
 
+// The save checks the lines against what they were picked from: a line kept
+// from a run that ended, saved from a source that never held its batch, or
+// from one whose stock another write took meanwhile, or with a header whose
+// destination is not the lines', is refused with nothing written.
+TEST_F(AdjustTransferTest, TransferSaveChecksItsLinesAgainstTheSource) {
+    struct Case {
+        const char* name;
+        const char *source, *destination;
+        double takenMeanwhile; // of A1 in 主仓库, by a requisition saved after the pick
+        const char* message;
+    } cases[] = {
+        {"SourceNeverHeldTheBatch", "美容部仓库", "二号仓", 0,
+         "对不起，此货品不在[调出仓库]中，请重新选择！"},
+        {"SourceHoldsLessNow", "主仓库", "二号仓", 7, "对不起，[调出数量]不能大于[库存数量]！"},
+        {"AnotherDestination", "主仓库", "美容部仓库", 0,
+         "对不起，调拨明细的[调入仓库]与本单不符，请清除后重新选择！"},
+        {"AllOfWhatIsLeft", "主仓库", "二号仓", 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The shelf as this case keeps it: 10 of A1 in 主仓库.
+        double main = 10, second = 0;
+        const QString number = takevouid(db(), 10);
+        ASSERT_TRUE(addTransferLine(db(), number, storeRow("A1"), "4", "二号仓", "主仓库").added);
+        if (c.takenMeanwhile > 0) {
+            const QString get = takevouid(db(), 12);
+            addLine(12, get, "A1", QString::number(c.takenMeanwhile), "10");
+            addHeader(12, get, "2026-05-01");
+            main -= c.takenMeanwhile;
+        }
+        const DocumentSave out = saveTransfer(
+            db(), {number, c.destination, c.source, "", "", "", "操作员甲", QDate(2026, 5, 2)});
+        if (c.message) {
+            EXPECT_FALSE(out.saved);
+            EXPECT_EQ(out.message, QString::fromUtf8(c.message));
+            EXPECT_FALSE(documentExists(db(), 10, number));
+        } else {
+            EXPECT_TRUE(out.saved) << out.message.toStdString();
+            main -= 4;
+            second += 4;
+        }
+        EXPECT_EQ(stock("A1"), main);
+        EXPECT_EQ(stock("A1", "二号仓"), second);
+        EXPECT_EQ(stock("A1", "美容部仓库"), 0);
+        // The next case starts from the receipt alone.
+        db().exec("DELETE FROM new_goods WHERE voucher_kind IN ('10', '12')");
+        db().exec("DELETE FROM new_allcate");
+        db().exec("DELETE FROM new_get");
+        db::unitOfWork(db(), [&] { stock::rebuild(db()); });
+    }
+}
+
 } // namespace

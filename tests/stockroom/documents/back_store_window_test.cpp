@@ -3,6 +3,7 @@
 // row's mark.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include <chrono>
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
@@ -222,6 +225,12 @@ struct DocumentWindow {
     const char* linesGrid;
     const char* refresh; // the slot that reads the lines again
     std::function<void(QDialog&)> begin, firstLine, fill;
+    // Header fields the user fills in after the first line, and those that
+    // begin and the first line set: all are the document's header.
+    std::vector<std::pair<const char*, QString>> header, chosen{};
+    // What begins another document of the kind (a return against another
+    // source); none: begin again.
+    std::function<void(QDialog&)> beginAnother{};
 };
 void PrintTo(const DocumentWindow& w, std::ostream* os) {
     *os << w.name;
@@ -242,6 +251,38 @@ void firstRow(QDialog& w, const char* grid) {
     ASSERT_GT(g->model()->rowCount(), 0) << grid;
     g->setCurrentIndex(g->model()->index(0, 0));
 }
+// A header field filled in as a user does: entered and left with Enter; a date
+// box set by its calendar; a date edit set to the day.
+void enterBox(QDialog& w, const char* name, const QString& text) {
+    QWidget* box = w.findChild<QWidget*>(name);
+    ASSERT_TRUE(box) << name;
+    if (auto* d = qobject_cast<QDateEdit*>(box)) {
+        d->setDate(QDate::fromString(text, Qt::ISODate));
+        return;
+    }
+    auto* c = qobject_cast<QComboBox*>(box);
+    QLineEdit* e = c ? c->lineEdit() : qobject_cast<QLineEdit*>(box);
+    ASSERT_TRUE(e) << name;
+    if (e->isReadOnly()) {
+        e->setText(text);
+        return;
+    }
+    e->setFocus();
+    e->clear();
+    e->insert(text); // as the input method puts Chinese text in
+    QTest::keyClick(e, Qt::Key_Return);
+}
+QString boxText(QDialog& w, const char* name) {
+    QWidget* box = w.findChild<QWidget*>(name);
+    if (auto* d = qobject_cast<QDateEdit*>(box))
+        return d->date().toString(Qt::ISODate);
+    if (auto* c = qobject_cast<QComboBox*>(box))
+        return c->currentText();
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->text();
+    return QStringLiteral("(no box %1)").arg(QLatin1String(name));
+}
+
 // A return's source typed and chosen with Enter.
 void chooseSource(QDialog& w, const QString& number) {
     auto* id = w.findChild<QLineEdit*>("t_id");
@@ -270,14 +311,26 @@ void typeInLine(QDialog& w, const char* title, const QString& text) {
 }
 
 const DocumentWindow kDocumentWindows[] = {
-    {"PriceAdjustment", "N32", 11, "T_all_id", "grid_lines", "N_refClick", [](QDialog&) {},
+    {"PriceAdjustment",
+     "N32",
+     11,
+     "T_all_id",
+     "grid_lines",
+     "N_refClick",
+     [](QDialog&) {},
      [](QDialog& w) {
          firstRow(w, "grid_store");
          setBox(w, "t_THJE", "168");
          clickButton(w, "B_adjust");
      },
-     [](QDialog&) {}},
-    {"Transfer", "N27", 10, "T_into_id", "grid_lines", "N_refClick",
+     [](QDialog&) {},
+     {{"t_all_date", "2026-06-10"}, {"t_all_per", QStringLiteral("李四")}}},
+    {"Transfer",
+     "N27",
+     10,
+     "T_into_id",
+     "grid_lines",
+     "N_refClick",
      [](QDialog& w) {
          setBox(w, "t_into_to", kMain);
          clickButton(w, "B_source");
@@ -288,16 +341,33 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "t_into_num", "1");
          clickButton(w, "B_move");
      },
-     [](QDialog&) {}},
-    {"PurchaseReturn", "J1", 2, "L_number", "grid_return", "N_refClick",
+     [](QDialog&) {},
+     {{"t_into_date", "2026-06-10"},
+      {"t_into_meno", QStringLiteral("补前台")},
+      {"t_into_per", QStringLiteral("李四")}},
+     {{"t_into_to", kMain}, {"t_into_in", QStringLiteral("二号仓")}}},
+    {"PurchaseReturn",
+     "J1",
+     2,
+     "L_number",
+     "grid_return",
+     "N_refClick",
      [](QDialog& w) { chooseSource(w, "CG7"); },
      [](QDialog& w) {
          firstRow(w, "grid_source");
          setBox(w, "ttt", "1");
          clickButton(w, "B_return");
      },
-     [](QDialog& w) { setBox(w, "t_re_vou", "FP9"); }},
-    {"WholesaleReturn", "N57", 6, "L_number", "grid_return", "N_refClick",
+     [](QDialog& w) { setBox(w, "t_re_vou", "FP9"); },
+     {{"t_re_vou", "FP3"}, {"t_re_date", "2026-06-10"}, {"t_re_per", QStringLiteral("李四")}},
+     {{"t_id", "CG7"}},
+     [](QDialog& w) { chooseSource(w, "CG8"); }},
+    {"WholesaleReturn",
+     "N57",
+     6,
+     "L_number",
+     "grid_return",
+     "N_refClick",
      [](QDialog& w) { chooseSource(w, "PF7"); },
      [](QDialog& w) {
          firstRow(w, "grid_source");
@@ -305,8 +375,18 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "tttt", "150");
          clickButton(w, "B_return");
      },
-     [](QDialog& w) { setBox(w, "t_pre_vou", "FP9"); }},
-    {"Receipt", "C3", 3, "T_ins_id", "grid_ok", "B_refClick", [](QDialog&) {}, pickFirstRow,
+     [](QDialog& w) { setBox(w, "t_pre_vou", "FP9"); },
+     {{"t_pre_vou", "FP4"}, {"t_pre_date", "2026-06-10"}, {"t_pre_smoney", "140"}},
+     {{"t_id", "PF7"}},
+     [](QDialog& w) { chooseSource(w, "PF8"); }},
+    {"Receipt",
+     "C3",
+     3,
+     "T_ins_id",
+     "grid_ok",
+     "B_refClick",
+     [](QDialog&) {},
+     pickFirstRow,
      [](QDialog& w) {
          typeInLine(w, "入库数量", "1");
          typeInLine(w, "有效期至", "2028-01-01");
@@ -314,12 +394,25 @@ const DocumentWindow kDocumentWindows[] = {
          setBox(w, "t_ins_way", QStringLiteral("现金"));
          setBox(w, "t_ins_invoice", "FP9");
          setBox(w, "t_ins_smoney", "100");
-     }},
-    {"Requisition", "N63", 12, "t_get_id", "grid_ok", "B_refClick", [](QDialog&) {}, pickFirstRow,
+     },
+     {{"t_ins_gustomer", QStringLiteral("供应商乙")},
+      {"t_ins_invoice", "FP8"},
+      {"t_ins_date", "2026-06-10"}}},
+    {"Requisition",
+     "N63",
+     12,
+     "t_get_id",
+     "grid_ok",
+     "B_refClick",
+     [](QDialog&) {},
+     pickFirstRow,
      [](QDialog& w) {
          typeInLine(w, "请领数量", "1");
          setBox(w, "t_get_part", QStringLiteral("美容部"));
-     }},
+     },
+     {{"t_get_part", QStringLiteral("美容部")},
+      {"t_get_date", "2026-06-10"},
+      {"t_get_meno", QStringLiteral("周末用")}}},
 };
 
 // Fills what the save needs and clicks 保存.
@@ -328,8 +421,8 @@ void save(const DocumentWindow& c, QDialog& w) {
     clickButton(w, "B_save");
 }
 
-// The windows' sources besides the stock: an approved order CG7 and a
-// wholesale PF7, each of 5 of G1.
+// The windows' sources besides the stock: approved orders CG7 and CG8 and
+// wholesales PF7 and PF8, each of 5 of G1.
 class DocumentNumbers : public BackStoreWindows,
                         public ::testing::WithParamInterface<DocumentWindow> {
 protected:
@@ -342,16 +435,22 @@ protected:
                                      {"purchase_date", "2026-03-01"},
                                      {"purchase_yon", QStringLiteral("是")}});
         line(1, "CG7", "G1");
-        db::unitOfWork(db(), [&] {
-            db().insert("new_wholesale", {{"wholesale_id", "PF7"},
-                                          {"wholesale_invoice", "FP5"},
-                                          {"wholesale_gustomer", QStringLiteral("客户乙")},
-                                          {"wholesale_way", QStringLiteral("现金")},
-                                          {"wholesale_smoney", "790"},
-                                          {"wholesale_date", "2026-03-02"}});
-            line(5, "PF7", "G1");
-            stock::applyDocument(db(), "5", "PF7", +1);
-        });
+        db().insert("new_purchase", {{"purchase_id", "CG8"},
+                                     {"purchase_gustomer", QStringLiteral("供应商甲")},
+                                     {"purchase_date", "2026-03-01"},
+                                     {"purchase_yon", QStringLiteral("是")}});
+        line(1, "CG8", "G1");
+        for (const char* wholesale : {"PF7", "PF8"})
+            db::unitOfWork(db(), [&] {
+                db().insert("new_wholesale", {{"wholesale_id", QString(wholesale)},
+                                              {"wholesale_invoice", "FP5"},
+                                              {"wholesale_gustomer", QStringLiteral("客户乙")},
+                                              {"wholesale_way", QStringLiteral("现金")},
+                                              {"wholesale_smoney", "790"},
+                                              {"wholesale_date", "2026-03-02"}});
+                line(5, wholesale, "G1");
+                stock::applyDocument(db(), "5", wholesale, +1);
+            });
     }
     // A line of 5 under the document (kind, number), as its window writes one.
     void line(int kind, const QString& number, const QString& goods) {
@@ -489,6 +588,117 @@ TEST_P(DocumentNumbers, TheLinesOfARunThatEndedComeBackOnTheSameWorkstationOnly)
     EXPECT_TRUE(stockroom::documentExists(db(), c.kind, mine)) << messages_.last().toStdString();
     EXPECT_EQ(linesUnder(c.kind, mine), 1);
     EXPECT_EQ(counterOf(c.kind), next);
+}
+
+// The program ends (or is killed) after the user filled in the header: the
+// next start on the same workstation shows the document as it was left, its
+// header with its lines (a transfer with its source and the source's stock),
+// and saves it so.
+TEST_P(DocumentNumbers, TheHeaderOfARunThatEndedComesBackWithItsLines) {
+    const DocumentWindow& c = GetParam();
+    restartAs(QStringLiteral("WS1"));
+    QString mine;
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        c.firstLine(w);
+        for (const auto& [box, text] : c.header)
+            enterBox(w, box, text);
+        mine = numberOf(w, c.numberBox);
+        // The run ends here: the window goes with the program, never closed.
+    });
+    ASSERT_EQ(linesUnder(c.kind, mine), 1);
+    restartAs(QStringLiteral("WS1"));
+    run<QDialog>(c.command, [&](QDialog& w) {
+        EXPECT_EQ(numberOf(w, c.numberBox), mine);
+        EXPECT_EQ(linesShown(w, c), 1);
+        for (const auto& fields : {c.header, c.chosen})
+            for (const auto& [box, text] : fields)
+                EXPECT_EQ(boxText(w, box), text) << box;
+        if (c.kind == 10)
+            EXPECT_GT(w.findChild<QTableView*>("grid_store")->model()->rowCount(), 0);
+        save(c, w);
+        w.reject();
+    });
+    EXPECT_TRUE(stockroom::documentExists(db(), c.kind, mine)) << messages_.last().toStdString();
+    if (c.kind == 10) {
+        EXPECT_EQ(
+            cell("SELECT allcate_outstr || '>' || allcate_instr || ' ' || allcate_date || ' ' "
+                 "|| allcate_meno FROM new_allcate WHERE allcate_id = :n",
+                 {{"n", mine}}),
+            QStringLiteral("主仓库>二号仓 2026-06-10 补前台"));
+        // 48 received, 10 sold by the wholesales, 1 moved.
+        EXPECT_EQ(cell("SELECT ROUND(SUM(store_num), 0) FROM store WHERE store_id = 'G1' AND "
+                       "store_warehouse = :w",
+                       {{"w", kMain}}),
+                  "37");
+    }
+}
+
+// A saved document is no open one: its number is let go with the save, and
+// once the document is deleted (document management's 删除) the window does
+// not bring it back; the next document takes the counter's next number.
+TEST_P(DocumentNumbers, ADeletedDocumentNeverComesBackAsAnOpenOne) {
+    const DocumentWindow& c = GetParam();
+    QString saved;
+    run<QDialog>(c.command, [&](QDialog& w) {
+        c.begin(w);
+        c.firstLine(w);
+        saved = numberOf(w, c.numberBox);
+        save(c, w);
+        w.reject();
+    });
+    ASSERT_TRUE(stockroom::documentExists(db(), c.kind, saved)) << messages_.last().toStdString();
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_voucher_held WHERE voucher_id = :n", {{"n", saved}}),
+              "0");
+    stockroom::removeDocument(db(), c.kind, saved);
+    const QString next = counterOf(c.kind);
+    ASSERT_EQ(next, stockroom::followingNumber(saved));
+    run<QDialog>(c.command, [&](QDialog& w) {
+        EXPECT_NE(numberOf(w, c.numberBox), saved);
+        (c.beginAnother ? c.beginAnother : c.begin)(w);
+        EXPECT_EQ(numberOf(w, c.numberBox), next);
+        EXPECT_EQ(linesShown(w, c), 0);
+        c.firstLine(w);
+        EXPECT_EQ(numberOf(w, c.numberBox), next);
+        save(c, w);
+        w.reject();
+    });
+    EXPECT_TRUE(stockroom::documentExists(db(), c.kind, next))
+        << messages_.texts().join(" | ").toStdString();
+    EXPECT_FALSE(stockroom::documentExists(db(), c.kind, saved));
+    EXPECT_EQ(counterOf(c.kind), stockroom::followingNumber(next));
+}
+
+// 采购入库 of order CG7 left by a run that ended after the order's lines were
+// copied: the next start on the workstation shows the receipt with its order
+// and saves it as the receipt of that order.
+class OrderReceiptNumbers : public DocumentNumbers {};
+
+TEST_F(OrderReceiptNumbers, AReceiptOfARunThatEndedComesBackWithItsOrder) {
+    restartAs(QStringLiteral("WS1"));
+    QString mine;
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        setText(w, "t_cin_cgid", "CG7");
+        w.findChild<QPushButton*>("ttt")->click();
+        ASSERT_EQ(w.lines().size(), 1);
+        mine = w.findChild<QLabel*>("t_cin_id")->text();
+        // The run ends here.
+    });
+    restartAs(QStringLiteral("WS1"));
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        EXPECT_EQ(w.findChild<QLabel*>("t_cin_id")->text(), mine);
+        EXPECT_EQ(w.findChild<QLineEdit*>("t_cin_cgid")->text(), "CG7");
+        ASSERT_EQ(w.lines().size(), 1);
+        type(w, 0, QStringLiteral("采购数量"), "5");
+        setText(w, "t_cin_invoice", "FP1");
+        setText(w, "t_cin_way", QStringLiteral("现金"));
+        setText(w, "t_cin_smoney", "500");
+        w.findChild<QPushButton*>("B_save")->click();
+        EXPECT_EQ(messages_.last(), "保存成功！");
+        w.reject();
+    });
+    EXPECT_EQ(cell("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", mine}}),
+              "CG7");
 }
 
 // Another copy of the program on this workstation holds a document with a

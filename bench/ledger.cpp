@@ -411,6 +411,7 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
     r.exhausted = s.typedExhausted();
     r.cardDeposits = s.cardDeposits();
     r.depositRefunds = s.depositRefunds();
+    r.billsVoided = s.billsVoided();
     r.broken = s.broken();
     try {
         checkCards(db, s.cards(), r.broken);

@@ -19,6 +19,7 @@ struct Run {
     int exhausted = 0;      // of them, those whose discount took some line's whole due
     int cardDeposits = 0;   // cards sold with a deposit
     int depositRefunds = 0; // refunds of such cards
+    int billsVoided = 0;    // bills whose every cash line was voided
     QStringList broken;     // every broken figure (empty: the books agree)
 };
 

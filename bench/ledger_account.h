@@ -275,6 +275,7 @@ public:
     int typedExhausted() const { return exhausted_; }
     int cardDeposits() const { return cardDeposits_; }
     int depositRefunds() const { return depositRefunds_; }
+    int billsVoided() const { return billsVoided_; }
     // The days whose figures a mistaken entry's delete (a recharge's, a
     // refund's) changed afterwards, as it should.
     const QSet<QDate>& amended() const { return amended_; }
@@ -345,6 +346,7 @@ private:
     int exhausted_ = 0;      // of them, those whose discount took a line's whole due
     int cardDeposits_ = 0;   // cards sold with a deposit
     int depositRefunds_ = 0; // refunds of such cards
+    int billsVoided_ = 0;    // bills whose every cash line was voided
     QSet<QDate> amended_;
     std::vector<Card> cards_;
     std::vector<CashLine> cashLines_;

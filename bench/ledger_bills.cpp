@@ -442,6 +442,7 @@ void Sequence::voidedOfBill(const QString& saleid, const Money& back) {
             if (it.bhno == lsid && it.closed && !it.byVoid)
                 took += it.amount;
     }
+    ++billsVoided_;
     if (b.back != took)
         odd(QStringLiteral("the voids of every cash line of bill %1 hand back %2, it took %3")
                 .arg(saleid, b.back.toString(2), took.toString(2)));

@@ -21,6 +21,9 @@ TEST_P(Ledger, FixedSeedAgreesWithTheBooks) {
     EXPECT_GT(r.exhausted, 0);
     EXPECT_GT(r.cardDeposits, 0);
     EXPECT_GT(r.depositRefunds, 0);
+    // Bills whose every cash line was voided, the voids handing back what
+    // the bill took.
+    EXPECT_GT(r.billsVoided, 0);
     EXPECT_TRUE(r.broken.isEmpty()) << ledger::report(r).join(QLatin1Char('\n')).toStdString();
 }
 

@@ -195,6 +195,10 @@ bool Db::openConnection(bool createFile) {
         q.exec("PRAGMA synchronous=FULL");
         q.exec("PRAGMA case_sensitive_like=ON");
         q.exec("PRAGMA foreign_keys=ON");
+        // A page cache that holds a month or two of bill lines (64 MB at
+        // most; the default of 2 MB makes a report over a month read the
+        // same pages from the file again for each of its statements).
+        q.exec("PRAGMA cache_size=-65536");
         rememberSqliteFile(*this);
     } else {
         q.exec("SET client_min_messages TO warning");

@@ -15,6 +15,7 @@
 #include "frontdesk/reports/cash_income.h"
 #include "frontdesk/reports/profit_turnover.h"
 #include "frontdesk/reports/revenue_report.h"
+#include "report_fixture.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
@@ -74,20 +75,9 @@ protected:
 
     void goodsLine(const QString& bill, const QString& lsid, const QString& name, const char* price,
                    const char* cost) {
-        billing::BillLine l;
-        l.saleid = bill;
-        l.lsid = lsid;
-        l.prokind = QStringLiteral("货品");
+        billing::BillLine l = report_fixture::cashLine(bill, lsid, QStringLiteral("货品"), name,
+                                                       QStringLiteral("甲"), price);
         l.proid = QStringLiteral("G") + lsid;
-        l.proname = name;
-        l.salemoney = Money::fromString(QString::fromLatin1(price));
-        l.kwdiscount = 1;
-        l.kw = "1.00";
-        l.cardname = l.cardid = QStringLiteral("无");
-        l.ynsub = l.ynpoint = QStringLiteral("否");
-        l.mrsno = "E1";
-        l.mrsname = QStringLiteral("甲");
-        l.mrstc = l.zltc = "0";
         billing::StockPick s;
         s.warehouse = QStringLiteral("主仓库");
         s.price = Money::fromString(QString::fromLatin1(cost));
@@ -95,21 +85,11 @@ protected:
         ASSERT_EQ(billing::commitLine(db(), l), billing::CommitVerdict::Committed);
     }
     void serviceLine(const QString& bill, const QString& lsid, const char* price) {
-        billing::BillLine l;
-        l.saleid = bill;
-        l.lsid = lsid;
-        l.prokind = QStringLiteral("服务");
-        l.proid = lsid;
-        l.proname = QStringLiteral("护理");
-        l.salemoney = Money::fromString(QString::fromLatin1(price));
-        l.kwdiscount = 1;
-        l.kw = "1.00";
-        l.cardname = l.cardid = QStringLiteral("无");
-        l.ynsub = l.ynpoint = QStringLiteral("否");
-        l.mrsno = "E1";
-        l.mrsname = QStringLiteral("乙");
-        l.mrstc = l.zltc = "0";
-        ASSERT_EQ(billing::commitLine(db(), l), billing::CommitVerdict::Committed);
+        ASSERT_EQ(
+            billing::commitLine(db(), report_fixture::cashLine(bill, lsid, QStringLiteral("服务"),
+                                                               QStringLiteral("护理"),
+                                                               QStringLiteral("乙"), price)),
+            billing::CommitVerdict::Committed);
     }
     void save(const QString& bill, const QStringList& lsids, const char* line, const char* paid,
               QDate day) {

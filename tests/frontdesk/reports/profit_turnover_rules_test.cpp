@@ -122,15 +122,16 @@ TEST_F(Profit, CardPaidLinesAndRefundsAreNoCashTaken) {
 // kind-24 row and brings the goods back by a row of its own (kind 26), which
 // is no cost. One line voided two days on with its bill kept open by
 // another line, one voided the same day with its bill, one never saved.
-struct CostDayCase {
+// A range and the figure it gives.
+struct DayCase {
     const char* name;
     QDate from, to;
-    const char* cost;
+    const char* figure;
 };
-void PrintTo(const CostDayCase& c, std::ostream* os) {
+void PrintTo(const DayCase& c, std::ostream* os) {
     *os << c.name;
 }
-class ProfitCost : public Profit, public ::testing::WithParamInterface<CostDayCase> {
+class ProfitCost : public Profit, public ::testing::WithParamInterface<DayCase> {
 protected:
     void voided(const QString& lsid, const char* day, const QString& goods, const char* num,
                 const char* price) {
@@ -156,25 +157,20 @@ TEST_P(ProfitCost, OnTheSaleDayAndBackOnTheVoidsDay) {
     db().exec("UPDATE tbl_salevoumx SET ynsave = '否' WHERE lsid = 'L4'");
     GrossProfit g;
     computeGrossProfit(db(), GetParam().from, GetParam().to, g);
-    EXPECT_EQ(g.cost, GetParam().cost);
+    EXPECT_EQ(g.cost, GetParam().figure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfitCost,
-    ::testing::Values(CostDayCase{"SaleDay", QDate(2026, 3, 2), QDate(2026, 3, 2), "20.50"},
-                      CostDayCase{"BeforeTheVoid", QDate(2026, 3, 1), QDate(2026, 3, 3), "20.50"},
-                      CostDayCase{"VoidDay", QDate(2026, 3, 4), QDate(2026, 3, 4), "-20.50"},
-                      CostDayCase{"Month", QDate(2026, 3, 1), QDate(2026, 3, 31), "0.00"}),
+    ::testing::Values(DayCase{"SaleDay", QDate(2026, 3, 2), QDate(2026, 3, 2), "20.50"},
+                      DayCase{"BeforeTheVoid", QDate(2026, 3, 1), QDate(2026, 3, 3), "20.50"},
+                      DayCase{"VoidDay", QDate(2026, 3, 4), QDate(2026, 3, 4), "-20.50"},
+                      DayCase{"Month", QDate(2026, 3, 1), QDate(2026, 3, 31), "0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A line of 100, 20 of it on account and 30 paid by a voucher (the bill took
 // 50), voided in cash two days on: the void hands back 50 and closes the item.
-struct VoidDayCase {
-    const char* name;
-    QDate from, to;
-    const char* cash;
-};
-class ProfitAfterCashVoid : public Profit, public ::testing::WithParamInterface<VoidDayCase> {};
+class ProfitAfterCashVoid : public Profit, public ::testing::WithParamInterface<DayCase> {};
 
 TEST_P(ProfitAfterCashVoid, TakesOffWhatTheVoidHandedBack) {
     addBill(db(), "B1", "2026-03-02", "美容", "否", "1", "50");
@@ -189,14 +185,14 @@ TEST_P(ProfitAfterCashVoid, TakesOffWhatTheVoidHandedBack) {
         {{"saleid", "B1"}, {"lsid", "L1"}, {"salemoney", "30"}, {"saledate", "2026-03-02"}});
     GrossProfit g;
     computeGrossProfit(db(), GetParam().from, GetParam().to, g);
-    EXPECT_EQ(g.cash, GetParam().cash);
+    EXPECT_EQ(g.cash, GetParam().figure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfitAfterCashVoid,
-    ::testing::Values(VoidDayCase{"SaleDay", QDate(2026, 3, 2), QDate(2026, 3, 2), "50.00"},
-                      VoidDayCase{"VoidDay", QDate(2026, 3, 4), QDate(2026, 3, 4), "-50.00"},
-                      VoidDayCase{"Month", QDate(2026, 3, 1), QDate(2026, 3, 31), "0.00"}),
+    ::testing::Values(DayCase{"SaleDay", QDate(2026, 3, 2), QDate(2026, 3, 2), "50.00"},
+                      DayCase{"VoidDay", QDate(2026, 3, 4), QDate(2026, 3, 4), "-50.00"},
+                      DayCase{"Month", QDate(2026, 3, 1), QDate(2026, 3, 31), "0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Profit, ExpenseItemsOneRowPerItem) {

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "common/db/db.h"
+#include "frontdesk/billing/billing_lines.h"
 
 namespace report_fixture {
 
@@ -65,6 +66,27 @@ inline void addKindLine(db::Db& db, const QString& bill, const QString& lsid, co
         l.mrsname = QStringLiteral("甲");
     l.salemoney = money;
     addLine(db, l);
+}
+
+// A line the billing window commits: paid in cash, at the full price,
+// without a card or a course.
+inline billing::BillLine cashLine(const QString& bill, const QString& lsid, const QString& kind,
+                                  const QString& name, const QString& staff, const char* price) {
+    billing::BillLine l;
+    l.saleid = bill;
+    l.lsid = lsid;
+    l.prokind = kind;
+    l.proid = lsid;
+    l.proname = name;
+    l.salemoney = Money::fromString(QString::fromLatin1(price));
+    l.kwdiscount = 1;
+    l.kw = "1.00";
+    l.cardname = l.cardid = QStringLiteral("无");
+    l.ynsub = l.ynpoint = QStringLiteral("否");
+    l.mrsno = "E1";
+    l.mrsname = staff;
+    l.mrstc = l.zltc = "0";
+    return l;
 }
 
 inline void addRecharge(db::Db& db, const QString& lsid, const QString& cardid,

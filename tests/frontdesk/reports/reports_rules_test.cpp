@@ -576,21 +576,10 @@ TEST_F(Cash, ItemsAndVouchersStandInTheBusinessLineOfTheirBill) {
                                 {"d_date", "2027-12-31"},
                                 {"num", 5}});
     const auto commit = [&](const QString& lsid, const char* price) {
-        billing::BillLine l;
-        l.saleid = "Bkd1";
-        l.lsid = lsid;
-        l.prokind = QStringLiteral("服务");
-        l.proid = lsid;
-        l.proname = QStringLiteral("护理");
-        l.salemoney = Money::fromString(QString::fromLatin1(price));
-        l.kwdiscount = 1;
-        l.kw = "1.00";
-        l.cardname = l.cardid = QStringLiteral("无");
-        l.ynsub = l.ynpoint = QStringLiteral("否");
-        l.mrsno = "E1";
-        l.mrsname = QStringLiteral("甲");
-        l.mrstc = l.zltc = "0";
-        ASSERT_EQ(billing::commitLine(db(), l), billing::CommitVerdict::Committed);
+        ASSERT_EQ(billing::commitLine(db(), cashLine("Bkd1", lsid, QStringLiteral("服务"),
+                                                     QStringLiteral("护理"), QStringLiteral("甲"),
+                                                     price)),
+                  billing::CommitVerdict::Committed);
     };
     commit("L1", "60");
     billing::Entry e;

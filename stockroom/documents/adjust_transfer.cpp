@@ -192,11 +192,18 @@ DocumentSave saveAdjust(db::Db& db, const QString& number, const QDate& date,
                                                     "WHERE voucher_kind = '11' AND voucher_id = "
                                                     ":vid ORDER BY id"),
                                      {{"vid", number}});
-        for (const QVariantMap& l : lines)
-            db.exec(
-                QStringLiteral("UPDATE tbl_goods SET goods_sale = :s WHERE TRIM(goods_id) = :g"),
-                {{"s", moneyValue(l.value("goods_sale")).toVariant()},
-                 {"g", l.value("goods_id").toString().trimmed()}});
+        // A line picked from goods since deleted from the catalogue would be
+        // saved with a price that reached no goods: the save is refused.
+        for (const QVariantMap& l : lines) {
+            const QString goods = l.value("goods_id").toString().trimmed();
+            if (db.execAffected(
+                    QStringLiteral("UPDATE tbl_goods SET goods_sale = :s WHERE "
+                                   "TRIM(goods_id) = :g"),
+                    {{"s", moneyValue(l.value("goods_sale")).toVariant()}, {"g", goods}}) == 0)
+                throw db::DbError(
+                    QStringLiteral("货品【%1】已不在货品资料中，请删除此明细后再保存！")
+                        .arg(goods));
+        }
     });
 }
 

@@ -86,7 +86,7 @@ AdjustTotals adjustTotals(const QList<QVariantMap>& lines);
 
 // Saves the adjustment: the new prices into tbl_goods, the header and its
 // person row, all or nothing. A document without lines is not saved (no
-// message).
+// message); one with a line whose goods left the catalogue is refused.
 DocumentSave saveAdjust(db::Db& db, const QString& number, const QDate& date,
                         const QString& approver, const QString& operatorName);
 

@@ -187,8 +187,12 @@ void DocumentNumber::keepHeader() {
     try {
         setHeldHeader(db(), kind_, data_.workstation(), held_, text);
         keptHeader_ = text;
+        headerFailed_ = false;
     } catch (const db::DbError& err) {
-        ui::showDbError(err, window_);
+        // Said once, not at every key typed while the database is away.
+        if (!headerFailed_)
+            ui::showDbError(err, window_);
+        headerFailed_ = true;
     }
 }
 

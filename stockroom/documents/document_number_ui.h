@@ -105,6 +105,7 @@ private:
     QString resumedHeader_; // the header kept with a number taken over, until restored
     QString keptHeader_;    // the header as last written with the number
     bool restoring_ = false;
+    bool headerFailed_ = false; // the last write of the header failed (and was said)
 };
 
 } // namespace stockroom

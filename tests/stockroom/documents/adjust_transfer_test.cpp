@@ -126,6 +126,20 @@ TEST_F(AdjustTransferTest, AdjustSaveWritesPricesAndHeaderUnderTheNumberTaken) {
     EXPECT_FALSE(saveAdjust(db(), counter11, QDate(2026, 5, 1), "", "操作员甲").saved);
 }
 
+// A line whose goods were deleted from the catalogue after the pick would
+// take a price that reaches nothing: the save is refused, nothing written.
+TEST_F(AdjustTransferTest, AdjustSaveRefusesALineWhoseGoodsLeftTheCatalogue) {
+    const QString number = takevouid(db(), 11);
+    ASSERT_TRUE(addAdjustLine(db(), number, storeRow("A1"), "30").added);
+    ASSERT_TRUE(addAdjustLine(db(), number, storeRow("A10"), "5").added);
+    db().exec("DELETE FROM tbl_goods WHERE goods_id = 'A10'");
+    const DocumentSave out = saveAdjust(db(), number, QDate(2026, 5, 1), "李四", "操作员甲");
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.message, "单据没有保存：货品【A10】已不在货品资料中，请删除此明细后再保存！");
+    EXPECT_EQ(sale("A1"), "25");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_adjust"), 0);
+}
+
 TEST_F(AdjustTransferTest, TransferQuantityChecks) {
     const QVariantMap a1 = storeRow("A1");
     struct Case {

@@ -32,6 +32,7 @@
 #include "stockroom/documents/TFrmreject.h"
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/documents/document_kinds.h"
+#include "stockroom/documents/document_management.h"
 #include "stockroom/documents/held_numbers.h"
 #include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class.h"
@@ -228,9 +229,6 @@ struct DocumentWindow {
     // Header fields the user fills in after the first line, and those that
     // begin and the first line set: all are the document's header.
     std::vector<std::pair<const char*, QString>> header, chosen{};
-    // What begins another document of the kind (a return against another
-    // source); none: begin again.
-    std::function<void(QDialog&)> beginAnother{};
 };
 void PrintTo(const DocumentWindow& w, std::ostream* os) {
     *os << w.name;
@@ -360,8 +358,7 @@ const DocumentWindow kDocumentWindows[] = {
      },
      [](QDialog& w) { setBox(w, "t_re_vou", "FP9"); },
      {{"t_re_vou", "FP3"}, {"t_re_date", "2026-06-10"}, {"t_re_per", QStringLiteral("李四")}},
-     {{"t_id", "CG7"}},
-     [](QDialog& w) { chooseSource(w, "CG8"); }},
+     {{"t_id", "CG7"}}},
     {"WholesaleReturn",
      "N57",
      6,
@@ -377,8 +374,7 @@ const DocumentWindow kDocumentWindows[] = {
      },
      [](QDialog& w) { setBox(w, "t_pre_vou", "FP9"); },
      {{"t_pre_vou", "FP4"}, {"t_pre_date", "2026-06-10"}, {"t_pre_smoney", "140"}},
-     {{"t_id", "PF7"}},
-     [](QDialog& w) { chooseSource(w, "PF8"); }},
+     {{"t_id", "PF7"}}},
     {"Receipt",
      "C3",
      3,
@@ -421,8 +417,8 @@ void save(const DocumentWindow& c, QDialog& w) {
     clickButton(w, "B_save");
 }
 
-// The windows' sources besides the stock: approved orders CG7 and CG8 and
-// wholesales PF7 and PF8, each of 5 of G1.
+// The windows' sources besides the stock: an approved order CG7 and a
+// wholesale PF7, each of 5 of G1.
 class DocumentNumbers : public BackStoreWindows,
                         public ::testing::WithParamInterface<DocumentWindow> {
 protected:
@@ -435,22 +431,16 @@ protected:
                                      {"purchase_date", "2026-03-01"},
                                      {"purchase_yon", QStringLiteral("是")}});
         line(1, "CG7", "G1");
-        db().insert("new_purchase", {{"purchase_id", "CG8"},
-                                     {"purchase_gustomer", QStringLiteral("供应商甲")},
-                                     {"purchase_date", "2026-03-01"},
-                                     {"purchase_yon", QStringLiteral("是")}});
-        line(1, "CG8", "G1");
-        for (const char* wholesale : {"PF7", "PF8"})
-            db::unitOfWork(db(), [&] {
-                db().insert("new_wholesale", {{"wholesale_id", QString(wholesale)},
-                                              {"wholesale_invoice", "FP5"},
-                                              {"wholesale_gustomer", QStringLiteral("客户乙")},
-                                              {"wholesale_way", QStringLiteral("现金")},
-                                              {"wholesale_smoney", "790"},
-                                              {"wholesale_date", "2026-03-02"}});
-                line(5, wholesale, "G1");
-                stock::applyDocument(db(), "5", wholesale, +1);
-            });
+        db::unitOfWork(db(), [&] {
+            db().insert("new_wholesale", {{"wholesale_id", "PF7"},
+                                          {"wholesale_invoice", "FP5"},
+                                          {"wholesale_gustomer", QStringLiteral("客户乙")},
+                                          {"wholesale_way", QStringLiteral("现金")},
+                                          {"wholesale_smoney", "790"},
+                                          {"wholesale_date", "2026-03-02"}});
+            line(5, "PF7", "G1");
+            stock::applyDocument(db(), "5", "PF7", +1);
+        });
     }
     // A line of 5 under the document (kind, number), as its window writes one.
     void line(int kind, const QString& number, const QString& goods) {
@@ -626,11 +616,11 @@ TEST_P(DocumentNumbers, TheHeaderOfARunThatEndedComesBackWithItsLines) {
                  "|| allcate_meno FROM new_allcate WHERE allcate_id = :n",
                  {{"n", mine}}),
             QStringLiteral("主仓库>二号仓 2026-06-10 补前台"));
-        // 48 received, 10 sold by the wholesales, 1 moved.
+        // 48 received, 5 sold by the wholesale, 1 moved.
         EXPECT_EQ(cell("SELECT ROUND(SUM(store_num), 0) FROM store WHERE store_id = 'G1' AND "
                        "store_warehouse = :w",
                        {{"w", kMain}}),
-                  "37");
+                  "42");
     }
 }
 
@@ -650,12 +640,12 @@ TEST_P(DocumentNumbers, ADeletedDocumentNeverComesBackAsAnOpenOne) {
     ASSERT_TRUE(stockroom::documentExists(db(), c.kind, saved)) << messages_.last().toStdString();
     EXPECT_EQ(cell("SELECT COUNT(*) FROM new_voucher_held WHERE voucher_id = :n", {{"n", saved}}),
               "0");
-    stockroom::removeDocument(db(), c.kind, saved);
+    ASSERT_TRUE(stockroom::deleteDocument(db(), c.kind, saved));
     const QString next = counterOf(c.kind);
     ASSERT_EQ(next, stockroom::followingNumber(saved));
     run<QDialog>(c.command, [&](QDialog& w) {
         EXPECT_NE(numberOf(w, c.numberBox), saved);
-        (c.beginAnother ? c.beginAnother : c.begin)(w);
+        c.begin(w);
         EXPECT_EQ(numberOf(w, c.numberBox), next);
         EXPECT_EQ(linesShown(w, c), 0);
         c.firstLine(w);
@@ -699,6 +689,53 @@ TEST_F(OrderReceiptNumbers, AReceiptOfARunThatEndedComesBackWithItsOrder) {
     });
     EXPECT_EQ(cell("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", mine}}),
               "CG7");
+}
+
+// A transfer left by an older program, which kept no header with the number:
+// it comes back with its line and an open source box. Saved from a warehouse
+// that never held the batch it is refused, nothing moving; saved from the
+// warehouse the line was picked from it moves the goods.
+class TransferNumbers : public DocumentNumbers {};
+
+TEST_F(TransferNumbers, ATransferBackWithoutItsSourceIsSavedOnlyFromWhereItsLinesStand) {
+    restartAs(QStringLiteral("WS1"));
+    QString mine;
+    run<QDialog>("N27", [&](QDialog& w) {
+        setBox(w, "t_into_to", kMain);
+        clickButton(w, "B_source");
+        setBox(w, "t_into_in", QStringLiteral("二号仓"));
+        firstRow(w, "grid_store");
+        setBox(w, "t_into_num", "2");
+        clickButton(w, "B_move");
+        mine = w.findChild<QLineEdit*>("T_into_id")->text();
+    });
+    db().exec("UPDATE new_voucher_held SET header_text = NULL");
+    restartAs(QStringLiteral("WS1"));
+    // G1 in 主仓库: 48 received, 5 sold by the wholesale.
+    const auto g1In = [&](const QString& house) {
+        return cell("SELECT COALESCE(ROUND(SUM(store_num), 0), 0) FROM store WHERE store_id = "
+                    "'G1' AND store_warehouse = :w",
+                    {{"w", house}});
+    };
+    run<QDialog>("N27", [&](QDialog& w) {
+        EXPECT_EQ(w.findChild<QLineEdit*>("T_into_id")->text(), mine);
+        auto* source = w.findChild<QComboBox*>("t_into_to");
+        EXPECT_TRUE(source->currentText().isEmpty());
+        EXPECT_TRUE(source->isEnabled());
+        setBox(w, "t_into_to", QStringLiteral("美容部仓库"));
+        clickButton(w, "B_save");
+        EXPECT_EQ(messages_.last(), "对不起，此货品不在[调出仓库]中，请重新选择！");
+        EXPECT_FALSE(stockroom::documentExists(db(), 10, mine));
+        EXPECT_EQ(g1In(kMain), "43");
+        EXPECT_EQ(g1In(QStringLiteral("美容部仓库")), "0");
+        setBox(w, "t_into_to", kMain);
+        clickButton(w, "B_save");
+        EXPECT_EQ(messages_.last(), "保存成功！");
+        w.reject();
+    });
+    EXPECT_TRUE(stockroom::documentExists(db(), 10, mine));
+    EXPECT_EQ(g1In(kMain), "41");
+    EXPECT_EQ(g1In(QStringLiteral("二号仓")), "2");
 }
 
 // Another copy of the program on this workstation holds a document with a

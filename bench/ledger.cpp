@@ -155,7 +155,7 @@ void Sequence::sellCard() {
     q.surmoney = cents(10000 + pick(400000));
     q.cardmoney = tenths(3000);
     q.sellmoney = cents(5000 + pick(300000));
-    // Now and then a card deposit, taken with the sale.
+    // Six cards in ten with a card deposit.
     q.cardyj = chance(0.6) ? cents(500 + pick(5000)) : Money();
     q.limdown = Money();
     q.sellname = kSellers[pick(2)];

@@ -92,7 +92,7 @@ struct Card {
     int line = kBeauty; // the business line it was sold on
     QString seller;
     Money balance;
-    Money deposit; // the card deposit (cardyj) taken at its sale
+    Money deposit; // its card deposit (cardyj)
     bool refunded = false;
 };
 

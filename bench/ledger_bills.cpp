@@ -14,6 +14,7 @@
 #include "frontdesk/billing/vouchers.h"
 
 namespace ledger::detail {
+
 // The sequence's own voucher rule: a reducing voucher covers what is left of
 // it up to the due amount; one-time vouchers cover 10 each, as many as the
 // due amount needs, up to the count chosen. The rule function must agree.

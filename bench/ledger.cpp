@@ -67,8 +67,12 @@ void Sequence::prepare() {
                             kOneTimeValue.toString(0), QDate(2099, 12, 31));
     billing::addVoucherKind(db_, "YD2", QStringLiteral("减五十"), billing::kReducing,
                             kReducingFace.toString(0), QDate(2099, 12, 31));
-    // One goods of each line with an opening batch the bills sell from.
+    // One goods of each line with three batches the bills sell from, each
+    // come in by a receipt of its own.
     db::unitOfWork(db_, [&] {
+        for (int b = 0; b < 3; ++b)
+            db_.insert("new_instore", {{"instore_id", QStringLiteral("YR%1").arg(b + 1)},
+                                       {"instore_date", QStringLiteral("2026-11-01")}});
         for (int l = 0; l < 2; ++l) {
             const QString id = QString::fromLatin1(kGoods[l].id);
             db_.insert("tbl_goods", {{"goods_id", id},
@@ -77,17 +81,21 @@ void Sequence::prepare() {
                                      {"goods_kind", kLineNames[l]},
                                      {"goods_price", "20"},
                                      {"goods_sale", "35"}});
-            db_.insert("new_goods", {{"voucher_id", QStringLiteral("期初")},
-                                     {"goods_id", id},
-                                     {"goods_code", id.toLower()},
-                                     {"goods_name", QString::fromUtf8(kGoods[l].name)},
-                                     {"goods_kind", kLineNames[l]},
-                                     {"goods_num", 1000000},
-                                     {"goods_price", "20"},
-                                     {"goods_sale", "35"},
-                                     {"goods_date", kGoodsDate},
-                                     {"goods_yxdate", kGoodsYxdate},
-                                     {"warehouse", kWarehouse}});
+            for (int i = 0; i < 3; ++i) {
+                const LedgerBatch& b = kBatches[l][i];
+                db_.insert("new_goods", {{"voucher_id", QStringLiteral("YR%1").arg(i + 1)},
+                                         {"voucher_kind", QStringLiteral("3")},
+                                         {"goods_id", id},
+                                         {"goods_code", id.toLower()},
+                                         {"goods_name", QString::fromUtf8(kGoods[l].name)},
+                                         {"goods_kind", kLineNames[l]},
+                                         {"goods_num", 1000000},
+                                         {"goods_price", QString::fromLatin1(b.price)},
+                                         {"goods_sale", "35"},
+                                         {"goods_date", QString::fromLatin1(b.date)},
+                                         {"goods_yxdate", kGoodsYxdate},
+                                         {"warehouse", kWarehouse}});
+            }
         }
         stock::rebuild(db_);
     });
@@ -95,9 +103,11 @@ void Sequence::prepare() {
 
 void Sequence::step(int n) {
     step_ = n;
-    if (chance(0.1))
-        day_ = day_.addDays(1);
     try {
+        if (chance(0.1)) {
+            closeDay();
+            day_ = day_.addDays(1);
+        }
         const int a = pick(100);
         if (cards_.size() < 2 || (a < 6 && int(cards_.size()) < kMaxCards))
             sellCard();
@@ -142,10 +152,11 @@ void Sequence::sellCard() {
     q.cardid = QStringLiteral("YK%1").arg(i + 1);
     q.password = QStringLiteral("123");
     q.voldate = QDate(2099, 12, 31);
-    q.surmoney = tenths(1000 + pick(4000));
+    q.surmoney = cents(10000 + pick(400000));
     q.cardmoney = tenths(3000);
-    q.sellmoney = tenths(500 + pick(3000));
-    q.cardyj = Money();
+    q.sellmoney = cents(5000 + pick(300000));
+    // Six cards in ten with a card deposit.
+    q.cardyj = chance(0.6) ? cents(500 + pick(5000)) : Money();
     q.limdown = Money();
     q.sellname = kSellers[pick(2)];
     q.operno = q.opername = QStringLiteral("账");
@@ -155,7 +166,7 @@ void Sequence::sellCard() {
     std::optional<Item> item;
     if (chance(0.4)) {
         billing::Entry e;
-        e.qkmoney = tenths(1 + pick(int(q.sellmoney.units() / 1000)));
+        e.qkmoney = cents(1 + pick(int(q.sellmoney.units() / 100)));
         e.flag = QStringLiteral("1");
         e.sx = kBill;
         e.memname = q.memname;
@@ -169,8 +180,10 @@ void Sequence::sellCard() {
     const billing::CardSaleResult r = billing::sellCard(db_, q);
     if (r.verdict != billing::CardSaleVerdict::Sold)
         return odd(QStringLiteral("card sale refused: ") + billing::cardSaleMessage(r.verdict));
-    cards_.push_back({q.cardid, holder, line, q.sellname, q.surmoney, false});
-    cardSales_.push_back({q.cardid, q.sellname, day_, line, q.sellmoney});
+    cards_.push_back({q.cardid, holder, line, q.sellname, q.surmoney, q.cardyj, false});
+    cardSales_.push_back({q.cardid, q.sellname, day_, line, q.sellmoney, q.cardyj});
+    if (q.cardyj > Money())
+        ++cardDeposits_;
     if (item) {
         item->id = entryId(q.cardid);
         items_.push_back(*item);
@@ -195,10 +208,10 @@ void Sequence::recharge() {
     q.cardid = c.cardid;
     q.password = QStringLiteral("123");
     q.cardname = kKind;
-    const Money fill = tenths(10 + pick(2000));
-    const Money get = chance(0.3) ? fill - tenths(pick(10)) : fill;
-    q.fillmoney = fill.toString(1);
-    q.getmoney = get.toString(1);
+    const Money fill = cents(1000 + pick(200000));
+    const Money get = chance(0.3) ? fill - cents(pick(1000)) : fill;
+    q.fillmoney = fill.toString(2);
+    q.getmoney = get.toString(2);
     q.mrsname = kStaff[pick(2)];
     q.operno = q.opername = QStringLiteral("账");
     q.filldate = day_;
@@ -231,338 +244,9 @@ void Sequence::deleteRecharge() {
         return;
     // The recharge is undone as a mistaken entry: its day no longer counts it.
     recharges_.remove(lsid);
+    amended_ << f.day;
     c->balance -= f.fill;
     ++actions_;
-}
-
-// The sequence's own voucher rule: a reducing voucher covers what is left of
-// it up to the due amount; one-time vouchers cover 10 each, as many as the
-// due amount needs, up to the count chosen. The rule function must agree.
-void Sequence::useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& uses,
-                          QSet<QString>& codesUsed) {
-    const Money due = l.due();
-    if (due <= Money())
-        return;
-    Vouchers& held = vouchers_[ledgerMemberNo(member)];
-    // The window counts a bill's uses of a code together: one use a code.
-    const bool oneTime = held.oneTime > 0 && !codesUsed.contains(QStringLiteral("YD1")) &&
-                         (!held.hasReducing || chance(0.5));
-    const bool reducing = !oneTime && held.hasReducing && held.reducing > Money() &&
-                          !codesUsed.contains(QStringLiteral("YD2"));
-    if (!oneTime && !reducing)
-        return;
-    billing::VoucherDraw d;
-    int count = 1;
-    if (oneTime) {
-        count = 1 + pick(held.oneTime);
-        const long long needed = (due.units() + kOneTimeValue.units() - 1) / kOneTimeValue.units();
-        d.num = int(std::min<long long>(count, needed));
-        d.covered = std::min(Money::fromUnits(kOneTimeValue.units() * d.num), due);
-        d.d_no = QStringLiteral("YD1");
-        d.d_kind = billing::kOneTime;
-        d.d_money = kOneTimeValue;
-    } else {
-        d.num = 1;
-        d.covered = std::min(held.reducing, due);
-        d.d_no = QStringLiteral("YD2");
-        d.d_kind = billing::kReducing;
-        d.d_money = held.reducing;
-    }
-    const billing::VoucherUse rule =
-        billing::useVouchers({d.d_kind, d.d_money, oneTime ? held.oneTime : 1}, count, due);
-    if (rule.verdict != billing::UseVerdict::Used || rule.covered != d.covered ||
-        rule.taken != d.num)
-        odd(QStringLiteral("voucher %1 on %2 due: the rule covers %3 with %4, the account %5 "
-                           "with %6")
-                .arg(d.d_no, due.toString(1), rule.covered.toString(1))
-                .arg(rule.taken)
-                .arg(d.covered.toString(1))
-                .arg(d.num));
-    d.memno = ledgerMemberNo(member);
-    d.memname = ledgerMemberName(member);
-    d.proname = l.item;
-    d.saledate = day_;
-    d.lsid = l.lsid;
-    uses.append(d);
-    codesUsed << d.d_no;
-    l.cover += d.covered;
-}
-
-namespace {
-// The account's split of a typed discount `off` over the cash lines' dues
-// (in line order): each line loses its share in proportion to what it still
-// has to pay, in cents, the last taking the rest; what the last cannot take
-// goes back to the lines before it, from the nearest, as far as each can
-// take it. `back` says whether any had to go back.
-QList<Money> typedShares(const QList<Money>& dues, const Money& off, bool* back) {
-    Money cashDue;
-    for (const Money& d : dues)
-        cashDue += d;
-    QList<Money> share;
-    Money given;
-    for (int i = 0; i + 1 < dues.size(); ++i) {
-        share << std::min(
-            {dues[i], off - given,
-             off.times(double(dues[i].units()) / double(cashDue.units())).rounded(2)});
-        given += share.last();
-    }
-    Money rest = off - given;
-    share << std::min(rest, dues.last());
-    rest -= share.last();
-    *back = rest > Money();
-    for (int i = int(dues.size()) - 2; i >= 0 && rest > Money(); --i) {
-        const Money more = std::min(dues[i] - share[i], rest);
-        share[i] += more;
-        rest -= more;
-    }
-    return share;
-}
-} // namespace
-
-// A received total typed below the bill's due by an amount the sequence
-// draws (in tenths, up to what the cash lines still have to pay): each cash
-// line loses its share of it from its worth, and `received` the whole. Now
-// and then, on a bill of four cash lines or more, the sequence looks for a
-// discount whose last share the last line cannot take, so that the shares
-// going back to the lines before it are drawn too. False when nothing is
-// typed (no cash to pay).
-bool Sequence::typeReceived(QList<Entering>& lines, Money& received) {
-    QList<Entering*> cash;
-    Money cashDue;
-    for (Entering& e : lines)
-        if (!e.cardPaid && e.due() > Money()) {
-            cash << &e;
-            cashDue += e.due();
-        }
-    if (cash.isEmpty())
-        return false;
-    std::sort(cash.begin(), cash.end(),
-              [](const Entering* a, const Entering* b) { return a->lsid < b->lsid; });
-    QList<Money> dues;
-    for (const Entering* e : cash)
-        dues << e->due();
-    Money off = tenths(1 + pick(int(cashDue.units() / 1000)));
-    bool back = false;
-    if (cash.size() >= 4 && chance(0.8)) {
-        // Near the whole due the rounded shares leave the last line the most.
-        for (Money o = cashDue - tenths(1); o > Money() && o > cashDue - tenths(400);
-             o -= tenths(1)) {
-            typedShares(dues, o, &back);
-            if (back) {
-                off = o;
-                break;
-            }
-        }
-    }
-    const QList<Money> share = typedShares(dues, off, &back);
-    for (int i = 0; i < cash.size(); ++i)
-        cash[i]->worth -= share[i];
-    received -= off;
-    ++typed_;
-    if (back)
-        ++redistributed_;
-    return true;
-}
-
-void Sequence::bill() {
-    const QString saleid = number(QStringLiteral("kd"));
-    int member = pick(kMembers);
-    QString cardid = kNone;
-    if (chance(0.6)) {
-        const Card& c = cards_[size_t(pick(int(cards_.size())))];
-        if (!c.refunded) {
-            cardid = c.cardid;
-            member = c.holder;
-        }
-    }
-    QList<Entering> lines;
-    QList<billing::VoucherDraw> uses;
-    QSet<QString> codesUsed;
-    // Most bills are of one business line; now and then one holds lines of
-    // both. The bill takes the business line of the item picked last, as the
-    // window's header does; so do its items and its cover, whatever their
-    // own line.
-    const bool mixed = chance(0.3);
-    int kindword = pick(2);
-    const int n = chance(0.15) ? 4 + pick(2) : 1 + pick(3);
-    for (int i = 0; i < n; ++i) {
-        if (mixed)
-            kindword = pick(2);
-        const int line = kindword;
-        billing::BillLine l;
-        l.saleid = saleid;
-        l.lsid = number(QStringLiteral("ls"));
-        const bool goods = chance(0.3);
-        const LedgerItem it = goods ? kGoods[line] : kServices[line][pick(2)];
-        l.prokind = goods ? QStringLiteral("货品") : QStringLiteral("服务");
-        l.proid = QString::fromLatin1(it.id);
-        l.proname = QString::fromUtf8(it.name);
-        l.procode = l.proid.toLower();
-        l.salenum = 1 + pick(2);
-        // Now and then a line at a card's or a cashier's factor, priced in
-        // whole yuan so that its worth stays in tenths; on a long bill now
-        // and then a last line of a few tenths, which leaves a typed
-        // discount's last share more than that line can take.
-        if (i == n - 1 && n >= 4 && chance(0.8)) {
-            l.kwdiscount = 1;
-            l.salemoney = tenths(1 + pick(9));
-            l.salenum = 1;
-        } else if (chance(0.3)) {
-            static const double factors[] = {0.5, 0.8, 0.9};
-            l.kwdiscount = factors[pick(3)];
-            l.salemoney = tenths(10 * (5 + pick(150)));
-        } else {
-            l.kwdiscount = 1;
-            l.salemoney = tenths(50 + pick(1500));
-        }
-        l.kw = QString::number(l.kwdiscount, 'f', 2);
-        l.cardname = cardid == kNone ? kNone : kKind;
-        l.cardid = cardid;
-        l.ynsub = cardid != kNone && chance(0.6) ? kYes : kNo;
-        l.ynpoint = kNo;
-        l.mrsno = QStringLiteral("YE1");
-        l.mrsname = kStaff[pick(2)];
-        l.mrstc = l.zltc = QStringLiteral("0");
-        if (goods) {
-            billing::StockPick s;
-            s.kind = kLineNames[line];
-            s.date = kGoodsDate;
-            s.yxdate = kGoodsYxdate;
-            s.warehouse = kWarehouse;
-            s.price = Money::fromString(QStringLiteral("20"));
-            l.stock = s;
-        }
-        if (billing::commitLine(db_, l) != billing::CommitVerdict::Committed)
-            return odd(QStringLiteral("line not committed"));
-        Entering e;
-        e.lsid = l.lsid;
-        e.staff = l.mrsname;
-        e.item = l.proname;
-        e.line = line;
-        e.goods = goods;
-        e.cardPaid = l.ynsub == kYes;
-        // The worth as the sequence priced it: whole tenths at these factors.
-        e.worth = Money::fromUnits(
-            std::llround(double(l.salemoney.units() * l.salenum) * l.kwdiscount / 1000) * 1000);
-        lines.append(e);
-        // 挂帐 and 代金卷 act for the newest line with cash still to pay.
-        Entering* target = nullptr;
-        for (Entering& x : lines)
-            if (x.due() > Money())
-                target = &x;
-        if (target && chance(0.35)) {
-            billing::Entry en;
-            en.bhno = target->lsid;
-            en.qkmoney = tenths(1 + pick(int(target->due().units() / 1000)));
-            en.flag = QStringLiteral("1");
-            en.sx = kBill;
-            en.memname = ledgerMemberName(member);
-            en.proname = target->item;
-            // 挂帐 offers the business line of the item picked last; the
-            // save puts the item in the bill's.
-            en.mrormf = kLineNames[kindword];
-            en.prokind = l.prokind;
-            en.fsrq = day_;
-            billing::saveEntry(db_, en, kShop, now());
-            target->items += en.qkmoney;
-            target->raised.append(
-                {entryId(target->lsid), target->lsid, day_, kindword, en.qkmoney, {}, false});
-        }
-        if (target && chance(0.3))
-            useVoucher(*target, member, uses, codesUsed);
-    }
-    // Now and then one line taken back before the save: its items and uses
-    // go (the bill keeps the business line of the item picked last).
-    if (lines.size() > 1 && chance(0.3)) {
-        const Entering gone = lines.takeAt(pick(int(lines.size())));
-        if (!billing::withdrawLine(db_, gone.lsid).found)
-            return odd(QStringLiteral("line %1 not withdrawn").arg(gone.lsid));
-        uses.removeIf([&](const billing::VoucherDraw& d) { return d.lsid == gone.lsid; });
-        codesUsed.clear();
-        for (const billing::VoucherDraw& d : uses)
-            codesUsed << d.d_no;
-        withdrawn_ << gone.lsid;
-    }
-    // The bill's 实收金额: every line's worth less the items and cover of its
-    // cash lines; the cash it takes is that less what the card pays.
-    Money cardWorth, received;
-    for (const Entering& e : lines) {
-        if (e.cardPaid)
-            cardWorth += e.worth;
-        received += e.cardPaid ? e.worth : e.due();
-    }
-    // Now and then the cashier types a lower 实收金额: a discount on the cash
-    // lines, taken off each in proportion to what it still has to pay, in
-    // cents, the last of them taking the rest, as if each line's own 实收金额
-    // had been typed so. The drawer takes the typed figure less the card's part.
-    const bool typed = chance(lines.size() >= 4 ? 0.6 : 0.25) && typeReceived(lines, received);
-    billing::SaveRequest r;
-    r.saleid = saleid;
-    for (const Entering& e : lines)
-        r.lsids << e.lsid;
-    r.memname = ledgerMemberName(member);
-    r.billmemno = ledgerMemberNo(member);
-    r.cardid = cardid;
-    r.kindword = kLineNames[kindword];
-    r.received = received;
-    r.receivedTyped = typed;
-    r.operno = r.opername = QStringLiteral("账");
-    r.today = day_;
-    r.vouchers = uses;
-    Card* card = cardid == kNone ? nullptr : cardOf(cardid);
-    const bool short_ = card && card->balance < cardWorth;
-    // Now and then the till notes another member's voucher for the bill: the
-    // save refuses it and writes nothing (the save below then draws the
-    // account's uses from vouchers that were never touched).
-    if (!uses.isEmpty() && !short_ && chance(0.1)) {
-        billing::SaveRequest other = r;
-        other.vouchers.last().memno = ledgerMemberNo((member + 1 + pick(kMembers - 1)) % kMembers);
-        const billing::SaveResult res = billing::saveBill(db_, other);
-        if (res.verdict != billing::SaveVerdict::VoucherNotMembers)
-            odd(QStringLiteral("bill %1 with another member's voucher: ").arg(saleid) +
-                (res.verdict == billing::SaveVerdict::Saved ? QStringLiteral("saved")
-                                                            : billing::saveMessage(res.verdict)));
-        if (res.verdict == billing::SaveVerdict::Saved)
-            return;
-    }
-    const billing::SaveResult res = billing::saveBill(db_, r);
-    if (res.verdict == billing::SaveVerdict::Saved) {
-        if (short_)
-            odd(QStringLiteral("bill %1 saved with %2 on card %3 holding %4")
-                    .arg(saleid, cardWorth.toString(1), cardid, card->balance.toString(1)));
-        for (const Entering& e : lines) {
-            if (e.cardPaid) {
-                cardLines_.push_back({e.lsid, cardid, e.staff, day_, kindword, e.worth, {}});
-                continue;
-            }
-            cashLines_.push_back(
-                {e.lsid, e.staff, e.item, day_, kindword, e.goods, e.worth, e.cover, {}});
-            for (Item it : e.raised) {
-                it.line = kindword; // the bill's, as saved
-                items_.push_back(it);
-            }
-        }
-        if (card)
-            card->balance -= cardWorth;
-        Vouchers& held = vouchers_[ledgerMemberNo(member)];
-        for (const billing::VoucherDraw& d : uses) {
-            if (d.d_kind == billing::kOneTime)
-                held.oneTime -= d.num;
-            else
-                held.reducing -= d.covered;
-        }
-        received_.insert(saleid, received);
-        ++actions_;
-        return;
-    }
-    if (res.verdict != billing::SaveVerdict::CardShort || !short_)
-        return odd(QStringLiteral("bill %1 refused: ").arg(saleid) +
-                   billing::saveMessage(res.verdict));
-    // The card ran short: the cashier takes every line back.
-    for (const Entering& e : lines) {
-        billing::withdrawLine(db_, e.lsid);
-        withdrawn_ << e.lsid;
-    }
 }
 
 void Sequence::settle() {
@@ -583,7 +267,7 @@ void Sequence::deposit() {
     billing::Entry e;
     e.bhno = number(QStringLiteral("GZ")); // the number 预交定金 shows
     e.gzNumber = true;
-    e.qkmoney = tenths(10 + pick(3000));
+    e.qkmoney = cents(1000 + pick(300000));
     e.flag = QStringLiteral("0");
     e.sx = QStringLiteral("定金");
     e.memname = ledgerMemberName(pick(kMembers));
@@ -608,61 +292,6 @@ void Sequence::voidDeposit() {
     if (billing::voidDeposit(db_, d.id, day_) != billing::CloseVerdict::Closed)
         return odd(QStringLiteral("deposit void refused"));
     d.voided = day_;
-    ++actions_;
-}
-
-void Sequence::voidLine() {
-    std::vector<std::pair<bool, size_t>> standing; // card-paid, index
-    for (size_t i = 0; i < cashLines_.size(); ++i)
-        if (!cashLines_[i].voided)
-            standing.push_back({false, i});
-    for (size_t i = 0; i < cardLines_.size(); ++i)
-        if (!cardLines_[i].voided)
-            standing.push_back({true, i});
-    if (standing.empty())
-        return;
-    const auto [cardPaid, i] = standing[size_t(pick(int(standing.size())))];
-    const QString lsid = cardPaid ? cardLines_[i].lsid : cashLines_[i].lsid;
-    Card* card = cardPaid ? cardOf(cardLines_[i].cardid) : nullptr;
-    const billing::VoidResult r = billing::voidLine(
-        db_, lsid, cardPaid ? billing::VoidMode::Card : billing::VoidMode::Cash, now());
-    if (card && card->refunded) {
-        // A refunded card takes no credit until it is enabled again.
-        if (r.verdict != billing::VoidVerdict::CardStopped)
-            odd(QStringLiteral("void of %1 on refunded card %2 not refused")
-                    .arg(lsid, card->cardid));
-        return;
-    }
-    if (r.verdict != billing::VoidVerdict::Voided)
-        return odd(QStringLiteral("void of %1 refused: ").arg(lsid) +
-                   billing::voidMessage(r.verdict));
-    if (cardPaid) {
-        CardLine& l = cardLines_[i];
-        if (r.back != l.worth)
-            odd(QStringLiteral("void of card line %1 credits %2, its worth is %3")
-                    .arg(lsid, r.back.toString(2), l.worth.toString(2)));
-        l.voided = day_;
-        card->balance += l.worth;
-    } else {
-        // In cash the drawer hands back what was paid for the line in cash:
-        // its worth less its cover and the items still open, which the void
-        // cancels.
-        CashLine& l = cashLines_[i];
-        Money open;
-        for (Item& it : items_)
-            if (it.bhno == lsid && !it.closed) {
-                open += it.amount;
-                it.closed = day_;
-                it.byVoid = true;
-            }
-        const Money back = l.worth - l.cover - open;
-        if (r.back != back || r.settled != open)
-            odd(QStringLiteral("void of %1 hands back %2 and cancels %3, the account says %4 and "
-                               "%5")
-                    .arg(lsid, r.back.toString(2), r.settled.toString(2), back.toString(2),
-                         open.toString(2)));
-        l.voided = day_;
-    }
     ++actions_;
 }
 
@@ -714,7 +343,9 @@ void Sequence::refund() {
         odd(QStringLiteral("refund of %1 pays %2, the card holds %3")
                 .arg(c.cardid, written.toString(2), c.balance.toString(2)));
     c.refunded = true;
-    refunds_.insert(c.cardid, {c.cardid, c.seller, day_, c.line, c.balance});
+    if (c.deposit > Money())
+        ++depositRefunds_;
+    refunds_.insert(c.cardid, {c.cardid, c.seller, day_, c.line, c.balance, c.deposit});
     ++actions_;
 }
 
@@ -725,6 +356,7 @@ void Sequence::deleteRefund() {
     if (!cards::deleteRefund(db_, cardid))
         return odd(QStringLiteral("refund row of %1 gone").arg(cardid));
     // The refund undone as a mistaken entry: the balance stays on the card.
+    amended_ << refunds_.value(cardid).day;
     refunds_.remove(cardid);
     cardOf(cardid)->refunded = false;
     if (cards::enableCard(db_, cardid) != cards::EnableVerdict::Enabled)
@@ -735,13 +367,13 @@ void Sequence::deleteRefund() {
 void Sequence::transfer() {
     Card& c = cards_[size_t(pick(int(cards_.size())))];
     const int to = pick(kMembers);
-    const Money balance = chance(0.5) ? c.balance : tenths(pick(3000));
+    const Money balance = chance(0.5) ? c.balance : cents(pick(300000));
     cards::TransferRequest r;
     r.memcode = ledgerMemberNo(c.holder);
     r.cardid = c.cardid;
     r.newCardname = kKind;
     r.pickedBalance = c.balance;
-    r.balanceText = balance.toString(1);
+    r.balanceText = balance.toString(2);
     r.typedHolder = ledgerMemberName(to);
     r.pickedHolder =
         cards::TransferHolder{ledgerMemberNo(to), ledgerMemberNo(to), ledgerMemberName(to)};
@@ -752,6 +384,12 @@ void Sequence::transfer() {
     c.holder = to;
     c.balance = balance;
     ++actions_;
+}
+
+void Sequence::closeDay() {
+    QStringList shown;
+    checkRange(db_, *this, day_, day_, broken_, &shown);
+    printed_.insert(day_, shown);
 }
 
 } // namespace detail
@@ -770,7 +408,10 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
     }
     r.actions = s.actions();
     r.typed = s.typedTotals();
-    r.redistributed = s.typedRedistributed();
+    r.exhausted = s.typedExhausted();
+    r.cardDeposits = s.cardDeposits();
+    r.depositRefunds = s.depositRefunds();
+    r.billsVoided = s.billsVoided();
     r.broken = s.broken();
     try {
         checkCards(db, s.cards(), r.broken);
@@ -778,14 +419,28 @@ Run run(db::Db& db, std::uint32_t seed, int steps) {
         checkWorths(db, s, r.broken);
         checkVouchers(db, s.vouchers(), r.broken);
         checkBills(db, s.received(), r.broken);
+        // Every day again after all that came later: each against the
+        // account, and as first printed (unless a mistaken entry of the day
+        // was deleted since).
         for (QDate d = kFirstDay; d <= s.lastDay(); d = d.addDays(1)) {
-            checkRange(db, s, d, d, r.broken);
+            QStringList shown;
+            checkRange(db, s, d, d, r.broken, &shown);
             ++r.days;
+            const QStringList first = s.printed().value(d);
+            if (first.isEmpty() || s.amended().contains(d))
+                continue;
+            for (qsizetype i = 0; i < shown.size() && i < first.size(); ++i)
+                if (shown[i] != first[i])
+                    r.broken << QStringLiteral("%1: %2 first printed %3, now %4")
+                                    .arg(d.toString(Qt::ISODate), first[i].section('\t', 0, 0),
+                                         first[i].section('\t', 1), shown[i].section('\t', 1));
         }
         checkRange(db, s, kFirstDay, s.lastDay(), r.broken);
     } catch (const db::DbError& e) {
         r.broken << QStringLiteral("the check failed: ") + e.message();
     }
+    // A figure wrong when its day ended and still wrong at the end is named once.
+    r.broken.removeDuplicates();
     return r;
 }
 

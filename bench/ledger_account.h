@@ -1,6 +1,6 @@
 // The ledger's own account of the front desk's money: its constants, the rows it keeps, the
-// sequence that makes them, and the checks of the books against it (shared by ledger.cpp and
-// ledger_books.cpp).
+// sequence that makes them, and the checks of the books against it (shared by ledger.cpp,
+// ledger_bills.cpp and ledger_books.cpp).
 #pragma once
 #include <QDate>
 #include <QDateTime>
@@ -24,7 +24,7 @@ inline const QString kShop = QStringLiteral("L");
 inline const QString kBill = QStringLiteral("开单");
 inline const QDate kFirstDay(2026, 12, 1);
 inline constexpr int kMembers = 4;
-inline constexpr int kMaxCards = 6;
+inline constexpr int kMaxCards = 8;
 
 // The business lines, as indexes of the account; kAll is both together.
 inline constexpr int kHair = 0, kBeauty = 1, kAll = 2;
@@ -42,7 +42,15 @@ struct LedgerItem {
 inline const LedgerItem kServices[2][2] = {{{"YS1", "剪发"}, {"YS2", "烫发"}},
                                            {{"YS3", "护理"}, {"YS4", "美甲"}}};
 inline const LedgerItem kGoods[2] = {{"YG1", "发蜡"}, {"YG2", "面霜"}};
-inline const QString kGoodsDate = QStringLiteral("2026-01-01");
+// Three batches of each goods, bought at different cost prices with cents: a
+// goods line sells from the one the sequence picks, and costs its price.
+struct LedgerBatch {
+    const char* date;
+    const char* price;
+};
+inline const LedgerBatch kBatches[2][3] = {
+    {{"2026-01-01", "20.00"}, {"2026-03-01", "12.35"}, {"2026-05-01", "18.75"}},
+    {{"2026-01-01", "33.10"}, {"2026-03-01", "27.45"}, {"2026-05-01", "8.80"}}};
 inline const QString kGoodsYxdate = QStringLiteral("2030-01-01");
 inline const QString kWarehouse = QStringLiteral("总仓");
 
@@ -58,6 +66,9 @@ inline QString ledgerMemberName(int i) {
 }
 inline Money tenths(long long n) {
     return Money::fromUnits(n * 1000);
+}
+inline Money cents(long long n) {
+    return Money::fromUnits(n * 100);
 }
 inline Money money(const QVariant& v) {
     return Money::fromVariant(v);
@@ -81,6 +92,7 @@ struct Card {
     int line = kBeauty; // the business line it was sold on
     QString seller;
     Money balance;
+    Money deposit; // its card deposit (cardyj)
     bool refunded = false;
 };
 
@@ -88,12 +100,20 @@ struct Card {
 // items the sequence put on it, and the day it was voided in cash. Its
 // business line is its bill's (the last item picked for the bill), whatever
 // its own item.
+//
+// A typed received total's discount is split over the bill's cash lines in
+// one of many sound ways; the account checks what any of them must hold when
+// the bill is saved, and then takes each line's worth as the bill charged it
+// (`charged`, below what the line was priced at by its share), since that is
+// what the drawer took for the line and a void of it hands back.
 struct CashLine {
-    QString lsid, staff, item;
+    QString lsid, saleid, staff, item;
     QDate day;
     int line = kBeauty;
     bool goods = false;
     Money worth, cover;
+    Money priced; // before a typed discount's share
+    Money cost;   // a goods line: its quantity at the cost price of the batch it sold from
     std::optional<QDate> voided;
 };
 
@@ -103,7 +123,17 @@ struct CardLine {
     QDate day;
     int line = kBeauty;
     Money worth;
+    Money cost; // as a cash line's
     std::optional<QDate> voided;
+};
+
+// What a bill took in cash at its save (its received total less what the
+// card paid), and what the voids of its cash lines handed back so far: once
+// every cash line is voided, the voids handed back what the bill took and
+// what was paid later for its lines' on-account items.
+struct BillCash {
+    Money taken, back;
+    QStringList lines; // its cash lines
 };
 
 // An on-account item: raised from a bill line (bhno the line) or a card sale
@@ -132,7 +162,7 @@ struct CardSale {
     QString cardid, seller;
     QDate day;
     int line = kBeauty;
-    Money sellmoney;
+    Money sellmoney, deposit;
 };
 
 // A standing recharge (a deleted one is gone from the books and from here).
@@ -148,8 +178,16 @@ struct Refund {
     QString cardid, seller;
     QDate day;
     int line = kBeauty;
-    Money paid;
+    Money balance, deposit;
 };
+
+// What the drawer pays out at a refund: the balance left on the card. The
+// card's sale took its sale amount alone (the bill's received total), so the
+// card deposit never came into the drawer's figures and is no part of what
+// they pay out.
+inline Money refundPaid(const Refund& b) {
+    return b.balance;
+}
 
 // What one member's vouchers hold.
 struct Vouchers {
@@ -166,12 +204,19 @@ struct Expected {
     // the voids of card-paid lines gave back to them on the days
     // (会员卡减额, 卡中减额合计 and its 美发卡 and 美容卡 blocks).
     Money cards[3];
+    // 执行总额: what the days took in (deposits, cash lines at their worth,
+    // recharges, items closed, card sales) and what the cards paid.
+    Money executed[3];
     // The money README's relation sets beside the drawer, by business line:
     // deposits taken (定金金额) and handed back (定金作废) on the days, items
     // raised (挂帐金额) and closed (消帐金额, settled or cancelled by a line's
-    // void) on them, and the card refunds paid out (退卡金额, of every line).
+    // void) on them, and what the card refunds paid out (退卡金额, of every
+    // line).
     Money deposits[3], depositsBack[3], itemsRaised[3], itemsClosed[3];
     Money refunds;
+    // The cost of the goods that left on the days (毛利统计's 成本合计): each
+    // goods line's on its bill's day, back on the day it was voided.
+    Money cost;
     // 美发收入合计, 美容收入合计 as the account's rows of the report round them.
     Money rowsIncome[2];
 };
@@ -227,9 +272,17 @@ public:
     void step(int n);
     long long actions() const { return actions_; }
     int typedTotals() const { return typed_; }
-    int typedRedistributed() const { return redistributed_; }
+    int typedExhausted() const { return exhausted_; }
+    int cardDeposits() const { return cardDeposits_; }
+    int depositRefunds() const { return depositRefunds_; }
+    int billsVoided() const { return billsVoided_; }
+    // The days whose figures a mistaken entry's delete (a recharge's, a
+    // refund's) changed afterwards, as it should.
+    const QSet<QDate>& amended() const { return amended_; }
     QDate lastDay() const { return day_; }
     QStringList& broken() { return broken_; }
+    // The figures each day's reports showed when the day ended.
+    const QMap<QDate, QStringList>& printed() const { return printed_; }
     const QSet<QString>& withdrawn() const { return withdrawn_; }
     const std::vector<Card>& cards() const { return cards_; }
     const std::vector<CashLine>& cashLines() const { return cashLines_; }
@@ -262,6 +315,9 @@ private:
     void refund();
     void deleteRefund();
     void transfer();
+    void voidedOfBill(const QString& saleid, const Money& back);
+    // The day's reports checked as it ends, and their figures kept.
+    void closeDay();
 
     // A line of the bill being entered, as the sequence made it.
     struct Entering {
@@ -269,23 +325,33 @@ private:
         int line = kBeauty; // the business line of its item
         bool cardPaid = false, goods = false;
         Money worth, items, cover;
+        Money cost; // a goods line's, from the batch it sold from
         QList<Item> raised;
         Money due() const { return cardPaid ? Money() : worth - items - cover; }
     };
     void useVoucher(Entering& l, int member, QList<billing::VoucherDraw>& uses,
                     QSet<QString>& codesUsed);
-    bool typeReceived(QList<Entering>& lines, Money& received);
+    Money typeReceived(const QList<Entering>& lines, Money& received);
+    // The shares of a typed discount `off` as the save wrote them, checked
+    // for what any sound split must hold; the cash lines then take the
+    // worths the bill charged.
+    void checkSplit(const QString& saleid, QList<Entering>& lines, const Money& off);
 
     db::Db& db_;
     std::mt19937 rng_;
     QDate day_ = kFirstDay;
     int step_ = 0;
     long long actions_ = 0;
-    int typed_ = 0;         // bills saved with a typed received total
-    int redistributed_ = 0; // of them, those whose last line could not take its share
+    int typed_ = 0;          // bills saved with a typed received total
+    int exhausted_ = 0;      // of them, those whose discount took a line's whole due
+    int cardDeposits_ = 0;   // cards sold with a deposit
+    int depositRefunds_ = 0; // refunds of such cards
+    int billsVoided_ = 0;    // bills whose every cash line was voided
+    QSet<QDate> amended_;
     std::vector<Card> cards_;
     std::vector<CashLine> cashLines_;
     std::vector<CardLine> cardLines_;
+    QMap<QString, BillCash> bills_; // by bill number
     std::vector<Item> items_;
     std::vector<Deposit> deposits_;
     std::vector<CardSale> cardSales_;
@@ -294,6 +360,7 @@ private:
     QMap<QString, Vouchers> vouchers_;  // by member number
     QMap<QString, Money> received_;     // each ordinary bill's 实收金额
     QSet<QString> withdrawn_;
+    QMap<QDate, QStringList> printed_;
     QStringList broken_;
 };
 
@@ -307,7 +374,8 @@ void checkVouchers(db::Db& db, const QMap<QString, Vouchers>& held, QStringList&
 void checkBills(db::Db& db, const QMap<QString, Money>& received, QStringList& broken);
 // The daily cash income of each business line, the gross profit and the revenue report of one
 // range of days against what the account says of it.
+// `shown`, when given, receives each figure the reports showed.
 void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
-                QStringList& broken);
+                QStringList& broken, QStringList* shown = nullptr);
 
 } // namespace ledger::detail

@@ -47,24 +47,35 @@ Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
         const F sale = l.line == kBeauty && !l.goods ? F::OneDecimal : F::Whole;
         // The drawer took the worth less the cover on the bill's day (the
         // items come off below), and hands the same back at a void in cash.
+        // A goods line's cost leaves with the goods on the bill's day and
+        // comes back with them on the void's.
         if (within(l.day, d1, d2)) {
             add(x.cash, l.line, l.worth - l.cover);
+            add(x.executed, l.line, l.worth);
             rows.add(l.line, block + QStringLiteral("sold"), sale, key, l.worth);
             rows.addExact(l.line, -l.cover);
+            x.cost += l.cost;
         }
         if (within(l.voided, d1, d2)) {
             add(x.cash, l.line, l.cover - l.worth);
             rows.add(l.line, block + QStringLiteral("back"), F::MinusWhole, key, l.worth);
             rows.addExact(l.line, l.cover);
+            x.cost -= l.cost;
         }
     }
     // The cards paid a card-paid line's worth on its bill's day; its void
     // gave the worth back to the card on the void's day.
     for (const CardLine& l : cardLines_) {
-        if (within(l.day, d1, d2))
+        if (within(l.day, d1, d2)) {
             add(x.cards, l.line, l.worth);
-        if (within(l.voided, d1, d2))
+            add(x.executed, l.line, l.worth);
+            x.cost += l.cost;
+        }
+        if (within(l.voided, d1, d2)) {
             add(x.cards, l.line, -l.worth);
+            add(x.executed, l.line, -l.worth);
+            x.cost -= l.cost;
+        }
     }
     // On-account items: no cash on the day they were raised, the cash (or
     // the cancelled debt, at a void) on the day they were closed. Whatever
@@ -77,51 +88,56 @@ Expected Sequence::expected(const QDate& d1, const QDate& d2) const {
         }
         if (within(it.closed, d1, d2)) {
             add(x.cash, it.line, it.amount);
+            add(x.executed, it.line, it.amount);
             add(x.itemsClosed, it.line, it.amount);
             rows.addExact(kBeauty, it.amount);
         }
     }
-    // Deposits: the drawer takes them and hands a voided one back on its
-    // void's day; the revenue report lists a deposit on its day whatever
-    // became of it, and its void on the void's day.
+    // Deposits: the drawer takes them on their day and hands a voided one
+    // back on its void's day; the revenue report lists each on its day
+    // whatever became of it, and its void on the void's day, both in the
+    // beauty block.
     for (const Deposit& d : deposits_) {
+        const QString key = QStringLiteral("|") + d.proname;
         if (within(d.day, d1, d2)) {
             add(x.cash, d.line, d.amount);
+            add(x.executed, d.line, d.amount);
             add(x.deposits, d.line, d.amount);
-            rows.add(kBeauty, QStringLiteral("deposit"), F::Whole, QStringLiteral("|") + d.proname,
-                     d.amount);
+            rows.add(kBeauty, QStringLiteral("deposit"), F::Whole, key, d.amount);
         }
         if (within(d.voided, d1, d2)) {
             add(x.cash, d.line, -d.amount);
             add(x.depositsBack, d.line, d.amount);
-            rows.add(kBeauty, QStringLiteral("deposit back"), F::MinusWhole,
-                     QStringLiteral("|") + d.proname, d.amount);
+            rows.add(kBeauty, QStringLiteral("deposit back"), F::MinusWhole, key, d.amount);
         }
     }
     for (const CardSale& s : cardSales_)
         if (within(s.day, d1, d2)) {
             add(x.cash, s.line, s.sellmoney);
+            add(x.executed, s.line, s.sellmoney);
             rows.add(s.line, QStringLiteral("card"), F::Whole, s.seller + '|' + s.cardid,
                      s.sellmoney);
         }
     for (const Recharge& f : recharges_)
         if (within(f.day, d1, d2)) {
             add(x.cash, f.line, f.get);
+            add(x.executed, f.line, f.get);
             rows.add(f.line, QStringLiteral("recharge"), F::Whole, f.cardid + '|' + f.staff, f.get);
         }
-    // Refunds: the drawer pays the balance out once. 每日现金收入 takes a
-    // refund off whichever business line is chosen, whatever line the card
-    // was sold on (its 退卡金额 ignores the business line), so the account
-    // does so too: off 美发, off 美容 and once off all lines; the revenue
-    // report lists them all in the beauty block.
+    // Refunds: the drawer pays out once. 每日现金收入 takes a refund off
+    // whichever business line is chosen, whatever line the card was sold on
+    // (its 退卡金额 ignores the business line), so the account does so too:
+    // off 美发, off 美容 and once off all lines; the revenue report lists
+    // them all in the beauty block.
     for (const Refund& b : refunds_)
         if (within(b.day, d1, d2)) {
-            x.cash[kHair] -= b.paid;
-            x.cash[kBeauty] -= b.paid;
-            x.cash[kAll] -= b.paid;
-            x.refunds += b.paid;
+            const Money paid = refundPaid(b);
+            x.cash[kHair] -= paid;
+            x.cash[kBeauty] -= paid;
+            x.cash[kAll] -= paid;
+            x.refunds += paid;
             rows.add(kBeauty, QStringLiteral("refund"), F::MinusWhole, b.cardid + '|' + b.seller,
-                     b.paid);
+                     paid);
         }
     for (int l : {kHair, kBeauty})
         x.rowsIncome[l] = rows.total(l);
@@ -255,19 +271,24 @@ Money roundingRoom(const frontdesk::reports::RevenueGrid& g, std::initializer_li
 } // namespace
 
 // The books of one range against the account: the daily cash income of
-// each business line and the gross profit against the account's drawer and
-// cards; the revenue report's 美发 and 美容 sums against the drawer by the
-// relation README.md states, every term from the account (the sequence
-// draws no expenses, slimming courses, course lines or card deposits, so
-// 费用支出, S and K are nothing), within what the rounding of its rows
-// can move them; its rows as the account rounds them; and its card blocks
-// against what the cards paid.
+// each business line (every figure exact, the shown one rounded once) and the
+// gross profit (its cash, its cost and what is left) against the account's
+// drawer, cards and goods; the revenue report's 美发 and 美容 sums against the
+// drawer by the relation README.md states, every term from the account (the
+// sequence draws no expenses, slimming courses or course lines, so 费用支出, S
+// and K are nothing), within what the rounding of its rows can move them;
+// its rows as the account rounds them; and its card blocks against what the
+// cards paid.
 void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
-                QStringList& broken) {
+                QStringList& broken, QStringList* shown) {
     namespace reports = frontdesk::reports;
     const QString range =
         d1 == d2 ? d1.toString(Qt::ISODate)
                  : d1.toString(Qt::ISODate) + QStringLiteral(" to ") + d2.toString(Qt::ISODate);
+    auto show = [&](const QString& what, const QString& text) {
+        if (shown)
+            *shown << what + QLatin1Char('\t') + text;
+    };
     auto say = [&](const QString& what, const Money& report, const Money& account) {
         if (report != account)
             broken << QStringLiteral("%1: %2 %3, the account says %4")
@@ -279,15 +300,25 @@ void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
     for (int l : {kHair, kBeauty, kAll}) {
         reports::CashIncome c;
         reports::computeCashIncome(db, d1, d2, lines[l], QString(), c);
-        // Shown to one decimal: a typed received total leaves cents in the drawer.
-        say(QStringLiteral("每日现金收入 (%1) 现金实收总额").arg(kLineNames[l]),
-            Money::fromString(c.ssje), x.cash[l].rounded(1));
-        say(QStringLiteral("每日现金收入 (%1) 会员卡减额").arg(kLineNames[l]),
-            Money::fromString(c.fakxj), x.cards[l]);
+        const QString of = QStringLiteral("每日现金收入 (%1) ").arg(kLineNames[l]);
+        // Shown to one decimal, rounded once from the exact sum.
+        say(of + QStringLiteral("现金实收总额"), Money::fromString(c.ssje), x.cash[l].rounded(1));
+        say(of + QStringLiteral("会员卡减额"), Money::fromString(c.fakxj), x.cards[l].rounded(1));
+        say(of + QStringLiteral("执行总额"), Money::fromString(c.zxze), x.executed[l].rounded(1));
+        show(of + QStringLiteral("现金实收总额"), c.ssje);
+        show(of + QStringLiteral("会员卡减额"), c.fakxj);
+        show(of + QStringLiteral("执行总额"), c.zxze);
     }
     reports::GrossProfit g;
     reports::computeGrossProfit(db, d1, d2, g);
-    say(QStringLiteral("毛利统计 现金收入合计"), Money::fromString(g.cash), x.cash[kAll]);
+    say(QStringLiteral("毛利统计 现金收入合计"), Money::fromString(g.cash),
+        x.cash[kAll].rounded(2));
+    say(QStringLiteral("毛利统计 成本合计"), Money::fromString(g.cost), x.cost.rounded(2));
+    say(QStringLiteral("毛利统计 毛利"), Money::fromString(g.profit),
+        x.cash[kAll].rounded(2) - x.cost.rounded(2));
+    show(QStringLiteral("毛利统计 现金收入合计"), g.cash);
+    show(QStringLiteral("毛利统计 成本合计"), g.cost);
+    show(QStringLiteral("毛利统计 毛利"), g.profit);
 
     reports::RevenueGrid grid;
     reports::computeRevenue(db, d1, d2, grid);
@@ -295,8 +326,10 @@ void checkRange(db::Db& db, const Sequence& s, const QDate& d1, const QDate& d2,
     auto cell = [&](int c) { return Money::fromString(t.value(c)); };
     const Money hair = cell(1) + cell(4) + cell(7);
     const Money beauty = cell(10) + cell(13) + cell(16);
-    // 美发收入合计 + 美容收入合计 = 现金实收总额 + 费用支出 + S − K,
-    // and 美发收入合计 = 现金实收总额 (美发) − 定金金额 (美发) + 定金作废 (美发)
+    for (int c : {1, 4, 7, 10, 13, 16, 19, 22})
+        show(QStringLiteral("营业收入日报表 column %1").arg(c), t.value(c));
+    // 美发收入合计 + 美容收入合计 = 现金实收总额 + 费用支出 + S − K, and
+    // 美发收入合计 = 现金实收总额 (美发) − 定金金额 (美发) + 定金作废 (美发)
     // + 挂帐金额 (美发) − 消帐金额 (美发) + 退卡金额 + S − K; 美容 the rest.
     const Money both = x.cash[kAll];
     const Money hairDue = x.cash[kHair] - x.deposits[kHair] + x.depositsBack[kHair] +

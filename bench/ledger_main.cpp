@@ -33,15 +33,21 @@ int main(int argc, char** argv) {
         r.steps = steps;
         r.broken << QStringLiteral("no database: ") + e.message();
     }
-    loadbench::say(QStringLiteral("seed %1, steps %2: %3 actions over %4 days, %5 typed received "
-                                  "totals (%6 with shares given back), %7 broken")
-                       .arg(seed)
-                       .arg(steps)
-                       .arg(r.actions)
-                       .arg(r.days)
-                       .arg(r.typed)
-                       .arg(r.redistributed)
-                       .arg(r.broken.size()));
+    loadbench::say(
+        QStringLiteral(
+            "seed %1, steps %2: %3 actions over %4 days, %5 typed received "
+            "totals (%6 that took a line's whole due), %7 cards sold with a "
+            "deposit, %8 refunds of them, %9 bills whose every cash line was voided, %10 broken")
+            .arg(seed)
+            .arg(steps)
+            .arg(r.actions)
+            .arg(r.days)
+            .arg(r.typed)
+            .arg(r.exhausted)
+            .arg(r.cardDeposits)
+            .arg(r.depositRefunds)
+            .arg(r.billsVoided)
+            .arg(r.broken.size()));
     for (const QString& b : ledger::report(r))
         loadbench::say(b);
     return r.broken.isEmpty() ? 0 : 1;

@@ -1,7 +1,8 @@
 # The load benchmark and the crash test: simulated tills on the rules libraries (no widgets),
 # shared by both programs and their test (tests/bench/load).
 add_library(load_bench_till STATIC load_bench_till.cpp load_bench_till.h crash_test_run.cpp
-                                   crash_test_run.h ledger.cpp ledger.h ledger_account.h ledger_books.cpp)
+                                   crash_test_run.h ledger.cpp ledger.h ledger_account.h ledger_bills.cpp
+                                   ledger_books.cpp)
 target_link_libraries(load_bench_till PUBLIC salondb frontdesk_billing_rules frontdesk_cards_rules
                       frontdesk_reports_rules stockroom_documents_rules)
 target_include_directories(load_bench_till PUBLIC ${PROJECT_SOURCE_DIR})

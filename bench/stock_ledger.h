@@ -42,13 +42,18 @@ struct Run {
 // prices in the catalogue, the till's goods lines and their voids, course
 // visits that use goods, goods taken at the club and their deletes,
 // documents dated back (before a count's day too), ahead or not dated, and
-// stocktakings snapshotted, counted with random differences, adopted at
-// random points (older ones again too) and the base deleted; the days move
+// stocktakings snapshotted, counted with random differences or some lines
+// left at their book figure, adopted at random points (older ones again too)
+// and the base deleted; transfers whose header names a source that holds too
+// little of a line (the save must refuse and write nothing) and lines of
+// more than the source holds (refused when added); the days move
 // on, and the rules read the day of each save from the sequence's clock. The
 // sequence keeps its own account of every batch in every warehouse from the
 // quantities it chose and the order it saved them in: a count holds the
 // stock as its snapshot found it, what was saved after the snapshot counts on
-// top of it whatever its date, and without a base every movement counts. At
+// top of it whatever its date (a till line's void too: the goods come back on
+// the void's day, the sale stays where it was), and without a base every
+// movement counts. At
 // the end of every day and once over the whole range it compares that
 // account with the view store, with the recount (store_recount, and the
 // balance check), and with the stock amount report's closing for each

@@ -41,6 +41,12 @@ void Sequence::snapshot() {
             continue; // goods the sequence does not keep
         lined.insert(key);
         const long long book = shelf(key);
+        // Now and then a line left uncounted: its book figure stands.
+        if (chance(0.25)) {
+            c.counted.insert(key, book);
+            ++done_[QStringLiteral("line left uncounted")];
+            continue;
+        }
         // Nothing is counted below zero, whatever the book says.
         const long long counted = std::max<long long>(0, book + (chance(0.3) ? pick(5) - 2 : 0));
         c.counted.insert(key, counted);

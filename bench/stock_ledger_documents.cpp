@@ -4,6 +4,7 @@
 #include "bench/stock_ledger_account.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "common/base/money.h"
 #include "stockroom/documents/adjust_transfer.h"
@@ -192,6 +193,18 @@ void Sequence::transfer() {
         if (!at || goods.contains(at->goods))
             continue;
         goods.insert(at->goods);
+        // Now and then more than the source holds: the line is refused.
+        if (chance(0.1)) {
+            const long long more = shelf(at->key()) + 1 + pick(3);
+            if (stockroom::addTransferLine(db_, number, stockRow(*at), QString::number(more), to,
+                                           from)
+                    .added)
+                return odd(QStringLiteral("transfer line of %1 taken for %2, %3 holds %4")
+                               .arg(at->key())
+                               .arg(more)
+                               .arg(from)
+                               .arg(shelf(at->key())));
+        }
         const long long qty = 1 + pick(int(std::min<long long>(4, shelf(at->key()))));
         const stockroom::LineOutcome added =
             stockroom::addTransferLine(db_, number, stockRow(*at), QString::number(qty), to, from);
@@ -202,15 +215,39 @@ void Sequence::transfer() {
     if (lines.isEmpty())
         return;
     const QDate date = documentDate(false);
-    const stockroom::DocumentSave out =
-        stockroom::saveTransfer(db_, {number, to, from, QString(), QStringLiteral("张三"),
-                                      QStringLiteral("李四"), kOperator, date});
-    if (!out.saved)
-        return odd(QStringLiteral("transfer %1 not saved: %2").arg(number, out.message));
+    auto save = [&](const QString& source) {
+        return stockroom::saveTransfer(db_, {number, to, source, QString(), QStringLiteral("张三"),
+                                             QStringLiteral("李四"), kOperator, date});
+    };
+    // Now and then the header names as its source the third warehouse,
+    // which holds too little of a line's batch (as a transfer brought back
+    // with its source left open): the save must refuse and write nothing,
+    // and the shelf stays as it was. The right source is then picked.
+    QString source = from;
+    const QString third = kHouses[3 - kHouses.indexOf(from) - kHouses.indexOf(to)];
+    const bool short_ = std::any_of(lines.cbegin(), lines.cend(), [&](const WholesaleLine& l) {
+        return shelf(Batch{l.at.goods, l.at.batch, third}.key()) < l.qty;
+    });
+    if (short_ && chance(0.3)) {
+        ++done_[QStringLiteral("transfer tried from a source holding too little")];
+        const stockroom::DocumentSave wrong = save(third);
+        if (!wrong.saved) {
+            did(QStringLiteral("transfer refused"));
+        } else {
+            odd(QStringLiteral("transfer %1 saved from %2, which holds too little of its lines")
+                    .arg(number, third));
+            source = third; // what the stock now holds
+        }
+    }
+    if (source == from) {
+        const stockroom::DocumentSave out = save(from);
+        if (!out.saved)
+            return odd(QStringLiteral("transfer %1 not saved: %2").arg(number, out.message));
+    }
     saved();
     Document d{10, number, {}};
     for (const WholesaleLine& l : lines) {
-        d.moves << addMove(l.at, -l.qty, l.price, date, -1);
+        d.moves << addMove(Batch{l.at.goods, l.at.batch, source}, -l.qty, l.price, date, -1);
         d.moves << addMove(Batch{l.at.goods, l.at.batch, to}, l.qty, l.price, date, +1);
     }
     transfers_.push_back(d);

@@ -83,6 +83,9 @@ void Sequence::till() {
     did(__func__);
 }
 
+// A void hands the goods back on its own day: a movement of its own, saved
+// now, so a line sold before a count's snapshot and voided after it comes
+// back on top of the count, while the sale stays where it was.
 void Sequence::voidTillLine() {
     if (tillLines_.empty())
         return;
@@ -92,11 +95,11 @@ void Sequence::voidTillLine() {
     if (r.verdict != billing::VoidVerdict::Voided)
         return odd(QStringLiteral("void of %1 refused: ").arg(tillLines_[i].first) +
                    billing::voidMessage(r.verdict));
-    // The sale stays where it was; the goods come back as a movement of the
-    // void's day, saved now.
     saved();
-    const Move sold = moves_[tillLines_[i].second];
-    addMove(sold.at, -sold.qty, sold.price, day_);
+    const Move sale = moves_[tillLines_[i].second];
+    addMove(sale.at, -sale.qty, sale.price, day_);
+    if (base_ && sale.saved < base_->saved)
+        did(QStringLiteral("voidTillLine across a count"));
     tillLines_.erase(tillLines_.begin() + long(i));
     did(__func__);
 }

@@ -12,6 +12,12 @@ class StockLedger : public DbTest, public ::testing::WithParamInterface<std::uin
 TEST_P(StockLedger, FixedSeedAgreesWithTheStock) {
     const stockledger::Run r = stockledger::run(db(), GetParam(), 600);
     EXPECT_GT(r.actions, 300);
+    // Counts with lines left at their book figure, till lines sold before a
+    // count's snapshot and voided after it was adopted, and transfers whose
+    // header names a source that holds too little.
+    EXPECT_GT(r.done.value(QStringLiteral("line left uncounted")), 0);
+    EXPECT_GT(r.done.value(QStringLiteral("voidTillLine across a count")), 0);
+    EXPECT_GT(r.done.value(QStringLiteral("transfer tried from a source holding too little")), 0);
     EXPECT_EQ(stockledger::report(r).join(QLatin1Char('\n')).toStdString(), "");
 }
 

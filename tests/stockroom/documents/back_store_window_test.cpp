@@ -475,6 +475,22 @@ protected:
         ASSERT_TRUE(loginAdmin());
         messages_.clear();
     }
+    // A run on WS1 that enters a line under the window's number (and the
+    // header, when asked) and ends with the window open, never closed;
+    // returns the number.
+    QString runEndedWithALine(const DocumentWindow& c, bool withHeader) {
+        restartAs(QStringLiteral("WS1"));
+        QString mine;
+        run<QDialog>(c.command, [&](QDialog& w) {
+            c.begin(w);
+            c.firstLine(w);
+            if (withHeader)
+                for (const auto& [box, text] : c.header)
+                    enterBox(w, box, text);
+            mine = numberOf(w, c.numberBox);
+        });
+        return mine;
+    }
     int linesUnder(int kind, const QString& number) {
         return cell("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = :k AND voucher_id = :n",
                     {{"k", QString::number(kind)}, {"n", number}})
@@ -543,14 +559,7 @@ TEST_P(DocumentNumbers, TheLinesOfANumberAnotherWorkstationTookAreLeftAlone) {
 // openings meanwhile neither show nor drop them.
 TEST_P(DocumentNumbers, TheLinesOfARunThatEndedComeBackOnTheSameWorkstationOnly) {
     const DocumentWindow& c = GetParam();
-    restartAs(QStringLiteral("WS1"));
-    QString mine;
-    run<QDialog>(c.command, [&](QDialog& w) {
-        c.begin(w);
-        c.firstLine(w);
-        mine = numberOf(w, c.numberBox);
-        // The run ends here: the window goes with the program, never closed.
-    });
+    const QString mine = runEndedWithALine(c, false);
     ASSERT_EQ(linesUnder(c.kind, mine), 1);
     const QString next = stockroom::followingNumber(mine);
     ASSERT_EQ(counterOf(c.kind), next);
@@ -586,16 +595,7 @@ TEST_P(DocumentNumbers, TheLinesOfARunThatEndedComeBackOnTheSameWorkstationOnly)
 // and saves it so.
 TEST_P(DocumentNumbers, TheHeaderOfARunThatEndedComesBackWithItsLines) {
     const DocumentWindow& c = GetParam();
-    restartAs(QStringLiteral("WS1"));
-    QString mine;
-    run<QDialog>(c.command, [&](QDialog& w) {
-        c.begin(w);
-        c.firstLine(w);
-        for (const auto& [box, text] : c.header)
-            enterBox(w, box, text);
-        mine = numberOf(w, c.numberBox);
-        // The run ends here: the window goes with the program, never closed.
-    });
+    const QString mine = runEndedWithALine(c, true);
     ASSERT_EQ(linesUnder(c.kind, mine), 1);
     restartAs(QStringLiteral("WS1"));
     run<QDialog>(c.command, [&](QDialog& w) {

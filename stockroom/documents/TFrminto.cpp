@@ -40,6 +40,14 @@ const QList<GridColumn> kIntoStoreColumns{
     {"store_sale", "售价"},       {"store_date", "生产日期"},     {"store_yxdate", "有效期至"},
     {"store_place", "产地"},      {"store_warehouse", "仓库"}};
 
+// Two lines of one batch: the same goods and dates.
+bool sameBatch(const QVariantMap& a, const QVariantMap& b) {
+    for (const char* c : {"goods_id", "goods_date", "goods_yxdate"})
+        if (rowText(a, c) != rowText(b, c))
+            return false;
+    return true;
+}
+
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true) {
     return makeEdit(parent, name, readOnly);
 }
@@ -285,6 +293,10 @@ void TFrminto::B_saveClick() {
         data_.curuser,       parseDate(t_into_date->text())};
     const DocumentSave out = saveTransfer(data_.ADOConnection1(), h);
     if (!out.saved) {
+        // The message names no goods: the line it speaks of becomes the current one.
+        for (int r = 0; !out.line.isEmpty() && r < lines_.size(); ++r)
+            if (sameBatch(lines_[r], out.line))
+                grid_lines->selectRow(r);
         showOutcome(out.msgkind, out.message, out.kind);
         return;
     }

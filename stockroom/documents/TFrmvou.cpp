@@ -85,7 +85,11 @@ QString shown(const QString& column, const QVariant& v) {
 
 } // namespace
 
-TFrmvou::TFrmvou(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
+TFrmvou::TFrmvou(TDataFrm& data, QWidget* parent)
+    : QDialog(parent), data_(data), numbers_(data, this, [this](const QString& n) {
+          if (QLabel* l = panels_.value(kind_).number)
+              l->setText(n);
+      }) {
     setObjectName("Frmvou");
     auto* root = new QVBoxLayout(this);
 
@@ -336,13 +340,7 @@ void TFrmvou::openDocument() {
     setWindowTitle(kShowmsgTitle + QStringLiteral("-【") + k->caption + QStringLiteral("】"));
     amountCaption_->setText(k->amountLabel + QStringLiteral("："));
     // The kind's header fields are kept with the number it holds.
-    QList<QWidget*> fields;
-    for (const HeaderField& f : k->fields)
-        if (QWidget* w = findChild<QWidget*>(f.widget); qobject_cast<QLineEdit*>(w) ||
-                                                        qobject_cast<QComboBox*>(w) ||
-                                                        qobject_cast<QDateEdit*>(w))
-            fields << w;
-    number().setHeaderFields(fields);
+    number().setHeaderFields(keptHeaderFields(this, *k));
     number().show();
     try {
         refillLists(kind_);
@@ -358,19 +356,7 @@ void TFrmvou::openDocument() {
 }
 
 DocumentNumber& TFrmvou::number() {
-    // Kinds that share a counter row (a receipt and an order's receipt)
-    // share the document in progress.
-    const QString row = counterKind(kind_);
-    auto it = numbers_.find(row);
-    if (it == numbers_.end())
-        it = numbers_
-                 .try_emplace(row, data_, this, kind_,
-                              [this](const QString& n) {
-                                  if (QLabel* l = panels_.value(kind_).number)
-                                      l->setText(n);
-                              })
-                 .first;
-    return it->second;
+    return numbers_.of(kind_);
 }
 
 void TFrmvou::refillLists(int kind) {

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <map>
-
 #include "common/db/db.h"
 #include "stockroom/documents/document_number_ui.h"
 
@@ -39,6 +37,9 @@ struct DocumentKind;
 class TFrmvou : public QDialog {
     Q_OBJECT
     TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
+    // The documents in progress, one per counter row.
+    stockroom::DocumentNumbers numbers_;
+
 public:
     explicit TFrmvou(TDataFrm& data, QWidget* parent = nullptr);
 
@@ -106,8 +107,6 @@ private:
 
     int kind_ = 0;
     QHash<int, Panel> panels_;
-    // The number of the document in progress, by counter row.
-    std::map<QString, stockroom::DocumentNumber> numbers_;
     QHash<QFrame*, int> nextCell_;
     QLabel* amountCaption_ = nullptr;
     QLineEdit* L_KIND = nullptr;

@@ -289,6 +289,7 @@ namespace {
 // so that nothing is written, and returned as the save's outcome.
 struct TransferRefused {
     QString message;
+    QVariantMap line;
 };
 
 // Inside the save's unit: every line still leaves a batch that stands in the
@@ -306,13 +307,14 @@ void checkTransferLines(db::Db& db, const QString& number, const QString& source
     for (const QVariantMap& l : lines) {
         if (rowText(l, "warehouse") != destination)
             throw TransferRefused{
-                QStringLiteral("对不起，调拨明细的[调入仓库]与本单不符，请清除后重新选择！")};
+                QStringLiteral("对不起，调拨明细的[调入仓库]与本单不符，请清除后重新选择！"), l};
         const QVariant held = stock::holdKey(
             db, {rowText(l, "goods_id"), l.value("goods_date"), l.value("goods_yxdate"), source});
         if (held.isNull())
-            throw TransferRefused{QStringLiteral("对不起，此货品不在[调出仓库]中，请重新选择！")};
+            throw TransferRefused{QStringLiteral("对不起，此货品不在[调出仓库]中，请重新选择！"),
+                                  l};
         if (moneyValue(l.value("goods_num")) > moneyValue(held))
-            throw TransferRefused{QStringLiteral("对不起，[调出数量]不能大于[库存数量]！")};
+            throw TransferRefused{QStringLiteral("对不起，[调出数量]不能大于[库存数量]！"), l};
     }
 }
 
@@ -335,7 +337,7 @@ DocumentSave saveTransfer(db::Db& db, const TransferHeader& h) {
         return saveHeader(db, header,
                           [&] { checkTransferLines(db, h.number.trimmed(), from, to); });
     } catch (const TransferRefused& r) {
-        return {false, 1, r.message};
+        return {false, 1, r.message, db::DbError::Kind::Other, r.line};
     }
 }
 

@@ -30,12 +30,15 @@ struct LineOutcome {
 };
 
 // What a save came to: saved, or the message to show (and, for a refusal by
-// the database, its kind).
+// the database, its kind). A refusal of one of the lines names the line
+// (its goods_id, goods_date and goods_yxdate), so that the window can show
+// which one the message speaks of.
 struct DocumentSave {
     bool saved = false;
     int msgkind = 0;
     QString message;
     db::DbError::Kind kind = db::DbError::Kind::Other;
+    QVariantMap line{};
 };
 
 // The number a picked line is written under: the document's, or one given
@@ -120,7 +123,7 @@ struct TransferHeader {
 // its lines against what they were picked from: each batch stands in the
 // source in the line's quantity ("对不起，[调出数量]不能大于[库存数量]！", or
 // not at all) and each line goes into the header's destination; a refusal
-// writes nothing.
+// writes nothing, and names the line refused.
 DocumentSave saveTransfer(db::Db& db, const TransferHeader& h);
 
 // The numeric text of a value: shortest decimal form, empty for null.

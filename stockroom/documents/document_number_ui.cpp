@@ -11,6 +11,7 @@
 #include "common/platform/run_mark.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
+#include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/held_numbers.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/share_class_ui.h"
@@ -66,8 +67,14 @@ void DocumentNumber::resumeHeld() {
     if (h.number.isEmpty())
         return;
     held_ = h.number;
+    keptHeader_ = h.header;
+    // A number whose lines all went before its run ended has nothing to come
+    // back with: not the header typed then (its date that day's), nor the
+    // source its lines were picked from.
+    if (!documentHasLines(db(), kind_, held_))
+        return;
     source_ = h.source;
-    resumedHeader_ = keptHeader_ = h.header;
+    resumedHeader_ = h.header;
 }
 
 bool DocumentNumber::resume() {
@@ -229,6 +236,24 @@ void DocumentNumber::setSource(const QString& source) {
     } catch (const db::DbError& err) {
         ui::showDbError(err, window_);
     }
+}
+
+DocumentNumber& DocumentNumbers::of(int kind) {
+    const QString row = counterKind(kind);
+    auto it = numbers_.find(row);
+    if (it == numbers_.end())
+        it = numbers_.try_emplace(row, data_, window_, kind, shownTo_).first;
+    return it->second;
+}
+
+QList<QWidget*> keptHeaderFields(const QWidget* window, const DocumentKind& kind) {
+    QList<QWidget*> fields;
+    for (const HeaderField& f : kind.fields)
+        if (QWidget* w = window->findChild<QWidget*>(f.widget); qobject_cast<QLineEdit*>(w) ||
+                                                                qobject_cast<QComboBox*>(w) ||
+                                                                qobject_cast<QDateEdit*>(w))
+            fields << w;
+    return fields;
 }
 
 } // namespace stockroom

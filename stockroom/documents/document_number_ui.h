@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 
 #include "stockroom/documents/adjust_transfer.h"
 
@@ -78,7 +79,9 @@ public:
     void setHeaderFields(const QList<QWidget*>& fields);
     void keepHeader();
     // Puts the header texts kept with a number taken over from a run that
-    // ended back into the fields (once); false when none were kept.
+    // ended back into the fields (once); false when none were kept, or when
+    // no line stood under the number any more (its source is not taken over
+    // then either).
     bool restoreHeader();
     // The document was saved: its save let the number go (releaseSavedNumber),
     // and the window's next document takes another.
@@ -107,5 +110,27 @@ private:
     bool restoring_ = false;
     bool headerFailed_ = false; // the last write of the header failed (and was said)
 };
+
+// The documents in progress of a window that enters several kinds: one per
+// counter row, so that kinds sharing a row (a receipt and an order's
+// receipt) share their document. shownTo puts a number shown into the
+// window's number field of the kind shown.
+class DocumentNumbers {
+public:
+    DocumentNumbers(TDataFrm& data, QWidget* window, std::function<void(const QString&)> shownTo)
+        : data_(data), window_(window), shownTo_(std::move(shownTo)) {}
+    DocumentNumber& of(int kind);
+
+private:
+    TDataFrm& data_;
+    QWidget* window_;
+    std::function<void(const QString&)> shownTo_;
+    std::map<QString, DocumentNumber> numbers_;
+};
+
+struct DocumentKind;
+// The kind's header fields in the window whose texts are kept with its
+// number: its line edits, combo boxes and date edits.
+QList<QWidget*> keptHeaderFields(const QWidget* window, const DocumentKind& kind);
 
 } // namespace stockroom

@@ -14,6 +14,7 @@
 #include "stockroom/documents/TFrminto.h"
 #include "stockroom/documents/adjust_transfer.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
 #include "support/ui_env.h"
 
 using namespace stockroom;
@@ -213,6 +214,40 @@ TEST_F(AdjustTransferWindowTest, TransferLocksTheWarehousesWhileItHasLines) {
     EXPECT_EQ(to->currentText(), "主仓库");
     ASSERT_EQ(w.stockRows().size(), 2);
     EXPECT_EQ(valueText(w.stockRows()[1].value("store_num")), "2");
+}
+
+// A transfer of several lines whose save is refused for one of them (its
+// source holds less of the batch now): the message names no goods, so the
+// lines' current row goes to the line refused.
+TEST_F(AdjustTransferWindowTest, ARefusedTransferPutsTheCurrentRowOnTheLineRefused) {
+    TFrminto w(*DataFrm);
+    w.show();
+    child<QComboBox>(w, "t_into_to")->setEditText("主仓库");
+    click(w, "B_source");
+    child<QComboBox>(w, "t_into_in")->setEditText("二号仓");
+    ASSERT_EQ(w.stockRows().size(), 2);
+    for (int row : {0, 1}) {
+        selectRow(w, "grid_store", row);
+        child<QLineEdit>(w, "t_into_num")->setText("3");
+        click(w, "B_move");
+    }
+    ASSERT_EQ(w.lines().size(), 2);
+    ASSERT_EQ(rowText(w.lines()[1], "goods_id"), "A2");
+    // A requisition saved meanwhile takes 4 of the 6 of A2.
+    const QString get = takevouid(db(), 12);
+    addLine(12, get, "A2", "4", "4");
+    addHeader(12, get, "2026-05-01");
+    auto* grid = child<QTableView>(w, "grid_lines");
+    grid->selectRow(0);
+    const QString number = child<QLineEdit>(w, "T_into_id")->text();
+    click(w, "B_save");
+    EXPECT_EQ(messages_.last(), "对不起，[调出数量]不能大于[库存数量]！");
+    EXPECT_FALSE(documentExists(db(), 10, number));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+    messages_.answers = {ui::Answer::Ok};
+    w.close();
 }
 
 // How the source changes after its rows were chosen.

@@ -1,11 +1,13 @@
 // The entry, price adjustment, transfer, return and picker windows reached through the main
 // window's menu: an order receipt's expiry, the document number, the saved prices and the current
 // row's mark.
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -621,6 +623,79 @@ TEST_P(DocumentNumbers, TheHeaderOfARunThatEndedComesBackWithItsLines) {
                        "store_warehouse = :w",
                        {{"w", kMain}}),
                   "42");
+    }
+}
+
+// How the lines of a document went before its run ended.
+enum class LinesWent { DroppedAtTheClose, Cleared };
+
+// 清除 as a user gives it: the entry window's button, else the lines grid's pop-up menu.
+void clearAsUser(QDialog& w, const DocumentWindow& c) {
+    if (auto* b = w.findChild<QPushButton*>("B_clear")) {
+        b->click();
+        return;
+    }
+    auto* menu = w.findChild<QMenu*>(QString::fromUtf8(c.linesGrid) + "_menu");
+    ASSERT_TRUE(menu) << c.linesGrid;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("清除"))
+            a->trigger();
+}
+
+// A document whose lines all went, dropped when the window was closed
+// (Escape, 确定) or cleared before the run ended, has nothing to come back
+// with: two days later the window opens on that day's date with none of the
+// header typed before, and the document entered then is saved with that day's
+// date.
+TEST_P(DocumentNumbers, ADocumentWhoseLinesWentBringsNoHeaderBackOnALaterDay) {
+    const DocumentWindow& c = GetParam();
+    const stockroom::DocumentKind& k = *stockroom::documentKind(c.kind);
+    const QString dateColumn = k.idColumn.left(k.idColumn.size() - 3) + "_date";
+    for (LinesWent went : {LinesWent::DroppedAtTheClose, LinesWent::Cleared}) {
+        SCOPED_TRACE(went == LinesWent::Cleared ? "cleared" : "dropped at the close");
+        restartAs(QStringLiteral("WS1"));
+        QString left;
+        run<QDialog>(c.command, [&](QDialog& w) {
+            c.begin(w);
+            c.firstLine(w);
+            for (const auto& [box, text] : c.header)
+                enterBox(w, box, text);
+            left = numberOf(w, c.numberBox);
+            if (went == LinesWent::Cleared)
+                return clearAsUser(w, c); // the run ends with the window open
+            messages_.answers = {ui::Answer::Ok};
+            QTest::keyClick(&w, Qt::Key_Escape);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(messages_.texts().filter(QStringLiteral("尚未保存")).size(), 1);
+        });
+        ASSERT_EQ(linesUnder(c.kind, left), 0);
+        clock_.setNow(clock_.now().addDays(2));
+        restartAs(QStringLiteral("WS1"));
+        const QString today = clock_.today().toString(Qt::ISODate);
+        QString mine;
+        run<QDialog>(c.command, [&](QDialog& w) {
+            EXPECT_EQ(linesShown(w, c), 0);
+            for (const auto& fields : {c.header, c.chosen})
+                for (const auto& [box, text] : fields) {
+                    if (QString::fromUtf8(box).endsWith("_date"))
+                        EXPECT_EQ(boxText(w, box), today) << box;
+                    else
+                        EXPECT_NE(boxText(w, box), text) << box;
+                }
+            c.begin(w);
+            c.firstLine(w);
+            mine = numberOf(w, c.numberBox);
+            save(c, w);
+            w.reject();
+        });
+        ASSERT_TRUE(stockroom::documentExists(db(), c.kind, mine))
+            << messages_.texts().join(" | ").toStdString();
+        EXPECT_EQ(
+            cell("SELECT " + dateColumn + " FROM " + k.table + " WHERE " + k.idColumn + " = :n",
+                 {{"n", mine}}),
+            today);
+        // The next road starts from the same sources (a return is entered once against one).
+        ASSERT_TRUE(stockroom::deleteDocument(db(), c.kind, mine));
     }
 }
 

@@ -111,7 +111,6 @@ Db::~Db() {
     lockWaitOver();
     closeHandle();
     dropKeptSet(this);
-    forgetSqliteFile(this);
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
 }
@@ -223,6 +222,8 @@ void Db::closeHandle() {
             d.close();
     }
     releaseSharedSqliteLock(name_);
+    // A closed connection holds no file: the next open notes the one it opens.
+    forgetSqliteFile(this);
 }
 
 bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir) {

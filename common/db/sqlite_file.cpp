@@ -71,15 +71,31 @@ bool heldOpen(const FileId& id) {
     return held;
 }
 
+// True when a connection of this program other than `self` has `file` open.
+bool openedByAnother(const Db* self, const FileId& file) {
+    std::lock_guard<std::mutex> hold(filesMutex);
+    for (auto it = openedFiles().constBegin(); it != openedFiles().constEnd(); ++it)
+        if (it.key() != self && it->id == file)
+            return true;
+    return false;
+}
+
 // The log and the index of the file that was at the path, while the connection still holds
 // them: SQLite takes whatever log lies beside a database for that database's own, so the file
 // now at the path (or one put there later) would be read with the old file's pages laid over
-// it. A log or index another connection has made since for the new file is not the one noted
-// and stays.
-void removeOldJournal(const Opened& opened) {
-    const auto removeIfStill = [](const QString& path, bool noted, const FileId& id) {
-        FileId now;
-        if (noted && idOf(path, &now) && now == id && heldOpen(id))
+// it. A log or index another connection has made since for the new file stays: one of another
+// program is not held by this one, and one noted at the open is known by its inode. A file in
+// rollback mode at the open gets its log and index only at its first use, after the look: one
+// of those this program holds is the old file's unless a connection of it has the new file
+// open (and may have made them for it).
+void removeOldJournal(const Db* self, const Opened& opened) {
+    FileId now;
+    const bool newFileOpenHere = idOf(opened.path, &now) && openedByAnother(self, now);
+    const auto removeIfStill = [&](const QString& path, bool noted, const FileId& id) {
+        FileId there;
+        if (!idOf(path, &there) || !heldOpen(there))
+            return;
+        if (noted ? there == id : !newFileOpenHere)
             QFile::remove(path);
     };
     removeIfStill(opened.path + QStringLiteral("-wal"), opened.hasWal, opened.wal);
@@ -125,11 +141,10 @@ void checkOpenedSqliteFile(Db& db) {
         return;
     // Before the close: SQLite leaves the log of a moved file where it lies, and only while
     // this connection holds them is it sure they are the old file's.
-    removeOldJournal(opened);
+    removeOldJournal(&db, opened);
     // Inside a transaction this loses it; outside one the next use opens what the path names,
     // with a log of its own.
     db.close();
-    forgetSqliteFile(&db);
     throw DbError(QStringLiteral("数据库文件已被删除或替换，本次操作没有保存：") + opened.path, {},
                   DbError::Kind::ConnectionLost);
 }

@@ -8,7 +8,7 @@ namespace db::detail {
 
 // Notes the file at the connection's path as the one it has just opened.
 void rememberSqliteFile(Db& db);
-// The connection object is gone: what was noted for it with it.
+// The connection closed or is gone: what was noted for it with it.
 void forgetSqliteFile(const Db* db);
 // SQLite: when the file at the configured path is no longer the one the connection opened
 // (deleted, or another moved into its place), removes that file's log and index from beside the

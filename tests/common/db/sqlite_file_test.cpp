@@ -140,6 +140,74 @@ TEST_F(AnotherFileMovedIn, EveryConnectionReadsItWithItsOwnLogNowAndAtTheNextSta
     expectSound(nextStart, {"A", "E"}, "the next start");
 }
 
+// The same with a file that was in rollback mode when the front desk opened it, as the backup
+// window writes its copies and a salon puts one back by hand: the front desk's open turns it to
+// WAL mode, and its log and index come only with its first use, after the open (the back store,
+// opened next, finds them). Whichever program notices the move first removes the old file's log
+// and index; the other leaves alone those the first has made for the new file meanwhile.
+struct NoticeCase {
+    const char* name;
+    bool deskFirst; // else the back store uses the database first after the move
+};
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class RollbackFileMovedIn : public AnotherFileMovedIn,
+                            public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(RollbackFileMovedIn, EveryConnectionReadsItWithItsOwnLogNowAndAtTheNextStart) {
+    if (testing_support::testEngine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a server database has no file in the program folder to swap";
+    const QString restored = programDir() + "/restored.sqlite3";
+    db().exec("VACUUM INTO '" + restored + "'");
+    // The older copy: the test's file in WAL mode with rows of its own, closed clean.
+    db::unitOfWork(db(), [&] {
+        for (int i = 1; i <= 300; ++i)
+            db().insert("tbl_employee", {{"empid", QString::asprintf("W%03d", i)}});
+    });
+    QStringList older = employees(db());
+    db().close();
+    const QString olderFile = programDir() + "/older.sqlite3";
+    const auto move = [](const QString& from, const QString& to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+    };
+    ASSERT_FALSE(QFile::exists(file() + "-wal"));
+    ASSERT_EQ(move(file(), olderFile), 0);
+    ASSERT_EQ(move(restored, file()), 0);
+
+    db::Db desk("front_desk", db().settings(), programDir());
+    ASSERT_TRUE(desk.open()) << desk.lastOpenError().toStdString();
+    ASSERT_FALSE(QFile::exists(file() + "-wal"));
+    auto backStore = secondConnection("back_store");
+    desk.exec("PRAGMA wal_autocheckpoint=0");
+    for (const char* id : {"B", "C", "D"})
+        desk.insert("tbl_employee", {{"empid", id}, {"empname", id}});
+    ASSERT_TRUE(employees(*backStore).contains("D"));
+    ASSERT_EQ(move(olderFile, file()), 0);
+
+    db::Db& first = GetParam().deskFirst ? desk : *backStore;
+    db::Db& second = GetParam().deskFirst ? *backStore : desk;
+    EXPECT_TRUE(refused(first));
+    expectSound(first, older, "the first program's next use");
+    first.insert("tbl_employee", {{"empid", "E"}, {"empname", "e"}});
+    older << "E";
+    older.sort();
+    EXPECT_TRUE(refused(second));
+    expectSound(second, older, "the second program's next use");
+    expectSound(first, older, "the first program after the second");
+
+    backStore.reset();
+    desk.close();
+    db::Db nextStart("next_start", db().settings(), programDir());
+    ASSERT_TRUE(nextStart.open()) << nextStart.lastOpenError().toStdString();
+    expectSound(nextStart, older, "the next start");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RollbackFileMovedIn,
+                         ::testing::Values(NoticeCase{"front_desk_first", true},
+                                           NoticeCase{"back_store_first", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, FileUnderTheConnection,
                          ::testing::Values(FileCase{"deleted_unit", false, true},
                                            FileCase{"deleted_statement", false, false},

@@ -5,17 +5,108 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace ui {
+namespace {
+// Sizes a grid's columns to their contents once after each load and leaves
+// them to the user in between. The header's own mode stays ResizeToContents,
+// so the sections a load makes (a reset, a new model) size themselves at
+// once, also when a size is read before the grid is drawn; once the load is
+// done, and at the latest when the mouse comes over the header, each section
+// becomes Interactive at the width it found, for the user to drag. Rows
+// fetched later in batches leave the widths as they are.
+class ColumnFit : public QObject {
+public:
+    explicit ColumnFit(QTableView* grid) : QObject(grid), grid_(grid), cells_(grid->viewport()) {
+        QHeaderView* h = grid->horizontalHeader();
+        h->setResizeContentsPrecision(100);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->viewport()->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+        connect(h, &QHeaderView::sectionCountChanged, this, &ColumnFit::loaded);
+        watchModel();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // A new model of as many columns keeps the header's sections as
+        // they were: it is a load all the same, seen when the grid draws.
+        if (o == cells_) {
+            if (e->type() == QEvent::Paint && grid_->model() != model_)
+                loaded();
+            return false;
+        }
+        switch (e->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+            if (pending_ || !interactive() || grid_->model() != model_)
+                settle();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watchModel() {
+        QAbstractItemModel* m = grid_->model();
+        if (m == model_)
+            return;
+        if (model_)
+            disconnect(model_, nullptr, this, nullptr);
+        model_ = m;
+        if (!m)
+            return;
+        connect(m, &QAbstractItemModel::modelReset, this, &ColumnFit::loaded);
+        connect(m, &QAbstractItemModel::columnsInserted, this, &ColumnFit::loaded);
+        // The first rows of a grid that was empty: a load, not a later batch.
+        connect(m, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    if (first == 0 && model_ && model_->rowCount(parent) == last + 1)
+                        loaded();
+                });
+    }
+    // After the load in hand is done: the handler that loads runs to its end first.
+    void loaded() {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, &ColumnFit::settle);
+    }
+    bool interactive() const {
+        const QHeaderView* h = grid_->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (h->sectionResizeMode(c) != QHeaderView::Interactive)
+                return false;
+        return true;
+    }
+    void settle() {
+        pending_ = false;
+        watchModel();
+        QHeaderView* h = grid_->horizontalHeader();
+        h->resizeSections(QHeaderView::ResizeToContents);
+        for (int c = 0; c < h->count(); ++c)
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+    }
+
+    QTableView* grid_;
+    QPointer<QWidget> cells_; // the grid's viewport
+    QPointer<QAbstractItemModel> model_;
+    bool pending_ = false;
+};
+} // namespace
+
 void fitColumns(QTableView* grid) {
-    QHeaderView* h = grid->horizontalHeader();
-    h->setResizeContentsPrecision(100);
-    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    new ColumnFit(grid);
 }
 
 namespace {

@@ -5,9 +5,11 @@ class QTableView;
 class QWidget;
 
 namespace ui {
-// Every column of the grid takes the width of its header and of the rows in
-// view (measured on the first rows only, so a long list stays fast), again
-// after each reload.
+// Every column of the grid takes the width of its header and of its rows
+// (measured on the first rows only, so a long list stays fast) after each
+// load (a reset, a new model, the first rows of an empty grid); between loads
+// the user may narrow or widen any column, and rows fetched in batches keep
+// the widths.
 void fitColumns(QTableView* grid);
 // The width the grid needs to show each of its columns whole: its frame, row
 // header (as wide as for row numbers of three digits, also before the grid

@@ -59,9 +59,11 @@ TF_JSXiao::TF_JSXiao(frontdesk::Session& session, QWidget* parent)
                                     {"goods_name", QStringLiteral("货品名称")},
                                     {"goods_sale", QStringLiteral("货品单价")}});
     DBGrid2->hide();
-    ui::closeWithWindow(DBGrid2); // a pick list
     DBGrid3->hide();
-    ui::closeWithWindow(DBGrid3); // a pick list
+    // The pick lists drop down over the fields under the field they serve:
+    // opening one moves nothing and keeps the window's size.
+    ui::dropDownUnder(DBGrid2, Edit1);
+    ui::dropDownUnder(DBGrid3, Edit3);
     DBGrid1 = new club_ui::RowList(this, "DBGrid1",
                                    {{"memcode", QStringLiteral("会员代码")},
                                     {"memname", QStringLiteral("会员姓名")},
@@ -83,8 +85,6 @@ TF_JSXiao::TF_JSXiao(frontdesk::Session& session, QWidget* parent)
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addWidget(group);
-    v->addWidget(DBGrid2);
-    v->addWidget(DBGrid3);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
 

@@ -39,7 +39,9 @@ TJiFen_F::TJiFen_F(frontdesk::Session& session, QWidget* parent)
                                     {"cardid", QStringLiteral("会员卡编号")},
                                     {"cardname", QStringLiteral("会员卡名称")}});
     DBGrid1->hide();
-    ui::closeWithWindow(DBGrid1); // a pick list
+    // The card list drops down over the fields under the member code:
+    // opening it moves nothing and keeps the window's size.
+    ui::dropDownUnder(DBGrid1, Edit3);
     auto* group = new QGroupBox(QStringLiteral("消费信息"), this);
     DBGrid2 = new club_ui::RowList(group, "DBGrid2",
                                    {{"memno", QStringLiteral("会员编号")},
@@ -70,7 +72,6 @@ TJiFen_F::TJiFen_F(frontdesk::Session& session, QWidget* parent)
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addWidget(DBGrid1);
     v->addLayout(bar);
     v->addWidget(group, 1);
     v->addWidget(DBGrid3);

@@ -45,9 +45,11 @@ TShiJiao_F::TShiJiao_F(frontdesk::Session& session, QWidget* parent)
                                     {"sex", QStringLiteral("私教性别")},
                                     {"grade", QStringLiteral("私教级别")}});
     DBGrid2->hide();
-    ui::closeWithWindow(DBGrid2); // a pick list
     DBGrid3->hide();
-    ui::closeWithWindow(DBGrid3); // a pick list
+    // The pick lists drop down over the fields under the field they serve:
+    // opening one moves nothing and keeps the window's size.
+    ui::dropDownUnder(DBGrid2, Edit1);
+    ui::dropDownUnder(DBGrid3, Edit5);
     DBGrid1 = new club_ui::RowList(this, "DBGrid1",
                                    {{"memcode", QStringLiteral("会员代号")},
                                     {"memname", QStringLiteral("会员姓名")},
@@ -69,8 +71,6 @@ TShiJiao_F::TShiJiao_F(frontdesk::Session& session, QWidget* parent)
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addWidget(DBGrid2);
-    v->addWidget(DBGrid3);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
     Edit1->installEventFilter(this);

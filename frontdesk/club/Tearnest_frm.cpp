@@ -41,9 +41,11 @@ Tearnest_frm::Tearnest_frm(frontdesk::Session& session, QWidget* parent)
     DBGrid2 = new club_ui::RowList(
         this, "DBGrid2", {{"bh", QStringLiteral("编号")}, {"gkxm", QStringLiteral("顾客姓名")}});
     DBGrid1->hide();
-    ui::closeWithWindow(DBGrid1); // a pick list
     DBGrid2->hide();
-    ui::closeWithWindow(DBGrid2); // a pick list
+    // The pick lists drop down over the fields under the name they fill:
+    // opening one moves nothing and keeps the window's size.
+    ui::dropDownUnder(DBGrid1, Edit3);
+    ui::dropDownUnder(DBGrid2, Edit2);
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("预    交"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("关    闭"));
     auto* bar = new QHBoxLayout;
@@ -51,8 +53,7 @@ Tearnest_frm::Tearnest_frm(frontdesk::Session& session, QWidget* parent)
     bar->addWidget(BitBtn2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addWidget(DBGrid1);
-    v->addWidget(DBGrid2);
+    v->addStretch(1); // where the lists drop down
     v->addLayout(bar);
     // A click in a name field shows its list; typing stays possible.
     Edit2->installEventFilter(this);
@@ -114,6 +115,9 @@ void Tearnest_frm::DBGrid2DblClick() {
 }
 
 void Tearnest_frm::showEvent(QShowEvent* e) {
+    // Room under the fields for a list to drop into with rows to pick from,
+    // at the list's size in the skin shown.
+    setMinimumHeight(layout()->minimumSize().height() + DBGrid1->minimumHeight());
     QDialog::showEvent(e);
     FormShow();
 }

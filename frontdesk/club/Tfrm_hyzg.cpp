@@ -66,7 +66,9 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
                                     {"ys", QStringLiteral("月数")},
                                     {"cord", QStringLiteral("类型代码")}});
     DBGrid2->hide();
-    ui::closeWithWindow(DBGrid2); // a pick list
+    // The locker list drops down over the fields under the type code:
+    // opening it moves nothing and keeps the window's size.
+    ui::dropDownUnder(DBGrid2, Edit5);
     DBGrid3 = new club_ui::RowList(this, "DBGrid3",
                                    {{"hydh", QStringLiteral("会员代号")},
                                     {"hybh", QStringLiteral("会员编号")},
@@ -96,7 +98,6 @@ Tfrm_hyzg::Tfrm_hyzg(frontdesk::Session& session, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(fields);
     v->addWidget(DBGrid1);
-    v->addWidget(DBGrid2);
     v->addLayout(bar);
     v->addWidget(DBGrid3, 1);
     v->addWidget(DBGrid4, 1);

@@ -61,9 +61,11 @@ Tsportcardq_frm::Tsportcardq_frm(frontdesk::Session& session, QWidget* parent)
                                     {"empname", QStringLiteral("员工姓名")},
                                     {"email", QStringLiteral("员工代码")}});
     DBGrid2->hide();
-    ui::closeWithWindow(DBGrid2); // a pick list
     DBGrid3->hide();
-    ui::closeWithWindow(DBGrid3); // a pick list
+    // The pick lists drop down over the fields under the field they serve:
+    // opening one moves nothing and keeps the window's size.
+    ui::dropDownUnder(DBGrid2, Edit1);
+    ui::dropDownUnder(DBGrid3, Edit6);
     BitBtn1 = club_ui::button(this, "BitBtn1", QStringLiteral("关闭"));
     BitBtn2 = club_ui::button(this, "BitBtn2", QStringLiteral("删除"));
     BitBtn3 = club_ui::button(this, "BitBtn3", QStringLiteral("查询"));
@@ -74,8 +76,6 @@ Tsportcardq_frm::Tsportcardq_frm(frontdesk::Session& session, QWidget* parent)
         bar->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addWidget(DBGrid2);
-    v->addWidget(DBGrid3);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
     Edit1->installEventFilter(this);

@@ -152,6 +152,63 @@ QList<QWidget*> openPickLists(QWidget* window, QList<QWidget*> lists) {
     return lists;
 }
 
+// A desktop's frame around window: a title bar and thin borders, or what the
+// platform reports where that is more (the test platform's is 2 px all round).
+QSize desktopFrame(const QWidget* window) {
+    return (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(8, 31));
+}
+
+// As window opens on a desktop: no larger than the room such a frame leaves
+// on its screen (unless it is maximized).
+void fitUnderDesktopFrame(QWidget* window) {
+    const QSize room = window->screen()->availableGeometry().size() - desktopFrame(window);
+    const bool full = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!full && (window->width() > room.width() || window->height() > room.height()))
+        window->resize(window->size().boundedTo(room));
+    QApplication::processEvents();
+}
+
+// A field a user types into (not the editor inside a box or a spin box).
+bool takesKeys(const QLineEdit* e, const QWidget* window) {
+    return e && e->isVisibleTo(window) && e->isEnabled() && !e->isReadOnly() &&
+           !qobject_cast<QComboBox*>(e->parentWidget()) &&
+           !qobject_cast<QAbstractSpinBox*>(e->parentWidget());
+}
+
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What list, just opened, did to window (its size `before`): the window
+// resized or its frame off the screen, the list outside the window or the
+// screen.
+QStringList openedListFaults(QWidget* window, const QAbstractItemView* list, const QSize& before) {
+    QStringList out;
+    if (window->size() != before)
+        out << moved(FieldPlaces{before, {}}, FieldPlaces{window->size(), {}});
+    const QRect avail = window->screen()->availableGeometry();
+    const QSize frame = desktopFrame(window);
+    const QSize framed = window->size() + frame;
+    if (!avail.contains(window->frameGeometry()) || framed.width() > avail.width() ||
+        framed.height() > avail.height())
+        out << QStringLiteral("window %1 under a frame of %2x%3 off the screen %4")
+                   .arg(rectText(window->frameGeometry()))
+                   .arg(frame.width())
+                   .arg(frame.height())
+                   .arg(rectText(avail));
+    const QRect at(list->mapTo(window, QPoint(0, 0)), list->size());
+    if (!window->rect().contains(at))
+        out << QStringLiteral("list at %1 outside the window's %2x%3")
+                   .arg(rectText(at))
+                   .arg(window->width())
+                   .arg(window->height());
+    const QRect onScreen(list->mapToGlobal(QPoint(0, 0)), list->size());
+    if (!avail.contains(onScreen))
+        out << QStringLiteral("list at %1 off the screen %2")
+                   .arg(rectText(onScreen), rectText(avail));
+    return out;
+}
+
 // Closes window the way named; false when it has no such way.
 bool closeOneWay(QWidget* window, const QString& way) {
     if (way == QLatin1String("Escape")) {
@@ -194,9 +251,6 @@ FieldPlaces fieldPlaces(QWidget* window) {
 
 QStringList moved(const FieldPlaces& before, const FieldPlaces& after) {
     QStringList out;
-    auto text = [](const QRect& r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
     if (before.window != after.window)
         out << QStringLiteral("window %1x%2 -> %3x%4")
                    .arg(before.window.width())
@@ -206,7 +260,7 @@ QStringList moved(const FieldPlaces& before, const FieldPlaces& after) {
     for (auto it = before.fields.begin(); it != before.fields.end(); ++it) {
         const QRect now = after.fields.value(it.key());
         if (now != it.value())
-            out << it.key() + ": " + text(it.value()) + " -> " + text(now);
+            out << it.key() + ": " + rectText(it.value()) + " -> " + rectText(now);
     }
     return out;
 }
@@ -263,12 +317,8 @@ QStringList screenFitFaults(QWidget* window) {
     if (!alive || !window->isVisible())
         return out; // it closed itself as it opened (nothing to show)
     const QRect avail = window->screen()->availableGeometry();
-    // A desktop's frame: a title bar and thin borders, or what the platform
-    // reports where that is more (the test platform's is 2 px all round).
-    const QSize frame =
-        (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(8, 31));
+    const QSize frame = desktopFrame(window);
     const QSize room = avail.size() - frame;
-    const bool full = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     QSize least = window->minimumSize();
     if (window->layout() && window->layout()->sizeConstraint() != QLayout::SetNoConstraint)
         least = least.expandedTo(window->layout()->totalMinimumSize());
@@ -280,10 +330,7 @@ QStringList screenFitFaults(QWidget* window) {
                    .arg(room.height())
                    .arg(frame.width())
                    .arg(frame.height());
-    // As the window opens on such a desktop: no larger than the room.
-    if (!full && (window->width() > room.width() || window->height() > room.height()))
-        window->resize(window->size().boundedTo(room));
-    QApplication::processEvents();
+    fitUnderDesktopFrame(window);
     if (window->layout())
         window->layout()->activate();
     for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
@@ -321,9 +368,80 @@ QStringList screenFitFaults(QWidget* window) {
     return out;
 }
 
+QStringList pickListFaults(QWidget* window) {
+    // The keys the salon's codes begin with: digits, then capitals.
+    static const QString keys = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QStringList out;
+    const bool wasVisible = window->isVisible();
+    const QPointer<QWidget> alive(window);
+    showAndSettle(window);
+    if (!alive || !window->isVisible())
+        return out; // it closed itself as it opened
+    fitUnderDesktopFrame(window);
+    QList<QPointer<QAbstractItemView>> closed;
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
+        if (v->window() == window && v->isHidden() &&
+            !qobject_cast<QAbstractItemView*>(v->parentWidget()))
+            closed << v;
+    QList<QPointer<QLineEdit>> fields;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>())
+        fields << e;
+    QList<const QWidget*> opened;
+    // Checks each list that opened since `before`; false when none did.
+    auto check = [&](const QSize& before, const QString& how) {
+        bool any = false;
+        for (const QPointer<QAbstractItemView>& v : closed) {
+            if (!v || !v->isVisible() || opened.contains(v))
+                continue;
+            any = true;
+            opened << v;
+            for (const QString& f : openedListFaults(window, v, before))
+                out << QStringLiteral("%1 at %2: %3").arg(nameOf(v), how, f);
+        }
+        return any;
+    };
+    for (const QPointer<QLineEdit>& e : fields) {
+        if (closed.isEmpty() || opened.size() == closed.size())
+            break;
+        if (!takesKeys(e, window))
+            continue;
+        // A click into the field first, as a user puts the cursor there.
+        const QSize clicked = window->size();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QApplication::processEvents();
+        if (alive && check(clicked, QStringLiteral("a click in ") + nameOf(e)))
+            continue;
+        for (const QChar key : keys) {
+            if (!alive)
+                return out;
+            if (!window->isVisible())
+                showAndSettle(window); // it closed itself at a key
+            if (!takesKeys(e, window))
+                break;
+            const QSize before = window->size();
+            e->setFocus();
+            // The key in place of what the field holds, as a user types over it.
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e, QString(key));
+            QApplication::processEvents();
+            if (check(before, QStringLiteral("\"%1\" in %2").arg(key).arg(nameOf(e))))
+                break;
+        }
+        if (alive && takesKeys(e, window)) {
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QApplication::processEvents();
+        }
+    }
+    if (alive && !wasVisible)
+        window->hide();
+    return out;
+}
+
 void expectEachFitsTheScreen(QStringList classes,
                              const std::function<QWidget*(const QString&)>& kept,
-                             const std::function<QWidget*(const QString&)>& make) {
+                             const std::function<QWidget*(const QString&)>& make,
+                             const std::function<QStringList(QWidget*)>& faults) {
     classes.sort();
     for (const QString& cls : classes) {
         QWidget* w = kept(cls);
@@ -332,7 +450,7 @@ void expectEachFitsTheScreen(QStringList classes,
             w = made = make(cls);
         if (!w)
             continue;
-        EXPECT_EQ(screenFitFaults(w), QStringList()) << cls.toStdString();
+        EXPECT_EQ(faults(w), QStringList()) << cls.toStdString();
         delete made.data();
     }
 }

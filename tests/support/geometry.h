@@ -73,12 +73,21 @@ void expectNoListOpenAfterClosing(const QStringList& classes,
 // fewer than three whole rows or lies partly outside the window. One line
 // each; empty when the window fits. The window is hidden again afterwards.
 QStringList screenFitFaults(QWidget* window);
-// screenFitFaults of each class (GoogleTest expectations, one per class): the
+// What opening its pick lists does to window on its screen: shown as
+// screenFitFaults shows it, each field that takes keys is clicked into and
+// typed into, one key at a time of the digits and letters codes begin with,
+// until a list opens at it (one still closed before). The window then keeps its size and its frame
+// stays on the screen, and the list lies within the window and on the screen.
+// One line each ("DBGrid2 at \"D\" in Edit5: window 372x658 -> 372x799"); a
+// list no key opens is passed over. The window is hidden again afterwards.
+QStringList pickListFaults(QWidget* window);
+// `faults` of each class (GoogleTest expectations, one per class): the
 // window the program kept from the start (`kept`), or else one `make`
 // creates for the check, deleted after it.
 void expectEachFitsTheScreen(QStringList classes,
                              const std::function<QWidget*(const QString&)>& kept,
-                             const std::function<QWidget*(const QString&)>& make);
+                             const std::function<QWidget*(const QString&)>& make,
+                             const std::function<QStringList(QWidget*)>& faults = &screenFitFaults);
 
 // The texts of window shown cut: labels, fields and buttons narrower than
 // their text needs (their size hint), and grid column headings narrower than

@@ -6,6 +6,7 @@
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/shell/shell.h"
+#include "sample/generator.h"
 #include "support/frontdesk_env.h"
 #include "support/geometry.h"
 
@@ -28,6 +29,33 @@ TEST_F(ScreenFit, EveryWindowFitsACashiersScreenWithItsListsUsable) {
     testing_support::expectEachFitsTheScreen(
         frontdesk::windows().names(), frontdesk::startWindow,
         [](const QString& cls) { return frontdesk::windows().create(cls, nullptr); });
+}
+
+// The front desk on a small salon's data, so that typing opens pick lists.
+class ScreenFitOnASalon : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sample::Options o;
+        o.size = sample::Size::tiny();
+        o.days = 31;
+        sample::generate(db(), o);
+    }
+};
+
+// Each window again with each pick list open that a user opens by typing: the
+// window keeps its size and its fields, its frame stays on the screen and the
+// list lies within the window, whatever list the keys open.
+TEST_F(ScreenFitOnASalon, EveryWindowKeepsItsSizeWithEachPickListOpen) {
+    testing_support::SkinScope skin;
+    ASSERT_TRUE(loginAdmin());
+    frm_main->show();
+    testing_support::expectEachFitsTheScreen(
+        frontdesk::windows().names(), frontdesk::startWindow,
+        [](const QString& cls) { return frontdesk::windows().create(cls, nullptr); },
+        testing_support::pickListFaults);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The back store's report windows reached through the main window's menu: the date-range
 // report's heading and title, the stock amount report under its right.
+#include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolButton>
@@ -8,6 +9,8 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <functional>
 
 #include "common/base/money.h"
 #include "stockroom/documents/adjust_transfer.h"
@@ -131,6 +134,23 @@ protected:
                 Money::fromString(w.StringGrid1->item(r, stockroom::kClosingColumn)->text());
         return text(out);
     }
+    // A receipt from a partner of a long name, then each date-range report by
+    // partner over it, 统计 pressed once: check(w) on the window as it shows it.
+    void eachPartnerReport(const std::function<void(TQ_dategoods&)>& check) {
+        receive("RK1", {{"G1", "2"}});
+        db().exec("UPDATE new_instore SET instore_gustomer = :p WHERE instore_id = 'RK1'",
+                  {{"p", QStringLiteral("北京欧莱化妆品有限公司华北销售分公司")}});
+        for (const char* command : {"G3", "G5", "H1", "H3"}) {
+            SCOPED_TRACE(command);
+            run<TQ_dategoods>(command, [&](TQ_dategoods& w) {
+                w.DateTimePicker1->setDate(today().addDays(-1));
+                w.DateTimePicker2->setDate(today());
+                w.SpeedButton1->click();
+                check(w);
+                w.reject();
+            });
+        }
+    }
     // Each goods' stock in the warehouse, as the stock browse lists it.
     std::string stockOf(const QString& warehouse) {
         QMap<QString, Money> out;
@@ -146,24 +166,36 @@ protected:
 // The date-range reports by partner show the partner's whole name, and every
 // other column whole: each as wide as its widest text.
 TEST_F(StockAmountTransfers, PartnerReportsShowEachColumnWhole) {
-    receive("RK1", {{"G1", "2"}});
-    db().exec("UPDATE new_instore SET instore_gustomer = :p WHERE instore_id = 'RK1'",
-              {{"p", QStringLiteral("北京欧莱化妆品有限公司华北销售分公司")}});
-    for (const char* command : {"G3", "G5", "H1", "H3"}) {
-        SCOPED_TRACE(command);
-        run<TQ_dategoods>(command, [&](TQ_dategoods& w) {
-            w.DateTimePicker1->setDate(today().addDays(-1));
-            w.DateTimePicker2->setDate(today());
-            w.SpeedButton1->click();
-            ASSERT_GE(w.qdategoods->rowCount(), 1);
-            const QHeaderView* h = w.DBGrid1->horizontalHeader();
-            for (int c = 0; c < w.qdategoods->columnCount(); ++c)
-                EXPECT_GE(h->sectionSize(c),
-                          static_cast<const QAbstractItemView*>(w.DBGrid1)->sizeHintForColumn(c))
-                    << w.qdategoods->headerData(c, Qt::Horizontal).toString().toStdString();
-            w.reject();
-        });
-    }
+    eachPartnerReport([](TQ_dategoods& w) {
+        ASSERT_GE(w.qdategoods->rowCount(), 1);
+        const QHeaderView* h = w.DBGrid1->horizontalHeader();
+        for (int c = 0; c < w.qdategoods->columnCount(); ++c)
+            EXPECT_GE(h->sectionSize(c),
+                      static_cast<const QAbstractItemView*>(w.DBGrid1)->sizeHintForColumn(c))
+                << w.qdategoods->headerData(c, Qt::Horizontal).toString().toStdString();
+    });
+}
+
+// After 统计 the user may narrow or widen any column of these reports and it
+// stays so; the next 统计 fits each column to its contents again.
+TEST_F(StockAmountTransfers, PartnerReportsLeaveTheColumnsToTheUserUntilTheNextCount) {
+    eachPartnerReport([](TQ_dategoods& w) {
+        QApplication::processEvents();
+        QHeaderView* h = w.DBGrid1->horizontalHeader();
+        ASSERT_GE(h->count(), 2);
+        for (int c = 0; c < h->count(); ++c)
+            EXPECT_EQ(h->sectionResizeMode(c), QHeaderView::Interactive) << c;
+        const int first = h->sectionSize(0);
+        const int second = h->sectionSize(1);
+        h->resizeSection(0, first / 2);
+        h->resizeSection(1, second + 40);
+        QApplication::processEvents();
+        EXPECT_EQ(h->sectionSize(0), first / 2);
+        EXPECT_EQ(h->sectionSize(1), second + 40);
+        w.SpeedButton1->click();
+        EXPECT_EQ(h->sectionSize(0), first);
+        EXPECT_EQ(h->sectionSize(1), second);
+    });
 }
 
 // Goods received into 主仓库, counted, then moved on to 前台仓库, the warehouse

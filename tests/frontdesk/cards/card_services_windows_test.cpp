@@ -889,6 +889,47 @@ TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
     EXPECT_EQ(rec[0].value("operno").toString(), "9999");
 }
 
+// 卡中余额 typed over the picked card's balance: read exactly in cents (0 a
+// card emptied on its move) or refused with the window's word, the card and
+// the transfer record untouched.
+TEST_F(CardServiceWindows, TransferBalanceIsReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    const QString bad = QStringLiteral("卡中余额必须是不小于0的金额,请核对!");
+    const QMap<QString, Verdict> verdicts = typed_inputs::amountVerdicts(bad, bad);
+    TZhuanKa_F w(session(), frm_main);
+    w.show();
+    typed_inputs::walk(verdicts, [&](const QString& text, const Verdict&) {
+        w.memcode->clear();
+        QTest::keyClicks(w.memcode, "wf");
+        QTest::keyClick(w.memcode, Qt::Key_Return);
+        w.newcardname->setCurrentText(QStringLiteral("包卡"));
+        // Typed over the picked balance, as a cashier selects it and types.
+        w.surmoney->selectAll();
+        QTest::keyClick(w.surmoney, Qt::Key_Delete);
+        for (QChar c : text) // a full-width digit comes as the key's text
+            QTest::sendKeyEvent(QTest::Click, w.surmoney, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        const QVariantMap card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+        const int records = count("SELECT COUNT(*) FROM tbl_cardtransfer");
+        messages_.clear();
+        w.sb_qd->click();
+        Verdict v;
+        v.refused = messages_.shown.isEmpty() ? QString() : messages_.last();
+        if (!v.refused.isEmpty()) {
+            EXPECT_EQ(db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0], card);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), records);
+        } else {
+            v.stored = balance("C1");
+            EXPECT_EQ(Money::fromVariant(
+                          db().scalar("SELECT newsurmoney FROM tbl_cardtransfer ORDER BY id "
+                                      "DESC"))
+                          .toString(2),
+                      v.stored);
+        }
+        return v;
+    });
+}
+
 // A card moved to another kind takes that kind's card kind: a stored-value
 // card moved to a fitness kind is a fitness card, and back.
 TEST_F(CardServiceWindows, TransferGivesTheCardTheKindsCardKind) {

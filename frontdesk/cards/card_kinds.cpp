@@ -24,15 +24,17 @@ QVariant numberOrNull(const QString& s, bool* ok) {
     return t;
 }
 
-// An amount field's text: empty gives null, otherwise the amount in cents;
-// ok false when it is no amount.
+// An amount field's text: empty gives null, otherwise the exact amount (four
+// decimals, as the catalogue's prices); ok false when it is no plain decimal
+// that fits, or it has a sign.
 QVariant moneyOrNull(const QString& s, bool* ok) {
     if (s.trimmed().isEmpty())
         return {};
-    const std::optional<Money> m = typedAmount(s);
-    if (!m)
+    bool good = false;
+    const Money m = Money::fromString(s, &good);
+    if (!good || s.contains(QLatin1Char('-')) || s.contains(QLatin1Char('+')))
         *ok = false;
-    return m.value_or(Money()).toVariant();
+    return m.toVariant();
 }
 
 } // namespace

@@ -464,8 +464,14 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
         return TransferVerdict::Empty;
     if (req.cardid.trimmed().isEmpty())
         return TransferVerdict::NoCard;
-    // Read as every money field is: cents, no sign, within the range.
-    const std::optional<Money> balance = typedAmount(req.balanceText);
+    // Read as every money field is: cents, no sign, within the range. The
+    // balance shown at the pick and left as it is stays the card's own, also
+    // when it holds four decimals.
+    std::optional<Money> balance = typedAmount(req.balanceText);
+    bool plain = false;
+    if (!balance && Money::fromString(req.balanceText.trimmed(), &plain) == req.pickedBalance &&
+        plain && req.pickedBalance >= Money() && !req.balanceText.contains(QLatin1Char('-')))
+        balance = req.pickedBalance;
     if (!balance)
         return TransferVerdict::BadBalance;
     const QString typed = req.typedHolder.trimmed();

@@ -930,6 +930,36 @@ TEST_F(CardServiceWindows, TransferBalanceIsReadExactlyOrRefused) {
     });
 }
 
+// A balance of four decimals shows as it is stored and, left as shown, stays
+// the card's own; typed over, it is read in cents as any other.
+TEST_F(CardServiceWindows, TransferKeepsAFourDecimalBalanceLeftAsShown) {
+    db().exec("UPDATE tbl_cardgrant SET surmoney = 1000.1234 WHERE cardid = 'C1'");
+    TZhuanKa_F w(session(), frm_main);
+    w.show();
+    for (const char* typed : {"", "1000.1234", "1000.123"}) {
+        SCOPED_TRACE(typed);
+        w.memcode->clear();
+        QTest::keyClicks(w.memcode, "wf");
+        QTest::keyClick(w.memcode, Qt::Key_Return);
+        ASSERT_EQ(w.surmoney->text(), "1000.1234");
+        if (*typed) {
+            w.surmoney->selectAll();
+            QTest::keyClicks(w.surmoney, typed);
+        }
+        w.newcardname->setCurrentText(QStringLiteral("包卡"));
+        messages_.clear();
+        w.sb_qd->click();
+        if (QByteArray(typed) == "1000.123")
+            EXPECT_EQ(messages_.last(), QStringLiteral("卡中余额必须是不小于0的金额,请核对!"));
+        else
+            EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+        EXPECT_EQ(Money::fromVariant(
+                      db().scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = 'C1'")),
+                  Money::fromUnits(10001234));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 2);
+}
+
 // A card moved to another kind takes that kind's card kind: a stored-value
 // card moved to a fitness kind is a fitness card, and back.
 TEST_F(CardServiceWindows, TransferGivesTheCardTheKindsCardKind) {

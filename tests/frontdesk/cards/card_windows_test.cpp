@@ -149,20 +149,24 @@ TEST_F(CardKindWindow, NumberFieldsTakeDigitsAndPointOnly) {
     EXPECT_EQ(w->cardname->text(), "abc"); // not a number field
 }
 
-// 面值, 充值上限 and 充值下限 pasted past the key filter: each read exactly in
-// cents (the limits may stay blank) or refused with the window's word, no
-// kind written.
+// 面值, 充值上限 and 充值下限 pasted past the key filter: each read exactly
+// to four decimals, as the catalogue's prices (the limits may stay blank), or
+// refused with the window's word, no kind written.
 TEST_F(CardKindWindow, AmountsAreReadExactlyOrRefused) {
     using typed_inputs::Verdict;
     const QString bad = QStringLiteral("键入信息非法,请核对！");
     const QString empty = QStringLiteral("信息为空,无法继续进行!");
-    QMap<QString, Verdict> limit = typed_inputs::amountVerdicts(bad, {});
+    QMap<QString, Verdict> money = typed_inputs::amountVerdicts(bad, empty);
+    money["zero"] = {{}, "0"};
+    money["eleven_nines"] = {{}, "99999999999"};
+    money["three_decimals"] = {{}, "12.345"};
+    QMap<QString, Verdict> limit = money;
     limit["empty"] = limit["blanks"] = {{}, "null"};
     const struct {
         const char* column;
         QLineEdit* Tfrm_card::*field;
         QMap<QString, Verdict> verdicts;
-    } fields[] = {{"cardmoney", &Tfrm_card::cardmoney, typed_inputs::amountVerdicts(bad, empty)},
+    } fields[] = {{"cardmoney", &Tfrm_card::cardmoney, money},
                   {"limup", &Tfrm_card::limup, limit},
                   {"limdown", &Tfrm_card::limdown, limit}};
     int n = 0;
@@ -188,7 +192,7 @@ TEST_F(CardKindWindow, AmountsAreReadExactlyOrRefused) {
                                 .arg(QString::fromLatin1(f.column)),
                             {{"n", name}});
             v.stored =
-                stored.isNull() ? QStringLiteral("null") : Money::fromVariant(stored).toString(2);
+                stored.isNull() ? QStringLiteral("null") : shortestText(Money::fromVariant(stored));
             return v;
         });
     }

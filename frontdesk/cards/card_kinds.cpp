@@ -1,10 +1,11 @@
-// Card kinds (tbl_card) with their sale commission (tbl_selldraw) and recharge commission (tbl_brand rows carrying a cardname).
+// Card kinds (tbl_card) with their sale commission (tbl_selldraw) and recharge commission
+// (tbl_brand rows carrying a cardname).
 #include "frontdesk/cards/card_kinds.h"
 
+#include "common/base/money.h"
 #include "common/db/db.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/cards/card_rules.h"
-#include "common/base/money.h"
 
 namespace cardkinds {
 namespace {
@@ -23,14 +24,15 @@ QVariant numberOrNull(const QString& s, bool* ok) {
     return t;
 }
 
-// An amount field's text: empty gives null, otherwise the exact amount; ok
-// false when it is no plain decimal that fits.
+// An amount field's text: empty gives null, otherwise the exact amount (four
+// decimals, as the catalogue's prices); ok false when it is no plain decimal
+// that fits, or it has a sign.
 QVariant moneyOrNull(const QString& s, bool* ok) {
     if (s.trimmed().isEmpty())
         return {};
     bool good = false;
     const Money m = Money::fromString(s, &good);
-    if (!good)
+    if (!good || s.contains(QLatin1Char('-')) || s.contains(QLatin1Char('+')))
         *ok = false;
     return m.toVariant();
 }

@@ -19,15 +19,6 @@ const QString kAmount = QStringLiteral("金额");
 // everything rolls back, then returned as the verdict.
 template <class V> struct Refusal { V verdict; };
 
-// Money typed in a field: plain decimal text, else nothing.
-std::optional<Money> typedMoney(const QString& s) {
-    bool ok = false;
-    const Money m = Money::fromString(s.trimmed(), &ok);
-    if (!ok || s.trimmed().isEmpty())
-        return std::nullopt;
-    return m;
-}
-
 } // namespace
 
 Verdict recheckLocked(db::Db& db, CardUse use, const CardCheck& accepted, const QString& memno,
@@ -84,7 +75,7 @@ Money commissionFor(const CommissionRule& rule, const Money& fillmoney) {
 }
 
 QString commissionText(const CommissionRule& rule, const QString& fillmoneyText) {
-    const Money m = commissionFor(rule, typedMoney(fillmoneyText).value_or(Money()));
+    const Money m = commissionFor(rule, typedAmount(fillmoneyText).value_or(Money()));
     // As few decimals as the value needs: 50, 12.5, 0.0375.
     QString s = m.toString(4);
     while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith('.')))
@@ -473,8 +464,15 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
         return TransferVerdict::Empty;
     if (req.cardid.trimmed().isEmpty())
         return TransferVerdict::NoCard;
-    const std::optional<Money> balance = typedMoney(req.balanceText);
-    if (!balance || *balance < Money())
+    // Read as every money field is: cents, no sign, within the range. The
+    // balance shown at the pick and left as it is stays the card's own, also
+    // when it holds four decimals.
+    std::optional<Money> balance = typedAmount(req.balanceText);
+    bool plain = false;
+    if (!balance && Money::fromString(req.balanceText.trimmed(), &plain) == req.pickedBalance &&
+        plain && req.pickedBalance >= Money() && !req.balanceText.contains(QLatin1Char('-')))
+        balance = req.pickedBalance;
+    if (!balance)
         return TransferVerdict::BadBalance;
     const QString typed = req.typedHolder.trimmed();
     if (!typed.isEmpty() && (!req.pickedHolder || req.pickedHolder->memname.trimmed() != typed))

@@ -33,16 +33,15 @@ DepositVerdict saveDeposit(db::Db& db, const Deposit& d) {
         return DepositVerdict::Duplicate;
     if (d.money.trimmed().isEmpty())
         return DepositVerdict::EmptyAmount;
-    bool ok = false;
-    const Money amount = Money::fromString(d.money.trimmed(), &ok);
-    if (!ok)
+    const std::optional<Money> amount = typedAmount(d.money);
+    if (!amount)
         return DepositVerdict::BadAmount;
     try {
         db::unitOfWork(db, [&] {
             db.insert(QStringLiteral("earnest_tbl"), {{"mark", mark},
                                                       {"guestname", d.guestname.trimmed()},
                                                       {"proname", d.proname.trimmed()},
-                                                      {"money", amount.toVariant()},
+                                                      {"money", amount->toVariant()},
                                                       {"nowdate", iso(d.date)},
                                                       {"bz", d.bz.trimmed()}});
         });

@@ -51,12 +51,12 @@ CardKindVerdict saveCardKind(db::Db& db, const CardKind& k) {
     const QString name = k.cardname.trimmed();
     if (bh.isEmpty() || name.isEmpty())
         return CardKindVerdict::EmptyNumber;
-    bool ok = true;
     QVariant price = QVariant(QMetaType::fromType<QString>());
     if (!k.je.trimmed().isEmpty()) {
-        price = Money::fromString(k.je.trimmed(), &ok).toVariant();
-        if (!ok)
+        const std::optional<Money> m = typedAmount(k.je);
+        if (!m)
             return CardKindVerdict::BadPrice;
+        price = m->toVariant();
     }
     bool zkOk = false;
     const double discount = k.zk.trimmed().toDouble(&zkOk);

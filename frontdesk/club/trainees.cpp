@@ -21,10 +21,10 @@ bool complete(const Trainee& t) {
 bool values(const Trainee& t, QVariantMap& v) {
     QVariant fee = QVariant(QMetaType::fromType<QString>());
     if (!t.stdmoney.trimmed().isEmpty()) {
-        bool ok = false;
-        fee = Money::fromString(t.stdmoney.trimmed(), &ok).toVariant();
-        if (!ok)
+        const std::optional<Money> m = typedAmount(t.stdmoney);
+        if (!m)
             return false;
+        fee = m->toVariant();
     }
     v = {{"stdname", t.stdname.trimmed()},
          {"stdsex", t.stdsex.trimmed()},

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -33,6 +34,7 @@
 #include "frontdesk/app/shell/shell.h"
 #include "frontdesk/exchange/TForm3.h"
 #include "frontdesk/exchange/Toptionfrm.h"
+#include "frontdesk/exchange/remote_view_ui.h"
 #include "frontdesk/exchange/transfer_progress.h"
 #include "frontdesk/exchange/transfer_rows_ui.h"
 #include "frontdesk/exchange/transfer_wire.h"
@@ -120,7 +122,14 @@ Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
     ListView1 = list(this, "ListView1", 10,
                      {QStringLiteral("名称"), QStringLiteral("类型"), QStringLiteral("大小"),
                       QStringLiteral("修改时间")});
-    PageControl1->addTab(ListView1, QStringLiteral("远程文件列表"));
+    // 列表 and 小图标 show the remote rows through a list view over the
+    // tree's rows; 详细列表 shows the tree's report.
+    ListView1Names = exchange_ui::namesView(ListView1, this);
+    ListView1Names->setObjectName("ListView1Names");
+    remotePage_ = new QStackedWidget(this);
+    remotePage_->addWidget(ListView1);
+    remotePage_->addWidget(ListView1Names);
+    PageControl1->addTab(remotePage_, QStringLiteral("远程文件列表"));
     ListView2 = list(this, "ListView2", 20,
                      {QStringLiteral("名称"), QStringLiteral("类型"), QStringLiteral("大小"),
                       QStringLiteral("已接收"), QStringLiteral("状态"), QStringLiteral("完成率"),
@@ -170,9 +179,12 @@ Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
     connect(N16, &QAction::triggered, this, &QDialog::close);
     connect(N6, &QAction::triggered, this, &Tmainfrm::N6Click);
     connect(N7, &QAction::triggered, this, &Tmainfrm::N7Click);
-    connect(N9, &QAction::triggered, this, [this] { ListView1->setHeaderHidden(true); });
-    connect(N10, &QAction::triggered, this, [this] { ListView1->setHeaderHidden(true); });
-    connect(N11, &QAction::triggered, this, [this] { ListView1->setHeaderHidden(false); });
+    connect(N9, &QAction::triggered, this,
+            [this] { setRemoteStyle(exchange_ui::RemoteStyle::List); });
+    connect(N10, &QAction::triggered, this,
+            [this] { setRemoteStyle(exchange_ui::RemoteStyle::SmallIcons); });
+    connect(N11, &QAction::triggered, this,
+            [this] { setRemoteStyle(exchange_ui::RemoteStyle::Report); });
     connect(N12, &QAction::triggered, this, &Tmainfrm::N12Click);
     connect(N13, &QAction::triggered, this, &Tmainfrm::N13Click);
     connect(N14, &QAction::triggered, this, &Tmainfrm::N14Click);
@@ -184,6 +196,10 @@ Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &Tmainfrm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tmainfrm::Button2Click);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &Tmainfrm::N12Click);
+    connect(ListView1Names, &QListView::doubleClicked, this, &Tmainfrm::N12Click);
+    connect(ListView1Names, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        showPopup(ListView1, ListView1Names->viewport()->mapToGlobal(p));
+    });
     for (QTreeWidget* l : {ListView1, ListView2, ListView3})
         connect(l, &QWidget::customContextMenuRequested, this,
                 [this, l](const QPoint& p) { showPopup(l, l->viewport()->mapToGlobal(p)); });
@@ -321,8 +337,20 @@ void Tmainfrm::FormShow() {
     startServer();
 }
 
+void Tmainfrm::setRemoteStyle(exchange_ui::RemoteStyle style) {
+    exchange_ui::applyStyle(ListView1Names, style);
+    QWidget* shown = style == exchange_ui::RemoteStyle::Report ? static_cast<QWidget*>(ListView1)
+                                                               : ListView1Names;
+    const bool focused = remotePage_->currentWidget()->hasFocus();
+    remotePage_->setCurrentWidget(shown);
+    if (focused)
+        shown->setFocus();
+}
+
 QTreeWidget* Tmainfrm::focusedList() const {
     QWidget* f = focusWidget();
+    if (f == ListView1Names)
+        return ListView1;
     for (QTreeWidget* l : {ListView1, ListView2, ListView3})
         if (f == l)
             return l;
@@ -335,7 +363,7 @@ void Tmainfrm::showPopup(QTreeWidget* l, const QPoint& at) {
     N12->setVisible(rows && selected && l == ListView1);
     N14->setVisible(rows && l != ListView1);
     N13->setVisible(N14->isVisible() && selected);
-    l->setFocus();
+    (l == ListView1 ? remotePage_->currentWidget() : l)->setFocus();
     PopupMenu1->popup(at);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "frontdesk/app/session.h"
+#include "frontdesk/exchange/remote_view_ui.h"
 #include "frontdesk/exchange/transfer_settings.h"
 #include "frontdesk/exchange/upload_server.h"
 
@@ -21,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStackedWidget;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTcpServer;
@@ -88,6 +90,7 @@ public:
 
     QTabWidget* PageControl1;
     QTreeWidget *ListView1, *ListView2, *ListView3;
+    QListView* ListView1Names; // the remote rows in the styles 列表 and 小图标
     QComboBox* ComboBox1;
     QLineEdit* Edit1;
     QPushButton *Button1, *Button2;
@@ -117,6 +120,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void setRemoteStyle(exchange_ui::RemoteStyle style);
     void startServer();
     // Looks host up without holding the window; answer runs on the GUI thread
     // with the host's first IPv4 address as text, or the host as written when
@@ -149,6 +153,7 @@ private:
     QString downloadFolder(QString* why) const;
 
     frontdesk::exchange::TransferSettings settings_;
+    QStackedWidget* remotePage_; // the tree (详细列表) or its names view
     std::unique_ptr<db::Db> ownDb_;
     QTcpServer* server_ = nullptr;
     frontdesk::exchange::UploadServer* uploads_ = nullptr;

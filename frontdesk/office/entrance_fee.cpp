@@ -12,10 +12,9 @@ QString entranceFeeRefusal(const QString& fee, const QString& rate) {
         return QStringLiteral("无入会费信息，请重新输入！");
     if (rate.trimmed().isEmpty())
         return QStringLiteral("无折扣率信息，请重新输入！");
-    bool ok = false;
-    Money::fromString(fee, &ok);
-    if (!ok)
+    if (!typedAmount(fee))
         return QStringLiteral("入会费必须是数字，请重新输入！");
+    bool ok = false;
     text::strToFloat(rate.trimmed(), &ok);
     if (!ok)
         return QStringLiteral("折扣率必须是数字，请重新输入！");
@@ -28,7 +27,7 @@ void saveEntranceFee(db::Db& db, const QString& fee, const QString& rate) {
     db::unitOfWork(db, [&] {
         db.exec(QStringLiteral("DELETE FROM tbl_rhf"));
         db.insert(QStringLiteral("tbl_rhf"),
-                  {{"rhf", Money::fromString(fee).toVariant()}, {"zkl", zkl}});
+                  {{"rhf", typedAmount(fee).value_or(Money()).toVariant()}, {"zkl", zkl}});
     });
 }
 

@@ -15,10 +15,7 @@ QString shopRefusal(const ShopForm& f) {
     const QString months = f.dayNum1.trimmed();
     if (!months.isEmpty() && !whole.match(months).hasMatch())
         return QStringLiteral("进店提醒必须是整月数，请重新输入！");
-    bool ok = true;
-    if (!f.surmoney.trimmed().isEmpty())
-        Money::fromString(f.surmoney, &ok);
-    if (!ok)
+    if (!f.surmoney.trimmed().isEmpty() && !typedAmount(f.surmoney))
         return QStringLiteral("余额必须是数字，请重新输入！");
     return {};
 }
@@ -49,7 +46,8 @@ void saveShop(db::Db& db, const ShopForm& f) {
         {"remark", f.remark.trimmed()},
         {"day_num1", f.dayNum1.trimmed()},
         {"day_num2", f.dayNum2.trimmed()},
-        {"surmoney", money.isEmpty() ? QVariant() : Money::fromString(money).toVariant()},
+        {"surmoney",
+         money.isEmpty() ? QVariant() : typedAmount(money).value_or(Money()).toVariant()},
     };
     db::unitOfWork(db, [&] {
         if (db.exists(QStringLiteral("SELECT 1 FROM tbl_srmm") + db.dialect().forUpdate())) {

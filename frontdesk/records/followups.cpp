@@ -14,9 +14,8 @@ QString badEntryText() {
 }
 
 MfzVerdict addMfz(db::Db& db, const MfzEntry& e) {
-    bool ok = false;
-    const Money amount = Money::fromString(e.money.trimmed(), &ok);
-    if (!ok)
+    const std::optional<Money> amount = typedAmount(e.money);
+    if (!amount)
         return MfzVerdict::BadMoney;
     db::unitOfWork(db, [&] {
         holdRecord(db, e.lsid);
@@ -29,7 +28,7 @@ MfzVerdict addMfz(db::Db& db, const MfzEntry& e) {
                                               {"empname", e.empname.trimmed()},
                                               {"empno", e.empno.trimmed()},
                                               {"pinp", e.pinp.trimmed()},
-                                              {"money", amount.toVariant()},
+                                              {"money", amount->toVariant()},
                                               {"zuiz", e.zuiz.trimmed()},
                                               {"memname", e.memname.trimmed()},
                                               {"memcode", e.memcode.trimmed()}});

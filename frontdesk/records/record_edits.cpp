@@ -133,8 +133,9 @@ EditVerdict saveRecordEdit(db::Db& db, const QString& curlsid, const RecordEdit&
     Money commission;
     if (!e.drawmoney.trimmed().isEmpty()) {
         bool ok = false;
+        // As the bill's commissions: four decimals kept, no sign.
         commission = Money::fromString(e.drawmoney.trimmed(), &ok);
-        if (!ok)
+        if (!ok || commission < Money())
             return EditVerdict::BadMoney;
     }
     const QString from = curlsid.trimmed();

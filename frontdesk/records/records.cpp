@@ -90,8 +90,9 @@ RegisterVerdict registerRecord(db::Db& db, const Registration& r) {
     const bool credited = !r.drawmoney.trimmed().isEmpty();
     if (credited) {
         bool ok = false;
+        // As the bill's commissions: four decimals kept, no sign.
         commission = Money::fromString(r.drawmoney.trimmed(), &ok);
-        if (!ok)
+        if (!ok || commission < Money())
             return RegisterVerdict::BadMoney;
     }
     const QString lsid = r.lsid.trimmed();

@@ -210,9 +210,7 @@ bool Tfrm_employee::requiredFilled() {
         frontdesk::emptyinfo(this);
         return false;
     }
-    bool ok = false;
-    Money::fromString(basewages->text(), &ok);
-    if (!ok) {
+    if (!typedAmount(basewages->text())) {
         // A pasted wage that is not a number would be stored as text.
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("键入信息非法,请核对！"), this);
         basewages->setFocus();
@@ -240,7 +238,8 @@ void Tfrm_employee::sb_xzClick() {
 void Tfrm_employee::sb_scClick() {
     // After a query the list may hold the administrator: removing him would
     // leave both programs without anyone holding every right.
-    if (!session_.dm->ADOQ_employee->isEmpty() && staff::isAdminName(session_.dm->ADOQ_employee->text("empname"))) {
+    if (!session_.dm->ADOQ_employee->isEmpty() &&
+        staff::isAdminName(session_.dm->ADOQ_employee->text("empname"))) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("管理员不能删除!"), this);
         return;
     }
@@ -314,7 +313,7 @@ void Tfrm_employee::SpeedButton4Click() {
         {"race", race->text()},
         {"zt", zt->currentText()},
         {"txtmeno", txtmeno->text()},
-        {"basewages", Money::fromString(basewages->text()).toVariant()},
+        {"basewages", typedAmount(basewages->text()).value_or(Money()).toVariant()},
         {"photoplace", photoplace->text()},
     };
     try {

@@ -126,8 +126,7 @@ bool Tfrm_servername::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Tfrm_servername::SpeedButton5Click() {
-    bool moneyOk = false;
-    Money::fromString(servermoney->text(), &moneyOk);
+    const bool moneyOk = typedAmount(servermoney->text()).has_value();
     if (serverid->text().trimmed().isEmpty() || servername->text().trimmed().isEmpty() ||
         servercode->text().trimmed().isEmpty() || servermoney->text().trimmed().isEmpty() ||
         !serviceLineValid(servershow->currentText())) {
@@ -164,9 +163,8 @@ void Tfrm_servername::SpeedButton2Click() {
         servername->setFocus();
         return;
     }
-    bool moneyOk = false;
-    const Money money = Money::fromString(servermoney->text(), &moneyOk);
-    if (!moneyOk) {
+    const std::optional<Money> money = typedAmount(servermoney->text());
+    if (!money) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("键入信息非法,请核对！"), this);
         servermoney->setFocus();
         return;
@@ -182,7 +180,7 @@ void Tfrm_servername::SpeedButton2Click() {
         ds->edit({{"serverid", serverid->text().trimmed()},
                   {"servername", servername->text().trimmed()},
                   {"servercode", servercode->text().trimmed()},
-                  {"servermoney", money.toVariant()},
+                  {"servermoney", money->toVariant()},
                   {"servershow", servershow->currentText().trimmed()},
                   {"ynvolid", ynvolid->currentText().trimmed()}});
         loadServices(ds);
@@ -214,12 +212,12 @@ void Tfrm_servername::db_servernameDblClick() {
 
 void Tfrm_servername::SpeedButton8Click() {
     frontdesk::confirmvalid(session_.dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
-                           QStringLiteral("您确实要启用此服务信息吗?"), true, this);
+                            QStringLiteral("您确实要启用此服务信息吗?"), true, this);
 }
 
 void Tfrm_servername::SpeedButton9Click() {
     frontdesk::confirmvalid(session_.dm->ADOQ_servername, frontdesk::kTitleMgmtInfo,
-                           QStringLiteral("您确实要停用此服务信息吗?"), false, this);
+                            QStringLiteral("您确实要停用此服务信息吗?"), false, this);
 }
 
 void Tfrm_servername::SpeedButton3Click() {

@@ -25,12 +25,13 @@ template <class R> struct Refused { R result; };
 BandResult addBand(db::Db& db, const BandInput& in) {
     if (anyEmpty(in.tno, in.limup, in.limdown, in.tnum, in.flag))
         return BandResult::Empty;
-    bool okUp = false, okDown = false, okNum = false;
-    const Money up = Money::fromString(in.limup.trimmed(), &okUp);
-    const Money down = Money::fromString(in.limdown.trimmed(), &okDown);
+    bool okNum = false;
+    const std::optional<Money> typedUp = typedAmount(in.limup);
+    const std::optional<Money> typedDown = typedAmount(in.limdown);
     const double tnum = text::strToFloat(in.tnum, &okNum);
-    if (!okUp || !okDown || !okNum)
+    if (!typedUp || !typedDown || !okNum)
         return BandResult::BadNumber;
+    const Money up = *typedUp, down = *typedDown;
     if (down > up)
         return BandResult::Inverted;
     const QString tno = in.tno.trimmed();
@@ -125,9 +126,8 @@ qlonglong nextRewardId(db::Db& db) {
 RewardResult addReward(db::Db& db, const RewardInput& in) {
     if (anyEmpty(in.id, in.empno, in.prokind, in.empname, in.proname, in.promoney))
         return RewardResult::Empty;
-    bool ok = false;
-    const Money amount = Money::fromString(in.promoney.trimmed(), &ok);
-    if (!ok || amount <= Money())
+    const std::optional<Money> amount = typedAmount(in.promoney);
+    if (!amount || *amount <= Money())
         return RewardResult::BadAmount;
     bool idOk = false;
     const qlonglong id = in.id.trimmed().toLongLong(&idOk);
@@ -143,7 +143,7 @@ RewardResult addReward(db::Db& db, const RewardInput& in) {
                        {"empname", in.empname.trimmed()},
                        {"prokind", in.prokind.trimmed()},
                        {"proname", in.proname.trimmed()},
-                       {"promoney", amount.toVariant()},
+                       {"promoney", amount->toVariant()},
                        {"empdate", in.empdate.toString(QStringLiteral("yyyy-MM-dd"))}});
             return RewardResult::Added;
         });

@@ -39,7 +39,9 @@ CourseResult addCourse(db::Db& db, const CourseInput& in) {
     bool ok = false;
     const Money money = Money::fromString(in.drawmoney.trimmed(), &ok);
     QVariant servertime, exectime;
-    if (!ok || !count(in.servertime, &servertime) || !count(in.exectime, &exectime))
+    // As the bill's commissions: four decimals kept, no sign.
+    if (!ok || money < Money() || !count(in.servertime, &servertime) ||
+        !count(in.exectime, &exectime))
         return CourseResult::BadNumber;
     const QString lsid = in.lsid.trimmed();
     try {
@@ -73,7 +75,7 @@ bool setDrawMoney(db::Db& db, const QString& lsid, const QString& amount) {
     if (!amount.trimmed().isEmpty()) {
         bool ok = false;
         const Money m = Money::fromString(amount.trimmed(), &ok);
-        if (!ok)
+        if (!ok || m < Money())
             return false;
         value = m.toVariant();
     }

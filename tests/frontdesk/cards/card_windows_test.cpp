@@ -16,6 +16,7 @@
 #include "frontdesk/cards/card_kinds.h"
 #include "frontdesk/cards/card_rules.h"
 #include "support/frontdesk_env.h"
+#include "support/typed_inputs.h"
 
 using testing_support::FrontdeskTest;
 
@@ -146,6 +147,55 @@ TEST_F(CardKindWindow, NumberFieldsTakeDigitsAndPointOnly) {
     EXPECT_EQ(w->cardmoney->text(), "12.");
     QTest::keyClicks(w->cardname, QStringLiteral("abc"));
     EXPECT_EQ(w->cardname->text(), "abc"); // not a number field
+}
+
+// 面值, 充值上限 and 充值下限 pasted past the key filter: each read exactly
+// to four decimals, as the catalogue's prices (the limits may stay blank), or
+// refused with the window's word, no kind written.
+TEST_F(CardKindWindow, AmountsAreReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    const QString bad = QStringLiteral("键入信息非法,请核对！");
+    const QString empty = QStringLiteral("信息为空,无法继续进行!");
+    QMap<QString, Verdict> money = typed_inputs::amountVerdicts(bad, empty);
+    money["zero"] = {{}, "0"};
+    money["eleven_nines"] = {{}, "99999999999"};
+    money["three_decimals"] = {{}, "12.345"};
+    QMap<QString, Verdict> limit = money;
+    limit["empty"] = limit["blanks"] = {{}, "null"};
+    const struct {
+        const char* column;
+        QLineEdit* Tfrm_card::*field;
+        QMap<QString, Verdict> verdicts;
+    } fields[] = {{"cardmoney", &Tfrm_card::cardmoney, money},
+                  {"limup", &Tfrm_card::limup, limit},
+                  {"limdown", &Tfrm_card::limdown, limit}};
+    int n = 0;
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.column);
+        typed_inputs::walk(f.verdicts, [&](const QString& text, const Verdict&) {
+            const QString name = QStringLiteral("卡%1").arg(++n);
+            fill(QStringLiteral("金额卡"), name, "1000", "2", "0.1");
+            w->limup->clear();
+            w->limdown->clear();
+            (w.get()->*f.field)->setText(text);
+            const int kinds = db().scalar("SELECT COUNT(*) FROM tbl_card").toInt();
+            messages_.clear();
+            w->sb_xz->click();
+            Verdict v;
+            v.refused = messages_.shown.isEmpty() ? QString() : messages_.last();
+            if (!v.refused.isEmpty()) {
+                EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_card").toInt(), kinds);
+                return v;
+            }
+            const QVariant stored =
+                db().scalar(QStringLiteral("SELECT %1 FROM tbl_card WHERE cardname = :n")
+                                .arg(QString::fromLatin1(f.column)),
+                            {{"n", name}});
+            v.stored =
+                stored.isNull() ? QStringLiteral("null") : shortestText(Money::fromVariant(stored));
+            return v;
+        });
+    }
 }
 
 TEST_F(CardKindWindow, PackageCardLocksTheRechargeFields) {

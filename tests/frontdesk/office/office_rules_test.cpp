@@ -10,6 +10,7 @@
 #include "frontdesk/office/shop_info.h"
 #include "support/concurrent.h"
 #include "support/core/test_env.h"
+#include "support/typed_inputs.h"
 
 using testing_support::DbTest;
 using namespace frontdesk::office;
@@ -180,6 +181,40 @@ TEST_F(Office, EntranceFeeIsTheOneRow) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(Money::fromVariant(rows[0]["rhf"]).toString(2), "200.50");
     EXPECT_DOUBLE_EQ(rows[0]["zkl"].toDouble(), 0.85);
+}
+
+// 入会费 and 月且余额少于 against the table of slips: read exactly in cents
+// or refused with the window's word (the threshold may stay blank), nothing
+// saved.
+TEST_F(Office, TypedAmountsAreReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    const QMap<QString, Verdict> fee =
+        typed_inputs::amountVerdicts(QStringLiteral("入会费必须是数字，请重新输入！"),
+                                     QStringLiteral("无入会费信息，请重新输入！"));
+    typed_inputs::walk(fee, [&](const QString& text, const Verdict&) {
+        db().exec("DELETE FROM tbl_rhf");
+        Verdict v{entranceFeeRefusal(text, "0.9")};
+        if (v.refused.isEmpty()) {
+            saveEntranceFee(db(), text, "0.9");
+            v.stored = Money::fromVariant(db().scalar("SELECT rhf FROM tbl_rhf")).toString(2);
+        }
+        return v;
+    });
+    QMap<QString, Verdict> threshold =
+        typed_inputs::amountVerdicts(QStringLiteral("余额必须是数字，请重新输入！"), {});
+    threshold["empty"] = threshold["blanks"] = {{}, QStringLiteral("null")};
+    typed_inputs::walk(threshold, [&](const QString& text, const Verdict&) {
+        ShopForm f;
+        f.company = QStringLiteral("美丽坊");
+        f.surmoney = text;
+        Verdict v{shopRefusal(f)};
+        if (v.refused.isEmpty()) {
+            saveShop(db(), f);
+            const QVariant m = db().scalar("SELECT surmoney FROM tbl_srmm");
+            v.stored = m.isNull() ? QStringLiteral("null") : Money::fromVariant(m).toString(2);
+        }
+        return v;
+    });
 }
 
 // ---- appointments

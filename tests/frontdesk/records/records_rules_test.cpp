@@ -2,8 +2,10 @@
 // view_clearskin.
 #include "common/base/flag_words.h"
 #include "common/db/dataset.h"
+#include "frontdesk/records/followups.h"
 #include "frontdesk/records/records.h"
 #include "support/core/test_env.h"
+#include "support/typed_inputs.h"
 
 using namespace records;
 using testing_support::DbTest;
@@ -97,6 +99,48 @@ TEST_F(RecordRules, OverlongNameIsTheDataLayersRefusal) {
         EXPECT_NE(e.kind(), db::DbError::Kind::Duplicate);
     }
     EXPECT_EQ(rows("tbl_empdraw") + rows("tbl_clearskin"), 0);
+}
+
+// 美容师提成 of a registration, as the billing page reads its commissions:
+// an amount of 0 or more with its four decimals, blank for 0; a slip or a
+// sign refused, nothing written. 金额 of a hair-care entry: an amount in cents.
+TEST_F(RecordRules, TypedAmountsAreReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    const QString bad = registerMessage(RegisterVerdict::BadMoney);
+    QMap<QString, Verdict> commission = typed_inputs::amountVerdicts(bad, {});
+    commission["empty"] = commission["blanks"] = commission["zero"] = {{}, "0"};
+    commission["eleven_nines"] = {{}, "99999999999"};
+    commission["three_decimals"] = {{}, "12.345"};
+    int n = 0;
+    typed_inputs::walk(commission, [&](const QString& text, const Verdict&) {
+        Registration r = reg(QStringLiteral("D%1").arg(++n));
+        r.empno = "E1";
+        r.empname = QStringLiteral("郭洁玲");
+        r.drawmoney = text;
+        const RegisterVerdict v = registerRecord(db(), r);
+        if (v != RegisterVerdict::Saved) {
+            EXPECT_EQ(rows("tbl_empdraw WHERE lsid = '" + r.lsid + "'"), 0);
+            return Verdict{registerMessage(v)};
+        }
+        return Verdict{{},
+                       shortestText(Money::fromVariant(col(
+                           "SELECT drawmoney FROM tbl_empdraw WHERE lsid = '" + r.lsid + "'")))};
+    });
+    const QMap<QString, Verdict> money = typed_inputs::amountVerdicts(bad, bad);
+    ASSERT_EQ(registerRecord(db(), reg("H1")), RegisterVerdict::Saved);
+    typed_inputs::walk(money, [&](const QString& text, const Verdict&) {
+        MfzEntry e;
+        e.lsid = "H1";
+        e.comdate = QDate(2026, 12, 15);
+        e.comtime = QTime(10, 0);
+        e.money = text;
+        db().exec("DELETE FROM tbl_mfz");
+        if (addMfz(db(), e) == MfzVerdict::BadMoney) {
+            EXPECT_EQ(rows("tbl_mfz"), 0);
+            return Verdict{badEntryText()};
+        }
+        return Verdict{{}, Money::fromVariant(col("SELECT money FROM tbl_mfz")).toString(2)};
+    });
 }
 
 struct CountCase {

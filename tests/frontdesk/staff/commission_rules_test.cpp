@@ -3,6 +3,7 @@
 #include "frontdesk/staff/commission_rules.h"
 #include "frontdesk/staff/utf8_text.h"
 #include "support/core/test_env.h"
+#include "support/typed_inputs.h"
 
 using testing_support::DbTest;
 using namespace commissions;
@@ -35,6 +36,27 @@ TEST_F(Bands, LimitsMustBeOrderedAndNeverOverlap) {
             << c.down << ".." << c.up;
     EXPECT_EQ(add("dk1", "1000", "2000"), BandResult::Duplicate);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_guestdraw").toInt(), 3);
+}
+
+// A band's lower limit against the table of slips (its upper limit far
+// above): read exactly in cents or refused with the window's word, no band
+// written.
+TEST_F(Bands, LimitsAreReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    QMap<QString, Verdict> verdicts = typed_inputs::amountVerdicts(
+        bandMessage(BandResult::BadNumber), bandMessage(BandResult::Empty));
+    int n = 0;
+    typed_inputs::walk(verdicts, [&](const QString& text, const Verdict&) {
+        db().exec("DELETE FROM tbl_guestdraw");
+        const QString tno = QStringLiteral("dk%1").arg(++n);
+        const BandResult r = addBand(db(), {tno, u("999999999999"), text, u("0.1"), u("提成率")});
+        if (r != BandResult::Added) {
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_guestdraw").toInt(), 0);
+            return Verdict{bandMessage(r)};
+        }
+        return Verdict{
+            {}, Money::fromVariant(db().scalar("SELECT limdown FROM tbl_guestdraw")).toString(2)};
+    });
 }
 
 class RechargeRules : public DbTest {
@@ -105,6 +127,26 @@ TEST_F(Rewards, AmountsMustBeNumbersAboveZero) {
         EXPECT_EQ(addReward(db(), input("1", bad)), RewardResult::BadAmount) << bad;
     EXPECT_EQ(addReward(db(), input("1", "")), RewardResult::Empty);
     EXPECT_EQ(addReward(db(), input("1", " 0.5 ")), RewardResult::Added);
+}
+
+// 奖惩金额 against the table of slips: an amount above 0 in cents, or
+// refused, nothing written.
+TEST_F(Rewards, AmountsAreReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    QMap<QString, Verdict> verdicts = typed_inputs::amountVerdicts(
+        QStringLiteral("BadAmount"), QStringLiteral("Empty"), QStringLiteral("BadAmount"));
+    typed_inputs::walk(verdicts, [&](const QString& text, const Verdict&) {
+        db().exec("DELETE FROM tbl_empin");
+        RewardInput in = input("1", "");
+        in.promoney = text;
+        const RewardResult r = addReward(db(), in);
+        if (r == RewardResult::Added)
+            return Verdict{
+                {}, Money::fromVariant(db().scalar("SELECT promoney FROM tbl_empin")).toString(2)};
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(), 0);
+        return Verdict{r == RewardResult::Empty ? QStringLiteral("Empty")
+                                                : QStringLiteral("BadAmount")};
+    });
 }
 
 TEST_F(Rewards, QueryByWholeDaysAndFilledFields) {

@@ -4,6 +4,7 @@
 #include "frontdesk/staff/course_commissions.h"
 #include "frontdesk/staff/utf8_text.h"
 #include "support/core/test_env.h"
+#include "support/typed_inputs.h"
 
 using testing_support::DbTest;
 using namespace courses;
@@ -30,6 +31,47 @@ TEST_F(Courses, AddRefusesGapsNumbersAndTakenCourseNumbers) {
     EXPECT_TRUE(rows[0]["servertime"].isNull()); // an empty count stores none
     EXPECT_EQ(rows[0]["exectime"].toInt(), 0);
     EXPECT_EQ(rows[0]["drawdate"].toString(), u("2026-11-02"));
+}
+
+// 提成金额 of a course added and corrected, as the billing page reads its
+// commissions: an amount of 0 or more with its four decimals; a slip or a
+// sign refused, nothing written. A correction left blank stores none.
+TEST_F(Courses, CommissionsAreReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    QMap<QString, Verdict> added =
+        typed_inputs::amountVerdicts(QStringLiteral("BadNumber"), QStringLiteral("Empty"));
+    added["zero"] = {{}, "0"};
+    added["eleven_nines"] = {{}, "99999999999"};
+    added["three_decimals"] = {{}, "12.345"};
+    QMap<QString, Verdict> corrected = added;
+    corrected["empty"] = corrected["blanks"] = {{}, "null"};
+    int n = 0;
+    auto stored = [&](const QString& lsid) {
+        const QVariant m =
+            db().scalar("SELECT drawmoney FROM tbl_empdraw WHERE lsid = :l", {{"l", lsid}});
+        return m.isNull() ? QStringLiteral("null") : shortestText(Money::fromVariant(m));
+    };
+    typed_inputs::walk(added, [&](const QString& text, const Verdict&) {
+        CourseInput in = course(qPrintable(QStringLiteral("TA%1").arg(++n)));
+        in.drawmoney = text;
+        const CourseResult r = addCourse(db(), in);
+        if (r == CourseResult::Added)
+            return Verdict{{}, stored(in.lsid)};
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empdraw WHERE lsid = :l", {{"l", in.lsid}})
+                      .toInt(),
+                  0);
+        return Verdict{r == CourseResult::Empty ? QStringLiteral("Empty")
+                                                : QStringLiteral("BadNumber")};
+    });
+    ASSERT_EQ(addCourse(db(), course("TC1", "30")), CourseResult::Added);
+    typed_inputs::walk(corrected, [&](const QString& text, const Verdict&) {
+        db().exec("UPDATE tbl_empdraw SET drawmoney = 30 WHERE lsid = 'TC1'");
+        if (!setDrawMoney(db(), "TC1", text)) {
+            EXPECT_EQ(stored("TC1"), "30");
+            return Verdict{QStringLiteral("BadNumber")};
+        }
+        return Verdict{{}, stored("TC1")};
+    });
 }
 
 TEST_F(Courses, CorrectionAndDeleteWithTheRecordFile) {

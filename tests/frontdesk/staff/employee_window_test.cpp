@@ -21,6 +21,7 @@
 #include "frontdesk/staff/Tfrm_employee.h"
 #include "frontdesk/staff/employee_rules.h"
 #include "support/frontdesk_env.h"
+#include "support/typed_inputs.h"
 
 using testing_support::FrontdeskTest;
 
@@ -305,6 +306,26 @@ TEST_F(EmployeeWindow, ChoosePhotoStorePathAndZoom) {
     EXPECT_EQ(employee("E01")["photoplace"].toString(), pic);
     EXPECT_TRUE(w->photoplace->text().isEmpty());
     EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+}
+
+// 基本工资 pasted past the key filter: read exactly in cents or refused with
+// the window's word, no employee added.
+TEST_F(EmployeeWindow, WageIsReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    const QMap<QString, Verdict> verdicts = typed_inputs::amountVerdicts(
+        QStringLiteral("键入信息非法,请核对！"), QStringLiteral("信息为空,无法继续进行!"));
+    int n = 0;
+    typed_inputs::walk(verdicts, [&](const QString& text, const Verdict&) {
+        const QString id = QStringLiteral("E1%1").arg(++n);
+        fill(id, QStringLiteral("王芳%1").arg(n), text);
+        messages_.clear();
+        w->sb_xz->click();
+        if (!messages_.shown.isEmpty()) {
+            EXPECT_TRUE(employee(id).isEmpty());
+            return Verdict{messages_.last()};
+        }
+        return Verdict{{}, Money::fromVariant(employee(id)["basewages"]).toString(2)};
+    });
 }
 
 TEST_F(EmployeeWindow, WageFieldTakesNumberKeysOnly) {

@@ -16,6 +16,7 @@
 #include "frontdesk/staff/Tfrm_servergoods.h"
 #include "frontdesk/staff/Tfrm_servername.h"
 #include "support/frontdesk_env.h"
+#include "support/typed_inputs.h"
 
 using testing_support::FrontdeskTest;
 
@@ -133,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServiceAddRefused,
                                            BadAdd{"no_code", "纤体", "", "美容", "10"},
                                            BadAdd{"no_price", "纤体", "xt", "美容", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 服务价格 pasted past the key filter: read exactly in cents or refused with
+// the window's word, no service added.
+TEST_F(ServiceWindow, PriceIsReadExactlyOrRefused) {
+    using typed_inputs::Verdict;
+    const QMap<QString, Verdict> verdicts = typed_inputs::amountVerdicts(
+        QStringLiteral("键入信息非法,请核对！"), QStringLiteral("信息为空或者服务类别选择有误"));
+    typed_inputs::walk(verdicts, [&](const QString& text, const Verdict&) {
+        const QString id = w->serverid->text();
+        fill("面部护理", "mbhl", "美容", "");
+        w->servermoney->setText(text);
+        messages_.clear();
+        w->SpeedButton5->click();
+        if (!messages_.shown.isEmpty()) {
+            EXPECT_TRUE(row(id).isEmpty());
+            return Verdict{messages_.last()};
+        }
+        return Verdict{{}, Money::fromVariant(row(id)["servermoney"]).toString(2)};
+    });
+}
 
 TEST_F(ServiceWindow, ModifyAcceptsAnyLineAndTakesAFreshNumber) {
     service("S1", "面部护理", "mbhl");

@@ -38,9 +38,11 @@ CoachingVerdict buyCoaching(db::Db& db, const CoachingPurchase& p) {
         ok = ok && c >= u'0' && c <= u'9';
     if (!ok)
         return CoachingVerdict::BadDays;
-    const Money amount = Money::fromString(p.salemoney.trimmed(), &ok);
-    if (!ok)
+    // Typed at the desk: cents, no sign, as every other amount a cashier types.
+    const std::optional<Money> typed = typedAmount(p.salemoney);
+    if (!typed)
         return CoachingVerdict::BadAmount;
+    const Money amount = *typed;
     const int sday = days.toInt();
     db::unitOfWork(db, [&] {
         db.insert(QStringLiteral("tbl_sijiao"),

@@ -517,6 +517,10 @@ TEST_F(Coaching, ExpiredCardsCannotBePickedAndDaysSetTheValidity) {
         EXPECT_EQ(buyCoaching(db(), p), CoachingVerdict::BadDays) << bad;
     }
     p.sday = "1";
+    for (const char* bad : {"-5", "12.345", "1.2.3", "1,5"}) {
+        p.salemoney = QString::fromUtf8(bad);
+        EXPECT_EQ(buyCoaching(db(), p), CoachingVerdict::BadAmount) << bad;
+    }
     p.salemoney.clear();
     EXPECT_EQ(buyCoaching(db(), p), CoachingVerdict::Missing);
     const QList<QVariantMap> rows = coachingPurchases(db(), {}, "J1");

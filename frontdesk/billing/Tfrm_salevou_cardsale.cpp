@@ -20,6 +20,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -209,7 +210,7 @@ void Tfrm_salevou::lookupTake() {
         filling_ = true;
         Edit6->setText(row.value(QStringLiteral("会员姓名")).toString().trimmed());
         filling_ = false;
-        Edit3->setFocus();
+        ui::focusSelected(Edit3);
         openLookup(2);
     } else if (lookupmode == 2) {
         Edit7->setText(amountText(row.value(QStringLiteral("下限"))));
@@ -232,7 +233,7 @@ void Tfrm_salevou::lookupTake() {
         cardfacevalue = amountText(row.value(QStringLiteral("售卡金额")));
         lookup_->close();
         DBGrid_lookup->hide();
-        Edit4->setFocus();
+        ui::focusSelected(Edit4);
     } else if (lookupmode == 3) {
         sellnameno->setText(row.value(QStringLiteral("员工编号")).toString().trimmed());
         filling_ = true;
@@ -240,7 +241,7 @@ void Tfrm_salevou::lookupTake() {
         filling_ = false;
         lookup_->close();
         DBGrid_lookup->hide();
-        suiComboBox1->setFocus();
+        ui::focusSelected(suiComboBox1);
     }
 }
 
@@ -258,7 +259,7 @@ void Tfrm_salevou::sb_xzClick() {
     for (QLineEdit* e : {sellmoney, surmoney, cardyj}) {
         if (!typedAmount(e->text())) {
             error(QStringLiteral("键入信息非法,请核对！"), this);
-            e->setFocus();
+            ui::focusSelected(e);
             return;
         }
     }
@@ -270,7 +271,7 @@ void Tfrm_salevou::sb_xzClick() {
                             QStringLiteral("两次输入密码不相等,请重新输入!"), this);
         Edit5->clear();
         mmqr->clear();
-        Edit5->setFocus();
+        ui::focusSelected(Edit5);
         DBGrid_lookup->hide();
         return;
     }

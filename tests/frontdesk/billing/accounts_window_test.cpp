@@ -133,6 +133,13 @@ TEST_F(AccountsWindows, VoidOfOneLineKeepsTheOthersListedAndHandsBackTheCash) {
     w->SpeedButton2->click(); // the first line, partly on account
     EXPECT_EQ(w->yzh->text(), "35.00");
     EXPECT_EQ(w->lines()->rowCount(), 1);
+    // Another bill in hand: the first one's hand-back goes.
+    Tfrm_salevou* b2 = openBilling();
+    billLine(b2, "60", false);
+    w->Edit1->setText(saveLater(b2));
+    w->SpeedButton1->click();
+    ASSERT_EQ(w->lines()->rowCount(), 1);
+    EXPECT_EQ(w->yzh->text(), "");
     EXPECT_EQ(db().scalar("SELECT ynvoid FROM tbl_gzqk").toString(), QStringLiteral("消帐"));
     w->close();
 }

@@ -129,9 +129,9 @@ bool TFrmgz::eventFilter(QObject* o, QEvent* e) {
 void TFrmgz::amountChange() {
     if (!limit)
         return;
-    bool ok = false;
-    const Money m = Money::fromString(LabeledEdit2->text().trimmed(), &ok);
-    if (!ok || m <= *limit)
+    // Only an amount as typed can be above the limit; a slip is said at 确定.
+    const std::optional<Money> m = typedAmount(LabeledEdit2->text());
+    if (!m || *m <= *limit)
         return;
     ui::Messages::error(kLimitTitle, limitMessage, this);
     LabeledEdit2->clear();

@@ -366,10 +366,9 @@ void Tfrm_salevou::sb_xgClick() {
     d->ComboBox2->setCurrentText(QStringLiteral("售卡"));
     d->LabeledEdit2->clear();
     // The card's sale amount is the most that can go on account.
-    bool ok = false;
-    const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
+    const std::optional<Money> sale = typedAmount(sellmoney->text());
     const Money held = cardSaleItem ? cardSaleItem->qkmoney : Money();
-    d->limit = ok ? std::max(Money(), sale - held) : Money();
+    d->limit = sale ? std::max(Money(), *sale - held) : Money();
     d->limitMessage = QStringLiteral("挂帐金额不能大于售卡金额");
     d->lineNumber = Edit4->text().trimmed();
     d->billDay = session_.now().date(); // the bill's day
@@ -395,12 +394,11 @@ bool Tfrm_salevou::checkHeldCardSaleItem() {
         why = QStringLiteral("卡编号或会员已改,原挂帐金额%1已取消,如需挂帐请重新挂帐!")
                   .arg(held.toString(2));
     } else {
-        bool ok = false;
-        const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
-        if (ok && held <= sale)
+        const std::optional<Money> sale = typedAmount(sellmoney->text());
+        if (sale && held <= *sale)
             return true; // it still fits the amount as corrected
         why = QStringLiteral("挂帐金额%1大于售卡金额%2,挂帐已取消,如需挂帐请重新挂帐!")
-                  .arg(held.toString(2), ok ? sale.toString(2) : sellmoney->text().trimmed());
+                  .arg(held.toString(2), sale ? sale->toString(2) : sellmoney->text().trimmed());
     }
     cardSaleItem.reset();
     showHeldCardSaleItem();

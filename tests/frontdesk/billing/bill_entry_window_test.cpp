@@ -44,6 +44,20 @@ protected:
         enter(w->cardid);
         enter(w->password);
     }
+    // The card sale page with the kind 银卡 (300) on sale and 张三 picked
+    // ("z" and Enter).
+    void cardSaleToZhangSan() {
+        db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
+                                 {"cardmoney", "300"},
+                                 {"limdown", "0"},
+                                 {"ynvolid", kYes}});
+        db().insert(
+            "tbl_selldraw",
+            {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+        w->PageControl1->setCurrentIndex(3);
+        type(w->Edit6, "z");
+        enter(w->Edit6);
+    }
     // The cashier types into whichever field has the keys, which must be
     // `field`.
     void typeInto(QLineEdit* field, const QString& text) {
@@ -98,16 +112,7 @@ TEST_F(BillEntryWindows, PickedMemberTypedOverIsDropped) {
 // The card sale: the member picked, then another name typed over it; the
 // card is the typed name's, under no member's number.
 TEST_F(BillEntryWindows, CardSaleMemberTypedOverIsDropped) {
-    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
-                             {"cardmoney", "300"},
-                             {"limdown", "0"},
-                             {"ynvolid", kYes}});
-    db().insert(
-        "tbl_selldraw",
-        {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
-    w->PageControl1->setCurrentIndex(3);
-    type(w->Edit6, "z");
-    enter(w->Edit6);
+    cardSaleToZhangSan();
     ASSERT_EQ(w->salememno, "M001");
     type(w->Edit6, "ww");
     EXPECT_TRUE(w->salememno.isEmpty());
@@ -269,16 +274,7 @@ TEST_F(BillEntryWindows, RefusedFiguresAreTypedOver) {
 // The card sale: 售卡金额, filled by the card kind's pick and reached by
 // Enter from the card number, takes the amount typed.
 TEST_F(BillEntryWindows, CardSaleAmountTakesTheTypedOne) {
-    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
-                             {"cardmoney", "300"},
-                             {"limdown", "0"},
-                             {"ynvolid", kYes}});
-    db().insert(
-        "tbl_selldraw",
-        {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
-    w->PageControl1->setCurrentIndex(3);
-    type(w->Edit6, "z");
-    enter(w->Edit6);
+    cardSaleToZhangSan();
     enter(w->Edit3); // the card kind listed when the field took the focus
     ASSERT_EQ(w->sellmoney->text(), "300");
     typeInto(w->Edit4, "C900");

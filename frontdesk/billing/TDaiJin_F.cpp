@@ -14,6 +14,7 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -82,7 +83,7 @@ TDaiJin_F::TDaiJin_F(frontdesk::Session& session, QWidget* parent)
 
 void TDaiJin_F::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    Edit1->setFocus();
+    ui::focusSelected(Edit1);
     DateTimePicker1->setDate(session_.now().date().addDays(90));
     reload();
 }
@@ -92,11 +93,11 @@ bool TDaiJin_F::eventFilter(QObject* o, QEvent* e) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             if (o == Edit1)
-                Edit2->setFocus();
+                ui::focusSelected(Edit2);
             else if (o == Edit2)
-                Edit3->setFocus();
+                ui::focusSelected(Edit3);
             else
-                ComboBox1->setFocus();
+                ui::focusSelected(ComboBox1);
             return true;
         }
     }

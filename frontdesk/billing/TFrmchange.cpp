@@ -19,12 +19,15 @@
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/billing/billing_lines.h"
+#include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/visit_receipt.h"
 
 using namespace billing;
@@ -39,6 +42,12 @@ QLineEdit* changeEdit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     return e;
+}
+QTableView* goodsList(QWidget* parent, const char* name) {
+    auto* g = new QTableView(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setFocusPolicy(Qt::NoFocus);
+    return g;
 }
 bool isEnterKey(int k) {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
@@ -166,7 +175,9 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     goods->addWidget(cb_brand, 0, 1);
     goods->addWidget(new QLabel(QStringLiteral("种    类"), this), 0, 2);
     goods->addWidget(cb_kind, 0, 3);
-    grid_presold = ui::pickList(this, "grid_presold");
+    // The goods lists stand in the window's layout at every showing: they are
+    // no pick lists, which close with their window.
+    grid_presold = goodsList(this, "grid_presold");
     ui::bindGrid(grid_presold, presold_,
                  ui::columns({{"goodsid", "编号"},
                               {"goodsname", "货品名称"},
@@ -180,7 +191,7 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
     sb_all->setToolTip(QStringLiteral("整体导入"));
     sb_one = ui::namedButton(this, "sb_one", QStringLiteral(">"));
     sb_one->setToolTip(QStringLiteral("单条导入"));
-    grid_used = ui::pickList(this, "grid_used");
+    grid_used = goodsList(this, "grid_used");
     ui::bindGrid(
         grid_used, used_,
         ui::columns(
@@ -240,6 +251,9 @@ TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
         watched << it.value();
     for (QLineEdit* e : watched)
         e->installEventFilter(this);
+    auto* numberKeys = new ui::NumberKeys(this, saveTitle());
+    numberKeys->watch(edt_mrstc);
+    numberKeys->watch(edt_zltc);
     grid_server->hide();
     grid_emp->hide();
 }
@@ -445,7 +459,7 @@ void TFrmchange::itemEnter() {
         }
         grid_server->hide();
     }
-    edt_remark->setFocus();
+    ui::focusSelected(edt_remark);
 }
 
 void TFrmchange::itemDblClick() {
@@ -453,7 +467,7 @@ void TFrmchange::itemDblClick() {
         return;
     edt_item->setText(server_->text("servername"));
     grid_server->hide();
-    edt_mrsname->setFocus();
+    ui::focusSelected(edt_mrsname);
 }
 
 void TFrmchange::photoClick() {
@@ -565,6 +579,13 @@ void TFrmchange::saveClick() {
         ui::Messages::info(saveTitle(), visitMessage(VisitVerdict::NoBeautician), this);
         return;
     }
+    // A commission that does not read goes back to the user, selected.
+    for (QLineEdit* e : {edt_mrstc, edt_zltc})
+        if (!typedCommission(e->text())) {
+            message(visitMessage(VisitVerdict::BadAmount));
+            ui::focusSelected(e);
+            return;
+        }
     db::Db& con = session_.dm->ADOCon();
     VisitVerdict v;
     try {
@@ -662,17 +683,17 @@ bool TFrmchange::eventFilter(QObject* o, QEvent* e) {
     if (!isEnterKey(key))
         return QDialog::eventFilter(o, e);
     if (o == edt_photoplace) {
-        edt_item->setFocus();
+        ui::focusSelected(edt_item);
     } else if (o == edt_item) {
         itemEnter();
     } else if (o == edt_remark) {
-        edt_mrsname->setFocus();
+        ui::focusSelected(edt_mrsname);
     } else if (o == edt_mrsname || o == edt_zlname) {
         auto* f = static_cast<QLineEdit*>(o);
         if (!f->text().trimmed().isEmpty() && grid_emp->isVisible())
             staffTake(f);
         if (o == edt_mrsname)
-            edt_zlname->setFocus();
+            ui::focusSelected(edt_zlname);
     } else if (o == edt_goodscode) {
         goodscodeEnter();
     } else {
@@ -680,7 +701,7 @@ bool TFrmchange::eventFilter(QObject* o, QEvent* e) {
         const auto& f = measureFields();
         for (int i = 0; i + 1 < f.size(); ++i)
             if (o == measures.value(QString::fromLatin1(f[i].first)))
-                measures.value(QString::fromLatin1(f[i + 1].first))->setFocus();
+                ui::focusSelected(measures.value(QString::fromLatin1(f[i + 1].first)));
     }
     return true;
 }

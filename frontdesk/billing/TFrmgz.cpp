@@ -13,6 +13,7 @@
 
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
@@ -106,7 +107,7 @@ void TFrmgz::showEvent(QShowEvent* e) {
     DateTimePicker1->setDate(billDay ? *billDay : session_.now().date());
     DateTimePicker1->setReadOnly(billDay.has_value());
     LabeledEdit4->clear();
-    LabeledEdit2->setFocus();
+    ui::focusSelected(LabeledEdit2);
 }
 
 bool TFrmgz::eventFilter(QObject* o, QEvent* e) {
@@ -116,7 +117,7 @@ bool TFrmgz::eventFilter(QObject* o, QEvent* e) {
             if (o == ComboBox2)
                 SpeedButton1Click();
             else if (o == LabeledEdit4)
-                ComboBox1->setFocus();
+                ui::focusSelected(ComboBox1);
             else
                 focusNextChild();
             return true;
@@ -128,9 +129,9 @@ bool TFrmgz::eventFilter(QObject* o, QEvent* e) {
 void TFrmgz::amountChange() {
     if (!limit)
         return;
-    bool ok = false;
-    const Money m = Money::fromString(LabeledEdit2->text().trimmed(), &ok);
-    if (!ok || m <= *limit)
+    // Only an amount as typed can be above the limit; a slip is said at 确定.
+    const std::optional<Money> m = typedAmount(LabeledEdit2->text());
+    if (!m || *m <= *limit)
         return;
     ui::Messages::error(kLimitTitle, limitMessage, this);
     LabeledEdit2->clear();
@@ -148,12 +149,12 @@ void TFrmgz::SpeedButton1Click() {
     const billing::EntryAmount a = billing::readEntryAmount(LabeledEdit2->text());
     if (a.verdict != billing::AmountVerdict::Accepted) {
         ui::Messages::error(frontdesk::infoSystemTitle(), billing::amountMessage(a.verdict), this);
-        LabeledEdit2->setFocus();
+        ui::focusSelected(LabeledEdit2);
         return;
     }
     if (limit && a.value > *limit) {
         ui::Messages::error(kLimitTitle, limitMessage, this);
-        LabeledEdit2->setFocus();
+        ui::focusSelected(LabeledEdit2);
         return;
     }
     billing::Entry en;
@@ -191,7 +192,7 @@ void TFrmgz::SpeedButton1Click() {
     gzNumber_ = lineNumber.isEmpty();
     for (QLineEdit* e : {LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5})
         e->clear();
-    LabeledEdit5->setFocus();
+    ui::focusSelected(LabeledEdit5);
 }
 
 frontdesk::EntryTicket TFrmgz::ticketOfFields() const {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/security/password.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/messages.h"
 
 TFrmsrmm::TFrmsrmm(frontdesk::Session& session, QWidget* parent)
@@ -43,7 +44,7 @@ TFrmsrmm::TFrmsrmm(frontdesk::Session& session, QWidget* parent)
 void TFrmsrmm::showEvent(QShowEvent* e) {
     passwordok = 0;
     Edit1->clear();
-    Edit1->setFocus();
+    ui::focusSelected(Edit1);
     QDialog::showEvent(e);
 }
 
@@ -58,12 +59,12 @@ void TFrmsrmm::Button1Click() {
     const QString title = QStringLiteral("提示");
     if (Edit1->text().trimmed().isEmpty()) {
         ui::Messages::info(title, QStringLiteral("对不起，密码不能为空！"), this);
-        Edit1->setFocus();
+        ui::focusSelected(Edit1);
         return;
     }
     if (!security::verifyPassword(Edit1->text().trimmed(), expectedpassword.trimmed())) {
         ui::Messages::info(title, QStringLiteral("对不起，密码不正确！"), this);
-        Edit1->setFocus();
+        ui::focusSelected(Edit1);
         return;
     }
     passwordok = 1;

@@ -16,6 +16,7 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/drop_down.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -107,7 +108,7 @@ Tdj_frm::Tdj_frm(frontdesk::Session& session, QWidget* parent)
 void Tdj_frm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     DateTimePicker1->setDate(session_.now().date());
-    Edit6->setFocus();
+    ui::focusSelected(Edit6);
 }
 
 bool Tdj_frm::eventFilter(QObject* o, QEvent* e) {
@@ -151,7 +152,7 @@ void Tdj_frm::takeVoucher() {
     Edit4->setText(Money::fromVariant(vouchers_->value("d_money")).toString(2));
     filling_ = false;
     DBGrid1->hide();
-    Edit7->setFocus();
+    ui::focusSelected(Edit7);
 }
 
 billing::VoucherHeld Tdj_frm::heldNow() const {
@@ -213,7 +214,7 @@ void Tdj_frm::SpeedButton1Click() {
     if (n <= 0 && !Edit7->text().trimmed().isEmpty()) {
         ui::Messages::error(frontdesk::infoSystemTitle(), QStringLiteral("键入信息非法,请核对！"),
                             this);
-        Edit7->setFocus();
+        ui::focusSelected(Edit7);
         return;
     }
     const billing::VoucherUse u = billing::useVouchers(heldNow(), n, due);

@@ -14,6 +14,7 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/fit_columns.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -97,14 +98,14 @@ Tfrm_delete::Tfrm_delete(frontdesk::Session& session, QWidget* parent)
 void Tfrm_delete::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     RadioButton1->setChecked(true);
-    Edit1->setFocus();
+    ui::focusSelected(Edit1);
 }
 
 bool Tfrm_delete::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            (o == Edit1 ? Edit2 : Edit3)->setFocus();
+            ui::focusSelected(o == Edit1 ? Edit2 : Edit3);
             return true;
         }
     }
@@ -122,6 +123,8 @@ bool Tfrm_delete::reload() {
 }
 
 void Tfrm_delete::SpeedButton1Click() {
+    // The hand-back shown is of a line voided from the bill in hand.
+    yzh->clear();
     // A mistyped number or a bill with nothing left to void writes nothing.
     if (reload() && lines_->isEmpty())
         ui::Messages::error(frontdesk::infoSystemTitle(),

@@ -18,6 +18,7 @@
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/fit_columns.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -155,7 +156,7 @@ void Tfrm_mend::showEvent(QShowEvent* e) {
     const QDate today = session_.now().date();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);
-    Edit1->setFocus();
+    ui::focusSelected(Edit1);
 }
 
 bool Tfrm_mend::eventFilter(QObject* o, QEvent* e) {

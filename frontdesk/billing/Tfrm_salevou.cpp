@@ -27,6 +27,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
 #include "common/ui/fit_columns.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -283,10 +284,10 @@ void Tfrm_salevou::buildPage0(QWidget* page) {
         connect(g, &QTableView::doubleClicked, this, [this] { itempick(false); });
     // A commission typed by hand is the one the quantity multiplies.
     connect(mrstc, &QLineEdit::textEdited, this, [this](const QString& t) {
-        unitMrstc_ = Money::fromString(t).times(1.0 / appliedQty_);
+        unitMrstc_ = billing::typedCommission(t).value_or(Money()).times(1.0 / appliedQty_);
     });
     connect(zltc, &QLineEdit::textEdited, this, [this](const QString& t) {
-        unitZltc_ = Money::fromString(t).times(1.0 / appliedQty_);
+        unitZltc_ = billing::typedCommission(t).value_or(Money()).times(1.0 / appliedQty_);
     });
     for (QWidget* w :
          std::initializer_list<QWidget*>{cardid, password, memcode, mrsname, zlname, prokind,
@@ -402,7 +403,7 @@ void Tfrm_salevou::PageControl1Change(int index) {
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
     if (index == 3) {
         DBGrid_lookup->hide();
-        Edit6->setFocus();
+        ui::focusSelected(Edit6);
     }
 }
 
@@ -468,13 +469,13 @@ bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
     else if (o == zlname)
         employeeEnter(2);
     else if (o == prokind)
-        procode->setFocus();
+        ui::focusSelected(procode);
     else if (o == procode)
         itempick(true);
     else if (o == ynsub)
-        ynpoint->setFocus();
+        ui::focusSelected(ynpoint);
     else if (o == ynpoint)
-        salenum->setFocus();
+        ui::focusSelected(salenum);
     else if (o == salenum)
         salenumEnter();
     else if (o == edt_kwje)
@@ -486,22 +487,22 @@ bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
         if (lookupmode == 2)
             lookupTake();
     } else if (o == Edit4)
-        sellmoney->setFocus();
+        ui::focusSelected(sellmoney);
     else if (o == sellmoney)
-        Edit5->setFocus();
+        ui::focusSelected(Edit5);
     else if (o == Edit5)
-        mmqr->setFocus();
+        ui::focusSelected(mmqr);
     else if (o == mmqr)
-        surmoney->setFocus();
+        ui::focusSelected(surmoney);
     else if (o == surmoney)
-        cardyj->setFocus();
+        ui::focusSelected(cardyj);
     else if (o == cardyj)
-        sellname->setFocus();
+        ui::focusSelected(sellname);
     else if (o == sellname) {
         if (!sellname->text().trimmed().isEmpty() && lookupmode == 3 && !lookup_->isEmpty())
             lookupTake();
         else
-            suiComboBox1->setFocus();
+            ui::focusSelected(suiComboBox1);
     } else if (o == suiComboBox1 || o == sellnameno)
         sb_xzClick();
     else

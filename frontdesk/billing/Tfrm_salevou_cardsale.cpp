@@ -20,6 +20,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -209,7 +210,7 @@ void Tfrm_salevou::lookupTake() {
         filling_ = true;
         Edit6->setText(row.value(QStringLiteral("会员姓名")).toString().trimmed());
         filling_ = false;
-        Edit3->setFocus();
+        ui::focusSelected(Edit3);
         openLookup(2);
     } else if (lookupmode == 2) {
         Edit7->setText(amountText(row.value(QStringLiteral("下限"))));
@@ -232,7 +233,7 @@ void Tfrm_salevou::lookupTake() {
         cardfacevalue = amountText(row.value(QStringLiteral("售卡金额")));
         lookup_->close();
         DBGrid_lookup->hide();
-        Edit4->setFocus();
+        ui::focusSelected(Edit4);
     } else if (lookupmode == 3) {
         sellnameno->setText(row.value(QStringLiteral("员工编号")).toString().trimmed());
         filling_ = true;
@@ -240,7 +241,7 @@ void Tfrm_salevou::lookupTake() {
         filling_ = false;
         lookup_->close();
         DBGrid_lookup->hide();
-        suiComboBox1->setFocus();
+        ui::focusSelected(suiComboBox1);
     }
 }
 
@@ -258,7 +259,7 @@ void Tfrm_salevou::sb_xzClick() {
     for (QLineEdit* e : {sellmoney, surmoney, cardyj}) {
         if (!typedAmount(e->text())) {
             error(QStringLiteral("键入信息非法,请核对！"), this);
-            e->setFocus();
+            ui::focusSelected(e);
             return;
         }
     }
@@ -270,7 +271,7 @@ void Tfrm_salevou::sb_xzClick() {
                             QStringLiteral("两次输入密码不相等,请重新输入!"), this);
         Edit5->clear();
         mmqr->clear();
-        Edit5->setFocus();
+        ui::focusSelected(Edit5);
         DBGrid_lookup->hide();
         return;
     }
@@ -365,10 +366,9 @@ void Tfrm_salevou::sb_xgClick() {
     d->ComboBox2->setCurrentText(QStringLiteral("售卡"));
     d->LabeledEdit2->clear();
     // The card's sale amount is the most that can go on account.
-    bool ok = false;
-    const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
+    const std::optional<Money> sale = typedAmount(sellmoney->text());
     const Money held = cardSaleItem ? cardSaleItem->qkmoney : Money();
-    d->limit = ok ? std::max(Money(), sale - held) : Money();
+    d->limit = sale ? std::max(Money(), *sale - held) : Money();
     d->limitMessage = QStringLiteral("挂帐金额不能大于售卡金额");
     d->lineNumber = Edit4->text().trimmed();
     d->billDay = session_.now().date(); // the bill's day
@@ -394,12 +394,11 @@ bool Tfrm_salevou::checkHeldCardSaleItem() {
         why = QStringLiteral("卡编号或会员已改,原挂帐金额%1已取消,如需挂帐请重新挂帐!")
                   .arg(held.toString(2));
     } else {
-        bool ok = false;
-        const Money sale = Money::fromString(sellmoney->text().trimmed(), &ok);
-        if (ok && held <= sale)
+        const std::optional<Money> sale = typedAmount(sellmoney->text());
+        if (sale && held <= *sale)
             return true; // it still fits the amount as corrected
         why = QStringLiteral("挂帐金额%1大于售卡金额%2,挂帐已取消,如需挂帐请重新挂帐!")
-                  .arg(held.toString(2), ok ? sale.toString(2) : sellmoney->text().trimmed());
+                  .arg(held.toString(2), sale ? sale->toString(2) : sellmoney->text().trimmed());
     }
     cardSaleItem.reset();
     showHeldCardSaleItem();

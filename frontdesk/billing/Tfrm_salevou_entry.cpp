@@ -14,6 +14,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -39,7 +40,7 @@ using namespace frontdesk::salevou;
 // ---------------------------------------------------------------- card entry
 
 void Tfrm_salevou::cardidEnter() {
-    password->setFocus();
+    ui::focusSelected(password);
 }
 
 void Tfrm_salevou::setYnsub(const QString& v) {
@@ -64,7 +65,7 @@ void Tfrm_salevou::cardentry() {
         acceptedCard = kNone;
         setYnsub(kNo);
         memcode->setReadOnly(false);
-        memcode->setFocus();
+        ui::focusSelected(memcode);
         return;
     }
     if (password->text().trimmed().isEmpty()) {
@@ -94,7 +95,7 @@ void Tfrm_salevou::cardentry() {
     grid_member->hide();
     memcode->setReadOnly(true);
     memberPickChanged();
-    mrsname->setFocus();
+    ui::focusSelected(mrsname);
 }
 
 // ---------------------------------------------------------------- members, employees
@@ -126,7 +127,7 @@ void Tfrm_salevou::memcodeEnter() {
         if (memcode->text().trimmed().isEmpty())
             return;
         grid_member->hide();
-        mrsname->setFocus();
+        ui::focusSelected(mrsname);
         return;
     }
     filling_ = true;
@@ -135,7 +136,7 @@ void Tfrm_salevou::memcodeEnter() {
     billmemno = members_->text("memno");
     grid_member->hide();
     memberPickChanged();
-    mrsname->setFocus();
+    ui::focusSelected(mrsname);
 }
 
 void Tfrm_salevou::grid_memberDblClick() {
@@ -147,7 +148,7 @@ void Tfrm_salevou::grid_memberDblClick() {
     billmemno = members_->text("memno");
     grid_member->hide();
     memberPickChanged();
-    prokind->setFocus();
+    ui::focusSelected(prokind);
 }
 
 void Tfrm_salevou::mrsnameChange() {
@@ -183,7 +184,7 @@ void Tfrm_salevou::employeeEnter(int which) {
     QTableView* list = which == 1 ? grid_emp1 : grid_emp2;
     db::DataSet* ds = which == 1 ? emp1_ : emp2_;
     if (which == 2 && zlname->text().trimmed().isEmpty()) {
-        prokind->setFocus();
+        ui::focusSelected(prokind);
         return;
     }
     if (list->isVisible() && !ds->isEmpty() && !ds->atEnd()) {
@@ -194,9 +195,9 @@ void Tfrm_salevou::employeeEnter(int which) {
         list->hide();
     }
     if (which == 1)
-        zlname->setFocus();
+        ui::focusSelected(zlname);
     else
-        prokind->setFocus();
+        ui::focusSelected(prokind);
 }
 
 // ---------------------------------------------------------------- items
@@ -229,12 +230,12 @@ void Tfrm_salevou::procodeChange() {
     if (!procode->text().trimmed().isEmpty()) {
         if (cardname->text().trimmed().isEmpty()) {
             showMessage(QStringLiteral("请先刷卡,无卡请在请刷卡处直接回车!"), this);
-            cardid->setFocus();
+            ui::focusSelected(cardid);
             return;
         }
         if (memcode->text().trimmed().isEmpty() && !memcode->isReadOnly()) {
             showMessage(QStringLiteral("请先输入会员姓名"), this);
-            memcode->setFocus();
+            ui::focusSelected(memcode);
             return;
         }
     }
@@ -270,7 +271,7 @@ void Tfrm_salevou::itempick(bool byEnter) {
         filling_ = true;
         procode->clear();
         filling_ = false;
-        procode->setFocus();
+        ui::focusSelected(procode);
         return;
     }
     db::DataSet* ds = setOf(list);
@@ -337,7 +338,7 @@ void Tfrm_salevou::itempick(bool byEnter) {
     unitZltc_ = Money::fromString(zltc->text());
     appliedQty_ = 1;
     hideItemLists();
-    ynsub->setFocus();
+    ui::focusSelected(ynsub);
 }
 
 void Tfrm_salevou::salenumEnter() {
@@ -359,7 +360,7 @@ void Tfrm_salevou::salenumEnter() {
     appliedQty_ = q;
     edt_kwje->setText(billing::timesQuantity(salemoney->text(), q));
     linetotal = edt_kwje->text();
-    edt_kwje->setFocus();
+    ui::focusSelected(edt_kwje);
 }
 
 // ---------------------------------------------------------------- line commit
@@ -405,7 +406,7 @@ void Tfrm_salevou::linecommit() {
     }
     if (!cardAccepted()) {
         error(QStringLiteral("请先输入密码再确认!"), this);
-        password->setFocus();
+        ui::focusSelected(password);
         return;
     }
     const int q = billing::parseQuantity(salenum->text());
@@ -419,13 +420,13 @@ void Tfrm_salevou::linecommit() {
     // never makes a free line (0 is typed as 0).
     if (edt_kwje->text().trimmed().isEmpty()) {
         frontdesk::emptyinfo(this);
-        edt_kwje->setFocus();
+        ui::focusSelected(edt_kwje);
         return;
     }
     const billing::LineFactor f = billing::lineFactor(salemoney->text(), edt_kwje->text(), q);
     if (!typedAmount(edt_kwje->text()) || !f.readable || !billing::factorFits(f)) {
         error(QStringLiteral("键入信息非法,请核对！"), this);
-        edt_kwje->setFocus();
+        ui::focusSelected(edt_kwje);
         return;
     }
     if (cardid->text().trimmed() == kNone)
@@ -494,7 +495,7 @@ void Tfrm_salevou::linecommit() {
     itemid.clear();
     pickedstock.reset();
     frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
-    mrsname->setFocus();
+    ui::focusSelected(mrsname);
     refreshOnAccount();
 }
 
@@ -560,7 +561,7 @@ void Tfrm_salevou::refuseOtherCard() {
     memcode->setReadOnly(!a.memberTyped);
     billmemno = a.memno;
     grid_member->hide();
-    mrsname->setFocus();
+    ui::focusSelected(mrsname);
 }
 
 void Tfrm_salevou::clearEntry() {

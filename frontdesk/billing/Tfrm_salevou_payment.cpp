@@ -11,6 +11,7 @@
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/number_keys.h"
@@ -67,14 +68,14 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     // Lines to pay: only with the card accepted (or as a cash bill).
     if (!committedLsids.isEmpty() && !cardAccepted()) {
         error(QStringLiteral("请先输入密码再确认!"), this);
-        password->setFocus();
+        ui::focusSelected(password);
         return false;
     }
     const std::optional<Money> typed = typedAmount(edt_ssje->text());
     const Money received = typed.value_or(Money());
     if (!typed) {
         error(QStringLiteral("键入信息非法,请核对！"), this);
-        edt_ssje->setFocus();
+        ui::focusSelected(edt_ssje);
         return false;
     }
 
@@ -108,8 +109,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     if (res.verdict == billing::SaveVerdict::TypedAboveDue ||
         res.verdict == billing::SaveVerdict::TypedBeyondCash) {
         error(billing::typedTotalMessage(res.typed, received), this);
-        edt_ssje->setFocus();
-        edt_ssje->selectAll();
+        ui::focusSelected(edt_ssje);
         return false;
     }
     if (res.verdict != billing::SaveVerdict::Saved) {
@@ -194,7 +194,7 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     receivedTyped_ = false;
     typedOff_.reset();
     frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
-    cardid->setFocus();
+    ui::focusSelected(cardid);
 
     if (printYes) {
         QString why;

@@ -294,22 +294,22 @@ VisitVerdict saveVisit(db::Db& db, const VisitRequest& r) {
         return VisitVerdict::StaffNotPicked;
     if (r.saleid.trimmed().isEmpty() || r.lsid.trimmed().isEmpty())
         return VisitVerdict::NoNumbers;
-    bool ok = false;
-    const int lctime = r.lctime.trimmed().toInt(&ok);
-    if (!ok || lctime <= 0)
+    // The visit number is a count: digits only.
+    const int lctime = parseQuantity(r.lctime);
+    if (lctime <= 0)
         return VisitVerdict::BadVisitNumber;
-    bool ok1 = true, ok2 = true;
-    const Money mrstc = r.mrstc.trimmed().isEmpty() ? Money() : Money::fromString(r.mrstc, &ok1);
+    // The commissions as the bill page reads them: no sign, nothing is 0.
+    const std::optional<Money> mrstc = typedCommission(r.mrstc);
+    const std::optional<Money> zltc = typedCommission(r.zltc);
     const bool assistantAmount = !r.zltc.trimmed().isEmpty();
-    const Money zltc = assistantAmount ? Money::fromString(r.zltc, &ok2) : Money();
-    if (!ok1 || !ok2)
+    if (!mrstc || !zltc)
         return VisitVerdict::BadAmount;
     for (const VisitGoods& g : r.goods)
         if (!g.id.trimmed().isEmpty() && g.num <= 0)
             return VisitVerdict::BadAmount;
     try {
         return db::unitOfWork(db, [&] {
-            writeVisit(db, r, lctime, mrstc, zltc, assistantAmount);
+            writeVisit(db, r, lctime, *mrstc, *zltc, assistantAmount);
             return VisitVerdict::Saved;
         });
     } catch (const CourseMoved&) {

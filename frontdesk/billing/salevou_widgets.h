@@ -9,8 +9,10 @@
 
 #include "common/base/numbers.h"
 #include "common/db/dataset.h"
+#include "common/ui/focus_selected.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/titles.h"
+#include "frontdesk/billing/billing_money.h"
 
 namespace frontdesk::salevou {
 
@@ -21,15 +23,14 @@ inline void showMessage(const QString& text, QWidget* parent) {
 inline void error(const QString& text, QWidget* parent) {
     ui::Messages::error(frontdesk::infoSystemTitle(), text, parent);
 }
-// A commission field holds an amount of 0 or more, or nothing. Anything else
-// is refused with the number fields' message, and the field takes the focus.
+// A commission field holds a commission (billing::typedCommission), or
+// nothing. Anything else is refused with the number fields' message, and the
+// field takes the focus with its text selected.
 inline bool commissionsReadable(std::initializer_list<QLineEdit*> fields, QWidget* parent) {
     for (QLineEdit* e : fields) {
-        bool ok = false;
-        const Money m = Money::fromString(e->text(), &ok);
-        if ((!ok || m < Money()) && !e->text().trimmed().isEmpty()) {
+        if (!billing::typedCommission(e->text())) {
             error(QStringLiteral("键入信息非法,请核对！"), parent);
-            e->setFocus();
+            ui::focusSelected(e);
             return false;
         }
     }

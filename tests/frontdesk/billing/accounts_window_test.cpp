@@ -133,6 +133,13 @@ TEST_F(AccountsWindows, VoidOfOneLineKeepsTheOthersListedAndHandsBackTheCash) {
     w->SpeedButton2->click(); // the first line, partly on account
     EXPECT_EQ(w->yzh->text(), "35.00");
     EXPECT_EQ(w->lines()->rowCount(), 1);
+    // Another bill in hand: the first one's hand-back goes.
+    Tfrm_salevou* b2 = openBilling();
+    billLine(b2, "60", false);
+    w->Edit1->setText(saveLater(b2));
+    w->SpeedButton1->click();
+    ASSERT_EQ(w->lines()->rowCount(), 1);
+    EXPECT_EQ(w->yzh->text(), "");
     EXPECT_EQ(db().scalar("SELECT ynvoid FROM tbl_gzqk").toString(), QStringLiteral("消帐"));
     w->close();
 }
@@ -505,6 +512,12 @@ TEST_F(AccountsWindows, OnAccountFromTheCardSaleTabIsLimitedByTheSaleAmount) {
         messages_.clear();
         gz->LabeledEdit2->setText("300.01");
         EXPECT_EQ(messages_.last(), QStringLiteral("挂帐金额不能大于售卡金额"));
+        // A third decimal is a slip, said as one at 确定, not as too much.
+        messages_.clear();
+        gz->LabeledEdit2->setText("300.001");
+        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+        gz->SpeedButton1->click();
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("键入信息非法,请核对！")});
         gz->LabeledEdit2->setText("100");
         gz->SpeedButton1->click();
         gz->reject();
@@ -516,6 +529,16 @@ TEST_F(AccountsWindows, OnAccountFromTheCardSaleTabIsLimitedByTheSaleAmount) {
     EXPECT_EQ(b->cardSaleItem->bhno, "C900");
     EXPECT_EQ(b->cardSaleItem->flag, "1");
     EXPECT_EQ(b->cardSaleItem->prokind, QStringLiteral("售卡"));
+    EXPECT_EQ(b->cardSaleItem->qkmoney.toString(2), "100.00");
+    // A sale amount that does not read as typed leaves nothing to put on account.
+    b->sellmoney->setText("300.005");
+    ui::pushDialogScript([&](QDialog&) {
+        messages_.clear();
+        gz->LabeledEdit2->setText("1");
+        EXPECT_EQ(messages_.last(), QStringLiteral("挂帐金额不能大于售卡金额"));
+        gz->reject();
+    });
+    b->sb_xgClick();
     EXPECT_EQ(b->cardSaleItem->qkmoney.toString(2), "100.00");
 }
 

@@ -1,5 +1,7 @@
 // Tests of the bill page's entry through its controls: a picked member typed over, a walk-in's
-// goods, the bill grid's numbers, and the day of an item put on account from a bill.
+// goods, the bill grid's numbers, the day of an item put on account from a bill, and the figures
+// the page fills in taken over by the cashier's keys.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include "frontdesk/billing/TFrmgz.h"
 #include "frontdesk/billing/Tdj_frm.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
+#include "frontdesk/billing/billing_lines.h"
 
 using namespace billing_fixture;
 
@@ -31,6 +34,8 @@ protected:
         walkInPrice("60");
         w = openBilling();
         ASSERT_NE(w, nullptr);
+        w->activateWindow(); // the keys go where the cashier works
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         messages_.clear();
     }
     // A bill without a card: Enter on the empty card number and password.
@@ -38,6 +43,33 @@ protected:
         type(w->cardid, "");
         enter(w->cardid);
         enter(w->password);
+    }
+    // The card sale page with the kind 银卡 (300) on sale and 张三 picked
+    // ("z" and Enter).
+    void cardSaleToZhangSan() {
+        db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
+                                 {"cardmoney", "300"},
+                                 {"limdown", "0"},
+                                 {"ynvolid", kYes}});
+        db().insert(
+            "tbl_selldraw",
+            {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+        w->PageControl1->setCurrentIndex(3);
+        type(w->Edit6, "z");
+        enter(w->Edit6);
+    }
+    // The cashier types into whichever field has the keys, which must be
+    // `field`.
+    void typeInto(QLineEdit* field, const QString& text) {
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_EQ(keys, field) << (keys ? keys->objectName().toStdString() : "nothing");
+        QTest::keyClicks(keys, text);
+    }
+    // A field's text as a paste puts it: no key filter sees it.
+    void paste(QLineEdit* e, const QString& text) {
+        e->selectAll();
+        e->del();
+        e->insert(text);
     }
     Tfrm_salevou* w = nullptr;
 };
@@ -80,16 +112,7 @@ TEST_F(BillEntryWindows, PickedMemberTypedOverIsDropped) {
 // The card sale: the member picked, then another name typed over it; the
 // card is the typed name's, under no member's number.
 TEST_F(BillEntryWindows, CardSaleMemberTypedOverIsDropped) {
-    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
-                             {"cardmoney", "300"},
-                             {"limdown", "0"},
-                             {"ynvolid", kYes}});
-    db().insert(
-        "tbl_selldraw",
-        {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
-    w->PageControl1->setCurrentIndex(3);
-    type(w->Edit6, "z");
-    enter(w->Edit6);
+    cardSaleToZhangSan();
     ASSERT_EQ(w->salememno, "M001");
     type(w->Edit6, "ww");
     EXPECT_TRUE(w->salememno.isEmpty());
@@ -181,6 +204,101 @@ TEST_F(BillEntryWindows, ItemFromABillTakesTheBillsDay) {
     frm_main->runCommand("N100");
     EXPECT_FALSE(readOnly);
     EXPECT_EQ(db().scalar("SELECT fsrq FROM tbl_gzqk WHERE flag = '0'").toString(), "2026-12-14");
+}
+
+// The figures the page fills in and hands the focus to go with the first
+// key typed: the line's 实收金额 after the quantity, the quantity when an
+// item is picked again; the line holds what the cashier typed.
+TEST_F(BillEntryWindows, FilledLineFiguresTakeTheTypedOnes) {
+    walkIn();
+    type(w->memcode, "lr");
+    enter(w->memcode);
+    enterItem(w, false);
+    enter(w->ynsub);
+    enter(w->ynpoint);
+    typeInto(w->salenum, "1");
+    enter(w->salenum);
+    ASSERT_EQ(w->edt_kwje->text(), "60");
+    typeInto(w->edt_kwje, "50.35");
+    EXPECT_EQ(w->edt_kwje->text(), "50.35");
+    // The item picked again: the quantity typed before is typed over.
+    type(w->procode, "mb");
+    enter(w->procode);
+    enter(w->ynsub);
+    enter(w->ynpoint);
+    typeInto(w->salenum, "2");
+    enter(w->salenum);
+    ASSERT_EQ(w->edt_kwje->text(), "120");
+    typeInto(w->edt_kwje, "110.35");
+    enter(w->edt_kwje);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    const QVariantMap line = db().select("SELECT * FROM tbl_salevoumx").value(0);
+    EXPECT_EQ(line.value("salenum").toInt(), 2);
+    EXPECT_EQ(billing::storedLineWorth(line).toString(2), "110.35");
+    EXPECT_EQ(w->ysxj->text(), "110.35");
+}
+
+// A figure refused sends the cashier back to it selected: the commission
+// with a sign, the bill's 实收金额 with two points; the next keys replace it.
+TEST_F(BillEntryWindows, RefusedFiguresAreTypedOver) {
+    walkIn();
+    type(w->memcode, "lr");
+    enter(w->memcode);
+    enterItem(w, false);
+    paste(w->mrstc, "-5");
+    enter(w->ynsub);
+    enter(w->ynpoint);
+    typeInto(w->salenum, "1");
+    enter(w->salenum);
+    EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
+    typeInto(w->mrstc, "4");
+    EXPECT_EQ(w->mrstc->text(), "4");
+    w->salenum->setFocus();
+    enter(w->salenum);
+    enter(w->edt_kwje);
+    ASSERT_EQ(w->committedLsids.size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT mrstc FROM tbl_saleemployee")).toString(2),
+              "4.00");
+
+    paste(w->edt_ssje, "1.2.3");
+    messages_.clear();
+    messages_.answers = {ui::Answer::Yes};
+    w->savenowprintlater();
+    EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
+    typeInto(w->edt_ssje, "55");
+    messages_.answers = {ui::Answer::Yes};
+    w->savenowprintlater();
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT ssje FROM tbl_salevou")).toString(2), "55.00");
+}
+
+// The card sale: 售卡金额, filled by the card kind's pick and reached by
+// Enter from the card number, takes the amount typed.
+TEST_F(BillEntryWindows, CardSaleAmountTakesTheTypedOne) {
+    cardSaleToZhangSan();
+    enter(w->Edit3); // the card kind listed when the field took the focus
+    ASSERT_EQ(w->sellmoney->text(), "300");
+    typeInto(w->Edit4, "C900");
+    enter(w->Edit4);
+    typeInto(w->sellmoney, "280");
+    EXPECT_EQ(w->sellmoney->text(), "280");
+    enter(w->sellmoney);
+    typeInto(w->Edit5, "1");
+    enter(w->Edit5);
+    typeInto(w->mmqr, "1");
+    enter(w->mmqr);
+    typeInto(w->surmoney, "280");
+    enter(w->surmoney);
+    typeInto(w->cardyj, "0");
+    enter(w->cardyj);
+    typeInto(w->sellname, "lm");
+    enter(w->sellname);
+    messages_.clear();
+    w->sb_xz->click();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(
+        Money::fromVariant(db().scalar("SELECT sellmoney FROM tbl_cardgrant WHERE cardid = 'C900'"))
+            .toString(2),
+        "280.00");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tests of the course visits driven through the billing window's course pages, the visit window and
 // the bill's goods-used and detail dialogs.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -32,6 +33,7 @@
 #include "frontdesk/billing/course_page_ui.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
+#include "support/typed_inputs.h"
 
 using namespace billing_fixture;
 using testing_support::FrontdeskTest;
@@ -602,6 +604,107 @@ TEST_F(CourseVisitWindows, FailedNumbersKeepASavedVisitsGoods) {
     EXPECT_FALSE(listed);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 1); // the saved visit's stay
     EXPECT_EQ(exectime("T1"), 4);
+}
+
+// Every showing of 疗程计次 lists the course's pre-sold goods and the goods
+// taken, as the first does: after a visit saved, and after one closed.
+TEST_F(CourseVisitWindows, EveryShowingListsBothGoods) {
+    presoldMask();
+    CourseVisitPage* p = page(1);
+    QList<bool> listsShown;
+    QList<int> presold;
+    QList<QSize> sizes;
+    auto look = [&](TFrmchange& v) {
+        listsShown << (v.grid_presold->isVisible() && v.grid_used->isVisible());
+        presold << v.grid_presold->model()->rowCount();
+        sizes << v.size();
+    };
+    inVisit([&](TFrmchange& v) {
+        look(v);
+        pickBeautician(v);
+        v.bt_save->click();
+    });
+    type(p->edt_gkcode, "zs");
+    enter(p->edt_gkcode);
+    ASSERT_EQ(exectime("T1"), 4);
+    for (int showing = 2; showing <= 3; ++showing) {
+        inVisit([&](TFrmchange& v) {
+            look(v);
+            v.bt_close->click();
+        });
+        enter(p->edt_gkcode);
+    }
+    EXPECT_EQ(listsShown, QList<bool>({true, true, true}));
+    EXPECT_EQ(presold, QList<int>({1, 1, 1}));
+    EXPECT_EQ(sizes.value(1), sizes.value(0));
+    EXPECT_EQ(sizes.value(2), sizes.value(0));
+}
+
+// The two 提成金额 read as the bill page reads its commissions: digits and
+// one point, nothing as 0, four decimals kept. A sign or a slip is refused
+// with the number fields' word, nothing written, and the field handed back
+// with its text selected; a sign typed is refused at its key.
+TEST_F(CourseVisitWindows, CommissionsAreReadAsTheBillPageReadsThem) {
+    using typed_inputs::Verdict;
+    const QString illegal = QStringLiteral("键入信息非法,请核对！");
+    QMap<QString, Verdict> verdicts = typed_inputs::amountVerdicts(illegal, illegal);
+    verdicts["empty"] = verdicts["blanks"] = verdicts["zero"] = {{}, "0"};
+    verdicts["eleven_nines"] = {{}, "99999999999"};
+    verdicts["three_decimals"] = {{}, "12.345"};
+    db().exec("UPDATE tbl_empdraw SET servertime = 100");
+    CourseVisitPage* p = page(1);
+    type(p->edt_gkcode, "zs");
+    const auto rows = [this] {
+        return count(db(), "SELECT COUNT(*) FROM tbl_saleemployee") +
+               count(db(), "SELECT COUNT(*) FROM tbl_salevoumx") +
+               count(db(), "SELECT COUNT(*) FROM tbl_resultchange");
+    };
+    for (const char* column : {"mrstc", "zltc"}) {
+        SCOPED_TRACE(column);
+        typed_inputs::walk(verdicts, [&](const QString& text, const Verdict&) {
+            Verdict got;
+            QString line;
+            inVisit([&](TFrmchange& v) {
+                QLineEdit* field = qstrcmp(column, "mrstc") == 0 ? v.edt_mrstc : v.edt_zltc;
+                v.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+                pickBeautician(v);
+                field->setFocus();
+                field->selectAll();
+                field->del();
+                field->insert(text);
+                v.bt_print->setFocus();
+                const int before = rows();
+                messages_.clear();
+                line = v.lsidText();
+                v.bt_save->click();
+                if (v.saved())
+                    return;
+                got.refused = messages_.last();
+                EXPECT_EQ(messages_.shown.size(), 1);
+                EXPECT_EQ(rows(), before);
+                EXPECT_EQ(QApplication::focusWidget(), field);
+                EXPECT_EQ(field->selectedText(), text);
+                v.bt_close->click();
+            });
+            enter(p->edt_gkcode);
+            if (got.refused.isEmpty())
+                got.stored = shortestText(Money::fromVariant(db().scalar(
+                    QStringLiteral("SELECT %1 FROM tbl_saleemployee WHERE lsid = :l").arg(column),
+                    {{"l", line}})));
+            return got;
+        });
+    }
+    inVisit([&](TFrmchange& v) {
+        v.edt_mrstc->clear();
+        v.edt_mrstc->setFocus();
+        messages_.clear();
+        QTest::keyClicks(v.edt_mrstc, "-5");
+        EXPECT_EQ(messages_.texts(), QStringList{illegal});
+        EXPECT_EQ(v.edt_mrstc->text(), "5");
+        v.bt_close->click();
+    });
+    enter(p->edt_gkcode);
 }
 
 // Goods taken for the line being entered go when it is cleared: its item

@@ -59,11 +59,41 @@ protected:
     bool alarmShown() const { return alarm() && x11::place(alarm()) >= 0; }
     void fireAlarm() { frm_main->Timer1Timer(); }
 
-    // After the steps: the keys typed went into the bill, which stands above
-    // the alarm's window and is the window the manager made active; the
-    // alarm's window is open and took nothing.
-    void expectKeysWithTheBill(Tfrm_salevou* b, const KeysLand& keys) {
-        EXPECT_EQ(keys.windows, QList<QWidget*>{b}) << "the key went elsewhere";
+    // The cashier works in the bill: open() brings up a modal window over it
+    // (of class modalClass); while that has the keys the alarm falls due;
+    // closeKey closes it, and the key typed then goes into the bill, which
+    // stands above the alarm's window and is the window the manager made
+    // active; the alarm's window is open and took nothing.
+    void alarmDuringModal(Tfrm_salevou* b, const std::function<void()>& open,
+                          const char* modalClass, const char* closeKey,
+                          const std::function<void(QWidget*)>& whileUp = {}) {
+        realDialogs();
+        Settled settled;
+        std::unique_ptr<KeysLand> keys;
+        const auto modal = [modalClass]() -> QWidget* {
+            QWidget* m = QApplication::activeModalWidget();
+            return m && m->inherits(modalClass) ? m : nullptr;
+        };
+        runSteps({{QStringLiteral("%1 opens").arg(modalClass), nullptr, open},
+                  {QStringLiteral("%1 has the keys").arg(modalClass),
+                   [&] { return modal() && x11::active() == modal()->winId(); },
+                   [&] {
+                       if (whileUp)
+                           whileUp(modal());
+                       fireAlarm();
+                   }},
+                  {QStringLiteral("the screen settles"), std::ref(settled),
+                   [closeKey] { x11::key(closeKey); }},
+                  {QStringLiteral("%1 closed, the alarm's window up").arg(modalClass),
+                   [&] { return !modal() && alarmShown() && settled(); },
+                   [&] {
+                       keys = std::make_unique<KeysLand>();
+                       x11::type("8");
+                   }},
+                  {QStringLiteral("the key typed"), [&] { return keys->arrived(1) && settled(); },
+                   nullptr}});
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(keys->windows, QList<QWidget*>{b}) << "the key went elsewhere";
         EXPECT_EQ(x11::active(), b->winId());
         ASSERT_TRUE(alarmShown());
         EXPECT_LT(x11::place(alarm()), x11::place(b));
@@ -72,34 +102,17 @@ protected:
 };
 
 // The alarm falls due while the on-account dialog (挂帐) over the bill is
-// open; Escape closes the dialog and the next key goes into the bill.
+// open; Escape closes the dialog.
 TEST_F(AlarmOnScreen, DuringTheOnAccountDialogTheKeysGoBackToTheBill) {
     Tfrm_salevou* b = billInUse();
     ASSERT_NE(b, nullptr);
     billLine(b, "60", false);
-    realDialogs();
-    Settled settled;
-    std::unique_ptr<KeysLand> keys;
-    const auto dialog = [] { return qobject_cast<TFrmgz*>(QApplication::activeModalWidget()); };
-    runSteps(
-        {{QStringLiteral("挂帐 opens"), nullptr, [b] { b->SpeedButton13->click(); }},
-         {QStringLiteral("挂帐 has the keys"),
-          [&] { return dialog() && x11::active() == dialog()->winId(); }, [&] { fireAlarm(); }},
-         {QStringLiteral("the screen settles"), std::ref(settled), [] { x11::key("Escape"); }},
-         {QStringLiteral("挂帐 closed, the alarm's window up"),
-          [&] { return !dialog() && alarmShown() && settled(); },
-          [&] {
-              keys = std::make_unique<KeysLand>();
-              x11::type("8");
-          }},
-         {QStringLiteral("the key typed"), [&] { return keys->arrived(1) && settled(); },
-          nullptr}});
-    ASSERT_TRUE(keys);
-    expectKeysWithTheBill(b, *keys);
+    alarmDuringModal(
+        b, [b] { b->SpeedButton13->click(); }, "TFrmgz", "Escape");
 }
 
-// The alarm falls due while a message box of the bill is open ("本单已有其他卡
-// 的项目"); after 确定 the keys are the bill's, not the alarm's under it.
+// The alarm falls due while a message box of the bill is open; 确定 (Enter)
+// closes it.
 TEST_F(AlarmOnScreen, DuringAMessageBoxTheKeysGoBackToTheBill) {
     Card other;
     other.cardid = "C002";
@@ -113,28 +126,12 @@ TEST_F(AlarmOnScreen, DuringAMessageBoxTheKeysGoBackToTheBill) {
     type(b->cardid, "C002");
     enter(b->cardid);
     type(b->password, "999");
-    realDialogs();
-    Settled settled;
-    std::unique_ptr<KeysLand> keys;
-    const auto box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
-    runSteps({{QStringLiteral("the box opens"), nullptr, [&] { enter(b->password); }},
-              {QStringLiteral("the box has the keys"),
-               [&] { return box() && x11::active() == box()->winId(); },
-               [&] {
-                   EXPECT_EQ(box()->text(), QStringLiteral("本单已有其他卡的项目,请先删除记录!"));
-                   fireAlarm();
-               }},
-              {QStringLiteral("the screen settles"), std::ref(settled), [] { x11::key("Return"); }},
-              {QStringLiteral("the box closed, the alarm's window up"),
-               [&] { return !box() && alarmShown() && settled(); },
-               [&] {
-                   keys = std::make_unique<KeysLand>();
-                   x11::type("7");
-               }},
-              {QStringLiteral("the key typed"), [&] { return keys->arrived(1) && settled(); },
-               nullptr}});
-    ASSERT_TRUE(keys);
-    expectKeysWithTheBill(b, *keys);
+    alarmDuringModal(
+        b, [&] { enter(b->password); }, "QMessageBox", "Return",
+        [](QWidget* box) {
+            EXPECT_EQ(static_cast<QMessageBox*>(box)->text(),
+                      QStringLiteral("本单已有其他卡的项目,请先删除记录!"));
+        });
 }
 
 // While the program is locked (系统挂起) the alarm shows nothing over the lock

@@ -125,9 +125,10 @@ bool startRealScreen() {
         missing << QStringLiteral("Xvfb (xvfb)");
     if (openbox.isEmpty())
         missing << QStringLiteral("openbox");
-    for (const char* tool : {"xprop", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            missing << QString::fromLatin1(tool);
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        missing << QStringLiteral("xprop (x11-utils)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        missing << QStringLiteral("xdotool");
     if (!missing.isEmpty()) {
         g_problem = QStringLiteral("missing: ") + missing.join(", ");
         return false;

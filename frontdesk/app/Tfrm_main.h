@@ -138,6 +138,7 @@ private:
     void openHelp();
     void exitProgram();
     void showReminder(db::DataSet* ds, const QString& label, const QString& caption);
+    void alarmAfterModalWindows();
     QLabel* panels_[5] = {};
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
@@ -149,6 +150,8 @@ private:
     QHash<QString, QPointer<QWidget>> kept_;
     QList<QPointer<QWidget>> popups_;
     QPointer<QWidget> alarmWindow_;
+    QTimer* alarmWait_ = nullptr; // the alarm waiting for a modal window to close
+    int alarmWaitTicks_ = 0;
     ui::DbErrorOnce alarmError_; // one box while the alarm's queries keep failing
     bool shownOnce_ = false;
     qint64 startMono_ = 0;

@@ -18,6 +18,10 @@
 void Tfrm_main::Timer1Timer() {
     if (!session_.dm)
         return;
+    if (QApplication::activeModalWidget()) {
+        alarmAfterModalWindows();
+        return;
+    }
     db::DataSet* sw = session_.dm->ADOQ_frontid;
     db::DataSet* due = session_.dm->ADOQ_bespeak;
     try {
@@ -77,6 +81,32 @@ void Tfrm_main::Timer1Timer() {
     }
     alarmError_.succeeded();
     Timer1->setInterval(600'000);
+}
+
+// While a modal window is up (a dialog or a box over the bill, the lock
+// 系统挂起, the login) the alarm waits until it closes: a window shown then
+// would stand over the lock, and the window system would hand it the keys
+// when the dialog closes instead of to the bill the dialog came from. Once no
+// modal window is left it waits a moment more for the window system to give
+// the keys back (to the bill, or to another program), then looks again.
+void Tfrm_main::alarmAfterModalWindows() {
+    if (!alarmWait_) {
+        alarmWait_ = new QTimer(this);
+        alarmWait_->setInterval(250);
+        connect(alarmWait_, &QTimer::timeout, this, [this] {
+            if (QApplication::activeModalWidget()) {
+                alarmWaitTicks_ = 0;
+                return;
+            }
+            if (!QApplication::activeWindow() && ++alarmWaitTicks_ < 4)
+                return;
+            alarmWait_->stop();
+            Timer1Timer();
+        });
+    }
+    alarmWaitTicks_ = 0;
+    if (!alarmWait_->isActive())
+        alarmWait_->start();
 }
 
 void Tfrm_main::Timer4Timer() {

@@ -8,8 +8,15 @@
 #include "common/ui/window_placement.h"
 #include "common/ui/window_stacking.h"
 #include "support/core/test_env.h"
+#ifdef SALON_REAL_SCREEN
+#include "screen/real_screen.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef SALON_REAL_SCREEN
+    // Its own X server and window manager: what only a real screen shows.
+    testing_support::startRealScreen();
+#endif
     // The offscreen screen as a cashier's: 1366 × 768, the smallest the
     // windows are laid out for (the platform's own default is 800 × 800).
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -27,5 +34,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     testing_support::dropServerDatabase();
+#ifdef SALON_REAL_SCREEN
+    testing_support::stopRealScreen();
+#endif
     return rc;
 }

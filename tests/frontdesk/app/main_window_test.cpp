@@ -471,8 +471,8 @@ struct WindowSystem : QObject {
 };
 
 // The alarm fires while a modal dialog over the bill is open (挂帐, a print
-// preview): once the dialog closes, the keys the cashier types go on into the
-// bill, not into the alarm's window.
+// preview): its window waits until the dialog has closed, and the keys the
+// cashier types go on into the bill, not into the alarm's window.
 TEST_F(Alarm, FiredDuringADialogOverTheBillLeavesTheKeysWithTheBill) {
     setSwitch("1");
     addAppointment("yy1", "2026-06-15 10:00:00", QStringLiteral("等待"));
@@ -491,14 +491,14 @@ TEST_F(Alarm, FiredDuringADialogOverTheBillLeavesTheKeysWithTheBill) {
         d.activateWindow();
         QCoreApplication::processEvents();
         frm_main->Timer1Timer();
-        ASSERT_NE(frm_main->alarmWindow(), nullptr);
-        // (The test platform activates every window it shows; the window
-        // system leaves the keyboard in the dialog.)
-        d.activateWindow();
-        QCoreApplication::processEvents();
+        QTest::qWait(600);
+        EXPECT_EQ(frm_main->alarmWindow(), nullptr);
         d.reject();
     });
     ui::execModal(onAccount);
+    ws.activateTop();
+    ASSERT_TRUE(QTest::qWaitFor([] { return frm_main->alarmWindow() != nullptr; }, 5000));
+    // (The test platform activates every window it shows.)
     ws.activateTop();
     qApp->removeEventFilter(&ws);
     QTest::keyClicks(QApplication::focusWidget(), "80000023");

@@ -149,7 +149,9 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
                                   ? texts.value(col)
                                   : fitMarked(texts.value(col), {}, body, nullptr, room);
             const double tw = fm.horizontalAdvance(t);
-            if (tw > room && room > 0) {
+            if (room <= 0) {
+                // A column no wider than its margin has no room for any text.
+            } else if (tw > room) {
                 // Wider still (a figure, or a name's first character and
                 // "…"): drawn smaller, centred on the row.
                 QFont small = body;

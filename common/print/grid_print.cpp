@@ -143,11 +143,17 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
         const QFontMetricsF fm(body);
         for (int col = 0; col < l.widths.size(); ++col) {
             const double w = l.widths[col];
-            const QString t = texts.value(col);
+            // A figure is never cut; a name cut to its column ends with "…".
             const double room = std::max(0.0, w - g.margin);
+            const QString t = isFigure(texts.value(col))
+                                  ? texts.value(col)
+                                  : fitMarked(texts.value(col), {}, body, nullptr, room);
             const double tw = fm.horizontalAdvance(t);
-            if (isFigure(t) && tw > room && room > 0) {
-                // A figure is never cut: drawn smaller, centred on the row.
+            if (room <= 0) {
+                // A column no wider than its margin has no room for any text.
+            } else if (tw > room) {
+                // Wider still (a figure, or a name's first character and
+                // "…"): drawn smaller, centred on the row.
                 QFont small = body;
                 small.setPixelSize(std::max(1, int(std::floor(g.bodyPixels * room / tw))));
                 const QFontMetricsF sm(small);
@@ -155,8 +161,7 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
                 c.text(x + g.margin / 2, y + (m.rowH - sm.height()) / 2, t);
                 c.painter().setFont(body);
             } else {
-                c.text(x + g.margin / 2, y + (m.rowH - fm.height()) / 2,
-                       fm.elidedText(t, Qt::ElideRight, room));
+                c.text(x + g.margin / 2, y + (m.rowH - fm.height()) / 2, t);
             }
             c.line(x, y, x, y + m.rowH);
             x += w;
@@ -171,8 +176,8 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
         c.painter().setFont(title);
         double y = kPageMargin;
         for (const QString& t : g.titleLines) {
-            // Centred, and cut at the page's margins when wider.
-            const QString shown = cutToWidth(t, title, &dev, page.width() - 2 * kPageMargin);
+            // Centred, and cut with "…" at the page's margins when wider.
+            const QString shown = fitMarked(t, {}, title, &dev, page.width() - 2 * kPageMargin);
             c.text((page.width() - textWidth(title, shown)) / 2, y, shown);
             y += m.titleLineH;
         }
@@ -222,18 +227,14 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
 
 namespace {
 // A field's text within its width: a figure never cut (drawn smaller when
-// it is wider); a name cut at it, keeping the markers it ends with whole
-// after "…" and at least its first character (drawn smaller when even that
-// does not fit).
+// it is wider); a name cut at it with "…", keeping the markers it ends with
+// whole after the mark and at least its first character (drawn smaller when
+// even that does not fit).
 void clippedText(Canvas& c, double x, double y, const QString& s, double width,
                  const QStringList& markers) {
     const double room = std::max(1.0, width - 3);
     if (isFigure(s)) {
         c.figure(x, y, s, room);
-        return;
-    }
-    if (markerEnd(s, markers).isEmpty()) {
-        c.textCut(x, y, s, room);
         return;
     }
     c.figure(x, y, fitMarked(s, markers, c.painter().font(), c.painter().device(), room), room);

@@ -41,7 +41,8 @@ QSize a4Pixels(bool landscape);
 // A printable grid: title lines over a ruled table. Column widths are fitted
 // to the widest of the column's title and cells, plus `margin` pixels; a
 // table wider than the page is narrowed to fit, texts cut at the cell edge
-// (a figure, print::isFigure, is drawn smaller instead: it is never cut).
+// with "…" (a figure, print::isFigure, is drawn smaller instead: it is never
+// cut), and so are title lines wider than the page.
 // Each page repeats the titles and the column header and ends with "第 n 页".
 struct Grid {
     QStringList titleLines;
@@ -82,8 +83,8 @@ struct BandColumn {
     QString caption;
     double captionX = 0;
     double fieldX = 0;
-    // The width of the field (0: up to the next column); texts are cut at it,
-    // figures (print::isFigure) drawn smaller to fit it.
+    // The width of the field (0: up to the next column); texts are cut at it
+    // with "…", figures (print::isFigure) drawn smaller to fit it.
     double width = 0;
 };
 // A caption over a group of columns, between its left and right edges; rules

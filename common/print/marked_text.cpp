@@ -36,25 +36,15 @@ QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
     if (fm.horizontalAdvance(s) <= room)
         return s;
     const QString marker = markerEnd(s, markers);
-    if (marker.isEmpty())
-        return cutToWidth(s, f, dev, room);
     const QString tail = kEllipsis + marker;
     const QString name = s.left(s.size() - marker.size());
     QString head = cutToWidth(name, f, dev, room - fm.horizontalAdvance(tail));
     if (head.isEmpty())
         head = firstCharacter(name);
+    // A name of one character is as short as it gets: "…" would only widen it.
+    if (head.size() == name.size())
+        return s;
     return head + tail;
-}
-
-double markedMinWidth(const QString& s, const QStringList& markers, const QFont& f,
-                      const QPaintDevice* dev) {
-    const QFontMetricsF fm = dev ? QFontMetricsF(f, dev) : QFontMetricsF(f);
-    const QString marker = markerEnd(s, markers);
-    if (marker.isEmpty())
-        return fm.horizontalAdvance(s);
-    const QString name = s.left(s.size() - marker.size());
-    const QString shortest = firstCharacter(name) + kEllipsis + marker;
-    return std::min(fm.horizontalAdvance(s), fm.horizontalAdvance(shortest));
 }
 
 } // namespace print

@@ -15,13 +15,9 @@ QString markerEnd(const QString& s, const QStringList& markers);
 // s as it is shown in room, measured in font f on dev (the screen when
 // null): whole when it fits; otherwise its name cut, "…" and its markers
 // whole, the name keeping at least its first character, so that the result
-// may still be wider than room. A text that ends in no marker is cut at room.
+// may still be wider than room. A text that ends in no marker is a name
+// without markers: cut the same way, "…" saying that it was.
 QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
                   const QPaintDevice* dev, double room);
-
-// The narrowest room fitMarked shows s in without passing it: the first
-// character of its name, "…" and its markers; s whole when it has none.
-double markedMinWidth(const QString& s, const QStringList& markers, const QFont& f,
-                      const QPaintDevice* dev);
 
 } // namespace print

@@ -126,6 +126,15 @@ int weightedLength(const QString& s) {
     return n;
 }
 
+// The shortest form a name prints in: its first character, "…" when more
+// of it was cut, and its markers whole.
+QString shortestForm(const QString& t) {
+    const QString marker = print::markerEnd(t, revenueMarkers());
+    const qsizetype name = t.size() - marker.size();
+    const qsizetype first = name > 1 && t.at(0).isHighSurrogate() ? 2 : 1;
+    return t.left(first) + (name > first ? QStringLiteral("…") : QString()) + marker;
+}
+
 // The width the texts of a column need: whole (card numbers), or, for
 // names, as short as their first character, "…" and their markers whole.
 // Only the few distinct shortest forms and the longest whole texts are
@@ -143,15 +152,66 @@ template <class TextAt> double columnNeed(int rows, TextAt textAt, bool whole, c
         return need;
     }
     QSet<QString> shortest;
-    for (int r = 0; r < rows; ++r) {
-        const QString t = textAt(r);
-        const QString marker = print::markerEnd(t, revenueMarkers());
-        if (!marker.isEmpty())
-            shortest.insert(t.left(t.at(0).isHighSurrogate() ? 2 : 1) + marker);
-    }
+    for (int r = 0; r < rows; ++r)
+        if (const QString t = textAt(r); !t.isEmpty())
+            shortest.insert(shortestForm(t));
     for (const QString& t : shortest)
-        need = std::max(need, print::markedMinWidth(t, revenueMarkers(), font, nullptr));
+        need = std::max(need, fm.horizontalAdvance(t));
     return need;
+}
+
+// The room a printed field keeps beside its text.
+constexpr double kFieldMargin = 6;
+
+// Raises the least widths of the columns toward what they want, all of them
+// to one common width at most, as far as `room` holds them together.
+void raiseToward(const QList<int>& columns, const QList<double>& want, double room,
+                 QList<double>& least) {
+    auto used = [&](double cap) {
+        double sum = 0;
+        for (int c : columns)
+            sum += std::max(least[c], std::min(want[c], cap));
+        return sum;
+    };
+    // The widest common width that fits (whole pixels: the columns are few).
+    double cap = 0;
+    for (int c : columns)
+        cap = std::max(cap, want[c]);
+    while (cap > 0 && used(cap) > room)
+        cap -= 1;
+    for (int c : columns)
+        least[c] = std::max(least[c], std::min(want[c], cap));
+}
+
+// The name columns' least widths, raised where the band has room: first the
+// staff columns (姓名) to their longest name and their caption, so that two
+// staff of one surname print apart, then the item columns to their captions.
+// `room` is what the name columns share; none goes below its least.
+void raiseNameColumns(const QList<QStringList>& rows, const QFont& detail, double room,
+                      QList<double>& least, const QList<bool>& shares) {
+    const QFontMetricsF fm(detail);
+    QList<double> want = least;
+    QList<int> staff, items;
+    double itemsLeast = 0;
+    for (int c = 0; c < kRevenueColumns; ++c) {
+        if (!shares[c])
+            continue;
+        const QString caption = QString::fromUtf8(revenueColumns()[c].caption);
+        double whole = fm.horizontalAdvance(caption);
+        if (caption == QStringLiteral("姓名")) {
+            auto textAt = [&rows, c](int i) { return rows[i].value(c).trimmed(); };
+            whole = std::max(whole, columnNeed(int(rows.size()), textAt, true, detail));
+            staff << c;
+        } else {
+            items << c;
+            itemsLeast += least[c];
+        }
+        want[c] = std::max(least[c], std::ceil(whole) + kFieldMargin);
+    }
+    raiseToward(staff, want, room - itemsLeast, least);
+    for (int c : staff)
+        room -= least[c];
+    raiseToward(items, want, room, least);
 }
 
 } // namespace
@@ -325,21 +385,21 @@ print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const 
     // What a line is stays readable when its name is cut: a recharge, a
     // deposit, an on-account item, a return, a voucher's cover.
     r.markers = revenueMarkers();
-    // The amount columns are as wide as their widest figure (money is never
-    // cut) and the card columns as their widest card number; the name
-    // columns share what is left as the grid shares it, each keeping room
-    // for its names' first character and markers.
+    // The amount columns are as wide as their widest figure and their
+    // caption (money is never cut) and the card columns as their widest card
+    // number; the name columns share what is left as the grid shares it, each
+    // keeping room for its names' first character and markers, the staff
+    // names whole and then the captions where the band has room.
     QFont detail = print::cjkFont(r.family, r.detailPoints);
     detail.setPixelSize(qRound(r.detailPoints * print::kPagePixelDpi / 72.0));
     const QFontMetricsF fm(detail);
-    constexpr double kFieldMargin = 6;
     QList<double> widths(kRevenueColumns, 0), least(kRevenueColumns, 0);
     QList<bool> shares(kRevenueColumns, false);
     double fixed = 0;
     for (int c = 0; c < kRevenueColumns; ++c) {
         auto textAt = [&rows, c](int i) { return rows[i].value(c).trimmed(); };
         if (isOneOf(c, kRevenueAmountColumns)) {
-            double need = fm.horizontalAdvance(QStringLiteral("00000.00"));
+            double need = fm.horizontalAdvance(QString::fromUtf8(revenueColumns()[c].caption));
             for (const QStringList& row : rows)
                 need = std::max(need, fm.horizontalAdvance(row.value(c).trimmed()));
             widths[c] = need + kFieldMargin;
@@ -347,14 +407,18 @@ print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const 
             widths[c] = std::max(columnNeed(int(rows.size()), textAt, true, detail) + kFieldMargin,
                                  double(revenueColumns()[c].width) / 2);
         } else {
-            least[c] = columnNeed(int(rows.size()), textAt, false, detail) + kFieldMargin;
+            const QString caption = QString::fromUtf8(revenueColumns()[c].caption);
+            least[c] = std::max(columnNeed(int(rows.size()), textAt, false, detail),
+                                fm.horizontalAdvance(shortestForm(caption))) +
+                       kFieldMargin;
             shares[c] = true;
             continue;
         }
         fixed += widths[c];
     }
+    raiseNameColumns(rows, detail, r.bandWidth - fixed, least, shares);
     // What is left goes to the name columns by their design widths; a column
-    // whose share is below what its markers need takes that, and the others
+    // whose share is below what its names need takes that, and the others
     // share the rest again.
     for (bool again = true; again;) {
         again = false;

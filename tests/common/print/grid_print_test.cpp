@@ -273,8 +273,72 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"TwoMarkers", "面部深层清洁[定金][作废]", 70, "面", "…[定金][作废]"},
         // Room for the whole name: drawn as it is.
         MarkerCase{"Fits", "剪发[退]", 200, "剪发[退]", "剪发[退]"},
-        // A name without a marker is cut as before.
-        MarkerCase{"NoMarker", "一个很长很长的名字", 30, "一", "个"}),
+        // A name without a marker is cut the same way: "…" says so.
+        MarkerCase{"NoMarker", "一个很长很长的名字", 30, "一", "…"},
+        MarkerCase{"NoMarkerNoRoom", "刘佳", 14, "刘", "…"},
+        MarkerCase{"NoMarkerFits", "宋娟静", 60, "宋娟静", "宋娟静"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A grid wider than the page is narrowed to it: every title, column title
+// and cell cut there ends with "…" after at least its first character, and
+// stays inside its column (the title inside the page's margins).
+class GridCuts : public ::testing::TestWithParam<int> {};
+TEST_P(GridCuts, CutTextsEndWithAMarkInsideTheirColumns) {
+    const int columns = GetParam();
+    print::Grid g;
+    g.titleLines = {QString(40, QChar(0x8425)) + QStringLiteral("营业收入日报表")};
+    for (int c = 0; c < columns; ++c) {
+        g.headers << QStringLiteral("很长的列标题名称");
+        g.rows << QStringList(columns, QStringLiteral("欧阳娜娜"));
+    }
+    const print::GridLayout l = print::layoutGrid(g, print::a4Pixels(false));
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawGrid(dev, g);
+    const QString ellipsis = QStringLiteral("…");
+    const QString foot = QStringLiteral("第 1 页");
+    int cut = 0;
+    for (const DrawnText& t : dev.pageTexts(0)) {
+        if (t.text == foot)
+            continue;
+        SCOPED_TRACE(t.text.toStdString());
+        if (t.text.startsWith(QChar(0x8425))) {
+            EXPECT_TRUE(t.text.endsWith(ellipsis));
+            EXPECT_GE(t.glyphs.left(), 38 - 0.5);
+            EXPECT_LE(t.glyphs.right(), 794 - 38 + 0.5);
+            continue;
+        }
+        // The column the text starts in, and its right edge.
+        double right = 38;
+        for (double w : l.widths)
+            if ((right += w) > t.topLeft.x())
+                break;
+        EXPECT_LE(t.glyphs.right(), right + 0.5);
+        const QString whole = t.text.startsWith(QStringLiteral("欧"))
+                                  ? QStringLiteral("欧阳娜娜")
+                                  : QStringLiteral("很长的列标题名称");
+        if (t.text.endsWith(ellipsis)) {
+            ++cut;
+            EXPECT_TRUE(whole.startsWith(t.text.chopped(1)));
+            EXPECT_GT(t.text.size(), 1);
+        } else {
+            EXPECT_EQ(t.text, whole);
+        }
+    }
+    EXPECT_GT(cut, columns);
+}
+// Room for a few characters, and for not even the first beside "…".
+INSTANTIATE_TEST_SUITE_P(Narrowed, GridCuts, ::testing::Values(20, 60));
+
+// A banded report's caption cut to its column is marked as its fields are.
+TEST(BandedReport, ACutCaptionEndsWithAMark) {
+    print::BandedReport r = sampleReport(1);
+    r.columns = {{QStringLiteral("货品编号"), 8, 4, 20}, {QStringLiteral("货品名称"), 120, 88}};
+    RecordingDevice dev(96, print::a4Pixels(false));
+    print::drawBanded(dev, r);
+    const DrawnText* t = dev.findStarting(QStringLiteral("货"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text, QStringLiteral("货…"));
+    EXPECT_TRUE(dev.find(QStringLiteral("货品名称")));
+}
 
 } // namespace

@@ -339,6 +339,98 @@ TEST_F(ReportsWindow, RevenueNamesShortenBeforeTheirMarkersAndCardNumbersStayWho
         EXPECT_NE(dev->find(t), nullptr) << t.toStdString();
 }
 
+// The staff columns print their names whole where the band has room, so two
+// staff of one surname stay apart; with too little room (large amounts) every
+// cut name ends with "…", as a cut item does; every caption prints whole.
+TEST_F(ReportsWindow, RevenuePrintShowsStaffNamesWholeAndMarksWhatItCuts) {
+    ASSERT_TRUE(loginAdmin());
+    const QString longItem = QStringLiteral("面部深层清洁补水护理美白嫩肤疗程");
+    const struct {
+        const char* name;
+        int daysBack;
+        const char* money;
+        bool whole;
+        const char* staff[8];
+    } cases[] = {{"fits",
+                  0,
+                  "990",
+                  true,
+                  {"刘佳", "宋娟静", "谢强刚", "刘洋", "吴晓丽", "唐嘉怡", "郭静", "刘芳芳"}},
+                 {"no room",
+                  1,
+                  "1234567.5",
+                  false,
+                  {"欧阳娜娜娜", "欧阳晓晓晓", "司马亮亮亮", "诸葛明明明", "上官丽丽丽",
+                   "东方红红红", "皇甫静静静", "慕容芳芳芳"}}};
+    // One line for each staff column: each business line's service, goods,
+    // card sale and a service paid by card.
+    const char* kinds[] = {"服务", "货品", "售卡", "服务"};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QDate day = session().now().date().addDays(-k.daysBack);
+        const QString d = day.toString("yyyy-MM-dd");
+        QStringList staff;
+        for (int i = 0; i < 8; ++i) {
+            const QString bill = QStringLiteral("B%1%2").arg(k.daysBack).arg(i / 4);
+            if (i % 4 == 0)
+                addBill(db(), bill, d, i < 4 ? "美发" : "美容");
+            LineSpec s;
+            s.mrsname = QString::fromUtf8(k.staff[i]);
+            s.proname = longItem;
+            s.proid = QStringLiteral("8000%1%2").arg(k.daysBack).arg(i, 3, 10, QChar('0'));
+            if (i % 4 == 3) {
+                s.ynsub = "是";
+                s.cardid = s.proid;
+            }
+            addKindLine(db(), bill, QStringLiteral("L%1%2").arg(k.daysBack).arg(i),
+                        QString::fromUtf8(kinds[i % 4]), QString::fromUtf8(k.money), s);
+            staff << s.mrsname;
+        }
+        Tfrmyysrrbb w(session(), frm_main);
+        w.show();
+        w.DateTimePicker1->setDate(day);
+        w.DateTimePicker2->setDate(day);
+        std::shared_ptr<print::RecordingDevice> dev = queryAndPrint(w);
+        ASSERT_TRUE(dev);
+        QStringList drawn;
+        for (const print::DrawnText& t : dev->texts)
+            drawn << t.text;
+        // Each name whole, or cut and marked; inside its column: nothing else
+        // on its row starts in it.
+        for (const QString& name : staff) {
+            const print::DrawnText* t = nullptr;
+            for (const print::DrawnText& o : dev->texts)
+                if (!t && (k.whole ? o.text == name
+                                   : o.text.endsWith(QStringLiteral("…")) && o.text.size() > 1 &&
+                                         name.startsWith(o.text.chopped(1))))
+                    t = &o;
+            ASSERT_TRUE(t) << name.toStdString() << " in " << drawn.join('|').toStdString();
+            for (const print::DrawnText& o : dev->texts)
+                if (&o != t && std::abs(o.topLeft.y() - t->topLeft.y()) < 1 &&
+                    o.topLeft.x() > t->topLeft.x())
+                    EXPECT_GE(o.topLeft.x(), t->glyphs.right()) << name.toStdString();
+        }
+        // Every caption whole where there is room, else marked where cut.
+        QStringList first;
+        for (const print::DrawnText& t : dev->pageTexts(0))
+            first << t.text;
+        for (int c = 0; c < kRevenueColumns; ++c) {
+            const QString caption = QString::fromUtf8(revenueColumns()[c].caption);
+            int columns = 0;
+            for (int o = 0; o < kRevenueColumns; ++o)
+                columns += caption == QString::fromUtf8(revenueColumns()[o].caption);
+            const qsizetype whole = first.count(caption);
+            const qsizetype cut = first.count(caption.left(1) + QStringLiteral("…"));
+            EXPECT_EQ(k.whole ? whole : whole + cut, columns) << revenueColumns()[c].caption;
+        }
+        // The item's name has no room to print whole: it is cut, and says so.
+        const print::DrawnText* item = dev->findStarting(longItem.left(1));
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->text.endsWith(QStringLiteral("…"))) << item->text.toStdString();
+        EXPECT_TRUE(longItem.startsWith(item->text.chopped(1))) << item->text.toStdString();
+    }
+}
+
 TEST_F(ReportsWindow, RevenuePrintFailureShowsTheErrorAndPreviewsNothing) {
     ASSERT_TRUE(loginAdmin());
     Tfrmyysrrbb w(session(), frm_main);

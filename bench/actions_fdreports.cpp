@@ -120,7 +120,7 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
                          [&db, bareSql, range] { return bareRows(db, bareSql, range); }});
         list.append({QStringLiteral("staff turnover: ") + name,
                      [&db, from, to] {
-                         const Query q = staffTurnoverQuery(from, to, {});
+                         const Query q = staffTurnoverQuery(from, to, {}, db.engine());
                          return int(db.select(q.sql, q.params).size());
                      },
                      [&db, bareSql, range] { return bareRows(db, bareSql, range); }});

@@ -79,10 +79,10 @@ void TFrmygryye::FormShow() {
 }
 
 void TFrmygryye::SpeedButton4Click() {
-    reports_ui::run(
-        result_,
-        staffTurnoverQuery(DateTimePicker1->date(), DateTimePicker2->date(), mrsname->text()),
-        this);
+    reports_ui::run(result_,
+                    staffTurnoverQuery(DateTimePicker1->date(), DateTimePicker2->date(),
+                                       mrsname->text(), session_.db().engine()),
+                    this);
 }
 
 void TFrmygryye::drawPages(QPaintDevice& dev) const {

@@ -137,7 +137,7 @@ QString expenseTotalLine(db::Db& db, QDate d1, QDate d2) {
     return QStringLiteral("合计金额 :") + m.toString(2);
 }
 
-Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname) {
+Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname, db::Engine engine) {
     Query q;
     // The range (and the employee) on each side of the union, so that each
     // view reads its rows by its date index.
@@ -148,14 +148,40 @@ Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname) {
         where += QStringLiteral(" AND mrsname = :n");
         q.params.insert(QStringLiteral("n"), mrsname.trimmed());
     }
-    q.sql =
-        QStringLiteral("SELECT mrsname, mrormf, prokind, ROUND(SUM(je), 2) AS zje FROM ("
-                       "SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收\"") +
-        where +
-        QStringLiteral(
-            " UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\"") +
-        where +
+    const QString groups =
         QStringLiteral(") t GROUP BY mrsname, mrormf, prokind ORDER BY mrsname, mrormf, prokind");
+    const QString head =
+        QStringLiteral("SELECT mrsname, mrormf, prokind, ROUND(SUM(je), 2) AS zje FROM (");
+    if (engine == db::Engine::PostgreSQL) {
+        // The union merges identical rows. No two lines are alike (each has
+        // its number), nor two recharges, and a line is like a recharge only
+        // as kind "充值", the recharges' kind: so the lines are added up per
+        // group as they are read, in parallel, each "充值" line in a group
+        // of its own, and a recharge alike to such a line is left out. The
+        // server adds exact decimals, so the order of the adding changes no
+        // sum; SQLite adds binary fractions, whose sum may differ in the
+        // last place with the order, so it keeps the one union.
+        q.sql = QStringLiteral("WITH l AS (SELECT mrsname, mrormf, prokind, CASE WHEN prokind = "
+                               "'充值' THEN id END AS rid, MIN(saledate) AS day, SUM(je) AS je "
+                               "FROM \"员工创收\"") +
+                where + QStringLiteral(" GROUP BY 1, 2, 3, 4) ") + head +
+                QStringLiteral("SELECT mrsname, mrormf, prokind, je FROM l UNION ALL SELECT "
+                               "mrsname, mrormf, prokind, je FROM \"员工创收1\" r") +
+                where +
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM l WHERE l.rid = r.id AND l.prokind "
+                               "= r.prokind AND l.mrsname IS NOT DISTINCT FROM r.mrsname AND "
+                               "l.mrormf IS NOT DISTINCT FROM r.mrormf AND l.je IS NOT DISTINCT "
+                               "FROM r.je AND l.day IS NOT DISTINCT FROM r.saledate)") +
+                groups;
+        return q;
+    }
+    q.sql = head +
+            QStringLiteral("SELECT id, mrsname, mrormf, prokind, je, saledate FROM "
+                           "\"员工创收\"") +
+            where +
+            QStringLiteral(
+                " UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\"") +
+            where + groups;
     return q;
 }
 

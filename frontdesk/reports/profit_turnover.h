@@ -21,8 +21,9 @@ Query expenseItemsQuery(QDate d1, QDate d2);
 // "合计金额 :" and the range's total, "0.00".
 QString expenseTotalLine(db::Db& db, QDate d1, QDate d2);
 
-// 员工日营业额汇总: per employee, business line and kind, ordered by them.
-Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname);
+// 员工日营业额汇总: per employee, business line and kind, ordered by them,
+// in the statement that engine runs best.
+Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname, db::Engine engine);
 
 // The printed lines of the turnover pages: one page per employee, a long
 // employee continued on a new page. Each page: the heading, then the lines

@@ -270,8 +270,26 @@ LinePass linePass(db::Db& db, bool returned, const db::Params& range) {
         QStringLiteral(" AND m.ynsave = '是' AND v.mrormf IN ('美发', '美容') "
                        "AND ((m.ynsub = '否' AND m.prokind IN ('服务', '货品', '售卡')) "
                        "OR (m.ynsub = '是' AND m.cardid IS NOT NULL AND m.cardid <> '无'))");
+    if (db.engine() != db::Engine::PostgreSQL || db.inTransaction()) {
+        QSqlQuery q = db.exec(sql, range);
+        return LinePass(q);
+    }
+    // A year's lines are a tenth of ten years' and lie together, as they were
+    // written. Costing a page read through an index as a disk's seek,
+    // PostgreSQL reads every line of the table to find them (a month's it
+    // finds by the bills' index), a pass as long as the ten years' own. Told
+    // that such a read costs about what a page read in turn does (the pages
+    // are in the server's memory), it finds a year's lines by the bills' index
+    // too, and lets that index scan share out among as many processes as the
+    // server allows, however few pages of the index the range takes. Ten
+    // years' lines it still reads whole. For this statement alone.
+    db::Transaction t(db);
+    db.exec(QStringLiteral("SET LOCAL random_page_cost = 1.1"));
+    db.exec(QStringLiteral("SET LOCAL min_parallel_index_scan_size = 0"));
     QSqlQuery q = db.exec(sql, range);
-    return LinePass(q);
+    LinePass pass(q);
+    t.commit();
+    return pass;
 }
 
 // The voucher cover of cash lines of the range: standing against lines of

@@ -229,14 +229,19 @@ TEST_F(Profit, TurnoverCreditsLinesAndRechargesOnceInEmployeeOrder) {
     for (auto* l : {&a, &b, &c, &ret, &card})
         addLine(db(), *l);
     addRecharge(db(), "F1", "K1", "30", "2026-03-03", "甲");
-    const Query q = staffTurnoverQuery(kD1, kD2, {});
+    // A line of the recharges' kind alike in every column to the recharge
+    // is the same row, counted once; one that differs counts.
+    addBill(db(), "B2", "2026-03-03", "美容");
+    addKindLine(db(), "B2", "F1", "充值", "30");
+    addKindLine(db(), "B2", "L6", "充值", "5");
+    const Query q = staffTurnoverQuery(kD1, kD2, {}, db().engine());
     const auto rows = db().select(q.sql, q.params);
     QStringList got;
     for (const QVariantMap& r : rows)
         got << r.value("mrsname").toString() + "/" + r.value("mrormf").toString() + "/" +
                    r.value("prokind").toString() + "/" +
                    Money::fromVariant(r.value("zje")).toString(2);
-    EXPECT_EQ(got, QStringList({"乙/美容/售卡/10.00", "乙/美容/服务/20.00", "甲/美容/充值/30.00",
+    EXPECT_EQ(got, QStringList({"乙/美容/售卡/10.00", "乙/美容/服务/20.00", "甲/美容/充值/35.00",
                                 "甲/美容/服务/10.00"}));
     const QList<TurnoverPage> pages = turnoverPages(rows, kD1, kD2, 1);
     ASSERT_EQ(pages.size(), 4); // two employees, each continued on a second page
@@ -244,7 +249,7 @@ TEST_F(Profit, TurnoverCreditsLinesAndRechargesOnceInEmployeeOrder) {
     EXPECT_EQ(pages[0].lines, QStringList({"售卡  美容  10.00 元"}));
     EXPECT_EQ(pages[0].range, "[从2026-03-01到2026-03-31]");
     EXPECT_EQ(pages[2].heading, "【甲 的创收统计】");
-    EXPECT_EQ(pages[2].lines, QStringList({"充值  美容  30.00 元"}));
+    EXPECT_EQ(pages[2].lines, QStringList({"充值  美容  35.00 元"}));
     const QList<TurnoverPage> none = turnoverPages({}, kD1, kD2, 40);
     ASSERT_EQ(none.size(), 1);
     EXPECT_EQ(none[0].heading, "【 的创收统计】");

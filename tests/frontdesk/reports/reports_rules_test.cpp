@@ -284,6 +284,35 @@ TEST_F(Revenue, RefundsInTheBeautyBlockAndRechargesAfterTheCardSales) {
     EXPECT_EQ(g.rows[0][16], "-150");
 }
 
+TEST_F(Revenue, RechargesByCardThenStaffAndLeftOutWhenUnreadable) {
+    addBill(db(), "B1", "2026-03-02", "美发");
+    LineSpec k1, k2;
+    k1.proid = "K1";
+    k2.proid = "K2";
+    line("B1", "L1", "售卡", "金卡", "甲", "300", k2);
+    line("B1", "L2", "售卡", "金卡", "甲", "300", k1);
+    line("B1", "L3", "服务", "剪发", "甲", "10");
+    addRecharge(db(), "F1", "K2", "30", "2026-03-05", "乙");
+    addRecharge(db(), "F2", "K1", "20", "2026-03-05", "甲");
+    addRecharge(db(), "F3", "K1", "10.5", "2026-03-06", "乙");
+    addRecharge(db(), "F4", "K1", "5", "2026-03-07", "乙");
+    RevenueGrid g = run();
+    QStringList got;
+    for (const QStringList& r : g.rows)
+        if (r[5].endsWith("充值"))
+            got << r[5] + "/" + r[6] + "/" + r[7];
+    EXPECT_EQ(got, QStringList({"K1充值/乙/16", "K1充值/甲/20", "K2充值/乙/30"}));
+    // Without its table the recharges are left out, the lines stay.
+    db().exec("ALTER TABLE tbl_fillcard RENAME TO tbl_fillcard_gone");
+    g = run();
+    db().exec("ALTER TABLE tbl_fillcard_gone RENAME TO tbl_fillcard");
+    ASSERT_TRUE(g.complete);
+    EXPECT_EQ(g.rows[0][1], "10");
+    EXPECT_EQ(g.rows[0][5], "K1");
+    EXPECT_EQ(g.rows[1][5], "K2");
+    EXPECT_EQ(g.rows[2][5], "");
+}
+
 TEST_F(Revenue, UnsavedAndCardPaidLinesStayOutOfTheCashBlocks) {
     addBill(db(), "B1", "2026-03-02", "美容");
     LineSpec unsaved;

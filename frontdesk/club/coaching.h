@@ -26,8 +26,8 @@ struct CoachingPurchase {
 
 enum class CoachingVerdict {
     Saved,
-    Missing, // "信息为空！不能增加新记录！"
-    BadDays, // 规定天数 no whole number of 0 or more
+    Missing,   // "信息为空！不能增加新记录！"
+    BadDays,   // 规定天数 no whole number of 0 or more
     BadAmount, // 购买金额 no amount in cents of 0 or more
 };
 // Stores the purchase, valid until its date plus the prescribed days.

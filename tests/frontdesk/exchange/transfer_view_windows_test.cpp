@@ -64,7 +64,7 @@ TEST_F(Transfer, EachViewStyleShowsTheRemoteFilesItsWayAndDownloadsByDoubleClick
             EXPECT_EQ(names->viewMode(), QListView::ListMode);
             EXPECT_EQ(second.left(), first.left()); // down the column
             EXPECT_GT(second.top(), first.top());
-            EXPECT_GT(last.left(), first.right()); // and on into the next columns
+            EXPECT_GT(last.left(), first.right());    // and on into the next columns
             EXPECT_LT(first.width(), nameWidth + 16); // no icon
         } else {
             EXPECT_EQ(names->viewMode(), QListView::IconMode);

@@ -350,7 +350,9 @@ void TFrmvou::openDocument() {
     // A document left by a run that ended comes back with its header, a
     // receipt of an order with the order its lines were copied from.
     number().restoreHeader();
-    if (k->fromOrder)
+    // An order is received only with the header that named it: lines another
+    // kind of the counter entered under the number are no copy of it.
+    if (k->fromOrder && number().source() == text(QStringLiteral("t_cin_cgid")))
         copiedOrder_ = number().source();
     reloadLines();
 }

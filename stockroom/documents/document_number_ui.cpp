@@ -44,6 +44,10 @@ const QString& DocumentNumber::show() {
             releaseHeldNumber(db(), kind_, data_.workstation(), done);
         }
         resumeHeld();
+        // The lines copied from the source went (dropped at a close, cleared,
+        // deleted one by one): the number went on without it.
+        if (!held_.isEmpty() && !source_.isEmpty() && !documentHasLines(db(), kind_, held_))
+            source_.clear();
         shown = held_.isEmpty() ? peekvouid(db(), kind_) : held_;
     } catch (const db::DbError& err) {
         // Only the database failed: the number held stays the window's, and

@@ -69,6 +69,17 @@ void setHeldSource(db::Db& db, int kind, const QString& workstation, const QStri
             p);
 }
 
+void forgetSourceOfEmptyNumber(db::Db& db, int kind, const QString& number) {
+    // Kept by whichever workstation holds it: the number's lines are shared by the kind's windows.
+    db.exec(QStringLiteral("UPDATE new_voucher_held SET source_id = NULL WHERE voucher_kind = :k "
+                           "AND voucher_id = :n AND source_id IS NOT NULL AND NOT EXISTS (SELECT "
+                           "1 FROM new_goods g WHERE g.voucher_kind = :lk AND g.voucher_id = :ln)"),
+            {{"k", counterKind(kind)},
+             {"n", number.trimmed()},
+             {"lk", counterKind(kind)},
+             {"ln", number.trimmed()}});
+}
+
 void setHeldHeader(db::Db& db, int kind, const QString& workstation, const QString& number,
                    const QString& header) {
     db::Params p = heldKey(kind, workstation, number);

@@ -38,6 +38,10 @@ HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, co
 // The source of a kept number, when the return is entered against another.
 void setHeldSource(db::Db& db, int kind, const QString& workstation, const QString& number,
                    const QString& source);
+// Once no line stands under a kept number, what its lines were copied from
+// (an order, a return's source) is no longer its own: lines entered under the
+// number afterwards are a document of their own, never that source's.
+void forgetSourceOfEmptyNumber(db::Db& db, int kind, const QString& number);
 // The texts of the document's header fields, kept with the number.
 void setHeldHeader(db::Db& db, int kind, const QString& workstation, const QString& number,
                    const QString& header);

@@ -190,6 +190,7 @@ void deleteLine(db::Db& db, int kind, const QString& number, const QString& good
                 unsavedDocument(kind),
             {{"k", counterKind(kind)}, {"vid", number}, {"g", goodsId}}) != 1)
         throw db::DbError(lineRefused(db, kind, number, QStringLiteral("删除")));
+    forgetSourceOfEmptyNumber(db, kind, number);
 }
 
 void clearLines(db::Db& db, int kind, const QString& number) {
@@ -198,6 +199,7 @@ void clearLines(db::Db& db, int kind, const QString& number) {
         return;
     db.exec(QStringLiteral("DELETE FROM new_goods WHERE voucher_kind = :k AND voucher_id = :vid"),
             {{"k", counterKind(kind)}, {"vid", number}});
+    forgetSourceOfEmptyNumber(db, kind, number);
 }
 
 QString openOrderSupplier(db::Db& db, const QString& orderNumber) {

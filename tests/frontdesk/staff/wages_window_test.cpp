@@ -312,11 +312,12 @@ protected:
         w->empno->selectAll();
         QTest::keyClicks(w->empno, u(no));
     }
-    void entry(const char* kind, const char* money) {
+    void entry(const char* kind, const char* money, bool add = true) {
         w->prokind->setCurrentText(u(kind));
         w->proname->setText(u("考评"));
         w->promoney->setText(u(money));
-        w->SpeedButton1->click();
+        if (add)
+            w->SpeedButton1->click();
     }
     Tfrm_ygjf* w = nullptr;
 };
@@ -336,8 +337,9 @@ TEST_F(RewardWindow, OnlyAnEmployeesNumberAndNameReachTheWageSheet) {
         entry(kind, "20");
         EXPECT_EQ(messages_.last(), noEmployee) << kind;
     }
-    typeNumber("E1"); // another employee's number beside 吴伟文
-    entry("奖励", "20");
+    typeNumber("E1"); // another employee's number beside 吴伟文, added by Enter in 金额
+    entry("奖励", "20", false);
+    QTest::keyClick(w->promoney, Qt::Key_Return);
     EXPECT_EQ(messages_.last(), otherName);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(), 0);
     EXPECT_EQ(w->id->text(), u("1"));

@@ -379,7 +379,14 @@ void Sequence::transfer() {
         cards::TransferHolder{ledgerMemberNo(to), ledgerMemberNo(to), ledgerMemberName(to)};
     r.operno = r.opername = QStringLiteral("账");
     r.now = now();
-    if (cards::transferCard(db_, r) != cards::TransferVerdict::Transferred)
+    const cards::TransferVerdict v = cards::transferCard(db_, r);
+    // A refunded card is no one's to move: refused, nothing changes.
+    if (c.refunded) {
+        if (v != cards::TransferVerdict::Refunded)
+            odd(QStringLiteral("transfer of the refunded %1 not refused").arg(c.cardid));
+        return;
+    }
+    if (v != cards::TransferVerdict::Transferred)
         return odd(QStringLiteral("transfer of %1 refused").arg(c.cardid));
     c.holder = to;
     c.balance = balance;

@@ -88,6 +88,10 @@ CardCheck checkCard(db::Db& db, CardUse use, const CardRequest& req) {
     return r;
 }
 
+QString stoppedCardMessage() {
+    return QStringLiteral("此卡已停用,请核对!");
+}
+
 QString verdictMessage(CardUse use, Verdict v) {
     switch (use) {
     case CardUse::Billing:
@@ -111,7 +115,7 @@ QString verdictMessage(CardUse use, Verdict v) {
         case Verdict::NotFound:
             return QStringLiteral("此卡已作废,请核对!");
         case Verdict::Stopped:
-            return QStringLiteral("此卡已停用,请核对!");
+            return stoppedCardMessage();
         case Verdict::WrongPassword:
             return QStringLiteral("密码输入错误!");
         case Verdict::NoMember:
@@ -126,7 +130,7 @@ QString verdictMessage(CardUse use, Verdict v) {
         case Verdict::NotFound:
             return QStringLiteral("此卡已作废,请核对!");
         case Verdict::Stopped:
-            return QStringLiteral("此卡已停用,请核对!");
+            return stoppedCardMessage();
         case Verdict::WrongPassword:
             return QStringLiteral("密码错误,请重新输入!");
         default:
@@ -137,7 +141,7 @@ QString verdictMessage(CardUse use, Verdict v) {
         case Verdict::NotFound:
             return QStringLiteral("此卡已作废,请核对!");
         case Verdict::Stopped:
-            return QStringLiteral("此卡已停用,请核对!");
+            return stoppedCardMessage();
         case Verdict::WrongPassword:
             return QStringLiteral("密码错误,请核对!");
         default:

@@ -48,6 +48,8 @@ struct CardCheck {
 CardCheck checkCard(db::Db& db, CardUse use, const CardRequest& req);
 // The message the window shows for a refusal (empty for Accepted).
 QString verdictMessage(CardUse use, Verdict v);
+// The card windows' word for a stopped card (a refunded one is stopped too).
+QString stoppedCardMessage();
 
 // The amount a recharge may add: within the kind's limdown ... limup, both
 // included.

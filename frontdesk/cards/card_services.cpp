@@ -484,6 +484,8 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
                       {{"id", req.cardid.trimmed()}});
         if (rows.isEmpty())
             return TransferVerdict::NoCard;
+        if (isRefunded(db, req.cardid))
+            return TransferVerdict::Refunded;
         if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_card WHERE cardname = :n"),
                        {{"n", req.newCardname.trimmed()}}))
             return TransferVerdict::KindMissing;
@@ -538,6 +540,8 @@ QString transferMessage(TransferVerdict v) {
         return QStringLiteral("现会员姓名请从会员列表中选取!");
     case TransferVerdict::Changed:
         return QStringLiteral("此卡余额在转卡期间已被修改,请重新选取此卡!");
+    case TransferVerdict::Refunded:
+        return stoppedCardMessage();
     default:
         return {};
     }

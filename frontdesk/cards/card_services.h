@@ -186,7 +186,8 @@ enum class TransferVerdict {
     KindMissing, // the new kind is not a card kind
     BadBalance,  // not money of 0 or more
     HolderNotPicked,
-    Changed, // the balance moved since the card was picked
+    Changed,  // the balance moved since the card was picked
+    Refunded, // the card was refunded (退卡): it is no one's to move
 };
 // One unit: the card's kind, holder (memno, memcode, memname together) and
 // balance by a checked update that needs the balance still as picked, and a

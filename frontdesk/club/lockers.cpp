@@ -3,6 +3,8 @@
 
 #include "common/db/like.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/cards/card_rules.h"
+#include "frontdesk/cards/card_services.h"
 #include "frontdesk/club/whole_number.h"
 
 namespace frontdesk::club {
@@ -115,6 +117,8 @@ QString rentMessage(RentVerdict v) {
         return QStringLiteral("租用月数必须是大于0的整数！");
     case RentVerdict::Taken:
         return QStringLiteral("柜号不存在或以被他人占用，请重新输入！");
+    case RentVerdict::Refunded:
+        return cards::stoppedCardMessage();
     case RentVerdict::Rented:
         break;
     }
@@ -137,6 +141,8 @@ RentVerdict rentLocker(db::Db& db, const Rental& r) {
     const QDate earliest = r.start.addMonths(*months);
     const QString end = lockerDate(r.end.isValid() && r.end > earliest ? r.end : earliest);
     return db::unitOfWork(db, [&] {
+        if (cards::isRefunded(db, r.kh))
+            return RentVerdict::Refunded;
         if (db.execAffected(
                 QStringLiteral("UPDATE tbl_cwgsz SET cwgzt = :u, cwgzysj = :s, dao = :e, "
                                "kh = :k WHERE cwgbh = :b AND cwgzt = :f"),

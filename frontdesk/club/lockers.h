@@ -69,6 +69,7 @@ enum class RentVerdict {
     MissingType,   // "类型代码不能为空，请重新输入！"
     BadMonths,     // "租用月数必须是大于0的整数！"
     Taken,         // "柜号不存在或以被他人占用，请重新输入！"
+    Refunded,      // the card was refunded (退卡): the card windows' word for a stopped card
 };
 // Takes the locker (an update checked on "空闲": two desks cannot rent it
 // twice) and writes the rental row, in one transaction: its type (the

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -108,7 +109,10 @@ QStringList Tfrm_database::otherOpenWindows() const {
         const Qt::WindowType type = w->windowType();
         if (w == this || !w->isVisible() || (type != Qt::Window && type != Qt::Dialog))
             continue;
-        // The main window under this one stays.
+        // Left out: the main window, open for the whole run (this window is
+        // made at start without an owner), and the windows this one is over.
+        if (qobject_cast<QMainWindow*>(w))
+            continue;
         bool under = false;
         for (const QWidget* p = parentWidget(); p && !under; p = p->parentWidget())
             under = p == w;

@@ -35,6 +35,6 @@ protected:
 
 private:
     // The captions of this program's other visible windows (the main window
-    // under this one left out).
+    // and the windows this one is shown over left out).
     QStringList otherOpenWindows() const;
 };

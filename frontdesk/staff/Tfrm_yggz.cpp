@@ -101,7 +101,7 @@ void Tfrm_yggz::sb_tjClick() {
     runTo_ = to;
     showSheet(rows);
     pb_jd->setValue(100);
-    sb_tj->setEnabled(false);
+    // 统计 stays enabled: another range may be computed at once.
 }
 
 void Tfrm_yggz::showSheet(const QList<QStringList>& rows) {

@@ -147,6 +147,16 @@ void Tfrm_ygjf::SpeedButton1Click() {
                            QStringLiteral("系统编号重复,请核对！"), this);
         fillNextId(); // a fresh number, so the next add is not blocked
         return;
+    case commissions::RewardResult::NoEmployee:
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
+                            QStringLiteral("此员工编号不存在,请核对！"), this);
+        empno->setFocus();
+        return;
+    case commissions::RewardResult::NameMismatch:
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
+                            QStringLiteral("员工姓名与员工编号不符,请核对！"), this);
+        empname->setFocus();
+        return;
     case commissions::RewardResult::Added:
         break;
     }

@@ -135,6 +135,13 @@ RewardResult addReward(db::Db& db, const RewardInput& in) {
         return RewardResult::Taken;
     try {
         return db::unitOfWork(db, [&] {
+            const QList<QVariantMap> emp = db.select(
+                QStringLiteral("SELECT empname FROM tbl_employee WHERE TRIM(empid) = :no"),
+                {{"no", in.empno.trimmed()}});
+            if (emp.isEmpty())
+                return RewardResult::NoEmployee;
+            if (emp.first().value("empname").toString().trimmed() != in.empname.trimmed())
+                return RewardResult::NameMismatch;
             if (db.exists(QStringLiteral("SELECT 1 FROM tbl_empin WHERE id = :id"), {{"id", id}}))
                 return RewardResult::Taken;
             db.insert(QStringLiteral("tbl_empin"),

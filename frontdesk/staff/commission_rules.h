@@ -52,11 +52,14 @@ struct RewardInput {
 };
 enum class RewardResult {
     Added,
-    Empty,     // a field is empty
-    BadAmount, // the amount is no number above 0
-    Taken,     // the number was taken meanwhile
+    Empty,        // a field is empty
+    BadAmount,    // the amount is no number above 0
+    Taken,        // the number was taken meanwhile
+    NoEmployee,   // empno is no employee's number
+    NameMismatch, // empname is not the name of the employee of empno
 };
-// Adds the entry in one unit of work. Throws db::DbError.
+// Adds the entry in one unit of work, for the employee of that number under
+// his name: the wage sheet credits it by the number. Throws db::DbError.
 RewardResult addReward(db::Db& db, const RewardInput& in);
 
 struct RewardQuery {

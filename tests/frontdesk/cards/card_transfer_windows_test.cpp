@@ -123,6 +123,30 @@ TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
     EXPECT_EQ(rec[0].value("operno").toString(), "9999");
 }
 
+// A refunded card (退卡 done) is a stopped card: 转卡 lists it but refuses to
+// move it, with the card windows' word, the card and the records untouched.
+TEST_F(CardServiceWindows, TransferRefusesARefundedCard) {
+    db().insert(
+        "tbl_backcard",
+        {{"cardid", "C1"}, {"memno", "M1"}, {"surmoney", "1000"}, {"backdate", "2026-06-15"}});
+    db().update("tbl_cardgrant", {{"ynvolid", kNo}}, "cardid = :c", {{"c", "C1"}});
+    TZhuanKa_F w(session(), frm_main);
+    w.show();
+    QTest::keyClicks(w.memcode, "wf");
+    QTest::keyClick(w.memcode, Qt::Key_Return);
+    ASSERT_EQ(w.cardid->text(), "C1");
+    w.newcardname->setCurrentText(QStringLiteral("包卡"));
+    QTest::keyClicks(w.newmemname, "ln");
+    QTest::keyClick(w.newmemname, Qt::Key_Return);
+    w.sb_qd->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("此卡已停用,请核对!")});
+    const QVariantMap card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+    EXPECT_EQ(card.value("cardname").toString(), kGold);
+    EXPECT_EQ(card.value("memno").toString(), "M1");
+    EXPECT_EQ(balance("C1"), "1000.00");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 0);
+}
+
 // 卡中余额 typed over the picked card's balance: read exactly in cents (0 a
 // card emptied on its move) or refused with the window's word, the card and
 // the transfer record untouched.

@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <memory>
+
+#include "common/base/flag_words.h"
 #include "common/print/grid_print_ui.h"
 #include "common/print/printer_ui.h"
 #include "common/print/recording_device.h"
@@ -156,6 +159,27 @@ protected:
                          {"grantdate", "2024-01-01"},
                          {"voldate", QString(id) == "K1" ? "2024-03-10" : "2024-06-30"}});
     }
+    // Locker A1 free, and the rental window with card K1 and A1 picked by keys.
+    Tfrm_hyzg* rentalOfK1() {
+        db().insert("tbl_cwgsz", {{"cwgbh", "A1"},
+                                  {"cwgmc", QStringLiteral("一号柜")},
+                                  {"cwgzt", QStringLiteral("空闲")},
+                                  {"lx", QStringLiteral("大号")},
+                                  {"jg", "100"},
+                                  {"ys", "3"},
+                                  {"cord", "dh"}});
+        auto* w = new Tfrm_hyzg(session(), frm_main);
+        w->show();
+        EXPECT_EQ(w->DBGrid4->rows().size(), 1);
+        QTest::keyClicks(w->Edit1, "zs");
+        QTest::keyClick(w->Edit1, Qt::Key_Return);
+        EXPECT_EQ(w->Edit2->text(), "K1");
+        QTest::keyClicks(w->Edit5, "d");
+        EXPECT_FALSE(w->DBGrid2->isHidden());
+        QTest::keyClick(w->Edit5, Qt::Key_Return);
+        EXPECT_EQ(w->Edit6->text(), "A1");
+        return w;
+    }
 };
 
 TEST_F(ClubCards, LeaveMovesTheValidityOfTheCardPickedAfterDown) {
@@ -196,24 +220,8 @@ TEST_F(ClubCards, LeaveMovesTheValidityOfTheCardPickedAfterDown) {
 }
 
 TEST_F(ClubCards, RentalTakesAFreeLockerAndCancelFreesIt) {
-    db().insert("tbl_cwgsz", {{"cwgbh", "A1"},
-                              {"cwgmc", QStringLiteral("一号柜")},
-                              {"cwgzt", QStringLiteral("空闲")},
-                              {"lx", QStringLiteral("大号")},
-                              {"jg", "100"},
-                              {"ys", "3"},
-                              {"cord", "dh"}});
-    auto* w = new Tfrm_hyzg(session(), frm_main);
-    w->show();
+    auto* w = rentalOfK1();
     EXPECT_EQ(w->DateTimePicker1->date(), session().now().date());
-    EXPECT_EQ(w->DBGrid4->rows().size(), 1);
-    QTest::keyClicks(w->Edit1, "zs");
-    QTest::keyClick(w->Edit1, Qt::Key_Return);
-    EXPECT_EQ(w->Edit2->text(), "K1");
-    QTest::keyClicks(w->Edit5, "d");
-    ASSERT_FALSE(w->DBGrid2->isHidden());
-    QTest::keyClick(w->Edit5, Qt::Key_Return);
-    EXPECT_EQ(w->Edit6->text(), "A1");
     EXPECT_EQ(w->Edit7->text(), QStringLiteral("一号柜"));
     EXPECT_EQ(w->DateTimePicker2->date(), session().now().date().addMonths(3));
     w->BitBtn1->click();
@@ -245,6 +253,17 @@ TEST_F(ClubCards, RentalTakesAFreeLockerAndCancelFreesIt) {
     w->BitBtn3->click();
     EXPECT_EQ(messages_.last(), QStringLiteral("无删除信息"));
     w->close();
+}
+
+// A refunded card (退卡 done) is a stopped card: no locker is rented to it.
+TEST_F(ClubCards, RentalRefusesARefundedCard) {
+    db().insert("tbl_backcard", {{"cardid", "K1"}, {"memno", "M1"}, {"backdate", "2026-06-15"}});
+    db().update("tbl_cardgrant", {{"ynvolid", kNo}}, "cardid = :c", {{"c", "K1"}});
+    std::unique_ptr<Tfrm_hyzg> w(rentalOfK1());
+    w->BitBtn1->click();
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡已停用,请核对!"));
+    EXPECT_EQ(db().scalar("SELECT cwgzt FROM tbl_cwgsz").toString(), QStringLiteral("空闲"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cwgzy"), 0);
 }
 
 TEST_F(ClubCards, PointsByCardAreStoredAndShown) {

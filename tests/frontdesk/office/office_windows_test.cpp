@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <functional>
+
 #include "common/base/money.h"
 #include "common/db/backup.h"
 #include "common/db/dataset.h"
@@ -23,6 +25,8 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/cards/card_rules.h"
+#include "frontdesk/cards/card_services.h"
 #include "frontdesk/office/TFrmfyzc.h"
 #include "frontdesk/office/Tfrm_bespeak.h"
 #include "frontdesk/office/Tfrm_database.h"
@@ -32,6 +36,7 @@
 #include "frontdesk/office/Tfrm_sydwzc.h"
 #include "frontdesk/office/Tfrm_sydwzd.h"
 #include "frontdesk/office/Tfrm_xtgq.h"
+#include "frontdesk/reports/revenue_report.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -175,11 +180,14 @@ protected:
     void SetUp() override {
         Office::SetUp();
         ASSERT_TRUE(loginAdmin());
-        w = new Tfrm_database(session(), frm_main);
+        // The window the program made at start, without an owner.
+        w = qobject_cast<Tfrm_database*>(frontdesk::startWindow(QStringLiteral("Tfrm_database")));
+        ASSERT_NE(w, nullptr);
         w->show();
     }
     void TearDown() override {
-        delete w;
+        if (w)
+            w->hide();
         const QString kept = db::lastKeptDatabase();
         if (!kept.isEmpty() && db().engine() == db::Engine::PostgreSQL) {
             db::ConnectionSettings s = db().settings();
@@ -195,8 +203,98 @@ protected:
                                                    : QStringLiteral(".dump");
     }
     QString folder() const { return programDir() + "/db_backup"; }
+    // Runs body in the window as 数据库备份 of the main window shows it.
+    void viaCommand(const std::function<void()>& body) {
+        w->hide();
+        bool shown = false;
+        ui::pushDialogScript([&](QDialog& d) {
+            ASSERT_EQ(&d, w);
+            shown = true;
+            body();
+        });
+        frm_main->runCommand("N2");
+        EXPECT_TRUE(shown);
+    }
+    // A recharge of card C1 as 充值 saves it.
+    void recharge(const char* lsid, const char* amount) {
+        cards::RechargeRequest r;
+        r.check =
+            cards::checkCard(db(), cards::CardUse::Recharge, {"C1", "123", "M1", clock_.now()});
+        r.lsid = lsid;
+        r.memno = "M1";
+        r.memname = QStringLiteral("王芳");
+        r.memcode = "wf";
+        r.cardid = "C1";
+        r.password = "123";
+        r.cardname = QStringLiteral("金卡");
+        r.getmoney = r.fillmoney = amount;
+        r.mrsname = QStringLiteral("李美");
+        r.operno = "9999";
+        r.opername = QStringLiteral("管理员");
+        r.filldate = clock_.today();
+        ASSERT_EQ(cards::saveRecharge(db(), r).verdict, cards::RechargeVerdict::Saved);
+    }
+    // The day's 营业收入日报表 (its rows and totals) and card C1's balance.
+    QStringList dayFigures() {
+        frontdesk::reports::RevenueGrid g;
+        frontdesk::reports::computeRevenue(db(), clock_.today(), clock_.today(), g);
+        QStringList out;
+        for (const QStringList& row : g.rows)
+            out << row.join(QLatin1Char('|'));
+        return out << g.totalsLine
+                   << Money::fromVariant(
+                          db().scalar("SELECT surmoney FROM tbl_cardgrant WHERE cardid = 'C1'"))
+                          .toString(2);
+    }
     Tfrm_database* w = nullptr;
 };
+
+// The restore as the program runs it: 数据库备份 over the main window, no other
+// window open. The day's figures and the balance read as the backup held them.
+TEST_F(Database, RestoreFromTheMainWindowsCommandBringsTheBackupsDayBack) {
+    db().insert("tbl_card", {{"cardkind", QStringLiteral("金额卡")},
+                             {"cardname", QStringLiteral("金卡")},
+                             {"ynvolid", QStringLiteral("是")}});
+    db().insert("tbl_cardgrant", {{"memno", "M1"},
+                                  {"memname", QStringLiteral("王芳")},
+                                  {"memcode", "wf"},
+                                  {"cardid", "C1"},
+                                  {"cardname", QStringLiteral("金卡")},
+                                  {"password", security::hashPassword("123")},
+                                  {"surmoney", "500"},
+                                  {"voldate", "2099-12-31"},
+                                  {"ynvolid", QStringLiteral("是")}});
+    // The card was sold on a bill, so the day reports count its recharges.
+    db().insert(
+        "tbl_salevou",
+        {{"saleid", "Bkd1"}, {"saledate", "2026-06-01"}, {"mrormf", QStringLiteral("美容")}});
+    db().insert("tbl_salevoumx", {{"saleid", "Bkd1"},
+                                  {"lsid", "Bls1"},
+                                  {"proid", "C1"},
+                                  {"prokind", QStringLiteral("售卡")},
+                                  {"ynsave", QStringLiteral("是")},
+                                  {"ynback", QStringLiteral("否")}});
+    recharge("Bcz1", "200.50");
+    const QStringList backedUp = dayFigures();
+    ASSERT_EQ(backedUp.last(), "700.50");
+    viaCommand([&] {
+        ui::pushFileAnswer(folder() + "/day");
+        w->SpeedButton1->click();
+    });
+    ASSERT_EQ(messages_.last(), QStringLiteral("数据备份成功！！"));
+    recharge("Bcz2", "300");
+    ASSERT_NE(dayFigures(), backedUp);
+    db().close(); // the test's own connection would count as another workstation
+    messages_.clear();
+    viaCommand([&] {
+        messages_.answers = {ui::Answer::Yes};
+        ui::pushFileAnswer(folder() + "/day" + ext());
+        w->SpeedButton2->click();
+    });
+    EXPECT_EQ(messages_.last(), QStringLiteral("恢复成功"))
+        << messages_.texts().join("|").toStdString();
+    EXPECT_EQ(dayFigures(), backedUp);
+}
 
 TEST_F(Database, BackupAsksForAFileEachPressAndNeverOverwritesUnasked) {
     ui::pushFileAnswer(folder() + "/salon");
@@ -288,8 +386,10 @@ TEST_F(Database, RestoreRefusedWhileABillingWindowIsOpen) {
     frm_main->commandAction("N34")->trigger(); // 会员开单, left open
     db().close();
     messages_.clear();
-    ui::pushFileAnswer(folder() + "/b20260615" + ext());
-    w->SpeedButton2->click();
+    viaCommand([&] {
+        ui::pushFileAnswer(folder() + "/b20260615" + ext());
+        w->SpeedButton2->click();
+    });
     EXPECT_EQ(messages_.texts(),
               QStringList{QStringLiteral("请先关闭以下窗口再恢复数据库：会员开单")});
     EXPECT_TRUE(w->Edit2->text().isEmpty()); // no file was asked for

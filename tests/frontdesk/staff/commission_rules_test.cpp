@@ -104,6 +104,11 @@ TEST_F(RechargeRules, TwoWindowsAtOnceGetTwoNames) {
 
 class Rewards : public DbTest {
 protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (!HasFatalFailure())
+            db().insert("tbl_employee", {{"empid", u("E1")}, {"empname", u("李丽")}});
+    }
     RewardInput input(const char* id, const char* money) {
         return {u(id), u("E1"), u("李丽"), u("奖励"), u("全勤"), u(money), QDate(2026, 11, 2)};
     }

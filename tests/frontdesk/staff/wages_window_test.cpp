@@ -5,6 +5,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+
+#include <tuple>
 
 #include "common/base/money.h"
 #include "common/print/grid_print_ui.h"
@@ -18,9 +21,11 @@
 #include "frontdesk/staff/Tfrm_yggzcx.h"
 #include "frontdesk/staff/Tfrm_ygjf.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "frontdesk/staff/wage_calc.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
+using namespace wages;
 
 namespace {
 
@@ -60,7 +65,6 @@ TEST_F(WageWindow, ComputeShowsTheSheetAndTotalsFollowAnEdit) {
     emp("E1", "李丽", "1000");
     emp("E2", "王芳", "2000");
     w->sb_tj->click();
-    EXPECT_FALSE(w->sb_tj->isEnabled());
     ASSERT_EQ(w->sg_yggz->rowCount(), 4);
     EXPECT_EQ(cell(0, 8), u("冲卡提成"));
     EXPECT_EQ(cell(1, 0), u("E1"));
@@ -276,6 +280,13 @@ protected:
         FrontdeskTest::SetUp();
         if (HasFatalFailure())
             return;
+        for (const auto& [id, name, email] :
+             {std::tuple{"E1", "李丽", "ll"}, std::tuple{"1003", "吴伟文", "wwy"}})
+            db().insert("tbl_employee", {{"empid", u(id)},
+                                         {"empname", u(name)},
+                                         {"email", u(email)},
+                                         {"basewages", u("1000")},
+                                         {"zt", u("在职")}});
         w = new Tfrm_ygjf(frm_main->session(), frm_main);
         w->show();
     }
@@ -290,8 +301,75 @@ protected:
         w->proname->setText(u("全勤"));
         w->promoney->setText(u(money));
     }
+    // Picks the employee by the start of his email, as a clerk does.
+    void pick(const char* email) {
+        w->empno->clear();
+        QTest::keyClicks(w->empno, email);
+        QTest::keyClick(w->empno, Qt::Key_Return);
+    }
+    // Types the number over what the field holds.
+    void typeNumber(const char* no) {
+        w->empno->selectAll();
+        QTest::keyClicks(w->empno, u(no));
+    }
+    void entry(const char* kind, const char* money, bool add = true) {
+        w->prokind->setCurrentText(u(kind));
+        w->proname->setText(u("考评"));
+        w->promoney->setText(u(money));
+        if (add)
+            w->SpeedButton1->click();
+    }
     Tfrm_ygjf* w = nullptr;
 };
+
+// 员工编号 must be an employee's number and 员工姓名 his name, whether
+// picked, typed or typed over after a pick: the wage sheet credits an entry
+// by its number, so anything else is refused with nothing written. The
+// rewards and penalties then stand on the sheet, a second 统计 over another
+// range at once.
+TEST_F(RewardWindow, OnlyAnEmployeesNumberAndNameReachTheWageSheet) {
+    const QString noEmployee = u("此员工编号不存在,请核对！");
+    const QString otherName = u("员工姓名与员工编号不符,请核对！");
+    pick("wwy");
+    ASSERT_EQ(w->empname->text(), u("吴伟文"));
+    typeNumber("1O03"); // a letter O
+    for (const char* kind : {"奖励", "扣罚"}) {
+        entry(kind, "20");
+        EXPECT_EQ(messages_.last(), noEmployee) << kind;
+    }
+    typeNumber("E1"); // another employee's number beside 吴伟文, added by Enter in 金额
+    entry("奖励", "20", false);
+    QTest::keyClick(w->promoney, Qt::Key_Return);
+    EXPECT_EQ(messages_.last(), otherName);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(), 0);
+    EXPECT_EQ(w->id->text(), u("1"));
+
+    messages_.clear();
+    typeNumber("1003");
+    entry("奖励", "20");
+    pick("ll");
+    entry("扣罚", "5.5");
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.texts().join("|").toStdString();
+    EXPECT_EQ(dm->adoq_empin->rowCount(), 2);
+
+    Tfrm_yggz sheet(frm_main->session(), frm_main);
+    sheet.show();
+    auto cell = [&](int r, int c) { return sheet.sg_yggz->item(r, c)->text(); };
+    sheet.sb_tj->click();
+    ASSERT_EQ(sheet.sg_yggz->rowCount(), 4);
+    EXPECT_EQ(cell(1, ColEmpno), u("1003"));
+    EXPECT_EQ(Money::fromString(cell(1, ColReward)).toString(2), u("20.00"));
+    EXPECT_EQ(Money::fromString(cell(1, ColTotal)).toString(2), u("1020.00"));
+    EXPECT_EQ(cell(2, ColEmpno), u("E1"));
+    EXPECT_EQ(Money::fromString(cell(2, ColPenalty)).toString(2), u("5.50"));
+    EXPECT_EQ(Money::fromString(cell(2, ColTotal)).toString(2), u("994.50"));
+    // A range after the entries' day, the end date left as it was.
+    EXPECT_TRUE(sheet.sb_tj->isEnabled());
+    sheet.dtp_y->setDate(frm_main->session().now().date().addDays(1));
+    sheet.sb_tj->click();
+    EXPECT_EQ(Money::fromString(cell(1, ColTotal)).toString(2), u("1000.00"));
+    EXPECT_EQ(Money::fromString(cell(2, ColTotal)).toString(2), u("1000.00"));
+}
 
 TEST_F(RewardWindow, NumbersAmountsAndATakenNumber) {
     EXPECT_EQ(w->id->text(), u("1"));

@@ -272,10 +272,13 @@ void Tfrm_salevou::SpeedButton8Click() {
     d->itemname = itemname;
     d->lsid = line;
     d->pending = cover.uses();
-    d->used = [this](const billing::VoucherDraw& use, const Money&) {
+    // After the use, the line's cash still to pay as the save will split a
+    // typed 实收金额 over the bill's cash lines as they now stand.
+    d->used = [this, line](const billing::VoucherDraw& use) {
         cover.addUse(use);
         showTotals();
         refreshOnAccount();
+        return lineStillToPay(line);
     };
     ui::execModal(*d);
 }

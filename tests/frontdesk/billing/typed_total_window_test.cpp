@@ -400,4 +400,57 @@ TEST_F(TypedDiscount, VouchersOfferWhatTheLineStillHasToPay) {
               "300.00");
 }
 
+// 1300 typed over lines of 979 and 370: 49 off, the 370 line's share 13.44,
+// so 代金卷 offers 356.56. Two vouchers of 30 on it leave it 310 to pay, and
+// the 49 split again over 979 and 310 gives it 11.78: the window shows
+// 298.22 at once and on opening again, the save keeps the lines at 941.78
+// and 358.22, and the line's void hands back 298.22.
+TEST_F(TypedDiscount, VoucherOfferAfterAUseIsWhatTheSaveKeeps) {
+    addHeldVouchers(db(), "DJ09", QStringLiteral("一次性券"), "30", 5);
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "979", false);
+    billLine(b, "370", false);
+    type(b->edt_ssje, "1300");
+    const QStringList lines = b->committedLsids;
+    auto* dj = qobject_cast<Tdj_frm*>(frontdesk::startWindow(QStringLiteral("Tdj_frm")));
+    ASSERT_NE(dj, nullptr);
+    QString before, after, reopened;
+    ui::pushDialogScript([&](QDialog&) {
+        before = dj->Edit2->text();
+        type(dj->Edit6, "DJ09");
+        enter(dj->Edit6);
+        type(dj->Edit7, "2");
+        QTest::mouseClick(dj->SpeedButton1, Qt::LeftButton);
+        after = dj->Edit2->text();
+        dj->reject();
+    });
+    b->SpeedButton8->click();
+    ui::pushDialogScript([&](QDialog&) {
+        reopened = dj->Edit2->text();
+        dj->reject();
+    });
+    b->SpeedButton8->click();
+    EXPECT_EQ(before, "356.56");
+    EXPECT_EQ(after, "298.22");
+    EXPECT_EQ(reopened, "298.22");
+    EXPECT_EQ(b->edt_ssje->text(), "1240.00");
+    const QString bill = b->saleid->text();
+    saveLaterCleanly(b);
+    EXPECT_EQ(ssje(), "1240.00");
+    EXPECT_EQ(worthOf(lines.value(0)), "941.78");
+    EXPECT_EQ(worthOf(lines.value(1)), "358.22");
+
+    frm_main->runCommand("N45");
+    auto* v = frm_main->findChild<Tfrm_delete*>();
+    ASSERT_NE(v, nullptr);
+    v->show();
+    v->Edit1->setText(bill);
+    v->SpeedButton1->click();
+    ASSERT_TRUE(v->lines()->locate("lsid", lines.value(1)));
+    messages_.answers = {ui::Answer::Yes};
+    v->SpeedButton2->click();
+    EXPECT_EQ(v->yzh->text(), "298.22");
+    v->close();
+}
+
 } // namespace

@@ -66,6 +66,26 @@ protected:
         return {d->row(83).value(3), d->row(96).value(1), received};
     }
     QString money(const QString& shown) { return Money::fromString(shown).toString(2); }
+    // 开单作废 of the bill's line (its first when none is named) in cash: the
+    // 应找回 shown.
+    QString voidInCash(const QString& bill, const QString& line = {}) {
+        frm_main->runCommand("N45");
+        auto* v = frm_main->findChild<Tfrm_delete*>();
+        EXPECT_NE(v, nullptr);
+        if (!v)
+            return {};
+        v->show();
+        v->Edit1->setText(bill);
+        v->SpeedButton1->click();
+        EXPECT_TRUE(v->RadioButton1->isChecked()); // in cash
+        if (!line.isEmpty())
+            EXPECT_TRUE(v->lines()->locate("lsid", line));
+        messages_.answers = {ui::Answer::Yes};
+        v->SpeedButton2->click();
+        const QString back = v->yzh->text();
+        v->close();
+        return back;
+    }
 };
 
 // 350 typed over a walk-in's 370: the refusal of a figure above the bill
@@ -106,17 +126,7 @@ TEST_F(BillFiguresWindows, TypedTotalIsWhatTheBillTook) {
 
     EXPECT_EQ(figures(reissue()), (QStringList{"350.00", "0.00", "350.00"}));
 
-    frm_main->runCommand("N45");
-    auto* v = frm_main->findChild<Tfrm_delete*>();
-    ASSERT_NE(v, nullptr);
-    v->show();
-    v->Edit1->setText(bill);
-    v->SpeedButton1->click();
-    ASSERT_TRUE(v->RadioButton1->isChecked()); // in cash
-    messages_.answers = {ui::Answer::Yes};
-    v->SpeedButton2->click();
-    EXPECT_EQ(v->yzh->text(), "350.00");
-    v->close();
+    EXPECT_EQ(voidInCash(bill), "350.00");
 }
 
 // A typed figure that would have to come off a card-paid line is refused;
@@ -439,18 +449,7 @@ TEST_F(TypedDiscount, VoucherOfferAfterAUseIsWhatTheSaveKeeps) {
     EXPECT_EQ(ssje(), "1240.00");
     EXPECT_EQ(worthOf(lines.value(0)), "941.78");
     EXPECT_EQ(worthOf(lines.value(1)), "358.22");
-
-    frm_main->runCommand("N45");
-    auto* v = frm_main->findChild<Tfrm_delete*>();
-    ASSERT_NE(v, nullptr);
-    v->show();
-    v->Edit1->setText(bill);
-    v->SpeedButton1->click();
-    ASSERT_TRUE(v->lines()->locate("lsid", lines.value(1)));
-    messages_.answers = {ui::Answer::Yes};
-    v->SpeedButton2->click();
-    EXPECT_EQ(v->yzh->text(), "298.22");
-    v->close();
+    EXPECT_EQ(voidInCash(bill, lines.value(1)), "298.22");
 }
 
 } // namespace

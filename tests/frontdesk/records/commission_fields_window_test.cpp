@@ -16,6 +16,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/billing/billing_fixture.h"
 #include "frontdesk/records/Tfrm_photon.h"
 #include "frontdesk/records/Tfrm_photonn.h"
 #include "frontdesk/staff/Tfrm_empdraw.h"
@@ -37,16 +38,10 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(loginAdmin());
-        db().insert("tbl_member",
-                    {{"memno", "M1"}, {"memname", QStringLiteral("张三")}, {"memcode", "zs"}});
-        db().insert("tbl_servername", {{"serverid", "S1"},
-                                       {"servername", QStringLiteral("光子")},
-                                       {"servercode", "gz"},
-                                       {"ynvolid", QStringLiteral("是")}});
-        db().insert("tbl_employee", {{"empid", "E1"},
-                                     {"empname", QStringLiteral("李丽")},
-                                     {"email", "mr"},
-                                     {"zt", QStringLiteral("在职")}});
+        billing_fixture::addMember(db(), "M1", QStringLiteral("张三"), "zs");
+        billing_fixture::addService(db(), "S1", QStringLiteral("光子"), "gz");
+        addEmployee("E1", QStringLiteral("李丽"), "x");
+        db().exec("UPDATE tbl_employee SET email = 'mr' WHERE empid = 'E1'");
         db().insert("tbl_empdraw", {{"lsid", "TC0"},
                                     {"memno", "M1"},
                                     {"memname", QStringLiteral("张三")},

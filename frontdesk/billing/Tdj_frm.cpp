@@ -234,9 +234,7 @@ void Tdj_frm::SpeedButton1Click() {
     d.saledate = DateTimePicker1->date();
     d.lsid = lsid;
     pending << d;
-    if (used)
-        used(d, u.due);
-    Edit2->setText(billing::moneyText(u.due));
+    Edit2->setText(billing::moneyText(used ? used(d) : u.due));
     try {
         log_->reopen(QStringLiteral("SELECT * FROM tbl_daijinm WHERE memno = :m ORDER BY id"),
                      {{"m", d.memno}});

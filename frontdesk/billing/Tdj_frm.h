@@ -21,10 +21,11 @@ class DataSet;
 }
 
 // The voucher use, made at start. The billing window fills 顾客姓名 and
-// 项目金额 (the bill's 实收金额), the member number, the item name, the uses it
-// has noted for the bill and the hook that notes a new use. 使    用 writes
-// nothing: it works out what the vouchers cover and hands the use to the
-// hook; the bill's save draws the vouchers.
+// 项目金额 (what the line still has to pay), the member number, the item
+// name, the uses it has noted for the bill and the hook that notes a new use
+// and says what the line then still has to pay, as the save will keep it.
+// 使    用 writes nothing: it works out what the vouchers cover and hands the
+// use to the hook; the bill's save draws the vouchers.
 class Tdj_frm : public QDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation
@@ -43,7 +44,7 @@ public:
     QString itemname;                    // the item of the line paid towards
     QString lsid;                        // the cash line the uses pay towards
     QList<billing::VoucherDraw> pending; // uses noted for the bill, not yet drawn
-    std::function<void(const billing::VoucherDraw&, const Money& dueAfter)> used;
+    std::function<Money(const billing::VoucherDraw&)> used;
 
 public Q_SLOTS:
     void Edit6Change();

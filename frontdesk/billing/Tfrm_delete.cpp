@@ -158,6 +158,7 @@ void Tfrm_delete::SpeedButton2Click() {
         }
     }
     if (r.verdict != billing::VoidVerdict::Voided) {
+        yzh->clear(); // the hand-back shown is of no line voided now
         if (r.verdict == billing::VoidVerdict::CardSale)
             ui::Messages::warning(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict),
                                   this);

@@ -38,6 +38,14 @@ using namespace frontdesk::salevou;
 // ---------------------------------------------------------------- save
 
 bool Tfrm_salevou::saveCommon(bool printLater) {
+    // A 实收金额 that reads as no amount is refused before any question.
+    const std::optional<Money> typed = typedAmount(edt_ssje->text());
+    if (!typed) {
+        error(QStringLiteral("键入信息非法,请核对！"), this);
+        ui::focusSelected(edt_ssje);
+        return false;
+    }
+    const Money received = *typed;
     bool printYes = false;
     if (printLater) {
         try {
@@ -69,13 +77,6 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     if (!committedLsids.isEmpty() && !cardAccepted()) {
         error(QStringLiteral("请先输入密码再确认!"), this);
         ui::focusSelected(password);
-        return false;
-    }
-    const std::optional<Money> typed = typedAmount(edt_ssje->text());
-    const Money received = typed.value_or(Money());
-    if (!typed) {
-        error(QStringLiteral("键入信息非法,请核对！"), this);
-        ui::focusSelected(edt_ssje);
         return false;
     }
 
@@ -272,10 +273,13 @@ void Tfrm_salevou::SpeedButton8Click() {
     d->itemname = itemname;
     d->lsid = line;
     d->pending = cover.uses();
-    d->used = [this](const billing::VoucherDraw& use, const Money&) {
+    // After the use, the line's cash still to pay as the save will split a
+    // typed 实收金额 over the bill's cash lines as they now stand.
+    d->used = [this, line](const billing::VoucherDraw& use) {
         cover.addUse(use);
         showTotals();
         refreshOnAccount();
+        return lineStillToPay(line);
     };
     ui::execModal(*d);
 }

@@ -40,26 +40,6 @@ QString timesQuantity(const QString& amountText, int quantity) {
     return text::floatToStr(m.times(quantity).toDouble());
 }
 
-std::optional<Money> typedCommission(const QString& s) {
-    const QString t = s.trimmed();
-    if (t.isEmpty())
-        return Money();
-    bool point = false, digit = false;
-    for (QChar c : t) {
-        if (c == u'.' && !point)
-            point = true;
-        else if (c >= u'0' && c <= u'9')
-            digit = true;
-        else
-            return std::nullopt;
-    }
-    bool ok = false;
-    const Money m = Money::fromString(t, &ok);
-    if (!digit || !ok)
-        return std::nullopt;
-    return m;
-}
-
 int parseQuantity(const QString& s) {
     // A whole number above zero in ASCII digits; "2.0" is one typed with a
     // point. Anything else (a sign, a fraction, another script's digits, an

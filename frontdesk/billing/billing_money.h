@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/base/money.h"
+#include "frontdesk/records/typed_commission.h"
 
 // The money rules of a bill line and of the bill's totals.
 namespace billing {
@@ -33,11 +34,8 @@ Money lineWorth(int salenum, const Money& salemoney, double kwdiscount);
 // shortest decimal text ("0" for an empty or unreadable text).
 QString timesQuantity(const QString& amountText, int quantity);
 
-// A commission typed into 提成: ASCII digits with at most one point, blanks
-// around; nothing or blanks is 0. Four decimals are kept, as the commission
-// row stores them (further ones are rounded to four). Anything else (a sign, a comma, other digits,
-// a value beyond the range) is no commission.
-std::optional<Money> typedCommission(const QString& text);
+// A commission typed into 提成, read as every commission field reads it.
+using records::typedCommission;
 
 // A quantity as the line stores it: a whole number above zero in digits (at
 // most nine); 0 for anything else.

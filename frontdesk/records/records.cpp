@@ -8,6 +8,7 @@
 #include "common/base/money.h"
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
+#include "frontdesk/records/typed_commission.h"
 
 namespace records {
 namespace {
@@ -89,11 +90,10 @@ RegisterVerdict registerRecord(db::Db& db, const Registration& r) {
     Money commission;
     const bool credited = !r.drawmoney.trimmed().isEmpty();
     if (credited) {
-        bool ok = false;
-        // As the bill's commissions: four decimals kept, no sign.
-        commission = Money::fromString(r.drawmoney.trimmed(), &ok);
-        if (!ok || commission < Money())
+        const std::optional<Money> typed = typedCommission(r.drawmoney);
+        if (!typed)
             return RegisterVerdict::BadMoney;
+        commission = *typed;
     }
     const QString lsid = r.lsid.trimmed();
     QVariantMap file;

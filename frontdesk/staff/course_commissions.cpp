@@ -7,6 +7,7 @@
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
 #include "frontdesk/records/records.h"
+#include "frontdesk/records/typed_commission.h"
 #include "frontdesk/staff/wage_calc.h"
 
 namespace courses {
@@ -36,12 +37,9 @@ CourseResult addCourse(db::Db& db, const CourseInput& in) {
           &in.memcode, &in.empno, &in.empname, &in.drawmoney, &in.ynvolid})
         if (s->trimmed().isEmpty())
             return CourseResult::Empty;
-    bool ok = false;
-    const Money money = Money::fromString(in.drawmoney.trimmed(), &ok);
+    const std::optional<Money> money = records::typedCommission(in.drawmoney);
     QVariant servertime, exectime;
-    // As the bill's commissions: four decimals kept, no sign.
-    if (!ok || money < Money() || !count(in.servertime, &servertime) ||
-        !count(in.exectime, &exectime))
+    if (!money || !count(in.servertime, &servertime) || !count(in.exectime, &exectime))
         return CourseResult::BadNumber;
     const QString lsid = in.lsid.trimmed();
     try {
@@ -56,7 +54,7 @@ CourseResult addCourse(db::Db& db, const CourseInput& in) {
                        {"servercode", in.servercode.trimmed()},
                        {"empno", in.empno.trimmed()},
                        {"empname", in.empname.trimmed()},
-                       {"drawmoney", money.toVariant()},
+                       {"drawmoney", money->toVariant()},
                        {"drawdate", in.drawdate.toString(QStringLiteral("yyyy-MM-dd"))},
                        {"servertime", servertime},
                        {"exectime", exectime},
@@ -73,11 +71,10 @@ CourseResult addCourse(db::Db& db, const CourseInput& in) {
 bool setDrawMoney(db::Db& db, const QString& lsid, const QString& amount) {
     QVariant value;
     if (!amount.trimmed().isEmpty()) {
-        bool ok = false;
-        const Money m = Money::fromString(amount.trimmed(), &ok);
-        if (!ok || m < Money())
+        const std::optional<Money> m = records::typedCommission(amount);
+        if (!m)
             return false;
-        value = m.toVariant();
+        value = m->toVariant();
     }
     if (db.execAffected(QStringLiteral("UPDATE tbl_empdraw SET drawmoney = :m WHERE lsid = :k"),
                         {{"m", value}, {"k", lsid.trimmed()}}) == 0)

@@ -133,6 +133,13 @@ TEST_F(AccountsWindows, VoidOfOneLineKeepsTheOthersListedAndHandsBackTheCash) {
     w->SpeedButton2->click(); // the first line, partly on account
     EXPECT_EQ(w->yzh->text(), "35.00");
     EXPECT_EQ(w->lines()->rowCount(), 1);
+    // The other cash line back to a card is refused: no hand-back beside it.
+    QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+    messages_.clear();
+    QTest::mouseClick(w->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("此项目金额未从卡里减取!!")});
+    EXPECT_EQ(w->yzh->text(), "");
+    EXPECT_EQ(w->lines()->rowCount(), 1);
     // Another bill in hand: the first one's hand-back goes.
     Tfrm_salevou* b2 = openBilling();
     billLine(b2, "60", false);

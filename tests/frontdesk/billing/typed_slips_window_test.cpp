@@ -1,5 +1,7 @@
 // Tests of the billing windows' money and number fields against one table of slips: each input is
 // read exactly or refused with the window's message, and a refusal writes nothing.
+#include <functional>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -171,6 +173,30 @@ TEST_F(TypedSlips, BillReceivedTotal) {
         db().exec("DELETE FROM tbl_salevou");
         return v;
     });
+}
+
+// A 实收金额 no save can take is refused before either save asks its
+// question: the refusal is the one box shown, nothing is written.
+TEST_F(TypedSlips, BillReceivedTotalIsRefusedBeforeTheQuestion) {
+    const struct {
+        const char* name;
+        std::function<void()> save;
+    } saves[] = {
+        {"save_and_print", [&] { QTest::mouseClick(b->SpeedButton7, Qt::LeftButton); }},
+        {"save_print_later", [&] { b->savenowprintlater(); }},
+    };
+    billLine(b, "370", false);
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.name);
+        type(b->edt_ssje, "12.345");
+        const int before = rows();
+        messages_.clear();
+        messages_.answers = {ui::Answer::Yes};
+        s.save();
+        EXPECT_EQ(messages_.texts(), QStringList{kIllegal});
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(b->focusWidget(), b->edt_ssje);
+    }
 }
 
 // 售卡金额, 剩余金额 and 卡押金 of the card sale: each read exactly (a card

@@ -66,6 +66,26 @@ protected:
         return {d->row(83).value(3), d->row(96).value(1), received};
     }
     QString money(const QString& shown) { return Money::fromString(shown).toString(2); }
+    // 开单作废 of the bill's line (its first when none is named) in cash: the
+    // 应找回 shown.
+    QString voidInCash(const QString& bill, const QString& line = {}) {
+        frm_main->runCommand("N45");
+        auto* v = frm_main->findChild<Tfrm_delete*>();
+        EXPECT_NE(v, nullptr);
+        if (!v)
+            return {};
+        v->show();
+        v->Edit1->setText(bill);
+        v->SpeedButton1->click();
+        EXPECT_TRUE(v->RadioButton1->isChecked()); // in cash
+        if (!line.isEmpty())
+            EXPECT_TRUE(v->lines()->locate("lsid", line));
+        messages_.answers = {ui::Answer::Yes};
+        v->SpeedButton2->click();
+        const QString back = v->yzh->text();
+        v->close();
+        return back;
+    }
 };
 
 // 350 typed over a walk-in's 370: the refusal of a figure above the bill
@@ -106,17 +126,7 @@ TEST_F(BillFiguresWindows, TypedTotalIsWhatTheBillTook) {
 
     EXPECT_EQ(figures(reissue()), (QStringList{"350.00", "0.00", "350.00"}));
 
-    frm_main->runCommand("N45");
-    auto* v = frm_main->findChild<Tfrm_delete*>();
-    ASSERT_NE(v, nullptr);
-    v->show();
-    v->Edit1->setText(bill);
-    v->SpeedButton1->click();
-    ASSERT_TRUE(v->RadioButton1->isChecked()); // in cash
-    messages_.answers = {ui::Answer::Yes};
-    v->SpeedButton2->click();
-    EXPECT_EQ(v->yzh->text(), "350.00");
-    v->close();
+    EXPECT_EQ(voidInCash(bill), "350.00");
 }
 
 // A typed figure that would have to come off a card-paid line is refused;
@@ -398,6 +408,48 @@ TEST_F(TypedDiscount, VouchersOfferWhatTheLineStillHasToPay) {
     EXPECT_EQ(worthOf(line), "300.00");
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT salemoney FROM tbl_daijinm")).toString(2),
               "300.00");
+}
+
+// 1300 typed over lines of 979 and 370: 49 off, the 370 line's share 13.44,
+// so 代金卷 offers 356.56. Two vouchers of 30 on it leave it 310 to pay, and
+// the 49 split again over 979 and 310 gives it 11.78: the window shows
+// 298.22 at once and on opening again, the save keeps the lines at 941.78
+// and 358.22, and the line's void hands back 298.22.
+TEST_F(TypedDiscount, VoucherOfferAfterAUseIsWhatTheSaveKeeps) {
+    addHeldVouchers(db(), "DJ09", QStringLiteral("一次性券"), "30", 5);
+    Tfrm_salevou* b = openBilling();
+    billLine(b, "979", false);
+    billLine(b, "370", false);
+    type(b->edt_ssje, "1300");
+    const QStringList lines = b->committedLsids;
+    auto* dj = qobject_cast<Tdj_frm*>(frontdesk::startWindow(QStringLiteral("Tdj_frm")));
+    ASSERT_NE(dj, nullptr);
+    QString before, after, reopened;
+    ui::pushDialogScript([&](QDialog&) {
+        before = dj->Edit2->text();
+        type(dj->Edit6, "DJ09");
+        enter(dj->Edit6);
+        type(dj->Edit7, "2");
+        QTest::mouseClick(dj->SpeedButton1, Qt::LeftButton);
+        after = dj->Edit2->text();
+        dj->reject();
+    });
+    b->SpeedButton8->click();
+    ui::pushDialogScript([&](QDialog&) {
+        reopened = dj->Edit2->text();
+        dj->reject();
+    });
+    b->SpeedButton8->click();
+    EXPECT_EQ(before, "356.56");
+    EXPECT_EQ(after, "298.22");
+    EXPECT_EQ(reopened, "298.22");
+    EXPECT_EQ(b->edt_ssje->text(), "1240.00");
+    const QString bill = b->saleid->text();
+    saveLaterCleanly(b);
+    EXPECT_EQ(ssje(), "1240.00");
+    EXPECT_EQ(worthOf(lines.value(0)), "941.78");
+    EXPECT_EQ(worthOf(lines.value(1)), "358.22");
+    EXPECT_EQ(voidInCash(bill, lines.value(1)), "298.22");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "common/base/money_round.h"
 #include "common/db/db.h"
+#include "common/db/side_read.h"
 
 #include <QSqlQuery>
 
@@ -105,6 +106,18 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
         vfilter = QStringLiteral(" AND v.mrormf = :l");
     }
     const bool all = line == BusinessLine::All;
+    // 5 and 13 read every line of the range, the longest of the statements: on a server a
+    // connection of its own reads them while this one reads the rest.
+    struct Lines {
+        SoldLines sold;
+        Money cardRounding;
+    };
+    db::SideRead<Lines> lines(db, [vfilter, p](db::Db& d) {
+        Lines l{soldLines(d, vfilter, p), Money()};
+        if (l.sold.cardFractions > 0)
+            l.cardRounding = cardGroupRounding(d, vfilter, p);
+        return l;
+    });
 
     // 1 to 4: on-account items, deposits, settlements and voided deposits.
     // Every figure is kept exact and rounded only where it is shown: the
@@ -138,14 +151,6 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
                   filter,
               p);
     out.djzf = oneDecimal(depositsVoided);
-
-    // 5: service and goods cash; a slimming service tied to its course record
-    // counts in neither. The same pass over the range's lines adds up what
-    // the cards paid (13), so that the year's lines are read once.
-    const SoldLines sold = soldLines(db, vfilter, p);
-    const Money service = sold.service, goods = sold.goods;
-    out.fwxj = oneDecimal(service);
-    out.cpxj = oneDecimal(goods);
 
     // 6: card refunds, whatever the business line.
     const Money refunds = sumOf(db,
@@ -225,9 +230,7 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
     // later void take a line off its sale day). Each card and staff group is
     // rounded to cents, the sales and the voids apart, as 营业收入日报表's card
     // blocks list them.
-    Money deducted = sold.cards;
-    if (sold.cardFractions > 0)
-        deducted += cardGroupRounding(db, vfilter, p);
+    Money cardVoids;
     for (const QVariantMap& r :
          db.select(QStringLiteral("SELECT ROUND(SUM(") + QString::fromLatin1(kLineWorth) +
                        QStringLiteral("), 4) AS amt FROM tbl_salevoumx m JOIN tbl_salevou v "
@@ -237,8 +240,7 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
                                       "AND m.backdate <= :d2") +
                        vfilter + QStringLiteral(" GROUP BY m.cardid, m.mrsname"),
                    p))
-        deducted -= Money::fromVariant(r.value("amt")).rounded(2);
-    out.fakxj = shortestText(deducted.rounded(1));
+        cardVoids += Money::fromVariant(r.value("amt")).rounded(2);
 
     // Voucher cover is no cash: the cover of bills saved in the range comes
     // off, less the cover of cash lines voided in it (their 退单 takes the
@@ -253,6 +255,20 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
             vfilter,
         p);
     const Money voucherCover = coverSaved - voidedLineCover(db, vfilter, p);
+
+    // 5 and 13: service and goods cash (a slimming service tied to its
+    // course record counts in neither) and what the cards paid, less the card
+    // voids above, from the one pass over the range's lines, so that a year's
+    // lines are read once. Taken last: the statements above ran while it was
+    // read.
+    const Lines read = lines.get();
+    const SoldLines& sold = read.sold;
+    const Money service = sold.service, goods = sold.goods;
+    out.fwxj = oneDecimal(service);
+    out.cpxj = oneDecimal(goods);
+
+    const Money deducted = sold.cards + read.cardRounding - cardVoids;
+    out.fakxj = shortestText(deducted.rounded(1));
 
     // 14 to 16, from the exact sums, each rounded once as it is shown.
     const Money due = deposits + service + goods + recharges + settled + cardSaleBills;

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "common/base/money_round.h"
 #include "common/base/numbers.h"
 #include "common/db/db.h"
+#include "common/db/side_read.h"
 #include "common/db/unit_of_work.h"
 
 namespace frontdesk::reports {
@@ -436,12 +438,36 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
     Filler f(grid);
 
     // Every line block reads two passes over the lines (sold, returned) and
-    // two over the cover of their vouchers, each run when a block first
-    // needs it: a failing one leaves the lines written before it.
+    // two over the cover of their vouchers; the blocks of cards the range's
+    // recharges. On a server the passes but the first and the recharges are
+    // read on connections of their own while this one reads the sold lines,
+    // the longest: the server answers them at once. Each is taken when a
+    // block first needs it: a failing one leaves the lines written before it.
+    // Recharges (13, 16): a failure to read them is passed over, their lines
+    // left out, as the report always did.
+    using Others = std::array<LinePass, 3>;
+    db::SideRead<Others> others(db, [range](db::Db& d) {
+        return Others{linePass(d, true, range), coverPass(d, false, range),
+                      coverPass(d, true, range)};
+    });
+    db::SideRead<Recharges> sideRecharges(db, [range](db::Db& d) {
+        try {
+            return rechargeGroups(d, range);
+        } catch (const db::DbError&) {
+            return Recharges{};
+        }
+    });
     std::optional<LinePass> passes[4];
     auto pass = [&](int i) -> const LinePass& {
-        if (!passes[i])
-            passes[i] = i < 2 ? linePass(db, i == 1, range) : coverPass(db, i == 3, range);
+        if (!passes[i]) {
+            if (i == 0) {
+                passes[0] = linePass(db, false, range);
+            } else {
+                Others o = others.get();
+                for (int k = 1; k < 4; ++k)
+                    passes[k] = std::move(o[size_t(k - 1)]);
+            }
+        }
         return *passes[i];
     };
     const int sold = 0, back = 1, cover = 2, coverBack = 3;
@@ -455,17 +481,10 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
         f.write(b, coverLines(pass(coverBack).of(line, kind, byItem), true, !byItem),
                 Raise::ToBlock);
     };
-    // Recharges (13, 16): a failure to read them is passed over, their lines
-    // left out, as the report always did.
     std::optional<Recharges> recharges;
     auto rechargesOf = [&](int line) -> QList<LineGroup> {
-        if (!recharges) {
-            try {
-                recharges = rechargeGroups(db, range);
-            } catch (const db::DbError&) {
-                recharges = Recharges{};
-            }
-        }
+        if (!recharges)
+            recharges = sideRecharges.get();
         return recharges->of[line];
     };
 

@@ -1,0 +1,16 @@
+// A read that the server answers on a connection of its own while the caller goes on with its own
+// statements.
+#include "common/db/side_read.h"
+
+namespace db {
+
+bool readsBeside(const Db& db) {
+    return db.engine() == Engine::PostgreSQL && !db.inTransaction();
+}
+
+QString sideConnectionName() {
+    static std::atomic<int> next{0};
+    return QStringLiteral("side_read_%1").arg(next.fetch_add(1));
+}
+
+} // namespace db

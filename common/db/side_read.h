@@ -1,0 +1,60 @@
+// A read that the server answers on a connection of its own while the caller goes on with its own
+// statements.
+#pragma once
+#include <QString>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <future>
+#include <optional>
+#include <utility>
+
+#include "common/db/db.h"
+
+namespace db {
+
+// Whether a read started beside `db` runs on a connection of its own: on PostgreSQL, whose server
+// works each connection's statement in a process of its own, and only outside a transaction (a
+// connection of its own sees what is committed, not what the transaction wrote). SQLite works its
+// statements in the program's own process, where a second connection gains nothing.
+bool readsBeside(const Db& db);
+
+// A name for the connection of a read beside another, unique in the program.
+QString sideConnectionName();
+
+// Starts `read` on a connection of its own, opened from the settings of `db`, in a thread of its
+// own; get() gives what it returned or throws what it threw (a connection that cannot be opened
+// throws as ConnectionLost). Where readsBeside() is false, `read` runs on `db` itself at get().
+// Destroyed before get(), it waits for the read to end.
+template <class T> class SideRead {
+public:
+    SideRead(Db& db, std::function<T(Db&)> read) : db_(db), read_(std::move(read)) {
+        if (!readsBeside(db))
+            return;
+        side_ = std::async(std::launch::async, [settings = db.settings(), read = read_] {
+            Db side(sideConnectionName(), settings, QString());
+            if (!side.open())
+                throw DbError(side.lastOpenError(), {}, DbError::Kind::ConnectionLost);
+            return read(side);
+        });
+    }
+    SideRead(const SideRead&) = delete;
+    SideRead& operator=(const SideRead&) = delete;
+    ~SideRead() {
+        if (side_.valid())
+            side_.wait();
+    }
+    T get() {
+        if (side_.valid())
+            return side_.get();
+        return read_(db_);
+    }
+
+private:
+    Db& db_;
+    std::function<T(Db&)> read_;
+    std::future<T> side_;
+};
+
+} // namespace db

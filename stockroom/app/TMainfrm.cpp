@@ -330,14 +330,19 @@ bool TMainfrm::runCommand(const QString& name) {
     return true;
 }
 
-void TMainfrm::execute(const Command& c) {
+bool TMainfrm::runWindowCommand(const QString& cls, int kind) {
+    const Command* c = findWindowCommand(cls, kind);
+    return c && commandEnabled(c->name) && execute(*c);
+}
+
+bool TMainfrm::execute(const Command& c) {
     // Settings and analysis are the administrator's, whatever the menus show.
     if (c.adminOnly && !(DataFrm && isAdministrator(DataFrm->curuser))) {
         refuse();
-        return;
+        return false;
     }
     if (c.gate != Gate::None && !setqx(c.key, c.gateCaption.isEmpty() ? c.caption : c.gateCaption))
-        return;
+        return false;
     if (c.kind >= 0)
         DataFrm->curkind = c.kind;
     if (c.reportkind != 0) {
@@ -411,6 +416,7 @@ void TMainfrm::execute(const Command& c) {
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
+    return true;
 }
 
 QWidget* TMainfrm::target(const QString& cls) {

@@ -124,10 +124,11 @@ protected:
                 d.reject();
             });
         road.take();
-        QDialog spare;
+        const QStringList out = shown;
+        QDialog spare; // takes the scripts no window used
         while (ui::pendingDialogScripts() > 0)
             ui::execModal(spare);
-        return shown;
+        return out;
     }
 
     void expectRefused(const Command& c, const Road& road) {

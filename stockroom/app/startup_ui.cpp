@@ -52,8 +52,8 @@ const QStringList& startTimeWindowClasses() {
 bool createStartObjects(bool splash) {
     registerAllWindows();
     Mainfrm = new TMainfrm;
-    setWindowCommandRunner([](const QString& cls, int kind) {
-        return Mainfrm && Mainfrm->runWindowCommand(cls, kind);
+    setWindowCommandRunner([](const QString& cls, int kind, QWidget* from) {
+        return Mainfrm && Mainfrm->runWindowCommand(cls, kind, from);
     });
     DataFrm = new TDataFrm;
     createWindows(earlyClasses());

@@ -506,6 +506,6 @@ void TFrmStoreInf::SpeedButton2Click() {
 
 void TFrmStoreInf::SpeedButton3Click() {
     // The goods window's command 货品信息, the administrator's, through the gate.
-    if (runWindowCommand(QStringLiteral("TFrmgoods")))
+    if (runWindowCommand(QStringLiteral("TFrmgoods"), -1, this))
         build();
 }

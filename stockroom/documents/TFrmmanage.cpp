@@ -200,7 +200,7 @@ void TFrmmanage::tb_refreshClick() {
 void TFrmmanage::tb_addClick() {
     // The kind's entry command, as the menu runs it: the operator needs its
     // right, and the entry window made at start keeps its reserved number.
-    if (!runWindowCommand(entryWindow(data_.curkind), data_.curkind))
+    if (!runWindowCommand(entryWindow(data_.curkind), data_.curkind, this))
         return;
     tb_refreshClick();
 }

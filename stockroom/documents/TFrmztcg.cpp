@@ -108,7 +108,7 @@ void TFrmztcg::B_inClick() {
     if (!ds || !ds->isOpen() || ds->isEmpty() || ds->atEnd())
         return;
     // The purchase receipt's command (kind 13), through the rights gate.
-    runWindowCommand(QStringLiteral("TFrmvou"), 13);
+    runWindowCommand(QStringLiteral("TFrmvou"), 13, this);
 }
 
 void TFrmztcg::B_closeClick() {

@@ -13,8 +13,8 @@ bool& terminateFlag() {
     static bool f = false;
     return f;
 }
-std::function<bool(const QString&, int)>& windowCommandRunner() {
-    static std::function<bool(const QString&, int)> r;
+WindowCommandRunner& windowCommandRunner() {
+    static WindowCommandRunner r;
     return r;
 }
 std::function<void()>& terminateHandler() {
@@ -23,11 +23,11 @@ std::function<void()>& terminateHandler() {
 }
 } // namespace
 
-bool runWindowCommand(const QString& className, int kind) {
-    return windowCommandRunner() && windowCommandRunner()(className, kind);
+bool runWindowCommand(const QString& className, int kind, QWidget* from) {
+    return windowCommandRunner() && windowCommandRunner()(className, kind, from);
 }
 
-void setWindowCommandRunner(std::function<bool(const QString&, int)> runner) {
+void setWindowCommandRunner(WindowCommandRunner runner) {
     windowCommandRunner() = std::move(runner);
 }
 

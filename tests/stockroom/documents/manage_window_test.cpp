@@ -232,7 +232,7 @@ TEST_F(ManageWindow, AddRunsTheKindsEntryCommandThenReloads) {
     // lets it through, or refuses as the gate does.
     QStringList asked;
     bool allowed = true;
-    stockroom::setWindowCommandRunner([&](const QString& cls, int kind) {
+    stockroom::setWindowCommandRunner([&](const QString& cls, int kind, QWidget*) {
         asked << cls + ":" + QString::number(kind);
         return allowed;
     });

@@ -198,7 +198,7 @@ TEST_F(ReturnsWindowTest, OpenOrdersListShowsLinesAndStartsTheReceipt) {
     addOrder("CG3", "是", "2020-01-01"); // expected in the past
     // The main window's runner stands in: the command sets its kind and shows
     // its window.
-    stockroom::setWindowCommandRunner([](const QString& cls, int kind) {
+    stockroom::setWindowCommandRunner([](const QString& cls, int kind, QWidget*) {
         DataFrm->curkind = kind;
         std::unique_ptr<QDialog> d;
         if (cls == QLatin1String("TFrmvou"))

@@ -4,31 +4,16 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "screen/real_screen.h"
+#include "screen/back_store_screen.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/master/TFrmgoods.h"
-#include "stockroom/master/master_env.h"
 
 using namespace testing_support;
 
 namespace {
 
-class PickerGoodsOnScreen : public MasterTest {
-protected:
-    void SetUp() override {
-        REQUIRE_REAL_SCREEN();
-        MasterTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ui::setDialogScripting(false);
-        ui::Messages::setService(nullptr);
-    }
-    void TearDown() override {
-        ui::Messages::setService(&messages_);
-        MasterTest::TearDown();
-    }
-};
+using PickerGoodsOnScreen = BackStoreOnScreen;
 
 TEST_F(PickerGoodsOnScreen, TheGoodsWindowStandsAboveThePicker) {
     Settled settled;

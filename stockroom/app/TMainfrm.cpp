@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "common/platform/clock.h"
 #include "common/platform/launcher.h"
@@ -330,14 +331,19 @@ bool TMainfrm::runCommand(const QString& name) {
     return true;
 }
 
-void TMainfrm::execute(const Command& c) {
+bool TMainfrm::runWindowCommand(const QString& cls, int kind, QWidget* from) {
+    const Command* c = findWindowCommand(cls, kind);
+    return c && commandEnabled(c->name) && execute(*c, from);
+}
+
+bool TMainfrm::execute(const Command& c, QWidget* from) {
     // Settings and analysis are the administrator's, whatever the menus show.
     if (c.adminOnly && !(DataFrm && isAdministrator(DataFrm->curuser))) {
         refuse();
-        return;
+        return false;
     }
     if (c.gate != Gate::None && !setqx(c.key, c.gateCaption.isEmpty() ? c.caption : c.gateCaption))
-        return;
+        return false;
     if (c.kind >= 0)
         DataFrm->curkind = c.kind;
     if (c.reportkind != 0) {
@@ -350,7 +356,7 @@ void TMainfrm::execute(const Command& c) {
     try {
         switch (c.action) {
         case Action::Show:
-            showTarget(target(c.window));
+            showTarget(target(c.window), from);
             break;
         case Action::Ztcg:
         case Action::ZtcgDue: {
@@ -363,7 +369,7 @@ void TMainfrm::execute(const Command& c) {
             if (w)
                 w->setWindowTitle(c.action == Action::Ztcg ? QStringLiteral("在途采购单浏览")
                                                            : QStringLiteral("预计到货采购单浏览"));
-            showTarget(w);
+            showTarget(w, from);
             break;
         }
         case Action::Analysis: {
@@ -373,7 +379,7 @@ void TMainfrm::execute(const Command& c) {
             w->setWindowTitle(c.caption);
             w->setProperty("analysisNumber", c.arg);
             w->setProperty("chartTitle", c.arg2 ? QVariant(c.caption) : QVariant());
-            showTarget(w);
+            showTarget(w, from);
             break;
         }
         case Action::KindBrand: {
@@ -386,12 +392,12 @@ void TMainfrm::execute(const Command& c) {
             QWidget* w = target(c.window);
             if (w)
                 w->setProperty("page", c.page);
-            showTarget(w);
+            showTarget(w, from);
             break;
         }
         case Action::House:
             DataFrm->ado_house->open();
-            showTarget(target(c.window));
+            showTarget(target(c.window), from);
             break;
         case Action::Exit:
             if (ui::Messages::askYes(QString::fromUtf8(kTitleSystem),
@@ -411,15 +417,22 @@ void TMainfrm::execute(const Command& c) {
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
+    return true;
 }
 
 QWidget* TMainfrm::target(const QString& cls) {
     return startWindowOrCreate(cls);
 }
 
-void TMainfrm::showTarget(QWidget* w) {
+void TMainfrm::showTarget(QWidget* w, QWidget* from) {
     if (!w)
         return;
+    // Asked for by another window: above it, were that one kept on top (the
+    // line picker); from the menus: as the window manager places it.
+    if (from)
+        ui::keepAbove(w, from);
+    else if (QWindow* h = w->windowHandle())
+        h->setTransientParent(nullptr);
     if (auto* d = qobject_cast<QDialog*>(w))
         ui::execModal(*d);
     else

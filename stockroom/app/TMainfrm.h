@@ -61,6 +61,10 @@ public:
     // Runs a command by its menu item's name, as a click on it does; false
     // when it is unknown or off.
     bool runCommand(const QString& name);
+    // Runs the command that shows the window of this class for this kind
+    // (-1: any), as runCommand does, its window kept above `from`: the road
+    // of other windows to a guarded window. True when the gate let it through.
+    bool runWindowCommand(const QString& cls, int kind, QWidget* from);
     bool commandEnabled(const QString& name) const { return enabled_.value(name, false); }
     // Turns each command on whose window is registered (or that needs none).
     void refreshCommandStates();
@@ -99,8 +103,10 @@ private:
     void buildMenus();
     void buildBody();
     QWidget* buildPage(const stockroom::PageDef& page);
-    void execute(const stockroom::Command& c);
-    void showTarget(QWidget* w);
+    // The one place every command runs: the gate, the state, the window
+    // (above `from` when another window asked). False when the gate refused.
+    bool execute(const stockroom::Command& c, QWidget* from = nullptr);
+    void showTarget(QWidget* w, QWidget* from = nullptr);
     QWidget* target(const QString& cls);
     void changeResolution(int width, int height);
     void refuse();

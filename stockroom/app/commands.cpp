@@ -358,6 +358,13 @@ const Command* findCommand(const QString& name) {
     return it == index.end() ? nullptr : &commands()[*it];
 }
 
+const Command* findWindowCommand(const QString& window, int kind) {
+    for (const Command& c : commands())
+        if (c.window == window && c.action != Action::Nothing && (kind < 0 || c.kind == kind))
+            return &c;
+    return nullptr;
+}
+
 const QList<PageDef>& pageDefs() {
     using L = PageDef::Look;
     static const QList<PageDef> pages = {

@@ -56,6 +56,9 @@ const QList<MenuDef>& menuDefs();
 const QList<Command>& commands();
 // The row of a menu item, or nullptr.
 const Command* findCommand(const QString& name);
+// The first row that shows the window of this class, for this document kind
+// (-1: any kind), or nullptr.
+const Command* findWindowCommand(const QString& window, int kind);
 
 // A picture button of a page: the label under it and the command it runs.
 struct PageButton {

@@ -51,8 +51,10 @@ const QStringList& startTimeWindowClasses() {
 
 bool createStartObjects(bool splash) {
     registerAllWindows();
-    setStartTimeWindowFinder(startWindowOrCreate);
     Mainfrm = new TMainfrm;
+    setWindowCommandRunner([](const QString& cls, int kind, QWidget* from) {
+        return Mainfrm && Mainfrm->runWindowCommand(cls, kind, from);
+    });
     DataFrm = new TDataFrm;
     createWindows(earlyClasses());
     Frmlogin = new TFrmlogin; // reads conn.ini and opens the connection
@@ -87,7 +89,7 @@ QWidget* startWindowOrCreate(const QString& className) {
 }
 
 void destroyStartObjects() {
-    setStartTimeWindowFinder({});
+    setWindowCommandRunner({});
     QList<QPointer<QWidget>> objs = owned();
     owned().clear();
     instances().clear();

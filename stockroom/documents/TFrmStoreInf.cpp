@@ -505,15 +505,7 @@ void TFrmStoreInf::SpeedButton2Click() {
 }
 
 void TFrmStoreInf::SpeedButton3Click() {
-    // The goods window shows and changes cost prices: the administrator's only.
-    if (!isAdministrator(data_.curuser)) {
-        showmsg(1, QStringLiteral("无此权限"));
-        return;
-    }
-    if (QWidget* w = windows().create(QStringLiteral("TFrmgoods"), this)) {
-        if (auto* d = qobject_cast<QDialog*>(w))
-            ui::execModal(*d);
-        w->deleteLater();
-    }
-    build();
+    // The goods window's command 货品信息, the administrator's, through the gate.
+    if (runWindowCommand(QStringLiteral("TFrmgoods"), -1, this))
+        build();
 }

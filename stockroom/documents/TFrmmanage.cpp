@@ -2,7 +2,6 @@
 // find by party.
 #include "stockroom/documents/TFrmmanage.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -18,7 +17,6 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
-#include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/widgets.h"
 #include "stockroom/app/TDataFrm.h"
@@ -200,16 +198,10 @@ void TFrmmanage::tb_refreshClick() {
 }
 
 void TFrmmanage::tb_addClick() {
-    // The entry window made at start: the number it holds stays reserved for
-    // the next opening instead of dying with a window made for this one.
-    if (QWidget* w = startTimeWindow(entryWindow(data_.curkind))) {
-        if (auto* d = qobject_cast<QDialog*>(w))
-            ui::execModal(*d);
-    } else if (QWidget* made = windows().create(entryWindow(data_.curkind), this)) {
-        if (auto* d = qobject_cast<QDialog*>(made))
-            ui::execModal(*d);
-        delete made;
-    }
+    // The kind's entry command, as the menu runs it: the operator needs its
+    // right, and the entry window made at start keeps its reserved number.
+    if (!runWindowCommand(entryWindow(data_.curkind), data_.curkind, this))
+        return;
     tb_refreshClick();
 }
 

@@ -2,7 +2,6 @@
 // starts the receipt of one.
 #include "stockroom/documents/TFrmztcg.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -12,7 +11,6 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
-#include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/shell/shell.h"
@@ -109,19 +107,8 @@ void TFrmztcg::B_inClick() {
     db::DataSet* ds = data_.ztcg_ado;
     if (!ds || !ds->isOpen() || ds->isEmpty() || ds->atEnd())
         return;
-    data_.curkind = 13;
-    // The entry window made at start, or a new one.
-    QDialog* vou = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("TFrmvou"))
-            vou = qobject_cast<QDialog*>(w);
-    std::unique_ptr<QWidget> made;
-    if (!vou) {
-        made.reset(windows().create(QStringLiteral("TFrmvou"), nullptr));
-        vou = qobject_cast<QDialog*>(made.get());
-    }
-    if (vou)
-        ui::execModal(*vou);
+    // The purchase receipt's command (kind 13), through the rights gate.
+    runWindowCommand(QStringLiteral("TFrmvou"), 13, this);
 }
 
 void TFrmztcg::B_closeClick() {

@@ -3,25 +3,21 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "screen/real_screen.h"
+#include "screen/back_store_screen.h"
 #include "stockroom/app/Twarning_frm.h"
 #include "stockroom/documents/TFrmvou.h"
-#include "stockroom/master/master_env.h"
 #include "support/core/stock_check.h"
 
 using namespace testing_support;
 
 namespace {
 
-class StockAlarmOnScreen : public MasterTest {
+class StockAlarmOnScreen : public BackStoreOnScreen {
 protected:
     void SetUp() override {
-        REQUIRE_REAL_SCREEN();
-        MasterTest::SetUp();
-        if (HasFatalFailure())
+        BackStoreOnScreen::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
-        ui::setDialogScripting(false);
-        ui::Messages::setService(nullptr);
         // One goods at its upper limit, one at its lower: two lists.
         for (const auto& [id, qty] : {std::pair{"UP", "10"}, std::pair{"LOW", "3"}}) {
             db().insert("tbl_goods", {{"goods_id", id},
@@ -38,10 +34,6 @@ protected:
                                       {"warehouse", "01"}});
         }
         rebuildStock(db());
-    }
-    void TearDown() override {
-        ui::Messages::setService(&messages_);
-        MasterTest::TearDown();
     }
 };
 

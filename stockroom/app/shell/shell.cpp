@@ -13,9 +13,9 @@ bool& terminateFlag() {
     static bool f = false;
     return f;
 }
-std::function<QWidget*(const QString&)>& windowFinder() {
-    static std::function<QWidget*(const QString&)> f;
-    return f;
+WindowCommandRunner& windowCommandRunner() {
+    static WindowCommandRunner r;
+    return r;
 }
 std::function<void()>& terminateHandler() {
     static std::function<void()> h;
@@ -23,12 +23,12 @@ std::function<void()>& terminateHandler() {
 }
 } // namespace
 
-QWidget* startTimeWindow(const QString& className) {
-    return windowFinder() ? windowFinder()(className) : nullptr;
+bool runWindowCommand(const QString& className, int kind, QWidget* from) {
+    return windowCommandRunner() && windowCommandRunner()(className, kind, from);
 }
 
-void setStartTimeWindowFinder(std::function<QWidget*(const QString&)> finder) {
-    windowFinder() = std::move(finder);
+void setWindowCommandRunner(WindowCommandRunner runner) {
+    windowCommandRunner() = std::move(runner);
 }
 
 void requestTerminate() {

@@ -17,11 +17,18 @@ namespace stockroom {
 // command off while its window is not registered.
 ui::WindowRegistry& windows();
 
-// The window of a class as the program created it at start (an entry window
-// keeps its reserved number between openings); nullptr while the program has
-// not started or the class is not registered. The start-up installs the finder.
-QWidget* startTimeWindow(const QString& className);
-void setStartTimeWindowFinder(std::function<QWidget*(const QString&)> finder);
+// Runs the main window's command that shows the window of this class (for
+// this document kind when several kinds share the window; -1: any), as its
+// menu item runs it: through the rights gate and its message, with the state
+// the command sets, on the window made at start (an entry window keeps its
+// reserved number between openings), kept above the window `from` it is
+// opened from. A window opens another guarded window only this way, so every
+// road to it meets the same gate. False when the gate refused, no command
+// shows the class, or the program has not started (the start-up installs the
+// runner).
+bool runWindowCommand(const QString& className, int kind, QWidget* from);
+using WindowCommandRunner = std::function<bool(const QString&, int, QWidget*)>;
+void setWindowCommandRunner(WindowCommandRunner runner);
 
 // Asks the program to end (取消 on the login, 退出系统, a failed connection).
 // The program installs a handler that quits its event loop; the request is

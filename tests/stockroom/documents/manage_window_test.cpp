@@ -227,47 +227,35 @@ TEST_F(ManageWindow, TransfersAndPriceAdjustmentsHaveNoTree) {
     EXPECT_EQ(w_->TreeView1->topLevelItemCount(), 1); // BS0001 without a department
 }
 
-} // namespace
-
-namespace stockroom {
-void registerDocumentsWindows();
-}
-
-namespace {
-
-TEST_F(ManageWindow, AddOpensTheKindsEntryWindowThenReloads) {
-    // Stand-ins under the entry windows' names note which one opened, with
-    // which kind; the real windows read curkind the same way.
-    const QStringList names{"TFrmvou", "TFrmreject", "TFrmpreject", "TFrminto", "TFrmallcate"};
-    QStringList opened;
-    for (const QString& n : names)
-        windows().add(n, [n, &opened](QWidget* p) {
-            opened << n + ":" + QString::number(DataFrm->curkind);
-            return new QDialog(p);
-        });
+TEST_F(ManageWindow, AddRunsTheKindsEntryCommandThenReloads) {
+    // The main window's runner stands in: it notes what 添加 asks it for and
+    // lets it through, or refuses as the gate does.
+    QStringList asked;
+    bool allowed = true;
+    stockroom::setWindowCommandRunner([&](const QString& cls, int kind, QWidget*) {
+        asked << cls + ":" + QString::number(kind);
+        return allowed;
+    });
     for (int kind = 1; kind <= 12; ++kind) {
-        opened.clear();
+        asked.clear();
         open(kind);
-        ui::pushDialogScript([](QDialog& d) { d.accept(); });
         click("tb_add");
         SCOPED_TRACE(kind);
-        EXPECT_EQ(opened, QStringList{TFrmmanage::entryWindow(kind) + ":" + QString::number(kind)});
+        EXPECT_EQ(asked, QStringList{TFrmmanage::entryWindow(kind) + ":" + QString::number(kind)});
         EXPECT_TRUE(w_->manage_ado->isOpen());
     }
+    // Refused: the list stays as it was.
+    allowed = false;
+    open(1);
+    click("tb_add");
+    EXPECT_FALSE(w_->manage_ado->isOpen());
+    stockroom::setWindowCommandRunner({});
     EXPECT_EQ(TFrmmanage::entryWindow(2), QStringLiteral("TFrmreject"));
     EXPECT_EQ(TFrmmanage::entryWindow(6), QStringLiteral("TFrmpreject"));
     EXPECT_EQ(TFrmmanage::entryWindow(10), QStringLiteral("TFrminto"));
     EXPECT_EQ(TFrmmanage::entryWindow(11), QStringLiteral("TFrmallcate"));
     EXPECT_EQ(TFrmmanage::entryWindow(5), QStringLiteral("TFrmvou"));
-    // The real entry windows go back in place of the stand-ins.
-    stockroom::registerDocumentsWindows();
-    for (const QString& n : names)
-        EXPECT_TRUE(windows().has(n)) << n.toStdString();
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(ManageWindow, AListThatFailsToLoadShowsTheErrorAndKeepsItsRows) {
     open(1);

@@ -196,9 +196,17 @@ TEST_F(ReturnsWindowTest, OpenOrdersListShowsLinesAndStartsTheReceipt) {
     addOrder("CG1");
     addOrder("CG2", "否");
     addOrder("CG3", "是", "2020-01-01"); // expected in the past
-    const bool registered = windows().has("TFrmvou");
-    if (!registered)
-        windows().add("TFrmvou", [](QWidget* p) { return new TFrmvou(*DataFrm, p); });
+    // The main window's runner stands in: the command sets its kind and shows
+    // its window.
+    stockroom::setWindowCommandRunner([](const QString& cls, int kind, QWidget*) {
+        DataFrm->curkind = kind;
+        std::unique_ptr<QDialog> d;
+        if (cls == QLatin1String("TFrmvou"))
+            d = std::make_unique<TFrmvou>(*DataFrm);
+        if (d)
+            ui::execModal(*d);
+        return bool(d);
+    });
     DataFrm->ztcg_ado->reopen(openOrdersSql(true),
                               {{"today", clock_.today().toString("yyyy-MM-dd")}});
     TFrmztcg w(*DataFrm);
@@ -226,8 +234,7 @@ TEST_F(ReturnsWindowTest, OpenOrdersListShowsLinesAndStartsTheReceipt) {
     click(w, "B_in");
     EXPECT_EQ(DataFrm->curkind, 0);
     EXPECT_EQ(ui::pendingDialogScripts(), 0);
-    if (!registered)
-        windows().remove("TFrmvou");
+    stockroom::setWindowCommandRunner({});
 }
 
 TEST_F(ReturnsWindowTest, EntryWindowPrintsItsDocument) {

@@ -1105,12 +1105,10 @@ TEST_P(PickerRights, OnlyTheAdministratorSeesAndChangesCostPrices) {
                                              "'G1'"))
                   .toString(0),
               admin ? "99" : "10");
+    // Its handler runs the settings command 货品信息 through the main window's
+    // gate (tested with the program started).
     auto* goodsButton = p->findChild<QPushButton*>("SpeedButton3");
     EXPECT_EQ(goodsButton->isEnabled(), admin);
-    if (!admin) {
-        p->SpeedButton3Click(); // the handler checks too
-        EXPECT_EQ(messages_.last(), "无此权限");
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, PickerRights,

@@ -60,15 +60,18 @@ int shownWindows(const char* cls) {
     return n;
 }
 
-class SampleFrontRights : public testing_support::FrontdeskTest,
-                          public testing::WithParamInterface<PostCase> {
+// A program as it starts, on the sample salon.
+template <class Program>
+class OnTheSample : public Program, public testing::WithParamInterface<PostCase> {
 protected:
     void SetUp() override {
-        FrontdeskTest::SetUp();
-        if (!HasFatalFailure())
-            writeSample(db());
+        Program::SetUp();
+        if (!this->HasFatalFailure())
+            writeSample(this->db());
     }
 };
+using SampleFrontRights = OnTheSample<testing_support::FrontdeskTest>;
+using SampleBackRights = OnTheSample<testing_support::StockroomTest>;
 
 TEST_P(SampleFrontRights, ThePostOpensItsWorkAndIsRefusedTheRest) {
     const QString empid = employeeOf(db(), GetParam().post);
@@ -100,16 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"N92", "TFrmzctj", true}, // 费用支出统计
                               {"N45", "Tfrm_delete", true}}}),
     postName);
-
-class SampleBackRights : public testing_support::StockroomTest,
-                         public testing::WithParamInterface<PostCase> {
-protected:
-    void SetUp() override {
-        StockroomTest::SetUp();
-        if (!HasFatalFailure())
-            writeSample(db());
-    }
-};
 
 TEST_P(SampleBackRights, ThePostOpensItsWorkAndIsRefusedTheRest) {
     ASSERT_TRUE(loginAs(employeeOf(db(), GetParam().post), "1234"));

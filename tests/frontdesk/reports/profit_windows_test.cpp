@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include <functional>
-#include <tuple>
 
 #include "common/db/dataset.h"
 #include "common/print/grid_print_ui.h"
@@ -42,6 +41,17 @@ protected:
     }
     frontdesk::Session& session() { return frm_main->session(); }
     QString today() { return session().now().date().toString("yyyy-MM-dd"); }
+    // A service line of bill B1 credited to the staff member.
+    void addServiceLine(const char* lsid, const char* staff, const char* money = "10") {
+        LineSpec l;
+        l.saleid = "B1";
+        l.lsid = lsid;
+        l.prokind = "服务";
+        l.proid = "S1";
+        l.mrsname = staff;
+        l.salemoney = money;
+        addLine(db(), l);
+    }
     QStringList pageTexts(const print::RecordingDevice& d, int p) {
         QStringList out;
         for (const print::DrawnText& t : d.pageTexts(p))
@@ -101,15 +111,8 @@ TEST_F(ProfitWindows, ExpenseListPrintsItsRangeLineAndSummary) {
 TEST_F(ProfitWindows, TurnoverRefusesAnEarlyPrintThenPrintsAPagePerEmployee) {
     ASSERT_TRUE(loginAdmin());
     addBill(db(), "B1", today(), "美容");
-    for (const auto& [lsid, staff] : {std::pair{"L1", "甲"}, std::pair{"L2", "乙"}}) {
-        LineSpec l;
-        l.saleid = "B1";
-        l.lsid = lsid;
-        l.prokind = "服务";
-        l.proid = "S1";
-        l.mrsname = staff;
-        addLine(db(), l);
-    }
+    addServiceLine("L1", "甲");
+    addServiceLine("L2", "乙");
     TFrmygryye w(session(), frm_main);
     w.show();
     QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
@@ -133,17 +136,8 @@ TEST_F(ProfitWindows, TurnoverRefusesAnEarlyPrintThenPrintsAPagePerEmployee) {
 TEST_F(ProfitWindows, TurnoverGridShowsAmountsAsTaken) {
     ASSERT_TRUE(loginAdmin());
     addBill(db(), "B1", today(), "美容");
-    for (const auto& [lsid, staff, money] :
-         {std::tuple{"L1", "甲", "4053.6"}, std::tuple{"L2", "乙", "100"}}) {
-        LineSpec l;
-        l.saleid = "B1";
-        l.lsid = lsid;
-        l.prokind = "服务";
-        l.proid = "S1";
-        l.mrsname = staff;
-        l.salemoney = money;
-        addLine(db(), l);
-    }
+    addServiceLine("L1", "甲", "4053.6");
+    addServiceLine("L2", "乙", "100");
     TFrmygryye w(session(), frm_main);
     w.show();
     QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);

@@ -54,4 +54,7 @@ for engine in sqlite postgresql; do
     echo "=== tests on $engine ==="
     SALON_TEST_DB=$engine ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
 done
+# The README's road to PostgreSQL, as written, on a server of its own.
+echo "=== the README's road to PostgreSQL ==="
+"$top/tools/readme-postgres.sh" "$build" || status=1
 exit $status

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/db/identifiers.h"
 #include "sample/generator_class.h"
 
 namespace sample {
@@ -70,7 +71,18 @@ Report Generator::run() {
     if (db_.engine() == db::Engine::SQLite)
         db_.exec("PRAGMA synchronous=FULL");
     say("analyze");
-    db_.exec("ANALYZE");
+    if (db_.engine() == db::Engine::PostgreSQL) {
+        // Only the salon's own tables: a bare ANALYZE by a role that is no
+        // superuser warns of every shared catalogue it may not measure.
+        QStringList names;
+        for (const QVariantMap& t : db_.select(QStringLiteral(
+                 "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() ORDER BY 1")))
+            names << db::sqlName(t.value(QStringLiteral("tablename")).toString());
+        if (!names.isEmpty())
+            db_.exec(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
+    } else {
+        db_.exec("ANALYZE");
+    }
     for (auto& w : writers_)
         if (w->enabled())
             report_.rows[w->table()] += w->rows();

@@ -1,12 +1,57 @@
 // Staff and catalogues (departments to card kinds and their prices), and the expenses.
 #include <QSet>
 
+#include <initializer_list>
+#include <utility>
+
 #include "common/security/password.h"
 #include "db/setup.h"
 #include "frontdesk/cards/card_rules.h"
 #include "sample/generator_class.h"
 
 namespace sample::gen {
+
+namespace {
+
+// What each post may do, as the back store's rights window writes it: the
+// front desk's 69 rights (qx1, digit i is right i) and the back store's 40
+// (qx, right 0 first). Cashiers bill, take cards and clock the staff in;
+// beauticians and hairdressers keep their members' records; the manager has
+// every front-desk right and the back store's queries and reports.
+struct PostRights {
+    const char* job;
+    std::initializer_list<int> front; // empty with allFront: every right
+    bool allFront;
+    std::initializer_list<int> back;
+};
+const PostRights kPostRights[] = {
+    {"收银员",
+     {1, 2, 3, 4, 5, 6, 7, 9, 10, 21, 24, 25, 26, 28, 29, 31, 49, 52, 55, 62, 63, 64, 67},
+     false,
+     {}},
+    {"美容师", {2, 3, 15, 16, 17, 18, 47, 48}, false, {}},
+    {"美发师", {2, 3, 22}, false, {}},
+    {"助理", {2, 3}, false, {}},
+    {"店长", {}, true, {4, 7, 8, 11, 14, 18, 21, 25, 29, 34, 37}},
+};
+
+// The rights strings of a post: {qx, qx1}.
+std::pair<QString, QString> postRights(const QString& job) {
+    QString qx(40, QLatin1Char('0')), qx1(69, QLatin1Char('0'));
+    for (const PostRights& p : kPostRights) {
+        if (job != QString::fromUtf8(p.job))
+            continue;
+        if (p.allFront)
+            qx1.fill(QLatin1Char('1'));
+        for (int i : p.front)
+            qx1[i - 1] = QLatin1Char('1');
+        for (int i : p.back)
+            qx[i] = QLatin1Char('1');
+    }
+    return {qx, qx1};
+}
+
+} // namespace
 
 void Generator::staffAndCatalogues() {
     say("staff and catalogues");
@@ -95,6 +140,7 @@ void Generator::staffAndCatalogues() {
         }
         staff_.append(e);
         const bool inService = e.to > o_.lastDay;
+        const auto [qx, qx1] = postRights(e.job);
         emp.add(
             {{"empid", e.id},
              {"empname", e.name},
@@ -117,8 +163,8 @@ void Generator::staffAndCatalogues() {
              {"txtmeno", ""},
              {"zt", inService ? "在职" : "离职"},
              {"mm", hash_},
-             {"qx", ""},
-             {"qx1", ""},
+             {"qx", qx},
+             {"qx1", qx1},
              {"sx", ""},
              {"kqqx", ""}});
     }

@@ -11,15 +11,18 @@
 //   salondb-setup ... --rebuild-stock    recounts the balance in one transaction
 //
 // The database password comes from SALON_DB_PASSWORD (or PGPASSWORD, or the
-// INI file); without one, a PostgreSQL set-up on a terminal asks for it, so
-// it never has to stand on the command line. Prints the administrator's
-// number and password once, when it creates him. --sample fills a new
-// database with a small sample salon.
+// INI file); without one, a PostgreSQL set-up asks for it (at the terminal,
+// or one line of its input), so it never has to stand on the command line.
+// Prints the administrator's number and password once, when it creates him.
+// --sample fills a new database with a small sample salon. When the server
+// refuses the role or lacks the database it says which, and the command
+// that mends it; a role that may create databases gets its database made.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTcpSocket>
 
 #include <cstdio>
 #include <string>
@@ -29,6 +32,7 @@
 
 #include "common/base/ini_file.h"
 #include "common/db/db.h"
+#include "common/db/identifiers.h"
 #include "common/db/ini_settings.h"
 #include "common/db/unit_of_work.h"
 #include "common/platform/clock.h"
@@ -56,7 +60,7 @@ void writeDefaultIni(const QString& path, bool frontdesk) {
     ini.save();
 }
 
-// The password typed at the terminal, not echoed.
+// The password typed at the terminal, not echoed, or the first line of the input.
 QString askPassword() {
     std::fprintf(stderr, "Database password: ");
     std::fflush(stderr);
@@ -75,6 +79,97 @@ QString askPassword() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
     std::fprintf(stderr, "\n");
     return QString::fromStdString(line);
+}
+
+// host and port of a PostgreSQL data source ("host[:port]").
+std::pair<QString, quint16> hostAndPort(const QString& dataSource) {
+    QString host = dataSource.trimmed();
+    quint16 port = 5432;
+    const qsizetype colon = host.lastIndexOf(':');
+    bool ok = false;
+    const uint p = colon > 0 ? host.mid(colon + 1).toUInt(&ok) : 0;
+    if (ok && p > 0 && p < 65536) {
+        port = quint16(p);
+        host.truncate(colon);
+    }
+    return {host.isEmpty() ? QStringLiteral("localhost") : host, port};
+}
+
+enum class Mend {
+    Created, // the database was missing and is made now
+    Told,    // what is missing, and its mend, is said
+    Unknown, // the server's own message says why
+};
+
+// The target database did not open. Through the server's maintenance
+// database the tool finds which part is missing and says so, with the
+// command that mends it, in place of the server's own message; a role that
+// may create databases gets the database made.
+Mend mendMissing(const db::ConnectionSettings& s) {
+    const auto [host, port] = hostAndPort(s.dataSource);
+    const QString where = host + QLatin1Char(':') + QString::number(port);
+    db::ConnectionSettings m = s;
+    m.database = QStringLiteral("postgres");
+    db::Db server("setup_server", m, QString());
+    if (!server.open()) {
+        QTcpSocket probe;
+        probe.connectToHost(host, port);
+        if (!probe.waitForConnected(5000)) {
+            std::fprintf(stderr,
+                         "No PostgreSQL server answers at %s: is it running there, and does its "
+                         "listen_addresses take connections from this machine?\n",
+                         qPrintable(where));
+            return Mend::Told;
+        }
+        std::fprintf(stderr,
+                     "The server at %s refused user \"%s\": there is no such role, its password "
+                     "is wrong, or pg_hba.conf does not let this machine in.\n"
+                     "On the server, as root, make the role (it asks for the password twice):\n"
+                     "    runuser -u postgres -- createuser --pwprompt %s\n",
+                     qPrintable(where), qPrintable(s.user), qPrintable(s.user));
+        return Mend::Told;
+    }
+    try {
+        if (server.exists(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
+                          {{"n", s.database}}))
+            return Mend::Unknown; // there, but not open to this role
+        if (!server
+                 .scalar(QStringLiteral("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE "
+                                        "rolname = current_user"))
+                 .toBool() ||
+            !db::isPlainName(s.database)) {
+            std::fprintf(stderr,
+                         "The database \"%s\" does not exist on %s, and user \"%s\" may not "
+                         "create one.\n"
+                         "On the server, as root, make it with %s as its owner:\n"
+                         "    runuser -u postgres -- createdb -O %s -E UTF8 -T template0 %s\n",
+                         qPrintable(s.database), qPrintable(where), qPrintable(s.user),
+                         qPrintable(s.user), qPrintable(s.user), qPrintable(s.database));
+            return Mend::Told;
+        }
+        // A plain name, checked above: it goes into the statement as it is.
+        server.exec(QStringLiteral("CREATE DATABASE ") + s.database +
+                    QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(e.message()));
+        return Mend::Told;
+    }
+    std::printf("Database \"%s\" created, owned by %s.\n", qPrintable(s.database),
+                qPrintable(s.user));
+    return Mend::Created;
+}
+
+// Opens the target database, or makes it where the role may; false when it
+// could not, with the reason told.
+bool openOrMend(db::Db& d, const db::ConnectionSettings& s) {
+    if (d.openCreating())
+        return true;
+    const Mend m = s.engine == db::Engine::PostgreSQL ? mendMissing(s) : Mend::Unknown;
+    if (m == Mend::Created && d.openCreating())
+        return true;
+    if (m != Mend::Told)
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(d.lastOpenError()));
+    return false;
 }
 
 // The sample's present day is today: its month of work ends yesterday, so
@@ -219,7 +314,7 @@ int main(int argc, char** argv) {
         s.password = qEnvironmentVariable("SALON_DB_PASSWORD");
     else if (s.password.isEmpty() && qEnvironmentVariableIsSet("PGPASSWORD"))
         s.password = qEnvironmentVariable("PGPASSWORD");
-    else if (s.password.isEmpty() && s.engine == db::Engine::PostgreSQL && ::isatty(STDIN_FILENO))
+    else if (s.password.isEmpty() && s.engine == db::Engine::PostgreSQL)
         s.password = askPassword();
     s.database = p.value(dbOpt);
     // Run by hand, with no window that would stand still: the upgrade waits
@@ -227,10 +322,8 @@ int main(int argc, char** argv) {
     s.lockWaitMs = 60000;
 
     db::Db d("setup", s, programDir);
-    if (!d.openCreating()) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(d.lastOpenError()));
+    if (!openOrMend(d, s))
         return 1;
-    }
     try {
         // The schema run counts the kept balance afresh: a check on its own
         // compares the balance as the programs kept it, before that.

@@ -4,13 +4,44 @@
 
 #include "common/db/identifiers.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
 #include <limits>
 
 namespace db {
+
+namespace {
+
+// An exact decimal as the server gives it ("4053.6000", "-0.5000", "12"):
+// the same without the zeros its scale adds. Other text stays as it is.
+QString plainDecimal(const QString& t) {
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]*$"));
+    if (!decimal.match(t).hasMatch())
+        return t;
+    qsizetype end = t.size();
+    while (t[end - 1] == QLatin1Char('0'))
+        --end;
+    if (t[end - 1] == QLatin1Char('.'))
+        --end;
+    const QString out = t.left(end);
+    return out == QStringLiteral("-0") ? QStringLiteral("0") : out;
+}
+
+// Column i of the current row as a data set keeps it: a NUMERIC column,
+// which the server hands over as text with its scale (the connection reads
+// numerics exactly), as its plain decimal; everything else as it comes.
+QVariant figureValue(const QSqlQuery& q, const QSqlRecord& rec, int i) {
+    QVariant v = db::columnValue(q, i);
+    if (v.typeId() == QMetaType::QString && rec.field(i).metaType().id() == QMetaType::Double)
+        return plainDecimal(v.toString());
+    return v;
+}
+
+} // namespace
 
 DataSet::DataSet(Db& db, const QString& name, QObject* parent)
     : QObject(parent), db_(&db), life_(db.lifeToken()) {
@@ -352,7 +383,7 @@ QList<QVariantList> DataSet::readRows(QSqlQuery& q, QStringList* cols) {
         QVariantList r;
         r.reserve(map.size());
         for (int i : map)
-            r.append(i >= 0 ? db::columnValue(q, i) : QVariant());
+            r.append(i >= 0 ? figureValue(q, rec, i) : QVariant());
         rows.append(std::move(r));
         if (!keys.isEmpty()) {
             keyset_->last.resize(keys.size());
@@ -459,9 +490,10 @@ QVariantList DataSet::aggregate(const QStringList& expressions) {
     QVariantList out;
     QSqlQuery q = database().exec(
         "SELECT " + expressions.join(", ") + " FROM (" + baseSql() + ") dsb", params_);
+    const QSqlRecord rec = q.record();
     if (q.next())
         for (int i = 0; i < expressions.size(); ++i)
-            out << db::columnValue(q, i);
+            out << figureValue(q, rec, i);
     return out;
 }
 
@@ -471,10 +503,11 @@ QList<QVariantList> DataSet::aggregateBy(const QString& groupBy, const QStringLi
         database().exec("SELECT " + groupBy + ", " + expressions.join(", ") + " FROM (" +
                             baseSql() + ") dsb GROUP BY " + groupBy + " ORDER BY " + groupBy,
                         params_);
+    const QSqlRecord rec = q.record();
     while (q.next()) {
         QVariantList r;
         for (int i = 0; i <= expressions.size(); ++i)
-            r << db::columnValue(q, i);
+            r << figureValue(q, rec, i);
         out << r;
     }
     return out;
@@ -802,7 +835,18 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 QString displayText(const QVariant& v) {
     if (v.isNull())
         return {};
+    // A double's own text turns to exponent form for small and large values
+    // ("1e-04"); the fixed form with the fewest digits that read back the same.
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        // A small negative rounded to zero reads "0", as the server's numeric does.
+        return QString::number(d == 0 ? 0.0 : d, 'f', QLocale::FloatingPointShortest);
+    }
     return v.toString();
+}
+
+QString DataSet::text(const QString& column) const {
+    return displayText(value(column)).trimmed();
 }
 
 } // namespace db

@@ -136,7 +136,8 @@ public:
     int columnIndex(const QString& name) const;
     // Values of the current row; an unknown column reads as null.
     QVariant value(const QString& column) const;
-    QString text(const QString& column) const { return value(column).toString().trimmed(); }
+    // The current row's value as labels show it (displayText), trimmed.
+    QString text(const QString& column) const;
     QVariant value(int row, const QString& column) const;
     QVariantMap rowMap(int row) const;
     QVariantMap currentMap() const { return rowMap(cur_); }
@@ -235,7 +236,12 @@ private:
     QHash<QString, std::function<QString(const QVariant&)>> display_;
 };
 
-// Value as shown in grids: numbers of money columns as they come, dates as text.
+// A value as grids and labels show it, the same on every engine: a figure
+// (money, a quantity, a rate) as its plain decimal without trailing zeros
+// and never in exponent form ("1", "4053.6", "0.0001"), dates as text.
+// Exact decimals (NUMERIC) come from the server as text with their column's
+// scale ("1.0000"); a data set keeps them as that plain text (see readRows),
+// so value() reads the same on both engines as well.
 QString displayText(const QVariant& v);
 
 } // namespace db

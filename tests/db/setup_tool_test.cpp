@@ -1,5 +1,6 @@
 // salondb-setup as a user runs it: --sample fills a new database with a small
-// salon up to today, once; the password comes from the environment.
+// salon up to today, once; the password comes from the environment; on a
+// server that lacks the role or the database it says which and how to mend it.
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -18,13 +19,31 @@ class SetupTool : public DbTest {
 protected:
     void TearDown() override {
         target_.reset();
-        if (!pgName_.isEmpty()) {
+        if (!pgName_.isEmpty() || !role_.isEmpty()) {
             db::ConnectionSettings a = admin();
             db::Db adm("setup_admin", a, QString());
-            if (adm.open())
-                adm.exec("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
+            if (adm.open()) {
+                adm.exec("DROP DATABASE IF EXISTS " + databaseName() + " WITH (FORCE)");
+                if (!role_.isEmpty())
+                    adm.exec("DROP ROLE IF EXISTS " + role_);
+            }
         }
         DbTest::TearDown();
+    }
+    QString databaseName() const {
+        return QStringLiteral("salonsetup_%1").arg(QCoreApplication::applicationPid());
+    }
+    // The tool runs as a role of its own (made with these options, or none
+    // when empty) on a database that it has to find or make itself.
+    void runAsRole(const QString& options) {
+        role_ = QStringLiteral("salonsetup_r%1").arg(QCoreApplication::applicationPid());
+        pgName_ = databaseName();
+        db::Db adm("setup_admin", admin(), QString());
+        ASSERT_TRUE(adm.open());
+        adm.exec("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
+        adm.exec("DROP ROLE IF EXISTS " + role_);
+        if (!options.isEmpty())
+            adm.exec("CREATE ROLE " + role_ + " " + options);
     }
     static db::ConnectionSettings admin() {
         db::ConnectionSettings s = testing_support::testSettings(QString());
@@ -38,7 +57,7 @@ protected:
         if (testing_support::testEngine() == db::Engine::PostgreSQL) {
             const db::ConnectionSettings s = admin();
             if (pgName_.isEmpty()) {
-                pgName_ = QStringLiteral("salonsetup_%1").arg(QCoreApplication::applicationPid());
+                pgName_ = databaseName();
                 db::Db adm("setup_admin", s, QString());
                 EXPECT_TRUE(adm.open());
                 adm.exec("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
@@ -46,8 +65,8 @@ protected:
             }
             args << "--provider"
                  << "PostgreSQL"
-                 << "--data-source" << s.dataSource << "--user" << s.user << "--database"
-                 << pgName_;
+                 << "--data-source" << s.dataSource << "--user"
+                 << (role_.isEmpty() ? s.user : role_) << "--database" << pgName_;
             env.insert("SALON_DB_PASSWORD", s.password);
         }
         QProcess p;
@@ -63,6 +82,8 @@ protected:
         if (testing_support::testEngine() == db::Engine::PostgreSQL) {
             s = admin();
             s.database = pgName_;
+            if (!role_.isEmpty())
+                s.user = role_;
         } else {
             s.engine = db::Engine::SQLite;
             s.dataSource = dir.filePath("salondb.sqlite3");
@@ -72,6 +93,7 @@ protected:
         return *target_;
     }
     QString pgName_;
+    QString role_; // empty: the tool runs as the test server's own user
     std::unique_ptr<db::Db> target_;
 };
 
@@ -194,6 +216,54 @@ TEST_F(SetupTool, WithoutSampleOnlyTheAdministrator) {
     // The card kind of a bill without a card, stopped so that no card of it is sold.
     EXPECT_EQ(d.scalar("SELECT ynvolid FROM tbl_card WHERE cardname = '无'").toString(),
               QStringLiteral("否"));
+}
+
+// A role the server does not know, a database that is not there: the tool
+// says so in plain words with the command that mends it, not the server's FATAL.
+TEST_F(SetupTool, SaysWhatTheServerLacksAndTheCommandThatMendsIt) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server's roles and databases";
+    struct Case {
+        const char* role; // the role's options; empty: no role
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"", "refused user \"%1\"|runuser -u postgres -- createuser --pwprompt %1"},
+          Case{"LOGIN NOCREATEDB",
+               "database \"%2\" does not exist|may not create one|"
+               "runuser -u postgres -- createdb -O %1 -E UTF8 -T template0 %2"}}) {
+        SCOPED_TRACE(c.role);
+        runAsRole(QString::fromLatin1(c.role));
+        QTemporaryDir dir;
+        int rc = -1;
+        const QString out = run(dir, {}, &rc);
+        EXPECT_EQ(rc, 1);
+        for (const QString& part :
+             QString::fromLatin1(c.says).replace("%1", role_).replace("%2", pgName_).split('|'))
+            EXPECT_TRUE(out.contains(part, Qt::CaseInsensitive)) << part.toStdString() << "\n"
+                                                                 << out.toStdString();
+        EXPECT_FALSE(out.contains("FATAL")) << out.toStdString();
+    }
+}
+
+// A role that may create databases gets its own, and the sample goes in
+// without a server WARNING about tables that are not the salon's.
+TEST_F(SetupTool, ARoleThatMayCreateDatabasesMakesItsOwnWithoutWarnings) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server's roles and databases";
+    runAsRole(QStringLiteral("LOGIN CREATEDB"));
+    QTemporaryDir dir;
+    int rc = -1;
+    const QString out = run(dir, {"--sample"}, &rc);
+    ASSERT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Database \"%1\" created").arg(pgName_)))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains("WARNING")) << out.toStdString();
+    EXPECT_EQ(target(dir)
+                  .scalar("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
+                          "current_database()")
+                  .toString(),
+              role_);
 }
 
 } // namespace

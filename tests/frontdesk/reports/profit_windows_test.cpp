@@ -41,6 +41,17 @@ protected:
     }
     frontdesk::Session& session() { return frm_main->session(); }
     QString today() { return session().now().date().toString("yyyy-MM-dd"); }
+    // A service line of bill B1 credited to the staff member.
+    void addServiceLine(const char* lsid, const char* staff, const char* money = "10") {
+        LineSpec l;
+        l.saleid = "B1";
+        l.lsid = lsid;
+        l.prokind = "服务";
+        l.proid = "S1";
+        l.mrsname = staff;
+        l.salemoney = money;
+        addLine(db(), l);
+    }
     QStringList pageTexts(const print::RecordingDevice& d, int p) {
         QStringList out;
         for (const print::DrawnText& t : d.pageTexts(p))
@@ -100,15 +111,8 @@ TEST_F(ProfitWindows, ExpenseListPrintsItsRangeLineAndSummary) {
 TEST_F(ProfitWindows, TurnoverRefusesAnEarlyPrintThenPrintsAPagePerEmployee) {
     ASSERT_TRUE(loginAdmin());
     addBill(db(), "B1", today(), "美容");
-    for (const auto& [lsid, staff] : {std::pair{"L1", "甲"}, std::pair{"L2", "乙"}}) {
-        LineSpec l;
-        l.saleid = "B1";
-        l.lsid = lsid;
-        l.prokind = "服务";
-        l.proid = "S1";
-        l.mrsname = staff;
-        addLine(db(), l);
-    }
+    addServiceLine("L1", "甲");
+    addServiceLine("L2", "乙");
     TFrmygryye w(session(), frm_main);
     w.show();
     QTest::mouseClick(w.SpeedButton5, Qt::LeftButton);
@@ -125,6 +129,25 @@ TEST_F(ProfitWindows, TurnoverRefusesAnEarlyPrintThenPrintsAPagePerEmployee) {
     EXPECT_EQ(pageTexts(*d, 1).value(1), QStringLiteral("服务  美容  10.00 元"));
     EXPECT_EQ(pageTexts(*d, 1).value(2),
               QStringLiteral("[从") + today() + QStringLiteral("到") + today() + "]");
+}
+
+// The grid's amounts read alike on every engine: "4053.6" and "100", not
+// the server's "4053.60" and "100.00".
+TEST_F(ProfitWindows, TurnoverGridShowsAmountsAsTaken) {
+    ASSERT_TRUE(loginAdmin());
+    addBill(db(), "B1", today(), "美容");
+    addServiceLine("L1", "甲", "4053.6");
+    addServiceLine("L2", "乙", "100");
+    TFrmygryye w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    QAbstractItemModel* m = w.DBGrid1->model();
+    ASSERT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("金  额"));
+    QStringList amounts;
+    for (int r = 0; r < m->rowCount(); ++r)
+        amounts << m->index(r, 0).data().toString() + " " + m->index(r, 3).data().toString();
+    amounts.sort();
+    EXPECT_EQ(amounts, (QStringList{QStringLiteral("乙 100"), QStringLiteral("甲 4053.6")}));
 }
 
 // The summary pages printed through their commands on each paper: every

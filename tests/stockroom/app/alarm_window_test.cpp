@@ -44,6 +44,7 @@ protected:
     struct Shown {
         QString heading;
         QStringList names;
+        QStringList quantities; // in the rows' order
     };
     // Runs the alarm as the main window's timer does; each list window is
     // read and closed.
@@ -59,8 +60,10 @@ protected:
                 auto* m = w->DBGrid1->model();
                 EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "货品名称");
                 EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "货品数量");
-                for (int r = 0; r < m->rowCount(); ++r)
+                for (int r = 0; r < m->rowCount(); ++r) {
                     s.names << m->index(r, 0).data().toString();
+                    s.quantities << m->index(r, 1).data().toString();
+                }
                 s.names.sort();
                 shown << s;
                 w->Button1->click();
@@ -95,6 +98,18 @@ TEST_F(AlarmTest, ListsStockAtOrBeyondItsLimitsOncePerWarehouse) {
     EXPECT_EQ(shown[0].names, QStringList({"品TWO", "品TWO", "品UP", "品ZERO"}));
     EXPECT_EQ(shown[1].heading, "低于库存下限的货品有：");
     EXPECT_EQ(shown[1].names, QStringList({"品LOW"}));
+}
+
+// A quantity reads as it was counted on every engine: "10", not "10.0000".
+TEST_F(AlarmTest, QuantitiesReadAsCounted) {
+    goods("UP", 10, 1);
+    goods("LOW", 10, 3);
+    stock("UP", "主仓库", "10");
+    stock("LOW", "主仓库", "2.5");
+    const QList<Shown> shown = runAlarm();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].quantities, QStringList{"10"});
+    EXPECT_EQ(shown[1].quantities, QStringList{"2.5"});
 }
 
 TEST_F(AlarmTest, OnlyTheUnderLimitListWhenNothingIsOver) {

@@ -113,6 +113,25 @@ TEST_F(ManageWindow, TheCurrentRowIsMarkedByItsNumber) {
     EXPECT_EQ(d->background(QRect(0, 34, 10, 17), other), QColor(252, 250, 235)); // even top
 }
 
+// A receipt's quantity, amounts and discount rate read alike on every
+// engine: "5", "42.5" and "0.85", not the server's "5.0000" or "0.8500".
+TEST_F(ManageWindow, TheReceiptListShowsFiguresAlikeOnEveryEngine) {
+    addLine(3, "RK0001", "A001", "5", "10");
+    db().exec("UPDATE new_instore SET instore_smoney = 42.5 WHERE instore_id = 'RK0001'");
+    open(3);
+    click("tb_refresh");
+    select("RK0001");
+    QAbstractItemModel* m = w_->DBGrid1->model();
+    const int row = w_->manage_ado->currentRow();
+    QStringList shown;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString title = m->headerData(c, Qt::Horizontal).toString();
+        if (QStringList{"货品数量", "货品金额", "实付金额", "折扣率"}.contains(title))
+            shown << title + "=" + m->index(row, c).data().toString();
+    }
+    EXPECT_EQ(shown, (QStringList{"货品数量=5", "货品金额=50", "实付金额=42.5", "折扣率=0.85"}));
+}
+
 struct DeleteCase {
     const char* name;
     int kind;

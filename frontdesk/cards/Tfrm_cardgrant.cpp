@@ -18,6 +18,7 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -134,6 +135,7 @@ void Tfrm_cardgrant::build() {
                   {"workunit", QStringLiteral("工作单位")},
                   {"workkind", QStringLiteral("职     业")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     root->addWidget(DBGrid2);
 
     DBGrid3 = new QTableView(this);
@@ -143,6 +145,7 @@ void Tfrm_cardgrant::build() {
                   {"empname", QStringLiteral("员工姓名")},
                   {"jobpower", QStringLiteral("职    权")}});
     DBGrid3->hide();
+    ui::closeWithWindow(DBGrid3); // a pick list
     root->addWidget(DBGrid3);
 
     Panel3 = new QFrame(this);

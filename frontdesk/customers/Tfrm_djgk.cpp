@@ -16,6 +16,7 @@
 #include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
@@ -116,6 +117,7 @@ void Tfrm_djgk::build() {
     ui::bindGrid(DBGrid2, session_.dm->ADOQ_employee,
                  {{"empid", QStringLiteral("员工编号")}, {"empname", QStringLiteral("员工姓名")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     root->addWidget(DBGrid2);
 
     auto* buttons = new QHBoxLayout;

@@ -58,4 +58,16 @@ TEST_F(ScreenFitOnASalon, EveryWindowKeepsItsSizeWithEachPickListOpen) {
         testing_support::pickListFaults);
 }
 
+// Each pick list a user opens by typing, in every window: Escape closes the
+// list and leaves the window, the keys and the typed text where they were; a
+// second Escape closes the window.
+TEST_F(ScreenFitOnASalon, EscapeInAnOpenPickListClosesTheListOnly) {
+    ASSERT_TRUE(loginAdmin());
+    frm_main->show();
+    testing_support::expectEachFitsTheScreen(
+        frontdesk::windows().names(), frontdesk::startWindow,
+        [](const QString& cls) { return frontdesk::windows().create(cls, nullptr); },
+        testing_support::pickListEscapeFaults);
+}
+
 } // namespace

@@ -52,6 +52,7 @@ Twarning_frm* shownReminder() {
 // operator is logged in.
 TEST_F(RemindersOnScreen, WaitForTheLoginAndLeaveItItsKeys) {
     Settled settled;
+    Settled placed; // the reminder where the window manager put it
     std::unique_ptr<KeysLand> keys;
     QWidget* login = frm_xtdl;
     QString heading;
@@ -79,7 +80,7 @@ TEST_F(RemindersOnScreen, WaitForTheLoginAndLeaveItItsKeys) {
               {QStringLiteral("logged in, the reminder has the keys"),
                [&] {
                    Twarning_frm* r = shownReminder();
-                   return frm_xtdl->loggedIn() && r && x11::active() == r->winId();
+                   return frm_xtdl->loggedIn() && r && x11::active() == r->winId() && placed();
                },
                [&] {
                    heading = shownReminder()->Label1->text();

@@ -482,6 +482,15 @@ QStringList pickListFaults(QWidget* window) {
 QStringList pickListEscapeFaults(QWidget* window) {
     QStringList out;
     const QPointer<QWidget> alive(window);
+    // A pick list standing open from the start (in a page not shown yet, too)
+    // would take the window's Escape.
+    const bool wasVisible = window->isVisible();
+    showAndSettle(window);
+    if (!alive)
+        return out;
+    for (const QWidget* l : pickListsOf(window))
+        if (ui::closesWithWindow(l) && !l->isHidden())
+            out << nameOf(l) + QStringLiteral(" open as the window opens");
     openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit* field,
                                   const QString& how, const QSize&) {
         const QString at = QStringLiteral("%1 at %2").arg(namesOf(lists), how);
@@ -503,6 +512,8 @@ QStringList pickListEscapeFaults(QWidget* window) {
         if (alive && window->isVisible())
             out << at + QStringLiteral(": a second Escape left the window open");
     });
+    if (alive && !wasVisible)
+        window->hide();
     return out;
 }
 

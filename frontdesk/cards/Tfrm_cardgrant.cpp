@@ -53,8 +53,8 @@ Tfrm_cardgrant::Tfrm_cardgrant(frontdesk::Session& session, QWidget* parent)
     operno = session_.op.no;
     opername = session_.op.name;
     try {
-        for (const QVariantMap& r :
-             session_.dm->ADOCon().select(QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
+        for (const QVariantMap& r : session_.dm->ADOCon().select(
+                 QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
             cardname->addItem(r.value("cardname").toString().trimmed());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
@@ -241,7 +241,7 @@ void Tfrm_cardgrant::sb_sxClick() {
 
 void Tfrm_cardgrant::sb_tyClick() {
     frontdesk::confirmvalid(session_.dm->ADOQ_cardgrant, kTitleInfoSystem,
-                           QStringLiteral("您确实要停用此卡吗?"), false, this);
+                            QStringLiteral("您确实要停用此卡吗?"), false, this);
 }
 void Tfrm_cardgrant::sb_qyClick() {
     // A refunded card's balance has been counted as paid back: it is not

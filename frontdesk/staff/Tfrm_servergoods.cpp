@@ -10,8 +10,8 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
-#include "common/ui/drop_down.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
@@ -125,7 +125,8 @@ void Tfrm_servergoods::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_servergoods::FormShow() {
-    for (db::DataSet* ds : {session_.dm->ADOQ_servergoods, session_.dm->ADOQ_servername, session_.dm->ADOQ_goods})
+    for (db::DataSet* ds :
+         {session_.dm->ADOQ_servergoods, session_.dm->ADOQ_servername, session_.dm->ADOQ_goods})
         if (!ds->isOpen())
             ds->tryOpen();
     servername->setFocus();
@@ -235,7 +236,8 @@ void Tfrm_servergoods::SpeedButton4Click() {
     }
     if (!session_.dm->ADOQ_servergoods->isOpen() && !session_.dm->ADOQ_servergoods->tryOpen())
         return;
-    frontdesk::appendfromcontrols(session_.dm->ADOQ_servergoods, p_servergoods, db_servergoods, this);
+    frontdesk::appendfromcontrols(session_.dm->ADOQ_servergoods, p_servergoods, db_servergoods,
+                                  this);
     for (QLineEdit* e : {servername, goodsname})
         e->blockSignals(true);
     frontdesk::clearinputs(p_servergoods);

@@ -2,8 +2,10 @@
 #include "common/ui/drop_down.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -48,20 +50,52 @@ protected:
 // However the window goes (Escape, 关闭, its frame's close button, hide()),
 // its list goes with it: at the next opening no list stands over the fields
 // for a click aimed at them to land on, nor offers the rows of the last use.
+// Escape while a list is open closes the window's open lists only, and the
+// keys go back to the field the list serves with what was typed in it: the
+// list drops over the window, so Escape is how a user puts it away, and the
+// window with its unsaved input must not go with it.
 class CloseWithWindow : public WindowWatcher {
 public:
     explicit CloseWithWindow(QAbstractItemView* list) : WindowWatcher(list) {
         list->setProperty(kClosesProperty, true);
     }
+    void setField(QWidget* field) { field_ = field; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (list_ && o == list_ && e->type() == QEvent::Show)
+        if (list_ && o == list_ && e->type() == QEvent::Show) {
             watchWindow();
-        else if (ofWindow(o) && e->type() == QEvent::Hide && !list_->isHidden())
+            typedIn_ = fieldOf(QApplication::focusWidget());
+        } else if (ofWindow(o) && e->type() == QEvent::Hide && !list_->isHidden()) {
             list_->hide();
+        } else if (ofWindow(o) && e->type() == QEvent::KeyPress && list_->isVisible() &&
+                   static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            closeOpenLists();
+            e->accept();
+            return true;
+        }
         return false;
     }
+
+private:
+    // w when it is a field of the list's window outside the list.
+    QWidget* fieldOf(QWidget* w) const {
+        if (!w || w->window() != window_ || w == list_ || list_->isAncestorOf(w))
+            return nullptr;
+        return w;
+    }
+    void closeOpenLists() {
+        for (QAbstractItemView* v : window_->findChildren<QAbstractItemView*>())
+            if (closesWithWindow(v) && v->window() == window_ && v->isVisible())
+                v->hide();
+        // Where the user was typing as the list opened, else the field it drops from.
+        QWidget* back = typedIn_ ? typedIn_.data() : fieldOf(field_);
+        if (back && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus)
+            back->setFocus(Qt::OtherFocusReason);
+    }
+
+    QPointer<QWidget> field_;   // the field it drops from, if it is a drop-down
+    QPointer<QWidget> typedIn_; // the field that had the keys as it opened
 };
 
 class DropDown : public WindowWatcher {
@@ -146,14 +180,22 @@ private:
 
 } // namespace
 
+namespace {
+CloseWithWindow* closer(QAbstractItemView* list) {
+    for (QObject* c : list->children())
+        if (auto* w = dynamic_cast<CloseWithWindow*>(c))
+            return w;
+    return new CloseWithWindow(list);
+}
+} // namespace
+
 void dropDownUnder(QAbstractItemView* list, QWidget* anchor) {
     new DropDown(list, anchor);
-    closeWithWindow(list);
+    closer(list)->setField(anchor);
 }
 
 void closeWithWindow(QAbstractItemView* list) {
-    if (!closesWithWindow(list))
-        new CloseWithWindow(list);
+    closer(list);
 }
 
 bool closesWithWindow(const QWidget* w) {

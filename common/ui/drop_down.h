@@ -19,7 +19,9 @@ bool isDropDown(const QWidget* w);
 
 // Makes list a pick list that closes whenever its window hides, however it
 // hides (Escape, 关闭, the frame's close button, hide()), so that the window
-// opens again with no list open.
+// opens again with no list open. Escape while it is open closes the window's
+// open pick lists and gives the keys back to the field typed in as it opened
+// (or the drop-down's anchor), input kept; the next Escape reaches the window.
 void closeWithWindow(QAbstractItemView* list);
 // Whether w closes with its window (closeWithWindow).
 bool closesWithWindow(const QWidget* w);

@@ -55,10 +55,15 @@ void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns
     sync(ds->currentRow());
 }
 
-QTableView* pickList(QWidget* parent, const char* name) {
+QTableView* fixedList(QWidget* parent, const char* name) {
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setFocusPolicy(Qt::NoFocus);
+    return g;
+}
+
+QTableView* pickList(QWidget* parent, const char* name) {
+    QTableView* g = fixedList(parent, name);
     closeWithWindow(g);
     return g;
 }

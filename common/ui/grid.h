@@ -15,8 +15,11 @@ namespace ui {
 // fields, or the given columns) and its selection follows the current row
 // both ways.
 void bindGrid(QTableView* grid, db::DataSet* ds, const QList<db::Field>& columns = {});
-// A pick list under a lookup field: a grid carrying its name that never
-// takes the focus from the field it serves, and closes with its window.
+// A grid carrying its name that never takes the focus from the fields
+// around it: a list that stays on its window.
+QTableView* fixedList(QWidget* parent, const char* name);
+// A pick list under a lookup field: a fixedList that closes with its window
+// (and at Escape, closeWithWindow).
 QTableView* pickList(QWidget* parent, const char* name);
 // Up and Down move the set's current row within its rows (Down past the rows
 // read so far reads the next batch): true when the key was one of them and

@@ -138,7 +138,9 @@ private:
     void openHelp();
     void exitProgram();
     void showReminder(db::DataSet* ds, const QString& label, const QString& caption);
-    void alarmAfterModalWindows();
+    // Runs `then` once no modal window is up (the rule the alarm and the
+    // reminders share); each waiting step runs once.
+    void afterModalWindows(void (Tfrm_main::*then)());
     QLabel* panels_[5] = {};
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
@@ -150,9 +152,10 @@ private:
     QHash<QString, QPointer<QWidget>> kept_;
     QList<QPointer<QWidget>> popups_;
     QPointer<QWidget> alarmWindow_;
-    QTimer* alarmWait_ = nullptr; // the alarm waiting for a modal window to close
-    int alarmWaitTicks_ = 0;
-    ui::DbErrorOnce alarmError_; // one box while the alarm's queries keep failing
+    QTimer* modalWait_ = nullptr; // looks for the modal windows to have closed
+    int modalWaitTicks_ = 0;
+    QList<void (Tfrm_main::*)()> afterModal_; // what waits for them, in order
+    ui::DbErrorOnce alarmError_;              // one box while the alarm's queries keep failing
     bool shownOnce_ = false;
     qint64 startMono_ = 0;
     bool clockSet_ = false;

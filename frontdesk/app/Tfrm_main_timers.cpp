@@ -19,7 +19,7 @@ void Tfrm_main::Timer1Timer() {
     if (!session_.dm)
         return;
     if (QApplication::activeModalWidget()) {
-        alarmAfterModalWindows();
+        afterModalWindows(&Tfrm_main::Timer1Timer);
         return;
     }
     db::DataSet* sw = session_.dm->ADOQ_frontid;
@@ -84,35 +84,48 @@ void Tfrm_main::Timer1Timer() {
 }
 
 // While a modal window is up (a dialog or a box over the bill, the lock
-// 系统挂起, the login) the alarm waits until it closes: a window shown then
-// would stand over the lock, and the window system would hand it the keys
-// when the dialog closes instead of to the bill the dialog came from. Once no
-// modal window is left it waits a moment more for the window system to give
-// the keys back (to the bill, or to another program), then looks again.
-void Tfrm_main::alarmAfterModalWindows() {
-    if (!alarmWait_) {
-        alarmWait_ = new QTimer(this);
-        alarmWait_->setInterval(250);
-        connect(alarmWait_, &QTimer::timeout, this, [this] {
+// 系统挂起, the login) the alarm and the reminders wait until it closes: a
+// window shown then would stand over the lock or the login, show members to
+// no one logged in, take the keys typed into the dialog, and the window
+// system would hand it the keys when the dialog closes instead of to the bill
+// the dialog came from. Once no modal window is left it waits a moment more
+// for the window system to give the keys back (to the bill, or to another
+// program), then runs what waits, one at a time: a reminder is modal itself,
+// and what comes after it waits for it in turn.
+void Tfrm_main::afterModalWindows(void (Tfrm_main::*then)()) {
+    if (!afterModal_.contains(then))
+        afterModal_.append(then);
+    if (!modalWait_) {
+        modalWait_ = new QTimer(this);
+        modalWait_->setInterval(250);
+        connect(modalWait_, &QTimer::timeout, this, [this] {
             if (QApplication::activeModalWidget()) {
-                alarmWaitTicks_ = 0;
+                modalWaitTicks_ = 0;
                 return;
             }
-            if (!QApplication::activeWindow() && ++alarmWaitTicks_ < 4)
+            if (!QApplication::activeWindow() && ++modalWaitTicks_ < 4)
                 return;
-            alarmWait_->stop();
-            Timer1Timer();
+            modalWaitTicks_ = 0;
+            const auto next = afterModal_.takeFirst();
+            if (afterModal_.isEmpty())
+                modalWait_->stop();
+            (this->*next)();
         });
     }
-    alarmWaitTicks_ = 0;
-    if (!alarmWait_->isActive())
-        alarmWait_->start();
+    modalWaitTicks_ = 0;
+    if (!modalWait_->isActive())
+        modalWait_->start();
 }
 
 void Tfrm_main::Timer4Timer() {
     Timer4->stop(); // the reminders run once
     if (!session_.dm)
         return;
+    // Nothing of a member shows over the login, nor takes its keys.
+    if (QApplication::activeModalWidget()) {
+        afterModalWindows(&Tfrm_main::Timer4Timer);
+        return;
+    }
     db::DataSet* srmm = session_.dm->adoq_srmm;
     srmm->setSql(QStringLiteral("select * from tbl_srmm"));
     if (!srmm->tryOpen() || srmm->isEmpty())

@@ -17,6 +17,7 @@
 #include "common/db/dataset.h"
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/fit_columns.h"
 #include "common/ui/focus_selected.h"
 #include "common/ui/grid.h"
@@ -80,6 +81,7 @@ Tfrm_mend::Tfrm_mend(frontdesk::Session& session, QWidget* parent)
     ui::bindGrid(DBGrid3, members_,
                  {{"memno", "会员编号"}, {"memname", "会员姓名"}, {"memcode", "会员代号"}});
     DBGrid3->hide();
+    ui::closeWithWindow(DBGrid3); // a pick list
     g->addWidget(DBGrid3, 2, 4, 1, 2);
 
     auto* bar = new QHBoxLayout;

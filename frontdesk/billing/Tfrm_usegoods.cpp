@@ -54,13 +54,13 @@ Tfrm_usegoods::Tfrm_usegoods(frontdesk::Session& session, QWidget* parent)
 
     auto* grids = new QHBoxLayout;
     lay->addLayout(grids);
-    DBGrid1 = ui::pickList(this, "DBGrid1");
+    DBGrid1 = ui::fixedList(this, "DBGrid1");
     ui::bindGrid(DBGrid1, goods_,
                  {{"serverid", QStringLiteral("服务编号")},
                   {"servername", QStringLiteral("服务名称")},
                   {"goodsid", QStringLiteral("货品编号")},
                   {"goodsname", QStringLiteral("货品名称")}});
-    DBGrid2 = ui::pickList(this, "DBGrid2");
+    DBGrid2 = ui::fixedList(this, "DBGrid2");
     ui::bindGrid(DBGrid2, taken_,
                  {{"lsid", QStringLiteral("流 水 号")},
                   {"ysid", QStringLiteral("预售编号")},

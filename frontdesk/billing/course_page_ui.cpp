@@ -100,7 +100,7 @@ CourseVisitPage::CourseVisitPage(frontdesk::Session& session, CourseMode mode, Q
     }
     lay->addWidget(panel);
 
-    grid_visits = ui::pickList(this, "grid_visits");
+    grid_visits = ui::fixedList(this, "grid_visits");
     ui::bindGrid(grid_visits, visits_,
                  {{"lctime", QStringLiteral("次数")},
                   {"rq", QStringLiteral("记次日期")},

@@ -18,6 +18,7 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -52,8 +53,8 @@ Tfrm_cardgrant::Tfrm_cardgrant(frontdesk::Session& session, QWidget* parent)
     operno = session_.op.no;
     opername = session_.op.name;
     try {
-        for (const QVariantMap& r :
-             session_.dm->ADOCon().select(QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
+        for (const QVariantMap& r : session_.dm->ADOCon().select(
+                 QStringLiteral("SELECT cardname FROM tbl_card ORDER BY cardname")))
             cardname->addItem(r.value("cardname").toString().trimmed());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
@@ -134,6 +135,7 @@ void Tfrm_cardgrant::build() {
                   {"workunit", QStringLiteral("工作单位")},
                   {"workkind", QStringLiteral("职     业")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     root->addWidget(DBGrid2);
 
     DBGrid3 = new QTableView(this);
@@ -143,6 +145,7 @@ void Tfrm_cardgrant::build() {
                   {"empname", QStringLiteral("员工姓名")},
                   {"jobpower", QStringLiteral("职    权")}});
     DBGrid3->hide();
+    ui::closeWithWindow(DBGrid3); // a pick list
     root->addWidget(DBGrid3);
 
     Panel3 = new QFrame(this);
@@ -238,7 +241,7 @@ void Tfrm_cardgrant::sb_sxClick() {
 
 void Tfrm_cardgrant::sb_tyClick() {
     frontdesk::confirmvalid(session_.dm->ADOQ_cardgrant, kTitleInfoSystem,
-                           QStringLiteral("您确实要停用此卡吗?"), false, this);
+                            QStringLiteral("您确实要停用此卡吗?"), false, this);
 }
 void Tfrm_cardgrant::sb_qyClick() {
     // A refunded card's balance has been counted as paid back: it is not

@@ -17,6 +17,7 @@
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
@@ -29,7 +30,8 @@ using frontdesk::kTitleMgmtInfo;
 
 Tfrm_djgk::Tfrm_djgk(frontdesk::Session& session, QWidget* parent)
     : Tfrm_djgk(session,
-                session.handover.consultmode == 2 ? guests::Mode::Trial : guests::Mode::Consultation,
+                session.handover.consultmode == 2 ? guests::Mode::Trial
+                                                  : guests::Mode::Consultation,
                 parent) {}
 
 Tfrm_djgk::Tfrm_djgk(frontdesk::Session& session, guests::Mode mode, QWidget* parent)
@@ -116,6 +118,7 @@ void Tfrm_djgk::build() {
     ui::bindGrid(DBGrid2, session_.dm->ADOQ_employee,
                  {{"empid", QStringLiteral("员工编号")}, {"empname", QStringLiteral("员工姓名")}});
     DBGrid2->hide();
+    ui::closeWithWindow(DBGrid2); // a pick list
     root->addWidget(DBGrid2);
 
     auto* buttons = new QHBoxLayout;
@@ -193,7 +196,8 @@ void Tfrm_djgk::sb_xzClick() {
         {"by", by->text()},     {"lxdh", lxdh->text()},       {"hf", hf->currentText()}};
     guests::SaveResult r;
     try {
-        r = guests::saveGuest(session_.dm->ADOCon(), mode_, fields, takenBh_, platform::clock().now());
+        r = guests::saveGuest(session_.dm->ADOCon(), mode_, fields, takenBh_,
+                              platform::clock().now());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
         return;
@@ -209,7 +213,7 @@ void Tfrm_djgk::sb_xzClick() {
     takenBh_.clear();
     gkxm->setFocus();
     session_.dm->adoq_djgk->setSql(QStringLiteral("SELECT * FROM tbl_djgk WHERE bh = :bh"),
-                          {{"bh", bh->text().trimmed().toLongLong()}});
+                                   {{"bh", bh->text().trimmed().toLongLong()}});
     session_.dm->adoq_djgk->tryOpen();
     proposeNumber();
     emptyOtherFields();

@@ -14,6 +14,7 @@
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/Tdm.h"
@@ -31,6 +32,7 @@ QTableView* pickGrid(QWidget* parent, const char* name) {
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->hide();
+    ui::closeWithWindow(g);
     return g;
 }
 } // namespace

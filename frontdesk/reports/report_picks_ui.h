@@ -38,6 +38,12 @@ itemLookup(QLineEdit* code, QComboBox* kind, db::DataSet* services, QTableView* 
             take(f(goods ? "store_id" : "serverid"), f(goods ? "store_name" : "servername"),
                  f(goods ? "store_code" : "servercode"));
         });
+    // The stock list is closed, like the service list, until the kind is 货品
+    // and a code is typed; the window keeps its room, as when it stood open.
+    QSizePolicy room = stockList->sizePolicy();
+    room.setRetainSizeWhenHidden(true);
+    stockList->setSizePolicy(room);
+    stockList->hide();
     QObject::connect(kind, &QComboBox::currentTextChanged, t,
                      [t, services, serviceList, stock, stockList](const QString& k) {
                          if (k == QStringLiteral("货品"))

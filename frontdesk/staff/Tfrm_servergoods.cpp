@@ -11,6 +11,7 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
@@ -80,6 +81,7 @@ Tfrm_servergoods::Tfrm_servergoods(frontdesk::Session& session, QWidget* parent)
                   {"servershow", QStringLiteral("服务说明")},
                   {"ynvolid", QStringLiteral("是否有效")}});
     db_servername->hide();
+    ui::closeWithWindow(db_servername); // a pick list
     db_goods = new QTableView(this);
     db_goods->setObjectName("db_goods");
     ui::bindGrid(db_goods, session_.dm->ADOQ_goods,
@@ -91,6 +93,7 @@ Tfrm_servergoods::Tfrm_servergoods(frontdesk::Session& session, QWidget* parent)
                   {"goods_stand", QStringLiteral("规    格")},
                   {"goods_place", QStringLiteral("产    地")}});
     db_goods->hide();
+    ui::closeWithWindow(db_goods); // a pick list
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
@@ -122,7 +125,8 @@ void Tfrm_servergoods::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_servergoods::FormShow() {
-    for (db::DataSet* ds : {session_.dm->ADOQ_servergoods, session_.dm->ADOQ_servername, session_.dm->ADOQ_goods})
+    for (db::DataSet* ds :
+         {session_.dm->ADOQ_servergoods, session_.dm->ADOQ_servername, session_.dm->ADOQ_goods})
         if (!ds->isOpen())
             ds->tryOpen();
     servername->setFocus();
@@ -232,7 +236,8 @@ void Tfrm_servergoods::SpeedButton4Click() {
     }
     if (!session_.dm->ADOQ_servergoods->isOpen() && !session_.dm->ADOQ_servergoods->tryOpen())
         return;
-    frontdesk::appendfromcontrols(session_.dm->ADOQ_servergoods, p_servergoods, db_servergoods, this);
+    frontdesk::appendfromcontrols(session_.dm->ADOQ_servergoods, p_servergoods, db_servergoods,
+                                  this);
     for (QLineEdit* e : {servername, goodsname})
         e->blockSignals(true);
     frontdesk::clearinputs(p_servergoods);

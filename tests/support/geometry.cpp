@@ -209,11 +209,19 @@ QStringList openedListFaults(QWidget* window, const QAbstractItemView* list, con
     return out;
 }
 
+// Escape, where the keys are: the window's focus field, or the window.
+void pressEscape(QWidget* window) {
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f && f->window() == window ? f : window, Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
 // Closes window the way named; false when it has no such way.
 bool closeOneWay(QWidget* window, const QString& way) {
     if (way == QLatin1String("Escape")) {
-        QWidget* f = QApplication::focusWidget();
-        QTest::keyClick(f && f->window() == window ? f : window, Qt::Key_Escape);
+        // The first Escape closes a list open over the window, the next the window.
+        for (int i = 0; i < 2 && window->isVisible(); ++i)
+            pressEscape(window);
     } else if (way == QLatin1String("关闭")) {
         QAbstractButton* button = nullptr;
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
@@ -368,15 +376,26 @@ QStringList screenFitFaults(QWidget* window) {
     return out;
 }
 
-QStringList pickListFaults(QWidget* window) {
+namespace {
+// The lists one click or key opened at field (how says which), and the
+// window's size before it.
+using OpenedLists = std::function<void(const QList<QAbstractItemView*>& lists, QLineEdit* field,
+                                       const QString& how, const QSize& before)>;
+
+// Opens window's pick lists as a user does, shown as screenFitFaults shows
+// it: each field that takes keys is clicked into and typed into, one key at a
+// time of the digits and letters codes begin with, until a list opens at it
+// (one still closed before); `opened` then runs. A window that closed (at a
+// key, or in `opened`) is shown again for the next field. The window is
+// hidden again afterwards.
+void openListsByTyping(QWidget* window, const OpenedLists& opened) {
     // The keys the salon's codes begin with: digits, then capitals.
     static const QString keys = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    QStringList out;
     const bool wasVisible = window->isVisible();
     const QPointer<QWidget> alive(window);
     showAndSettle(window);
     if (!alive || !window->isVisible())
-        return out; // it closed itself as it opened
+        return; // it closed itself as it opened
     fitUnderDesktopFrame(window);
     QList<QPointer<QAbstractItemView>> closed;
     for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
@@ -386,34 +405,38 @@ QStringList pickListFaults(QWidget* window) {
     QList<QPointer<QLineEdit>> fields;
     for (QLineEdit* e : window->findChildren<QLineEdit*>())
         fields << e;
-    QList<const QWidget*> opened;
-    // Checks each list that opened since `before`; false when none did.
-    auto check = [&](const QSize& before, const QString& how) {
-        bool any = false;
+    QList<const QWidget*> seen;
+    // Runs `opened` for the lists that opened since `before`; false when none did.
+    auto check = [&](QLineEdit* field, const QSize& before, const QString& how) {
+        QList<QAbstractItemView*> lists;
         for (const QPointer<QAbstractItemView>& v : closed) {
-            if (!v || !v->isVisible() || opened.contains(v))
-                continue;
-            any = true;
-            opened << v;
-            for (const QString& f : openedListFaults(window, v, before))
-                out << QStringLiteral("%1 at %2: %3").arg(nameOf(v), how, f);
+            if (v && v->isVisible() && !seen.contains(v)) {
+                seen << v;
+                lists << v;
+            }
         }
-        return any;
+        if (!lists.isEmpty())
+            opened(lists, field, how, before);
+        return !lists.isEmpty();
     };
     for (const QPointer<QLineEdit>& e : fields) {
-        if (closed.isEmpty() || opened.size() == closed.size())
+        if (!alive)
+            return;
+        if (closed.isEmpty() || seen.size() == closed.size())
             break;
-        if (!takesKeys(e, window))
+        if (!window->isVisible())
+            showAndSettle(window);
+        if (!e || !takesKeys(e, window))
             continue;
         // A click into the field first, as a user puts the cursor there.
         const QSize clicked = window->size();
         QTest::mouseClick(e, Qt::LeftButton);
         QApplication::processEvents();
-        if (alive && check(clicked, QStringLiteral("a click in ") + nameOf(e)))
+        if (alive && check(e, clicked, QStringLiteral("a click in ") + nameOf(e)))
             continue;
         for (const QChar key : keys) {
-            if (!alive)
-                return out;
+            if (!alive || !e)
+                return;
             if (!window->isVisible())
                 showAndSettle(window); // it closed itself at a key
             if (!takesKeys(e, window))
@@ -424,15 +447,71 @@ QStringList pickListFaults(QWidget* window) {
             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(e, QString(key));
             QApplication::processEvents();
-            if (check(before, QStringLiteral("\"%1\" in %2").arg(key).arg(nameOf(e))))
+            if (check(e, before, QStringLiteral("\"%1\" in %2").arg(key).arg(nameOf(e))))
                 break;
         }
-        if (alive && takesKeys(e, window)) {
+        if (alive && e && window->isVisible() && takesKeys(e, window)) {
             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(e, Qt::Key_Backspace);
             QApplication::processEvents();
         }
     }
+    if (alive && !wasVisible)
+        window->hide();
+}
+
+QString namesOf(const QList<QAbstractItemView*>& lists) {
+    QStringList names;
+    for (const QAbstractItemView* l : lists)
+        names << nameOf(l);
+    return names.join(u',');
+}
+} // namespace
+
+QStringList pickListFaults(QWidget* window) {
+    QStringList out;
+    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit*,
+                                  const QString& how, const QSize& before) {
+        for (const QAbstractItemView* v : lists)
+            for (const QString& f : openedListFaults(window, v, before))
+                out << QStringLiteral("%1 at %2: %3").arg(nameOf(v), how, f);
+    });
+    return out;
+}
+
+QStringList pickListEscapeFaults(QWidget* window) {
+    QStringList out;
+    const QPointer<QWidget> alive(window);
+    // A pick list standing open from the start (in a page not shown yet, too)
+    // would take the window's Escape.
+    const bool wasVisible = window->isVisible();
+    showAndSettle(window);
+    if (!alive)
+        return out;
+    for (const QWidget* l : pickListsOf(window))
+        if (ui::closesWithWindow(l) && !l->isHidden())
+            out << nameOf(l) + QStringLiteral(" open as the window opens");
+    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit* field,
+                                  const QString& how, const QSize&) {
+        const QString at = QStringLiteral("%1 at %2").arg(namesOf(lists), how);
+        const QString typed = field->text();
+        pressEscape(window);
+        for (const QAbstractItemView* l : lists)
+            if (l->isVisible())
+                out << QStringLiteral("%1: %2 open after Escape").arg(at, nameOf(l));
+        if (!alive || !window->isVisible()) {
+            out << at + QStringLiteral(": Escape closed the window");
+            return;
+        }
+        const QWidget* keys = QApplication::focusWidget();
+        if (keys != field)
+            out << QStringLiteral("%1: the keys with %2").arg(at, keys ? nameOf(keys) : "nobody");
+        if (field->text() != typed)
+            out << QStringLiteral("%1: \"%2\" became \"%3\"").arg(at, typed, field->text());
+        pressEscape(window);
+        if (alive && window->isVisible())
+            out << at + QStringLiteral(": a second Escape left the window open");
+    });
     if (alive && !wasVisible)
         window->hide();
     return out;

@@ -81,6 +81,11 @@ QStringList screenFitFaults(QWidget* window);
 // One line each ("DBGrid2 at \"D\" in Edit5: window 372x658 -> 372x799"); a
 // list no key opens is passed over. The window is hidden again afterwards.
 QStringList pickListFaults(QWidget* window);
+// What Escape does in each pick list opened as pickListFaults opens them:
+// the first closes the list and leaves the window open with the keys in the
+// field and its typed text kept; a second closes the window. One line per
+// fault ("grid_emp1 at \"1\" in mrsname: Escape closed the window").
+QStringList pickListEscapeFaults(QWidget* window);
 // `faults` of each class (GoogleTest expectations, one per class): the
 // window the program kept from the start (`kept`), or else one `make`
 // creates for the check, deleted after it.

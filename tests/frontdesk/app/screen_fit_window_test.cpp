@@ -43,6 +43,14 @@ protected:
         o.days = 31;
         sample::generate(db(), o);
     }
+    // faults of every window the program can open, the administrator logged in.
+    void eachWindow(const std::function<QStringList(QWidget*)>& faults) {
+        ASSERT_TRUE(loginAdmin());
+        frm_main->show();
+        testing_support::expectEachFitsTheScreen(
+            frontdesk::windows().names(), frontdesk::startWindow,
+            [](const QString& cls) { return frontdesk::windows().create(cls, nullptr); }, faults);
+    }
 };
 
 // Each window again with each pick list open that a user opens by typing: the
@@ -50,12 +58,14 @@ protected:
 // list lies within the window, whatever list the keys open.
 TEST_F(ScreenFitOnASalon, EveryWindowKeepsItsSizeWithEachPickListOpen) {
     testing_support::SkinScope skin;
-    ASSERT_TRUE(loginAdmin());
-    frm_main->show();
-    testing_support::expectEachFitsTheScreen(
-        frontdesk::windows().names(), frontdesk::startWindow,
-        [](const QString& cls) { return frontdesk::windows().create(cls, nullptr); },
-        testing_support::pickListFaults);
+    eachWindow(testing_support::pickListFaults);
+}
+
+// Each pick list a user opens by typing, in every window: Escape closes the
+// list and leaves the window, the keys and the typed text where they were; a
+// second Escape closes the window.
+TEST_F(ScreenFitOnASalon, EscapeInAnOpenPickListClosesTheListOnly) {
+    eachWindow(testing_support::pickListEscapeFaults);
 }
 
 } // namespace

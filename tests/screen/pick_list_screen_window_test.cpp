@@ -1,0 +1,58 @@
+// Pick lists on a real screen: Escape in an open list closes the list, and the bill stays in front
+// with the keys in the field.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "frontdesk/billing/billing_window_fixture.h"
+#include "screen/real_screen.h"
+
+using namespace testing_support;
+
+namespace {
+
+class PickListOnScreen : public billing_fixture::BillingWindowTest {
+protected:
+    void SetUp() override {
+        REQUIRE_REAL_SCREEN();
+        BillingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        walkInPrice("60");
+    }
+};
+
+// A bill with a line in hand; the cashier types the staff code into 员工一,
+// the staff list drops down, Escape puts it away: the bill is still the active
+// window with its line, the keys in 员工一 with the code typed. Only the next
+// Escape closes the bill.
+TEST_F(PickListOnScreen, EscapeInTheStaffListKeepsTheBillAndItsField) {
+    Tfrm_salevou* b = openBilling();
+    ASSERT_NE(b, nullptr);
+    billLine(b, "60", false);
+    const int lines = b->DBGrid1->model()->rowCount();
+    ASSERT_EQ(lines, 1);
+    b->mrsname->clear(); // the next line's staff
+    const auto hasKeys = [b] {
+        return x11::active() == b->winId() && QApplication::activeWindow() == b;
+    };
+    Settled settled;
+    runSteps({{QStringLiteral("the bill has the keys"), hasKeys, [b] { x11::click(b->mrsname); }},
+              {QStringLiteral("员工一 has the keys"),
+               [b] { return QApplication::focusWidget() == b->mrsname; }, [] { x11::type("lm"); }},
+              {QStringLiteral("the staff list open"),
+               [b] { return b->grid_emp1->isVisible() && b->mrsname->text() == "lm"; },
+               [] { x11::key("Escape"); }},
+              {QStringLiteral("the list closed, the screen settled"),
+               [&] { return !b->grid_emp1->isVisible() && settled(); }, nullptr}});
+    EXPECT_TRUE(b->isVisible()) << "Escape closed the bill";
+    EXPECT_GE(x11::place(b), 0);
+    EXPECT_TRUE(hasKeys());
+    EXPECT_EQ(QApplication::focusWidget(), b->mrsname);
+    EXPECT_EQ(b->mrsname->text(), "lm");
+    EXPECT_EQ(b->DBGrid1->model()->rowCount(), lines);
+    runSteps({{QStringLiteral("a second Escape"), nullptr, [] { x11::key("Escape"); }},
+              {QStringLiteral("the bill closed"), [b] { return !b->isVisible(); }, nullptr}});
+}
+
+} // namespace

@@ -72,6 +72,9 @@ Grid gridFromModel(QAbstractItemModel& model, const QStringList& titleLines) {
     return g;
 }
 
+namespace {
+// A text drawn whole (smaller where it has no room) rather than cut: a code
+// (print::isCode, figures too) or a name of up to ten characters' width.
 bool keptWhole(const QString& s, const QFont& f) {
     const QString t = s.trimmed();
     if (t.isEmpty() || isCode(t))
@@ -81,6 +84,8 @@ bool keptWhole(const QString& s, const QFont& f) {
     return fm.horizontalAdvance(t) <= 10 * fm.horizontalAdvance(QChar(0x4e2d)) + 0.5;
 }
 
+// The part of a column title never cut: its first word (a title spaced out
+// character by character, "卡 编 号", is one word).
 QString titleHead(const QString& title) {
     const QStringList words = title.simplified().split(QLatin1Char(' '));
     const bool spacedOut =
@@ -88,12 +93,20 @@ QString titleHead(const QString& title) {
     return spacedOut ? title : words.value(0);
 }
 
-ColumnNeed columnNeed(const QString& title, const QFont& titleFont, const QList<QString>& texts,
-                      const QFont& textFont, double margin) {
+// What a column needs: its fitted width (the widest of title and texts) and
+// the least it may be given (its title's first word and its kept texts), plus
+// the margin.
+struct ColumnNeed {
+    double fitted = 0;
+    double least = 0;
+};
+ColumnNeed columnNeed(const QString& title, const QFont& titleFont, const QList<QStringList>& rows,
+                      int column, const QFont& textFont, double margin) {
     const QString head = titleHead(title);
     double widest = textWidth(titleFont, title);
     double kept = textWidth(titleFont, head == title ? title : head + QStringLiteral("…"));
-    for (const QString& t : texts) {
+    for (const QStringList& row : rows) {
+        const QString t = row.value(column);
         const double w = textWidth(textFont, t);
         widest = std::max(widest, w);
         if (keptWhole(t, textFont))
@@ -102,6 +115,14 @@ ColumnNeed columnNeed(const QString& title, const QFont& titleFont, const QList<
     return {std::ceil(widest) + margin, std::min(std::ceil(kept), std::ceil(widest)) + margin};
 }
 
+// Widths for columns of these needs within room: the fitted widths where they
+// fit; else the columns that can give up room do, the widest first, down to
+// their least; where even the least widths do not fit, every column gets its
+// least times `scale` (below 1: the type drawn that much smaller).
+struct SharedWidths {
+    QList<double> widths;
+    double scale = 1;
+};
 SharedWidths shareByNeed(const QList<ColumnNeed>& needs, double room) {
     SharedWidths out;
     double fitted = 0, least = 0, widest = 0;
@@ -139,17 +160,14 @@ SharedWidths shareByNeed(const QList<ColumnNeed>& needs, double room) {
     return out;
 }
 
+} // namespace
+
 namespace {
 QList<ColumnNeed> gridNeeds(const Grid& g) {
     const QFont body = pixelFont(g.bodyFamily, g.bodyPixels, false);
     QList<ColumnNeed> needs;
-    for (int c = 0; c < g.headers.size(); ++c) {
-        QList<QString> texts;
-        texts.reserve(g.rows.size());
-        for (const QStringList& row : g.rows)
-            texts << row.value(c);
-        needs << columnNeed(g.headers[c], body, texts, body, g.margin);
-    }
+    for (int c = 0; c < g.headers.size(); ++c)
+        needs << columnNeed(g.headers[c], body, g.rows, c, body, g.margin);
     return needs;
 }
 
@@ -321,13 +339,8 @@ bool bandHoldsItsTexts(const BandedReport& r) {
 void shareBand(BandedReport& r, double gap) {
     const QFont caption = bandFont(r, r.captionPoints), detail = bandFont(r, r.detailPoints);
     QList<ColumnNeed> needs;
-    for (int k = 0; k < r.columns.size(); ++k) {
-        QList<QString> texts;
-        texts.reserve(r.rows.size());
-        for (const QStringList& row : r.rows)
-            texts << row.value(k);
-        needs << columnNeed(r.columns[k].caption, caption, texts, detail, gap);
-    }
+    for (int k = 0; k < r.columns.size(); ++k)
+        needs << columnNeed(r.columns[k].caption, caption, r.rows, k, detail, gap);
     const SharedWidths shared = shareByNeed(needs, r.bandWidth);
     const double spare = r.columns.isEmpty()
                              ? 0

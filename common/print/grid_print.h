@@ -1,6 +1,5 @@
 // Printed grids and banded lists, drawn on any paint device.
 #pragma once
-#include <QFont>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -42,8 +41,9 @@ QSize a4Pixels(bool landscape);
 // A printable grid: title lines over a ruled table. Column widths are fitted
 // to the widest of the column's title and cells, plus `margin` pixels. A
 // table wider than the page shares the room by need: the texts that tell
-// rows apart keep their width (print::keptWhole: figures, codes and short
-// names, and each title's first word), and only the columns of longer free
+// rows apart keep their width (figures, codes, names of up to ten characters'
+// width, and each title's first word: "卡 编 号", spaced out, is one word),
+// and only the columns of longer free
 // text (firms, addresses, remarks) give up room, cut at the cell edge with
 // "…". Where even the kept widths do not fit, the whole table is drawn in
 // smaller type. Title lines wider than the page are cut with "…" too.
@@ -65,34 +65,6 @@ struct Grid {
 // The columns (titles) and rows of a model as shown, texts trimmed; a model
 // that fetches in batches is read to its end first.
 Grid gridFromModel(QAbstractItemModel& model, const QStringList& titleLines);
-
-// A text a printout draws whole (smaller where it has no room) rather than
-// cut: a figure, a code (letters, digits and signs: numbers, telephones,
-// accounts), or a name of up to ten characters' width in font f.
-bool keptWhole(const QString& s, const QFont& f);
-// The part of a column title that is never cut: its first word (a title
-// spaced out character by character, "卡 编 号", is one word).
-QString titleHead(const QString& title);
-
-// What a column needs: its fitted width (the widest of title and texts) and
-// the least it may be given (its title's first word and its kept texts), in
-// the font given, plus the margin.
-struct ColumnNeed {
-    double fitted = 0;
-    double least = 0;
-};
-ColumnNeed columnNeed(const QString& title, const QFont& titleFont, const QList<QString>& texts,
-                      const QFont& textFont, double margin);
-
-// Widths for columns of the given needs within room: the fitted widths where
-// they fit; else the columns that can give up room do, the widest first,
-// down to their least; where even the least widths do not fit, every column
-// gets its least times `scale` (below 1: the type drawn that much smaller).
-struct SharedWidths {
-    QList<double> widths;
-    double scale = 1;
-};
-SharedWidths shareByNeed(const QList<ColumnNeed>& needs, double room);
 
 // The fitted widths of the grid's columns, in pixels, before any narrowing.
 QList<double> fittedWidths(const Grid& g);
@@ -171,10 +143,10 @@ struct BandedReport {
 // `gap`, the room left spread evenly; where the band is too narrow the
 // free-text columns give up room, and where even that does not hold the
 // captions and fields are drawn in smaller type. A column whose texts are
-// all kept whole (print::keptWhole) draws them whole.
+// all kept whole (figures, codes, short names) draws them whole.
 void shareBand(BandedReport& r, double gap);
-// Whether r's columns, where they stand, hold each caption and each kept
-// text (print::keptWhole) whole.
+// Whether r's columns, where they stand, hold each caption and each text
+// that is kept whole.
 bool bandHoldsItsTexts(const BandedReport& r);
 
 // Rows of detail that fit on one page.

@@ -3,6 +3,7 @@
 // prints no code, number, date or short name cut, every cut marked, everything inside the paper.
 #include <QAbstractItemModel>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -10,21 +11,26 @@
 #include "common/print/grid_print_ui.h"
 #include "common/print/recording_device.h"
 #include "common/ui/dialogs.h"
+#include "frontdesk/app/Tfrm_main.h"
+#include "frontdesk/app/globals_ui.h"
+#include "frontdesk/reports/Tfrm_kdmxcxfx.h"
+#include "frontdesk/staff/Tfrm_ygdctcmx.h"
+#include "frontdesk/staff/Tfrm_yggzcx.h"
 #include "sample/generator.h"
 #include "stockroom/app/TMainfrm.h"
 #include "stockroom/app/globals_ui.h"
+#include "stockroom/master/TFrmgoods.h"
 #include "stockroom/master/Tfrm_gys.h"
+#include "stockroom/master/master_env.h"
+#include "stockroom/reports/TFrmstore.h"
 #include "stockroom/reports/TQ_dategoods.h"
+#include "support/frontdesk_env.h"
 #include "support/legibility.h"
-#include "support/stockroom_env.h"
 
 namespace {
 
 QString filled(const QString& unit, int n) {
-    QString s;
-    while (s.size() < n)
-        s += unit;
-    return s.left(n);
+    return unit.repeated(n).left(n);
 }
 
 // What a list printout must print whole (its titles and the texts of every
@@ -62,43 +68,44 @@ void checkNextPreview(const Expected& e, QStringList* faults, bool* landscape) {
     });
 }
 
-class StockroomLists : public testing_support::StockroomTest,
+// The sample salon's last month, up to the test's day.
+sample::Options salonUpTo(const QDate& day) {
+    sample::Options o;
+    o.size = sample::Size::tiny();
+    o.lastDay = day;
+    o.days = 31;
+    o.staffInService = true;
+    return o;
+}
+
+void expectNoFaults(const QStringList& faults) {
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.mid(0, 12).join('\n').toStdString();
+}
+
+class StockroomLists : public testing_support::MasterTest,
                        public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        StockroomTest::SetUp();
+        MasterTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(started_);
-        sample::Options o;
-        o.size = sample::Size::tiny();
-        o.lastDay = clock_.today();
-        o.days = 31;
-        sample::generate(db(), o);
+        sample::generate(db(), salonUpTo(clock_.today()));
         if (GetParam()) {
             // Every partner's and goods' name at its column's full length.
-            const QString firm = filled(QStringLiteral("上海雅诗兰黛化妆品有限公司"), 30);
-            const QString person = filled(QStringLiteral("欧阳慕容"), 10);
+            const QString firm = filled("上海雅诗兰黛化妆品有限公司", 30);
+            const QString person = filled("欧阳慕容", 10);
             db().exec("UPDATE tbl_guest SET name = :n || guestid, conper = :p, legalper = :q",
                       {{"n", firm.left(24)}, {"p", person}, {"q", person}});
             db().exec("UPDATE new_instore SET instore_gustomer = :n", {{"n", firm}});
-            db().exec("UPDATE new_goods SET goods_name = :n || goods_id",
-                      {{"n", filled(QStringLiteral("雅诗兰黛深层洁面乳"), 14)}});
+            const db::Params goods{{"n", filled("雅诗兰黛深层洁面乳", 14)}};
+            db().exec("UPDATE new_goods SET goods_name = :n || goods_id", goods);
+            db().exec("UPDATE tbl_goods SET goods_name = :n || goods_id", goods);
         }
         ASSERT_TRUE(loginAdmin());
         messages_.clear();
     }
-    template <class W> void run(const QString& command, std::function<void(W&)> script) {
-        bool ran = false;
-        ui::pushDialogScript([&](QDialog& d) {
-            auto* w = qobject_cast<W*>(&d);
-            ASSERT_NE(w, nullptr) << d.metaObject()->className();
-            ran = true;
-            script(*w);
-        });
-        ASSERT_TRUE(Mainfrm->runCommand(command)) << command.toStdString();
-        ASSERT_TRUE(ran) << command.toStdString();
-    }
+    bool logInAdmin() const override { return false; }
 };
 
 // 供 应 商's list, 打印: on its side, every column but the firm's name and
@@ -113,8 +120,7 @@ TEST_P(StockroomLists, SuppliersPrintTheirNumbersAndContactsWhole) {
         w.tb_print->click();
     });
     EXPECT_TRUE(landscape);
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
-                                  << faults.mid(0, 12).join('\n').toStdString();
+    expectNoFaults(faults);
 }
 
 // 入库单【日期--货品--供应商】明细表 over the month, 打印: the goods columns
@@ -129,11 +135,86 @@ TEST_P(StockroomLists, TheDateReportPrintsItsGoodsWhole) {
         checkNextPreview(expectedOf(*w.qdategoods, {"对方单位", "货品名称"}), &faults, &landscape);
         w.SpeedButton2->click();
     });
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
-                                  << faults.mid(0, 12).join('\n').toStdString();
+    expectNoFaults(faults);
+}
+
+// 货品信息 and 库存货品浏览, 打印: the goods numbers, kinds, brands and
+// sizes whole beside the goods' names.
+TEST_P(StockroomLists, GoodsListsPrintTheirNumbersWhole) {
+    QStringList faults;
+    bool landscape = false;
+    run<TFrmgoods>("E3", [&](TFrmgoods& w) {
+        checkNextPreview(expectedOf(*w.DBGrid1->model(), {"货品名称"}), &faults, &landscape);
+        w.tb_print->click();
+    });
+    run<TFrmstore>("N22", [&](TFrmstore& w) {
+        w.tb_browse->click();
+        ASSERT_GT(w.DBGrid1->model()->rowCount(), 0);
+        checkNextPreview(expectedOf(*w.DBGrid1->model(), {"货品名称"}), &faults, &landscape);
+        w.tb_print->click();
+    });
+    expectNoFaults(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Salon, StockroomLists, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "FullLengthNames" : "Sample"; });
+
+class FrontdeskLists : public testing_support::FrontdeskTest,
+                       public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sample::generate(db(), salonUpTo(clock_.today()));
+        if (GetParam()) {
+            // Members', items' and cards' names at their columns' full length.
+            db().exec("UPDATE tbl_salevoumx SET proname = :p, cardname = :c",
+                      {{"p", filled("深层补水焕颜护理", 20)}, {"c", filled("至尊白金会员卡", 10)}});
+            db().exec("UPDATE tbl_salevou SET memname = :m", {{"m", filled("欧阳慕容", 5)}});
+        }
+        ASSERT_TRUE(loginAdmin());
+    }
+    frontdesk::Session& session() { return frm_main->session(); }
+    // Prints the window's list over the sample's month by its print button.
+    void print(QTableView* grid, QPushButton* query, QPushButton* printButton,
+               const QStringList& freeColumns) {
+        query->click();
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        QStringList faults;
+        bool landscape = false;
+        checkNextPreview(expectedOf(*grid->model(), freeColumns), &faults, &landscape);
+        printButton->click();
+        expectNoFaults(faults);
+    }
+};
+
+// 开单明细查询分析, 员工单次提成明细 and 员工月工资查询 over the month.
+TEST_P(FrontdeskLists, SaleAndStaffListsPrintTheirNumbersWhole) {
+    const QDate first = clock_.today().addDays(-30);
+    {
+        SCOPED_TRACE("开单明细查询分析");
+        Tfrm_kdmxcxfx w(session(), frm_main);
+        w.show();
+        w.DateTimePicker1->setDate(first);
+        print(w.DBGrid1, w.SpeedButton1, w.SpeedButton4, {"项目名称", "卡名称"});
+    }
+    {
+        SCOPED_TRACE("员工单次提成明细");
+        Tfrm_ygdctcmx w(session(), frm_main);
+        w.show();
+        w.dtp_rq->setDate(first);
+        print(w.DBGrid1, w.SpeedButton2, w.SpeedButton4, {"项目名称"});
+    }
+    {
+        SCOPED_TRACE("员工月工资查询");
+        Tfrm_yggzcx w(session(), frm_main);
+        w.show();
+        print(w.DBGrid1, w.SpeedButton2, w.SpeedButton1, {});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Salon, FrontdeskLists, ::testing::Values(false, true),
                          [](const auto& i) { return i.param ? "FullLengthNames" : "Sample"; });
 
 } // namespace

@@ -333,10 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Narrowed, GridCuts, ::testing::Values(20, 60));
 
 // A text of n characters made of unit repeated.
 QString filled(const QString& unit, int n) {
-    QString s;
-    while (s.size() < n)
-        s += unit;
-    return s.left(n);
+    return unit.repeated(n).left(n);
 }
 
 // A list printout with the texts that must print whole (codes, numbers,

@@ -41,12 +41,12 @@ QSize a4Pixels(bool landscape);
 // A printable grid: title lines over a ruled table. Column widths are fitted
 // to the widest of the column's title and cells, plus `margin` pixels. A
 // table wider than the page shares the room by need: the texts that tell
-// rows apart keep their width (figures, codes, names of up to ten characters'
-// width, and each title's first word: "卡 编 号", spaced out, is one word),
-// and only the columns of longer free
-// text (firms, addresses, remarks) give up room, cut at the cell edge with
-// "…". Where even the kept widths do not fit, the whole table is drawn in
-// smaller type. Title lines wider than the page are cut with "…" too.
+// rows apart keep their width (figures, codes, names of up to ten
+// characters' width, and each title's first word: "卡 编 号", spaced out, is
+// one word), and only the columns of longer free text (firms, addresses,
+// remarks) give up room, cut at the cell edge with "…". Where even the kept
+// widths do not fit, the whole table is drawn in smaller type. Title lines
+// wider than the page are cut with "…" too.
 // Each page repeats the titles and the column header and ends with "第 n 页".
 struct Grid {
     QStringList titleLines;

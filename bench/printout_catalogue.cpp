@@ -52,6 +52,7 @@ struct Values {
     QString card() const { return longest ? filled("至尊白金会员卡", 20) : "金卡"; }
     QString cardId() const { return longest ? "C2026121500000000001" : "C001"; }
     int lines() const { return longest ? 40 : 2; }
+    QStringList freeTexts() const { return {shop(), address(), remark(), item(), card()}; }
 };
 
 const QDate kDay(2026, 12, 15);
@@ -142,7 +143,8 @@ QList<Sample> samplesOf(const Values& v) {
     QList<Sample> out;
     auto add = [&](const QString& name, const QString& title, print::DrawFunction draw,
                    bool spans = false) {
-        out << Sample{name + suffix, title, v.longest, spans && v.longest, std::move(draw)};
+        out << Sample{name + suffix,   title, v.longest,    spans && v.longest,
+                      std::move(draw), {},    v.freeTexts()};
     };
     add(
         "bill-receipt", "会员开单票据", [b = bill(v)](QPaintDevice& d) { drawBillReceipt(d, b); },
@@ -309,6 +311,7 @@ QList<Sample> samplesOf(const Values& v) {
                 v.remark()};
         print::drawGrid(d, g);
     });
+    out.last().whole = QStringList{"编号", "姓名", "项目", "金额", "日期", "备注"} << v.person();
     add("goods-list", "货品信息", [v](QPaintDevice& d) {
         stockroom::ListReport r;
         r.title = "货  品  信  息";
@@ -324,6 +327,8 @@ QList<Sample> samplesOf(const Values& v) {
                                   v.longest ? filled("法国巴黎", 20) : "法国"};
         print::drawBanded(d, stockroom::bandedListReport(r));
     });
+    out.last().whole = QStringList{"货品编号", "货品名称", "种类", "品牌", "规格", "代码", "产地"}
+                       << v.kind();
     add("stock-browse", "库存货品浏览", [v](QPaintDevice& d) {
         QList<QStringList> rows;
         for (int i = 0; i < (v.longest ? 80 : 3); ++i)

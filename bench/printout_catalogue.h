@@ -3,6 +3,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "common/print/paper.h"
 #include "common/print/printer_ui.h"
@@ -22,6 +23,11 @@ struct Sample {
     // Long enough to go on to a second page of A4.
     bool spansPages = false;
     print::DrawFunction draw;
+    // What the printout must print whole where it prints it (the lists'
+    // titles and short names; codes, numbers and dates are whole in every
+    // printout), and the long free texts it may only cut with "…".
+    QStringList whole;
+    QStringList freeTexts;
 };
 
 QList<Sample> catalogue();

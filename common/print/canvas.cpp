@@ -1,5 +1,6 @@
 // The canvas of every printout: logical units scaled into the printable area of the device.
 #include "common/print/canvas.h"
+#include "common/print/marked_text.h"
 #include "common/print/recording_device.h"
 
 #include <QFontMetricsF>
@@ -7,6 +8,8 @@
 #include <QPaintDevice>
 #include <QPen>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace print {
 
@@ -40,6 +43,13 @@ bool isFigure(const QString& s) {
     static const QRegularExpression re(QStringLiteral(
         R"(^[-+]?(\d[\d,]*(\.\d*)?|\.\d+)%?$|^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}(:\d{2})?)?$)"));
     return re.match(s.trimmed()).hasMatch();
+}
+
+bool isCode(const QString& s) {
+    const QString t = s.trimmed();
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    });
 }
 
 QString cutToWidth(const QString& s, const QFont& f, const QPaintDevice* dev, double room) {
@@ -120,7 +130,11 @@ void Canvas::text(double x, double y, const QString& s) {
 }
 
 void Canvas::textCut(double x, double y, const QString& s, double room) {
-    text(x, y, cutToWidth(s, painter_.font(), &dev_, room));
+    const qsizetype label = std::max(s.lastIndexOf(QLatin1Char(':')), s.lastIndexOf(QChar(0xff1a)));
+    if (isCode(s.mid(label + 1)))
+        figure(x, y, s, room);
+    else
+        figure(x, y, fitMarked(s, {}, painter_.font(), &dev_, room), room);
 }
 
 void Canvas::figure(double x, double y, const QString& s, double room) {

@@ -58,7 +58,9 @@ public:
     void setPenWidth(double logicalWidth);
     // Text with the top of its em box (or its ascent) at y, left edge at x.
     void text(double x, double y, const QString& s);
-    // A name or free text, cut where its room ends (at x + room).
+    // A name or free text, cut where its room ends (at x + room) with "…"
+    // (print::fitMarked). A figure or a code, alone or after its label's
+    // colon ("卡编号:C001"), is never cut: drawn smaller when it is wider.
     void textCut(double x, double y, const QString& s, double room);
     // A figure (money, a quantity, a date): never cut; drawn smaller when
     // it is wider than its room.
@@ -96,5 +98,8 @@ QString cutToWidth(const QString& s, const QFont& f, const QPaintDevice* dev, do
 // True for a figure: an amount or a quantity ("-620.00", "1,200", "85%") or a
 // date ("2026-12-15", with its time). A layout never cuts one.
 bool isFigure(const QString& s);
+// True for a figure or a code: letters, digits and signs only (a number, a
+// card or bill number, a telephone, an account); false for an empty text.
+bool isCode(const QString& s);
 
 } // namespace print

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "common/print/canvas.h"
 #include "common/print/marked_text.h"
@@ -71,97 +72,186 @@ Grid gridFromModel(QAbstractItemModel& model, const QStringList& titleLines) {
     return g;
 }
 
-QList<double> fittedWidths(const Grid& g) {
-    const QFont body = pixelFont(g.bodyFamily, g.bodyPixels, false);
-    QList<double> w;
-    for (int c = 0; c < g.headers.size(); ++c) {
-        double widest = textWidth(body, g.headers[c]);
-        for (const QStringList& row : g.rows)
-            widest = std::max(widest, textWidth(body, row.value(c)));
-        w << std::ceil(widest) + g.margin;
+namespace {
+// A text drawn whole (smaller where it has no room) rather than cut: a code
+// (print::isCode, figures too) or a name of up to ten characters' width.
+bool keptWhole(const QString& s, const QFont& f) {
+    const QString t = s.trimmed();
+    if (t.isEmpty() || isCode(t))
+        return true;
+    // A person's, a kind's or a goods name: up to ten characters wide.
+    const QFontMetricsF fm(f);
+    return fm.horizontalAdvance(t) <= 10 * fm.horizontalAdvance(QChar(0x4e2d)) + 0.5;
+}
+
+// The part of a column title never cut: its first word (a title spaced out
+// character by character, "卡 编 号", is one word).
+QString titleHead(const QString& title) {
+    const QStringList words = title.simplified().split(QLatin1Char(' '));
+    const bool spacedOut =
+        std::all_of(words.begin(), words.end(), [](const QString& w) { return w.size() == 1; });
+    return spacedOut ? title : words.value(0);
+}
+
+// What a column needs: its fitted width (the widest of title and texts) and
+// the least it may be given (its title's first word and its kept texts), plus
+// the margin.
+struct ColumnNeed {
+    double fitted = 0;
+    double least = 0;
+};
+ColumnNeed columnNeed(const QString& title, const QFont& titleFont, const QList<QStringList>& rows,
+                      int column, const QFont& textFont, double margin) {
+    const QString head = titleHead(title);
+    double widest = textWidth(titleFont, title);
+    double kept = textWidth(titleFont, head == title ? title : head + QStringLiteral("…"));
+    for (const QStringList& row : rows) {
+        const QString t = row.value(column);
+        const double w = textWidth(textFont, t);
+        widest = std::max(widest, w);
+        if (keptWhole(t, textFont))
+            kept = std::max(kept, w);
     }
+    return {std::ceil(widest) + margin, std::min(std::ceil(kept), std::ceil(widest)) + margin};
+}
+
+// Widths for columns of these needs within room: the fitted widths where they
+// fit; else the columns that can give up room do, the widest first, down to
+// their least; where even the least widths do not fit, every column gets its
+// least times `scale` (below 1: the type drawn that much smaller).
+struct SharedWidths {
+    QList<double> widths;
+    double scale = 1;
+};
+SharedWidths shareByNeed(const QList<ColumnNeed>& needs, double room) {
+    SharedWidths out;
+    double fitted = 0, least = 0, widest = 0;
+    for (const ColumnNeed& n : needs) {
+        fitted += n.fitted;
+        least += n.least;
+        widest = std::max(widest, n.fitted);
+    }
+    if (fitted <= room || needs.isEmpty()) {
+        for (const ColumnNeed& n : needs)
+            out.widths << n.fitted;
+        return out;
+    }
+    if (least > room) {
+        out.scale = room > 0 && least > 0 ? room / least : 0;
+        for (const ColumnNeed& n : needs)
+            out.widths << n.least * out.scale;
+        return out;
+    }
+    // A level no column that gives up room is wider than: the widest texts
+    // are cut first, and a column narrower than the level keeps its width.
+    auto at = [&](double level, const ColumnNeed& n) {
+        return std::min(n.fitted, std::max(n.least, level));
+    };
+    double lo = 0, hi = widest;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        double total = 0;
+        for (const ColumnNeed& n : needs)
+            total += at(mid, n);
+        (total > room ? hi : lo) = mid;
+    }
+    for (const ColumnNeed& n : needs)
+        out.widths << at(lo, n);
+    return out;
+}
+
+} // namespace
+
+namespace {
+QList<ColumnNeed> gridNeeds(const Grid& g) {
+    const QFont body = pixelFont(g.bodyFamily, g.bodyPixels, false);
+    QList<ColumnNeed> needs;
+    for (int c = 0; c < g.headers.size(); ++c)
+        needs << columnNeed(g.headers[c], body, g.rows, c, body, g.margin);
+    return needs;
+}
+
+double sumOf(const QList<double>& l) {
+    return std::accumulate(l.begin(), l.end(), 0.0);
+}
+} // namespace
+
+QList<double> fittedWidths(const Grid& g) {
+    QList<double> w;
+    for (const ColumnNeed& n : gridNeeds(g))
+        w << n.fitted;
     return w;
+}
+
+bool opensLandscape(const Grid& g) {
+    return g.landscape || sumOf(fittedWidths(g)) > a4Pixels(false).width() - 2 * kPageMargin;
 }
 
 GridLayout layoutGrid(const Grid& g, QSize pagePixels) {
     GridLayout l;
-    l.widths = fittedWidths(g);
-    const double room = pagePixels.width() - 2 * kPageMargin;
-    double total = 0;
-    for (double w : l.widths)
-        total += w;
-    if (total > room && total > 0) {
-        // The columns of figures keep their width where they can: money is
-        // never cut, so the names give up the room.
-        QList<bool> figures;
-        double kept = 0;
-        for (int c = 0; c < l.widths.size(); ++c) {
-            bool all = false;
-            for (const QStringList& row : g.rows) {
-                const QString t = row.value(c).trimmed();
-                if (t.isEmpty())
-                    continue;
-                all = isFigure(t);
-                if (!all)
-                    break;
-            }
-            figures << all;
-            if (all)
-                kept += l.widths[c];
-        }
-        const double others = total - kept;
-        const bool keep = kept < room && others > 0;
-        for (int c = 0; c < l.widths.size(); ++c)
-            if (!keep)
-                l.widths[c] *= room / total;
-            else if (!figures[c])
-                l.widths[c] *= (room - kept) / others;
-    }
+    const SharedWidths shared = shareByNeed(gridNeeds(g), pagePixels.width() - 2 * kPageMargin);
+    l.widths = shared.widths;
+    l.margin = g.margin * shared.scale;
+    // Smaller type where even the kept widths do not fit: whole pixels, the
+    // texts no wider than their columns.
+    l.bodyPixels =
+        shared.scale < 1 ? std::max(1.0, std::floor(g.bodyPixels * shared.scale)) : g.bodyPixels;
     const GridMetrics m = gridMetrics(g, pagePixels.height());
     l.rowsPerPage = std::max(1, int((m.footerTop - m.tableTop - m.rowH) / m.rowH));
     l.pages = std::max<qsizetype>(1, (g.rows.size() + l.rowsPerPage - 1) / l.rowsPerPage);
     return l;
 }
 
+namespace {
+// A cell's text as its column shows it: a kept text whole; a title cut with
+// "…" after no less than its first word; any other text cut with "…" after
+// no less than its first character.
+QString shownIn(const QString& s, bool title, const QFont& f, double room) {
+    if (!title)
+        return keptWhole(s, f) ? s : fitMarked(s, {}, f, nullptr, room);
+    const QString head = titleHead(s);
+    if (head == s)
+        return s;
+    const QString cut = fitMarked(s, {}, f, nullptr, room);
+    return cut.startsWith(head) ? cut : head + QStringLiteral("…");
+}
+} // namespace
+
 void drawGrid(QPaintDevice& dev, const Grid& g) {
     const QSizeF page = pageOf(dev);
     const GridLayout l = layoutGrid(g, page.toSize());
     const GridMetrics m = gridMetrics(g, page.height());
     const QFont title = pixelFont(g.titleFamily, g.titlePixels, true);
-    const QFont body = pixelFont(g.bodyFamily, g.bodyPixels, false);
-    double tableW = 0;
-    for (double w : l.widths)
-        tableW += w;
+    const QFont body = pixelFont(g.bodyFamily, l.bodyPixels, false);
+    const QFont footer = pixelFont(g.bodyFamily, g.bodyPixels, false);
+    const double tableW = sumOf(l.widths);
     const double left = kPageMargin;
 
     Canvas c(dev, kPagePixelDpi);
     if (!c.isActive())
         return;
     c.setPenWidth(1);
-    auto cells = [&](double y, const QStringList& texts) {
+    auto cells = [&](double y, const QStringList& texts, bool header) {
         double x = left;
         const QFontMetricsF fm(body);
         for (int col = 0; col < l.widths.size(); ++col) {
             const double w = l.widths[col];
-            // A figure is never cut; a name cut to its column ends with "…".
-            const double room = std::max(0.0, w - g.margin);
-            const QString t = isFigure(texts.value(col))
-                                  ? texts.value(col)
-                                  : fitMarked(texts.value(col), {}, body, nullptr, room);
+            const double room = std::max(0.0, w - l.margin);
+            const QString t = shownIn(texts.value(col), header, body, room);
             const double tw = fm.horizontalAdvance(t);
             if (room <= 0) {
                 // A column no wider than its margin has no room for any text.
             } else if (tw > room) {
-                // Wider still (a figure, or a name's first character and
+                // Wider still (a kept text, or a name's first character and
                 // "…"): drawn smaller, centred on the row.
                 QFont small = body;
-                small.setPixelSize(std::max(1, int(std::floor(g.bodyPixels * room / tw))));
+                small.setPixelSize(std::max(1, int(std::floor(l.bodyPixels * room / tw))));
                 const QFontMetricsF sm(small);
                 c.painter().setFont(small);
-                c.text(x + g.margin / 2, y + (m.rowH - sm.height()) / 2, t);
+                c.text(x + l.margin / 2, y + (m.rowH - sm.height()) / 2, t);
                 c.painter().setFont(body);
             } else {
-                c.text(x + g.margin / 2, y + (m.rowH - fm.height()) / 2, t);
+                c.text(x + l.margin / 2, y + (m.rowH - fm.height()) / 2, t);
             }
             c.line(x, y, x, y + m.rowH);
             x += w;
@@ -184,14 +274,15 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
         c.painter().setFont(body);
         y = m.tableTop;
         c.line(left, y, left + tableW, y);
-        cells(y, g.headers);
+        cells(y, g.headers, true);
         y += m.rowH;
         for (int i = 0; i < l.rowsPerPage && row < g.rows.size(); ++i, ++row) {
-            cells(y, g.rows[row]);
+            cells(y, g.rows[row], false);
             y += m.rowH;
         }
         const QString foot = QStringLiteral("第 %1 页").arg(p + 1);
-        c.text((page.width() - textWidth(body, foot)) / 2, m.footerTop, foot);
+        c.painter().setFont(footer);
+        c.text((page.width() - textWidth(footer, foot)) / 2, m.footerTop, foot);
     }
     c.end();
 }
@@ -220,20 +311,68 @@ BandMetrics bandMetrics(const BandedReport& r, QSizeF page) {
 
 } // namespace
 
+namespace {
+// A band's font as the canvas sets it: whole pixels.
+QFont bandFont(const BandedReport& r, double points) {
+    QFont f = cjkFont(r.family, points);
+    f.setPixelSize(std::max(1, qRound(points / kPtPerPx)));
+    return f;
+}
+QList<double> roomsOf(const BandedReport& r, double BandColumn::*at);
+} // namespace
+
+bool bandHoldsItsTexts(const BandedReport& r) {
+    const QFont caption = bandFont(r, r.captionPoints), detail = bandFont(r, r.detailPoints);
+    const QList<double> captionRooms = roomsOf(r, &BandColumn::captionX);
+    const QList<double> fieldRooms = roomsOf(r, &BandColumn::fieldX);
+    for (int k = 0; k < r.columns.size(); ++k) {
+        if (textWidth(caption, r.columns[k].caption) > captionRooms[k] - 3)
+            return false;
+        for (const QStringList& row : r.rows)
+            if (keptWhole(row.value(k), detail) &&
+                textWidth(detail, row.value(k)) > fieldRooms[k] - 3)
+                return false;
+    }
+    return true;
+}
+
+void shareBand(BandedReport& r, double gap) {
+    const QFont caption = bandFont(r, r.captionPoints), detail = bandFont(r, r.detailPoints);
+    QList<ColumnNeed> needs;
+    for (int k = 0; k < r.columns.size(); ++k)
+        needs << columnNeed(r.columns[k].caption, caption, r.rows, k, detail, gap);
+    const SharedWidths shared = shareByNeed(needs, r.bandWidth);
+    const double spare = r.columns.isEmpty()
+                             ? 0
+                             : std::max(0.0, r.bandWidth - sumOf(shared.widths)) / r.columns.size();
+    double x = 0;
+    for (int k = 0; k < r.columns.size(); ++k) {
+        BandColumn& c = r.columns[k];
+        c.captionX = c.fieldX = x + 2;
+        c.width = shared.widths[k] + spare - 2;
+        c.whole = needs[k].least >= needs[k].fitted;
+        x += shared.widths[k] + spare;
+    }
+    if (shared.scale < 1) {
+        r.captionPoints *= shared.scale;
+        r.detailPoints *= shared.scale;
+    }
+}
+
 int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
     const BandMetrics m = bandMetrics(r, pagePixels);
     return std::max(1, int((m.footerY - 8 - m.detailTop) / m.detailH));
 }
 
 namespace {
-// A field's text within its width: a figure never cut (drawn smaller when
-// it is wider); a name cut at it with "…", keeping the markers it ends with
-// whole after the mark and at least its first character (drawn smaller when
-// even that does not fit).
+// A field's text within its width: a figure, or any text of a column kept
+// whole, never cut (drawn smaller when it is wider); a name cut at it with "…", keeping the markers
+// it ends with whole after the mark and at least its first character (drawn smaller when even that
+// does not fit).
 void clippedText(Canvas& c, double x, double y, const QString& s, double width,
-                 const QStringList& markers) {
+                 const QStringList& markers, bool whole = false) {
     const double room = std::max(1.0, width - 3);
-    if (isFigure(s)) {
+    if (whole || isFigure(s)) {
         c.figure(x, y, s, room);
         return;
     }
@@ -303,7 +442,7 @@ void drawBanded(QPaintDevice& dev, const BandedReport& r) {
         for (int i = 0; i < perPage && row < r.rows.size(); ++i, ++row) {
             for (int k = 0; k < r.columns.size(); ++k)
                 clippedText(c, m.left + r.columns[k].fieldX, y, r.rows[row].value(k), fieldRooms[k],
-                            r.markers);
+                            r.markers, r.columns[k].whole);
             y += m.detailH;
         }
         if (r.verticalRules) {

@@ -15,7 +15,7 @@ class QPaintDevice;
 // print::RecordingDevice of the tests), one page after the other:
 //
 //   print::Grid g = print::gridFromModel(*view->model(), {windowTitle()});
-//   g.landscape = true;                   // A4 portrait unless set
+//   g.landscape = true;                   // else as wide as its columns need
 //   print::drawGrid(device, g);           // or print::previewGrid(g, this)
 //
 //   print::BandedReport r;                // bands at fixed x positions
@@ -39,15 +39,21 @@ inline constexpr double kPagePixelDpi = 96.0;
 QSize a4Pixels(bool landscape);
 
 // A printable grid: title lines over a ruled table. Column widths are fitted
-// to the widest of the column's title and cells, plus `margin` pixels; a
-// table wider than the page is narrowed to fit, texts cut at the cell edge
-// with "…" (a figure, print::isFigure, is drawn smaller instead: it is never
-// cut), and so are title lines wider than the page.
+// to the widest of the column's title and cells, plus `margin` pixels. A
+// table wider than the page shares the room by need: the texts that tell
+// rows apart keep their width (figures, codes, names of up to ten
+// characters' width, and each title's first word: "卡 编 号", spaced out, is
+// one word), and only the columns of longer free text (firms, addresses,
+// remarks) give up room, cut at the cell edge with "…". Where even the kept
+// widths do not fit, the whole table is drawn in smaller type. Title lines
+// wider than the page are cut with "…" too.
 // Each page repeats the titles and the column header and ends with "第 n 页".
 struct Grid {
     QStringList titleLines;
     QStringList headers;
     QList<QStringList> rows;
+    // Landscape whatever the widths; otherwise the grid opens landscape only
+    // when portrait cannot hold its fitted widths (opensLandscape).
     bool landscape = false;
     double margin = 5;
     QString titleFamily = QStringLiteral("楷体_GB2312");
@@ -62,10 +68,14 @@ Grid gridFromModel(QAbstractItemModel& model, const QStringList& titleLines);
 
 // The fitted widths of the grid's columns, in pixels, before any narrowing.
 QList<double> fittedWidths(const Grid& g);
+// Whether the grid opens in landscape: asked for, or wider than portrait A4.
+bool opensLandscape(const Grid& g);
 
 // Where the grid's pieces land, for the windows that need it (rows per page).
 struct GridLayout {
-    QList<double> widths; // as drawn (narrowed to the page when needed)
+    QList<double> widths;   // as drawn (shared out on the page when needed)
+    double bodyPixels = 13; // the grid's, or smaller where the kept widths do not fit
+    double margin = 5;
     int rowsPerPage = 0;
     int pages = 1;
 };
@@ -86,6 +96,9 @@ struct BandColumn {
     // The width of the field (0: up to the next column); texts are cut at it
     // with "…", figures (print::isFigure) drawn smaller to fit it.
     double width = 0;
+    // The column's texts tell rows apart (bill numbers): drawn whole, smaller
+    // where they are wider than the field, never cut.
+    bool whole = false;
 };
 // A caption over a group of columns, between its left and right edges; rules
 // at the edges run down through the column header.
@@ -124,6 +137,17 @@ struct BandedReport {
     // to its column keeps its endings whole after "…", one or more of them.
     QStringList markers;
 };
+
+// Lays r's columns out side by side over its band by need, as the printed
+// grids share their page: each as wide as its caption and fields need plus
+// `gap`, the room left spread evenly; where the band is too narrow the
+// free-text columns give up room, and where even that does not hold the
+// captions and fields are drawn in smaller type. A column whose texts are
+// all kept whole (figures, codes, short names) draws them whole.
+void shareBand(BandedReport& r, double gap);
+// Whether r's columns, where they stand, hold each caption and each text
+// that is kept whole.
+bool bandHoldsItsTexts(const BandedReport& r);
 
 // Rows of detail that fit on one page.
 int bandedRowsPerPage(const BandedReport& r, QSize pagePixels);

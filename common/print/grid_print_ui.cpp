@@ -77,7 +77,9 @@ void showPreview(PreviewDialog::Draw draw, bool landscape, const QString& title,
 } // namespace
 
 void previewGrid(const Grid& g, QWidget* parent) {
-    showPreview([g](QPaintDevice& d) { drawGrid(d, g); }, g.landscape, g.titleLines.value(0),
+    // The orientation that holds the columns' widths; the preview's buttons
+    // still turn the page.
+    showPreview([g](QPaintDevice& d) { drawGrid(d, g); }, opensLandscape(g), g.titleLines.value(0),
                 parent);
 }
 
@@ -95,13 +97,12 @@ print::BandedReport bandedListReport(const ListReport& r) {
     b.titlePoints = 16;
     b.captionPoints = 9;
     b.detailPoints = 9;
-    const int cols = std::max<qsizetype>(1, r.headers.size());
-    const double colW = b.bandWidth / cols;
-    for (int c = 0; c < r.headers.size(); ++c)
-        b.columns << print::BandColumn{r.headers[c], c * colW + 2, c * colW + 2};
+    for (const QString& h : r.headers)
+        b.columns << print::BandColumn{h};
+    b.rows = r.rows;
+    print::shareBand(b, 6);
     // The title centred on the band.
     b.titleX = b.bandWidth / 2 - r.title.size() * 16 / 0.75 / 2;
-    b.rows = r.rows;
     b.footer =
         r.rowNumbers ? print::BandedReport::Footer::RowCount : print::BandedReport::Footer::None;
     return b;

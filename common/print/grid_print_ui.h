@@ -38,7 +38,7 @@ void previewBanded(const BandedReport& r, QWidget* parent);
 } // namespace print
 
 // Printed lists of the master-data windows, on the banded painter: a title,
-// the given columns spread over the band and, when asked for, the running
+// the given columns shared over the band by need and, when asked for, the running
 // row number at the foot of each page, on A4 portrait.
 namespace stockroom {
 

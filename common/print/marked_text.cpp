@@ -14,6 +14,14 @@ const QString kEllipsis = QStringLiteral("…");
 QString firstCharacter(const QString& name) {
     return name.left(name.size() > 1 && name.at(0).isHighSurrogate() ? 2 : 1);
 }
+// The figure s ends in after a space ("补勤操作员：李美 2026-12-15 08:00:00"),
+// with its space; empty when it ends in none.
+QString figureEnd(const QString& s) {
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (s.at(i) == QLatin1Char(' ') && isFigure(s.mid(i + 1)))
+            return s.mid(i);
+    return {};
+}
 } // namespace
 
 QString markerEnd(const QString& s, const QStringList& markers) {
@@ -35,7 +43,10 @@ QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
     const QFontMetricsF fm = dev ? QFontMetricsF(f, dev) : QFontMetricsF(f);
     if (fm.horizontalAdvance(s) <= room)
         return s;
-    const QString marker = markerEnd(s, markers);
+    // A figure is never cut: one that ends the text stays whole like a marker.
+    QString marker = markerEnd(s, markers);
+    if (marker.isEmpty())
+        marker = figureEnd(s);
     const QString tail = kEllipsis + marker;
     const QString name = s.left(s.size() - marker.size());
     QString head = cutToWidth(name, f, dev, room - fm.horizontalAdvance(tail));

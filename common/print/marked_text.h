@@ -16,7 +16,8 @@ QString markerEnd(const QString& s, const QStringList& markers);
 // null): whole when it fits; otherwise its name cut, "…" and its markers
 // whole, the name keeping at least its first character, so that the result
 // may still be wider than room. A text that ends in no marker is a name
-// without markers: cut the same way, "…" saying that it was.
+// without markers: cut the same way, "…" saying that it was; a figure it
+// ends in after a space (a date and time) stays whole after the mark.
 QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
                   const QPaintDevice* dev, double room);
 

@@ -238,16 +238,11 @@ void Tfrm_kdmxcxfx::SpeedButton4Click() {
     const struct {
         const char* caption;
         const char* field;
-        double x;
-    } cols[] = {
-        {"开单编号", "saleid", 0},    {"会员姓名", "memname", 150}, {"档案编号", "lcid", 220},
-        {"项目类别", "prokind", 330}, {"项目名称", "proname", 390}, {"单价", "salemoney", 500},
-        {"数量", "salenum", 550},     {"卡编号", "cardid", 590},    {"卡名称", "cardname", 660}};
+    } cols[] = {{"开单编号", "saleid"},  {"会员姓名", "memname"}, {"档案编号", "lcid"},
+                {"项目类别", "prokind"}, {"项目名称", "proname"}, {"单价", "salemoney"},
+                {"数量", "salenum"},     {"卡编号", "cardid"},    {"卡名称", "cardname"}};
     for (const auto& c : cols)
-        r.columns.append({QString::fromUtf8(c.caption), c.x, c.x});
-    for (int i = 0; i < int(std::size(cols)); ++i)
-        r.columns[i].width =
-            (i + 1 < int(std::size(cols)) ? cols[i + 1].x : r.bandWidth) - cols[i].x;
+        r.columns.append({QString::fromUtf8(c.caption)});
     if (!reports_ui::readAll(lines_, this))
         return;
     for (int row = 0; row < lines_->rowCount(); ++row) {
@@ -256,6 +251,9 @@ void Tfrm_kdmxcxfx::SpeedButton4Click() {
             cells << lines_->value(row, QString::fromLatin1(c.field)).toString().trimmed();
         r.rows << cells;
     }
+    // Each column as wide as its longest text: the bill numbers whole, the
+    // names of items and cards giving up room.
+    print::shareBand(r, 8);
     // The preview comes in front: the window leaves the top while it is open.
     const bool wasShown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -87,15 +87,36 @@ void paintForm(QPaintDevice& dev, const PrintForm& f) {
     print::Canvas c(dev, print::Layout{formDpi(dev), kUnitsPerPoint, 0, true});
     if (!c.isActive())
         return;
-    // Column edges: the free column takes what the others leave.
-    double fixed = 0;
-    for (const PrintColumn& col : f.columns)
-        fixed += col.width;
+    // Column edges: the free column takes what the others leave. A column
+    // of codes is as wide as its longest code (a code is never cut), the free
+    // column giving up the room down to its title's width.
+    c.setFont(QStringLiteral("黑体"), 10);
+    QList<double> widths;
+    double fixed = 0, freeTitle = 0;
+    for (const PrintColumn& col : f.columns) {
+        double w = col.width;
+        if (w <= 0) {
+            freeTitle = std::max(freeTitle, c.textWidth(col.title) + col.titleOffset + kGap);
+        } else if (col.value && !col.figure) {
+            for (const QVariantMap& l : f.lines)
+                if (const QString v = col.value(l); print::isCode(v))
+                    w = std::max(w, c.textWidth(v) + 5 + kGap);
+        }
+        widths << w;
+        fixed += std::max(0.0, w);
+    }
+    for (int i = f.columns.size() - 1; i >= 0 && f.tableWidth - fixed < freeTitle; --i)
+        if (widths[i] > f.columns[i].width && f.columns[i].width > 0) {
+            const double back =
+                std::min(widths[i] - f.columns[i].width, freeTitle - (f.tableWidth - fixed));
+            widths[i] -= back;
+            fixed -= back;
+        }
     QList<double> left;
     double x = kTableLeft;
-    for (const PrintColumn& col : f.columns) {
+    for (double w : widths) {
         left << x;
-        x += col.width > 0 ? col.width : f.tableWidth - fixed;
+        x += w > 0 ? w : f.tableWidth - fixed;
     }
     const double right = kTableLeft + f.tableWidth;
     const int sections = printSections(f.lines.size());
@@ -266,7 +287,7 @@ PrintForm adjustForm(const QString& number, const QString& date, const QList<QVa
     f.header = {{50, 90, QStringLiteral("票据单号：") + number},
                 {750, 90, QStringLiteral("调价日期：") + date}};
     f.columns = {{120, QStringLiteral("货品编号"), 10, textOf("goods_id")},
-                 {500, QStringLiteral("      货品名称"), 5, textOf("goods_name")},
+                 {0, QStringLiteral("      货品名称"), 5, textOf("goods_name")},
                  {200, QStringLiteral("    品牌"), 20, textOf("goods_brand")},
                  {130, QStringLiteral("调价前价格"), 1, numberOf("goods_share"), true},
                  {150, QStringLiteral("调后前价格"), 15, numberOf("goods_sale"), true},
@@ -288,7 +309,7 @@ PrintForm transferForm(const QString& number, const QString& destination, const 
                 {50, 90, QStringLiteral("调出仓库：") + source},
                 {750, 90, QStringLiteral("入库日期：") + date}};
     f.columns = {{120, QStringLiteral("货品编号"), 10, textOf("goods_id")},
-                 {500, QStringLiteral("      货品名称"), 5, textOf("goods_name")},
+                 {0, QStringLiteral("      货品名称"), 5, textOf("goods_name")},
                  {200, QStringLiteral("    品牌"), 20, textOf("goods_brand")},
                  {130, QStringLiteral("数量||单位"), 1, quantityUnit, true},
                  {150, QStringLiteral("生产日期"), 15, textOf("goods_date"), true},

@@ -226,6 +226,9 @@ print::BandedReport stockBrowseReport(const QList<QStringList>& rows) {
     for (const BrowseColumn& c : kBrowseColumns)
         r.columns << print::BandColumn{QString::fromUtf8(c.caption), c.captionX, c.fieldX};
     r.rows = rows;
+    // Codes too long for their places: the columns shared out by need.
+    if (!print::bandHoldsItsTexts(r))
+        print::shareBand(r, 8);
     return r;
 }
 

@@ -1,6 +1,6 @@
 // Every printout on each paper, with typical and with the longest data: nothing overlaps, no rule
-// strikes a text, everything lies in the printable area, and on A4 every text is big enough to
-// read.
+// strikes a text, everything lies in the printable area, on A4 every text is big enough to read,
+// and no code, number, date or short name is cut, nor any text without "…".
 #include <gtest/gtest.h>
 
 #include "bench/printout_catalogue.h"
@@ -22,7 +22,8 @@ TEST_P(Legibility, EveryTextStandsApartInsideThePaper) {
     s.draw(d);
     ASSERT_FALSE(d.texts.isEmpty()) << s.name.toStdString();
     const bool a4 = paper.name == print::a4Portrait().name;
-    const QStringList f = legibilityFaults(d, a4);
+    const QStringList f =
+        legibilityFaults(d, a4) + testing_support::cutFaults(d, s.whole, s.freeTexts);
     EXPECT_TRUE(f.isEmpty()) << s.name.toStdString() << " on " << paper.name.toStdString() << ", "
                              << f.size() << " faults:\n"
                              << f.mid(0, 12).join('\n').toStdString();

@@ -1,5 +1,5 @@
 // What makes a recorded printout hard to read: overlapping glyphs, rules through texts, anything
-// outside the printable area, texts too small on A4.
+// outside the printable area, texts too small on A4, and texts cut where they must not be.
 #pragma once
 #include <QLineF>
 #include <QRectF>
@@ -86,6 +86,50 @@ inline QStringList legibilityFaults(const print::RecordingDevice& d, bool a4) {
                        .arg(l.y1())
                        .arg(l.x2())
                        .arg(l.y2());
+    return out;
+}
+
+// The text a run shows before its mark "…" (the run itself when it has none).
+inline QString headOf(const QString& run) {
+    const qsizetype at = run.indexOf(QChar(0x2026));
+    return at < 0 ? run : run.left(at);
+}
+
+// Whether head ends with the first k characters of w, starting where a word starts.
+inline bool endsWithStart(const QString& head, const QString& w, qsizetype k) {
+    if (!head.endsWith(QStringView(w).left(k)))
+        return false;
+    const qsizetype before = head.size() - k - 1;
+    return before < 0 || !head.at(before).isLetterOrNumber();
+}
+
+// The runs that cut where a printout must not: a code, number or date cut (what stands before
+// "…" ends in a Latin letter or a digit), a text of `whole` shown in part with "…", and a text
+// of `freeTexts` (at least four characters long) cut without "…".
+inline QStringList cutFaults(const print::RecordingDevice& d, const QStringList& whole = {},
+                             const QStringList& freeTexts = {}) {
+    QStringList out;
+    for (const print::DrawnText& t : d.texts) {
+        const QString head = headOf(t.text);
+        const bool marked = head.size() < t.text.size();
+        if (marked && !head.isEmpty() && head.back().unicode() < 0x80 &&
+            head.back().isLetterOrNumber())
+            out << "a code, number or date cut: " + describe(t);
+        if (marked)
+            for (const QString& w : whole)
+                for (qsizetype k = w.size() - 1; k >= 1; --k)
+                    if (endsWithStart(head, w, k)) {
+                        out << QStringLiteral("\"%1\" cut: ").arg(w) + describe(t);
+                        k = 0;
+                    }
+        if (!marked)
+            for (const QString& f : freeTexts)
+                for (qsizetype k = f.size() - 1; k >= 4; --k)
+                    if (t.text.endsWith(QStringView(f).left(k)) && !t.text.endsWith(f)) {
+                        out << "cut without a mark: " + describe(t);
+                        k = 0;
+                    }
+    }
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "common/print/grid_print.h"
 #include "common/print/recording_device.h"
 #include "support/core/qt_printers.h"
+#include "support/legibility.h"
 
 namespace {
 
@@ -279,9 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"NoMarkerFits", "宋娟静", 60, "宋娟静", "宋娟静"}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// A grid wider than the page is narrowed to it: every title, column title
-// and cell cut there ends with "…" after at least its first character, and
-// stays inside its column (the title inside the page's margins).
+// A grid wider than the page is narrowed to it: every title and cell cut
+// there ends with "…" after at least its first character, and stays inside
+// its column (the title inside the page's margins); the column titles, one
+// word each, print whole in smaller type.
 class GridCuts : public ::testing::TestWithParam<int> {};
 TEST_P(GridCuts, CutTextsEndWithAMarkInsideTheirColumns) {
     const int columns = GetParam();
@@ -289,7 +291,7 @@ TEST_P(GridCuts, CutTextsEndWithAMarkInsideTheirColumns) {
     g.titleLines = {QString(40, QChar(0x8425)) + QStringLiteral("营业收入日报表")};
     for (int c = 0; c < columns; ++c) {
         g.headers << QStringLiteral("很长的列标题名称");
-        g.rows << QStringList(columns, QStringLiteral("欧阳娜娜"));
+        g.rows << QStringList(columns, QStringLiteral("欧阳娜娜的长篇备注说明文字"));
     }
     const print::GridLayout l = print::layoutGrid(g, print::a4Pixels(false));
     RecordingDevice dev(96, print::a4Pixels(false));
@@ -314,7 +316,7 @@ TEST_P(GridCuts, CutTextsEndWithAMarkInsideTheirColumns) {
                 break;
         EXPECT_LE(t.glyphs.right(), right + 0.5);
         const QString whole = t.text.startsWith(QStringLiteral("欧"))
-                                  ? QStringLiteral("欧阳娜娜")
+                                  ? QStringLiteral("欧阳娜娜的长篇备注说明文字")
                                   : QStringLiteral("很长的列标题名称");
         if (t.text.endsWith(ellipsis)) {
             ++cut;
@@ -328,6 +330,110 @@ TEST_P(GridCuts, CutTextsEndWithAMarkInsideTheirColumns) {
 }
 // Room for a few characters, and for not even the first beside "…".
 INSTANTIATE_TEST_SUITE_P(Narrowed, GridCuts, ::testing::Values(20, 60));
+
+// A text of n characters made of unit repeated.
+QString filled(const QString& unit, int n) {
+    return unit.repeated(n).left(n);
+}
+
+// A list printout with the texts that must print whole (codes, numbers,
+// dates, short names and the titles' first words) and its free texts.
+struct ListCase {
+    const char* name;
+    print::Grid grid;
+    QStringList whole;
+    QStringList freeTexts;
+};
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The partner list as its window shows it: twenty suppliers, their firm
+// names and addresses long free text, or every name at its column's length.
+ListCase partners(const char* name, int firmLength, int personLength, int addressLength) {
+    ListCase c{name, {}, {}, {}};
+    c.grid.titleLines = {QStringLiteral("供应商基础信息")};
+    c.grid.headers = {"编 号",  "企业名称", "企业性质", "信誉度",   "联系人",   "联系电话",
+                      "地  址", "公司电话", "法人",     "开户银行", "银行帐户", "公司主页"};
+    c.whole = {"编 号",  "企业名称", "企业性质", "信誉度",   "联系人",   "联系电话",
+               "地  址", "公司电话", "法人",     "开户银行", "银行帐户", "公司主页"};
+    const QStringList places = {"上海", "广州", "长沙"};
+    const QStringList brands = {"雅诗兰黛", "欧莱雅", "资生堂"};
+    for (int i = 0; i < 20; ++i) {
+        const QString firm = filled(places[i % 3] + brands[i % 3] + "化妆品公司", firmLength);
+        const QString person = filled(i % 2 ? "胡晓" : "欧阳慕容", personLength);
+        const QString address =
+            filled(places[i % 3] + "市中山路" + QString::number(i + 1) + "号", addressLength);
+        const QStringList row = {QStringLiteral("GS%1").arg(i + 1, 4, 10, QChar('0')),
+                                 firm,
+                                 "供应商",
+                                 "良好",
+                                 person,
+                                 QStringLiteral("1380731%1").arg(i, 4, 10, QChar('0')),
+                                 address,
+                                 QStringLiteral("021%1").arg(88880000 + i),
+                                 person,
+                                 "工商银行",
+                                 QStringLiteral("62220201%1").arg(i, 11, 10, QChar('0')),
+                                 ""};
+        c.grid.rows << row;
+        c.freeTexts << firm << address;
+        for (int k : {0, 2, 3, 4, 5, 7, 8, 9, 10})
+            c.whole << row[k];
+    }
+    return c;
+}
+
+// 入库单【日期--货品--供应商】明细表: each supplier's goods by day.
+ListCase dateGoods(const char* name, int supplierLength) {
+    ListCase c{name, {}, {}, {}};
+    c.grid.titleLines = {QStringLiteral("入库单【日期--货品--供应商】明细表")};
+    c.grid.headers = {"对方单位", "货品编号", "货品名称", "种类",     "品牌",
+                      "规格",     "数量",     "单位",     "进货金额", "发生日期"};
+    c.whole = c.grid.headers.mid(1);
+    c.whole.prepend("对方单位");
+    for (int i = 0; i < 12; ++i) {
+        const QString supplier = filled("上海雅诗兰黛化妆品有限公司", supplierLength);
+        const QStringList row = {supplier,
+                                 QStringLiteral("G%1").arg(i + 1, 5, 10, QChar('0')),
+                                 i % 2 ? "雅诗兰黛洁面乳" : "欧莱雅爽肤水",
+                                 i % 2 ? "美容" : "美发",
+                                 i % 2 ? "雅诗兰黛" : "欧莱雅",
+                                 QStringLiteral("%1ml").arg(150 + 50 * i),
+                                 QString::number(10 + i),
+                                 "瓶",
+                                 QStringLiteral("%1.00").arg(1200 + 35 * i),
+                                 QStringLiteral("2026-11-%1").arg(i + 10)};
+        c.grid.rows << row;
+        c.freeTexts << supplier;
+        c.whole << row.mid(1);
+    }
+    return c;
+}
+
+// Wider than its paper, a list keeps every code, number, date, short name
+// and title's first word whole; only the long free texts give up room, and
+// they are cut with "…"; everything lies inside the paper. On either side of
+// A4, as the preview's buttons turn it.
+class ListsOnTheirPaper : public ::testing::TestWithParam<ListCase> {};
+TEST_P(ListsOnTheirPaper, KeepTheirCodesWholeAndMarkTheirCuts) {
+    const ListCase& c = GetParam();
+    for (bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        RecordingDevice dev(96, print::a4Pixels(landscape));
+        print::drawGrid(dev, c.grid);
+        const QStringList faults = testing_support::cutFaults(dev, c.whole, c.freeTexts) +
+                                   testing_support::legibilityFaults(dev, true);
+        EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                      << faults.mid(0, 12).join('\n').toStdString();
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Lists, ListsOnTheirPaper,
+                         ::testing::Values(partners("Partners", 11, 3, 9),
+                                           partners("PartnersAtFullLength", 30, 10, 50),
+                                           dateGoods("DateGoodsOfALongSupplier", 26),
+                                           dateGoods("DateGoodsOfALongerSupplier", 48)),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // A banded report's caption cut to its column is marked as its fields are.
 TEST(BandedReport, ACutCaptionEndsWithAMark) {

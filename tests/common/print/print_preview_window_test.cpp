@@ -76,4 +76,36 @@ TEST_F(Preview, ThePrintButtonIsInSightAtTheOpeningSize) {
     }
 }
 
+// A list opens upright when its columns fit A4 so, on its side when they do
+// not, and on its side whenever its window asks for it.
+TEST_F(Preview, AListOpensInTheOrientationThatHoldsItsColumns) {
+    print::Grid narrow;
+    narrow.headers = {QStringLiteral("会员编号"), QStringLiteral("会员姓名")};
+    narrow.rows = {{"M1", QStringLiteral("张三")}};
+    print::Grid wide = narrow;
+    wide.headers << QStringLiteral("地址") << QStringLiteral("备注");
+    wide.rows[0] << QString(30, QChar(0x8def)) << QString(30, QChar(0x6ce8));
+    print::Grid asked = narrow;
+    asked.landscape = true;
+    const struct {
+        const char* what;
+        const print::Grid& grid;
+        bool landscape;
+    } cases[] = {{"fits upright", narrow, false}, {"too wide", wide, true}, {"asked", asked, true}};
+    for (const auto& c : cases) {
+        bool landscape = !c.landscape;
+        ui::pushDialogScript([&](QDialog& d) {
+            auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+            ASSERT_TRUE(p) << c.what;
+            landscape = p->landscape();
+            EXPECT_EQ(p->printer()->pageLayout().orientation() == QPageLayout::Landscape,
+                      c.landscape)
+                << c.what;
+            d.reject();
+        });
+        print::previewGrid(c.grid, nullptr);
+        EXPECT_EQ(landscape, c.landscape) << c.what;
+    }
+}
+
 } // namespace

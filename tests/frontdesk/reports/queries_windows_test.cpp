@@ -27,6 +27,7 @@
 #include "frontdesk/reports/Tfrmhpxsmx.h"
 #include "report_fixture.h"
 #include "support/frontdesk_env.h"
+#include "support/legibility.h"
 
 using testing_support::FrontdeskTest;
 using namespace report_fixture;
@@ -186,6 +187,44 @@ TEST_F(QueryWindows, SaleDetailQueriesTotalsAndPicksTheStaffMember) {
     EXPECT_FALSE(onTopDuring);
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// Two bills whose numbers begin alike print as two numbers, each whole with
+// every caption; the item's long name beside them is what gives up room.
+TEST_F(QueryWindows, SaleDetailPrintsEveryBillNumberWhole) {
+    ASSERT_TRUE(loginAdmin());
+    const QStringList bills = {"Bkd20261119090000500000", "Bkd202611190900011"};
+    for (const QString& b : bills) {
+        addBill(db(), b, today(), "美容");
+        LineSpec l;
+        l.proname = QString(20, QChar(0x62a4)); // the column's length
+        l.memname = QStringLiteral("欧阳慕容司");
+        l.cardid = "C2026111900001";
+        l.cardname = QStringLiteral("至尊白金卡");
+        l.lcid = "LC202611190001";
+        line(b, b + "L", "服务", "9999.50", l);
+    }
+    Tfrm_kdmxcxfx w(session(), frm_main);
+    w.show();
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    ASSERT_EQ(w.lines()->rowCount(), 2);
+    const QStringList captions = {"开单编号", "会员姓名", "档案编号", "项目类别", "项目名称",
+                                  "单价",     "数量",     "卡编号",   "卡名称"};
+    QStringList faults;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+        ASSERT_TRUE(p);
+        print::RecordingDevice dev(96, print::a4Pixels(p->landscape()));
+        p->draw(dev);
+        for (const QString& t : bills + captions)
+            if (!dev.find(t))
+                faults << t + " not whole";
+        faults << testing_support::cutFaults(dev, bills + captions) +
+                      testing_support::legibilityFaults(dev, true);
+        d.reject();
+    });
+    QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(QueryWindows, ServiceStatisticsOpensEmptyAndLeavesTheSharedSetAlone) {

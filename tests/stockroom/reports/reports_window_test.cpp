@@ -140,16 +140,17 @@ TEST_F(ReportsWindow, HeaderQueryConditionsCountAndLines) {
     EXPECT_EQ(w.select_adom->value(0, QStringLiteral("数量")).toDouble(), 2.0);
     EXPECT_EQ(w.DBGrid2->columnWidth(6), 30);
 
-    // 打印: both grids, each titled with the caption alone, every time.
+    // 打印: both grids, each titled with the caption alone, every time; the
+    // headers' many columns on A4's side, the lines upright.
     QList<Printed> printed;
     expectPreview(printed);
     expectPreview(printed);
     click(&w, "sb_print");
     ASSERT_EQ(printed.size(), 2);
-    for (const Printed& p : printed) {
+    for (const Printed& p : printed)
         EXPECT_EQ(p.titles, QStringList{w.windowTitle()});
-        EXPECT_FALSE(p.landscape);
-    }
+    EXPECT_TRUE(printed[0].landscape);
+    EXPECT_FALSE(printed[1].landscape);
     EXPECT_TRUE(printed[0].texts.contains(QStringLiteral("PF2")));
     EXPECT_TRUE(printed[1].texts.contains(QStringLiteral("G1")));
     printed.clear();

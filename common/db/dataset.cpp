@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace db {
 
@@ -19,9 +20,14 @@ namespace {
 // An exact decimal as the server gives it ("4053.6000", "-0.5000", "12"):
 // the same without the zeros its scale adds. Other text stays as it is.
 QString plainDecimal(const QString& t) {
-    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]*$"));
-    if (!decimal.match(t).hasMatch())
+    // Checked by hand, not by a pattern: every figure of a long list passes here.
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    const qsizetype from = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (dot <= from)
         return t;
+    for (qsizetype i = from; i < t.size(); ++i)
+        if (i != dot && (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9')))
+            return t;
     qsizetype end = t.size();
     while (t[end - 1] == QLatin1Char('0'))
         --end;
@@ -34,11 +40,19 @@ QString plainDecimal(const QString& t) {
 // Column i of the current row as a data set keeps it: a NUMERIC column,
 // which the server hands over as text with its scale (the connection reads
 // numerics exactly), as its plain decimal; everything else as it comes.
-QVariant figureValue(const QSqlQuery& q, const QSqlRecord& rec, int i) {
+QVariant figureValue(const QSqlQuery& q, const std::vector<bool>& numeric, int i) {
     QVariant v = db::columnValue(q, i);
-    if (v.typeId() == QMetaType::QString && rec.field(i).metaType().id() == QMetaType::Double)
+    if (numeric[size_t(i)] && v.typeId() == QMetaType::QString)
         return plainDecimal(v.toString());
     return v;
+}
+
+// Which columns of a result are numeric, looked up once for all its rows.
+std::vector<bool> numericColumns(const QSqlRecord& rec) {
+    std::vector<bool> numeric(size_t(rec.count()));
+    for (int i = 0; i < rec.count(); ++i)
+        numeric[size_t(i)] = rec.field(i).metaType().id() == QMetaType::Double;
+    return numeric;
 }
 
 } // namespace
@@ -378,12 +392,13 @@ QList<QVariantList> DataSet::readRows(QSqlQuery& q, QStringList* cols) {
     // The key columns need not be among the set's fields: they are kept
     // from the result row by row, so the last row's stay.
     const QList<int> keys = keyset_ && keyset_->usable ? keyset_->columns : QList<int>();
+    const std::vector<bool> numeric = numericColumns(rec);
     QList<QVariantList> rows;
     while (q.next()) {
         QVariantList r;
         r.reserve(map.size());
         for (int i : map)
-            r.append(i >= 0 ? figureValue(q, rec, i) : QVariant());
+            r.append(i >= 0 ? figureValue(q, numeric, i) : QVariant());
         rows.append(std::move(r));
         if (!keys.isEmpty()) {
             keyset_->last.resize(keys.size());
@@ -490,10 +505,10 @@ QVariantList DataSet::aggregate(const QStringList& expressions) {
     QVariantList out;
     QSqlQuery q = database().exec(
         "SELECT " + expressions.join(", ") + " FROM (" + baseSql() + ") dsb", params_);
-    const QSqlRecord rec = q.record();
+    const std::vector<bool> numeric = numericColumns(q.record());
     if (q.next())
         for (int i = 0; i < expressions.size(); ++i)
-            out << figureValue(q, rec, i);
+            out << figureValue(q, numeric, i);
     return out;
 }
 
@@ -503,11 +518,11 @@ QList<QVariantList> DataSet::aggregateBy(const QString& groupBy, const QStringLi
         database().exec("SELECT " + groupBy + ", " + expressions.join(", ") + " FROM (" +
                             baseSql() + ") dsb GROUP BY " + groupBy + " ORDER BY " + groupBy,
                         params_);
-    const QSqlRecord rec = q.record();
+    const std::vector<bool> numeric = numericColumns(q.record());
     while (q.next()) {
         QVariantList r;
         for (int i = 0; i <= expressions.size(); ++i)
-            r << figureValue(q, rec, i);
+            r << figureValue(q, numeric, i);
         out << r;
     }
     return out;

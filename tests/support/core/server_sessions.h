@@ -29,8 +29,9 @@ public:
                      {{"d", database_}});
     }
     // Ends the session of one connection to the test database.
-    void end(db::Db& d) {
-        const QVariant pid = d.scalar("SELECT pg_backend_pid()");
+    void end(db::Db& d) { end(d.scalar("SELECT pg_backend_pid()")); }
+    // Ends the session of that server process, when it serves the test database.
+    void end(const QVariant& pid) {
         EXPECT_TRUE(admin_
                         ->scalar("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
                                  "WHERE datname = :d AND pid = CAST(:p AS integer)",

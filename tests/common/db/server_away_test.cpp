@@ -15,7 +15,7 @@ namespace {
 // Driver text in English: the words of libpq, the server and Qt's driver.
 bool hasDriverWords(const QString& text) {
     static const QRegularExpression re(
-        QStringLiteral("FATAL|ERROR|server|connection|failed|QPSQL|password authentication"),
+        QStringLiteral(R"(\b(FATAL|ERROR|server|connection|failed|QPSQL|authentication)\b)"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(text).hasMatch();
 }

@@ -1,11 +1,14 @@
 // The billing window while the server ends its session or goes away and comes back: a field that
 // reads on each key says so once, a bill save cut off writes nothing, and the next action goes
 // through.
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "billing_window_fixture.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/reports/Tfrmyysrrbb.h"
 #include "support/core/server_sessions.h"
 
 using namespace billing_fixture;
@@ -65,8 +68,8 @@ TEST_F(ServerAwayBilling, AFieldThatReadsOnEachKeySaysOnceThatTheServerIsAway) {
 }
 
 // The server ended the session while the till stood idle: the first key reads on a new
-// connection without a word, and a save goes through.
-TEST_F(ServerAwayBilling, AfterAnIdleSessionEndedTheFirstKeyAndTheSaveGoThrough) {
+// connection without a word, and a save and the day's report go through.
+TEST_F(ServerAwayBilling, AfterAnIdleSessionEndedTheFirstKeyTheSaveAndTheReportGoThrough) {
     billLine(w, "30", true);
     messages_.clear();
     server->endAll();
@@ -80,6 +83,18 @@ TEST_F(ServerAwayBilling, AfterAnIdleSessionEndedTheFirstKeyAndTheSaveGoThrough)
     EXPECT_EQ(bills(), 1);
     EXPECT_EQ(unsaved(), 0);
     EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+    // And the day's report, its sessions ended again.
+    server->endAll();
+    messages_.clear();
+    Tfrmyysrrbb report(frm_main->session(), frm_main);
+    report.show();
+    QTest::mouseClick(report.SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    const int total = report.stringgrid1->rowCount() - 1;
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(report.stringgrid1->item(total, 0)->text(), QStringLiteral("合计"));
+    EXPECT_EQ(report.Label25->text(),
+              QStringLiteral("美发收入合计：0.00  美容收入合计：0.00  卡中减额合计：30.00"));
 }
 
 // The session ends in the middle of the bill save, before its first, second or third statement:

@@ -1,24 +1,15 @@
 // Tests of a server that ends the sessions or goes away and comes back: reads go on without a word,
 // a unit fails whole in the user's words, and a connection that cannot open says why and where.
-#include <QRegularExpression>
-
 #include "common/db/dataset.h"
 #include "common/db/unit_of_work.h"
 #include "support/core/server_sessions.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
+using testing_support::hasDriverWords;
 using Kind = db::DbError::Kind;
 
 namespace {
-
-// Driver text in English: the words of libpq, the server and Qt's driver.
-bool hasDriverWords(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(\b(FATAL|ERROR|server|connection|failed|QPSQL|authentication)\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(text).hasMatch();
-}
 
 class ServerAway : public DbTest {
 protected:

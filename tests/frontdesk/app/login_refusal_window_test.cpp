@@ -1,7 +1,6 @@
 // Tests of the front desk's start with settings the database refuses: the boxes say in Chinese
 // what was refused and which file to mend, and no login is offered without a connection.
 #include <QFile>
-#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/startup_ui.h"
+#include "support/core/server_sessions.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -62,10 +62,8 @@ TEST_P(RefusedStart, SaysWhatWasRefusedAndWhereAndOffersNoLogin) {
                 t.endsWith(QStringLiteral("请改正 %1 中的 %2").arg(ini, QString::fromUtf8(c.keys))))
                 << t.toStdString();
     }
-    static const QRegularExpression english(
-        QStringLiteral(R"(\b(FATAL|failed|server|connection|QPSQL|authentication)\b)"));
     for (const QString& t : texts)
-        EXPECT_FALSE(english.match(t).hasMatch()) << t.toStdString();
+        EXPECT_FALSE(testing_support::hasDriverWords(t)) << t.toStdString();
     // No login window to type into: the start ends here.
     bool offered = false;
     ui::pushDialogScript([&](QDialog&) { offered = true; });

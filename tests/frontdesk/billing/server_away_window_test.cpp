@@ -2,7 +2,6 @@
 // reads on each key says so once, a bill save cut off writes nothing, and the next action goes
 // through.
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -40,9 +39,8 @@ protected:
     int bills() { return count(db(), "SELECT COUNT(*) FROM tbl_salevou"); }
     // Every box so far in the user's words: no English of the driver, the server or libpq.
     void expectNoDriverWords() {
-        static const QRegularExpression english(QStringLiteral("[A-Za-z]{4,}"));
         for (const QString& t : messages_.texts())
-            EXPECT_FALSE(english.match(t).hasMatch()) << t.toStdString();
+            EXPECT_FALSE(testing_support::hasDriverWords(t)) << t.toStdString();
     }
     void save() {
         messages_.answers = {ui::Answer::No}; // no receipt

@@ -1,10 +1,20 @@
 // The test database's server going away and coming back, worked from an administrating connection.
 #pragma once
+#include <QRegularExpression>
+
 #include <memory>
 
 #include "support/core/test_env.h"
 
 namespace testing_support {
+
+// Whether a text a user reads carries the English of the driver, the server or libpq.
+inline bool hasDriverWords(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(\b(FATAL|ERROR|server|connection|failed|QPSQL|authentication)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(text).hasMatch();
+}
 
 // An administrating connection to the test server's own "postgres" database: it ends the
 // sessions of this test program's database (no other) and makes that database refuse new

@@ -238,15 +238,15 @@ QString Db::openFailureText() const {
         return QStringLiteral("打不开数据库文件：") + settings_.sqliteFile(programDir_);
     // Not the driver's words: they come in English or in the desktop's language, and name no
     // setting.
+    // A server that had taken these settings and takes them no more went away: the use that met
+    // it saved nothing, and a later one may get through. Asked why, a server that is away would
+    // keep every key waiting twice as long.
+    if (opened_)
+        return kLostText;
     const QSqlDatabase d = qdb();
     const QString server = d.hostName() + ':' + QString::number(d.port());
-    const Refusal why = serverRefusal(d.hostName(), d.port(), settings_, 5);
-    // A server that had answered these settings and answers no more went away: the use that
-    // met it saved nothing, and a later one may get through.
-    if (opened_ && why != Refusal::Login && why != Refusal::NoDatabase)
-        return kLostText;
     QString text, keys;
-    switch (why) {
+    switch (serverRefusal(d.hostName(), d.port(), settings_, 5)) {
     case Refusal::Unreachable:
         text = QStringLiteral("连接不上数据库服务器 %1：服务器没有启动，或者地址、端口不对")
                    .arg(server);

@@ -236,13 +236,13 @@ bool Db::openConnection(bool createFile) {
 QString Db::openFailureText() const {
     if (settings_.engine == Engine::SQLite)
         return QStringLiteral("打不开数据库文件：") + settings_.sqliteFile(programDir_);
-    // Not the driver's words: they come in English or in the desktop's language, and name no
-    // setting.
     // A server that had taken these settings and takes them no more went away: the use that met
     // it saved nothing, and a later one may get through. Asked why, a server that is away would
     // keep every key waiting twice as long.
     if (opened_)
         return kLostText;
+    // Not the driver's words: they come in English or in the desktop's language, and name no
+    // setting.
     const QSqlDatabase d = qdb();
     const QString server = d.hostName() + ':' + QString::number(d.port());
     QString text, keys;

@@ -3,7 +3,6 @@
 
 #include "common/platform/single_instance.h"
 #include "common/ui/db_error.h"
-#include "common/ui/dialogs.h"
 #include "common/ui/skin.h"
 #include "common/ui/translations.h"
 #include "common/ui/window_placement.h"
@@ -34,7 +33,8 @@ int main(int argc, char** argv) {
     frontdesk::createSecondLogin();
 
     int rc = 0;
-    if (ui::execModal(*frm_xtdl) == QDialog::Accepted && frm_xtdl->loggedIn()) {
+    // Without a connection there is nothing to log in to: the boxes have said what to mend.
+    if (frontdesk::runLogin()) {
         QObject::connect(frm_main, &QObject::destroyed, &app, &QCoreApplication::quit);
         rc = app.exec();
     }

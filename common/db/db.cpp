@@ -5,6 +5,7 @@
 #include "common/db/identifiers.h"
 #include "common/db/kept_statements.h"
 #include "common/db/kept_statements_detail.h"
+#include "common/db/server_refusal.h"
 #include "common/db/sqlite_file.h"
 #include "common/db/sqlite_lock.h"
 #include "common/db/unit_of_work.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace db {
 
@@ -32,8 +34,19 @@ namespace {
 
 std::atomic<int> g_openTransactions{0};
 thread_local int t_openTransactions = 0;
+std::atomic<quint64> g_connectionOpens{0};
 
-const QString kLostText = QStringLiteral("与数据库的连接已断开，本次操作没有保存，请重试");
+const QString kLostText = connectionLostText();
+
+// A statement that only reads, so that running it once more changes nothing.
+bool isRead(const QString& sql) {
+    const QStringView t = QStringView(sql).trimmed();
+    auto word = [&](QLatin1String w) {
+        return t.startsWith(w, Qt::CaseInsensitive) &&
+               (t.size() == w.size() || !t.at(w.size()).isLetterOrNumber());
+    };
+    return word(QLatin1String("SELECT")) || word(QLatin1String("WITH"));
+}
 
 RetryPause& retryPause() {
     static RetryPause p;
@@ -41,6 +54,10 @@ RetryPause& retryPause() {
 }
 
 } // namespace
+
+quint64 connectionOpens() {
+    return g_connectionOpens.load();
+}
 
 int openTransactions() {
     return g_openTransactions.load();
@@ -66,8 +83,9 @@ void pauseBeforeRetry(int attempt, const DbError& e) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-DbError::DbError(const QString& message, const QString& sql, Kind kind)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind) {}
+DbError::DbError(const QString& message, const QString& sql, Kind kind, bool serverAway)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind),
+      serverAway_(serverAway && kind == Kind::ConnectionLost) {}
 
 DbError::Kind DbError::kindOf(Engine engine, const QString& code) {
     const QString c = code.trimmed();
@@ -183,11 +201,13 @@ bool Db::openConnection(bool createFile) {
         !holdSharedSqliteLock(name_, settings_.sqliteFile(programDir_), &openError_))
         return false;
     if (!d.open()) {
-        openError_ = d.lastError().text();
+        openError_ = openFailureText();
         releaseSharedSqliteLock(name_);
         return false;
     }
     openError_.clear();
+    opened_ = true;
+    ++g_connectionOpens;
     const StatementEnd end{*this};
     QSqlQuery q(d);
     if (settings_.engine == Engine::SQLite) {
@@ -213,6 +233,46 @@ bool Db::openConnection(bool createFile) {
     return true;
 }
 
+QString Db::openFailureText() const {
+    if (settings_.engine == Engine::SQLite)
+        return QStringLiteral("打不开数据库文件：") + settings_.sqliteFile(programDir_);
+    // A server that had taken these settings and takes them no more went away: the use that met
+    // it saved nothing, and a later one may get through. Asked why, a server that is away would
+    // keep every key waiting twice as long.
+    if (opened_)
+        return kLostText;
+    // Not the driver's words: they come in English or in the desktop's language, and name no
+    // setting.
+    const QSqlDatabase d = qdb();
+    const QString server = d.hostName() + ':' + QString::number(d.port());
+    QString text, keys;
+    switch (serverRefusal(d.hostName(), d.port(), settings_, 5)) {
+    case Refusal::Unreachable:
+        text = QStringLiteral("连接不上数据库服务器 %1：服务器没有启动，或者地址、端口不对")
+                   .arg(server);
+        keys = QStringLiteral("Data Source");
+        break;
+    case Refusal::Starting:
+        return QStringLiteral("数据库服务器 %1 正在启动或关闭，请稍后重试").arg(server);
+    case Refusal::Login:
+        text = QStringLiteral("数据库服务器 %1 拒绝了用户 %2：用户名或密码不对")
+                   .arg(server, settings_.user);
+        keys = QStringLiteral("User ID 和 password");
+        break;
+    case Refusal::NoDatabase:
+        text = QStringLiteral("数据库服务器 %1 上没有数据库 %2").arg(server, settings_.database);
+        keys = QStringLiteral("Initial Catalog");
+        break;
+    case Refusal::Other:
+        text = QStringLiteral("连接不上数据库服务器 %1").arg(server);
+        keys = QStringLiteral("连接设置");
+        break;
+    }
+    if (!settings_.file.isEmpty())
+        text += QStringLiteral("，请改正 %1 中的 %2").arg(settings_.file, keys);
+    return text;
+}
+
 void Db::closeHandle() {
     // Prepared statements belong to the connection they were prepared on.
     forgetStatements(*this);
@@ -233,6 +293,7 @@ bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir
     settings_ = settings;
     programDir_ = programDir;
     unsetReason_.clear();
+    opened_ = false;
     // The new connection may reach another database with other columns.
     tableInfo_.clear();
     if (depth_ > 0) {
@@ -247,6 +308,7 @@ bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir
 
 void Db::closeUnset(const QString& reason) {
     close();
+    opened_ = false;
     unsetReason_ = reason;
     openError_ = reason;
 }
@@ -282,21 +344,25 @@ bool Db::isOpen() const {
 }
 
 void Db::ensureOpen() {
+    const bool server = settings_.engine == Engine::PostgreSQL;
     if (lost_)
-        throw DbError(kLostText, {}, DbError::Kind::ConnectionLost);
+        throw DbError(kLostText, {}, DbError::Kind::ConnectionLost, server);
     if (isOpen())
         return;
     if (depth_ > 0) {
         // Reopening here would run the rest of the transaction in autocommit.
         lost_ = true;
-        throw DbError(kLostText, {}, DbError::Kind::ConnectionLost);
+        throw DbError(kLostText, {}, DbError::Kind::ConnectionLost, server);
     }
+    const bool hadOpened = opened_;
     if (!open())
         throw DbError(openError_.isEmpty() ? QStringLiteral("数据库连接失败") : openError_, {},
-                      DbError::Kind::ConnectionLost);
+                      DbError::Kind::ConnectionLost, server && hadOpened);
 }
 
 void Db::countStatement(const QString& sql) {
+    if (hookAfter_ > 0 && --hookAfter_ == 0)
+        std::exchange(hook_, {})();
     if (failAfter_ > 0 && --failAfter_ == 0) {
         // As the real failure of that kind leaves the connection.
         if (failKind_ == DbError::Kind::ConnectionLost) {
@@ -306,7 +372,7 @@ void Db::countStatement(const QString& sql) {
         } else if (depth_ > 0) {
             statementFailed_ = true;
         }
-        throw DbError("injected failure", sql, failKind_);
+        throw DbError("injected failure", sql, failKind_, settings_.engine == Engine::PostgreSQL);
     }
 }
 
@@ -319,12 +385,17 @@ DbError Db::failure(const QSqlError& e, const QString& sql) {
         closeHandle(); // reopened on the next use outside a transaction
         if (depth_ > 0)
             lost_ = true;
-    } else if (depth_ > 0) {
-        statementFailed_ = true;
+        else
+            dropped_ = true;
+        // The driver's words say the same in English ("server closed the connection
+        // unexpectedly", "terminating connection due to administrator command").
+        return DbError(kLostText, sql, kind, settings_.engine == Engine::PostgreSQL);
     }
+    if (depth_ > 0)
+        statementFailed_ = true;
     QString text = e.text().trimmed();
     if (text.isEmpty())
-        text = kind == DbError::Kind::ConnectionLost ? kLostText : QStringLiteral("数据库操作失败");
+        text = QStringLiteral("数据库操作失败");
     return DbError(text, sql, kind);
 }
 
@@ -371,6 +442,22 @@ template <class Run> auto Db::waitingForLocks(Run&& run) -> decltype(run()) {
     return run();
 }
 
+template <class Run> auto Db::readingAgain(const QString& sql, Run&& run) -> decltype(run()) {
+    if (statementDepth_ > 0 || depth_ > 0 || !isRead(sql))
+        return run();
+    dropped_ = false;
+    try {
+        return run();
+    } catch (const DbError&) {
+        // Only a connection that was there and went under this read: one that could not be
+        // opened at all has just been tried.
+        if (!dropped_)
+            throw;
+    }
+    dropped_ = false;
+    return run();
+}
+
 std::shared_ptr<Kept> Db::runKeptStatement(const QString& sql, const Params& params) {
     ensureOpen();
     countStatement(sql);
@@ -378,7 +465,8 @@ std::shared_ptr<Kept> Db::runKeptStatement(const QString& sql, const Params& par
 }
 
 QSqlQuery Db::exec(const QString& sql, const Params& params) {
-    return waitingForLocks([&] { return execOnce(sql, params); });
+    return readingAgain(sql,
+                        [&] { return waitingForLocks([&] { return execOnce(sql, params); }); });
 }
 
 QSqlQuery Db::execOnce(const QString& sql, const Params& params) {
@@ -434,49 +522,55 @@ QVariant Db::scalar(const QString& sql, const Params& params) {
         QSqlQuery q = exec(sql);
         return q.next() ? columnValue(q, 0) : QVariant();
     }
-    return waitingForLocks([&] {
-        const StatementEnd end{*this};
-        const auto k = runKeptStatement(sql, params);
-        const QVariant v = k->query.next() ? columnValue(k->query, 0) : QVariant();
-        // Finished, so that SQLite holds no statement open across the next one.
-        k->query.finish();
-        return v;
+    return readingAgain(sql, [&] {
+        return waitingForLocks([&] {
+            const StatementEnd end{*this};
+            const auto k = runKeptStatement(sql, params);
+            const QVariant v = k->query.next() ? columnValue(k->query, 0) : QVariant();
+            // Finished, so that SQLite holds no statement open across the next one.
+            k->query.finish();
+            return v;
+        });
     });
 }
 
 QList<QVariantMap> Db::select(const QString& sql, const Params& params) {
-    return waitingForLocks([&] {
-        const StatementEnd end{*this};
-        std::shared_ptr<Kept> k;
-        QSqlQuery own;
-        if (params.isEmpty())
-            own = exec(sql);
-        else {
-            k = runKeptStatement(sql, params);
-        }
-        QSqlQuery& q = k ? k->query : own;
-        QList<QVariantMap> rows;
-        QSqlRecord rec = q.record();
-        while (q.next()) {
-            QVariantMap m;
-            for (int i = 0; i < rec.count(); ++i)
-                m.insert(rec.fieldName(i), columnValue(q, i));
-            rows.append(m);
-        }
-        q.finish();
-        return rows;
+    return readingAgain(sql, [&] {
+        return waitingForLocks([&] {
+            const StatementEnd end{*this};
+            std::shared_ptr<Kept> k;
+            QSqlQuery own;
+            if (params.isEmpty())
+                own = exec(sql);
+            else {
+                k = runKeptStatement(sql, params);
+            }
+            QSqlQuery& q = k ? k->query : own;
+            QList<QVariantMap> rows;
+            QSqlRecord rec = q.record();
+            while (q.next()) {
+                QVariantMap m;
+                for (int i = 0; i < rec.count(); ++i)
+                    m.insert(rec.fieldName(i), columnValue(q, i));
+                rows.append(m);
+            }
+            q.finish();
+            return rows;
+        });
     });
 }
 
 bool Db::exists(const QString& sql, const Params& params) {
     if (params.isEmpty())
         return exec(sql).next();
-    return waitingForLocks([&] {
-        const StatementEnd end{*this};
-        const auto k = runKeptStatement(sql, params);
-        const bool found = k->query.next();
-        k->query.finish();
-        return found;
+    return readingAgain(sql, [&] {
+        return waitingForLocks([&] {
+            const StatementEnd end{*this};
+            const auto k = runKeptStatement(sql, params);
+            const bool found = k->query.next();
+            k->query.finish();
+            return found;
+        });
     });
 }
 
@@ -710,7 +804,8 @@ void Db::commit() {
         ~Leave() { db->endTransaction(); }
     } leave{this};
     if (lost_)
-        throw DbError(kLostText, "COMMIT", DbError::Kind::ConnectionLost);
+        throw DbError(kLostText, "COMMIT", DbError::Kind::ConnectionLost,
+                      settings_.engine == Engine::PostgreSQL);
     auto rollbackQuietly = [this] {
         if (isOpen()) {
             QSqlQuery r(qdb());

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -33,10 +34,14 @@ public:
     // message for Duplicate and the database's reason for the rest.
     enum class Kind { Other, Duplicate, Busy, Deadlock, StalePlan, ConnectionLost };
 
-    explicit DbError(const QString& message, const QString& sql = {}, Kind kind = Kind::Other);
+    // serverAway: a ConnectionLost of a server connection that had been open (the server
+    // ended it, or cannot be reached again), as against settings that never connected.
+    explicit DbError(const QString& message, const QString& sql = {}, Kind kind = Kind::Other,
+                     bool serverAway = false);
     QString message() const { return message_; }
     QString sql() const { return sql_; }
     Kind kind() const { return kind_; }
+    bool serverAway() const { return serverAway_; }
     bool retryable() const {
         return kind_ == Kind::Busy || kind_ == Kind::Deadlock || kind_ == Kind::StalePlan;
     }
@@ -49,6 +54,7 @@ private:
     QString message_;
     QString sql_;
     Kind kind_ = Kind::Other;
+    bool serverAway_ = false;
 };
 
 using Params = QVariantMap; // ":name" placeholders; keys without the colon
@@ -58,6 +64,16 @@ using Params = QVariantMap; // ":name" placeholders; keys without the colon
 inline QString rowGoneText() {
     return QStringLiteral("记录已被其他人删除或修改，请刷新后重试");
 }
+
+// What a window says when the connection was lost under a statement or a unit of work: the
+// unit was rolled back whole.
+inline QString connectionLostText() {
+    return QStringLiteral("与数据库的连接已断开，本次操作没有保存，请稍后重试");
+}
+
+// How many times a connection of this process has been opened so far: a connection that is
+// away stays away while this has not moved.
+quint64 connectionOpens();
 
 // Transactions open right now (outermost ones), in the whole process and on
 // the calling thread. Nothing may wait for a person while one is open: the
@@ -74,11 +90,13 @@ inline QVariant columnValue(const QSqlQuery& q, int i) {
 }
 
 // One connection, with the engine's dialect. Outside a transaction it reopens
-// itself on the next use after it was lost or could not be opened. Inside one
-// it never does: a transaction whose connection was lost fails whole (every
-// further statement and its commit throw ConnectionLost), and the connection
-// reopens once the transaction has been left. Every statement is fixed text
-// with bound parameters.
+// itself on the next use after it was lost or could not be opened, and a read
+// (SELECT, WITH) whose connection was lost under it runs once more on the new
+// one. Inside one it never does: a transaction whose connection was lost fails
+// whole (every further statement and its commit throw ConnectionLost), and the
+// connection reopens once the transaction has been left. A connection that
+// cannot be opened says why in the user's words (lastOpenError), naming the
+// INI file to mend. Every statement is fixed text with bound parameters.
 class Db {
 public:
     Db(QString connectionName, ConnectionSettings settings, QString programDir);
@@ -188,6 +206,11 @@ public:
         failAfter_ = n;
         failKind_ = kind;
     }
+    // Test hook: hook() runs just before the n-th statement from now (0 = off).
+    void beforeStatement(int n, std::function<void()> hook) {
+        hookAfter_ = n;
+        hook_ = std::move(hook);
+    }
     void failCommits(int n, DbError::Kind kind = DbError::Kind::Other) {
         failCommits_ = n;
         failCommitKind_ = kind;
@@ -208,6 +231,11 @@ private:
     // the first try's short wait runs once more, the wait told, for the rest
     // of the bounded wait.
     template <class Run> auto waitingForLocks(Run&& run) -> decltype(run());
+    // Runs one public call; a read outside a transaction whose connection was lost under it
+    // runs once more, on a connection opened again.
+    template <class Run> auto readingAgain(const QString& sql, Run&& run) -> decltype(run());
+    // Why the connection could not be opened, in the user's words.
+    QString openFailureText() const;
     QSqlQuery execOnce(const QString& sql, const Params& params);
     // SQLite's busy handler: waits in short sleeps up to the statement's wait,
     // and tells the listener when the wait begins (lock_wait.cpp).
@@ -252,7 +280,9 @@ private:
     QString programDir_;
     std::unique_ptr<Dialect> dialect_;
     QString openError_;
-    QString unsetReason_; // closeUnset(): no settings to open by
+    QString unsetReason_;  // closeUnset(): no settings to open by
+    bool opened_ = false;  // opened at least once with the present settings
+    bool dropped_ = false; // the running call's connection was lost under it
     int depth_ = 0;
     bool rollbackOnly_ = false;
     bool lost_ = false;                      // the open transaction's connection is gone
@@ -267,6 +297,8 @@ private:
     bool unitOpen_ = false;      // an outermost unit of work (RetryBudget) runs
     std::chrono::steady_clock::time_point busySince_; // SQLite: the statement's wait began
     int failAfter_ = 0;
+    int hookAfter_ = 0;
+    std::function<void()> hook_;
     DbError::Kind failKind_ = DbError::Kind::Other;
     int failCommits_ = 0;
     DbError::Kind failCommitKind_ = DbError::Kind::Other;

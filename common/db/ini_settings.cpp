@@ -16,6 +16,7 @@ ConnectionSettings readConnectionSettings(const IniFile& ini, bool* ok) {
     s.workstation = ini.readString(sec, "Workstation ID");
     // The database on a server: salondb unless the file names another.
     s.database = ini.readString(sec, "Initial Catalog", "salondb");
+    s.file = ini.path();
     // Seconds, a fraction allowed; a value that is no positive number keeps the default.
     bool number = false;
     const double wait = ini.readString(sec, "LockWait").toDouble(&number);

@@ -26,6 +26,9 @@ struct ConnectionSettings {
     // The bounded wait for another program's lock, in milliseconds (INI key
     // LockWait, in seconds; see Db::setLockWait).
     int lockWaitMs = kDefaultLockWaitMs;
+    // The INI file these settings were read from (empty when they come from elsewhere): a
+    // connection that cannot be opened names it as the file to mend.
+    QString file;
 
     // "SQLite" / "PostgreSQL" (any letter case) -> engine; false for others.
     static bool parseProvider(const QString& provider, Engine* engine);

@@ -21,7 +21,21 @@ QString dbErrorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+namespace {
+// The connection count when a box last said that the server is away; none yet.
+quint64 g_awayToldAt = ~quint64(0);
+} // namespace
+
 void showDbError(const std::exception& e, QWidget* parent) {
+    auto* d = dynamic_cast<const db::DbError*>(&e);
+    if (d && d->serverAway()) {
+        // While the server stays away, every key and every tick that reads would say so again:
+        // one box, until a connection has opened again.
+        const quint64 opens = db::connectionOpens();
+        if (g_awayToldAt == opens)
+            return;
+        g_awayToldAt = opens;
+    }
     const QString text = dbErrorText(e);
     QString title = QGuiApplication::applicationDisplayName();
     Messages::error(title.isEmpty() ? QStringLiteral("系统提示") : title, text, parent);

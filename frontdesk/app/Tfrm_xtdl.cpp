@@ -1,4 +1,5 @@
-// Window "系统登录": the front desk's login, which also connects to the database and keeps the shop's details for the run.
+// Window "系统登录": the front desk's login, which also connects to the database and keeps the
+// shop's details for the run.
 #include "frontdesk/app/Tfrm_xtdl.h"
 
 #include <QFormLayout>
@@ -74,13 +75,15 @@ void Tfrm_xtdl::readSettingsAndConnect() {
     Tdm* dm = session_.dm;
     // Without the settings file there is no database to reach: the defaults
     // would point at a file nobody made.
-    bool connected = false;
     if (dm && (!s.found || !s.providerKnown))
         dm->settingsUnusable(platform::programFile(QStringLiteral("databaseconnection.ini")));
     else if (dm)
-        connected = dm->connectWith(s.connection, platform::programDir());
-    if (!connected)
-        ui::Messages::error(frontdesk::kTitleMgmtInfo, QStringLiteral("数据库连接不正确,请您重新设置！"),
+        connected_ = dm->connectWith(s.connection, platform::programDir());
+    // Under the box's words, what was refused and which file to mend.
+    if (!connected_)
+        ui::Messages::error(frontdesk::kTitleMgmtInfo,
+                            QStringLiteral("数据库连接不正确,请您重新设置！") +
+                                (dm ? '\n' + dm->ADOCon().lastOpenError() : QString()),
                             this);
 }
 

@@ -1,4 +1,5 @@
-// Window "系统登录": the front desk's login, which also connects to the database and keeps the shop's details for the run.
+// Window "系统登录": the front desk's login, which also connects to the database and keeps the
+// shop's details for the run.
 #pragma once
 #include <QDialog>
 
@@ -18,7 +19,6 @@ class Tfrm_xtdl : public QDialog {
 public:
     explicit Tfrm_xtdl(frontdesk::Session& session, QWidget* parent = nullptr);
 
-
     QLineEdit* edt_yhm = nullptr;
     QLineEdit* edt_mm = nullptr;
     QPushButton* aa = nullptr;
@@ -26,6 +26,8 @@ public:
 
     // True once an operator has logged in.
     bool loggedIn() const { return loggedIn_; }
+    // Whether this window's reading of the settings opened the connection.
+    bool connected() const { return connected_; }
 
 public Q_SLOTS:
     void aaClick();
@@ -37,4 +39,5 @@ protected:
 private:
     void readSettingsAndConnect();
     bool loggedIn_ = false;
+    bool connected_ = false;
 };

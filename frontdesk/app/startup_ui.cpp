@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/ui/date_display.h"
+#include "common/ui/dialogs.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
@@ -48,6 +49,12 @@ void createStartObjects() {
 void createSecondLogin() {
     frm_xtdl = new Tfrm_xtdl(*theSession());
     owned().append(frm_xtdl);
+}
+
+bool runLogin() {
+    if (!frm_xtdl || !frm_xtdl->connected())
+        return false;
+    return ui::execModal(*frm_xtdl) == QDialog::Accepted && frm_xtdl->loggedIn();
 }
 
 void destroyStartObjects() {

@@ -12,6 +12,10 @@ void createStartObjects();
 // The second login window: reads the INI file again and reopens the
 // connection; frm_xtdl points at it.
 void createSecondLogin();
+// The login on the second login window, as the program offers it: only when that window's
+// reading of the settings opened the connection (its box has said what to mend otherwise).
+// True once an operator has logged in.
+bool runLogin();
 // Frees what createStartObjects made (tests).
 void destroyStartObjects();
 

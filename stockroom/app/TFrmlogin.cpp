@@ -71,8 +71,12 @@ TFrmlogin::TFrmlogin(QWidget* parent) : QDialog(parent) {
 void TFrmlogin::FormCreate() {
     connected_ = DataFrm && DataFrm->connectFromIni();
     if (!connected_) {
-        ui::Messages::error(QString::fromUtf8(kTitlePrompt),
-                            QStringLiteral("数据库连接失败，请设置后重试！"), this);
+        // Under the box's words, what was refused and which file to mend.
+        ui::Messages::error(
+            QString::fromUtf8(kTitlePrompt),
+            QStringLiteral("数据库连接失败，请设置后重试！") +
+                (DataFrm ? '\n' + DataFrm->ADOConnection1().lastOpenError() : QString()),
+            this);
         requestTerminate();
     }
 }

@@ -80,8 +80,11 @@ protected:
 
 TEST_F(BadIniStart, ConnectionErrorShownOncePerLoginWindowAndStartGoesOn) {
     frontdesk::createSecondLogin();
-    QStringList texts = messages_.texts();
-    EXPECT_EQ(texts.count(QStringLiteral("数据库连接不正确,请您重新设置！")), 2);
+    // Under the box's words, what was refused and which file to mend.
+    const QString box = QStringLiteral("数据库连接不正确,请您重新设置！\n连接不上数据库服务器 "
+                                       "127.0.0.1:1：服务器没有启动，或者地址、端口不对，请改正 ") +
+                        programDir() + QStringLiteral("/databaseconnection.ini 中的 Data Source");
+    EXPECT_EQ(messages_.texts().count(box), 2) << messages_.texts().join('|').toStdString();
     EXPECT_EQ(messages_.shown[0].title, QStringLiteral("Velatra美容院信息管理系统"));
     ASSERT_NE(frm_xtdl, nullptr);
     // The login still works as far as it can: the data layer reports the failure.
@@ -119,7 +122,11 @@ protected:
 };
 
 TEST_P(StartWithoutDatabase, SaysSoAndMakesNoFile) {
-    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("数据库连接不正确,请您重新设置！")});
+    // The box says under its words what is missing.
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("数据库连接不正确,请您重新设置！\n")));
+    EXPECT_TRUE(messages_.last().endsWith(programDir() + "/" + GetParam().named))
+        << messages_.last().toStdString();
     // Left alone, the main window's timers run before anyone logs in, and
     // the operator tries a login: each reaches for the connection.
     frm_main->Timer4Timer();
@@ -129,7 +136,7 @@ TEST_P(StartWithoutDatabase, SaysSoAndMakesNoFile) {
     QTest::keyClick(frm_xtdl->edt_mm, Qt::Key_Return);
     frm_xtdl->aa->click();
     EXPECT_FALSE(frm_xtdl->loggedIn());
-    EXPECT_EQ(messages_.texts().count(QStringLiteral("数据库连接不正确,请您重新设置！")), 1);
+    EXPECT_EQ(messages_.texts().filter(QStringLiteral("数据库连接不正确,请您重新设置！")).size(), 1);
     if (GetParam().file) {
         const QString file = programDir() + "/" + GetParam().file;
         for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})

@@ -58,7 +58,9 @@ TEST_F(StartWindows, AConnectThatFailsLeavesThemOnAClosedConnectionThatSaysSo) {
     ini.close();
     messages_.clear();
     frontdesk::createSecondLogin();
-    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("数据库连接不正确,请您重新设置！")});
+    EXPECT_EQ(messages_.texts(),
+              QStringList{QStringLiteral("数据库连接不正确,请您重新设置！\n数据库文件不存在：") +
+                          programDir() + "/not-there.sqlite3"});
     EXPECT_FALSE(dm->ADOCon().isOpen());
 
     QWidget* kinds = frontdesk::startWindow("TDaiJin_F");

@@ -113,7 +113,12 @@ TEST_F(StockroomBadStart, UnreachableServerOrUnknownProviderShowsOneBoxAndEnds) 
         EXPECT_TRUE(stockroom::terminateRequested());
         ASSERT_EQ(messages_.shown.size(), 1);
         EXPECT_EQ(messages_.shown[0].title, QStringLiteral("系统提示："));
-        EXPECT_EQ(messages_.shown[0].text, QStringLiteral("数据库连接失败，请设置后重试！"));
+        // Under the box's words, what was refused, naming the file to mend.
+        EXPECT_TRUE(
+            messages_.shown[0].text.startsWith(QStringLiteral("数据库连接失败，请设置后重试！\n")))
+            << messages_.shown[0].text.toStdString();
+        EXPECT_TRUE(messages_.shown[0].text.contains(programDir() + "/conn.ini"))
+            << messages_.shown[0].text.toStdString();
         // Nothing after the login window was created.
         for (const QString& cls : stockroom::startTimeWindowClasses().mid(4))
             EXPECT_EQ(stockroom::startWindow(cls), nullptr) << cls.toStdString();
@@ -129,7 +134,7 @@ TEST_F(StockroomBadStart, TheConnectionFailureBoxCanBeRead) {
     startWith("[connect]\r\nProvider=SQLOLEDB.1\r\nData Source=x\r\n");
     EXPECT_FALSE(started_);
     ASSERT_EQ(boxes.seen.size(), 1);
-    EXPECT_EQ(boxes.seen[0].first, QStringLiteral("数据库连接失败，请设置后重试！"));
+    EXPECT_TRUE(boxes.seen[0].first.startsWith(QStringLiteral("数据库连接失败，请设置后重试！\n")));
     EXPECT_GE(boxes.seen[0].second, 4.5);
 }
 

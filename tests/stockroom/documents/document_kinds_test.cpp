@@ -4,6 +4,7 @@
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
+#include "support/core/server_sessions.h"
 
 using namespace stockroom;
 using testing_support::DocumentsTest;
@@ -206,3 +207,33 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{"StillFree", "PF20262", false, "PF20262", "PF20263"},
                       HeldCase{"Saved", "PF20262", true, "PF20263", "PF20264"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The server ends the back store's session in the middle of a document save, before its first,
+// second or third statement: nothing of the header is written, the save says in the user's words
+// that nothing was saved, and the save after it goes through.
+TEST_F(DocumentsTest, ASaveCutOffByTheServerWritesNothingAndTheNextGoesThrough) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server that could end the session";
+    testing_support::ServerSessions server(programDir());
+    const DocumentKind& k = *documentKind(3);
+    addLine(k.kind, "D1", "G1", "2", "5");
+    const DocumentHeader h = fullHeader(k);
+    auto headers = [&] { return db().scalar("SELECT COUNT(*) FROM " + k.table).toInt(); };
+    for (int statement : {1, 2, 3}) {
+        const QVariant pid = db().scalar("SELECT pg_backend_pid()");
+        bool ended = false;
+        db().beforeStatement(statement, [&] {
+            server.end(pid);
+            ended = true;
+        });
+        const SaveOutcome out = saveDocument(db(), h);
+        ASSERT_TRUE(ended) << statement;
+        EXPECT_FALSE(out.saved) << statement;
+        EXPECT_EQ(out.errorKind, db::DbError::Kind::ConnectionLost) << statement;
+        EXPECT_EQ(out.error, db::connectionLostText()) << statement;
+        EXPECT_EQ(headers(), 0) << statement;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_person").toInt(), 0) << statement;
+    }
+    EXPECT_TRUE(saveDocument(db(), h).saved);
+    EXPECT_EQ(headers(), 1);
+}

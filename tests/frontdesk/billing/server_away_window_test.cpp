@@ -1,0 +1,130 @@
+// The billing window while the server ends its session or goes away and comes back: a field that
+// reads on each key says so once, a bill save cut off writes nothing, and the next action goes
+// through.
+#include <QLabel>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "billing_window_fixture.h"
+#include "frontdesk/app/Tdm.h"
+#include "frontdesk/reports/Tfrmyysrrbb.h"
+#include "support/core/server_sessions.h"
+
+using namespace billing_fixture;
+
+namespace {
+
+class ServerAwayBilling : public BillingWindowTest {
+protected:
+    void SetUp() override {
+        BillingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (testing_support::testEngine() != db::Engine::PostgreSQL)
+            GTEST_SKIP() << "SQLite has no server that could end the session or go away";
+        server = std::make_unique<testing_support::ServerSessions>(programDir());
+        w = openBilling();
+        ASSERT_NE(w, nullptr);
+        messages_.clear();
+    }
+    void TearDown() override {
+        server.reset();
+        BillingWindowTest::TearDown();
+    }
+    db::Db& till() { return dm->ADOCon(); }
+    int unsaved() {
+        return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n",
+                     {{"n", QStringLiteral("否")}});
+    }
+    int bills() { return count(db(), "SELECT COUNT(*) FROM tbl_salevou"); }
+    // Every box so far in the user's words: no English of the driver, the server or libpq.
+    void expectNoDriverWords() {
+        for (const QString& t : messages_.texts())
+            EXPECT_FALSE(testing_support::hasDriverWords(t)) << t.toStdString();
+    }
+    void save() {
+        messages_.answers = {ui::Answer::No}; // no receipt
+        w->SpeedButton7->click();
+    }
+    std::unique_ptr<testing_support::ServerSessions> server;
+    Tfrm_salevou* w = nullptr;
+};
+
+// While the server stays away, the staff field that lists employees on each key says so once;
+// back, the next key lists them without a word.
+TEST_F(ServerAwayBilling, AFieldThatReadsOnEachKeySaysOnceThatTheServerIsAway) {
+    server->away();
+    type(w->mrsname, "lm");
+    QTest::keyClick(w->mrsname, Qt::Key_Backspace);
+    EXPECT_EQ(messages_.texts(), QStringList{db::connectionLostText()});
+    server->back();
+    messages_.clear();
+    type(w->mrsname, "l");
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_TRUE(w->grid_emp1->isVisible());
+    EXPECT_EQ(w->grid_emp1->model()->rowCount(), 1);
+}
+
+// The server ended the session while the till stood idle: the first key reads on a new
+// connection without a word, and a save and the day's report go through.
+TEST_F(ServerAwayBilling, AfterAnIdleSessionEndedTheFirstKeyTheSaveAndTheReportGoThrough) {
+    billLine(w, "30", true);
+    messages_.clear();
+    server->endAll();
+    type(w->mrsname, "l");
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    EXPECT_EQ(w->grid_emp1->model()->rowCount(), 1);
+    enter(w->mrsname);
+    server->endAll();
+    save();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    EXPECT_EQ(bills(), 1);
+    EXPECT_EQ(unsaved(), 0);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+    // And the day's report, its sessions ended again.
+    server->endAll();
+    messages_.clear();
+    Tfrmyysrrbb report(frm_main->session(), frm_main);
+    report.show();
+    QTest::mouseClick(report.SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    const int total = report.stringgrid1->rowCount() - 1;
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(report.stringgrid1->item(total, 0)->text(), QStringLiteral("合计"));
+    EXPECT_EQ(report.Label25->text(),
+              QStringLiteral("美发收入合计：0.00  美容收入合计：0.00  卡中减额合计：30.00"));
+}
+
+// The session ends in the middle of the bill save, before its first, second or third statement:
+// nothing of the bill is written, the card keeps its money, the window says in the user's words
+// that nothing was saved, and the save after it goes through.
+TEST_F(ServerAwayBilling, ABillSaveCutOffWritesNothingAndTheNextSaveGoesThrough) {
+    billLine(w, "30", true);
+    ASSERT_EQ(unsaved(), 1);
+    for (int statement : {1, 2, 3}) {
+        messages_.clear();
+        const QVariant pid = till().scalar("SELECT pg_backend_pid()");
+        bool ended = false;
+        till().beforeStatement(statement, [&] {
+            server->end(pid);
+            ended = true;
+        });
+        save();
+        ASSERT_TRUE(ended) << statement;
+        EXPECT_EQ(messages_.texts(),
+                  (QStringList{QStringLiteral("您确实想打印此单据吗?"), db::connectionLostText()}))
+            << statement;
+        EXPECT_EQ(bills(), 0) << statement;
+        EXPECT_EQ(unsaved(), 1) << statement;
+        EXPECT_EQ(balance(db(), "C001").toString(2), "100.00") << statement;
+    }
+    expectNoDriverWords();
+    messages_.clear();
+    save();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    EXPECT_EQ(bills(), 1);
+    EXPECT_EQ(unsaved(), 0);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+}
+
+} // namespace

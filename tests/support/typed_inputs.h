@@ -74,6 +74,17 @@ inline QMap<QString, Verdict> countVerdicts(const QString& slip, const QString& 
     return v;
 }
 
+// The verdicts of a grid cell on kCellSlips: each slip refused with
+// `refused`, or, without a word, read and shown as typed. A window sets the
+// ones it decides otherwise.
+inline QMap<QString, Verdict> cellVerdicts(const QString& refused = {}) {
+    QMap<QString, Verdict> v;
+    for (const Input& in : kCellSlips)
+        v.insert(QString::fromLatin1(in.name),
+                 refused.isEmpty() ? Verdict{{}, QString::fromUtf8(in.text)} : Verdict{refused});
+    return v;
+}
+
 // Runs `attempt` for every input in the table (kAll unless given). The
 // window's verdicts must name every input (a new input added to the table
 // needs a verdict in each window); `attempt` returns what the window did,

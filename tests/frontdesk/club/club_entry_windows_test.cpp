@@ -169,11 +169,14 @@ TEST_F(ClubEntry, HandTagCellsTakeWhatIsTyped) {
         ASSERT_EQ(titles.size(), 2);
         for (const QString& title : titles) {
             SCOPED_TRACE(title.toStdString());
-            QMap<QString, typed_inputs::Verdict> want;
-            for (const typed_inputs::Input& in : typed_inputs::kCellSlips)
-                want.insert(QString::fromLatin1(in.name), {{}, QString::fromUtf8(in.text)});
-            testing_support::walkCellSlips(
-                {&t, t.DBGrid1, title, want, shown, QStringLiteral("13"), {}}, messages_);
+            testing_support::walkCellSlips({&t,
+                                            t.DBGrid1,
+                                            title,
+                                            typed_inputs::cellVerdicts(),
+                                            shown,
+                                            QStringLiteral("13"),
+                                            {}},
+                                           messages_);
         }
         t.BitBtn3->click();
     });

@@ -168,11 +168,8 @@ TEST_F(CommissionWindow, ASlipTypedIntoTheListIsRefused) {
         SCOPED_TRACE(title.toStdString());
         const bool amount =
             title.startsWith(QStringLiteral("价")) || title.startsWith(QStringLiteral("提成"));
-        QMap<QString, typed_inputs::Verdict> want;
-        for (const typed_inputs::Input& in : typed_inputs::kCellSlips)
-            want.insert(QString::fromLatin1(in.name),
-                        amount ? typed_inputs::Verdict{QStringLiteral("键入信息非法,请核对！")}
-                               : typed_inputs::Verdict{{}, QString::fromUtf8(in.text)});
+        QMap<QString, typed_inputs::Verdict> want = typed_inputs::cellVerdicts(
+            amount ? QStringLiteral("键入信息非法,请核对！") : QString());
         if (amount) {
             want["empty"] = {{}, QString()};
             want["eleven_nines"] = {{}, QStringLiteral("99999999999")};

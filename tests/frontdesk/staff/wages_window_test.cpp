@@ -183,10 +183,8 @@ TEST_F(WageWindow, ASlipTypedIntoAFigureIsRefusedByItsHeadingAtTheSave) {
         ++figures;
         const QString heading = cell(0, c);
         SCOPED_TRACE(heading.toStdString());
-        QMap<QString, typed_inputs::Verdict> want;
-        for (const typed_inputs::Input& in : typed_inputs::kCellSlips)
-            want.insert(QString::fromLatin1(in.name),
-                        {u("员工 E1 的“%1”不是数字,未保存任何记录!").arg(heading)});
+        QMap<QString, typed_inputs::Verdict> want =
+            typed_inputs::cellVerdicts(u("员工 E1 的“%1”不是数字,未保存任何记录!").arg(heading));
         want["eleven_nines"] = {{}, u("saved")};
         typed_inputs::walk(
             want,

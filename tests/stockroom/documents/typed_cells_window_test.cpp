@@ -49,14 +49,11 @@ QString refusal(const QString& title) {
 // What a cell does with each slip: a warehouse takes any name, a date no
 // slip, a number (quantity, price) eleven nines alone. Emptied, a cell is
 // stored empty: the check before the save names it.
-QMap<QString, Verdict> cellVerdicts(const QString& title) {
+QMap<QString, Verdict> lineVerdicts(const QString& title) {
     const bool name = title.endsWith(QStringLiteral("仓库"));
     const bool date =
         title.contains(QStringLiteral("日期")) || title.contains(QStringLiteral("期至"));
-    QMap<QString, Verdict> v;
-    for (const typed_inputs::Input& in : typed_inputs::kCellSlips)
-        v.insert(QString::fromLatin1(in.name),
-                 name ? Verdict{{}, QString::fromUtf8(in.text)} : Verdict{refusal(title)});
+    QMap<QString, Verdict> v = typed_inputs::cellVerdicts(name ? QString() : refusal(title));
     v["empty"] = {{}, QString()};
     if (!name && !date)
         v["eleven_nines"] = {{}, QStringLiteral("99999999999")};
@@ -137,7 +134,7 @@ protected:
     // Walks the slips over the cell titled `title` of the grid's first row.
     void walkSlips(QWidget& w, QTableView* grid, const QString& title,
                    const std::function<QString()>& stored, bool doubleClickOpens = true) {
-        walkCellSlips({&w, grid, title, cellVerdicts(title), stored, validValue(title),
+        walkCellSlips({&w, grid, title, lineVerdicts(title), stored, validValue(title),
                        w.windowTitle(), doubleClickOpens},
                       messages_);
     }

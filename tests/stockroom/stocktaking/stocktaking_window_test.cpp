@@ -137,9 +137,7 @@ TEST_F(StocktakingWindowTest, ASlipTypedIntoACountCellIsRefused) {
             const bool count = title == QStringLiteral("盘点数量");
             const QString word = count ? QStringLiteral("盘点数量必须是0或大于0的数字！")
                                        : QStringLiteral("盈亏只能是“盈”、“亏”或“平”！");
-            QMap<QString, typed_inputs::Verdict> want;
-            for (const typed_inputs::Input& in : typed_inputs::kCellSlips)
-                want.insert(QString::fromLatin1(in.name), {word});
+            QMap<QString, typed_inputs::Verdict> want = typed_inputs::cellVerdicts(word);
             if (count)
                 want["eleven_nines"] = {{}, QStringLiteral("99999999999")};
             // A count as a number, whatever decimals the engine gives it.

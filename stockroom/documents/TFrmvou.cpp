@@ -505,8 +505,7 @@ void TFrmvou::onItemChanged(QStandardItem* item) {
     // Lines left under a number only shown take it first; those of a number
     // another workstation took are not changed.
     if (!number().own()) {
-        QMetaObject::invokeMethod(
-            this, [this] { reloadLines(); }, Qt::QueuedConnection);
+        ui::afterEditorClosed(this, [this] { reloadLines(); });
         return;
     }
     std::optional<db::DbError> refused;

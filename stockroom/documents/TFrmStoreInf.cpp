@@ -152,6 +152,17 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : QDialog(parent), d
             return key;
         },
         QColor(230, 241, 209), QColor(216, 237, 254), Qt::blue);
+    // A cost price typed into the catalogue that is no number never reaches
+    // its row; emptied, the price is stored empty.
+    if (auto* d = dynamic_cast<ui::CheckedCellDelegate*>(DBGrid1->itemDelegate()))
+        d->setCheck([this](const QModelIndex& i, const QString& text) -> QString {
+            const QString t = text.trimmed();
+            bool ok = true;
+            if (columns_.value(i.column()) == "goods_price" && !t.isEmpty())
+                Money::fromString(t, &ok);
+            return ok ? QString()
+                      : cellRefusal(model_->headerData(i.column(), Qt::Horizontal).toString());
+        });
     body->addWidget(DBGrid1, 4);
     root->addLayout(body, 1);
 
@@ -397,21 +408,28 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
     if (row < 0 || row >= rows_.size() || columns_.value(item->column()) != "goods_price")
         return;
     const QString t = item->text().trimmed();
+    const int col = item->column();
     try {
         bool ok = false;
         Money m = Money::fromString(t, &ok);
         if (!t.isEmpty() && !ok)
-            throw db::DbError(QStringLiteral("tbl_goods.goods_price 不是有效的数字：") + t);
+            throw db::DbError(cellRefusal(model_->headerData(col, Qt::Horizontal).toString()));
         const QVariant v = t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : m.toVariant();
         data_.ADOConnection1().update("tbl_goods", {{"goods_price", v}}, "goods_id = :g",
                                       {{"g", rows_[row].value("goods_id")}});
         rows_[row].insert("goods_price", v);
     } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
-        filling_ = true;
-        const QVariant old = rows_[row].value("goods_price");
-        item->setText(old.isNull() ? QString() : totalText(Money::fromVariant(old)));
-        filling_ = false;
+        // The price stored is shown again, and the refusal, once the editor
+        // has closed.
+        ui::afterEditorClosed(this, [this, e, row, col] {
+            if (QStandardItem* it = model_->item(row, col); it && row < rows_.size()) {
+                filling_ = true;
+                const QVariant old = rows_[row].value("goods_price");
+                it->setText(old.isNull() ? QString() : totalText(Money::fromVariant(old)));
+                filling_ = false;
+            }
+            ui::showDbError(e, this);
+        });
     }
 }
 

@@ -23,9 +23,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
+#include "common/ui/grid_edits.h"
 #include "common/ui/messages.h"
 #include "common/ui/window_placement.h"
 #include "stockroom/app/TDataFrm.h"
@@ -45,9 +47,9 @@ const QStringList kNumericColumns{"goods_num", "goods_price", "je1", "goods_shar
                                   "je2",       "goods_sale",  "je3", "je4"};
 
 // The warehouse cell offers the warehouse names; any name may be typed.
-class WarehouseDelegate : public QStyledItemDelegate {
+class WarehouseDelegate : public ui::CheckedCellDelegate {
 public:
-    WarehouseDelegate(db::Db& db, QObject* parent) : QStyledItemDelegate(parent), db_(db) {}
+    WarehouseDelegate(db::Db& db, QObject* parent) : ui::CheckedCellDelegate(parent), db_(db) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
         auto* c = new QComboBox(parent);
@@ -65,10 +67,6 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         static_cast<QComboBox*>(editor)->setEditText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
     }
 
 private:
@@ -146,6 +144,12 @@ TFrmvou::TFrmvou(TDataFrm& data, QWidget* parent)
     model_ = new QStandardItemModel(this);
     grid_ok->setModel(model_);
     grid_ok->installEventFilter(this);
+    // A slip typed into a cell never reaches the line: the cell keeps what
+    // the line holds, and the word names the cell by its title.
+    grid_ok->setItemDelegate(
+        new ui::CheckedCellDelegate(grid_ok, [this](const QModelIndex& index, const QString& text) {
+            return lineValueProblem(kind_, columns_.value(index.column()), text);
+        }));
     root->addWidget(grid_ok, 1);
     connect(model_, &QStandardItemModel::itemChanged, this, &TFrmvou::onItemChanged);
 
@@ -473,17 +477,10 @@ void TFrmvou::reloadLines() {
 
 void TFrmvou::layoutGrid() {
     const DocumentKind* k = documentKind(kind_);
-    QHash<QString, QString> titles{{"goods_id", "货品编号"},   {"goods_name", "货品名称"},
-                                   {"goods_kind", "货品类别"}, {"goods_brand", "货品品牌"},
-                                   {"goods_unit", "单位"},     {"goods_stand", "规格"}};
-    if (k && k->entry()) {
-        titles.insert("goods_num", k->quantityTitle);
-        titles.insert(k->gridTitles);
-    }
     const int n = int(columns_.size());
     for (int i = 0; i < n; ++i) {
         const QString& c = columns_[i];
-        model_->setHeaderData(i, Qt::Horizontal, titles.value(c, c));
+        model_->setHeaderData(i, Qt::Horizontal, lineColumnTitle(kind_, c));
         grid_ok->setColumnHidden(i, i >= n - 3 || (k && k->gridHidden.contains(c)));
         // The widths are the least a column gets; dates and long titles
         // get what they need to be read whole.
@@ -510,28 +507,28 @@ void TFrmvou::onItemChanged(QStandardItem* item) {
     // Lines left under a number only shown take it first; those of a number
     // another workstation took are not changed.
     if (!number().own()) {
-        QMetaObject::invokeMethod(
-            this, [this] { reloadLines(); }, Qt::QueuedConnection);
+        ui::afterEditorClosed(this, [this] { reloadLines(); });
         return;
     }
+    std::optional<db::DbError> refused;
     try {
         updateLine(data_.ADOConnection1(), kind_, data_.curvouid, goodsId, columns_[col],
                    item->text());
     } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
+        refused = e;
     }
-    // The grid shows what is stored, also after a refused value.
-    QMetaObject::invokeMethod(
-        this,
-        [this, row, col] {
-            // The cursor stays where it is now: on the next cell after Tab or Return.
-            const QModelIndex now = grid_ok->currentIndex();
-            const int r = now.isValid() ? now.row() : row, c = now.isValid() ? now.column() : col;
-            reloadLines();
-            if (r < model_->rowCount())
-                grid_ok->setCurrentIndex(model_->index(r, c));
-        },
-        Qt::QueuedConnection);
+    // The grid shows what is stored, also after a refused value; the lines
+    // are read again, and a refusal shown, once the editor has closed.
+    ui::afterEditorClosed(this, [this, row, col, refused] {
+        // The cursor stays where it is now: on the next cell after Tab or Return.
+        const QModelIndex now = grid_ok->currentIndex();
+        const int r = now.isValid() ? now.row() : row, c = now.isValid() ? now.column() : col;
+        reloadLines();
+        if (r < model_->rowCount())
+            grid_ok->setCurrentIndex(model_->index(r, c));
+        if (refused)
+            ui::showDbError(*refused, this);
+    });
 }
 
 void TFrmvou::commitOpenEdit() {

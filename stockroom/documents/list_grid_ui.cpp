@@ -11,8 +11,8 @@ namespace stockroom {
 
 CurrentRowDelegate::CurrentRowDelegate(QColor odd, QColor even, QColor rule, KeyOf keyOf,
                                        CurrentKey current, QObject* parent)
-    : QStyledItemDelegate(parent), odd_(odd), even_(even), rule_(rule), keyOf_(std::move(keyOf)),
-      current_(std::move(current)) {}
+    : ui::CheckedCellDelegate(parent), odd_(odd), even_(even), rule_(rule),
+      keyOf_(std::move(keyOf)), current_(std::move(current)) {}
 
 bool CurrentRowDelegate::isCurrent(int row) const {
     if (!keyOf_ || !current_)

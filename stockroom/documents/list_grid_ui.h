@@ -2,11 +2,11 @@
 // keeps the rows on failure.
 #pragma once
 #include <QColor>
-#include <QStyledItemDelegate>
 
 #include <functional>
 
 #include "common/db/db.h"
+#include "common/ui/grid_edits.h"
 
 namespace db {
 class DataSet;
@@ -18,8 +18,9 @@ namespace stockroom {
 // its rectangle's top (modulo 16, then modulo 2), odd or even colour, ruled
 // along its top and left edge; the rows whose key equals the window's
 // current key (curkey) RGB(234,179,142) with blue text, or the text colour
-// the window gives them.
-class CurrentRowDelegate : public QStyledItemDelegate {
+// the window gives them. A cell the grid lets the user type into is checked
+// as the window sets (setCheck).
+class CurrentRowDelegate : public ui::CheckedCellDelegate {
 public:
     using KeyOf = std::function<QString(int row)>;
     using CurrentKey = std::function<QString()>;

@@ -66,6 +66,39 @@ QStringList editableColumns(int kind) {
     return k ? k->editable : QStringList();
 }
 
+QString cellRefusal(const QString& title) {
+    return QStringLiteral("对不起，[") + title + QStringLiteral("]输入非法！");
+}
+
+QString lineColumnTitle(int kind, const QString& column) {
+    static const QHash<QString, QString> common{
+        {"goods_id", "货品编号"},    {"goods_name", "货品名称"}, {"goods_kind", "货品类别"},
+        {"goods_brand", "货品品牌"}, {"goods_unit", "单位"},     {"goods_stand", "规格"}};
+    const DocumentKind* k = documentKind(kind);
+    if (k && k->entry()) {
+        if (column == "goods_num")
+            return k->quantityTitle;
+        if (k->gridTitles.contains(column))
+            return k->gridTitles.value(column);
+    }
+    return common.value(column, column);
+}
+
+QString lineValueProblem(int kind, const QString& column, const QString& text) {
+    // A cell emptied is stored empty: the check before the save names it.
+    const QString t = text.trimmed();
+    bool ok = true;
+    if (t.isEmpty())
+        return {};
+    if (column == "goods_num" || column == "goods_share")
+        Money::fromString(t, &ok);
+    else if (column == "goods_date" || column == "goods_yxdate")
+        ok = parseDate(t).isValid();
+    if (ok)
+        return {};
+    return cellRefusal(lineColumnTitle(kind, column));
+}
+
 namespace {
 QString textOf(const QVariant& v) {
     return v.isNull() ? QString() : v.toString().trimmed();
@@ -151,30 +184,18 @@ void updateLine(db::Db& db, int kind, const QString& number, const QString& good
                 const QString& column, const QString& text) {
     if (!editableColumns(kind).contains(column))
         throw db::DbError(QStringLiteral("此列不能修改：") + column);
-    QVariant value;
+    if (const QString problem = lineValueProblem(kind, column, text); !problem.isEmpty())
+        throw db::DbError(problem);
     const QString t = text.trimmed();
-    if (column == "goods_num" || column == "goods_share") {
-        if (t.isEmpty()) {
-            value = QVariant(QMetaType::fromType<QString>());
-        } else {
-            bool ok = false;
-            Money m = Money::fromString(t, &ok);
-            if (!ok)
-                throw db::DbError(QStringLiteral("new_goods.%1 不是有效的数字：%2").arg(column, t));
-            value = m.toVariant();
-        }
-    } else if (column == "goods_date" || column == "goods_yxdate") {
-        if (t.isEmpty()) {
-            value = QVariant(QMetaType::fromType<QString>());
-        } else {
-            QDate d = parseDate(t);
-            if (!d.isValid())
-                throw db::DbError(QStringLiteral("new_goods.%1 不是有效的日期：%2").arg(column, t));
-            value = dateValue(d);
-        }
-    } else {
-        value = t;
-    }
+    const bool isNumber = column == "goods_num" || column == "goods_share";
+    const bool isDate = column == "goods_date" || column == "goods_yxdate";
+    QVariant value = t;
+    if ((isNumber || isDate) && t.isEmpty())
+        value = QVariant(QMetaType::fromType<QString>());
+    else if (isNumber)
+        value = Money::fromString(t).toVariant();
+    else if (isDate)
+        value = dateValue(parseDate(t));
     // A line another window deleted meanwhile is said, not silently passed over.
     if (db.update("new_goods", {{column, value}},
                   "voucher_kind = :k AND voucher_id = :vid AND goods_id = :g" +

@@ -42,6 +42,16 @@ QString totalText(const Money& m);
 QString quantityTitle(int kind);
 // The grid columns a user may edit for the kind.
 QStringList editableColumns(int kind);
+// The word that refuses a text typed into a grid's cell, naming the cell by
+// its column's title.
+QString cellRefusal(const QString& title);
+// The title of a column of the kind's lines grid; a column without one is
+// shown under its own name.
+QString lineColumnTitle(int kind, const QString& column);
+// Why a text typed into an editable column of a line cannot be stored there,
+// naming the column by its title (a quantity or a price must read as a
+// number, a date as a date; any cell may be emptied); empty when it can.
+QString lineValueProblem(int kind, const QString& column, const QString& text);
 
 // One failed test of the line check: the row, the message kind of showmsg
 // and its text.
@@ -59,7 +69,7 @@ struct CheckResult {
 CheckResult checkLines(int kind, const QList<QVariantMap>& lines);
 
 // Stores one edited cell of a line of a document not saved yet (column among
-// editableColumns). Numbers and dates are checked; a value that is none, a
+// editableColumns). The text is checked (lineValueProblem); a value that is none, a
 // line that is gone, a line of a saved document (its stock counts as the line
 // stands) or a value the database refuses throws db::DbError and leaves the
 // line as it was.

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/print/grid_print_ui.h"
@@ -156,8 +158,14 @@ TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->setItemDelegate(
-        new sw::KeyRowDelegate(DBGrid1, QStringLiteral("货品编号"), [this] { return curkey_; }));
+    auto* rowsDelegate =
+        new sw::KeyRowDelegate(DBGrid1, QStringLiteral("货品编号"), [this] { return curkey_; });
+    // A count or a mark that cannot be stored never reaches its line.
+    rowsDelegate->setCheck([this](const QModelIndex& i, const QString& text) {
+        return model_->columnName(i.column()) == QStringLiteral("stalk_num2") ? countedProblem(text)
+                                                                              : markProblem(text);
+    });
+    DBGrid1->setItemDelegate(rowsDelegate);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 if (cur.isValid())
@@ -258,27 +266,31 @@ bool TFrmpd::storeCell(const QModelIndex& index, const QString& text) {
     const qint64 id = lines_->value(row, QStringLiteral("id")).toLongLong();
     const bool counted = model_->columnName(index.column()) == QStringLiteral("stalk_num2");
     QString problem;
+    std::optional<db::DbError> failed;
     try {
         problem = counted ? setCounted(data_.ADOConnection1(), id, text)
                           : setMark(data_.ADOConnection1(), id, text);
     } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
-        return false;
+        failed = e;
     }
-    if (!problem.isEmpty()) {
-        showmsg(2, problem);
-        return false;
-    }
-    try {
-        lines_->refresh();
-        // The edited row may lie beyond the first batch.
-        while (row >= lines_->rowCount() && lines_->canFetchMore())
-            lines_->fetchMore();
-        lines_->setCurrentRow(row);
-    } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
-    }
-    return true;
+    // The lines are read again, and a refusal shown, once the editor has
+    // closed: both would take it from under the grid while it is stored.
+    ui::afterEditorClosed(this, [this, row, problem, failed] {
+        if (failed)
+            return ui::showDbError(*failed, this);
+        if (!problem.isEmpty())
+            return void(showmsg(2, problem));
+        try {
+            lines_->refresh();
+            // The edited row may lie beyond the first batch.
+            while (row >= lines_->rowCount() && lines_->canFetchMore())
+                lines_->fetchMore();
+            lines_->setCurrentRow(row);
+        } catch (const db::DbError& e) {
+            ui::showDbError(e, this);
+        }
+    });
+    return problem.isEmpty() && !failed;
 }
 
 void TFrmpd::fClick() {

@@ -124,10 +124,17 @@ QString setCounted(db::Db& db, qint64 lineId, const QString& text) {
     });
 }
 
-QString setMark(db::Db& db, qint64 lineId, const QString& mark) {
+QString markProblem(const QString& mark) {
     const QString m = mark.trimmed();
     if (m != QStringLiteral("盈") && m != QStringLiteral("亏") && m != QStringLiteral("平"))
         return QStringLiteral("盈亏只能是“盈”、“亏”或“平”！");
+    return {};
+}
+
+QString setMark(db::Db& db, qint64 lineId, const QString& mark) {
+    if (QString p = markProblem(mark); !p.isEmpty())
+        return p;
+    const QString m = mark.trimmed();
     return db::unitOfWork(db, [&]() -> QString {
         if (QString p = lineProblem(db, lineId); !p.isEmpty())
             return p;

@@ -47,6 +47,8 @@ QString countedProblem(const QString& text);
 QString setCounted(db::Db& db, qint64 lineId, const QString& text);
 // Stores a line mark typed into the grid ("盈", "亏" or "平" only).
 QString setMark(db::Db& db, qint64 lineId, const QString& mark);
+// Why a mark cannot be stored as 盈亏 ("盈", "亏" or "平"); empty when it can.
+QString markProblem(const QString& mark);
 
 struct CountResult {
     bool done = false;

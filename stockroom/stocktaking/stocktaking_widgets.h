@@ -2,7 +2,6 @@
 #pragma once
 #include <QAbstractItemModel>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -10,16 +9,18 @@
 #include <functional>
 
 #include "common/db/dataset.h"
+#include "common/ui/grid_edits.h"
 #include "common/ui/widgets.h"
 
 namespace stockroom::sw {
 
 // Paints the row whose `keyField` equals the window's current key on
-// RGB(234,179,142) with blue text; the grid draws green lines.
-class KeyRowDelegate : public QStyledItemDelegate {
+// RGB(234,179,142) with blue text; the grid draws green lines. A cell the
+// grid lets the user type into is checked as the window sets (setCheck).
+class KeyRowDelegate : public ui::CheckedCellDelegate {
 public:
     KeyRowDelegate(QTableView* grid, QString keyField, std::function<QString()> key)
-        : QStyledItemDelegate(grid), keyField_(std::move(keyField)), key_(std::move(key)) {
+        : ui::CheckedCellDelegate(grid), keyField_(std::move(keyField)), key_(std::move(key)) {
         grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: green; }"));
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option,

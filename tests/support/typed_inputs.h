@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace typed_inputs {
 
 struct Input {
@@ -24,6 +26,19 @@ inline const Input kAll[] = {
     {"zero", "0"},
     {"eleven_nines", "99999999999"},
     {"three_decimals", "12.345"},
+};
+
+// The slips a clerk makes in a grid's cell: a doubled point, the full-width
+// digit a Chinese input method gives, letters, a bare sign, nothing, an
+// exponent, eleven nines.
+inline const Input kCellSlips[] = {
+    {"two_points", "1..2"},
+    {"full_width", "\xef\xbc\x94"}, // "４"
+    {"letters", "abc"},
+    {"sign", "-"},
+    {"empty", ""},
+    {"exponent", "1e3"},
+    {"eleven_nines", "99999999999"},
 };
 
 // A window's verdict on one input: the message it refuses it with, or
@@ -59,11 +74,24 @@ inline QMap<QString, Verdict> countVerdicts(const QString& slip, const QString& 
     return v;
 }
 
-// Runs `attempt` for every input in the table. The window's verdicts must
-// name every input (a new input added to the table needs a verdict in each
-// window); `attempt` returns what the window did, compared with the verdict.
-template <class Attempt> void walk(const QMap<QString, Verdict>& verdicts, Attempt attempt) {
-    for (const Input& in : kAll) {
+// The verdicts of a grid cell on kCellSlips: each slip refused with
+// `refused`, or, without a word, read and shown as typed. A window sets the
+// ones it decides otherwise.
+inline QMap<QString, Verdict> cellVerdicts(const QString& refused = {}) {
+    QMap<QString, Verdict> v;
+    for (const Input& in : kCellSlips)
+        v.insert(QString::fromLatin1(in.name),
+                 refused.isEmpty() ? Verdict{{}, QString::fromUtf8(in.text)} : Verdict{refused});
+    return v;
+}
+
+// Runs `attempt` for every input in the table (kAll unless given). The
+// window's verdicts must name every input (a new input added to the table
+// needs a verdict in each window); `attempt` returns what the window did,
+// compared with the verdict.
+template <class Attempt, std::size_t N = std::size(kAll)>
+void walk(const QMap<QString, Verdict>& verdicts, Attempt attempt, const Input (&table)[N] = kAll) {
+    for (const Input& in : table) {
         SCOPED_TRACE(in.name);
         ASSERT_TRUE(verdicts.contains(QString::fromLatin1(in.name)))
             << "no verdict for " << in.name;

@@ -29,6 +29,7 @@
 #include "frontdesk/club/Tfrm_xyxx.h"
 #include "frontdesk/club/Tsportcardq_frm.h"
 #include "frontdesk/club/club_widgets.h"
+#include "support/cell_typing.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
 #include "support/geometry.h"
@@ -152,6 +153,35 @@ TEST_F(ClubEntry, HandTagsTypedRowByRowAreAllStored) {
         t.BitBtn3->click();
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_sp"), 5);
+}
+
+// The slips typed into a hand tag's cells: a tag and its state are texts, so
+// each stays as typed, and the tag is stored when the row is left; the
+// window stays.
+TEST_F(ClubEntry, HandTagCellsTakeWhatIsTyped) {
+    ASSERT_TRUE(loginAdmin());
+    db().insert("tbl_sp", {{"sp", "12"}, {"zt", QStringLiteral("空闲")}});
+    testing_support::ModalMessages modal(messages_);
+    ui::Messages::setService(&modal);
+    inWindow<Tsp_frm>("N114", [&](Tsp_frm& t) {
+        const auto shown = [&] { return t.DBGrid1->item(0, 0)->text(); };
+        const QStringList titles = testing_support::editableTitles(t.DBGrid1, 0);
+        ASSERT_EQ(titles.size(), 2);
+        for (const QString& title : titles) {
+            SCOPED_TRACE(title.toStdString());
+            testing_support::walkCellSlips({&t,
+                                            t.DBGrid1,
+                                            title,
+                                            typed_inputs::cellVerdicts(),
+                                            shown,
+                                            QStringLiteral("13"),
+                                            {}},
+                                           messages_);
+        }
+        t.BitBtn3->click();
+    });
+    ui::Messages::setService(&messages_);
+    EXPECT_EQ(value("SELECT zt FROM tbl_sp WHERE sp = '13'"), QStringLiteral("13"));
 }
 
 // 手牌设置 opens with its spaced-out column headings whole, within a 1366 × 768 screen.

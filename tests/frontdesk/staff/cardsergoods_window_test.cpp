@@ -17,6 +17,7 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/staff/Tfrm_cardsergoodsbegin.h"
 #include "frontdesk/staff/Tfrm_djcx.h"
+#include "support/cell_typing.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -135,6 +136,56 @@ TEST_F(CommissionWindow, CorrectionIsSavedWhenTheCursorLeavesTheRow) {
               "88.50");
     EXPECT_EQ(db().scalar("SELECT nname FROM tbl_cardsergood WHERE id = 'G1'").toString(),
               QStringLiteral("晚霜"));
+}
+
+// The slips a clerk types into the list's cells: an amount that is none is
+// refused with the front desk's word and the row keeps its values; a name
+// or a code takes any text. Nothing is written before the row is left.
+TEST_F(CommissionWindow, ASlipTypedIntoTheListIsRefused) {
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    testing_support::ModalMessages modal(messages_);
+    ui::Messages::setService(&modal);
+    // The row as the list shows it: what is stored, and what waits for the
+    // cursor to leave the row (as Tab from the last cell does).
+    const auto stored = [this] {
+        QStringList out;
+        const QAbstractItemModel* m = w->DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            // An amount as a value, however many decimals it shows.
+            bool ok = false;
+            const QString t = m->index(0, c).data().toString();
+            const Money v = Money::fromString(t, &ok);
+            out << (ok ? v.toString(4) : t);
+        }
+        return out.join(',');
+    };
+    const QStringList titles = testing_support::editableTitles(w->DBGrid1, 0);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("项目名称"), QStringLiteral("项目代号"),
+                                   QStringLiteral("价 格"), QStringLiteral("提成一"),
+                                   QStringLiteral("提成二")}));
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        const bool amount =
+            title.startsWith(QStringLiteral("价")) || title.startsWith(QStringLiteral("提成"));
+        QMap<QString, typed_inputs::Verdict> want = typed_inputs::cellVerdicts(
+            amount ? QStringLiteral("键入信息非法,请核对！") : QString());
+        if (amount) {
+            want["empty"] = {{}, QString()};
+            want["eleven_nines"] = {{}, QStringLiteral("99999999999")};
+        }
+        const auto asAmount = [amount](const QString& t) {
+            bool ok = false;
+            const Money m = Money::fromString(t, &ok);
+            return amount && ok ? m.toString(0) : t;
+        };
+        testing_support::walkCellSlips({w, w->DBGrid1, title, want, stored,
+                                        amount ? QStringLiteral("12") : QStringLiteral("晚霜"),
+                                        QStringLiteral("Velatra美容院信息综合管理系统"), true,
+                                        asAmount},
+                                       messages_);
+    }
+    ui::Messages::setService(&messages_);
 }
 
 // A correction typed into the list is kept however the window goes away,

@@ -22,6 +22,7 @@
 #include "frontdesk/staff/Tfrm_ygjf.h"
 #include "frontdesk/staff/utf8_text.h"
 #include "frontdesk/staff/wage_calc.h"
+#include "support/cell_typing.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -169,6 +170,56 @@ TEST_F(WageWindow, ANonNumberCellOrNoStaffWritesNothing) {
     w->SpeedButton1->click();
     EXPECT_EQ(messages_.last(), u("员工 E1 的“货品提成”不是数字,未保存任何记录!"));
     EXPECT_EQ(stored(), 0);
+}
+
+// Every figure of the sheet may be overtyped: a slip typed into its cell
+// stays in the sheet, and the save refuses it by the figure's heading and
+// writes nothing.
+TEST_F(WageWindow, ASlipTypedIntoAFigureIsRefusedByItsHeadingAtTheSave) {
+    emp("E1", "李丽", "1000");
+    w->sb_tj->click();
+    testing_support::ModalMessages modal(messages_);
+    ui::Messages::setService(&modal);
+    int turn = 0, figures = 0;
+    for (int c = 0; c < w->sg_yggz->columnCount(); ++c) {
+        if (!(w->sg_yggz->item(1, c)->flags() & Qt::ItemIsEditable))
+            continue;
+        ++figures;
+        const QString heading = cell(0, c);
+        SCOPED_TRACE(heading.toStdString());
+        QMap<QString, typed_inputs::Verdict> want =
+            typed_inputs::cellVerdicts(u("员工 E1 的“%1”不是数字,未保存任何记录!").arg(heading));
+        want["eleven_nines"] = {{}, u("saved")};
+        typed_inputs::walk(
+            want,
+            [&](const QString& text, const typed_inputs::Verdict&) -> typed_inputs::Verdict {
+                const QString before = cell(1, c);
+                testing_support::EditorComplaints complaints;
+                const auto open =
+                    turn % 2 ? testing_support::OpenBy::DoubleClick : testing_support::OpenBy::F2;
+                const auto leave =
+                    turn / 2 % 2 ? testing_support::LeaveBy::Tab : testing_support::LeaveBy::Enter;
+                ++turn;
+                EXPECT_TRUE(testing_support::typeIntoCell(
+                    w->sg_yggz, w->sg_yggz->model()->index(1, c), text, open, leave));
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(complaints.seen(), QStringList());
+                EXPECT_EQ(cell(1, c), text);
+                messages_.clear();
+                messages_.answers = {ui::Answer::Yes, ui::Answer::Yes};
+                w->SpeedButton1->click();
+                const QString said = messages_.last();
+                const int rows = stored();
+                // The figure as it was, for the next slip.
+                testing_support::typeIntoCell(w->sg_yggz, w->sg_yggz->model()->index(1, c), before);
+                return rows == 0 ? typed_inputs::Verdict{said}
+                                 : typed_inputs::Verdict{{}, u("saved")};
+            },
+            typed_inputs::kCellSlips);
+        db().exec("DELETE FROM tbl_gz");
+    }
+    EXPECT_GT(figures, 0);
+    ui::Messages::setService(&messages_);
 }
 
 class WageQueryWindow : public FrontdeskTest {

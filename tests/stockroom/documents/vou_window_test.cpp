@@ -459,7 +459,7 @@ TEST_F(VouTest, ACellTheDatabaseRefusesIsShownAndNotStored) {
     setCell(0, "goods_num", "3");
     setCell(0, "goods_num", "三瓶");
     ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_TRUE(messages_.last().contains("三瓶"));
+    EXPECT_EQ(messages_.last(), "对不起，[入库数量]输入非法！");
     EXPECT_EQ(
         Money::fromVariant(
             db().scalar(

@@ -30,6 +30,7 @@
 #include "stockroom/reports/TFrmstore.h"
 #include "stockroom/stocktaking/TFrmpd.h"
 #include "stockroom/stocktaking/TFrmpdcx.h"
+#include "support/cell_typing.h"
 #include "support/preview_texts.h"
 #include "support/ui_env.h"
 
@@ -318,7 +319,7 @@ TEST_F(ListBatches, StocktakingLinesReadInBatchesAndPrintWhole) {
                 counted = c;
         ASSERT_GE(counted, 0);
         const QString goods = m->index(row, 1).data().toString();
-        ASSERT_TRUE(m->setData(m->index(row, counted), "7", Qt::EditRole));
+        ASSERT_TRUE(testing_support::typeIntoCell(w.DBGrid1, m->index(row, counted), "7"));
         EXPECT_EQ(w.lines()->currentRow(), row);
         EXPECT_EQ(w.lines()->text("stalk_gid"), goods);
         EXPECT_EQ(w.lines()->value(row, "stalk_num2").toDouble(), 7);

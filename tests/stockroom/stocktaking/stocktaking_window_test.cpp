@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/base/money.h"
 #include "common/db/unit_of_work.h"
 #include "common/print/grid_print_ui.h"
 #include "common/print/recording_device.h"
@@ -17,6 +18,7 @@
 #include "stockroom/stocktaking/TFrmpd.h"
 #include "stockroom/stocktaking/TFrmpdcx.h"
 #include "stockroom/stocktaking/Tfrmgive.h"
+#include "support/cell_typing.h"
 #include "support/core/stock_check.h"
 #include "support/lock_wait_watch.h"
 #include "support/preview_texts.h"
@@ -47,13 +49,13 @@ protected:
             stock::rebuild(db());
         });
     }
-    // Types a counted quantity into the grid cell of one line.
-    static bool typeCount(TFrmpd& w, int row, const QString& text) {
-        QAbstractItemModel* m = w.DBGrid1->model();
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal).toString() == "盘点数量")
-                return m->setData(m->index(row, c), text, Qt::EditRole);
-        return false;
+    // Types a counted quantity into the grid cell of one line: true when the
+    // cell took it without a word.
+    bool typeCount(TFrmpd& w, int row, const QString& text) {
+        const int c = columnTitled(w.DBGrid1, QStringLiteral("盘点数量"));
+        const qsizetype shown = messages_.shown.size();
+        return c >= 0 && typeIntoCell(w.DBGrid1, w.DBGrid1->model()->index(row, c), text) &&
+               messages_.shown.size() == shown;
     }
 };
 
@@ -113,6 +115,46 @@ TEST_F(StocktakingWindowTest, CountFilterComputeAndSave) {
     EXPECT_EQ(cell("SELECT stalk_ky || stalk_date FROM new_stalking"),
               "亏" + clock_.today().toString("yyyy-MM-dd"));
     EXPECT_EQ(cell("SELECT per FROM stalking"), "甲");
+}
+
+// The slips a clerk types into the count's cells: each is refused by the
+// cell's own word, the line keeps its count and the window stays.
+TEST_F(StocktakingWindowTest, ASlipTypedIntoACountCellIsRefused) {
+    stockOf("G1", "5", "主仓库", "50");
+    ModalMessages modal(messages_);
+    ui::Messages::setService(&modal);
+    run<TFrmpd>("N40", [&](TFrmpd& w) {
+        w.f->click();
+        ASSERT_EQ(w.lines()->rowCount(), 1);
+        const QStringList titles = editableTitles(w.DBGrid1, 0);
+        ASSERT_FALSE(titles.isEmpty());
+        const auto stored = [&] {
+            return cell("SELECT COALESCE(CAST(stalk_num2 AS VARCHAR(40)), '') || '|' || "
+                        "COALESCE(stalk_ky, '') FROM new_stalk");
+        };
+        for (const QString& title : titles) {
+            SCOPED_TRACE(title.toStdString());
+            const bool count = title == QStringLiteral("盘点数量");
+            const QString word = count ? QStringLiteral("盘点数量必须是0或大于0的数字！")
+                                       : QStringLiteral("盈亏只能是“盈”、“亏”或“平”！");
+            QMap<QString, typed_inputs::Verdict> want = typed_inputs::cellVerdicts(word);
+            if (count)
+                want["eleven_nines"] = {{}, QStringLiteral("99999999999")};
+            // A count as a number, whatever decimals the engine gives it.
+            const auto asNumber = [count](const QString& t) {
+                bool ok = false;
+                const Money m = Money::fromString(t, &ok);
+                return count && ok ? m.toString(0) : t;
+            };
+            walkCellSlips({&w, w.DBGrid1, title, want, stored,
+                           count ? QStringLiteral("4") : QStringLiteral("盈"), w.windowTitle(),
+                           true, asNumber},
+                          messages_);
+        }
+        messages_.answers = {ui::Answer::Yes};
+        w.tb_exit->click();
+    });
+    ui::Messages::setService(&messages_);
 }
 
 // A count still open in its cell when 生成盘点单 is clicked (a tool button, which

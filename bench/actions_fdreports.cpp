@@ -119,10 +119,7 @@ QList<Action> fdreportsActions(db::Db& db, const Probe&, const QString&) {
                          },
                          [&db, bareSql, range] { return bareRows(db, bareSql, range); }});
         list.append({QStringLiteral("staff turnover: ") + name,
-                     [&db, from, to] {
-                         const Query q = staffTurnoverQuery(from, to, {}, db.engine());
-                         return int(db.select(q.sql, q.params).size());
-                     },
+                     [&db, from, to] { return int(staffTurnoverRows(db, from, to, {}).size()); },
                      [&db, bareSql, range] { return bareRows(db, bareSql, range); }});
         list.append(
             {QStringLiteral("salon peak chart: ") + name,

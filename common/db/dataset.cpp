@@ -447,7 +447,24 @@ void DataSet::open() {
         close();
         throw;
     }
-    columns_ = cols;
+    hold(std::move(cols), std::move(rows), more);
+}
+
+void DataSet::openOn(const QStringList& columns, const QList<QVariantMap>& rows) {
+    QList<QVariantList> held;
+    held.reserve(rows.size());
+    for (const QVariantMap& m : rows) {
+        QVariantList r;
+        r.reserve(columns.size());
+        for (const QString& c : columns)
+            r.append(m.value(c));
+        held.append(std::move(r));
+    }
+    hold(columns, std::move(held), false);
+}
+
+void DataSet::hold(QStringList cols, QList<QVariantList> rows, bool more) {
+    columns_ = std::move(cols);
     rows_ = std::move(rows);
     fetched_ = rowCount();
     more_ = more;

@@ -77,6 +77,9 @@ public:
     // user interface installs one that shows the data layer's error box) and
     // returns false.
     bool tryOpen();
+    // Opens the set on rows the caller computed, each row's values in
+    // `columns` (a missing one reads as null), in that order; no SQL runs.
+    void openOn(const QStringList& columns, const QList<QVariantMap>& rows);
     using ErrorReporter = std::function<void(const DbError&)>;
     static void setErrorReporter(ErrorReporter r);
     void close();
@@ -171,6 +174,8 @@ Q_SIGNALS:
 private:
     Params keyOf(int row) const;
     QString keyWhere() const;
+    // Makes rows the set's rows, read with those columns, and opens it.
+    void hold(QStringList cols, QList<QVariantList> rows, bool more);
     // Reads the rows of q in the set's columns.
     QList<QVariantList> readRows(QSqlQuery& q, QStringList* cols);
     // The first batch, or the next one: after the last row read (see

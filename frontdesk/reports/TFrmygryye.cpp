@@ -79,10 +79,15 @@ void TFrmygryye::FormShow() {
 }
 
 void TFrmygryye::SpeedButton4Click() {
-    reports_ui::run(result_,
-                    staffTurnoverQuery(DateTimePicker1->date(), DateTimePicker2->date(),
-                                       mrsname->text(), session_.db().engine()),
-                    this);
+    try {
+        result_->openOn({QStringLiteral("mrsname"), QStringLiteral("mrormf"),
+                         QStringLiteral("prokind"), QStringLiteral("zje")},
+                        staffTurnoverRows(session_.db(), DateTimePicker1->date(),
+                                          DateTimePicker2->date(), mrsname->text()));
+    } catch (const std::exception& e) {
+        result_->close();
+        ui::showDbError(e, this);
+    }
 }
 
 void TFrmygryye::drawPages(QPaintDevice& dev) const {

@@ -1,7 +1,12 @@
 // Gross profit, expense statistics and staff turnover of a date range.
 #include "frontdesk/reports/profit_turnover.h"
 
+#include <algorithm>
+
+#include <QHash>
+
 #include "common/base/money_round.h"
+#include "common/db/side_read.h"
 #include "frontdesk/reports/cash_income.h"
 
 namespace frontdesk::reports {
@@ -137,17 +142,31 @@ QString expenseTotalLine(db::Db& db, QDate d1, QDate d2) {
     return QStringLiteral("合计金额 :") + m.toString(2);
 }
 
+namespace {
+// The range (and the employee) of a turnover read, as a WHERE clause and its
+// parameters.
+QString turnoverWhere(QDate d1, QDate d2, const QString& mrsname, db::Params& params) {
+    QString where = QStringLiteral(" WHERE saledate >= :d1 AND saledate <= :d2");
+    params.insert(QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd")));
+    params.insert(QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd")));
+    if (!mrsname.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND mrsname = :n");
+        params.insert(QStringLiteral("n"), mrsname.trimmed());
+    }
+    return where;
+}
+
+// The lines of staffTurnoverQuery's server form, grouped as it groups them.
+const char* const kTurnoverLines =
+    "SELECT mrsname, mrormf, prokind, CASE WHEN prokind = '充值' THEN id END AS rid, "
+    "MIN(saledate) AS day, SUM(je) AS je FROM \"员工创收\"";
+} // namespace
+
 Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname, db::Engine engine) {
     Query q;
     // The range (and the employee) on each side of the union, so that each
     // view reads its rows by its date index.
-    QString where = QStringLiteral(" WHERE saledate >= :d1 AND saledate <= :d2");
-    q.params.insert(QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd")));
-    q.params.insert(QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd")));
-    if (!mrsname.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND mrsname = :n");
-        q.params.insert(QStringLiteral("n"), mrsname.trimmed());
-    }
+    const QString where = turnoverWhere(d1, d2, mrsname, q.params);
     const QString groups =
         QStringLiteral(") t GROUP BY mrsname, mrormf, prokind ORDER BY mrsname, mrormf, prokind");
     const QString head =
@@ -161,10 +180,8 @@ Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname, db::Engine 
         // server adds exact decimals, so the order of the adding changes no
         // sum; SQLite adds binary fractions, whose sum may differ in the
         // last place with the order, so it keeps the one union.
-        q.sql = QStringLiteral("WITH l AS (SELECT mrsname, mrormf, prokind, CASE WHEN prokind = "
-                               "'充值' THEN id END AS rid, MIN(saledate) AS day, SUM(je) AS je "
-                               "FROM \"员工创收\"") +
-                where + QStringLiteral(" GROUP BY 1, 2, 3, 4) ") + head +
+        q.sql = QStringLiteral("WITH l AS (") + QString::fromUtf8(kTurnoverLines) + where +
+                QStringLiteral(" GROUP BY 1, 2, 3, 4) ") + head +
                 QStringLiteral("SELECT mrsname, mrormf, prokind, je FROM l UNION ALL SELECT "
                                "mrsname, mrormf, prokind, je FROM \"员工创收1\" r") +
                 where +
@@ -183,6 +200,126 @@ Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname, db::Engine 
                 " UNION SELECT id, mrsname, mrormf, prokind, je, saledate FROM \"员工创收1\"") +
             where + groups;
     return q;
+}
+
+namespace {
+// A group of the turnover: employee, business line and kind, each a text or null.
+struct TurnoverKey {
+    QVariant mrsname, mrormf, prokind;
+};
+
+// Equal or both null, as IS NOT DISTINCT FROM compares them.
+bool sameText(const QVariant& a, const QVariant& b) {
+    return a.isNull() || b.isNull() ? a.isNull() && b.isNull() : a.toString() == b.toString();
+}
+bool sameAmount(const QVariant& a, const QVariant& b) {
+    return a.isNull() || b.isNull() ? a.isNull() && b.isNull()
+                                    : Money::fromVariant(a) == Money::fromVariant(b);
+}
+bool operator==(const TurnoverKey& a, const TurnoverKey& b) {
+    return sameText(a.mrsname, b.mrsname) && sameText(a.mrormf, b.mrormf) &&
+           sameText(a.prokind, b.prokind);
+}
+size_t qHash(const TurnoverKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.mrsname.toString(), k.mrormf.toString(), k.prokind.toString());
+}
+
+// The server's order of texts: by their UTF-8 bytes (the database's C
+// collation), nulls last.
+int textOrder(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return int(a.isNull()) - int(b.isNull());
+    return a.toString().toUtf8().compare(b.toString().toUtf8());
+}
+
+// A group's amount: the sum of its amounts, null when all were null.
+struct TurnoverSum {
+    Money total;
+    bool any = false;
+    QVariant none; // a null amount as read
+    void add(const QVariant& je) {
+        if (je.isNull()) {
+            none = je;
+            return;
+        }
+        total += Money::fromVariant(je);
+        any = true;
+    }
+};
+} // namespace
+
+QList<QVariantMap> staffTurnoverRows(db::Db& db, QDate d1, QDate d2, const QString& mrsname) {
+    const QString zje = QStringLiteral("zje");
+    if (!db::readsBeside(db)) {
+        const Query q = staffTurnoverQuery(d1, d2, mrsname, db.engine());
+        QList<QVariantMap> rows = db.select(q.sql, q.params);
+        if (db.engine() == db::Engine::PostgreSQL)
+            for (QVariantMap& r : rows)
+                if (!r.value(zje).isNull())
+                    r.insert(zje, shortestText(Money::fromVariant(r.value(zje))));
+        return rows;
+    }
+    // The recharges' business line is looked up per card, the longest part
+    // after the lines: they are read on a connection of their own while this
+    // one adds up the lines, and both are merged here as the union does.
+    db::Params p;
+    const QString where = turnoverWhere(d1, d2, mrsname, p);
+    db::SideRead<QList<QVariantMap>> side(db, [where, p](db::Db& d) {
+        return d.select(
+            QStringLiteral("SELECT id, mrsname, mrormf, je, saledate FROM \"员工创收1\"") + where,
+            p);
+    });
+    const QList<QVariantMap> lines = db.select(
+        QString::fromUtf8(kTurnoverLines) + where + QStringLiteral(" GROUP BY 1, 2, 3, 4"), p);
+    const QList<QVariantMap> recharges = side.get();
+
+    const QString kMrsname = QStringLiteral("mrsname"), kMrormf = QStringLiteral("mrormf"),
+                  kProkind = QStringLiteral("prokind"), kJe = QStringLiteral("je");
+    QHash<TurnoverKey, TurnoverSum> sums;
+    QMultiHash<QString, const QVariantMap*> rechargeLines; // the "充值" lines by number
+    for (const QVariantMap& l : lines) {
+        sums[{l.value(kMrsname), l.value(kMrormf), l.value(kProkind)}].add(l.value(kJe));
+        const QVariant rid = l.value(QStringLiteral("rid"));
+        if (!rid.isNull())
+            rechargeLines.insert(rid.toString(), &l);
+    }
+    const QVariant recharge = QStringLiteral("充值");
+    for (const QVariantMap& r : recharges) {
+        const QVariant id = r.value(QStringLiteral("id"));
+        // A recharge alike in every column to a "充值" line is that line.
+        bool alike = false;
+        if (!id.isNull())
+            for (auto it = rechargeLines.constFind(id.toString());
+                 !alike && it != rechargeLines.cend() && it.key() == id.toString(); ++it) {
+                const QVariantMap& l = *it.value();
+                alike =
+                    sameText(l.value(kMrsname), r.value(kMrsname)) &&
+                    sameText(l.value(kMrormf), r.value(kMrormf)) &&
+                    sameAmount(l.value(kJe), r.value(kJe)) &&
+                    sameText(l.value(QStringLiteral("day")), r.value(QStringLiteral("saledate")));
+            }
+        if (!alike)
+            sums[{r.value(kMrsname), r.value(kMrormf), recharge}].add(r.value(kJe));
+    }
+
+    QList<TurnoverKey> keys = sums.keys();
+    std::sort(keys.begin(), keys.end(), [](const TurnoverKey& a, const TurnoverKey& b) {
+        if (const int c = textOrder(a.mrsname, b.mrsname))
+            return c < 0;
+        if (const int c = textOrder(a.mrormf, b.mrormf))
+            return c < 0;
+        return textOrder(a.prokind, b.prokind) < 0;
+    });
+    QList<QVariantMap> out;
+    out.reserve(keys.size());
+    for (const TurnoverKey& k : keys) {
+        const TurnoverSum& s = sums.value(k);
+        out.append({{kMrsname, k.mrsname},
+                    {kMrormf, k.mrormf},
+                    {kProkind, k.prokind},
+                    {zje, s.any ? QVariant(shortestText(s.total.rounded(2))) : s.none}});
+    }
+    return out;
 }
 
 QList<TurnoverPage> turnoverPages(const QList<QVariantMap>& rows, QDate d1, QDate d2,

@@ -24,6 +24,10 @@ QString expenseTotalLine(db::Db& db, QDate d1, QDate d2);
 // 员工日营业额汇总: per employee, business line and kind, ordered by them,
 // in the statement that engine runs best.
 Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname, db::Engine engine);
+// Its rows (mrsname, mrormf, prokind, zje) as a data set over it holds them,
+// an amount as its plain decimal. On a server outside a transaction the
+// recharges are read beside the lines and merged here. Throws db::DbError.
+QList<QVariantMap> staffTurnoverRows(db::Db& db, QDate d1, QDate d2, const QString& mrsname);
 
 // The printed lines of the turnover pages: one page per employee, a long
 // employee continued on a new page. Each page: the heading, then the lines

@@ -1,4 +1,5 @@
-// Tests of a data set's writer hook: edit and remove of a set whose rows no one table owns.
+// Tests of a set whose rows no one table owns: edit and remove through its writer hook, rows the
+// caller computed.
 #include "common/db/dataset.h"
 #include "support/core/test_env.h"
 
@@ -48,6 +49,23 @@ TEST_F(DataSetWriter, ARefusalKeepsTheRow) {
     EXPECT_THROW(ds->remove(), db::DbError);
     EXPECT_EQ(ds->rowCount(), 2);
     EXPECT_EQ(ds->text("empid"), "2");
+}
+
+TEST_F(DataSetWriter, RowsGivenByTheCallerShowInTheirColumnsTillTheSqlIsReadAgain) {
+    db::DataSetModel* grid = ds->model();
+    ds->openOn({"empname", "empid", "note"}, {{{"empid", "9"}, {"empname", "X"}}, {}});
+    EXPECT_TRUE(ds->isOpen());
+    EXPECT_EQ(ds->columnNames(), QStringList({"empname", "empid", "note"}));
+    EXPECT_EQ(ds->currentRow(), 0);
+    EXPECT_EQ(ds->text("empid"), "9");
+    EXPECT_TRUE(ds->value(0, "note").isNull());
+    EXPECT_TRUE(ds->value(1, "empid").isNull());
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->index(0, 0).data().toString(), "X");
+    ds->refresh();
+    EXPECT_EQ(ds->columnNames(), QStringList({"empid", "empname"}));
+    EXPECT_EQ(grid->index(1, 1).data().toString(), "B");
 }
 
 } // namespace

@@ -255,4 +255,69 @@ TEST_F(Profit, TurnoverCreditsLinesAndRechargesOnceInEmployeeOrder) {
     EXPECT_EQ(none[0].heading, "【 的创收统计】");
 }
 
+// The rows as the window shows them, each "employee/line/kind/amount", a
+// null as "-".
+QStringList turnoverTexts(const QList<QVariantMap>& rows) {
+    auto text = [](const QVariant& v) { return v.isNull() ? QStringLiteral("-") : v.toString(); };
+    QStringList out;
+    for (const QVariantMap& r : rows)
+        out << text(r.value("mrsname")) + "/" + text(r.value("mrormf")) + "/" +
+                   text(r.value("prokind")) + "/" +
+                   (r.value("zje").isNull() ? QStringLiteral("-")
+                                            : Money::fromVariant(r.value("zje")).toString(2));
+    return out;
+}
+
+// Lines of several kinds in both business lines, recharges of cards sold in
+// either or in both (the later line's name counts) or on no bill, a "充值"
+// line alike to a recharge (once) and one that differs in its day (both):
+// the rows read the same as the statement's, in its order, the server's
+// amounts as their plain decimals.
+TEST_F(Profit, TurnoverRowsAreTheStatementsRows) {
+    addBill(db(), "B1", "2026-03-02", "美容");
+    addBill(db(), "B2", "2026-03-05", "美发");
+    addBill(db(), "B3", "2026-03-03", "美容");
+    addBill(db(), "B9", "2026-04-01", "美容");
+    LineSpec yi;
+    yi.mrsname = "乙";
+    addKindLine(db(), "B1", "L1", "服务", "10");
+    addKindLine(db(), "B1", "L2", "货品", "25.5", yi);
+    addKindLine(db(), "B1", "K1", "售卡", "100");
+    LineSpec k3 = yi;
+    k3.proid = "K3";
+    addKindLine(db(), "B2", "L3", "售卡", "60", k3);
+    k3.mrsname = "甲";
+    addKindLine(db(), "B1", "L4", "售卡", "40", k3);
+    addKindLine(db(), "B2", "L5", "服务", "7.25");
+    addKindLine(db(), "B2", "K2", "售卡", "50", yi);
+    addKindLine(db(), "BX", "K9", "售卡", "15");
+    addKindLine(db(), "B9", "L6", "服务", "70");
+    addRecharge(db(), "F1", "K1", "30", "2026-03-03", "甲");
+    addKindLine(db(), "B3", "F1", "充值", "30");
+    addRecharge(db(), "F2", "K2", "20.5", "2026-03-06", "乙");
+    addKindLine(db(), "B2", "F2", "充值", "20.5", yi);
+    addRecharge(db(), "F4", "K2", "0.006", "2026-03-06", "乙");
+    addRecharge(db(), "F3", "K9", "15", "2026-03-07", "甲");
+    addRecharge(db(), "F6", "K3", "8", "2026-03-08", "乙");
+    addRecharge(db(), "F5", "K1", "99", "2026-04-02", "甲");
+    for (const QString& who : {QString(), QStringLiteral("甲")}) {
+        SCOPED_TRACE(who.toStdString());
+        const Query q = staffTurnoverQuery(kD1, kD2, who, db().engine());
+        const QList<QVariantMap> rows = staffTurnoverRows(db(), kD1, kD2, who);
+        EXPECT_EQ(turnoverTexts(rows), turnoverTexts(db().select(q.sql, q.params)));
+        for (const QVariantMap& r : rows)
+            if (r.value("zje").typeId() == QMetaType::QString)
+                EXPECT_EQ(r.value("zje").toString(),
+                          shortestText(Money::fromVariant(r.value("zje"))));
+        if (!who.isEmpty())
+            continue;
+        QStringList got = turnoverTexts(rows);
+        got.sort();
+        EXPECT_EQ(got,
+                  QStringList({"乙/美发/充值/41.01", "乙/美发/售卡/110.00", "乙/美容/充值/8.00",
+                               "乙/美容/货品/25.50", "甲/-/充值/15.00", "甲/美发/服务/7.25",
+                               "甲/美容/充值/30.00", "甲/美容/售卡/140.00", "甲/美容/服务/10.00"}));
+    }
+}
+
 } // namespace

@@ -24,20 +24,22 @@ bool readsBeside(const Db& db);
 QString sideConnectionName();
 
 // Starts `read` on a connection of its own, opened from the settings of `db`, in a thread of its
-// own; get() gives what it returned or throws what it threw (a connection that cannot be opened
-// throws as ConnectionLost). Where readsBeside() is false, `read` runs on `db` itself at get().
-// Destroyed before get(), it waits for the read to end.
+// own; get() gives what it returned or throws what it threw. Where readsBeside() is false, or the
+// server takes no further connection (its connections are all in use), `read` runs on `db`
+// itself at get(), as it would without a connection of its own. Destroyed before get(), it waits
+// for the read to end.
 template <class T> class SideRead {
 public:
     SideRead(Db& db, std::function<T(Db&)> read) : db_(db), read_(std::move(read)) {
         if (!readsBeside(db))
             return;
-        side_ = std::async(std::launch::async, [settings = db.settings(), read = read_] {
-            Db side(sideConnectionName(), settings, QString());
-            if (!side.open())
-                throw DbError(side.lastOpenError(), {}, DbError::Kind::ConnectionLost);
-            return read(side);
-        });
+        side_ = std::async(std::launch::async,
+                           [settings = db.settings(), read = read_]() -> std::optional<T> {
+                               Db side(sideConnectionName(), settings, QString());
+                               if (!side.open())
+                                   return std::nullopt;
+                               return read(side);
+                           });
     }
     SideRead(const SideRead&) = delete;
     SideRead& operator=(const SideRead&) = delete;
@@ -46,15 +48,14 @@ public:
             side_.wait();
     }
     T get() {
-        if (side_.valid())
-            return side_.get();
-        return read_(db_);
+        std::optional<T> v = side_.valid() ? side_.get() : std::nullopt;
+        return v ? std::move(*v) : read_(db_);
     }
 
 private:
     Db& db_;
     std::function<T(Db&)> read_;
-    std::future<T> side_;
+    std::future<std::optional<T>> side_;
 };
 
 } // namespace db

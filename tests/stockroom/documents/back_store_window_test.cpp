@@ -102,12 +102,6 @@ protected:
         static_cast<QStandardItemModel*>(grid->model())->item(row, c)->setText(text);
         QCoreApplication::processEvents();
     }
-    static void setText(QWidget& w, const char* name, const QString& text) {
-        if (auto* c = w.findChild<QComboBox*>(name))
-            c->setEditText(text);
-        else
-            w.findChild<QLineEdit*>(name)->setText(text);
-    }
     // Double-clicks the picker's row of the goods (the first of its batches).
     static void pick(TFrmvou& w, const QString& goodsId) {
         TFrmStoreInf* p = w.picker();
@@ -145,16 +139,16 @@ TEST_F(BackStoreWindows, AnOrderReceiptKeepsTheExpiryOfItsOrderLines) {
                                   {"warehouse", kMain}});
     QString number;
     run<TFrmvou>("A1", [&](TFrmvou& w) {
-        setText(w, "t_cin_cgid", "CG1");
+        setBox(w, "t_cin_cgid", "CG1");
         w.findChild<QPushButton*>("ttt")->click();
         ASSERT_EQ(w.lines().size(), 2);
         EXPECT_EQ(w.lines()[0].value("goods_yxdate").toString(), "2027-12-31");
         EXPECT_TRUE(w.lines()[1].value("goods_yxdate").isNull());
         for (int r = 0; r < 2; ++r)
             type(w, r, QStringLiteral("采购数量"), "2");
-        setText(w, "t_cin_invoice", "FP1");
-        setText(w, "t_cin_way", QStringLiteral("现金"));
-        setText(w, "t_cin_smoney", "400");
+        setBox(w, "t_cin_invoice", "FP1");
+        setBox(w, "t_cin_way", QStringLiteral("现金"));
+        setBox(w, "t_cin_smoney", "400");
         number = w.findChild<QLabel*>("t_cin_id")->text();
         w.findChild<QPushButton*>("B_save")->click();
         ASSERT_EQ(messages_.last(), "对不起，[有效日期]非法！");
@@ -236,12 +230,6 @@ void PrintTo(const DocumentWindow& w, std::ostream* os) {
     *os << w.name;
 }
 
-void setBox(QDialog& w, const char* name, const QString& text) {
-    if (auto* c = w.findChild<QComboBox*>(name))
-        c->setEditText(text);
-    else
-        w.findChild<QLineEdit*>(name)->setText(text);
-}
 void clickButton(QDialog& w, const char* name) {
     w.findChild<QPushButton*>(name)->click();
 }
@@ -743,7 +731,7 @@ TEST_F(OrderReceiptNumbers, AReceiptOfARunThatEndedComesBackWithItsOrder) {
     restartAs(QStringLiteral("WS1"));
     QString mine;
     run<TFrmvou>("A1", [&](TFrmvou& w) {
-        setText(w, "t_cin_cgid", "CG7");
+        setBox(w, "t_cin_cgid", "CG7");
         w.findChild<QPushButton*>("ttt")->click();
         ASSERT_EQ(w.lines().size(), 1);
         mine = w.findChild<QLabel*>("t_cin_id")->text();
@@ -755,9 +743,9 @@ TEST_F(OrderReceiptNumbers, AReceiptOfARunThatEndedComesBackWithItsOrder) {
         EXPECT_EQ(w.findChild<QLineEdit*>("t_cin_cgid")->text(), "CG7");
         ASSERT_EQ(w.lines().size(), 1);
         type(w, 0, QStringLiteral("采购数量"), "5");
-        setText(w, "t_cin_invoice", "FP1");
-        setText(w, "t_cin_way", QStringLiteral("现金"));
-        setText(w, "t_cin_smoney", "500");
+        setBox(w, "t_cin_invoice", "FP1");
+        setBox(w, "t_cin_way", QStringLiteral("现金"));
+        setBox(w, "t_cin_smoney", "500");
         w.findChild<QPushButton*>("B_save")->click();
         EXPECT_EQ(messages_.last(), "保存成功！");
         w.reject();
@@ -979,7 +967,7 @@ TEST_F(BackStoreWindows, APriceAdjustmentSaysWhatItSavedAndShowsTheNewPrice) {
                 batch = r;
         ASSERT_GE(batch, 0);
         store->setCurrentIndex(store->model()->index(batch, 0));
-        setText(w, "t_THJE", "168");
+        setBox(w, "t_THJE", "168");
         w.B_adjustClick();
         ASSERT_EQ(lines->model()->rowCount(), 1);
         EXPECT_EQ(w.findChild<QLineEdit*>("t_all_ce")->text(), "360");

@@ -60,12 +60,6 @@ protected:
         ASSERT_TRUE(loginAdmin());
         messages_.clear();
     }
-    static void setBox(TFrmvou& w, const char* name, const QString& text) {
-        if (auto* c = w.findChild<QComboBox*>(name))
-            c->setEditText(text);
-        else
-            w.findChild<QLineEdit*>(name)->setText(text);
-    }
     // 采购单号 typed and its lines copied by "...".
     static void copyOrder(TFrmvou& w, const QString& order) {
         setBox(w, "t_cin_cgid", order);

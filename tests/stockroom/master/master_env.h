@@ -1,5 +1,6 @@
 // The back store started and the administrator logged in.
 #pragma once
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,15 @@
 #include "support/stockroom_env.h"
 
 namespace testing_support {
+
+// A header box of a window filled in as a program sets it: a combo box's edit
+// text, else a line edit's text.
+inline void setBox(QWidget& w, const char* name, const QString& text) {
+    if (auto* c = w.findChild<QComboBox*>(name))
+        c->setEditText(text);
+    else
+        w.findChild<QLineEdit*>(name)->setText(text);
+}
 
 // The back store started and the administrator logged in; a window is driven
 // through the main window's command, inside the dialog script.

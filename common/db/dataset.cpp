@@ -1,12 +1,12 @@
-// Data sets: named SQL with bound parameters, fixed field lists, a current row, writes to their
-// table, and a table model over them.
+// Data sets: named SQL with bound parameters, fixed field lists, a current row, rows read in
+// batches, aggregates over the whole result, and writes to their table. The model a grid shows
+// them through is in dataset_model.cpp, how a figure is kept and shown in dataset_figures.cpp.
 #include "common/db/dataset.h"
+#include "common/db/dataset_figures.h"
 
 #include "common/db/identifiers.h"
 
-#include <QLocale>
 #include <QRegularExpression>
-#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -15,47 +15,8 @@
 
 namespace db {
 
-namespace {
-
-// An exact decimal as the server gives it ("4053.6000", "-0.5000", "12"):
-// the same without the zeros its scale adds. Other text stays as it is.
-QString plainDecimal(const QString& t) {
-    // Checked by hand, not by a pattern: every figure of a long list passes here.
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    const qsizetype from = t.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (dot <= from)
-        return t;
-    for (qsizetype i = from; i < t.size(); ++i)
-        if (i != dot && (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9')))
-            return t;
-    qsizetype end = t.size();
-    while (t[end - 1] == QLatin1Char('0'))
-        --end;
-    if (t[end - 1] == QLatin1Char('.'))
-        --end;
-    const QString out = t.left(end);
-    return out == QStringLiteral("-0") ? QStringLiteral("0") : out;
-}
-
-// Column i of the current row as a data set keeps it: a NUMERIC column,
-// which the server hands over as text with its scale (the connection reads
-// numerics exactly), as its plain decimal; everything else as it comes.
-QVariant figureValue(const QSqlQuery& q, const std::vector<bool>& numeric, int i) {
-    QVariant v = db::columnValue(q, i);
-    if (numeric[size_t(i)] && v.typeId() == QMetaType::QString)
-        return plainDecimal(v.toString());
-    return v;
-}
-
-// Which columns of a result are numeric, looked up once for all its rows.
-std::vector<bool> numericColumns(const QSqlRecord& rec) {
-    std::vector<bool> numeric(size_t(rec.count()));
-    for (int i = 0; i < rec.count(); ++i)
-        numeric[size_t(i)] = rec.field(i).metaType().id() == QMetaType::Double;
-    return numeric;
-}
-
-} // namespace
+using detail::figureValue;
+using detail::numericColumns;
 
 DataSet::DataSet(Db& db, const QString& name, QObject* parent)
     : QObject(parent), db_(&db), life_(db.lifeToken()) {
@@ -763,122 +724,6 @@ DataSetModel* DataSet::model() {
     if (!model_)
         model_ = new DataSetModel(this);
     return model_;
-}
-
-// ---- model
-
-DataSetModel::DataSetModel(DataSet* ds, QObject* parent)
-    : QAbstractTableModel(parent ? parent : ds), ds_(ds) {
-    rebuild();
-    connect(ds, &DataSet::reset, this, [this] {
-        beginResetModel();
-        rebuild();
-        endResetModel();
-    });
-    connect(ds, &DataSet::rowAboutToBeInserted, this,
-            [this](int row) { beginInsertRows({}, row, row); });
-    connect(ds, &DataSet::rowInserted, this, [this] { endInsertRows(); });
-    connect(ds, &DataSet::rowAboutToBeRemoved, this,
-            [this](int row) { beginRemoveRows({}, row, row); });
-    connect(ds, &DataSet::rowRemoved, this, [this] { endRemoveRows(); });
-    connect(ds, &DataSet::rowsAboutToBeAppended, this,
-            [this](int first, int last) { beginInsertRows({}, first, last); });
-    connect(ds, &DataSet::rowsAppended, this, [this] { endInsertRows(); });
-    // A set that goes first leaves its grid empty.
-    connect(ds, &QObject::destroyed, this, [this] {
-        beginResetModel();
-        cols_.clear();
-        endResetModel();
-    });
-    connect(ds, &DataSet::rowChanged, this,
-            [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); });
-}
-
-void DataSetModel::rebuild() {
-    if (own_ || !ds_)
-        return;
-    cols_.clear();
-    QStringList names = ds_->hasFixedFields() ? QStringList() : ds_->columnNames();
-    if (ds_->hasFixedFields())
-        for (const Field& f : ds_->fields())
-            names << f.name;
-    for (const QString& n : names) {
-        if (ds_->hiddenFields().contains(n, Qt::CaseInsensitive))
-            continue;
-        cols_.append({n, ds_->label(n)});
-    }
-}
-
-void DataSetModel::setColumns(const QList<Field>& columns) {
-    beginResetModel();
-    own_ = true;
-    cols_ = columns;
-    endResetModel();
-}
-
-void DataSetModel::setDisplay(const QString& column, std::function<QString(const QVariant&)> f) {
-    display_.insert(column.toLower(), std::move(f));
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int DataSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !ds_ ? 0 : ds_->rowCount();
-}
-
-bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && ds_ && ds_->canFetchMore();
-}
-
-void DataSetModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid() && ds_)
-        ds_->tryFetchMore();
-}
-
-int DataSetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !ds_ ? 0 : int(cols_.size());
-}
-
-QString DataSetModel::columnName(int section) const {
-    return section >= 0 && section < cols_.size() ? cols_[section].name : QString();
-}
-
-QVariant DataSetModel::data(const QModelIndex& index, int role) const {
-    if (!ds_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    const QString& name = cols_[index.column()].name;
-    QVariant v = ds_->value(index.row(), name);
-    auto it = display_.find(name.toLower());
-    if (it != display_.end())
-        return (*it)(v);
-    return displayText(v);
-}
-
-QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (o == Qt::Vertical)
-        return section + 1;
-    if (section < 0 || section >= cols_.size())
-        return {};
-    return cols_[section].label.isEmpty() ? cols_[section].name : cols_[section].label;
-}
-
-QString displayText(const QVariant& v) {
-    if (v.isNull())
-        return {};
-    // A double's own text turns to exponent form for small and large values
-    // ("1e-04"); the fixed form with the fewest digits that read back the same.
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        // A small negative rounded to zero reads "0", as the server's numeric does.
-        return QString::number(d == 0 ? 0.0 : d, 'f', QLocale::FloatingPointShortest);
-    }
-    return v.toString();
-}
-
-QString DataSet::text(const QString& column) const {
-    return displayText(value(column)).trimmed();
 }
 
 } // namespace db

@@ -12,6 +12,11 @@ namespace {
 db::Params heldKey(int kind, const QString& workstation, const QString& number) {
     return {{"k", counterKind(kind)}, {"w", workstation}, {"n", number.trimmed()}};
 }
+// A source as kept: none is NULL.
+QVariant sourceValue(const QString& source) {
+    return source.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                      : QVariant(source.trimmed());
+}
 } // namespace
 
 QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
@@ -20,13 +25,11 @@ QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const Q
         const QString number = takevouid(db, kind);
         if (number.isEmpty() || number == QStringLiteral("0"))
             return QStringLiteral("0");
-        db.insert(QStringLiteral("new_voucher_held"),
-                  {{"voucher_kind", counterKind(kind)},
-                   {"workstation", workstation},
-                   {"voucher_id", number},
-                   {"held_by", run},
-                   {"source_id", source.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                  : QVariant(source.trimmed())}});
+        db.insert(QStringLiteral("new_voucher_held"), {{"voucher_kind", counterKind(kind)},
+                                                       {"workstation", workstation},
+                                                       {"voucher_id", number},
+                                                       {"held_by", run},
+                                                       {"source_id", sourceValue(source)}});
         return number;
     });
 }
@@ -84,7 +87,7 @@ HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, co
 void setHeldSource(db::Db& db, int kind, const QString& workstation, const QString& number,
                    const QString& source) {
     db::Params p = heldKey(kind, workstation, number);
-    p.insert("s", source.trimmed());
+    p.insert("s", sourceValue(source));
     db.exec(QStringLiteral("UPDATE new_voucher_held SET source_id = :s WHERE voucher_kind = :k "
                            "AND workstation = :w AND voucher_id = :n"),
             p);

@@ -120,12 +120,18 @@ void Tfrm_backcard::passwordEnter() {
         refuse(r.verdict);
         return;
     }
-    check_ = r;
-    auto text = [&r](const char* c) {
-        return r.card.value(QString::fromLatin1(c)).toString().trimmed();
+    showCard(r);
+    operno->setFocus();
+}
+
+void Tfrm_backcard::showCard(const cards::CardCheck& accepted) {
+    check_ = accepted;
+    const QVariantMap& card = accepted.card;
+    auto text = [&card](const char* c) {
+        return card.value(QString::fromLatin1(c)).toString().trimmed();
     };
-    auto money = [&r](const char* c) {
-        return Money::fromVariant(r.card.value(QString::fromLatin1(c))).toString(2);
+    auto money = [&card](const char* c) {
+        return Money::fromVariant(card.value(QString::fromLatin1(c))).toString(2);
     };
     cardname->setText(text("cardname"));
     memno->setText(text("memno"));
@@ -133,7 +139,6 @@ void Tfrm_backcard::passwordEnter() {
     surmoney->setText(money("surmoney"));
     cardyj->setText(money("cardyj"));
     sellmoney->setText(money("sellmoney"));
-    operno->setFocus();
 }
 
 void Tfrm_backcard::sb_tkClick() {
@@ -154,6 +159,13 @@ void Tfrm_backcard::sb_tkClick() {
                               session_.now().date());
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
+        return;
+    }
+    if (r.verdict == cards::RefundVerdict::FiguresMoved) {
+        // The card still passes its checks: the window shows it as it stands,
+        // and 退卡 refunds that once the cashier has read it.
+        ui::Messages::error(kTitleInfoSystem, cards::refundMessage(check_, r), this);
+        showCard({cards::Verdict::Accepted, r.now});
         return;
     }
     check_ = {};

@@ -36,5 +36,7 @@ public Q_SLOTS:
 
 private:
     void refuse(cards::Verdict v);
+    // Holds the accepted check and shows its card's figures.
+    void showCard(const cards::CardCheck& accepted);
     cards::CardCheck check_;
 };

@@ -19,6 +19,12 @@ const QString kAmount = QStringLiteral("金额");
 // everything rolls back, then returned as the verdict.
 template <class V> struct Refusal { V verdict; };
 
+// The money figures of a card that the refund window shows and the refund keeps.
+constexpr const char* kRefundFigures[] = {"surmoney", "cardyj", "sellmoney"};
+Money figureOf(const QVariantMap& card, const char* column) {
+    return Money::fromVariant(card.value(QString::fromLatin1(column)));
+}
+
 } // namespace
 
 Verdict recheckLocked(db::Db& db, CardUse use, const CardCheck& accepted, const QString& memno,
@@ -262,6 +268,13 @@ RefundResult refundCard(db::Db& db, const CardCheck& check, const QString& opern
         r.card = recheckLocked(db, CardUse::Refund, check, QString(), &card);
         if (r.card != Verdict::Accepted)
             return r;
+        // The figures paid back and kept are the ones the cashier read.
+        for (const char* c : kRefundFigures)
+            if (figureOf(card, c) != figureOf(check.card, c)) {
+                r.verdict = RefundVerdict::FiguresMoved;
+                r.now = card;
+                return r;
+            }
         QVariantMap row;
         for (const char* c : {"memno", "memname", "cardid", "cardname", "grantdate", "sellname"})
             row.insert(QString::fromLatin1(c), rowText(card, c));
@@ -281,6 +294,20 @@ RefundResult refundCard(db::Db& db, const CardCheck& check, const QString& opern
         r.verdict = RefundVerdict::Refunded;
         return r;
     });
+}
+
+QString refundMessage(const CardCheck& shown, const RefundResult& r) {
+    switch (r.verdict) {
+    case RefundVerdict::CardRefused:
+        return verdictMessage(CardUse::Refund, r.card);
+    case RefundVerdict::FiguresMoved:
+        return figureOf(r.now, "surmoney") != figureOf(shown.card, "surmoney")
+                   ? QStringLiteral("此卡余额已变动,请核对后再退卡!")
+                   : QStringLiteral("此卡押金或售卡金额已变动,请核对后再退卡!");
+    case RefundVerdict::Refunded:
+        break;
+    }
+    return {};
 }
 
 bool deleteRefund(db::Db& db, const QString& cardid) {

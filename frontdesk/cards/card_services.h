@@ -102,16 +102,23 @@ QString deleteRechargeMessage(DeleteRechargeVerdict v);
 
 // ---- refund
 
-enum class RefundVerdict { Refunded, CardRefused };
+// FiguresMoved: a money figure of the card (balance, deposit, sale amount)
+// is no longer the one the check read and the window shows.
+enum class RefundVerdict { Refunded, CardRefused, FiguresMoved };
 struct RefundResult {
     RefundVerdict verdict = RefundVerdict::CardRefused;
     Verdict card = Verdict::Accepted;
+    QVariantMap now; // FiguresMoved: the card's row as it stands, to be shown
 };
-// One unit: the card checks again on the locked row, the row as it stands
-// copied into tbl_backcard (the password as its hash) and the card stopped by
-// a checked update. Throws db::DbError.
+// One unit: the card checks again on the locked row, its figures compared
+// with those of the check (what the window showed and the drawer pays back),
+// the row copied into tbl_backcard (the password as its hash) and the card
+// stopped by a checked update. A refusal writes nothing. Throws db::DbError.
 RefundResult refundCard(db::Db& db, const CardCheck& check, const QString& operno,
                         const QString& opername, const QDate& today);
+// The word of a refund refused (empty for Refunded): the card check's, or
+// which figure moved since `shown`.
+QString refundMessage(const CardCheck& shown, const RefundResult& r);
 // Deletes the refund row of a card (the card stays stopped, and may then be
 // enabled again). False when there was none. Only the administrator may:
 // the window asks isAdministrator first. Throws db::DbError.

@@ -630,17 +630,19 @@ void TFrmvou::tttClick() {
             return;
         }
         findChild<QComboBox*>("t_cin_gustomer")->setEditText(openOrderSupplier(db, order));
-        // A receipt receives one order: the lines of an order copied before
-        // make way for the new one.
-        if (!copiedOrder_.isEmpty())
+        // A receipt receives one order: the lines of one copied before make way.
+        if (number().taken()) {
             clearLines(db, kind_, data_.curvouid);
+            number().setSource({});
+        }
         copiedOrder_.clear();
+        // The number is taken with the order it receives, so that a run that
+        // ended gives the receipt back to this window and never to 零散入库.
+        number().setSource(order);
         if (!number().take())
             return;
         copyPurchaseOrder(db, order, data_.curvouid, platform::clock().today());
         copiedOrder_ = order;
-        // Kept with the number: the receipt of a run that ended receives it.
-        number().setSource(order);
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
@@ -725,7 +727,11 @@ void TFrmvou::B_saveClick() {
         showmsg(3, problem);
         return;
     }
-    const SaveOutcome out = saveDocument(data_.ADOConnection1(), header);
+    db::Db& db = data_.ADOConnection1();
+    const SaveOutcome out = saveDocument(db, header, [&] {
+        if (documentKind(kind_)->fromOrder)
+            requireOrderLinesOnly(db, copiedOrder_, header.number);
+    });
     if (!out.saved) {
         ui::showDbError(
             db::DbError(QStringLiteral("单据没有保存：") + out.error, {}, out.errorKind), this);

@@ -243,10 +243,9 @@ void DocumentNumber::setSource(const QString& source) {
 }
 
 DocumentNumber& DocumentNumbers::of(int kind) {
-    const QString row = counterKind(kind);
-    auto it = numbers_.find(row);
+    auto it = numbers_.find(kind);
     if (it == numbers_.end())
-        it = numbers_.try_emplace(row, data_, window_, kind, shownTo_).first;
+        it = numbers_.try_emplace(kind, data_, window_, kind, shownTo_).first;
     return it->second;
 }
 

@@ -112,9 +112,10 @@ private:
 };
 
 // The documents in progress of a window that enters several kinds: one per
-// counter row, so that kinds sharing a row (a receipt and an order's
-// receipt) share their document. shownTo puts a number shown into the
-// window's number field of the kind shown.
+// kind. Kinds that draw on one counter row (a loose receipt and an order's
+// receipt) each keep a document of their own, under numbers of that row.
+// shownTo puts a number shown into the window's number field of the kind
+// shown.
 class DocumentNumbers {
 public:
     DocumentNumbers(TDataFrm& data, QWidget* window, std::function<void(const QString&)> shownTo)
@@ -125,7 +126,7 @@ private:
     TDataFrm& data_;
     QWidget* window_;
     std::function<void(const QString&)> shownTo_;
-    std::map<QString, DocumentNumber> numbers_;
+    std::map<int, DocumentNumber> numbers_;
 };
 
 struct DocumentKind;

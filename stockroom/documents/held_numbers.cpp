@@ -12,6 +12,11 @@ namespace {
 db::Params heldKey(int kind, const QString& workstation, const QString& number) {
     return {{"k", counterKind(kind)}, {"w", workstation}, {"n", number.trimmed()}};
 }
+// A source as kept: none is NULL.
+QVariant sourceValue(const QString& source) {
+    return source.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                      : QVariant(source.trimmed());
+}
 } // namespace
 
 QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
@@ -20,16 +25,25 @@ QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const Q
         const QString number = takevouid(db, kind);
         if (number.isEmpty() || number == QStringLiteral("0"))
             return QStringLiteral("0");
-        db.insert(QStringLiteral("new_voucher_held"),
-                  {{"voucher_kind", counterKind(kind)},
-                   {"workstation", workstation},
-                   {"voucher_id", number},
-                   {"held_by", run},
-                   {"source_id", source.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                  : QVariant(source.trimmed())}});
+        db.insert(QStringLiteral("new_voucher_held"), {{"voucher_kind", counterKind(kind)},
+                                                       {"workstation", workstation},
+                                                       {"voucher_id", number},
+                                                       {"held_by", run},
+                                                       {"source_id", sourceValue(source)}});
         return number;
     });
 }
+
+namespace {
+// Kinds 3 and 13 draw on one counter row, each window with a document of its
+// own: a kept number whose lines stand is the order receipt's when it keeps
+// the order they were copied from, the loose receipt's when it keeps none.
+bool linesOfAnotherWindow(int kind, const QString& source) {
+    if (counterKind(kind) != QStringLiteral("3"))
+        return false;
+    return (kind == 13) == source.isEmpty();
+}
+} // namespace
 
 HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
                             const std::function<bool(const QString& run)>& isLive) {
@@ -38,6 +52,9 @@ HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, co
             "SELECT voucher_id, held_by, source_id, header_text FROM new_voucher_held WHERE "
             "voucher_kind = :k AND workstation = :w ORDER BY voucher_id"),
         {{"k", counterKind(kind)}, {"w", workstation}});
+    // A number with lines comes back before an empty one, so that a run's
+    // document is never left behind an empty number another run left.
+    QList<QVariantMap> withLines, empty;
     for (const QVariantMap& row : kept) {
         const QString number = row.value("voucher_id").toString().trimmed();
         const QString holder = row.value("held_by").toString();
@@ -47,9 +64,16 @@ HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, co
         }
         if (holder == run || isLive(holder))
             continue;
+        if (!documentHasLines(db, kind, number))
+            empty << row;
+        else if (!linesOfAnotherWindow(kind, row.value("source_id").toString().trimmed()))
+            withLines << row;
+    }
+    for (const QVariantMap& row : withLines + empty) {
+        const QString number = row.value("voucher_id").toString().trimmed();
         db::Params p = heldKey(kind, workstation, number);
         p.insert("me", run);
-        p.insert("was", holder);
+        p.insert("was", row.value("held_by").toString());
         if (db.execAffected(QStringLiteral("UPDATE new_voucher_held SET held_by = :me WHERE "
                                            "voucher_kind = :k AND workstation = :w AND "
                                            "voucher_id = :n AND held_by = :was"),
@@ -63,7 +87,7 @@ HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, co
 void setHeldSource(db::Db& db, int kind, const QString& workstation, const QString& number,
                    const QString& source) {
     db::Params p = heldKey(kind, workstation, number);
-    p.insert("s", source.trimmed());
+    p.insert("s", sourceValue(source));
     db.exec(QStringLiteral("UPDATE new_voucher_held SET source_id = :s WHERE voucher_kind = :k "
                            "AND workstation = :w AND voucher_id = :n"),
             p);

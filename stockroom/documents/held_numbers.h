@@ -9,8 +9,8 @@
 
 namespace stockroom {
 
-// A number a workstation took for a document of a kind (kinds that share a
-// counter row share it) and that no header carries yet.
+// A number a workstation took for a document of a kind (kept under the kind's
+// counter row) and that no header carries yet.
 struct HeldNumber {
     QString number; // empty: none
     QString source; // what a return is entered against; empty for other kinds
@@ -26,12 +26,15 @@ QString takeHeldNumber(db::Db& db, int kind, const QString& workstation, const Q
 
 // The number of the workstation's document of the kind that a run which
 // ended left (the program was closed or killed while a window held it): of
-// the numbers kept for the workstation, the first that no header carries and
-// whose run is not `run` and not live (isLive says, by the run's token). It
-// becomes `run`'s by a checked update, so that of two copies looking at once
-// only one gets it. Numbers a header carries are let go on the way; numbers
-// of live runs (another copy's open document) are left as they are. None
-// when there is none. Throws db::DbError.
+// the numbers kept for the workstation that no header carries and whose run
+// is not `run` and not live (isLive says, by the run's token), the first with
+// lines, else the first without. The loose receipt and the order receipt
+// share their counter row, each taking back only a number whose lines it
+// entered (an order receipt's keeps its order as its source) or one without
+// lines. It becomes `run`'s by a checked update, so that of two copies
+// looking at once only one gets it. Numbers a header carries are let go on
+// the way; numbers of live runs (another copy's open document) are left as
+// they are. None when there is none. Throws db::DbError.
 HeldNumber resumeHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& run,
                             const std::function<bool(const QString& run)>& isLive);
 

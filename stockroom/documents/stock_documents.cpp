@@ -281,6 +281,7 @@ int copyOrderLines(db::Db& db, const QString& orderNumber, const QString& number
     // one is carried on by its re-issue.
     if (!isOpenOrder(db, orderNumber))
         return 0;
+    requireOrderLinesOnly(db, orderNumber, number);
     const auto lines = db.select(
         QStringLiteral(
             "SELECT goods_id, goods_code, goods_name, goods_kind, goods_brand, goods_unit, "
@@ -321,6 +322,22 @@ int copyOrderLines(db::Db& db, const QString& orderNumber, const QString& number
 int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number,
                       const QDate& today) {
     return db::unitOfWork(db, [&] { return copyOrderLines(db, orderNumber, number, today); });
+}
+
+void requireOrderLinesOnly(db::Db& db, const QString& orderNumber, const QString& number) {
+    QStringList goods;
+    for (const QVariantMap& r : db.select(
+             QStringLiteral("SELECT goods_id FROM new_goods r WHERE voucher_kind = '3' AND "
+                            "voucher_id = :vid AND NOT EXISTS (SELECT 1 FROM new_goods o WHERE "
+                            "o.voucher_kind = '1' AND o.voucher_id = :id AND o.goods_id = "
+                            "r.goods_id) ORDER BY id"),
+             {{"vid", number.trimmed()}, {"id", orderNumber.trimmed()}}))
+        goods << r.value("goods_id").toString().trimmed();
+    if (!goods.isEmpty())
+        throw db::DbError(
+            QStringLiteral("入库单【%1】中的货品【%2】不是采购单【%3】的货品，"
+                           "不能随此采购单入库！")
+                .arg(number.trimmed(), goods.join(QStringLiteral("、")), orderNumber.trimmed()));
 }
 
 void writePresaleRecords(db::Db& db, const QString& number, const QDate& date) {

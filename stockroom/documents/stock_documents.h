@@ -98,9 +98,15 @@ QString openOrdersSql(bool due);
 // Copies the lines of an open order into the receipt `number`
 // (kind "3"), in one unit; goods the receipt holds already are left out, and
 // a line without a date is dated `today`. Returns the number of lines
-// copied; throws db::DbError when a line is refused.
+// copied; throws db::DbError when a line is refused, or when the receipt
+// holds a line of goods the order has not (requireOrderLinesOnly).
 int copyPurchaseOrder(db::Db& db, const QString& orderNumber, const QString& number,
                       const QDate& today);
+
+// The receipt of an order holds the order's goods only: a line under its
+// number that the order has no line of (entered in 零散入库, say) throws
+// db::DbError naming those goods.
+void requireOrderLinesOnly(db::Db& db, const QString& orderNumber, const QString& number);
 
 // Writes the pre-sale records of a saved pre-sale: for each line the goods'
 // current record is closed ("否") and a new current one appended, numbered

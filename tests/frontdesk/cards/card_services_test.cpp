@@ -282,26 +282,79 @@ TEST_F(CardServices, DeleteOfASpentRechargeChangesNothing) {
 
 // ---- refund
 
-TEST_F(CardServices, RefundCopiesTheCardAsItStandsAndStopsIt) {
+TEST_F(CardServices, RefundCopiesTheCardAsCheckedAndStopsIt) {
     db().exec("UPDATE tbl_cardgrant SET surmoney = 250.5 WHERE cardid = 'C1'");
     const CardCheck c = check(CardUse::Refund, "C1");
-    db().exec("UPDATE tbl_cardgrant SET surmoney = 240.5 WHERE cardid = 'C1'"); // spent meanwhile
     ASSERT_EQ(refundCard(db(), c, "9999", QStringLiteral("管理员"), QDate(2026, 6, 15)).verdict,
               RefundVerdict::Refunded);
     auto rows = db().select("SELECT * FROM tbl_backcard");
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(Money::fromVariant(rows[0].value("surmoney")).toString(2), "240.50");
+    EXPECT_EQ(Money::fromVariant(rows[0].value("surmoney")).toString(2), "250.50");
     EXPECT_EQ(Money::fromVariant(rows[0].value("cardyj")).toString(2), "20.00");
     EXPECT_EQ(Money::fromVariant(rows[0].value("sellmoney")).toString(2), "500.00");
     EXPECT_EQ(rows[0].value("backdate").toString(), "2026-06-15");
     EXPECT_EQ(rows[0].value("operno").toString(), "9999");
     EXPECT_TRUE(security::verifyPassword("123", rows[0].value("password").toString()));
-    EXPECT_EQ(balance("C1"), "240.50");
+    EXPECT_EQ(balance("C1"), "250.50");
     EXPECT_EQ(db().scalar("SELECT ynvolid FROM tbl_cardgrant WHERE cardid = 'C1'").toString(), kNo);
     EXPECT_TRUE(isRefunded(db(), "C1"));
     EXPECT_TRUE(deleteRefund(db(), "C1"));
     EXPECT_FALSE(isRefunded(db(), "C1"));
 }
+
+// A figure of the card that moved between the check, which the window shows,
+// and the refund: what the refund would pay out and keep.
+struct MovedFigure {
+    const char* name;
+    const char* change; // the other workstation's write to C1 (balance 250.50)
+    const char* word;
+    friend void PrintTo(const MovedFigure& f, std::ostream* os) { *os << f.name; }
+};
+
+class RefundOfAMovedFigure : public CardServices,
+                             public ::testing::WithParamInterface<MovedFigure> {};
+
+// The refund is refused with its word and writes nothing; the card as it
+// stands comes with the refusal, and a refund of that is taken.
+TEST_P(RefundOfAMovedFigure, IsRefusedAndTheCardAsItStandsIsRefundedOnlyOnceShown) {
+    db().exec("UPDATE tbl_cardgrant SET surmoney = 250.5 WHERE cardid = 'C1'");
+    const CardCheck shown = check(CardUse::Refund, "C1");
+    secondConnection()->exec(QString::fromUtf8(GetParam().change));
+    const QVariantMap before = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+    const RefundResult r =
+        refundCard(db(), shown, "9999", QStringLiteral("管理员"), QDate(2026, 6, 15));
+    ASSERT_EQ(r.verdict, RefundVerdict::FiguresMoved);
+    EXPECT_EQ(refundMessage(shown, r), QString::fromUtf8(GetParam().word));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_backcard"), 0);
+    EXPECT_EQ(db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0], before);
+    for (const char* c : {"surmoney", "cardyj", "sellmoney"})
+        EXPECT_EQ(Money::fromVariant(r.now.value(c)), Money::fromVariant(before.value(c))) << c;
+
+    const CardCheck again{Verdict::Accepted, r.now};
+    ASSERT_EQ(refundCard(db(), again, "9999", QStringLiteral("管理员"), QDate(2026, 6, 15)).verdict,
+              RefundVerdict::Refunded);
+    EXPECT_EQ(db().scalar("SELECT ROUND(surmoney, 2) || '/' || ROUND(cardyj, 2) || '/' || "
+                          "ROUND(sellmoney, 2) FROM tbl_backcard")
+                  .toString(),
+              db().scalar("SELECT ROUND(surmoney, 2) || '/' || ROUND(cardyj, 2) || '/' || "
+                          "ROUND(sellmoney, 2) FROM tbl_cardgrant WHERE cardid = 'C1'")
+                  .toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, RefundOfAMovedFigure,
+    ::testing::Values(
+        MovedFigure{"Spent", "UPDATE tbl_cardgrant SET surmoney = 170.5 WHERE cardid = 'C1'",
+                    "此卡余额已变动,请核对后再退卡!"},
+        MovedFigure{"Recharged", "UPDATE tbl_cardgrant SET surmoney = 300.5 WHERE cardid = 'C1'",
+                    "此卡余额已变动,请核对后再退卡!"},
+        MovedFigure{"ByACent", "UPDATE tbl_cardgrant SET surmoney = 250.49 WHERE cardid = 'C1'",
+                    "此卡余额已变动,请核对后再退卡!"},
+        MovedFigure{"Deposit", "UPDATE tbl_cardgrant SET cardyj = 0 WHERE cardid = 'C1'",
+                    "此卡押金或售卡金额已变动,请核对后再退卡!"},
+        MovedFigure{"SaleAmount", "UPDATE tbl_cardgrant SET sellmoney = 480 WHERE cardid = 'C1'",
+                    "此卡押金或售卡金额已变动,请核对后再退卡!"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardServices, TwoTillsRefundingOneCardRefundItOnce) {
     const CardCheck c = check(CardUse::Refund, "C1");

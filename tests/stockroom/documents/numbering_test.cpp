@@ -117,6 +117,38 @@ TEST_F(DocumentsTest, AKeptNumberComesBackToItsWorkstationOnceItsRunEnded) {
     EXPECT_EQ(kept("WS1"), (QStringList{"RK20264:next"}));
 }
 
+// The receipts share counter "3", each window with a document of its own. Of
+// the numbers a run that ended kept, a window takes over the one whose lines
+// it entered before an empty one: 采购入库 the receipt that keeps its order,
+// 零散入库 the loose one, either window an empty number; a number with lines
+// of the other window is never taken over.
+TEST_F(DocumentsTest, AKeptReceiptWithLinesComesBackToTheWindowThatEnteredThem) {
+    setCounter("3", "RK20261");
+    QSet<QString> live;
+    const auto isLive = [&](const QString& run) { return live.contains(run); };
+    ASSERT_EQ(takeHeldNumber(db(), 13, "WS1", "ended"), "RK20261"); // its copy dropped
+    ASSERT_EQ(takeHeldNumber(db(), 3, "WS1", "ended"), "RK20262");
+    addLine(3, "RK20262", "G3", "5", "100");
+    ASSERT_EQ(takeHeldNumber(db(), 13, "WS1", "ended", "CG7"), "RK20263");
+    addLine(13, "RK20263", "G1", "6", "100");
+
+    const HeldNumber order = resumeHeldNumber(db(), 13, "WS1", "a", isLive);
+    EXPECT_EQ(order.number, "RK20263");
+    EXPECT_EQ(order.source, "CG7");
+    live << "a";
+    EXPECT_EQ(resumeHeldNumber(db(), 3, "WS1", "b", isLive).number, "RK20262");
+    live << "b";
+    // What is left is the empty number, for either window.
+    EXPECT_EQ(resumeHeldNumber(db(), 13, "WS1", "c", isLive).number, "RK20261");
+    live << "c";
+    // A run that ended with the other window's lines leaves them to that window.
+    live.remove("b");
+    EXPECT_TRUE(resumeHeldNumber(db(), 13, "WS1", "d", isLive).number.isEmpty());
+    live << "b";
+    live.remove("a");
+    EXPECT_TRUE(resumeHeldNumber(db(), 3, "WS1", "e", isLive).number.isEmpty());
+}
+
 // Two copies of one workstation start at once: only one takes the document
 // over.
 TEST_F(DocumentsTest, OfTwoRunsOnlyOneTakesOverAKeptNumber) {

@@ -1,5 +1,6 @@
-// 采购入库 after the lines copied from an order were dropped: the receipt number kept for the
-// workstation no longer names the order, so loose lines entered under it later never receive it.
+// 采购入库 and 零散入库 share the receipt counter, each with a document of its own: a loose line
+// comes back in 零散入库 only, the order's copy gathers only the order's lines, and a receipt
+// number whose copied lines were dropped no longer names the order.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,24 @@ protected:
         setBox(w, "t_cin_smoney", "100");
         w.findChild<QPushButton*>("B_save")->click();
     }
+    // 零散入库 with its loose line, filled and saved.
+    void saveLoose(TFrmvou& w) {
+        setBox(w, "t_ins_gustomer", QStringLiteral("供应商乙"));
+        setBox(w, "t_ins_invoice", "FP2");
+        setBox(w, "t_ins_way", QStringLiteral("现金"));
+        setBox(w, "t_ins_smoney", "500");
+        w.findChild<QPushButton*>("B_save")->click();
+    }
+    // The goods of a receipt's lines, with their quantities, in goods order.
+    QStringList receiptLines(const QString& number) {
+        QStringList out;
+        for (const QVariantMap& r :
+             db().select("SELECT goods_id, ROUND(goods_num, 0) AS n FROM new_goods WHERE "
+                         "voucher_kind = '3' AND voucher_id = :n ORDER BY goods_id",
+                         {{"n", number}}))
+            out << r.value("goods_id").toString() + "x" + r.value("n").toString();
+        return out;
+    }
     int receiptsOf(const QString& order) {
         return cell("SELECT COUNT(*) FROM new_instore WHERE purchase_id = :o", {{"o", order}})
             .toInt();
@@ -111,13 +130,181 @@ protected:
 
 enum class Then { SameRun, RunKilled };
 
+// How 零散入库's run went on after its line, and which receipt window opens first afterwards.
+struct LooseRoad {
+    Then then;
+    bool orderFirst; // 采购入库 opens before 零散入库 comes back
+    const char* name;
+    friend void PrintTo(const LooseRoad& r, std::ostream* os) { *os << r.name; }
+};
+
+class LooseLineLeft : public OrderReceipt, public ::testing::WithParamInterface<LooseRoad> {};
+
+// 零散入库 leaves 供应商乙's line of G3 under its number, the window left open or the program
+// killed and started again. 采购入库 neither shows that line nor gathers it when "..." copies
+// order CG1: the order is received with its own two lines, and the loose line comes back in
+// 零散入库 alone, whichever window opens first, to be saved there as a loose receipt.
+TEST_P(LooseLineLeft, ComesBackInItsOwnWindowAndTheOrderIsReceivedWithItsOwnLines) {
+    const LooseRoad& road = GetParam();
+    QString loose;
+    run<TFrmvou>("C3", [&](TFrmvou& w) { loose = looseLine(w); }); // left open
+    if (road.then == Then::RunKilled)
+        restart();
+
+    const auto looseComesBack = [&] {
+        run<TFrmvou>("C3", [&](TFrmvou& w) {
+            EXPECT_EQ(w.findChild<QLabel*>("T_ins_id")->text(), loose);
+            ASSERT_EQ(w.lines().size(), 1);
+            EXPECT_EQ(w.lines()[0].value("goods_id").toString(), "G3");
+        });
+    };
+    if (!road.orderFirst)
+        looseComesBack();
+    QString receipt;
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        receipt = w.findChild<QLabel*>("t_cin_id")->text();
+        EXPECT_NE(receipt, loose);
+        EXPECT_TRUE(w.lines().isEmpty());
+        copyOrder(w, "CG1");
+        receipt = w.findChild<QLabel*>("t_cin_id")->text();
+        ASSERT_EQ(w.lines().size(), 2);
+        EXPECT_EQ(w.findChild<QLineEdit*>("L_price")->text(), "1200");
+        saveReceipt(w);
+        EXPECT_EQ(messages_.last(), "保存成功！") << messages_.texts().join(" | ").toStdString();
+    });
+    EXPECT_EQ(cell("SELECT instore_id FROM new_instore WHERE purchase_id = 'CG1'"), receipt);
+    EXPECT_EQ(receiptLines(receipt), (QStringList{"G1x6", "G2x6"}));
+    EXPECT_FALSE(stockroom::isOpenOrder(db(), "CG1"));
+
+    looseComesBack();
+    run<TFrmvou>("C3", [&](TFrmvou& w) {
+        saveLoose(w);
+        EXPECT_EQ(messages_.last(), "保存成功！") << messages_.texts().join(" | ").toStdString();
+    });
+    EXPECT_EQ(cell("SELECT COALESCE(purchase_id, '') || '/' || instore_gustomer FROM new_instore "
+                   "WHERE instore_id = :n",
+                   {{"n", loose}}),
+              QStringLiteral("/供应商乙"));
+    EXPECT_EQ(receiptLines(loose), QStringList{"G3x5"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LooseLineLeft,
+                         ::testing::Values(LooseRoad{Then::SameRun, true, "SameRunOrderFirst"},
+                                           LooseRoad{Then::SameRun, false, "SameRunLooseFirst"},
+                                           LooseRoad{Then::RunKilled, true, "RunKilledOrderFirst"},
+                                           LooseRoad{Then::RunKilled, false,
+                                                     "RunKilledLooseFirst"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An order CG2 of 供应商乙 for G3, besides CG1.
+void addOrderOfG3(db::Db& db) {
+    db::unitOfWork(db, [&] {
+        db.insert("new_purchase", {{"purchase_id", "CG2"},
+                                   {"purchase_gustomer", QStringLiteral("供应商乙")},
+                                   {"purchase_date", "2026-03-02"},
+                                   {"purchase_yon", QStringLiteral("是")}});
+        db.insert("new_goods", {{"voucher_id", "CG2"},
+                                {"voucher_kind", "1"},
+                                {"goods_id", "G3"},
+                                {"goods_name", QStringLiteral("货品G3")},
+                                {"goods_num", "4"},
+                                {"goods_price", "100"},
+                                {"goods_yxdate", "2028-01-01"},
+                                {"warehouse", QStringLiteral("主仓库")}});
+    });
+}
+
+// 采购入库 comes back after a run that ended with CG1's lines copied and the order number
+// changed to CG2 in the field, not copied: "..." then copies CG2 alone, CG1's lines making way,
+// and the save receives CG2 with its own line.
+TEST_F(OrderReceipt, ACopyOverAReceiptThatCameBackTakesOnlyTheNewOrdersLines) {
+    addOrderOfG3(db());
+    QString number;
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        copyOrder(w, "CG1");
+        ASSERT_EQ(w.lines().size(), 2);
+        number = w.findChild<QLabel*>("t_cin_id")->text();
+        setBox(w, "t_cin_cgid", "CG2"); // the run ends here
+    });
+    restart();
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        EXPECT_EQ(w.findChild<QLabel*>("t_cin_id")->text(), number);
+        ASSERT_EQ(w.findChild<QLineEdit*>("t_cin_cgid")->text(), "CG2");
+        ASSERT_EQ(w.lines().size(), 2);
+        w.findChild<QPushButton*>("ttt")->click();
+        ASSERT_EQ(w.lines().size(), 1);
+        EXPECT_EQ(w.lines()[0].value("goods_id").toString(), "G3");
+        saveReceipt(w);
+        EXPECT_EQ(messages_.last(), "保存成功！") << messages_.texts().join(" | ").toStdString();
+    });
+    EXPECT_EQ(cell("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", number}}),
+              "CG2");
+    EXPECT_EQ(receiptLines(number), QStringList{"G3x4"});
+    EXPECT_TRUE(stockroom::isOpenOrder(db(), "CG1"));
+}
+
+// When a stray loose line (an older program's, which took receipt numbers without keeping
+// them) stands under the receipt's number: before the copy, or written after it.
+enum class Stray { BeforeTheCopy, AfterTheCopy };
+
+class StrayLooseLine : public OrderReceipt, public ::testing::WithParamInterface<Stray> {
+protected:
+    void strayLine(const QString& number) {
+        db().insert("new_goods", {{"voucher_id", number},
+                                  {"voucher_kind", "3"},
+                                  {"goods_id", "G3"},
+                                  {"goods_name", QStringLiteral("货品G3")},
+                                  {"goods_num", "5"},
+                                  {"goods_price", "100"},
+                                  {"goods_date", "2026-01-01"},
+                                  {"goods_yxdate", "2028-01-01"},
+                                  {"warehouse", QStringLiteral("主仓库")}});
+    }
+};
+
+// The order's copy refuses to gather it and the save to receive it, naming the
+// goods; nothing of the order is received until it is gone.
+TEST_P(StrayLooseLine, IsNeverReceivedWithTheOrder) {
+    const QString number = cell("SELECT voucher_id FROM new_voucher WHERE voucher_kind = '3'");
+    const QString word = QStringLiteral("入库单【%1】中的货品【G3】不是采购单【CG1】的货品，"
+                                        "不能随此采购单入库！")
+                             .arg(number);
+    if (GetParam() == Stray::BeforeTheCopy)
+        strayLine(number);
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        copyOrder(w, "CG1");
+        if (GetParam() == Stray::BeforeTheCopy) {
+            EXPECT_EQ(messages_.last(), word);
+            EXPECT_EQ(w.lines().size(), 1);
+            return;
+        }
+        ASSERT_EQ(w.findChild<QLabel*>("t_cin_id")->text(), number);
+        strayLine(number);
+        saveReceipt(w);
+        EXPECT_EQ(messages_.last(), QStringLiteral("单据没有保存：") + word);
+    });
+    EXPECT_EQ(receiptsOf("CG1"), 0);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_instore"), "0");
+    EXPECT_TRUE(stockroom::isOpenOrder(db(), "CG1"));
+    EXPECT_EQ(receiptLines(number), GetParam() == Stray::BeforeTheCopy
+                                        ? QStringList{"G3x5"}
+                                        : (QStringList{"G1x6", "G2x6", "G3x5"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, StrayLooseLine,
+                         ::testing::Values(Stray::BeforeTheCopy, Stray::AfterTheCopy),
+                         [](const auto& info) {
+                             return info.param == Stray::BeforeTheCopy ? "BeforeTheCopy"
+                                                                       : "AfterTheCopy";
+                         });
+
 class DroppedOrderCopy : public OrderReceipt, public ::testing::WithParamInterface<Then> {};
 
 // The order's lines copied under the receipt's number and dropped at the close;
-// 零散入库 enters a loose line under the same number. Whether the run goes on
-// or is killed first, 采购入库 then holds no order: its save is refused, and
-// the order stays open and is received whole afterwards.
-TEST_P(DroppedOrderCopy, LeavesTheNumberALooseReceiptAndTheOrderOpen) {
+// 零散入库 enters a loose line. Whether the run goes on or is killed first,
+// 采购入库 then holds no order and no line: its save is refused, and the order
+// stays open and is received whole afterwards, the loose line standing apart.
+TEST_P(DroppedOrderCopy, LeavesTheNumberWithoutTheOrderAndTheOrderOpen) {
     QString number;
     run<TFrmvou>("A1", [&](TFrmvou& w) {
         copyOrder(w, "CG1");
@@ -128,8 +315,9 @@ TEST_P(DroppedOrderCopy, LeavesTheNumberALooseReceiptAndTheOrderOpen) {
     ASSERT_EQ(cell("SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '3' AND voucher_id = :n",
                    {{"n", number}}),
               "0");
+    QString loose;
     run<TFrmvou>("C3", [&](TFrmvou& w) {
-        EXPECT_EQ(looseLine(w), number);
+        loose = looseLine(w);
         if (GetParam() == Then::SameRun)
             w.hide(); // left open, as a user leaves it for the next window
     });
@@ -138,19 +326,16 @@ TEST_P(DroppedOrderCopy, LeavesTheNumberALooseReceiptAndTheOrderOpen) {
 
     run<TFrmvou>("A1", [&](TFrmvou& w) {
         EXPECT_EQ(w.findChild<QLineEdit*>("t_cin_cgid")->text(), "");
+        EXPECT_TRUE(w.lines().isEmpty());
         saveReceipt(w);
-        EXPECT_EQ(messages_.last(), "对不起，【采购单号】不能为空！");
+        EXPECT_EQ(messages_.last(), "没有明细数据，不能保存！");
         w.hide();
     });
     EXPECT_EQ(receiptsOf("CG1"), 0);
     EXPECT_TRUE(stockroom::isOpenOrder(db(), "CG1"));
 
-    // The loose line stands as it was; the order comes in on its own receipt.
+    // The order comes in on its own receipt; the loose line stands as it was.
     restart();
-    run<TFrmvou>("C3", [&](TFrmvou& w) {
-        messages_.answers = {ui::Answer::Ok};
-        w.reject();
-    });
     run<TFrmvou>("A1", [&](TFrmvou& w) {
         copyOrder(w, "CG1");
         ASSERT_EQ(w.lines().size(), 2) << messages_.texts().join(" | ").toStdString();
@@ -162,10 +347,9 @@ TEST_P(DroppedOrderCopy, LeavesTheNumberALooseReceiptAndTheOrderOpen) {
     });
     EXPECT_EQ(receiptsOf("CG1"), 1);
     EXPECT_FALSE(stockroom::isOpenOrder(db(), "CG1"));
-    EXPECT_EQ(cell("SELECT COUNT(*) FROM new_goods g JOIN new_instore i ON i.instore_id = "
-                   "g.voucher_id WHERE g.voucher_kind = '3' AND i.purchase_id = 'CG1' AND "
-                   "g.goods_id <> 'G3'"),
-              "2");
+    EXPECT_EQ(receiptLines(cell("SELECT instore_id FROM new_instore WHERE purchase_id = 'CG1'")),
+              (QStringList{"G1x6", "G2x6"}));
+    EXPECT_EQ(receiptLines(loose), QStringList{"G3x5"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DroppedOrderCopy, ::testing::Values(Then::SameRun, Then::RunKilled),

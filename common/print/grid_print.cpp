@@ -109,8 +109,10 @@ ColumnNeed columnNeed(const QString& title, const QFont& titleFont, const QList<
         const QString t = row.value(column);
         const double w = textWidth(textFont, t);
         widest = std::max(widest, w);
-        if (keptWhole(t, textFont))
-            kept = std::max(kept, w);
+        // A name gives up room down to its readable head and "…".
+        kept = std::max(kept, keptWhole(t, textFont)
+                                  ? w
+                                  : textWidth(textFont, readableHead(t) + QStringLiteral("…")));
     }
     return {std::ceil(widest) + margin, std::min(std::ceil(kept), std::ceil(widest)) + margin};
 }
@@ -205,7 +207,7 @@ GridLayout layoutGrid(const Grid& g, QSize pagePixels) {
 namespace {
 // A cell's text as its column shows it: a kept text whole; a title cut with
 // "…" after no less than its first word; any other text cut with "…" after
-// no less than its first character.
+// no less than its readable head.
 QString shownIn(const QString& s, bool title, const QFont& f, double room) {
     if (!title)
         return keptWhole(s, f) ? s : fitMarked(s, {}, f, nullptr, room);
@@ -242,7 +244,7 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
             if (room <= 0) {
                 // A column no wider than its margin has no room for any text.
             } else if (tw > room) {
-                // Wider still (a kept text, or a name's first character and
+                // Wider still (a kept text, or a name's readable head and
                 // "…"): drawn smaller, centred on the row.
                 QFont small = body;
                 small.setPixelSize(std::max(1, int(std::floor(l.bodyPixels * room / tw))));
@@ -367,7 +369,7 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
 namespace {
 // A field's text within its width: a figure, or any text of a column kept
 // whole, never cut (drawn smaller when it is wider); a name cut at it with "…", keeping the markers
-// it ends with whole after the mark and at least its first character (drawn smaller when even that
+// it ends with whole after the mark and at least its readable head (drawn smaller when even that
 // does not fit).
 void clippedText(Canvas& c, double x, double y, const QString& s, double width,
                  const QStringList& markers, bool whole = false) {

@@ -12,9 +12,15 @@ namespace print {
 // one character; empty when s ends in none.
 QString markerEnd(const QString& s, const QStringList& markers);
 
+// The start of a name that a cut keeps, so that it can still be read: its
+// first words as far as three characters or more, where a word ends there
+// within ten characters ("Estee" of "Estee Lauder"); else its first three
+// characters (a Chinese name has no spaces: "主仓库" of a long warehouse name).
+QString readableHead(const QString& name);
+
 // s as it is shown in room, measured in font f on dev (the screen when
 // null): whole when it fits; otherwise its name cut, "…" and its markers
-// whole, the name keeping at least its first character, so that the result
+// whole, the name keeping at least its readable head, so that the result
 // may still be wider than room. A text that ends in no marker is a name
 // without markers: cut the same way, "…" saying that it was; a figure it
 // ends in after a space (a date and time) stays whole after the mark.

@@ -338,7 +338,11 @@ bool bandHoldsItsTexts(const BandedReport& r) {
     return true;
 }
 
-void shareBand(BandedReport& r, double gap) {
+namespace {
+// Lays r's columns out by need over its band; returns the scale its type
+// needs (below 1 where even the kept widths do not fit) and, in *fitted, the
+// width the columns' fitted widths add up to.
+double layOutBand(BandedReport& r, double gap, double* fitted = nullptr) {
     const QFont caption = bandFont(r, r.captionPoints), detail = bandFont(r, r.detailPoints);
     QList<ColumnNeed> needs;
     for (int k = 0; k < r.columns.size(); ++k)
@@ -355,10 +359,34 @@ void shareBand(BandedReport& r, double gap) {
         c.whole = needs[k].least >= needs[k].fitted;
         x += shared.widths[k] + spare;
     }
-    if (shared.scale < 1) {
-        r.captionPoints *= shared.scale;
-        r.detailPoints *= shared.scale;
+    if (fitted) {
+        *fitted = 0;
+        for (const ColumnNeed& n : needs)
+            *fitted += n.fitted;
     }
+    return shared.scale;
+}
+
+// The band of a page: its width within the page's margins.
+double bandOfPage(double pageWidth) {
+    return std::max(1.0, pageWidth - 2 * kPageMargin);
+}
+} // namespace
+
+void shareBand(BandedReport& r, double gap) {
+    const double scale = layOutBand(r, gap);
+    if (scale < 1) {
+        r.captionPoints *= scale;
+        r.detailPoints *= scale;
+    }
+}
+
+void shareBandWithPage(BandedReport& r, double gap) {
+    r.sharedGap = gap;
+    r.bandWidth = bandOfPage(a4Pixels(false).width());
+    double fitted = 0;
+    layOutBand(r, gap, &fitted);
+    r.landscape = fitted > r.bandWidth;
 }
 
 int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
@@ -400,7 +428,16 @@ QList<double> roomsOf(const BandedReport& r, double BandColumn::*at) {
 }
 } // namespace
 
-void drawBanded(QPaintDevice& dev, const BandedReport& r) {
+void drawBanded(QPaintDevice& dev, const BandedReport& given) {
+    BandedReport r = given;
+    if (r.sharedGap > 0) {
+        // The columns shared over this page's band, the title centred on it.
+        r.bandWidth = bandOfPage(pageOf(dev).width());
+        shareBand(r, r.sharedGap);
+        QFont title = bandFont(r, r.titlePoints);
+        title.setBold(true);
+        r.titleX = std::max(0.0, (r.bandWidth - textWidth(title, r.title)) / 2);
+    }
     // A band wider than the page is scaled down to it as a whole.
     Canvas c(dev, Layout{kPagePixelDpi, kPagePixelDpi / 72.0, r.bandWidth, false});
     if (!c.isActive())

@@ -112,9 +112,9 @@ print::BandedReport bandedListReport(const ListReport& r) {
     for (const QString& h : r.headers)
         b.columns << print::BandColumn{h};
     b.rows = r.rows;
-    print::shareBand(b, 6);
-    // The title centred on the band.
-    b.titleX = b.bandWidth / 2 - r.title.size() * 16 / 0.75 / 2;
+    // On the side of the page where upright A4 cannot hold the columns, and
+    // as wide as the page it is drawn on, its title centred there.
+    print::shareBandWithPage(b, 6);
     b.footer =
         r.rowNumbers ? print::BandedReport::Footer::RowCount : print::BandedReport::Footer::None;
     return b;

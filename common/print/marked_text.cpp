@@ -71,8 +71,7 @@ QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
         head = least;
     // A name no longer than its readable head, or one that "…" would not
     // shorten, stays whole.
-    if (head.size() == name.size() ||
-        fm.horizontalAdvance(head + tail) >= fm.horizontalAdvance(s))
+    if (head.size() == name.size() || fm.horizontalAdvance(head + tail) >= fm.horizontalAdvance(s))
         return s;
     return head + tail;
 }

@@ -81,8 +81,7 @@ CodeTexts readCMap(const QByteArray& cmap) {
         } else {
             qsizetype end = i;
             while (end < cmap.size() && !QChar::isSpace(uchar(cmap.at(end))) &&
-                   cmap.at(end) != '[' && cmap.at(end) != ']' &&
-                   !(cmap.at(end) == '<' && end > i))
+                   cmap.at(end) != '[' && cmap.at(end) != ']' && !(cmap.at(end) == '<' && end > i))
                 ++end;
             tokens << cmap.mid(i, std::max<qsizetype>(1, end - i));
             i = std::max(end, i + 1);
@@ -182,8 +181,7 @@ std::optional<QByteArray> streamOf(const QByteArray& pdf, int n) {
         if (lengthAt < 0)
             return std::nullopt;
         static const QRegularExpression valueRe(QStringLiteral(R"(^\d+\s+0\s+obj\s+(\d+))"));
-        const QRegularExpressionMatch v =
-            valueRe.match(QString::fromLatin1(pdf.mid(lengthAt, 64)));
+        const QRegularExpressionMatch v = valueRe.match(QString::fromLatin1(pdf.mid(lengthAt, 64)));
         if (!v.hasMatch())
             return std::nullopt;
         length = v.captured(1).toLongLong();
@@ -318,8 +316,8 @@ bool PdfTextNotes::mend(const QString& path) const {
     const qsizetype xref = pdf.size() + tail.size();
     tail += "xref\n";
     for (const auto& [n, offset] : written)
-        tail += QByteArray::number(n) + " 1\n" + QByteArray::number(offset).rightJustified(10, '0') +
-                " 00000 n \n";
+        tail += QByteArray::number(n) + " 1\n" +
+                QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     tail += "trailer\n<<" + entries.trimmed().toLatin1() + "\n/Prev " + previous +
             "\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     if (!file.open(QIODevice::Append))

@@ -226,9 +226,10 @@ print::BandedReport stockBrowseReport(const QList<QStringList>& rows) {
     for (const BrowseColumn& c : kBrowseColumns)
         r.columns << print::BandColumn{QString::fromUtf8(c.caption), c.captionX, c.fieldX};
     r.rows = rows;
-    // Codes too long for their places: the columns shared out by need.
+    // Codes too long for their places: the columns shared out by need over
+    // the page they are drawn on, on its side where upright A4 cannot hold them.
     if (!print::bandHoldsItsTexts(r))
-        print::shareBand(r, 8);
+        print::shareBandWithPage(r, 8);
     return r;
 }
 

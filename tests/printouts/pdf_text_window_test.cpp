@@ -2,14 +2,13 @@
 // every code, figure and name the page shows is found as it was printed.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "bench/printout_catalogue.h"
 #include "common/print/printer_ui.h"
 #include "common/print/recording_device.h"
+#include "support/pdf_text.h"
 
 namespace {
 
@@ -22,24 +21,6 @@ QString withoutSpaces(QString s) {
     return s;
 }
 
-// The text layer of the PDF file, in the order it was drawn, as pdftotext
-// gives it; empty with *error set when it cannot be read.
-QString pdfText(const QString& file, QString* error) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        *error = QStringLiteral("pdftotext is missing (Debian package poppler-utils)");
-        return {};
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
-                   QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        *error = QStringLiteral("pdftotext failed: ") + QString::fromUtf8(p.readAllStandardError());
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class PdfText : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(PdfText, EveryTextDrawnIsFoundInTheFile) {
@@ -50,7 +31,7 @@ TEST_P(PdfText, EveryTextDrawnIsFoundInTheFile) {
     const QString file = dir.filePath(s.name + ".pdf");
     ASSERT_TRUE(print::printToPdf(file, paper, s.title, s.draw));
     QString error;
-    const QString text = withoutSpaces(pdfText(file, &error));
+    const QString text = testing_support::pdfTextWithoutSpaces(file, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 
     print::RecordingDevice drawn(paper, kPdfDpi);

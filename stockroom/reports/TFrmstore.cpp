@@ -105,6 +105,11 @@ TFrmstore::TFrmstore(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
 
     StatusBar1 = rw::label(this, QString(), "StatusBar1");
     StatusBar1->setStyleSheet(QStringLiteral("color: navy"));
+    // The count and the totals are the list's: an emptied list has neither.
+    rw::whenClosed(store_ado, [this] {
+        StatusBar1->clear();
+        RichEdit1->clear();
+    });
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(bar);

@@ -8,6 +8,7 @@
 #include "bench/printout_catalogue.h"
 #include "common/print/printer_ui.h"
 #include "common/print/recording_device.h"
+#include "printouts/printout_params.h"
 #include "support/pdf_text.h"
 
 namespace {
@@ -51,14 +52,7 @@ TEST_P(PdfText, EveryTextDrawnIsFoundInTheFile) {
         << text.left(300).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Printouts, PdfText,
-                         ::testing::Combine(::testing::Range(0, int(printouts::catalogue().size())),
-                                            ::testing::Range(0, int(printouts::papers().size()))),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             QString n = printouts::catalogue().at(std::get<0>(info.param)).name +
-                                         "_" + printouts::papers().at(std::get<1>(info.param)).name;
-                             n.replace('-', '_');
-                             return n.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Printouts, PdfText, testing_support::everyPrintoutOnEveryPaper(),
+                         testing_support::printoutOnPaperName);
 
 } // namespace

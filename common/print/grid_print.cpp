@@ -11,6 +11,7 @@
 
 #include "common/print/canvas.h"
 #include "common/print/marked_text.h"
+#include "common/print/paper.h"
 
 namespace print {
 
@@ -367,9 +368,11 @@ double layOutBand(BandedReport& r, double gap, double* fitted = nullptr) {
     return shared.scale;
 }
 
-// The band of a page: its width within the page's margins.
-double bandOfPage(double pageWidth) {
-    return std::max(1.0, pageWidth - 2 * kPageMargin);
+// The band of a page: its printable width less 5 mm at either side, as the
+// lists' 718 pixels stand on A4 behind a printer's margins of 5 mm.
+double bandOfPage(double printableWidth) {
+    constexpr double kBandInset = 19;
+    return std::max(1.0, printableWidth - 2 * kBandInset);
 }
 } // namespace
 
@@ -383,7 +386,7 @@ void shareBand(BandedReport& r, double gap) {
 
 void shareBandWithPage(BandedReport& r, double gap) {
     r.sharedGap = gap;
-    r.bandWidth = bandOfPage(a4Pixels(false).width());
+    r.bandWidth = bandOfPage(a4Portrait().printableMm().width() / 25.4 * kPagePixelDpi);
     double fitted = 0;
     layOutBand(r, gap, &fitted);
     r.landscape = fitted > r.bandWidth;

@@ -2,6 +2,8 @@
 // every code, figure and name the page shows is found as it was printed.
 #include <gtest/gtest.h>
 
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,9 +15,18 @@
 
 namespace {
 
-// The PDF files are written at this resolution (print::printToPdf's), and the
-// recording device draws the same pages at it, so both cut at the same place.
+// The PDF files are written at this resolution (print::printToPdf's).
 constexpr int kPdfDpi = 600;
+
+// The printable area the PDF writer gives the paper, in its dots: a recording
+// device of that size cuts texts and ends pages where the file does.
+QSize pdfArea(const print::Paper& paper, const QString& scratch) {
+    QPdfWriter pdf(scratch);
+    pdf.setResolution(kPdfDpi);
+    pdf.setPageLayout(QPageLayout(QPageSize(paper.sizeMm, QPageSize::Millimeter),
+                                  QPageLayout::Portrait, paper.marginsMm, QPageLayout::Millimeter));
+    return {pdf.width(), pdf.height()};
+}
 
 QString withoutSpaces(QString s) {
     s.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -35,7 +46,7 @@ TEST_P(PdfText, EveryTextDrawnIsFoundInTheFile) {
     const QString text = testing_support::pdfTextWithoutSpaces(file, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 
-    print::RecordingDevice drawn(paper, kPdfDpi);
+    print::RecordingDevice drawn(kPdfDpi, pdfArea(paper, dir.filePath("area.pdf")));
     s.draw(drawn);
     ASSERT_FALSE(drawn.texts.isEmpty());
     QStringList missing;

@@ -141,7 +141,7 @@ void Canvas::textCut(double x, double y, const QString& s, double room) {
     if (isCode(s.mid(label + 1)))
         figure(x, y, s, room);
     else
-        figure(x, y, fitMarked(s, {}, painter_.font(), &dev_, room), room);
+        figure(x, y, fitReadable(s, {}, painter_.font(), &dev_, room), room);
 }
 
 void Canvas::figure(double x, double y, const QString& s, double room) {

@@ -211,7 +211,7 @@ namespace {
 // no less than its readable head.
 QString shownIn(const QString& s, bool title, const QFont& f, double room) {
     if (!title)
-        return keptWhole(s, f) ? s : fitMarked(s, {}, f, nullptr, room);
+        return keptWhole(s, f) ? s : fitReadable(s, {}, f, nullptr, room);
     const QString head = titleHead(s);
     if (head == s)
         return s;
@@ -409,7 +409,7 @@ void clippedText(Canvas& c, double x, double y, const QString& s, double width,
         c.figure(x, y, s, room);
         return;
     }
-    c.figure(x, y, fitMarked(s, markers, c.painter().font(), c.painter().device(), room), room);
+    c.figure(x, y, fitReadable(s, markers, c.painter().font(), c.painter().device(), room), room);
 }
 
 // The room of each column: its width, or up to the next column to its right

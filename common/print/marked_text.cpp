@@ -54,8 +54,10 @@ QString markerEnd(const QString& s, const QStringList& markers) {
     return s.mid(end);
 }
 
-QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
-                  const QPaintDevice* dev, double room) {
+namespace {
+// s shortened to room, the name keeping at least `least` of it.
+QString fitWith(const QString& s, const QStringList& markers, const QFont& f,
+                const QPaintDevice* dev, double room, bool readable) {
     const QFontMetricsF fm = dev ? QFontMetricsF(f, dev) : QFontMetricsF(f);
     if (fm.horizontalAdvance(s) <= room)
         return s;
@@ -66,14 +68,26 @@ QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
     const QString tail = kEllipsis + marker;
     const QString name = s.left(s.size() - marker.size());
     QString head = cutToWidth(name, f, dev, room - fm.horizontalAdvance(tail));
-    const QString least = readableHead(name);
+    const QString least = readable ? readableHead(name) : firstCharacters(name, 1);
     if (head.size() < least.size())
         head = least;
-    // A name no longer than its readable head, or one that "…" would not
-    // shorten, stays whole.
-    if (head.size() == name.size() || fm.horizontalAdvance(head + tail) >= fm.horizontalAdvance(s))
+    // A name as short as it may get stays whole: "…" would only widen it; on
+    // paper, so does one that "…" would not shorten.
+    if (head.size() == name.size() ||
+        (readable && fm.horizontalAdvance(head + tail) >= fm.horizontalAdvance(s)))
         return s;
     return head + tail;
+}
+} // namespace
+
+QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
+                  const QPaintDevice* dev, double room) {
+    return fitWith(s, markers, f, dev, room, false);
+}
+
+QString fitReadable(const QString& s, const QStringList& markers, const QFont& f,
+                    const QPaintDevice* dev, double room) {
+    return fitWith(s, markers, f, dev, room, true);
 }
 
 } // namespace print

@@ -20,11 +20,16 @@ QString readableHead(const QString& name);
 
 // s as it is shown in room, measured in font f on dev (the screen when
 // null): whole when it fits; otherwise its name cut, "…" and its markers
-// whole, the name keeping at least its readable head, so that the result
+// whole, the name keeping at least its first character, so that the result
 // may still be wider than room. A text that ends in no marker is a name
 // without markers: cut the same way, "…" saying that it was; a figure it
 // ends in after a space (a date and time) stays whole after the mark.
 QString fitMarked(const QString& s, const QStringList& markers, const QFont& f,
                   const QPaintDevice* dev, double room);
+// The same for paper, where the layout gives a name its room or draws it
+// smaller: the name keeps at least its readable head, and one that "…" would
+// not shorten stays whole.
+QString fitReadable(const QString& s, const QStringList& markers, const QFont& f,
+                    const QPaintDevice* dev, double room);
 
 } // namespace print

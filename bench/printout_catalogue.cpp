@@ -342,6 +342,10 @@ QList<Sample> samplesOf(const Values& v) {
                                 v.longest ? filled("主仓库", 20) : "主仓库"};
         print::drawBanded(d, stockBrowseReport(rows));
     });
+    out.last().whole =
+        QStringList{"货品编号", "货品名称", "种类", "品牌", "规格", "数量", "单位", "仓库"}
+        << v.kind();
+    out.last().freeTexts << (v.longest ? filled("主仓库", 20) : "主仓库");
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The canvas of every printout: logical units scaled into the printable area of the device.
 #include "common/print/canvas.h"
 #include "common/print/marked_text.h"
+#include "common/print/pdf_text_layer.h"
 #include "common/print/recording_device.h"
 
 #include <QFontMetricsF>
@@ -36,6 +37,10 @@ QFont cjkFont(const QString& family, double pointSize, bool bold) {
     f.setFamilies(families);
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    // Chinese, Latin and figures need no shaping; shaped, a CJK face draws the
+    // digits after a letter ("G00009") with glyphs its character map does not
+    // reach, which a PDF's text layer then leaves out.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -126,6 +131,8 @@ void Canvas::text(double x, double y, const QString& s) {
         const QFontMetricsF fm(painter_.font(), &dev_);
         baseline = y + fm.ascent();
     }
+    if (PdfTextNotes* notes = PdfTextNotes::current())
+        notes->note(s, painter_.font());
     painter_.drawText(QPointF(x, baseline), s);
 }
 
@@ -134,7 +141,7 @@ void Canvas::textCut(double x, double y, const QString& s, double room) {
     if (isCode(s.mid(label + 1)))
         figure(x, y, s, room);
     else
-        figure(x, y, fitMarked(s, {}, painter_.font(), &dev_, room), room);
+        figure(x, y, fitReadable(s, {}, painter_.font(), &dev_, room), room);
 }
 
 void Canvas::figure(double x, double y, const QString& s, double room) {

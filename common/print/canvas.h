@@ -59,7 +59,7 @@ public:
     // Text with the top of its em box (or its ascent) at y, left edge at x.
     void text(double x, double y, const QString& s);
     // A name or free text, cut where its room ends (at x + room) with "…"
-    // (print::fitMarked). A figure or a code, alone or after its label's
+    // (print::fitReadable). A figure or a code, alone or after its label's
     // colon ("卡编号:C001"), is never cut: drawn smaller when it is wider.
     void textCut(double x, double y, const QString& s, double room);
     // A figure (money, a quantity, a date): never cut; drawn smaller when

@@ -11,6 +11,7 @@
 
 #include "common/print/canvas.h"
 #include "common/print/marked_text.h"
+#include "common/print/paper.h"
 
 namespace print {
 
@@ -109,8 +110,10 @@ ColumnNeed columnNeed(const QString& title, const QFont& titleFont, const QList<
         const QString t = row.value(column);
         const double w = textWidth(textFont, t);
         widest = std::max(widest, w);
-        if (keptWhole(t, textFont))
-            kept = std::max(kept, w);
+        // A name gives up room down to its readable head and "…".
+        kept = std::max(kept, keptWhole(t, textFont)
+                                  ? w
+                                  : textWidth(textFont, readableHead(t) + QStringLiteral("…")));
     }
     return {std::ceil(widest) + margin, std::min(std::ceil(kept), std::ceil(widest)) + margin};
 }
@@ -205,10 +208,10 @@ GridLayout layoutGrid(const Grid& g, QSize pagePixels) {
 namespace {
 // A cell's text as its column shows it: a kept text whole; a title cut with
 // "…" after no less than its first word; any other text cut with "…" after
-// no less than its first character.
+// no less than its readable head.
 QString shownIn(const QString& s, bool title, const QFont& f, double room) {
     if (!title)
-        return keptWhole(s, f) ? s : fitMarked(s, {}, f, nullptr, room);
+        return keptWhole(s, f) ? s : fitReadable(s, {}, f, nullptr, room);
     const QString head = titleHead(s);
     if (head == s)
         return s;
@@ -242,7 +245,7 @@ void drawGrid(QPaintDevice& dev, const Grid& g) {
             if (room <= 0) {
                 // A column no wider than its margin has no room for any text.
             } else if (tw > room) {
-                // Wider still (a kept text, or a name's first character and
+                // Wider still (a kept text, or a name's readable head and
                 // "…"): drawn smaller, centred on the row.
                 QFont small = body;
                 small.setPixelSize(std::max(1, int(std::floor(l.bodyPixels * room / tw))));
@@ -336,7 +339,11 @@ bool bandHoldsItsTexts(const BandedReport& r) {
     return true;
 }
 
-void shareBand(BandedReport& r, double gap) {
+namespace {
+// Lays r's columns out by need over its band; returns the scale its type
+// needs (below 1 where even the kept widths do not fit) and, in *fitted, the
+// width the columns' fitted widths add up to.
+double layOutBand(BandedReport& r, double gap, double* fitted = nullptr) {
     const QFont caption = bandFont(r, r.captionPoints), detail = bandFont(r, r.detailPoints);
     QList<ColumnNeed> needs;
     for (int k = 0; k < r.columns.size(); ++k)
@@ -353,10 +360,36 @@ void shareBand(BandedReport& r, double gap) {
         c.whole = needs[k].least >= needs[k].fitted;
         x += shared.widths[k] + spare;
     }
-    if (shared.scale < 1) {
-        r.captionPoints *= shared.scale;
-        r.detailPoints *= shared.scale;
+    if (fitted) {
+        *fitted = 0;
+        for (const ColumnNeed& n : needs)
+            *fitted += n.fitted;
     }
+    return shared.scale;
+}
+
+// The band of a page: its printable width less 5 mm at either side, as the
+// lists' 718 pixels stand on A4 behind a printer's margins of 5 mm.
+double bandOfPage(double printableWidth) {
+    constexpr double kBandInset = 19;
+    return std::max(1.0, printableWidth - 2 * kBandInset);
+}
+} // namespace
+
+void shareBand(BandedReport& r, double gap) {
+    const double scale = layOutBand(r, gap);
+    if (scale < 1) {
+        r.captionPoints *= scale;
+        r.detailPoints *= scale;
+    }
+}
+
+void shareBandWithPage(BandedReport& r, double gap) {
+    r.sharedGap = gap;
+    r.bandWidth = bandOfPage(a4Portrait().printableMm().width() / 25.4 * kPagePixelDpi);
+    double fitted = 0;
+    layOutBand(r, gap, &fitted);
+    r.landscape = fitted > r.bandWidth;
 }
 
 int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
@@ -367,7 +400,7 @@ int bandedRowsPerPage(const BandedReport& r, QSize pagePixels) {
 namespace {
 // A field's text within its width: a figure, or any text of a column kept
 // whole, never cut (drawn smaller when it is wider); a name cut at it with "…", keeping the markers
-// it ends with whole after the mark and at least its first character (drawn smaller when even that
+// it ends with whole after the mark and at least its readable head (drawn smaller when even that
 // does not fit).
 void clippedText(Canvas& c, double x, double y, const QString& s, double width,
                  const QStringList& markers, bool whole = false) {
@@ -376,7 +409,7 @@ void clippedText(Canvas& c, double x, double y, const QString& s, double width,
         c.figure(x, y, s, room);
         return;
     }
-    c.figure(x, y, fitMarked(s, markers, c.painter().font(), c.painter().device(), room), room);
+    c.figure(x, y, fitReadable(s, markers, c.painter().font(), c.painter().device(), room), room);
 }
 
 // The room of each column: its width, or up to the next column to its right
@@ -398,7 +431,16 @@ QList<double> roomsOf(const BandedReport& r, double BandColumn::*at) {
 }
 } // namespace
 
-void drawBanded(QPaintDevice& dev, const BandedReport& r) {
+void drawBanded(QPaintDevice& dev, const BandedReport& given) {
+    BandedReport r = given;
+    if (r.sharedGap > 0) {
+        // The columns shared over this page's band, the title centred on it.
+        r.bandWidth = bandOfPage(pageOf(dev).width());
+        shareBand(r, r.sharedGap);
+        QFont title = bandFont(r, r.titlePoints);
+        title.setBold(true);
+        r.titleX = std::max(0.0, (r.bandWidth - textWidth(title, r.title)) / 2);
+    }
     // A band wider than the page is scaled down to it as a whole.
     Canvas c(dev, Layout{kPagePixelDpi, kPagePixelDpi / 72.0, r.bandWidth, false});
     if (!c.isActive())

@@ -136,6 +136,11 @@ struct BandedReport {
     // Endings that say what a field's line is ("[定金]", "充值"): a field cut
     // to its column keeps its endings whole after "…", one or more of them.
     QStringList markers;
+    // Above 0 (shareBandWithPage): each drawing shares the columns out by
+    // need with this gap over a band as wide as its page within the page's
+    // margins, the title centred on it: turned on its side, the page gives
+    // the columns its room.
+    double sharedGap = 0;
 };
 
 // Lays r's columns out side by side over its band by need, as the printed
@@ -145,6 +150,10 @@ struct BandedReport {
 // captions and fields are drawn in smaller type. A column whose texts are
 // all kept whole (figures, codes, short names) draws them whole.
 void shareBand(BandedReport& r, double gap);
+// The columns shared out by need on every page they are drawn on (sharedGap),
+// laid out here on upright A4; the report opens on its side (landscape) where
+// upright A4 cannot hold its columns' fitted widths.
+void shareBandWithPage(BandedReport& r, double gap);
 // Whether r's columns, where they stand, hold each caption and each text
 // that is kept whole.
 bool bandHoldsItsTexts(const BandedReport& r);

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/print/pdf_text_layer.h"
 #include "common/ui/dialogs.h"
 
 namespace print {
@@ -65,7 +66,18 @@ PreviewDialog::PreviewDialog(Draw draw, bool landscape, const QString& title, QW
     printer()->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     setWindowTitle(title);
     // The preview and the print both paint through the same drawing.
-    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { draw_(*p); });
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        // Printed to a PDF file: its text layer named by the characters drawn.
+        const QString pdf =
+            p->outputFormat() == QPrinter::PdfFormat ? p->outputFileName() : QString();
+        if (pdf.isEmpty()) {
+            draw_(*p);
+            return;
+        }
+        PdfTextNotes notes;
+        draw_(*p);
+        notes.mend(pdf);
+    });
     putPrintFirst(*this, parent);
 }
 
@@ -100,9 +112,9 @@ print::BandedReport bandedListReport(const ListReport& r) {
     for (const QString& h : r.headers)
         b.columns << print::BandColumn{h};
     b.rows = r.rows;
-    print::shareBand(b, 6);
-    // The title centred on the band.
-    b.titleX = b.bandWidth / 2 - r.title.size() * 16 / 0.75 / 2;
+    // On the side of the page where upright A4 cannot hold the columns, and
+    // as wide as the page it is drawn on, its title centred there.
+    print::shareBandWithPage(b, 6);
     b.footer =
         r.rowNumbers ? print::BandedReport::Footer::RowCount : print::BandedReport::Footer::None;
     return b;

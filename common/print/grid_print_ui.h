@@ -38,8 +38,9 @@ void previewBanded(const BandedReport& r, QWidget* parent);
 } // namespace print
 
 // Printed lists of the master-data windows, on the banded painter: a title,
-// the given columns shared over the band by need and, when asked for, the running
-// row number at the foot of each page, on A4 portrait.
+// the given columns shared by need over the band of the page they are drawn
+// on and, when asked for, the running row number at the foot of each page; on
+// upright A4, or on its side where the columns need it.
 namespace stockroom {
 
 struct ListReport {

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include "common/print/grid_print_ui.h"
+#include "common/print/pdf_text_layer.h"
 #include "common/ui/dialogs.h"
 
 namespace print {
@@ -70,13 +71,17 @@ bool DefaultPrinter::print(const QString& jobName, const DrawFunction& draw, QSt
 
 bool printToPdf(const QString& path, const Paper& paper, const QString& jobName,
                 const DrawFunction& draw) {
-    QPdfWriter pdf(path);
-    pdf.setTitle(jobName);
-    pdf.setResolution(600);
-    pdf.setPageLayout(QPageLayout(QPageSize(paper.sizeMm, QPageSize::Millimeter),
-                                  QPageLayout::Portrait, paper.marginsMm, QPageLayout::Millimeter));
-    draw(pdf);
-    return QFile::exists(path);
+    PdfTextNotes notes;
+    {
+        QPdfWriter pdf(path);
+        pdf.setTitle(jobName);
+        pdf.setResolution(600);
+        pdf.setPageLayout(QPageLayout(QPageSize(paper.sizeMm, QPageSize::Millimeter),
+                                      QPageLayout::Portrait, paper.marginsMm,
+                                      QPageLayout::Millimeter));
+        draw(pdf);
+    }
+    return QFile::exists(path) && notes.mend(path);
 }
 
 bool PdfPrinter::print(const QString& jobName, const DrawFunction& draw, QString* error) {

@@ -231,10 +231,17 @@ void Tfrm_mrxjsr::drawSummary(QPaintDevice& dev) const {
 }
 
 void Tfrm_mrxjsr::paintSummary(QPaintDevice& dev, const QString& company, const QStringList& v) {
-    if (auto* paged = dynamic_cast<QPagedPaintDevice*>(&dev))
-        paged->setPageOrientation(QPageLayout::Landscape);
-    // One unit per point; the frame ends at 505 (178 mm).
+    // One unit per point; the frame ends at 505 (178 mm), its last box at 350.
     constexpr double kWidth = 505;
+    constexpr double kHeight = 350;
+    if (auto* paged = dynamic_cast<QPagedPaintDevice*>(&dev)) {
+        // On its side, where the turned page is tall enough for the frame; a
+        // roll's is not, and its page stays upright, the frame fitted to its width.
+        QPageLayout turned = paged->pageLayout();
+        turned.setOrientation(QPageLayout::Landscape);
+        if (turned.paintRect(QPageLayout::Point).height() >= kHeight)
+            paged->setPageOrientation(QPageLayout::Landscape);
+    }
     print::Canvas c(dev, print::Layout{kSummaryDpi, 1, kWidth, true});
     if (!c.isActive())
         return;

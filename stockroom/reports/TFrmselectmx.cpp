@@ -76,6 +76,7 @@ TFrmselectmx::TFrmselectmx(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     });
 
     Label1 = rw::label(this, QString(), "Label1");
+    rw::whenClosed(selectmx_ado, [this] { Label1->clear(); });
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(TabControl1);

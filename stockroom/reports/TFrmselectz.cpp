@@ -99,6 +99,7 @@ TFrmselectz::TFrmselectz(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     auto* bottom = new QHBoxLayout;
     aa = rw::label(this, QString(), "aa");
     aa->setStyleSheet(QStringLiteral("color: red"));
+    rw::whenClosed(select_adoz, [this] { aa->clear(); });
     bottom->addWidget(aa);
     bottom->addStretch();
     sb_query = rw::button(this, "sb_query", QStringLiteral("查询"),

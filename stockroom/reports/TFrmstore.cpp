@@ -105,6 +105,11 @@ TFrmstore::TFrmstore(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
 
     StatusBar1 = rw::label(this, QString(), "StatusBar1");
     StatusBar1->setStyleSheet(QStringLiteral("color: navy"));
+    // The count and the totals are the list's: an emptied list has neither.
+    rw::whenClosed(store_ado, [this] {
+        StatusBar1->clear();
+        RichEdit1->clear();
+    });
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(bar);
@@ -226,9 +231,10 @@ print::BandedReport stockBrowseReport(const QList<QStringList>& rows) {
     for (const BrowseColumn& c : kBrowseColumns)
         r.columns << print::BandColumn{QString::fromUtf8(c.caption), c.captionX, c.fieldX};
     r.rows = rows;
-    // Codes too long for their places: the columns shared out by need.
+    // Codes too long for their places: the columns shared out by need over
+    // the page they are drawn on, on its side where upright A4 cannot hold them.
     if (!print::bandHoldsItsTexts(r))
-        print::shareBand(r, 8);
+        print::shareBandWithPage(r, 8);
     return r;
 }
 

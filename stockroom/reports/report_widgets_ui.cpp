@@ -1,7 +1,7 @@
 // What the back store's query windows share: their controls, list loading that keeps the list on
 // failure, column widths.
-#include "stockroom/documents/document_window_ui.h"
 #include "stockroom/reports/report_widgets_ui.h"
+#include "stockroom/documents/document_window_ui.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -69,8 +69,54 @@ QLabel* label(QWidget* parent, const QString& text, const char* name) {
     return l;
 }
 
+namespace {
+// What a list's window shows of it beside the grid, emptied when the list's
+// set is closed; a reload that may still bring the rows back (reopenOrKeep)
+// is waited for.
+class ListShown : public QObject {
+public:
+    explicit ListShown(db::DataSet* ds) : QObject(ds), ds_(ds) {
+        setObjectName(QStringLiteral("listShown"));
+        connect(ds, &db::DataSet::reset, this, [this] {
+            if (!reloading)
+                check();
+        });
+    }
+    void check() const {
+        if (!ds_->isOpen())
+            for (const auto& f : emptied)
+                f();
+    }
+    QList<std::function<void()>> emptied;
+    bool reloading = false;
+
+private:
+    db::DataSet* ds_;
+};
+
+ListShown* shownOf(db::DataSet* ds) {
+    return static_cast<ListShown*>(
+        ds->findChild<QObject*>(QStringLiteral("listShown"), Qt::FindDirectChildrenOnly));
+}
+} // namespace
+
 bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent) {
-    return stockroom::reopenOrKeep(ds, q.sql, q.params, parent);
+    ListShown* shown = shownOf(ds);
+    if (shown)
+        shown->reloading = true;
+    const bool ok = stockroom::reopenOrKeep(ds, q.sql, q.params, parent);
+    if (shown) {
+        shown->reloading = false;
+        shown->check();
+    }
+    return ok;
+}
+
+void whenClosed(db::DataSet* ds, std::function<void()> emptied) {
+    ListShown* shown = shownOf(ds);
+    if (!shown)
+        shown = new ListShown(ds);
+    shown->emptied << std::move(emptied);
 }
 
 void setWidths(QTableView* grid, const std::function<int(int column)>& width) {

@@ -36,6 +36,12 @@ QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr);
 // the list keeps what it showed. True when the new rows are in.
 bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent);
 
+// Runs emptied() whenever the list's set is closed (a read that failed and
+// left no rows, the window closing), so that what the window shows of the
+// list, its count line or its totals, goes with it: no count stands over an
+// empty list. While reopenOrKeep reloads the list, only its outcome counts.
+void whenClosed(db::DataSet* ds, std::function<void()> emptied);
+
 // Column widths by 0-based column; every title centred.
 void setWidths(QTableView* grid, const std::function<int(int column)>& width);
 

@@ -5,6 +5,7 @@
 
 #include "bench/printout_catalogue.h"
 #include "common/print/recording_device.h"
+#include "printouts/printout_params.h"
 #include "support/legibility.h"
 
 namespace {
@@ -32,14 +33,7 @@ TEST_P(Legibility, EveryTextStandsApartInsideThePaper) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Printouts, Legibility,
-                         ::testing::Combine(::testing::Range(0, int(printouts::catalogue().size())),
-                                            ::testing::Range(0, int(printouts::papers().size()))),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             QString n = printouts::catalogue().at(std::get<0>(info.param)).name +
-                                         "_" + printouts::papers().at(std::get<1>(info.param)).name;
-                             n.replace('-', '_');
-                             return n.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Printouts, Legibility, testing_support::everyPrintoutOnEveryPaper(),
+                         testing_support::printoutOnPaperName);
 
 } // namespace

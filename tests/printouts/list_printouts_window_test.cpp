@@ -98,7 +98,8 @@ protected:
             db().exec("UPDATE tbl_guest SET name = :n || guestid, conper = :p, legalper = :q",
                       {{"n", firm.left(24)}, {"p", person}, {"q", person}});
             db().exec("UPDATE new_instore SET instore_gustomer = :n", {{"n", firm}});
-            const db::Params goods{{"n", filled("雅诗兰黛深层洁面乳", 14)}};
+            // With the goods number (six characters) forty, the column's length.
+            const db::Params goods{{"n", filled("雅诗兰黛深层洁面乳", 34)}};
             db().exec("UPDATE new_goods SET goods_name = :n || goods_id", goods);
             db().exec("UPDATE tbl_goods SET goods_name = :n || goods_id", goods);
         }
@@ -139,12 +140,13 @@ TEST_P(StockroomLists, TheDateReportPrintsItsGoodsWhole) {
 }
 
 // 货品信息 and 库存货品浏览, 打印: the goods numbers, kinds, brands and
-// sizes whole beside the goods' names.
+// sizes whole beside the goods' names; 货品信息 has the room for its names
+// whole at their full length.
 TEST_P(StockroomLists, GoodsListsPrintTheirNumbersWhole) {
     QStringList faults;
     bool landscape = false;
     run<TFrmgoods>("E3", [&](TFrmgoods& w) {
-        checkNextPreview(expectedOf(*w.DBGrid1->model(), {"货品名称"}), &faults, &landscape);
+        checkNextPreview(expectedOf(*w.DBGrid1->model(), {}), &faults, &landscape);
         w.tb_print->click();
     });
     run<TFrmstore>("N22", [&](TFrmstore& w) {

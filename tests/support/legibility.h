@@ -103,9 +103,18 @@ inline bool endsWithStart(const QString& head, const QString& w, qsizetype k) {
     return before < 0 || !head.at(before).isLetterOrNumber();
 }
 
+// The least a cut name shows before "…" to be read: its first word, or its first three
+// characters where the first word is longer (a Chinese name has no spaces).
+inline qsizetype readableLength(const QString& name) {
+    const QString t = name.trimmed();
+    const qsizetype space = t.indexOf(QLatin1Char(' '));
+    return std::min<qsizetype>(space < 0 ? t.size() : space, 3);
+}
+
 // The runs that cut where a printout must not: a code, number or date cut (what stands before
-// "…" ends in a Latin letter or a digit), a text of `whole` shown in part with "…", and a text
-// of `freeTexts` (at least four characters long) cut without "…".
+// "…" ends in a Latin letter or a digit), a text of `whole` shown in part with "…", a text
+// of `freeTexts` (at least four characters long) cut without "…", and one cut with "…" before
+// its first word or its first three characters.
 inline QStringList cutFaults(const print::RecordingDevice& d, const QStringList& whole = {},
                              const QStringList& freeTexts = {}) {
     QStringList out;
@@ -122,6 +131,13 @@ inline QStringList cutFaults(const print::RecordingDevice& d, const QStringList&
                         out << QStringLiteral("\"%1\" cut: ").arg(w) + describe(t);
                         k = 0;
                     }
+        if (marked)
+            for (const QString& f : freeTexts)
+                if (f.startsWith(head) && head.size() < readableLength(f)) {
+                    out << QStringLiteral("\"%1\" cut below its first word: ").arg(f.left(12)) +
+                               describe(t);
+                    break;
+                }
         if (!marked)
             for (const QString& f : freeTexts)
                 for (qsizetype k = f.size() - 1; k >= 4; --k)

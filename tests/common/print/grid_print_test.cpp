@@ -275,8 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Room for the whole name: drawn as it is.
         MarkerCase{"Fits", "剪发[退]", 200, "剪发[退]", "剪发[退]"},
         // A name without a marker is cut the same way: "…" says so.
-        MarkerCase{"NoMarker", "一个很长很长的名字", 30, "一", "…"},
-        MarkerCase{"NoMarkerNoRoom", "刘佳", 14, "刘", "…"},
+        // It keeps its first three characters, drawn smaller where they do
+        // not fit; a name no longer than that stays whole.
+        MarkerCase{"NoMarker", "一个很长很长的名字", 30, "一个很", "…"},
+        MarkerCase{"NoMarkerNoRoom", "刘佳", 14, "刘佳", "刘佳"},
         MarkerCase{"NoMarkerFits", "宋娟静", 60, "宋娟静", "宋娟静"}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -435,15 +437,24 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListsOnTheirPaper,
                                            dateGoods("DateGoodsOfALongerSupplier", 48)),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// A banded report's caption cut to its column is marked as its fields are.
+// A banded report's caption cut to its column is marked as its fields are,
+// after its first three characters; one that "…" would not shorten is drawn
+// whole, smaller, inside its column.
 TEST(BandedReport, ACutCaptionEndsWithAMark) {
     print::BandedReport r = sampleReport(1);
-    r.columns = {{QStringLiteral("货品编号"), 8, 4, 20}, {QStringLiteral("货品名称"), 120, 88}};
+    r.columns = {{QStringLiteral("货品条码及编号"), 8, 4, 20},
+                 {QStringLiteral("规格"), 120, 88, 20},
+                 {QStringLiteral("货品名称"), 220, 188}};
     RecordingDevice dev(96, print::a4Pixels(false));
     print::drawBanded(dev, r);
-    const DrawnText* t = dev.findStarting(QStringLiteral("货"));
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->text, QStringLiteral("货…"));
+    const double left = (794 - 718) / 2.0;
+    const DrawnText* cut = dev.findStarting(QStringLiteral("货品条"));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->text, QStringLiteral("货品条…"));
+    EXPECT_LE(cut->glyphs.right(), left + 8 + 20 + 0.5);
+    const DrawnText* whole = dev.find(QStringLiteral("规格"));
+    ASSERT_TRUE(whole);
+    EXPECT_LE(whole->glyphs.right(), left + 120 + 20 + 0.5);
     EXPECT_TRUE(dev.find(QStringLiteral("货品名称")));
 }
 

@@ -1,6 +1,8 @@
 // Tests of the print preview's window: its print button in sight at the size it opens with.
 #include <QApplication>
 #include <QMainWindow>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -10,6 +12,7 @@
 #include "common/ui/skin.h"
 #include "common/ui/translations.h"
 #include "support/geometry.h"
+#include "support/pdf_text.h"
 #include "support/ui_env.h"
 
 namespace {
@@ -106,6 +109,40 @@ TEST_F(Preview, AListOpensInTheOrientationThatHoldsItsColumns) {
         print::previewGrid(c.grid, nullptr);
         EXPECT_EQ(landscape, c.landscape) << c.what;
     }
+}
+
+// Printed from the preview to a PDF file (the print dialog's choice of a
+// file), the file's text is what the page shows: the codes with their digits,
+// the names with the characters drawn, not the radicals sharing their glyphs.
+TEST_F(Preview, APdfFileCarriesTheTextThePageShows) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("list.pdf"));
+    print::Grid g;
+    g.titleLines = {QStringLiteral("库存货品浏览")};
+    g.headers = {QStringLiteral("货品编号"), QStringLiteral("货品名称")};
+    g.rows = {{QStringLiteral("G00009"), QStringLiteral("面部护理")},
+              {QStringLiteral("C001"), QStringLiteral("金卡 首页")}};
+    bool printed = false;
+    ui::pushDialogScript([&](QDialog& d) {
+        auto* p = dynamic_cast<print::PreviewDialog*>(&d);
+        ASSERT_TRUE(p);
+        auto* preview = p->findChild<QPrintPreviewWidget*>();
+        ASSERT_TRUE(preview);
+        // What the print dialog leaves when a file is chosen: the preview prints on.
+        p->printer()->setOutputFormat(QPrinter::PdfFormat);
+        p->printer()->setOutputFileName(file);
+        preview->print();
+        printed = true;
+        d.reject();
+    });
+    print::previewGrid(g, nullptr);
+    ASSERT_TRUE(printed);
+    QString error;
+    const QString text = testing_support::pdfTextWithoutSpaces(file, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    for (const char* s : {"库存货品浏览", "G00009", "面部护理", "C001", "金卡首页", "第1页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << " in " << text.toStdString();
 }
 
 } // namespace

@@ -143,6 +143,25 @@ TEST_F(ListBatches, StockBrowseFirstRowsAtOnceCountTotalsAndPrintOfTheWholeList)
     EXPECT_EQ(m->index(kGoods - 1, 0).data().toString(), goodsId(kGoods));
 }
 
+// A further batch that fails to come as the grid scrolls to its end leaves
+// the list empty, the error shown: its count and its totals go with it.
+TEST_F(ListBatches, AStockBrowseThatLosesItsRowsLosesItsCount) {
+    TFrmstore w(*DataFrm);
+    w.resize(900, 500);
+    w.show();
+    click(&w, "tb_browse");
+    ASSERT_EQ(w.StatusBar1->text(), QStringLiteral("当前共有：%1 条记录！").arg(kGoods));
+    messages_.clear();
+    db().failAfterStatements(1);
+    QTest::keyClick(w.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    db().failAfterStatements(0);
+    EXPECT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(w.StatusBar1->text(), QString());
+    EXPECT_EQ(w.RichEdit1->toPlainText(), QString());
+}
+
 // The header and the line query: 刷新 shows the first rows, 统计 counts every
 // row of the result, the printout takes every row.
 TEST_F(ListBatches, DocumentQueriesCountAndPrintTheWholeResult) {

@@ -380,6 +380,78 @@ TEST_F(ReportsWindow, ADatabaseErrorIsShownAndTheListKeepsWhatItShowed) {
 
 namespace {
 
+// Every statement fails while it lives, as when the server has stopped.
+class ServerGone {
+public:
+    explicit ServerGone(db::Db& db) : db_(db) { failNext(); }
+    ~ServerGone() {
+        db_.beforeStatement(0, {});
+        db_.failAfterStatements(0);
+    }
+
+private:
+    void failNext() {
+        db_.beforeStatement(1, [this] {
+            db_.failAfterStatements(1);
+            failNext();
+        });
+    }
+    db::Db& db_;
+};
+
+// A read that fails with the server gone leaves an empty list: its count
+// line goes with it (and the stock browse's totals pane), in the stock browse
+// and in the two document queries; so does the stock browse's when its window
+// closes. A list read again counts again.
+TEST_F(ReportsWindow, AListEmptiedByAFailedReadKeepsNoCount) {
+    TFrmstore s(*DataFrm);
+    s.show();
+    click(&s, "tb_browse");
+    ASSERT_EQ(s.StatusBar1->text(), QStringLiteral("当前共有：1 条记录！"));
+    ASSERT_FALSE(s.RichEdit1->toPlainText().isEmpty());
+    {
+        ServerGone gone(db());
+        s.t_id->setText(QStringLiteral("G1"));
+        click(&s, "sb_ok");
+    }
+    EXPECT_FALSE(messages_.shown.isEmpty());
+    EXPECT_EQ(s.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(s.StatusBar1->text(), QString());
+    EXPECT_EQ(s.RichEdit1->toPlainText(), QString());
+    click(&s, "sb_ok");
+    EXPECT_EQ(s.StatusBar1->text(), QStringLiteral("当前共有：1 条记录！"));
+    s.close();
+    s.show();
+    EXPECT_EQ(s.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(s.StatusBar1->text(), QString());
+
+    DataFrm->curkind = 5;
+    TFrmselectz z(*DataFrm);
+    z.show();
+    click(&z, "sb_refresh");
+    click(&z, "sb_count");
+    ASSERT_EQ(z.aa->text(), QStringLiteral("[ 当前 2 条记录！]"));
+    {
+        ServerGone gone(db());
+        click(&z, "sb_query");
+    }
+    EXPECT_EQ(z.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(z.aa->text(), QString());
+
+    TFrmselectmx m(*DataFrm);
+    m.show();
+    click(&m, "sb_refresh");
+    click(&m, "sb_count");
+    ASSERT_EQ(m.Label1->text(), QStringLiteral("当前条件共有 ：2 条记录！"));
+    click(&m, "sb_query");
+    {
+        ServerGone gone(db());
+        click(m.p1, "sb_ok");
+    }
+    EXPECT_EQ(m.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(m.Label1->text(), QString());
+}
+
 TEST_F(ReportsWindow, AClickOnAReturnShowsItsDetails) {
     addHeader(1, "CG1", "2026-06-02");
     addLine(1, "CG1", "G1", "4", "10");

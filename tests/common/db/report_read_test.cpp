@@ -5,10 +5,9 @@
 #include "common/db/report_read.h"
 #include "common/db/side_read.h"
 #include "common/db/unit_of_work.h"
+#include "one_unit_fixture.h"
 #include "support/core/server_sessions.h"
 #include "support/core/test_env.h"
-
-using testing_support::DbTest;
 
 namespace report_read_test {
 
@@ -16,15 +15,8 @@ bool onServer() {
     return testing_support::testEngine() == db::Engine::PostgreSQL;
 }
 
-class ReportReadTest : public DbTest {
+class ReportReadTest : public testing_support::OneUnitTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        db().insert("tbl_unit", {{"unitname", QStringLiteral("瓶")}});
-    }
-    static int units(db::Db& d) { return d.scalar("SELECT COUNT(*) FROM tbl_unit").toInt(); }
     static void addUnit(db::Db& d, const QString& name) {
         db::unitOfWork(d, [&] { d.insert("tbl_unit", {{"unitname", name}}); });
     }

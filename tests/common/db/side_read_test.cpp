@@ -6,23 +6,16 @@
 #include "common/db/report_read.h"
 #include "common/db/side_read.h"
 #include "common/db/unit_of_work.h"
+#include "one_unit_fixture.h"
 #include "support/core/test_env.h"
-
-using testing_support::DbTest;
 
 namespace side_read_test {
 
-class SideReadTest : public DbTest {
+class SideReadTest : public testing_support::OneUnitTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        db().insert("tbl_unit", {{"unitname", QStringLiteral("瓶")}});
-    }
     // The units as a read sees them, and whether it ran on the connection it was handed.
     static std::pair<int, bool> units(db::Db& d, const db::Db* own) {
-        return {d.scalar("SELECT COUNT(*) FROM tbl_unit").toInt(), &d == own};
+        return {OneUnitTest::units(d), &d == own};
     }
 };
 

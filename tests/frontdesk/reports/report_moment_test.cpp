@@ -263,4 +263,18 @@ INSTANTIATE_TEST_SUITE_P(Reports, ReportWithASaveBetween,
                              return std::string(i.param.name);
                          });
 
+// A block that cannot be read ends the report inside its read: the blocks before it stay written,
+// without totals, and the read is over when the error reaches the window.
+TEST_F(ReportMoment, AFailingBlockLeavesTheBlocksBeforeIt) {
+    saveBill(db(), 0);
+    db().exec("ALTER TABLE tbl_gzqk RENAME TO tbl_gzqk_gone");
+    RevenueGrid g;
+    EXPECT_THROW(computeRevenue(db(), kD1, kD2, g), db::DbError);
+    db().exec("ALTER TABLE tbl_gzqk_gone RENAME TO tbl_gzqk");
+    EXPECT_FALSE(g.complete);
+    ASSERT_FALSE(g.rows.isEmpty());
+    EXPECT_EQ(g.rows[0].mid(0, 2), (QStringList{QStringLiteral("甲"), QStringLiteral("100")}));
+    EXPECT_FALSE(db().inTransaction());
+}
+
 } // namespace report_moment_test

@@ -497,19 +497,27 @@ void Db::checkWidths(const QString& table, const QVariantMap& values) {
 }
 
 void Db::begin() {
+    beginWith(dialect_->beginWrite());
+}
+
+void Db::beginRead() {
+    beginWith(dialect_->beginRead());
+}
+
+void Db::beginWith(const QString& statement) {
     if (depth_ == 0) {
         const StatementEnd end{*this};
         ensureOpen();
         QSqlQuery q(qdb());
-        if (!q.exec(dialect_->beginWrite())) {
-            DbError e = failure(q.lastError(), dialect_->beginWrite());
+        if (!q.exec(statement)) {
+            DbError e = failure(q.lastError(), statement);
             // A connection that died while idle (a server restart) is replaced
             // once: nothing of the transaction has run yet.
             if (e.kind() != DbError::Kind::ConnectionLost || !open())
                 throw e;
             QSqlQuery again(qdb());
-            if (!again.exec(dialect_->beginWrite()))
-                throw failure(again.lastError(), dialect_->beginWrite());
+            if (!again.exec(statement))
+                throw failure(again.lastError(), statement);
         }
         // On the server, a unit's try after a lock wait waits what is left of
         // the bounded wait; a transaction of no unit, which nobody tries

@@ -172,6 +172,8 @@ public:
     // SQLite would keep the half that worked); the transaction is rolled
     // back then.
     void begin();
+    // A transaction that only reads, at one moment: use db::ReportRead, not this.
+    void beginRead();
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
@@ -268,6 +270,8 @@ private:
     // lost (and the transaction failed) as the failure says.
     DbError failure(const QSqlError& e, const QString& sql);
     void applyLockTimeout();
+    // Opens the outermost transaction with the statement given, or joins the open one.
+    void beginWith(const QString& statement);
     void closeHandle();
     bool openConnection(bool createFile);
     // Leaves the outermost transaction: the counts, the flags, and a lost

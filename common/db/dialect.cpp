@@ -12,6 +12,9 @@ public:
     QString forUpdate() const override { return {}; }
     QString forNoKeyUpdate() const override { return {}; }
     QString beginWrite() const override { return "BEGIN IMMEDIATE"; }
+    // Deferred: its first read takes the moment, a reader's lock, which no writer waits for in
+    // WAL mode.
+    QString beginRead() const override { return "BEGIN"; }
     QString addDays(const QString& d, const QString& n) const override {
         return "date(" + d + ", (" + n + ") || ' days')";
     }
@@ -19,7 +22,8 @@ public:
         return "date(" + d + ", (" + n + ") || ' months')";
     }
     QString daysBetween(const QString& a, const QString& b) const override {
-        return "CAST(julianday(substr(" + b + ",1,10)) - julianday(substr(" + a + ",1,10)) AS INTEGER)";
+        return "CAST(julianday(substr(" + b + ",1,10)) - julianday(substr(" + a +
+               ",1,10)) AS INTEGER)";
     }
     QString castText(const QString& e) const override { return "CAST(" + e + " AS TEXT)"; }
 };
@@ -34,6 +38,10 @@ public:
     QString forUpdate() const override { return " FOR UPDATE"; }
     QString forNoKeyUpdate() const override { return " FOR NO KEY UPDATE"; }
     QString beginWrite() const override { return "BEGIN"; }
+    // Its first statement takes the snapshot; a read-only one takes no row lock.
+    QString beginRead() const override {
+        return "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY";
+    }
     QString addDays(const QString& d, const QString& n) const override {
         return "to_char(CAST(substr(" + d + ",1,10) AS date) + CAST(" + n +
                " AS integer), 'YYYY-MM-DD')";

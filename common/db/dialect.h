@@ -26,6 +26,8 @@ public:
     virtual QString forNoKeyUpdate() const = 0;
     // Starts a write transaction.
     virtual QString beginWrite() const = 0;
+    // Starts a transaction that only reads, all of it at one moment, and holds up no writer.
+    virtual QString beginRead() const = 0;
     // A 'yyyy-mm-dd' text expression: dateExpr (ISO text) moved by n days /
     // months, n an SQL integer expression.
     virtual QString addDays(const QString& dateExpr, const QString& n) const = 0;

@@ -1,11 +1,11 @@
 // A read that the server answers on a connection of its own while the caller goes on with its own
-// statements.
+// statements, at the moment of the report read they belong to.
 #include "common/db/side_read.h"
 
 namespace db {
 
 bool readsBeside(const Db& db) {
-    return db.engine() == Engine::PostgreSQL && !db.inTransaction();
+    return db.engine() == Engine::PostgreSQL && inReportRead(db);
 }
 
 QString sideConnectionName() {

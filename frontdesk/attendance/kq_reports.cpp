@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/db/report_read.h"
 #include "common/print/canvas.h"
 #include "frontdesk/attendance/kq_records.h"
 
@@ -88,6 +89,8 @@ QStringList summaryHeadings() {
 
 QList<QStringList> summaryRows(db::Db& db, const QDate& from, const QDate& to) {
     const db::Params p{{"b", dateText(from)}, {"e", dateText(to)}};
+    // Every column counts the same moment, while the workstations swipe.
+    const db::ReportRead moment(db);
     // One grouped count per column, keyed by the employee's number.
     auto counts = [&](const QString& sql) {
         QHash<QString, QString> byEmp;

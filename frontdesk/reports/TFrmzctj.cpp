@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/print/grid_print_ui.h"
+#include "common/ui/report_read_ui.h"
 #include "frontdesk/reports/profit_turnover.h"
 #include "frontdesk/reports/report_widgets.h"
 
@@ -59,16 +60,19 @@ void TFrmzctj::FormShow() {
 }
 
 void TFrmzctj::SpeedButton4Click() {
+    const QDate d1 = DateTimePicker1->date(), d2 = DateTimePicker2->date();
     QString total;
-    try {
-        total = expenseTotalLine(session_.db(), DateTimePicker1->date(), DateTimePicker2->date());
-    } catch (const std::exception& e) {
-        ui::showDbError(e, this);
+    // The total and the list of one moment.
+    if (!ui::readAtOneMoment(
+            session_.db(),
+            [&] {
+                total = expenseTotalLine(session_.db(), d1, d2);
+                const Query q = expenseItemsQuery(d1, d2);
+                items_->reopen(q.sql, q.params);
+            },
+            this))
         return;
-    }
     Label2->setText(total);
-    reports_ui::run(items_, expenseItemsQuery(DateTimePicker1->date(), DateTimePicker2->date()),
-                    this);
 }
 
 print::BandedReport TFrmzctj::printout() const {

@@ -87,9 +87,8 @@ void Tfrm_hydkcxfx::SpeedButton1Click() {
     f.cardname = cardname->text();
     f.mrsno = mrsno->text();
     f.mrsname = mrsname->text();
-    if (!reports_ui::run(lines_, designatedQuery(f), this))
-        return;
-    const auto t = reports_ui::kindTotalsOf(lines_, QStringLiteral("worth"), {fwze, hpze}, this);
+    const auto t = reports_ui::runWithKindTotals(lines_, designatedQuery(f),
+                                                 QStringLiteral("worth"), {fwze, hpze}, this);
     if (!t)
         return;
     fwze->setText(t->services.toString(2));

@@ -217,10 +217,8 @@ void Tfrm_kdmxcxfx::SpeedButton1Click() {
     f.cardname = cardname->text();
     f.staff = mrsname->text();
     f.opername = suiEdit2->text();
-    if (!reports_ui::run(lines_, saleDetailQuery(f), this))
-        return;
-    const auto t =
-        reports_ui::kindTotalsOf(lines_, QStringLiteral("je"), {fwze, suiEdit1, hpze}, this);
+    const auto t = reports_ui::runWithKindTotals(lines_, saleDetailQuery(f), QStringLiteral("je"),
+                                                 {fwze, suiEdit1, hpze}, this);
     if (!t)
         return;
     fwze->setText(t->services.toString(1));

@@ -140,9 +140,8 @@ void Tfrm_tdmxcx::SpeedButton1Click() {
     f.cardname = cardname->text();
     f.mrsno = mrsno->text();
     f.mrsname = heldMrsname;
-    if (!reports_ui::run(lines_, voidLineQuery(f), this))
-        return;
-    const auto t = reports_ui::kindTotalsOf(lines_, QStringLiteral("worth"), {fwze, hpze}, this);
+    const auto t = reports_ui::runWithKindTotals(lines_, voidLineQuery(f), QStringLiteral("worth"),
+                                                 {fwze, hpze}, this);
     if (!t)
         return;
     fwze->setText(t->services.toString(2));

@@ -3,6 +3,7 @@
 
 #include "common/base/money_round.h"
 #include "common/db/db.h"
+#include "common/db/report_read.h"
 #include "common/db/side_read.h"
 
 #include <QSqlQuery>
@@ -106,6 +107,8 @@ void computeCashIncome(db::Db& db, QDate d1, QDate d2, BusinessLine line, const 
         vfilter = QStringLiteral(" AND v.mrormf = :l");
     }
     const bool all = line == BusinessLine::All;
+    // Every figure reads the same moment, however long the report takes while the tills save.
+    const db::ReportRead moment(db);
     // 5 and 13 read every line of the range, the longest of the statements: on a server a
     // connection of its own reads them while this one reads the rest.
     struct Lines {

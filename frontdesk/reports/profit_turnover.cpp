@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include "common/base/money_round.h"
+#include "common/db/report_read.h"
 #include "common/db/side_read.h"
 #include "frontdesk/reports/cash_income.h"
 
@@ -21,6 +22,8 @@ void computeGrossProfit(db::Db& db, QDate d1, QDate d2, GrossProfit& out) {
     out = GrossProfit{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), {}};
     const db::Params p{{QStringLiteral("d1"), d1.toString(QStringLiteral("yyyy-MM-dd"))},
                        {QStringLiteral("d2"), d2.toString(QStringLiteral("yyyy-MM-dd"))}};
+    // Every sum reads the same moment, however long the report takes while the tills save.
+    const db::ReportRead moment(db);
     Money cash;
     cash += turnoverSum(
         db, "SELECT ROUND(SUM(ssje), 4) FROM tbl_salevou WHERE saledate >= :d1 AND saledate <= :d2",
@@ -250,6 +253,8 @@ struct TurnoverSum {
 
 QList<QVariantMap> staffTurnoverRows(db::Db& db, QDate d1, QDate d2, const QString& mrsname) {
     const QString zje = QStringLiteral("zje");
+    // The lines and the recharges read the same moment.
+    const db::ReportRead moment(db);
     if (!db::readsBeside(db)) {
         const Query q = staffTurnoverQuery(d1, d2, mrsname, db.engine());
         QList<QVariantMap> rows = db.select(q.sql, q.params);

@@ -25,8 +25,9 @@ QString expenseTotalLine(db::Db& db, QDate d1, QDate d2);
 // in the statement that engine runs best.
 Query staffTurnoverQuery(QDate d1, QDate d2, const QString& mrsname, db::Engine engine);
 // Its rows (mrsname, mrormf, prokind, zje) as a data set over it holds them,
-// an amount as its plain decimal. On a server outside a transaction the
-// recharges are read beside the lines and merged here. Throws db::DbError.
+// an amount as its plain decimal. On a server (unless called inside a write's
+// transaction) the recharges are read beside the lines, at the same moment,
+// and merged here. Throws db::DbError.
 QList<QVariantMap> staffTurnoverRows(db::Db& db, QDate d1, QDate d2, const QString& mrsname);
 
 // The printed lines of the turnover pages: one page per employee, a long

@@ -17,6 +17,7 @@
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
+#include "common/ui/report_read_ui.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/reports/report_queries.h"
 
@@ -210,21 +211,25 @@ inline bool readAll(db::DataSet* ds, QWidget* parent) {
     }
 }
 
-// The kind totals of every line of the list's result, read or not; none with
-// the error shown. Summing a long range reads every line in SQL: the window
-// shows its first rows, with the total fields empty, before that.
+// Reopens the set on the selection and adds up the kind totals of every line of its result, read
+// or not, at one moment. Summing a long range reads every line in SQL: the window shows the first
+// rows, with the total fields empty, before that. None, with the error shown once the read has
+// ended, when either fails.
 inline std::optional<frontdesk::reports::KindTotals>
-kindTotalsOf(db::DataSet* ds, const QString& amountColumn,
-             std::initializer_list<QLineEdit*> totalFields, QWidget* parent) {
-    for (QLineEdit* e : totalFields)
-        e->clear();
-    parent->repaint();
-    try {
-        return frontdesk::reports::kindTotals(*ds, amountColumn);
-    } catch (const std::exception& e) {
-        ui::showDbError(e, parent);
-        return std::nullopt;
-    }
+runWithKindTotals(db::DataSet* ds, const frontdesk::reports::Query& q, const QString& amountColumn,
+                  std::initializer_list<QLineEdit*> totalFields, QWidget* parent) {
+    std::optional<frontdesk::reports::KindTotals> totals;
+    ui::readAtOneMoment(
+        ds->database(),
+        [&] {
+            ds->reopen(q.sql, q.params);
+            for (QLineEdit* e : totalFields)
+                e->clear();
+            parent->repaint();
+            totals = frontdesk::reports::kindTotals(*ds, amountColumn);
+        },
+        parent);
+    return totals;
 }
 
 inline QList<QVariantMap> rowsOf(db::DataSet* ds) {

@@ -16,6 +16,7 @@
 #include "common/base/money_round.h"
 #include "common/base/numbers.h"
 #include "common/db/db.h"
+#include "common/db/report_read.h"
 #include "common/db/side_read.h"
 #include "common/db/unit_of_work.h"
 
@@ -272,7 +273,7 @@ LinePass linePass(db::Db& db, bool returned, const db::Params& range) {
         QStringLiteral(" AND m.ynsave = '是' AND v.mrormf IN ('美发', '美容') "
                        "AND ((m.ynsub = '否' AND m.prokind IN ('服务', '货品', '售卡')) "
                        "OR (m.ynsub = '是' AND m.cardid IS NOT NULL AND m.cardid <> '无'))");
-    if (db.engine() != db::Engine::PostgreSQL || db.inTransaction()) {
+    if (db.engine() != db::Engine::PostgreSQL) {
         QSqlQuery q = db.exec(sql, range);
         return LinePass(q);
     }
@@ -284,12 +285,16 @@ LinePass linePass(db::Db& db, bool returned, const db::Params& range) {
     // are in the server's memory), it finds a year's lines by the bills' index
     // too, and lets that index scan share out among as many processes as the
     // server allows, however few pages of the index the range takes. Ten
-    // years' lines it still reads whole. For this statement alone.
+    // years' lines it still reads whole. For this statement alone: set inside
+    // a savepoint of the report's read, and undone with it.
     db::Transaction t(db);
+    db.savepoint(QStringLiteral("line_pass"));
     db.exec(QStringLiteral("SET LOCAL random_page_cost = 1.1"));
     db.exec(QStringLiteral("SET LOCAL min_parallel_index_scan_size = 0"));
     QSqlQuery q = db.exec(sql, range);
     LinePass pass(q);
+    db.rollbackToSavepoint(QStringLiteral("line_pass"));
+    db.releaseSavepoint(QStringLiteral("line_pass"));
     t.commit();
     return pass;
 }
@@ -344,6 +349,32 @@ Recharges rechargeGroups(db::Db& db, const db::Params& range) {
                 r.of[l].append(g);
     }
     return r;
+}
+
+// The recharges, or none when they cannot be read: their lines are left out, as the report
+// always did. Inside the report's read a failed statement would end the read on the server: it is
+// undone to a savepoint.
+Recharges rechargeGroupsOrNone(db::Db& db, const db::Params& range) {
+    const QString mark = QStringLiteral("recharges");
+    const bool inside = db.inTransaction();
+    try {
+        if (inside)
+            db.savepoint(mark);
+        Recharges r = rechargeGroups(db, range);
+        if (inside)
+            db.releaseSavepoint(mark);
+        return r;
+    } catch (const db::DbError& e) {
+        // A lost connection fails the report's next read as it is.
+        if (inside && e.kind() != db::DbError::Kind::ConnectionLost) {
+            try {
+                db.rollbackToSavepoint(mark);
+                db.releaseSavepoint(mark);
+            } catch (const db::DbError&) {
+            }
+        }
+        return Recharges{};
+    }
 }
 
 // A name as shown: trimmed, with its marker.
@@ -436,6 +467,8 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
         return {QStringLiteral("-") + shortestText(v), -v};
     };
     Filler f(grid);
+    // Every block reads the same moment, however long the report takes while the tills save.
+    const db::ReportRead moment(db);
 
     // Every line block reads two passes over the lines (sold, returned) and
     // two over the cover of their vouchers; the blocks of cards the range's
@@ -450,13 +483,8 @@ void computeRevenue(db::Db& db, QDate d1, QDate d2, RevenueGrid& grid) {
         return Others{linePass(d, true, range), coverPass(d, false, range),
                       coverPass(d, true, range)};
     });
-    db::SideRead<Recharges> sideRecharges(db, [range](db::Db& d) {
-        try {
-            return rechargeGroups(d, range);
-        } catch (const db::DbError&) {
-            return Recharges{};
-        }
-    });
+    db::SideRead<Recharges> sideRecharges(
+        db, [range](db::Db& d) { return rechargeGroupsOrNone(d, range); });
     std::optional<LinePass> passes[4];
     auto pass = [&](int i) -> const LinePass& {
         if (!passes[i]) {

@@ -7,6 +7,7 @@
 
 #include "common/base/flag_words.h"
 #include "common/base/numbers.h"
+#include "common/db/report_read.h"
 #include "common/db/unit_of_work.h"
 
 namespace wages {
@@ -178,6 +179,8 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     };
     const DayRange range = wholeDays(from, to);
     const db::Params p{{"from", range.from}, {"dayAfter", range.dayAfter}};
+    // Every source reads the same moment, while the tills save.
+    const db::ReportRead moment(db);
 
     QList<Line> lines;
     for (const QVariantMap& r :

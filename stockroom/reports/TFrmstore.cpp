@@ -21,6 +21,7 @@
 #include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
+#include "common/ui/report_read_ui.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class_ui.h"
@@ -191,20 +192,38 @@ void TFrmstore::sb_cancelClick() {
 void TFrmstore::storeref() {
     const StockConditions c{fid_, fcode_, fname_, fkind_, fbrand_, fhouse_};
     const StockConditions* cond = filtered_ ? &c : nullptr;
-    if (!rw::reopenOrKeep(store_ado, stockListQuery(cond), this))
-        return;
-    rw::setWidths(DBGrid1, [](int col) { return col == 2 ? 100 : col == 7 ? 30 : 60; });
-    // The count and the totals of the whole list, read into the grid or not,
-    // from one read of its rows: the list, the count and the pane show one
-    // filter. Without a group the pane is emptied: another filter's figures
-    // would mislead.
+    // The list, its count and the totals of the whole list, read into the grid or not, of one
+    // filter and one moment. A list that cannot be read keeps the rows it had. Without the
+    // totals the pane is emptied (another filter's figures would mislead) and the count is of
+    // the rows read.
+    const BoundSql kept{store_ado->sql(), store_ado->params()};
+    const bool wasOpen = store_ado->isOpen();
+    bool listed = false;
     int rows = 0;
-    try {
-        RichEdit1->setPlainText(
-            stockTotalsText(stockKindTotals(store_ado->database(), cond, &rows)));
-    } catch (const db::DbError& e) {
+    QString totals;
+    const bool read = ui::readAtOneMoment(
+        data_.ADOConnection1(),
+        [&] {
+            const BoundSql q = stockListQuery(cond);
+            store_ado->reopen(q.sql, q.params);
+            listed = true;
+            totals = stockTotalsText(stockKindTotals(store_ado->database(), cond, &rows));
+        },
+        this);
+    if (!listed) {
+        try {
+            if (wasOpen)
+                store_ado->reopen(kept.sql, kept.params);
+        } catch (const db::DbError&) {
+            // The box has been shown once; the list stays empty.
+        }
+        return;
+    }
+    rw::setWidths(DBGrid1, [](int col) { return col == 2 ? 100 : col == 7 ? 30 : 60; });
+    if (read) {
+        RichEdit1->setPlainText(totals);
+    } else {
         RichEdit1->clear();
-        ui::showDbError(e, this);
         rows = store_ado->rowCount();
     }
     StatusBar1->setText(QStringLiteral("当前共有：") + QString::number(rows) +

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/base/money.h"
+#include "common/db/report_read.h"
 #include "stockroom/reports/date_reports.h"
 #include "stockroom/reports/stock_browse.h"
 
@@ -160,6 +161,8 @@ QList<QStringList> stockAmountReport(db::Db& db, const QString& warehouse, const
         {"w", w},
         {"from", from.toString(QStringLiteral("yyyy-MM-dd"))},
         {"to", QString(to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))}};
+    // Every movement reads the same moment, while the tills and the back store save.
+    const db::ReportRead moment(db);
     // Step 2: the rows, from the lines that bring goods into the warehouse at
     // their purchase price: receipts and transfers into it (a saved one's:
     // lines picked in a window never saved move nothing), opening lines, and

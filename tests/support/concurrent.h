@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,64 @@ inline std::vector<std::string> runOnConnections(int count, const QString& dir,
         t.join();
     return errors;
 }
+
+// A workstation that keeps working beside the test: work(connection, i) for i = 0, 1, ... on a
+// thread and a connection of its own (to the database of the program folder dir), round after
+// round, until stop(). rounds() is how many rounds have returned; a round's error stops the
+// loop and stop() returns it (empty text: none).
+class BackgroundWorkstation {
+public:
+    BackgroundWorkstation(const QString& dir, std::function<void(db::Db&, int)> work)
+        : thread_([this, settings = testSettings(dir), dir, work = std::move(work)] {
+              try {
+                  db::Db conn(QStringLiteral("background"), settings, dir);
+                  if (!conn.open()) {
+                      fail(conn.lastOpenError().toStdString());
+                      return;
+                  }
+                  for (int i = 0; !stop_; ++i) {
+                      work(conn, i);
+                      ++rounds_;
+                  }
+              } catch (const db::DbError& e) {
+                  fail(e.message().toStdString());
+              } catch (const std::exception& e) {
+                  fail(e.what());
+              }
+          }) {}
+    BackgroundWorkstation(const BackgroundWorkstation&) = delete;
+    BackgroundWorkstation& operator=(const BackgroundWorkstation&) = delete;
+    ~BackgroundWorkstation() { stop(); }
+
+    int rounds() const { return rounds_.load(); }
+    // Waits until n rounds have returned, the loop has failed or timeoutMs have passed.
+    void waitForRounds(int n, int timeoutMs = 10000) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (rounds_.load() < n && !failed_ && waited.elapsed() < timeoutMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::string stop() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        std::lock_guard<std::mutex> hold(mutex_);
+        return error_;
+    }
+
+private:
+    void fail(const std::string& e) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        error_ = e;
+        failed_ = true;
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<int> rounds_{0};
+    std::mutex mutex_;
+    std::string error_;
+    std::thread thread_; // last: started once every member above is made
+};
 
 // On PostgreSQL: waits, through watcher, until some session of the test
 // database waits for a lock (another workstation's work stands behind a row

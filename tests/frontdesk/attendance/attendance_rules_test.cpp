@@ -537,6 +537,33 @@ TEST_F(Attendance, SummaryCountsEveryWritersRowsPerNumber) {
     EXPECT_EQ(find("E03"), (QStringList{"E03", "空行", "0", "", "", "", ""}));
 }
 
+// Another workstation's swipe while the summary counts: the summary counts none of it in any
+// column, the next one all of it.
+TEST_F(Attendance, SummaryCountsAtOneMoment) {
+    addEmployee("E01", "甲", "x");
+    const QDate d(2026, 6, 2), b(2026, 6, 1), e(2026, 6, 30);
+    swipe(db(), "E01", true, 0, QDateTime(d, t("09:30:00"))); // 迟到
+    auto of = [](const QList<QStringList>& rows) {
+        for (const QStringList& r : rows)
+            if (r.value(0) == "E01")
+                return r;
+        return QStringList();
+    };
+    const QStringList before = of(summaryRows(db(), b, e));
+    ASSERT_EQ(before.mid(2, 2), (QStringList{"1", "1"}));
+    const auto other = secondConnection();
+    bool saved = false;
+    db().beforeStatement(2, [&] {
+        swipe(*other, "E01", true, 0, QDateTime(d.addDays(1), t("09:30:00")));
+        saved = true;
+    });
+    const QStringList during = of(summaryRows(db(), b, e));
+    db().beforeStatement(0, {});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(of(summaryRows(db(), b, e)).mid(2, 2), (QStringList{"2", "2"}));
+}
+
 TEST_F(Attendance, SummaryPrintFitsTwentyFourAPage) {
     QList<QStringList> rows;
     for (int i = 0; i < 25; ++i)

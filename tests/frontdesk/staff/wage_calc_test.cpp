@@ -94,6 +94,37 @@ TEST_F(Wages, RewardsPenaltiesAndCoursesWithTheirCellTexts) {
     EXPECT_EQ(r[ColTotal], u("3105")); // 3000.5 + 30 + 100 - 25.5
 }
 
+// Another workstation books a reward and a course record while the sheet reads its sources: the
+// sheet shows neither, the next run both.
+TEST_F(Wages, ReadsItsSourcesAtOneMoment) {
+    emp("E1", "李丽", "3000");
+    empin(1, "E1", "奖励", "100", "2026-11-02");
+    const auto before = run();
+    const auto other = secondConnection();
+    bool saved = false;
+    db().beforeStatement(2, [&] {
+        db::unitOfWork(*other, [&] {
+            other->insert("tbl_empin", {{"id", 2},
+                                        {"empno", u("E1")},
+                                        {"prokind", u("奖励")},
+                                        {"promoney", u("50")},
+                                        {"empdate", u("2026-11-03")}});
+            other->insert("tbl_empdraw", {{"lsid", u("C9")},
+                                          {"empno", u("E1")},
+                                          {"drawmoney", u("30")},
+                                          {"drawdate", u("2026-11-04")}});
+        });
+        saved = true;
+    });
+    const auto during = run();
+    db().beforeStatement(0, {});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(during, before);
+    const auto after = rowOf(run(), "E1");
+    EXPECT_EQ(after[ColReward], u("150.00"));
+    EXPECT_EQ(after[ColCourse], u("30"));
+}
+
 TEST_F(Wages, SaleLinesInBothRolesByNumberThenName) {
     emp("E1", "李丽");
     emp("E2", "王芳");

@@ -2,7 +2,9 @@
 // dropped and left-out lines, totals, agreement with the stock view.
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
+#include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/documents_env.h"
+#include "stockroom/documents/share_class.h"
 #include "stockroom/reports/stock_amount.h"
 #include "support/core/stock_check.h"
 
@@ -296,6 +298,43 @@ TEST_F(StockAmount, WithoutABaseTheReportStartsTodayFromTheStockBefore) {
     EXPECT_EQ(r[0][20], "1.00");
     EXPECT_EQ(r[0][kClosingColumn], "4.00");
     EXPECT_DOUBLE_EQ(stock("G1"), 4);
+}
+
+// Another workstation saves a receipt while the report reads its movements: the report shows
+// none of it, the next report the whole of it.
+TEST_F(StockAmount, ReadsEveryMovementAtOneMoment) {
+    fill(false);
+    const QDate base(2026, 2, 1), to(2026, 2, 28);
+    const QList<QStringList> before = stockAmountReport(db(), kMain, base, to);
+    const auto other = secondConnection();
+    bool saved = false;
+    db().beforeStatement(2, [&] {
+        Tgoods g;
+        g.voucher_id = QStringLiteral("RK2");
+        g.voucher_kind = counterKind(3);
+        g.goods_id = QStringLiteral("G1");
+        g.goods_name = QStringLiteral("货品G1");
+        g.goods_num = QStringLiteral("4");
+        g.goods_price = QStringLiteral("12.3");
+        g.goods_date = QDate(2026, 1, 1);
+        g.goods_yxdate = QDate(2028, 1, 1);
+        g.warehouse = kMain;
+        const DocumentKind& k = *documentKind(3);
+        db::unitOfWork(*other, [&] {
+            ASSERT_EQ(g.save(*other), "1") << g.lastError().toStdString();
+            other->insert(k.table, {{k.idColumn, QStringLiteral("RK2")},
+                                    {k.idColumn.left(k.idColumn.size() - 3) + "_date",
+                                     QStringLiteral("2026-02-06")}});
+        });
+        saved = true;
+    });
+    const QList<QStringList> during = stockAmountReport(db(), kMain, base, to);
+    db().beforeStatement(0, {});
+    // Written straight into the tables: the balance is made again.
+    testing_support::rebuildStock(db());
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(during, before);
+    EXPECT_NE(stockAmountReport(db(), kMain, base, to), before);
 }
 
 TEST_F(StockAmount, AnEmptyWarehouseTextGivesTheTotalRowAlone) {

@@ -252,8 +252,9 @@ TEST_F(OwnedByItsRole, RestoreReplacesTheDataInItsOwnDatabaseAndKeepsTheOld) {
     EXPECT_EQ(stationMembers(), 1);
     // Every tool ran on the salon's own database.
     for (const db::ToolRun& r : runs) {
-        if (const int d = int(r.arguments.indexOf("-d")); d >= 0)
+        if (const int d = int(r.arguments.indexOf("-d")); d >= 0) {
             EXPECT_EQ(r.arguments.value(d + 1), database()) << r.arguments.join(' ').toStdString();
+        }
     }
     const QString kept = db::lastKeptData();
     ASSERT_TRUE(db::isPlainName(kept)) << kept.toStdString();

@@ -27,6 +27,13 @@ if [[ $(id -u) -ne 0 ]] || ! id postgres >/dev/null 2>&1; then
     exit 0
 fi
 
+for program in salondb-setup backup_road frontdesk stockroom; do
+    [[ -x "$build/bin/$program" ]] || {
+        echo "readme-postgres: $build/bin/$program is missing (./test.sh builds it)" >&2
+        exit 1
+    }
+done
+
 # block SECTION LANG N: the N-th fenced block of that language in the section.
 block() {
     awk -v sec="## $1" -v lang="$2" -v nth="$3" '

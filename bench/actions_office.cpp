@@ -53,16 +53,10 @@ AppointmentForm benchAppointment() {
     return f;
 }
 
-// The kept copies a server restore leaves: this run's own, dropped.
+// The data a restore kept: this run's own, removed.
 void dropKept(db::Db& db) {
-    const QString kept = db::lastKeptDatabase();
-    if (kept.isEmpty() || db.engine() != db::Engine::PostgreSQL)
-        return;
-    db::ConnectionSettings s = db.settings();
-    s.database = QStringLiteral("postgres");
-    db::Db admin(QStringLiteral("bench_kept_drop"), s, QString());
-    if (admin.open())
-        admin.exec("DROP DATABASE IF EXISTS " + kept + " WITH (FORCE)");
+    if (!db::lastKeptData().isEmpty())
+        db::removeKeptData(db, db::lastKeptData());
 }
 
 } // namespace
@@ -196,17 +190,17 @@ QList<Action> officeActions(db::Db& db, const Probe& p, const QString& programDi
          {}});
 
     // The expense total over every date.
-    list.append(
-        {"expense total, all dates",
-         [&db] { return expenseTotal(db, QString()).isZero() ? 0 : 1; },
-         // The same sum, each amount rounded as money is on both engines.
-         [&db] {
-             return bareRows(db, QStringLiteral("SELECT ROUND(SUM(ROUND(\"金额\", 4)), 4) FROM "
-                                                "\"费用支出\" WHERE 1 = 1"));
-         },
-         {},
-         {},
-         {}});
+    list.append({"expense total, all dates",
+                 [&db] { return expenseTotal(db, QString()).isZero() ? 0 : 1; },
+                 // The same sum, each amount rounded as money is on both engines.
+                 [&db] {
+                     return bareRows(db,
+                                     QStringLiteral("SELECT ROUND(SUM(ROUND(\"金额\", 4)), 4) FROM "
+                                                    "\"费用支出\" WHERE 1 = 1"));
+                 },
+                 {},
+                 {},
+                 {}});
 
     // Backup of the whole database, and its restore (bare: a second backup).
     const QString file =

@@ -1,10 +1,12 @@
 // salondb-setup: creates or upgrades salondb on a SQLite file or a PostgreSQL
 // database and seeds what both programs need to start.
 //
-//   salondb-setup --program-dir DIR     INI files of DIR (written with the
-//                                       SQLite default when missing)
+//   salondb-setup --program-dir DIR     by the INI files of DIR (the SQLite
+//                                       default when there are none)
 //   salondb-setup --provider PostgreSQL --data-source HOST[:PORT] --user U
 //   options: --database NAME, --admin-id ID, --admin-password PW, --sample
+//   With --program-dir, INI files missing in DIR are written for the database
+//   set up (the password only when one was given); those there stay as they are.
 //   salondb-setup ... --check-stock      compares the kept stock balance with
 //                                        a full recount, lists the keys that
 //                                        differ, exits 1 when any does
@@ -42,22 +44,43 @@
 
 namespace {
 
-void writeDefaultIni(const QString& path, bool frontdesk) {
-    if (QFileInfo::exists(path))
+// Writes a missing INI file for the database just set up: its engine, where it is, the user and
+// the database name, the password only when one was given. An INI file that is there is left as
+// it is. Says which.
+void writeIni(const QString& path, bool frontdesk, const db::ConnectionSettings& s) {
+    const QString name = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path)) {
+        std::printf("%s is there already: left as it is.\n", qPrintable(name));
         return;
-    IniFile ini(path);
-    const QString s = "connect";
-    ini.writeString(s, "Provider", "SQLite");
-    ini.writeString(s, "Data Source", "salondb.sqlite3");
-    ini.writeString(s, "User ID", "sa");
-    ini.writeString(s, "password", "");
-    if (frontdesk) {
-        ini.writeString(s, "COMID", "B");
-        ini.writeString(s, "ck_name", "");
-        ini.writeString(s, "ck_name1", "");
-        ini.writeString(s, "Workstation ID", "");
     }
-    ini.save();
+    const bool server = s.engine == db::Engine::PostgreSQL;
+    IniFile ini(path);
+    const QString c = "connect";
+    ini.writeString(c, "Provider", server ? "PostgreSQL" : "SQLite");
+    ini.writeString(c, "Data Source",
+                    s.dataSource.trimmed().isEmpty() && !server ? "salondb.sqlite3" : s.dataSource);
+    ini.writeString(c, "User ID", s.user.isEmpty() && !server ? "sa" : s.user);
+    ini.writeString(c, "password", s.password);
+    if (server)
+        ini.writeString(c, "Initial Catalog", s.database);
+    if (frontdesk) {
+        ini.writeString(c, "COMID", "B");
+        ini.writeString(c, "ck_name", "");
+        ini.writeString(c, "ck_name1", "");
+        ini.writeString(c, "Workstation ID", "");
+    }
+    if (!ini.save()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+        return;
+    }
+    if (!server)
+        std::printf("%s written: the SQLite file %s.\n", qPrintable(name),
+                    qPrintable(QDir::toNativeSeparators(s.sqliteFile(QFileInfo(path).path()))));
+    else
+        std::printf("%s written: PostgreSQL database %s on %s as user %s, %s.\n", qPrintable(name),
+                    qPrintable(s.database), qPrintable(s.dataSource), qPrintable(s.user),
+                    s.password.isEmpty() ? "without a password (add it after password=)"
+                                         : "with the password given");
 }
 
 // The password typed at the terminal, not echoed, or the first line of the input.
@@ -287,9 +310,8 @@ int main(int argc, char** argv) {
     db::ConnectionSettings s;
     QString shopcode;
     if (p.isSet(dirOpt)) {
+        // The front desk's INI file when there is one; else the SQLite default.
         QDir().mkpath(programDir);
-        writeDefaultIni(QDir(programDir).filePath("databaseconnection.ini"), true);
-        writeDefaultIni(QDir(programDir).filePath("conn.ini"), false);
         bool ok = true;
         s = db::readConnectionSettings(IniFile(QDir(programDir).filePath("databaseconnection.ini")),
                                        &ok);
@@ -297,8 +319,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown Provider in databaseconnection.ini\n");
             return 2;
         }
-        shopcode = IniFile(QDir(programDir).filePath("databaseconnection.ini"))
-                       .readString("connect", "COMID");
+        const IniFile front(QDir(programDir).filePath("databaseconnection.ini"));
+        shopcode = front.readString("connect", "COMID");
+        if (!front.exists())
+            s.file.clear(); // the settings come from the command line, not from a file to mend
     }
     if (p.isSet(provOpt) && !db::ConnectionSettings::parseProvider(p.value(provOpt), &s.engine)) {
         std::fprintf(stderr, "unknown provider: %s\n", qPrintable(p.value(provOpt)));
@@ -316,7 +340,8 @@ int main(int argc, char** argv) {
         s.password = qEnvironmentVariable("PGPASSWORD");
     else if (s.password.isEmpty() && s.engine == db::Engine::PostgreSQL)
         s.password = askPassword();
-    s.database = p.value(dbOpt);
+    if (p.isSet(dbOpt) || !p.isSet(dirOpt))
+        s.database = p.value(dbOpt);
     // Run by hand, with no window that would stand still: the upgrade waits
     // as long as a running program's save may take, not a cashier's few seconds.
     s.lockWaitMs = 60000;
@@ -340,6 +365,11 @@ int main(int argc, char** argv) {
                         qPrintable(a.password));
         else
             std::printf("Database is up to date (administrator number %s).\n", qPrintable(a.empid));
+        // The programs of that folder then open the database this made.
+        if (p.isSet(dirOpt)) {
+            writeIni(QDir(programDir).filePath("databaseconnection.ini"), true, s);
+            writeIni(QDir(programDir).filePath("conn.ini"), false, s);
+        }
         int rc = 0;
         if (p.isSet(sampleOpt))
             rc = fillSample(d, shopcode);

@@ -5,40 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <thread>
-
-#include "common/db/identifiers.h"
+#include "common/db/backup_detail.h"
 #include "common/db/sqlite_lock.h"
 
 namespace db {
 
 namespace {
 
-std::function<void(const ToolRun&)>& toolObserver() {
-    static std::function<void(const ToolRun&)> f;
-    return f;
-}
-
-QString& keptDatabase() {
+QString& keptData() {
     static QString s;
     return s;
-}
-
-// The tables every backup of this system holds.
-const QStringList& coreTables() {
-    static const QStringList t = {QStringLiteral("tbl_employee"), QStringLiteral("tbl_frontid"),
-                                  QStringLiteral("tbl_member")};
-    return t;
-}
-
-QString stamp() {
-    return QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
 }
 
 // ---- SQLite
@@ -98,19 +78,27 @@ bool copySqlite(sqlite3* from, sqlite3* to, QString* error) {
 // A SQLite file that passes the integrity check and holds this system's tables.
 bool checkSqliteFile(const QString& file, QString* error) {
     if (!QFileInfo(file).isFile()) {
-        *error = QStringLiteral("文件不存在：%1").arg(file);
+        *error = QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(file));
         return false;
     }
+    QFile head(file);
+    if (head.open(QIODevice::ReadOnly) && head.read(5) == "PGDMP") {
+        *error = QStringLiteral("文件 %1 是服务器上的数据库（PostgreSQL）的备份，不能恢复到 SQLite "
+                                "数据库：请选择“数据备份”写出的 .sqlite3 文件")
+                     .arg(QDir::toNativeSeparators(file));
+        return false;
+    }
+    head.close();
     SqliteHandle s;
-    if (!openSqlite(s, file, SQLITE_OPEN_READONLY, error))
-        return false;
     QString e;
-    const QString check = firstValue(s.h, "PRAGMA quick_check", &e);
-    if (!e.isEmpty() || check != QStringLiteral("ok")) {
-        *error = e.isEmpty() ? check : e;
+    if (!openSqlite(s, file, SQLITE_OPEN_READONLY, &e) ||
+        firstValue(s.h, "PRAGMA quick_check", &e) != QStringLiteral("ok")) {
+        // SQLite's own words ("file is not a database") name no file and are English.
+        *error =
+            backup_detail::notABackupText(file, QStringLiteral("文件已损坏，或不是数据库文件"));
         return false;
     }
-    for (const QString& t : coreTables()) {
+    for (const QString& t : backup_detail::coreTables()) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(s.h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1,
                            &st, nullptr);
@@ -119,7 +107,7 @@ bool checkSqliteFile(const QString& file, QString* error) {
         const bool found = sqlite3_step(st) == SQLITE_ROW;
         sqlite3_finalize(st);
         if (!found) {
-            *error = QStringLiteral("不是本系统的数据库备份（缺少 %1）").arg(t);
+            *error = backup_detail::notABackupText(file, QStringLiteral("缺少 %1").arg(t));
             return false;
         }
     }
@@ -154,209 +142,72 @@ sqlite3* sqliteHandleOf(Db& db) {
     return nullptr;
 }
 
-// ---- PostgreSQL tools
-
-struct PgTarget {
-    QString host = QStringLiteral("localhost");
-    QString port = QStringLiteral("5432");
-    QString user, password;
-};
-
-PgTarget pgTarget(const ConnectionSettings& s) {
-    PgTarget t;
-    QString host = s.dataSource.trimmed();
-    const int colon = host.lastIndexOf(':');
-    if (colon > 0) {
-        t.port = host.mid(colon + 1);
-        host = host.left(colon);
-    }
-    if (!host.isEmpty())
-        t.host = host;
-    t.user = s.user;
-    t.password = s.password;
-    return t;
+// A file name in `dir` that is not taken yet: base, then "-2", "-3" … before the extension.
+QString freeFileName(const QString& dir, const QString& base, const QString& extension) {
+    QString path = QDir(dir).filePath(base + extension);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(dir).filePath(base + '-' + QString::number(n) + extension);
+    return path;
 }
 
-// Runs a backup tool without a shell: every value is its own argument, and
-// the password travels in the child's environment only.
-bool runTool(const QString& program, QStringList args, const ConnectionSettings& s, QString* out,
-             QString* error) {
-    const PgTarget t = pgTarget(s);
-    QStringList connection = {QStringLiteral("-h"), t.host, QStringLiteral("-p"), t.port};
-    if (!t.user.isEmpty())
-        connection << QStringLiteral("-U") << t.user;
-    args = connection + args;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList added = {QStringLiteral("PGCONNECT_TIMEOUT=10")};
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
-    if (!t.password.isEmpty()) {
-        env.insert(QStringLiteral("PGPASSWORD"), t.password);
-        added << QStringLiteral("PGPASSWORD=") + t.password;
-    }
-    if (toolObserver())
-        toolObserver()({program, args, added});
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForStarted(10000)) {
-        *error = QStringLiteral("无法启动 %1：%2").arg(program, p.errorString());
-        return false;
-    }
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QString reason = QString::fromUtf8(p.readAllStandardError()).trimmed();
-        *error = QStringLiteral("%1 失败（退出码 %2）%3")
-                     .arg(program)
-                     .arg(p.exitCode())
-                     .arg(reason.isEmpty() ? QString() : "：" + reason);
-        return false;
-    }
-    return true;
-}
-
-bool checkArchive(const ConnectionSettings& s, const QString& file, QString* error) {
-    if (!QFileInfo(file).isFile()) {
-        *error = QStringLiteral("文件不存在：%1").arg(file);
-        return false;
-    }
-    QString listing;
-    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}, s, &listing,
-                 error))
-        return false;
-    for (const QString& t : coreTables())
-        if (!listing.contains(QStringLiteral(" TABLE public ") + t + ' ')) {
-            *error = QStringLiteral("不是本系统的数据库备份（缺少 %1）").arg(t);
-            return false;
-        }
-    return true;
-}
-
-ConnectionSettings maintenanceSettings(const ConnectionSettings& s) {
-    ConnectionSettings m = s;
-    m.database = QStringLiteral("postgres");
-    return m;
-}
-
-int otherConnections(Db& on, const QString& database, bool excludeSelf) {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = :d");
-    if (excludeSelf)
-        sql += QStringLiteral(" AND pid <> pg_backend_pid()");
-    return on.scalar(sql, {{"d", database}}).toInt();
-}
-
-// True when no other session uses the database. A session that has just
-// disconnected stays listed until its server process has ended, so the
-// count is asked again for a short while before another user is assumed.
-bool noOtherSessions(Db& on, const QString& database, bool excludeSelf) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (otherConnections(on, database, excludeSelf) == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool restorePostgres(Db& db, const QString& file, QString* error) {
-    const ConnectionSettings s = db.settings();
-    if (!isPlainName(s.database)) {
-        *error = QStringLiteral("数据库名不合法：%1").arg(s.database);
-        return false;
-    }
-    if (!noOtherSessions(db, s.database, true)) {
-        *error = QStringLiteral("其他工作站或程序正在使用数据库，请先关闭它们再恢复");
-        return false;
-    }
-    Db admin(db.connectionName() + QStringLiteral("_restore"), maintenanceSettings(s), QString());
-    if (!admin.open()) {
-        *error = admin.lastOpenError();
-        return false;
-    }
-    const QString ts = stamp();
-    const QString fresh = s.database + QStringLiteral("_restore_") + ts;
-    admin.exec("CREATE DATABASE " + fresh + " ENCODING 'UTF8' TEMPLATE template0");
-    auto dropFresh = [&] {
-        try {
-            admin.exec("DROP DATABASE IF EXISTS " + fresh + " WITH (FORCE)");
-        } catch (const DbError&) {
-        }
-    };
-    if (!runTool(QStringLiteral("pg_restore"),
-                 {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                  QStringLiteral("--exit-on-error"), QStringLiteral("-d"), fresh, file},
-                 s, nullptr, error)) {
-        dropFresh();
-        return false;
-    }
-    db.close();
-    if (!noOtherSessions(admin, s.database, false)) {
-        dropFresh();
-        *error = QStringLiteral("其他工作站或程序正在使用数据库，请先关闭它们再恢复");
-        return false;
-    }
-    const QString kept = s.database + QStringLiteral("_old_") + ts;
-    try {
-        admin.exec("ALTER DATABASE " + s.database + " RENAME TO " + kept);
-    } catch (const DbError& e) {
-        dropFresh();
-        *error = e.message();
-        return false;
-    }
-    try {
-        admin.exec("ALTER DATABASE " + fresh + " RENAME TO " + s.database);
-    } catch (const DbError& e) {
-        // The old data goes back under its name; the message says where it
-        // is, also when that rename fails too.
-        QString where;
-        try {
-            admin.exec("ALTER DATABASE " + kept + " RENAME TO " + s.database);
-            where = QStringLiteral("原数据仍在数据库 %1 中，未被替换").arg(s.database);
-        } catch (const DbError&) {
-            keptDatabase() = kept;
-            where = QStringLiteral("原数据保存在数据库 %1 中，请由管理员将它改名为 %2")
-                        .arg(kept, s.database);
-        }
-        dropFresh();
-        *error = e.message() + QStringLiteral("\n") + where;
-        return false;
-    }
-    keptDatabase() = kept;
-    return true;
-}
-
-bool restoreSqlite(Db& db, const QString& file, const QString& safetyDir, QString* error) {
+bool restoreSqlite(Db& db, const QString& file, const QString& safetyDir, QString* kept,
+                   QString* error) {
     db.ensureOpen();
     const QString liveFile = QFileInfo(db.qdb().databaseName()).absoluteFilePath();
     db.close();
     ExclusiveSqliteLock lock(liveFile);
     if (!lock.held()) {
-        *error = QStringLiteral("其他工作站或程序正在使用数据库，请先关闭它们再恢复");
+        *error = backup_detail::inUseText();
         return false;
     }
     SqliteHandle to;
     if (!openSqlite(to, liveFile, SQLITE_OPEN_READWRITE, error))
         return false;
     QDir().mkpath(safetyDir);
-    const QString safety =
-        QDir(safetyDir).filePath(QFileInfo(liveFile).completeBaseName() +
-                                 QStringLiteral("-恢复前-") + stamp() + QStringLiteral(".sqlite3"));
+    const QString safety = freeFileName(safetyDir,
+                                        QFileInfo(liveFile).completeBaseName() +
+                                            QStringLiteral("-恢复前-") + backup_detail::stamp(),
+                                        QStringLiteral(".sqlite3"));
     if (!sqliteCopyToFile(to.h, safety, error))
         return false;
     SqliteHandle from;
-    if (!openSqlite(from, file, SQLITE_OPEN_READONLY, error))
+    if (!openSqlite(from, file, SQLITE_OPEN_READONLY, error) || !copySqlite(from.h, to.h, error))
         return false;
-    return copySqlite(from.h, to.h, error);
+    *kept = safety;
+    return true;
 }
 
-} // namespace
-
-namespace {
 QString backupExtension(Engine engine) {
     return engine == Engine::SQLite ? QStringLiteral(".sqlite3") : QStringLiteral(".dump");
 }
+
 } // namespace
+
+namespace backup_detail {
+
+const QStringList& coreTables() {
+    static const QStringList t = {QStringLiteral("tbl_employee"), QStringLiteral("tbl_frontid"),
+                                  QStringLiteral("tbl_member")};
+    return t;
+}
+
+QString notABackupText(const QString& file, const QString& why) {
+    return QStringLiteral("文件 %1 不是本系统的数据库备份").arg(QDir::toNativeSeparators(file)) +
+           (why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why));
+}
+
+QString inUseText(const QStringList& who) {
+    return QStringLiteral("其他工作站或程序正在使用数据库") +
+           (who.isEmpty() ? QString()
+                          : QStringLiteral("（%1）").arg(who.join(QStringLiteral("、")))) +
+           QStringLiteral("，请先关闭它们再恢复");
+}
+
+QString stamp() {
+    return QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
+}
+
+} // namespace backup_detail
 
 QString backupFileName(const QString& chosen, const QDate& day, Engine engine) {
     const QString ext = backupExtension(engine);
@@ -383,11 +234,7 @@ bool backupDatabase(Db& db, const QString& target, QString* error) {
             else
                 ok = sqliteCopyToFile(h, temp, &e);
         } else {
-            ok = runTool(QStringLiteral("pg_dump"),
-                         {QStringLiteral("-Fc"), QStringLiteral("-f"), temp, QStringLiteral("-d"),
-                          db.settings().database},
-                         db.settings(), nullptr, &e) &&
-                 checkArchive(db.settings(), temp, &e);
+            ok = backup_detail::dumpServer(db, temp, &e);
         }
     } catch (const DbError& x) {
         e = x.message();
@@ -397,7 +244,7 @@ bool backupDatabase(Db& db, const QString& target, QString* error) {
         QFile::remove(target);
         ok = QFile::rename(temp, target);
         if (!ok)
-            e = QStringLiteral("无法写入文件：%1").arg(target);
+            e = QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(target));
     }
     if (!ok) {
         QFile::remove(temp);
@@ -409,8 +256,13 @@ bool backupDatabase(Db& db, const QString& target, QString* error) {
 
 bool checkBackupFile(Db& db, const QString& file, QString* error) {
     QString e;
-    const bool ok = db.engine() == Engine::SQLite ? checkSqliteFile(file, &e)
-                                                  : checkArchive(db.settings(), file, &e);
+    bool ok = false;
+    try {
+        ok = db.engine() == Engine::SQLite ? checkSqliteFile(file, &e)
+                                           : backup_detail::checkArchive(db, file, &e);
+    } catch (const DbError& x) {
+        e = x.message();
+    }
     if (!ok && error)
         *error = e;
     return ok;
@@ -418,16 +270,18 @@ bool checkBackupFile(Db& db, const QString& file, QString* error) {
 
 bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, const Upgrade& upgrade,
                      QString* error) {
-    QString e;
+    QString e, kept;
     bool ok = false;
     try {
         if (checkBackupFile(db, file, &e))
-            ok = db.engine() == Engine::SQLite ? restoreSqlite(db, file, safetyDir, &e)
-                                               : restorePostgres(db, file, &e);
+            ok = db.engine() == Engine::SQLite ? restoreSqlite(db, file, safetyDir, &kept, &e)
+                                               : backup_detail::restoreServer(db, file, &kept, &e);
     } catch (const DbError& x) {
         e = x.message();
         ok = false;
     }
+    if (!kept.isEmpty())
+        keptData() = kept;
     // The connection comes back in every case: on failure to the old data.
     if (!db.isOpen() && !db.open() && ok) {
         ok = false;
@@ -446,12 +300,15 @@ bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, cons
     return ok;
 }
 
-QString lastKeptDatabase() {
-    return keptDatabase();
+QString lastKeptData() {
+    return keptData();
 }
 
-void setToolObserver(std::function<void(const ToolRun&)> observer) {
-    toolObserver() = std::move(observer);
+void removeKeptData(Db& db, const QString& kept) {
+    if (db.engine() == Engine::PostgreSQL)
+        backup_detail::dropKeptSchema(db, kept);
+    else
+        QFile::remove(kept);
 }
 
 } // namespace db

@@ -21,15 +21,16 @@ QString withBackupExtension(const QString& chosen, Engine engine);
 // Writes a backup of the connected database to `target` (replacing it: the
 // caller asks first). SQLite: the online backup API copies the open database
 // page by page into a temporary file, which must pass an integrity check.
-// PostgreSQL: pg_dump in its custom format into a temporary file, which must
-// end with exit code 0 and list with pg_restore --list. Only then is the
-// file renamed to `target`, so a failed backup leaves no file. False with
-// *error set (the reason) on failure.
+// PostgreSQL: pg_dump in its custom format of the connection's schema (data kept
+// by earlier restores left out) into a temporary file, which must end with exit
+// code 0 and list with pg_restore --list. Only then is the file renamed to
+// `target`, so a failed backup leaves no file. False with *error set (the
+// reason, in Chinese) on failure.
 bool backupDatabase(Db& db, const QString& target, QString* error);
 
 // Checks that `file` is a backup of this system for the engine: a SQLite
 // database with this system's tables, or an archive pg_restore can read that
-// holds them. False with *error set.
+// holds them. False with *error set, in Chinese, naming the file.
 bool checkBackupFile(Db& db, const QString& file, QString* error);
 
 // Runs after a restore on the reopened connection: the schema upgrade, so an
@@ -38,17 +39,24 @@ using Upgrade = std::function<void(Db&)>;
 
 // Replaces the database with the backup in `file`. The file is checked first;
 // the restore is refused while another connection uses the database
-// (PostgreSQL: pg_stat_activity; SQLite: the lock file every connection holds
-// shared). SQLite copies the current database into `safetyDir` first, then
-// replaces it in one backup step; PostgreSQL restores into a new database and
-// swaps the names once that is complete, keeping the old one under a dated
-// name. The connection is closed meanwhile and reopened afterwards, on
-// failure too; on failure the old database stays. False with *error set.
+// (PostgreSQL: pg_stat_activity, naming the other connections by their
+// application name, the workstation; SQLite: the lock file every connection
+// holds shared). SQLite copies the current database into `safetyDir` first,
+// then replaces it in one backup step. PostgreSQL needs no right beyond owning
+// the database: in one transaction the connection's schema (public) takes a
+// dated name, "before_restore_yyyyMMddhhmmss", and a new empty one takes its
+// place, which pg_restore fills in one transaction; when that fails the old
+// schema gets its name back. The connection is closed and reopened afterwards,
+// on failure too; on failure the old data stays. False with *error set.
 bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, const Upgrade& upgrade,
                      QString* error);
 
-// The database the last successful PostgreSQL restore kept the old data in.
-QString lastKeptDatabase();
+// Where the last successful restore of this process kept the data it
+// replaced: the schema (PostgreSQL) or the safety copy's file (SQLite).
+QString lastKeptData();
+// Removes such kept data: the schema with everything in it, or the file.
+// Throws DbError.
+void removeKeptData(Db& db, const QString& kept);
 
 // What the backup tools were started with (tests: the password must not be
 // among the arguments). The environment lists only the names it set.

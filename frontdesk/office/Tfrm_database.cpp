@@ -138,13 +138,19 @@ void Tfrm_database::SpeedButton2Click() {
     if (file.isEmpty())
         return;
     Edit2->setText(file);
+    const QString title = QApplication::applicationDisplayName();
+    QString error;
+    // A file that is no backup is refused before the question.
+    if (!db::checkBackupFile(session_.db(), file, &error)) {
+        ui::Messages::error(title, QStringLiteral("恢复失败\n") + error, this);
+        return;
+    }
     if (!ui::Messages::askYes(
             kSystemTitle,
             QStringLiteral("确定要用备份文件 %1 恢复数据库吗？当前的数据将被替换。")
                 .arg(QDir::toNativeSeparators(file)),
             this))
         return;
-    QString error;
     const bool ok = db::restoreDatabase(
         session_.db(), file, backupFolder(),
         [](db::Db& d) {
@@ -154,7 +160,6 @@ void Tfrm_database::SpeedButton2Click() {
         &error);
     // Every shared data set reads the data that is there now.
     session_.dm->reopenOpenSets();
-    const QString title = QApplication::applicationDisplayName();
     if (ok)
         ui::Messages::info(title, QStringLiteral("恢复成功"), this);
     else

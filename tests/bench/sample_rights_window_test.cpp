@@ -99,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PostCase{"美发师",
                              {{"N49", "Tmfdjl", true}, // 美发助颜档案建立
                               {"N20", "Tfrm_fillcard", false}}},
+                    // What no right guards opens for every post.
+                    PostCase{"助理",
+                             {{"n207", "Tfrm_djgk", true},     // 咨询顾客
+                              {"N89", "Tfrm_photon", true},    // 光子治疗档案建立
+                              {"N52", "Tfrm_member", false}}}, // 会员信息维护
                     PostCase{"店长",
                              {{"N92", "TFrmzctj", true}, // 费用支出统计
                               {"N45", "Tfrm_delete", true}}}),
@@ -131,7 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Posts, SampleBackRights,
                                                   {{"N132", "Tzhdslfrm", true}, // 库存综合报表
                                                    {"N22", "TFrmstore", true}, // 库存货品浏览
                                                    {"N4", "TFrmvou", false}}}, // 建立采购单
-                                         PostCase{"收银员", {{"N22", "TFrmstore", false}}}),
+                                         PostCase{"收银员",
+                                                  {{"N22", "TFrmstore", false},
+                                                   {"S1", "TFrmselectz", false}, // 采购单查询
+                                                   // Captions the gate does not test.
+                                                   {"N20", "TFrmselectmx", true}, // 入库明细查询
+                                                   {"N74", "TFrmselectz", true}}}, // 货品预售单查询
+                                         // The settings are the administrator's alone.
+                                         PostCase{"店长", {{"E3", "TFrmgoods", false}}}),
                          postName);
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/base/ini_file.h"
+#include "common/db/ini_settings.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
@@ -69,6 +71,8 @@ protected:
                  << (role_.isEmpty() ? s.user : role_) << "--database" << pgName_;
             env.insert("SALON_DB_PASSWORD", s.password);
         }
+        if (!password_.isEmpty())
+            env.insert("SALON_DB_PASSWORD", password_);
         QProcess p;
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QProcess::nullDevice());
@@ -93,7 +97,8 @@ protected:
         return *target_;
     }
     QString pgName_;
-    QString role_; // empty: the tool runs as the test server's own user
+    QString role_;     // empty: the tool runs as the test server's own user
+    QString password_; // the password the tool is given, when not empty
     std::unique_ptr<db::Db> target_;
 };
 
@@ -216,6 +221,62 @@ TEST_F(SetupTool, WithoutSampleOnlyTheAdministrator) {
     // The card kind of a bill without a card, stopped so that no card of it is sold.
     EXPECT_EQ(d.scalar("SELECT ynvolid FROM tbl_card WHERE cardname = '无'").toString(),
               QStringLiteral("否"));
+}
+
+// With --program-dir the tool writes the INI files of the database it set up, so the programs
+// started from that folder open it: on a server its address, the user and the database, and the
+// password only when one was given. INI files that are there stay as they are.
+TEST_F(SetupTool, WritesTheIniFilesOfTheDatabaseItSetUp) {
+    struct Case {
+        const char* name;
+        const char* password;
+    };
+    for (const Case& c : {Case{"a password given", "given-pw"}, Case{"no password", ""}}) {
+        SCOPED_TRACE(c.name);
+        password_ = QString::fromLatin1(c.password);
+        QTemporaryDir dir;
+        int rc = -1;
+        const QString out = run(dir, {}, &rc);
+        ASSERT_EQ(rc, 0) << out.toStdString();
+        for (const char* ini : {"databaseconnection.ini", "conn.ini"}) {
+            SCOPED_TRACE(ini);
+            const QString path = dir.filePath(QString::fromLatin1(ini));
+            EXPECT_TRUE(out.contains(QDir::toNativeSeparators(path) + " written"))
+                << out.toStdString();
+            bool ok = false;
+            const db::ConnectionSettings s = db::readConnectionSettings(IniFile(path), &ok);
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(s.engine, testing_support::testEngine());
+            EXPECT_EQ(s.password, password_);
+            if (s.engine == db::Engine::PostgreSQL) {
+                EXPECT_EQ(s.dataSource, admin().dataSource);
+                EXPECT_EQ(s.user, admin().user);
+                EXPECT_EQ(s.database, pgName_);
+            }
+            // The program of that folder opens the database the tool made.
+            db::Db fromIni("from_ini", s, dir.path());
+            ASSERT_TRUE(fromIni.open()) << fromIni.lastOpenError().toStdString();
+            EXPECT_EQ(fromIni.scalar("SELECT COUNT(*) FROM tbl_employee").toInt(), 1);
+        }
+        // Once there, an INI file is the salon's own: a later run leaves it as it is.
+        QFile conn(dir.filePath("conn.ini"));
+        ASSERT_TRUE(conn.open(QIODevice::Append));
+        conn.write("LockWait=9\r\n");
+        conn.close();
+        const QByteArray mine = [&] {
+            QFile f(dir.filePath("conn.ini"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const QString again = run(dir, {}, &rc);
+        ASSERT_EQ(rc, 0) << again.toStdString();
+        EXPECT_TRUE(again.contains(QDir::toNativeSeparators(dir.filePath("conn.ini")) +
+                                   " is there already: left as it is"))
+            << again.toStdString();
+        QFile f(dir.filePath("conn.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), mine);
+    }
 }
 
 // A role the server does not know, a database that is not there: the tool

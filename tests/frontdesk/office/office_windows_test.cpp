@@ -188,14 +188,8 @@ protected:
     void TearDown() override {
         if (w)
             w->hide();
-        const QString kept = db::lastKeptDatabase();
-        if (!kept.isEmpty() && db().engine() == db::Engine::PostgreSQL) {
-            db::ConnectionSettings s = db().settings();
-            s.database = "postgres";
-            db::Db admin("kept_drop", s, QString());
-            if (admin.open())
-                admin.exec("DROP DATABASE IF EXISTS " + kept + " WITH (FORCE)");
-        }
+        if (!db::lastKeptData().isEmpty())
+            db::removeKeptData(db(), db::lastKeptData());
         Office::TearDown();
     }
     QString ext() {
@@ -360,8 +354,12 @@ TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpenGoesThroughOnceItHasE
     messages_.clear();
     ui::pushFileAnswer(folder() + "/b" + ext());
     w->SpeedButton2->click(); // db() is still open: another workstation
+    // The server names it by its Workstation ID (none: "salon"); a SQLite file knows no names.
     EXPECT_EQ(messages_.last(),
-              QStringLiteral("恢复失败\n其他工作站或程序正在使用数据库，请先关闭它们再恢复"));
+              db().engine() == db::Engine::PostgreSQL
+                  ? QStringLiteral(
+                        "恢复失败\n其他工作站或程序正在使用数据库（salon），请先关闭它们再恢复")
+                  : QStringLiteral("恢复失败\n其他工作站或程序正在使用数据库，请先关闭它们再恢复"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_member"), 1);
     // The shared connection still works.
     EXPECT_TRUE(dm->ado_member->tryOpen());
@@ -396,15 +394,22 @@ TEST_F(Database, RestoreRefusedWhileABillingWindowIsOpen) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_member"), 1);
 }
 
-TEST_F(Database, WrongFileFailsAndOnlyTheAdministratorMayRestore) {
+// A file that is no backup is refused at once, in Chinese and naming it, before the question
+// whether to replace the data.
+TEST_F(Database, WrongFileIsRefusedBeforeTheQuestionAndOnlyTheAdministratorMayRestore) {
     QFile junk(programDir() + "/junk" + ext());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("junk");
     junk.close();
     db().close();
+    messages_.answers = {ui::Answer::Yes};
     ui::pushFileAnswer(junk.fileName());
     w->SpeedButton2->click();
-    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("恢复失败\n")));
+    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_TRUE(
+        messages_.last().startsWith(QStringLiteral("恢复失败\n文件 %1 不是本系统的数据库备份")
+                                        .arg(QDir::toNativeSeparators(junk.fileName()))))
+        << messages_.last().toStdString();
     EXPECT_TRUE(dm->ado_member->tryOpen());
     EXPECT_TRUE(w->TabSheet2->isEnabled());
 

@@ -357,21 +357,10 @@ bool signedText(const QString& t) {
 }
 } // namespace
 
-std::optional<Money> sheetFigure(const QString& cell) {
-    const QString t = cell.trimmed();
-    if (signedText(t))
-        return std::nullopt;
-    bool ok = false;
-    const Money m = Money::fromString(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return m;
-}
-
 std::optional<Money> wageTotal(const QStringList& row) {
     Money total;
     for (int c = ColBase; c <= ColPenalty; ++c) {
-        const std::optional<Money> m = sheetFigure(row.value(c));
+        const std::optional<Money> m = unsignedFigure(row.value(c));
         if (!m)
             return std::nullopt;
         const bool minus = (c >= ColLate && c <= ColLeave) || c == ColPenalty;
@@ -389,7 +378,7 @@ void recomputeTotals(QList<QStringList>& rows) {
         const std::optional<Money> t = wageTotal(rows[i]);
         rows[i][ColTotal] = t ? text::floatToStr(t->toDouble()) : QString();
         for (int c = ColBase; c <= ColPenalty; ++c) {
-            const std::optional<Money> m = sheetFigure(rows[i][c]);
+            const std::optional<Money> m = unsignedFigure(rows[i][c]);
             if (!m)
                 sums[c].reset();
             else if (sums[c])
@@ -407,7 +396,7 @@ void recomputeTotals(QList<QStringList>& rows) {
 std::optional<QPair<int, int>> firstBadCell(const QList<QStringList>& employeeRows) {
     for (int i = 0; i < employeeRows.size(); ++i)
         for (int c = ColBase; c <= ColPenalty; ++c)
-            if (!sheetFigure(employeeRows[i].value(c)))
+            if (!unsignedFigure(employeeRows[i].value(c)))
                 return QPair<int, int>{i, c};
     return std::nullopt;
 }
@@ -449,7 +438,7 @@ void saveWages(db::Db& db, const QDate& from, const QDate& to,
                           {"empno", row.value(ColEmpno).trimmed()},
                           {"empname", row.value(ColName).trimmed()}};
             for (int c = ColBase; c <= ColPenalty; ++c) {
-                const Money m = sheetFigure(row.value(c)).value_or(Money());
+                const Money m = unsignedFigure(row.value(c)).value_or(Money());
                 if (c >= ColLate && c <= ColLeave)
                     v.insert(QString::fromLatin1(columns[c]), m.toDouble());
                 else

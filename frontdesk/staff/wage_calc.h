@@ -60,17 +60,13 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
 
 // Col 15 of each row and the whole totals row (the last row) from the cells
 // of cols 2 to 14 as they now stand, after a run or an edit: a cell that is
-// no figure (sheetFigure) leaves its row's total (and the totals it feeds)
-// empty.
+// no figure (unsignedFigure: a number without a sign) leaves its row's
+// total (and the totals it feeds) empty.
 void recomputeTotals(QList<QStringList>& rows);
 
 // base + six commissions − four fines + rewards − penalties; nothing when a
 // cell of cols 2 to 14 is no figure.
 std::optional<Money> wageTotal(const QStringList& row);
-
-// A figure of cols 2 to 14 as the sheet reads it: a number without a sign
-// (the column says whether it is paid or taken off), or nothing.
-std::optional<Money> sheetFigure(const QString& cell);
 
 // The first cell of cols 2 to 14 of the employee rows that is no figure:
 // {row index, col}, or nothing when all are figures.

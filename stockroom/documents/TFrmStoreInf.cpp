@@ -159,7 +159,7 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : QDialog(parent), d
             const QString t = text.trimmed();
             bool ok = true;
             if (columns_.value(i.column()) == "goods_price" && !t.isEmpty())
-                ok = typedFigure(t).has_value();
+                ok = unsignedFigure(t).has_value();
             return ok ? QString()
                       : cellRefusal(model_->headerData(i.column(), Qt::Horizontal).toString());
         });
@@ -410,7 +410,7 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
     const QString t = item->text().trimmed();
     const int col = item->column();
     try {
-        const std::optional<Money> m = typedFigure(t);
+        const std::optional<Money> m = unsignedFigure(t);
         if (!t.isEmpty() && !m)
             throw db::DbError(cellRefusal(model_->headerData(col, Qt::Horizontal).toString()));
         const QVariant v = t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : m->toVariant();

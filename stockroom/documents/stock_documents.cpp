@@ -70,17 +70,6 @@ QString cellRefusal(const QString& title) {
     return QStringLiteral("对不起，[") + title + QStringLiteral("]输入非法！");
 }
 
-std::optional<Money> typedFigure(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.startsWith(u'-') || t.startsWith(u'+'))
-        return std::nullopt;
-    bool ok = false;
-    const Money m = Money::fromString(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return m;
-}
-
 QString lineColumnTitle(int kind, const QString& column) {
     static const QHash<QString, QString> common{
         {"goods_id", "货品编号"},    {"goods_name", "货品名称"}, {"goods_kind", "货品类别"},
@@ -102,7 +91,7 @@ QString lineValueProblem(int kind, const QString& column, const QString& text) {
     if (t.isEmpty())
         return {};
     if (column == "goods_num" || column == "goods_share")
-        ok = typedFigure(t).has_value();
+        ok = unsignedFigure(t).has_value();
     else if (column == "goods_date" || column == "goods_yxdate")
         ok = parseDate(t).isValid();
     if (ok)

@@ -7,7 +7,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <optional>
 
 #include "common/base/money.h"
 #include "common/db/db.h"
@@ -46,16 +45,13 @@ QStringList editableColumns(int kind);
 // The word that refuses a text typed into a grid's cell, naming the cell by
 // its column's title.
 QString cellRefusal(const QString& title);
-// A quantity or a price typed into a cell: a plain number without a sign
-// (a quantity or price below 0 would move the stock or the money the other
-// way). The trimmed text must not be empty.
-std::optional<Money> typedFigure(const QString& text);
 // The title of a column of the kind's lines grid; a column without one is
 // shown under its own name.
 QString lineColumnTitle(int kind, const QString& column);
 // Why a text typed into an editable column of a line cannot be stored there,
-// naming the column by its title (a quantity or a price must be a figure,
-// typedFigure, a date a date; any cell may be emptied); empty when it can.
+// naming the column by its title (a quantity or a price must be a figure
+// without a sign, unsignedFigure, a date a date; any cell may be emptied);
+// empty when it can.
 QString lineValueProblem(int kind, const QString& column, const QString& text);
 
 // One failed test of the line check: the row, the message kind of showmsg

@@ -105,12 +105,9 @@ QString stocktakingLinesSql(const QString& warehouse, const QString& goodsId,
 }
 
 QString countedProblem(const QString& text) {
-    bool ok = false;
-    const Money m = Money::fromString(text, &ok);
     // A count carries no sign: "+5" or "-0" is a slip, not a count.
-    const QString t = text.trimmed();
-    const bool sign = t.startsWith(u'+') || t.startsWith(u'-');
-    if (t.isEmpty() || !ok || sign || m.units() < 0)
+    const std::optional<Money> m = unsignedFigure(text);
+    if (text.trimmed().isEmpty() || !m || m->units() < 0)
         return QStringLiteral("盘点数量必须是0或大于0的数字！");
     return {};
 }

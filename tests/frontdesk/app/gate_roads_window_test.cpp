@@ -5,14 +5,11 @@
 // one the main window offers, and each window they reach stands in a table
 // with who may write there.
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,6 +25,7 @@
 #include "frontdesk/app/rights.h"
 #include "support/db_text.h"
 #include "support/frontdesk_env.h"
+#include "support/window_roads.h"
 
 using frontdesk::Command;
 using testing_support::FrontdeskTest;
@@ -63,58 +61,15 @@ QList<Road> roadsTo(const Command& c) {
 // the others as they stay open afterwards (closed then). `inWindow`, when
 // given, runs in each window shown, modal or not, before it goes.
 QStringList take(const Road& road, const std::function<void(QWidget&)>& inWindow = {}) {
-    QStringList shown;
-    QList<QWidget*> before;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            before << w;
-    for (int i = 0; i < 3; ++i)
-        ui::pushDialogScript([&shown, &inWindow](QDialog& d) {
-            shown << QString::fromLatin1(d.metaObject()->className());
-            if (inWindow)
-                inWindow(d);
-            d.reject();
-        });
-    road.take();
-    QStringList out = shown;
-    QDialog spare; // takes the scripts no window used
-    while (ui::pendingDialogScripts() > 0)
-        ui::execModal(spare);
-    QList<QPointer<QWidget>> opened;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !before.contains(w)) {
-            out << QString::fromLatin1(w->metaObject()->className());
-            opened << w;
-        }
-    for (const QPointer<QWidget>& w : std::as_const(opened))
-        if (w && inWindow)
-            inWindow(*w);
-    for (const QPointer<QWidget>& w : std::as_const(opened))
-        if (w)
-            w->close();
-    return out;
+    return testing_support::takeRoad(road.take, inWindow, 3);
 }
 
 // Every road the main window offers the operator logged in, found as he
 // finds them: each item of the menus he may open, each button he may press.
 QList<Road> offeredRoads() {
     QList<Road> roads;
-    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
-        if (!menu->isEnabled() || !menu->menuAction()->isEnabled() ||
-            !menu->menuAction()->isVisible())
-            return;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
-                continue;
-            if (a->menu())
-                walk(a->menu(), path + a->text() + "/");
-            else
-                roads << Road{path + a->text(), [a] { a->trigger(); }};
-        }
-    };
-    for (QAction* top : frm_main->menuBar()->actions())
-        if (top->menu())
-            walk(top->menu(), top->text() + "/");
+    for (const auto& [path, a] : testing_support::offeredMenuItems(frm_main->menuBar()))
+        roads << Road{path, [a] { a->trigger(); }};
     for (QPushButton* b : frm_main->findChildren<QPushButton*>())
         if (b->isVisible() && b->isEnabled())
             roads << Road{"button " + b->text(), [b] { b->click(); }};

@@ -7,13 +7,10 @@
 // offers, and each window they reach stands in a table with who may write
 // there.
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMap>
-#include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -35,6 +32,7 @@
 #include "stockroom/documents/TFrmvou.h"
 #include "support/db_text.h"
 #include "support/stockroom_env.h"
+#include "support/window_roads.h"
 
 using namespace testing_support;
 using stockroom::Command;
@@ -268,21 +266,8 @@ protected:
     // item of the menus, each picture button of every page, each label.
     QList<Road> offeredRoads() {
         QList<Road> roads;
-        std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
-            if (!menu->isEnabled() || !menu->menuAction()->isEnabled())
-                return;
-            for (QAction* a : menu->actions()) {
-                if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
-                    continue;
-                if (a->menu())
-                    walk(a->menu(), path + a->text() + "/");
-                else
-                    roads << direct(path + a->text(), [a] { a->trigger(); });
-            }
-        };
-        for (QAction* top : Mainfrm->menuBar()->actions())
-            if (top->menu() && top->isVisible())
-                walk(top->menu(), top->text() + "/");
+        for (const auto& [path, a] : offeredMenuItems(Mainfrm->menuBar()))
+            roads << direct(path, [a] { a->trigger(); });
         for (QToolButton* b : Mainfrm->findChildren<QToolButton*>())
             if (b->isEnabled() && !b->objectName().isEmpty())
                 roads << direct("button " + b->objectName(), [b] { b->click(); });
@@ -298,29 +283,7 @@ protected:
     QStringList takeDeclining(const Road& road, const std::function<void(QWidget&)>& inWindow) {
         messages_.clear();
         messages_.answers = QList<ui::Answer>(4, ui::Answer::No);
-        QList<QWidget*> before;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                before << w;
-        QStringList shown;
-        for (int i = 0; i < 4; ++i)
-            ui::pushDialogScript([&](QDialog& d) {
-                shown << QString::fromLatin1(d.metaObject()->className());
-                inWindow(d);
-                d.reject();
-            });
-        road.take();
-        const QStringList modal = shown;
-        QDialog spare; // takes the scripts no window used
-        while (ui::pendingDialogScripts() > 0)
-            ui::execModal(spare);
-        shown = modal;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.contains(w)) {
-                shown << QString::fromLatin1(w->metaObject()->className());
-                inWindow(*w);
-                w->close();
-            }
+        const QStringList shown = takeRoad(road.take, inWindow);
         messages_.answers.clear();
         return shown;
     }

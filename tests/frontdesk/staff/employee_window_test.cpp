@@ -545,6 +545,14 @@ TEST_F(EmployeeWindowOfAnOperator, SeesTheStaffAndChangesNothingByAnyRoad) {
              e.SpeedButton3Click();
          },
          true},
+        {"a photo chosen by a double click on the photo box",
+         [&](Tfrm_employee& e) {
+             loadOwnRow(e);
+             e.SpeedButton1->click();
+             QTest::mouseDClick(e.Image2, Qt::LeftButton);
+             EXPECT_TRUE(e.photoplace->text().isEmpty());
+         },
+         true},
         {"删除 clicked", [&](Tfrm_employee& e) { QTest::mouseClick(e.sb_sc, Qt::LeftButton); },
          false},
         {"删除's handler", [&](Tfrm_employee& e) { e.sb_scClick(); }, true},

@@ -183,6 +183,17 @@ QString shortestText(const Money& m) {
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
+namespace {
+// The text as Money::fromString reads it, or nothing.
+std::optional<Money> exactAmount(const QString& t) {
+    bool ok = false;
+    const Money m = Money::fromString(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return m;
+}
+} // namespace
+
 std::optional<Money> typedAmount(const QString& s) {
     const QString t = s.trimmed();
     int digits = 0, decimals = 0;
@@ -202,9 +213,12 @@ std::optional<Money> typedAmount(const QString& s) {
     }
     if (digits == 0)
         return std::nullopt;
-    bool ok = false;
-    const Money m = Money::fromString(t, &ok);
-    if (!ok)
+    return exactAmount(t);
+}
+
+std::optional<Money> unsignedFigure(const QString& s) {
+    const QString t = s.trimmed();
+    if (t.startsWith(u'-') || t.startsWith(u'+'))
         return std::nullopt;
-    return m;
+    return exactAmount(t);
 }

@@ -78,3 +78,9 @@ QString shortestText(const Money& m);
 // grouping comma, full-width or other digits, a third decimal (never rounded
 // into cents), a value beyond the range.
 std::optional<Money> typedAmount(const QString& s);
+
+// A figure typed over a grid's cell, as Money::fromString reads it (blanks
+// around, decimals as the column keeps them) but without a sign in front:
+// the cell's column says whether the figure is paid or taken, stocked or
+// taken out, so "-5" or "+5" is a slip. Anything else is no figure.
+std::optional<Money> unsignedFigure(const QString& s);

@@ -20,6 +20,7 @@
 #include "common/ui/messages.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/records/typed_commission.h"
 #include "frontdesk/staff/Tfrm_djcx.h"
 #include "frontdesk/staff/price_list.h"
 #include "frontdesk/staff/staff_widgets.h"
@@ -40,9 +41,15 @@ public:
     }
 
     QString column(int c) const { return source_->columnName(c); }
-    static bool isMoney(const QString& c) {
-        return c == QLatin1String("price") || c == QLatin1String("mrstc") ||
-               c == QLatin1String("zltc");
+    static bool isMoney(const QString& c) { return c == QLatin1String("price") || isCommission(c); }
+    static bool isCommission(const QString& c) {
+        return c == QLatin1String("mrstc") || c == QLatin1String("zltc");
+    }
+    // A typed price as every money field reads it, a typed commission as every
+    // commission field does: neither takes a sign, so the till never pays the
+    // customer for a service or takes from the beautician.
+    static std::optional<Money> typedFigure(const QString& c, const QString& text) {
+        return isCommission(c) ? records::typedCommission(text) : typedAmount(text);
     }
     static bool isEditable(const QString& c) {
         return isMoney(c) || c == QLatin1String("nname") || c == QLatin1String("ccode");
@@ -69,15 +76,18 @@ public:
             return false;
         const QString c = column(i.column());
         QVariant value = v.toString().trimmed();
+        // An editor left as it opened (Tab passing through the cell) changes
+        // nothing, whatever form the stored figure has.
+        if (value.toString() == data(i, Qt::EditRole).toString().trimmed())
+            return true;
         if (isMoney(c) && !value.toString().isEmpty()) {
-            bool ok = false;
-            const Money m = Money::fromString(value.toString(), &ok);
-            if (!ok) {
+            const std::optional<Money> m = typedFigure(c, value.toString());
+            if (!m) {
                 ui::Messages::error(kTitleInfoSystem, QStringLiteral("键入信息非法,请核对！"),
                                     owner_);
                 return false;
             }
-            value = m.toVariant();
+            value = m->toVariant();
         } else if (value.toString().isEmpty()) {
             value = QVariant();
         }

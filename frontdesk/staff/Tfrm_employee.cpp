@@ -26,6 +26,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/shell/panel_fill.h"
 #include "frontdesk/app/shell/shell.h"
+#include "frontdesk/app/titles.h"
 #include "frontdesk/customers/Tfrm_hykffcx.h"
 #include "frontdesk/records/Tfrm_zp.h"
 #include "frontdesk/staff/employee_rules.h"
@@ -161,8 +162,15 @@ Tfrm_employee::Tfrm_employee(frontdesk::Session& session, QWidget* parent)
          {"txtmeno", QStringLiteral("备 注")},     {"grade", QStringLiteral("级    别")}});
     db_employee->setColumnHidden(19, true);
 
+    lb_readonly = new QLabel(
+        QStringLiteral("只读：员工信息的新增、删除、修改（含考勤权限、照片）只有管理员可以进行。"),
+        this);
+    lb_readonly->setObjectName("lb_readonly");
+    lb_readonly->setStyleSheet(QStringLiteral("color: #b22222;"));
+
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
+    v->addWidget(lb_readonly);
     v->addWidget(db_employee, 1);
     v->addWidget(p_employee);
 
@@ -178,6 +186,22 @@ Tfrm_employee::Tfrm_employee(frontdesk::Session& session, QWidget* parent)
 
     staff::EnterAsTab::install(this);
     ui::NumberKeys::install(basewages, kTitleInfoSystem);
+
+    // Every operator may open the window from the main window's button and
+    // see the staff; the changes stay the administrator's, as the settings
+    // menu that opens the same window is. The handlers ask changeAllowed()
+    // themselves, so no road past a button that is off writes anything.
+    const bool writable = staff::mayChangeStaff(session_.op.name);
+    lb_readonly->setVisible(!writable);
+    for (QPushButton* b : {sb_xz, sb_sc, SpeedButton3, SpeedButton4})
+        b->setEnabled(writable);
+}
+
+bool Tfrm_employee::changeAllowed() {
+    if (staff::mayChangeStaff(session_.op.name))
+        return true;
+    ui::Messages::info(frontdesk::kTitleMgmt, QStringLiteral("对不起，你没有此权限！"), this);
+    return false;
 }
 
 void Tfrm_employee::showEvent(QShowEvent* e) {
@@ -220,6 +244,8 @@ bool Tfrm_employee::requiredFilled() {
 }
 
 void Tfrm_employee::sb_xzClick() {
+    if (!changeAllowed())
+        return;
     if (!requiredFilled())
         return;
     if (staff::isAdminName(empname->text())) {
@@ -236,6 +262,8 @@ void Tfrm_employee::sb_xzClick() {
 }
 
 void Tfrm_employee::sb_scClick() {
+    if (!changeAllowed())
+        return;
     // After a query the list may hold the administrator: removing him would
     // leave both programs without anyone holding every right.
     if (!session_.dm->ADOQ_employee->isEmpty() &&
@@ -265,6 +293,8 @@ void Tfrm_employee::SpeedButton2Click() {
 }
 
 void Tfrm_employee::SpeedButton3Click() {
+    if (!changeAllowed())
+        return;
     const QString path = photoplace->text().trimmed();
     if (path.isEmpty() || session_.dm->ADOQ_employee->isEmpty())
         return;
@@ -278,6 +308,8 @@ void Tfrm_employee::SpeedButton3Click() {
 }
 
 void Tfrm_employee::SpeedButton4Click() {
+    if (!changeAllowed())
+        return;
     if (!requiredFilled())
         return;
     if (loadedkey.isEmpty())
@@ -376,6 +408,8 @@ void Tfrm_employee::db_employeeDblClick() {
 }
 
 void Tfrm_employee::Image2DblClick() {
+    if (!changeAllowed())
+        return;
     if (Image2->isHidden())
         return;
     const QString path = ui::getOpenFileName(this, QString());

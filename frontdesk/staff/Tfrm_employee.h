@@ -26,6 +26,7 @@ public:
     QTableView* db_employee;
     QWidget* p_employee;
     QLabel* Image2;
+    QLabel* lb_readonly; // shown to an operator who is not the administrator
     QLineEdit *empid, *empname, *race, *xl, *peopleid, *conway, *address, *email, *basewages,
         *txtmeno, *photoplace;
     QDateEdit *birthday, *jobtime;
@@ -50,6 +51,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // True for the administrator; anyone else is told he has no right.
+    bool changeAllowed();
     bool loadPhoto(const QString& path);
     bool requiredFilled();
     bool shownOnce_ = false;

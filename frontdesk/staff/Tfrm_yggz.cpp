@@ -86,9 +86,16 @@ void Tfrm_yggz::dtp_zChange() {
 }
 
 void Tfrm_yggz::sb_tjClick() {
+    const QDate from = dtp_y->date(), to = dtp_z->date();
+    if (!rangeInOrder(from, to)) {
+        // Refused before anything is computed: the grid keeps its sheet and
+        // its range, so no save files a sheet of this range.
+        ui::Messages::error(kWagesTitle, QStringLiteral("开始日期不能晚于结束日期,请核对！"), this);
+        dtp_y->setFocus();
+        return;
+    }
     pb_jd->setValue(0);
     QList<QStringList> rows;
-    const QDate from = dtp_y->date(), to = dtp_z->date();
     try {
         rows = computeWages(session_.db(), from, to,
                             [this](int percent) { pb_jd->setValue(percent); });
@@ -101,7 +108,8 @@ void Tfrm_yggz::sb_tjClick() {
     runTo_ = to;
     showSheet(rows);
     pb_jd->setValue(100);
-    // 统计 stays enabled: another range may be computed at once.
+    // A further run needs a new end date.
+    sb_tj->setEnabled(false);
 }
 
 void Tfrm_yggz::showSheet(const QList<QStringList>& rows) {
@@ -174,9 +182,8 @@ void Tfrm_yggz::SpeedButton1Click() {
         return;
     }
     if (const auto bad = firstBadCell(rows)) {
-        ui::Messages::error(kWagesTitle,
-                            QStringLiteral("员工 %1 的“%2”不是数字,未保存任何记录!")
-                                .arg(rows[bad->first][ColEmpno], wageHeadings()[bad->second]),
+        const QStringList& row = rows[bad->first];
+        ui::Messages::error(kWagesTitle, badCellText(row[ColEmpno], bad->second, row[bad->second]),
                             this);
         return;
     }

@@ -157,6 +157,11 @@ void Tfrm_ygjf::SpeedButton1Click() {
                             QStringLiteral("员工姓名与员工编号不符,请核对！"), this);
         empname->setFocus();
         return;
+    case commissions::RewardResult::Left:
+        ui::Messages::error(QString::fromUtf8(frontdesk::kTitleInfoSystem),
+                            QStringLiteral("此员工已离职,不能录入奖励扣罚,请核对！"), this);
+        empno->setFocus();
+        return;
     case commissions::RewardResult::Added:
         break;
     }

@@ -136,12 +136,17 @@ RewardResult addReward(db::Db& db, const RewardInput& in) {
     try {
         return db::unitOfWork(db, [&] {
             const QList<QVariantMap> emp = db.select(
-                QStringLiteral("SELECT empname FROM tbl_employee WHERE TRIM(empid) = :no"),
+                QStringLiteral("SELECT empname, zt FROM tbl_employee WHERE TRIM(empid) = :no"),
                 {{"no", in.empno.trimmed()}});
             if (emp.isEmpty())
                 return RewardResult::NoEmployee;
             if (emp.first().value("empname").toString().trimmed() != in.empname.trimmed())
                 return RewardResult::NameMismatch;
+            // The wage sheet lists the staff in service only ("在职", compared
+            // as it does): an entry for anyone else would be paid or docked
+            // to no one.
+            if (emp.first().value("zt").toString() != QStringLiteral("在职"))
+                return RewardResult::Left;
             if (db.exists(QStringLiteral("SELECT 1 FROM tbl_empin WHERE id = :id"), {{"id", id}}))
                 return RewardResult::Taken;
             db.insert(QStringLiteral("tbl_empin"),

@@ -57,6 +57,7 @@ enum class RewardResult {
     Taken,        // the number was taken meanwhile
     NoEmployee,   // empno is no employee's number
     NameMismatch, // empname is not the name of the employee of empno
+    Left,         // the employee is not in service ("在职"): no wage sheet lists him
 };
 // Adds the entry in one unit of work, for the employee of that number under
 // his name: the wage sheet credits it by the number. Throws db::DbError.

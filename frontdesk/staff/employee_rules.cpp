@@ -9,6 +9,10 @@ bool isAdminName(const QString& name) {
     return name.trimmed() == kAdminName;
 }
 
+bool mayChangeStaff(const QString& operatorName) {
+    return isAdminName(operatorName);
+}
+
 void loadEmployeeList(db::DataSet* ds) {
     ds->reopen(QStringLiteral("SELECT * FROM tbl_employee WHERE empname <> :admin ORDER BY empid"),
                {{"admin", kAdminName}});

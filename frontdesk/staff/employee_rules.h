@@ -11,6 +11,9 @@ namespace staff {
 // employee may be given it.
 inline const QString kAdminName = QStringLiteral("管理员");
 bool isAdminName(const QString& name);
+// Whether the operator of that name may change the staff (add, delete,
+// change an employee, his attendance right or photo): the administrator only.
+bool mayChangeStaff(const QString& operatorName);
 
 // The employee window's list: every employee but the administrator.
 void loadEmployeeList(db::DataSet* ds);

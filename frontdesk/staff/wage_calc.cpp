@@ -349,15 +349,25 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
     return rows;
 }
 
+namespace {
+// A number with a sign in front ("-5", "+5"); a bare sign is no number.
+bool signedText(const QString& t) {
+    if (!t.startsWith(u'-') && !t.startsWith(u'+'))
+        return false;
+    bool ok = false;
+    Money::fromString(t.mid(1), &ok);
+    return ok;
+}
+} // namespace
+
 std::optional<Money> wageTotal(const QStringList& row) {
     Money total;
     for (int c = ColBase; c <= ColPenalty; ++c) {
-        bool ok = false;
-        const Money m = Money::fromString(row.value(c).trimmed(), &ok);
-        if (!ok)
+        const std::optional<Money> m = unsignedFigure(row.value(c));
+        if (!m)
             return std::nullopt;
         const bool minus = (c >= ColLate && c <= ColLeave) || c == ColPenalty;
-        total += minus ? -m : m;
+        total += minus ? -*m : *m;
     }
     return total;
 }
@@ -371,12 +381,11 @@ void recomputeTotals(QList<QStringList>& rows) {
         const std::optional<Money> t = wageTotal(rows[i]);
         rows[i][ColTotal] = t ? text::floatToStr(t->toDouble()) : QString();
         for (int c = ColBase; c <= ColPenalty; ++c) {
-            bool ok = false;
-            const Money m = Money::fromString(rows[i][c].trimmed(), &ok);
-            if (!ok)
+            const std::optional<Money> m = unsignedFigure(rows[i][c]);
+            if (!m)
                 sums[c].reset();
             else if (sums[c])
-                *sums[c] += m;
+                *sums[c] += *m;
         }
     }
     QStringList& totals = rows[n];
@@ -389,13 +398,21 @@ void recomputeTotals(QList<QStringList>& rows) {
 
 std::optional<QPair<int, int>> firstBadCell(const QList<QStringList>& employeeRows) {
     for (int i = 0; i < employeeRows.size(); ++i)
-        for (int c = ColBase; c <= ColPenalty; ++c) {
-            bool ok = false;
-            Money::fromString(employeeRows[i].value(c).trimmed(), &ok);
-            if (!ok)
+        for (int c = ColBase; c <= ColPenalty; ++c)
+            if (!unsignedFigure(employeeRows[i].value(c)))
                 return QPair<int, int>{i, c};
-        }
     return std::nullopt;
+}
+
+QString badCellText(const QString& empno, int col, const QString& cell) {
+    const QString what =
+        signedText(cell.trimmed()) ? QStringLiteral("不能带正负号") : QStringLiteral("不是数字");
+    return QStringLiteral("员工 %1 的“%2”%3,未保存任何记录!")
+        .arg(empno, wageHeadings().value(col), what);
+}
+
+bool rangeInOrder(const QDate& from, const QDate& to) {
+    return from <= to;
 }
 
 QString wageMonth(const QDate& to) {
@@ -424,7 +441,7 @@ void saveWages(db::Db& db, const QDate& from, const QDate& to,
                           {"empno", row.value(ColEmpno).trimmed()},
                           {"empname", row.value(ColName).trimmed()}};
             for (int c = ColBase; c <= ColPenalty; ++c) {
-                const Money m = Money::fromString(row.value(c).trimmed());
+                const Money m = unsignedFigure(row.value(c)).value_or(Money());
                 if (c >= ColLate && c <= ColLeave)
                     v.insert(QString::fromLatin1(columns[c]), m.toDouble());
                 else

@@ -60,16 +60,24 @@ QList<QStringList> computeWages(db::Db& db, const QDate& from, const QDate& to,
 
 // Col 15 of each row and the whole totals row (the last row) from the cells
 // of cols 2 to 14 as they now stand, after a run or an edit: a cell that is
-// no number leaves its row's total (and the totals it feeds) empty.
+// no figure (unsignedFigure: a number without a sign) leaves its row's
+// total (and the totals it feeds) empty.
 void recomputeTotals(QList<QStringList>& rows);
 
 // base + six commissions − four fines + rewards − penalties; nothing when a
-// cell of cols 2 to 14 is no number.
+// cell of cols 2 to 14 is no figure.
 std::optional<Money> wageTotal(const QStringList& row);
 
-// The first cell of cols 2 to 14 of the employee rows that is no number:
-// {row index, col}, or nothing when all are numbers.
+// The first cell of cols 2 to 14 of the employee rows that is no figure:
+// {row index, col}, or nothing when all are figures.
 std::optional<QPair<int, int>> firstBadCell(const QList<QStringList>& employeeRows);
+// The save's word for such a cell of the employee numbered empno.
+QString badCellText(const QString& empno, int col, const QString& cell);
+
+// A run's range: false when the start date is after the end date (such a
+// run would find nothing but the base pay and file it under the end date's
+// month).
+bool rangeInOrder(const QDate& from, const QDate& to);
 
 // The wage month of a run: the end date as "yyyymm".
 QString wageMonth(const QDate& to);

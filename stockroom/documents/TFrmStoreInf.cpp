@@ -159,7 +159,7 @@ TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : QDialog(parent), d
             const QString t = text.trimmed();
             bool ok = true;
             if (columns_.value(i.column()) == "goods_price" && !t.isEmpty())
-                Money::fromString(t, &ok);
+                ok = unsignedFigure(t).has_value();
             return ok ? QString()
                       : cellRefusal(model_->headerData(i.column(), Qt::Horizontal).toString());
         });
@@ -410,11 +410,10 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
     const QString t = item->text().trimmed();
     const int col = item->column();
     try {
-        bool ok = false;
-        Money m = Money::fromString(t, &ok);
-        if (!t.isEmpty() && !ok)
+        const std::optional<Money> m = unsignedFigure(t);
+        if (!t.isEmpty() && !m)
             throw db::DbError(cellRefusal(model_->headerData(col, Qt::Horizontal).toString()));
-        const QVariant v = t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : m.toVariant();
+        const QVariant v = t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : m->toVariant();
         data_.ADOConnection1().update("tbl_goods", {{"goods_price", v}}, "goods_id = :g",
                                       {{"g", rows_[row].value("goods_id")}});
         rows_[row].insert("goods_price", v);

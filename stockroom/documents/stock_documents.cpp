@@ -91,7 +91,7 @@ QString lineValueProblem(int kind, const QString& column, const QString& text) {
     if (t.isEmpty())
         return {};
     if (column == "goods_num" || column == "goods_share")
-        Money::fromString(t, &ok);
+        ok = unsignedFigure(t).has_value();
     else if (column == "goods_date" || column == "goods_yxdate")
         ok = parseDate(t).isValid();
     if (ok)

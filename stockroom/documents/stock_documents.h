@@ -49,8 +49,9 @@ QString cellRefusal(const QString& title);
 // shown under its own name.
 QString lineColumnTitle(int kind, const QString& column);
 // Why a text typed into an editable column of a line cannot be stored there,
-// naming the column by its title (a quantity or a price must read as a
-// number, a date as a date; any cell may be emptied); empty when it can.
+// naming the column by its title (a quantity or a price must be a figure
+// without a sign, unsignedFigure, a date a date; any cell may be emptied);
+// empty when it can.
 QString lineValueProblem(int kind, const QString& column, const QString& text);
 
 // One failed test of the line check: the row, the message kind of showmsg

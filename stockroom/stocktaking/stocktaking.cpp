@@ -105,9 +105,9 @@ QString stocktakingLinesSql(const QString& warehouse, const QString& goodsId,
 }
 
 QString countedProblem(const QString& text) {
-    bool ok = false;
-    const Money m = Money::fromString(text, &ok);
-    if (text.trimmed().isEmpty() || !ok || m.units() < 0)
+    // A count carries no sign: "+5" or "-0" is a slip, not a count.
+    const std::optional<Money> m = unsignedFigure(text);
+    if (text.trimmed().isEmpty() || !m || m->units() < 0)
         return QStringLiteral("盘点数量必须是0或大于0的数字！");
     return {};
 }

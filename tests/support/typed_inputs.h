@@ -30,7 +30,8 @@ inline const Input kAll[] = {
 
 // The slips a clerk makes in a grid's cell: a doubled point, the full-width
 // digit a Chinese input method gives, letters, a bare sign, nothing, an
-// exponent, eleven nines.
+// exponent, eleven nines, and a figure with a sign in front (a price below
+// 0 pays the customer, a commission below 0 takes from the employee).
 inline const Input kCellSlips[] = {
     {"two_points", "1..2"},
     {"full_width", "\xef\xbc\x94"}, // "４"
@@ -39,6 +40,9 @@ inline const Input kCellSlips[] = {
     {"empty", ""},
     {"exponent", "1e3"},
     {"eleven_nines", "99999999999"},
+    {"minus_price", "-160"},
+    {"minus", "-5"},
+    {"plus", "+5"},
 };
 
 // A window's verdict on one input: the message it refuses it with, or

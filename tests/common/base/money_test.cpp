@@ -24,34 +24,34 @@ TEST_P(MoneyParse, ReadsDecimalText) {
         EXPECT_EQ(m.units(), GetParam().units);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoneyParse,
-                         ::testing::Values(ParseCase{"0", true, 0}, ParseCase{"12.3456", true, 123456},
-                                           ParseCase{" 7 ", true, 70000}, ParseCase{"-0.5", true, -5000},
-                                           ParseCase{"1.00005", true, 10001},
-                                           ParseCase{"66.67", true, 666700}, ParseCase{".5", true, 5000},
-                                           ParseCase{"", false, 0}, ParseCase{"abc", false, 0},
-                                           ParseCase{"1.2.3", false, 0}, ParseCase{"-", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoneyParse,
+    ::testing::Values(ParseCase{"0", true, 0}, ParseCase{"12.3456", true, 123456},
+                      ParseCase{" 7 ", true, 70000}, ParseCase{"-0.5", true, -5000},
+                      ParseCase{"1.00005", true, 10001}, ParseCase{"66.67", true, 666700},
+                      ParseCase{".5", true, 5000}, ParseCase{"", false, 0},
+                      ParseCase{"abc", false, 0}, ParseCase{"1.2.3", false, 0},
+                      ParseCase{"-", false, 0}));
 
 // What a plain decimal is, and where the range ends.
 INSTANTIATE_TEST_SUITE_P(
     PlainDecimalsInRange, MoneyParse,
     ::testing::Values(
-        ParseCase{"99999999999999999999", false, 0},                  // too big
-        ParseCase{"922337203685477.5807", true, Money::kMaxUnits},    // the largest that fits
+        ParseCase{"99999999999999999999", false, 0},               // too big
+        ParseCase{"922337203685477.5807", true, Money::kMaxUnits}, // the largest that fits
         ParseCase{"-922337203685477.5807", true, -Money::kMaxUnits},
-        ParseCase{"922337203685477.58074", true, Money::kMaxUnits},   // rounds down into range
-        ParseCase{"922337203685477.58075", false, 0},                 // rounds up out of it
-        ParseCase{"922337203685477.5808", false, 0},
-        ParseCase{"922337203685478", false, 0},
-        ParseCase{"1e300", false, 0}, ParseCase{"1e3", false, 0},     // exponents
+        ParseCase{"922337203685477.58074", true, Money::kMaxUnits}, // rounds down into range
+        ParseCase{"922337203685477.58075", false, 0},               // rounds up out of it
+        ParseCase{"922337203685477.5808", false, 0}, ParseCase{"922337203685478", false, 0},
+        ParseCase{"1e300", false, 0}, ParseCase{"1e3", false, 0}, // exponents
         ParseCase{"1E-2", false, 0}, ParseCase{"inf", false, 0}, ParseCase{"nan", false, 0},
-        ParseCase{"12abc", false, 0}, ParseCase{"1,000", false, 0},   // junk, grouping
+        ParseCase{"12abc", false, 0}, ParseCase{"1,000", false, 0}, // junk, grouping
         ParseCase{"1 000", false, 0}, ParseCase{"0x10", false, 0}, ParseCase{"--1", false, 0},
         ParseCase{"+", false, 0}, ParseCase{".", false, 0}, ParseCase{"- 5", false, 0},
-        ParseCase{"\xef\xbc\x91\xef\xbc\x92", false, 0},                       // full-width digits
-        ParseCase{" \t 7.5 \n", true, 75000},                           // blanks around
+        ParseCase{"\xef\xbc\x91\xef\xbc\x92", false, 0}, // full-width digits
+        ParseCase{" \t 7.5 \n", true, 75000},            // blanks around
         ParseCase{"+3.", true, 30000}, ParseCase{"-12.34", true, -123400},
-        ParseCase{"-0.00005", true, -1},                              // half away from zero
+        ParseCase{"-0.00005", true, -1}, // half away from zero
         ParseCase{"0001.10", true, 11000}));
 
 struct RoundCase {
@@ -67,12 +67,13 @@ TEST_P(MoneyRound, ShowsRoundedHalfAwayFromZero) {
               QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoneyRound,
-                         ::testing::Values(RoundCase{"66.665", 2, "66.67"}, RoundCase{"66.664", 2, "66.66"},
-                                           RoundCase{"-66.665", 2, "-66.67"}, RoundCase{"0.05", 1, "0.1"},
-                                           RoundCase{"2.675", 2, "2.68"}, RoundCase{"100", 2, "100.00"},
-                                           RoundCase{"0.0049", 2, "0.00"}, RoundCase{"1234.5678", 4, "1234.5678"},
-                                           RoundCase{"9.5", 0, "10"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoneyRound,
+    ::testing::Values(RoundCase{"66.665", 2, "66.67"}, RoundCase{"66.664", 2, "66.66"},
+                      RoundCase{"-66.665", 2, "-66.67"}, RoundCase{"0.05", 1, "0.1"},
+                      RoundCase{"2.675", 2, "2.68"}, RoundCase{"100", 2, "100.00"},
+                      RoundCase{"0.0049", 2, "0.00"}, RoundCase{"1234.5678", 4, "1234.5678"},
+                      RoundCase{"9.5", 0, "10"}));
 
 TEST(Money, ArithmeticIsExact) {
     Money a = Money::fromString("100.00");
@@ -99,9 +100,12 @@ TEST(Money, FromDatabaseValues) {
 }
 
 TEST(Money, DatabaseValuesThatAreNoAmountAreRefused) {
-    const QVariant refused[] = {QVariant(1e300), QVariant(std::nan("")),
-                                QVariant(QString("1e300")), QVariant(QString("abc")),
-                                QVariant(qlonglong(1) << 62), QVariant(qulonglong(1) << 63),
+    const QVariant refused[] = {QVariant(1e300),
+                                QVariant(std::nan("")),
+                                QVariant(QString("1e300")),
+                                QVariant(QString("abc")),
+                                QVariant(qlonglong(1) << 62),
+                                QVariant(qulonglong(1) << 63),
                                 QVariant(1e15)};
     for (const QVariant& v : refused) {
         bool ok = true;
@@ -155,6 +159,27 @@ TEST(Money, TypedAmountIsReadExactlyOrRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const std::optional<Money> m = typedAmount(QString::fromUtf8(c.text));
+        ASSERT_EQ(m.has_value(), c.read != nullptr);
+        if (m)
+            EXPECT_EQ(m->toString(4), QString::fromLatin1(c.read));
+    }
+}
+
+// What a grid's figure cell reads: a number as stored (any decimals the
+// column keeps), never one with a sign in front.
+TEST(Money, UnsignedFigureRefusesASign) {
+    const struct {
+        const char* text;
+        const char* read; // nullptr: refused
+    } cases[] = {
+        {"-160", nullptr},          {"-5", nullptr},       {"+5", nullptr},     {"-0", nullptr},
+        {" -5", nullptr},           {"-", nullptr},        {"", nullptr},       {"abc", nullptr},
+        {"1..2", nullptr},          {"85.425", "85.4250"}, {" 12 ", "12.0000"}, {"0", "0.0000"},
+        {"2700.0000", "2700.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Money> m = unsignedFigure(QString::fromUtf8(c.text));
         ASSERT_EQ(m.has_value(), c.read != nullptr);
         if (m)
             EXPECT_EQ(m->toString(4), QString::fromLatin1(c.read));

@@ -138,9 +138,11 @@ TEST_F(CommissionWindow, CorrectionIsSavedWhenTheCursorLeavesTheRow) {
               QStringLiteral("晚霜"));
 }
 
-// The slips a clerk types into the list's cells: an amount that is none is
-// refused with the front desk's word and the row keeps its values; a name
-// or a code takes any text. Nothing is written before the row is left.
+// The slips a clerk types into the list's cells: an amount that is none, or
+// that carries a sign (a price below 0 pays the customer, a commission below
+// 0 takes from the beautician), is refused with the front desk's word and the
+// row keeps its values; a name or a code takes any text. Nothing is written
+// before the row is left.
 TEST_F(CommissionWindow, ASlipTypedIntoTheListIsRefused) {
     settings({"0.1", "5", "1", "0.5", "0.2", "3"});
     w->sb_xz->click();
@@ -186,6 +188,82 @@ TEST_F(CommissionWindow, ASlipTypedIntoTheListIsRefused) {
                                        messages_);
     }
     ui::Messages::setService(&messages_);
+}
+
+// The row the till reads for a 金卡 holder's 面部护理 (160, 16 and 5 after
+// the worked example's settings) keeps its figures when a signed one is
+// typed over them and the cursor goes on to the next row: a price below 0
+// would pay the customer, a commission below 0 take from the beautician.
+TEST_F(CommissionWindow, TheTillsRowTakesNoSignedFigure) {
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    testing_support::ModalMessages modal(messages_);
+    ui::Messages::setService(&modal);
+    const auto row = [this] {
+        const auto r = db().select(
+            "SELECT price, mrstc, zltc FROM tbl_cardsergood WHERE id = 'S1' AND cardname = :c",
+            {{"c", QStringLiteral("金卡")}});
+        return r.isEmpty() ? QString()
+                           : QStringList{Money::fromVariant(r[0]["price"]).toString(2),
+                                         Money::fromVariant(r[0]["mrstc"]).toString(2),
+                                         Money::fromVariant(r[0]["zltc"]).toString(2)}
+                                 .join(',');
+    };
+    ASSERT_EQ(row(), "160.00,16.00,5.00");
+    const int s1 = dm->ADOQ_cardsergood->value(0, "id").toString() == "S1" ? 0 : 1;
+    struct Case {
+        const char* title;
+        const char* typed;
+    };
+    const Case cases[] = {{"价 格", "-160"}, {"价 格", "+160"}, {"提成一", "-5"},
+                          {"提成一", "+5"},  {"提成二", "-5"},  {"提成二", "+5"}};
+    auto* m = w->DBGrid1->model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + c.typed);
+        messages_.clear();
+        const int col = testing_support::columnTitled(w->DBGrid1, QString::fromUtf8(c.title));
+        ASSERT_GE(col, 0);
+        EXPECT_TRUE(testing_support::typeIntoCell(w->DBGrid1, m->index(s1, col),
+                                                  QString::fromLatin1(c.typed)));
+        w->DBGrid1->setCurrentIndex(m->index(1 - s1, col)); // the next row
+        EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("键入信息非法,请核对！")});
+        EXPECT_EQ(row(), "160.00,16.00,5.00");
+    }
+    ui::Messages::setService(&messages_);
+}
+
+// A price the list generated with more decimals than a clerk types (a
+// discount of a price with cents), or a commission computed from a rate:
+// their cells opened and left as they are, by Enter or by Tab passing
+// through, change nothing and say nothing.
+TEST_F(CommissionWindow, ACellLeftAsItOpenedChangesNothing) {
+    settings({"0.1", "5", "1", "0.5", "0.2", "3"});
+    w->sb_xz->click();
+    db().execAffected("UPDATE tbl_cardsergood SET price = :p, mrstc = :c WHERE id = 'G1'",
+                      {{"p", "85.425"}, {"c", 17.0850000001}});
+    w->SpeedButton2->click();
+    const auto stored = [this]() -> QString {
+        const auto r = db().select("SELECT price, mrstc FROM tbl_cardsergood WHERE id = 'G1'");
+        return Money::fromVariant(r[0]["price"]).toString(4) + "," + r[0]["mrstc"].toString();
+    };
+    const QString before = stored();
+    const int g1 = dm->ADOQ_cardsergood->value(0, "id").toString() == "G1" ? 0 : 1;
+    auto* m = w->DBGrid1->model();
+    for (const char* title : {"价 格", "提成一"})
+        for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(title) + (leave == Qt::Key_Tab ? " Tab" : " Enter"));
+            messages_.clear();
+            w->DBGrid1->setFocus();
+            w->DBGrid1->setCurrentIndex(
+                m->index(g1, testing_support::columnTitled(w->DBGrid1, QString::fromUtf8(title))));
+            QTest::keyClick(w->DBGrid1, Qt::Key_F2);
+            ASSERT_NE(w->focusWidget(), w->DBGrid1);
+            QTest::keyClick(w->focusWidget(), leave);
+            QApplication::processEvents();
+            w->DBGrid1->setCurrentIndex(m->index(1 - g1, 0)); // the next row
+            EXPECT_EQ(messages_.texts(), QStringList());
+            EXPECT_EQ(stored(), before);
+        }
 }
 
 // A correction typed into the list is kept however the window goes away,

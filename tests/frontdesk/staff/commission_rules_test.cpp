@@ -107,7 +107,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         if (!HasFatalFailure())
-            db().insert("tbl_employee", {{"empid", u("E1")}, {"empname", u("李丽")}});
+            db().insert("tbl_employee",
+                        {{"empid", u("E1")}, {"empname", u("李丽")}, {"zt", u("在职")}});
     }
     RewardInput input(const char* id, const char* money) {
         return {u(id), u("E1"), u("李丽"), u("奖励"), u("全勤"), u(money), QDate(2026, 11, 2)};
@@ -125,6 +126,37 @@ TEST_F(Rewards, NumbersFromOneAndTakenNumbersRefused) {
     const auto r = db().select("SELECT * FROM tbl_empin WHERE id = 1");
     EXPECT_EQ(r[0]["empdate"].toString(), u("2026-11-02"));
     EXPECT_EQ(Money::fromVariant(r[0]["promoney"]).toString(2), u("100.00"));
+}
+
+// Only an employee in service is paid or docked by the wage sheet: an entry
+// for one who has left (or whose state was never set) would reach no sheet,
+// so it is refused and nothing is written.
+TEST_F(Rewards, OnlyAnEmployeeInServiceTakesAnEntry) {
+    struct Case {
+        const char* name;
+        QVariant zt;
+        RewardResult expected;
+    };
+    const Case cases[] = {
+        {"in service", u("在职"), RewardResult::Added},
+        {"left", u("离职"), RewardResult::Left},
+        {"in service, padded (the sheet compares exactly)", u("在职 "), RewardResult::Left},
+        {"no state", QVariant(), RewardResult::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM tbl_empin");
+        db().execAffected("UPDATE tbl_employee SET zt = :zt WHERE empid = 'E1'", {{"zt", c.zt}});
+        for (const char* kind : {"奖励", "扣罚"}) {
+            RewardInput in = input("1", "20");
+            in.prokind = u(kind);
+            db().exec("DELETE FROM tbl_empin");
+            EXPECT_EQ(addReward(db(), in), c.expected) << kind;
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(),
+                      c.expected == RewardResult::Added ? 1 : 0)
+                << kind;
+        }
+    }
 }
 
 TEST_F(Rewards, AmountsMustBeNumbersAboveZero) {

@@ -1,4 +1,5 @@
 // Tests of the employee window.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -10,6 +11,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include "common/base/money.h"
 #include "common/security/password.h"
 #include "common/ui/dialogs.h"
@@ -20,6 +23,7 @@
 #include "frontdesk/records/Tfrm_zp.h"
 #include "frontdesk/staff/Tfrm_employee.h"
 #include "frontdesk/staff/employee_rules.h"
+#include "support/db_text.h"
 #include "support/frontdesk_env.h"
 #include "support/typed_inputs.h"
 
@@ -40,6 +44,8 @@ protected:
         addEmployee("9999", QStringLiteral("管理员"), "admin");
         addEmployee("E01", QStringLiteral("李丽"), "pw");
         db().exec("UPDATE tbl_employee SET basewages = 2000");
+        // The administrator's window: every change of it is his.
+        ASSERT_TRUE(loginAdmin());
         w = new Tfrm_employee(frm_main->session(), frm_main);
         w->show();
         messages_.clear();
@@ -156,8 +162,6 @@ TEST_F(EmployeeWindow, AdministratorNameIsRefusedOnAddAndRename) {
     EXPECT_TRUE(employee("E05").isEmpty());
 
     messages_.clear();
-    fprintf(stderr, "DBG id=[%s] name=[%s] wage=[%s]\n", qPrintable(w->empid->text()),
-            qPrintable(w->empname->text()), qPrintable(w->basewages->text()));
     w->empname->setText(QStringLiteral("管理员"));
     w->SpeedButton4->click();
     EXPECT_EQ(messages_.texts(), QStringList{kReserved});
@@ -418,6 +422,177 @@ TEST_F(EmployeeWindow, QueryDialogListsEmployeesWithoutHireDateOnlyAtThePresetRa
         w->SpeedButton5->click();
         EXPECT_EQ(listed(), c.listed) << c.from.toString().toStdString();
     }
+}
+
+// ---- the window reached by another operator
+
+const QString kNoRight = QStringLiteral("对不起，你没有此权限！");
+
+// 员工信息 on the main window opens 员工信息设置 for every operator: the
+// cashier 1001 sees the staff, and every change of the window (新增, 删除,
+// 修改, 考勤权限, 换照) stays the administrator's, whatever road it takes.
+class EmployeeWindowOfAnOperator : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addEmployee("9999", QStringLiteral("管理员"), "admin");
+        addEmployee("1001", QStringLiteral("收银员"), "pw", QStringLiteral("在职"),
+                    QString(65, '1'));
+        addEmployee("1002", QStringLiteral("王芳"), "pw");
+        db().exec("UPDATE tbl_employee SET basewages = 2700");
+    }
+    // Logs the operator in and opens the window by the main window's button.
+    Tfrm_employee* openAs(const QString& empid, const QString& password) {
+        if (!loginAs(empid, password))
+            return nullptr;
+        frm_main->commandButton("suiButton12")->click();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<Tfrm_employee*>(t); e && e->isVisible())
+                return e;
+        return nullptr;
+    }
+    // The operator's own row, loaded into the panel by a double click on it.
+    static void loadOwnRow(Tfrm_employee& w) {
+        db::DataSet* ds = dm->ADOQ_employee;
+        ASSERT_TRUE(ds->locate("empid", "1001"));
+        const QRect cell =
+            w.db_employee->visualRect(w.db_employee->model()->index(ds->currentRow(), 0));
+        // As the mouse sends it: a click, then the second press as a double click.
+        QTest::mouseClick(w.db_employee->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(w.db_employee->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(w.empid->text(), "1001");
+    }
+};
+
+TEST_F(EmployeeWindowOfAnOperator, SeesTheStaffAndChangesNothingByAnyRoad) {
+    Tfrm_employee* w = openAs("1001", "pw");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(messages_.texts(), QStringList());
+    // The staff as before, and a line saying the window is read-only.
+    EXPECT_EQ(dm->ADOQ_employee->rowCount(), 2);
+    auto* line = w->findChild<QLabel*>("lb_readonly");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_FALSE(line->text().isEmpty());
+
+    struct Road {
+        const char* name;
+        std::function<void(Tfrm_employee&)> take;
+        bool refused; // the gate's word is shown (a button that is off says nothing)
+    };
+    const auto newEmployee = [](Tfrm_employee& e) {
+        e.empid->setText("1009");
+        e.empname->setText(QStringLiteral("新人"));
+        e.basewages->setText("1000");
+    };
+    const auto ownWage = [](Tfrm_employee& e) {
+        loadOwnRow(e);
+        e.basewages->setText("9700");
+    };
+    const QList<Road> roads = {
+        {"新增 clicked",
+         [&](Tfrm_employee& e) {
+             newEmployee(e);
+             QTest::mouseClick(e.sb_xz, Qt::LeftButton);
+         },
+         false},
+        {"新增's handler",
+         [&](Tfrm_employee& e) {
+             newEmployee(e);
+             e.sb_xzClick();
+         },
+         true},
+        {"修改 clicked",
+         [&](Tfrm_employee& e) {
+             ownWage(e);
+             QTest::mouseClick(e.SpeedButton4, Qt::LeftButton);
+         },
+         false},
+        {"修改's handler",
+         [&](Tfrm_employee& e) {
+             ownWage(e);
+             e.SpeedButton4Click();
+         },
+         true},
+        {"考勤权限 by 修改",
+         [&](Tfrm_employee& e) {
+             loadOwnRow(e);
+             e.kqqx->setCurrentText(QStringLiteral("是"));
+             e.SpeedButton4Click();
+         },
+         true},
+        {"Enter in every field",
+         [&](Tfrm_employee& e) {
+             ownWage(e);
+             for (QWidget* f : e.p_employee->findChildren<QWidget*>())
+                 if (f->isVisible() && (f->inherits("QLineEdit") || f->inherits("QComboBox")))
+                     QTest::keyClick(f, Qt::Key_Return);
+         },
+         false},
+        {"换照 clicked",
+         [&](Tfrm_employee& e) {
+             loadOwnRow(e);
+             e.photoplace->setText("/tmp/1001.jpg");
+             QTest::mouseClick(e.SpeedButton3, Qt::LeftButton);
+         },
+         false},
+        {"换照's handler",
+         [&](Tfrm_employee& e) {
+             loadOwnRow(e);
+             e.photoplace->setText("/tmp/1001.jpg");
+             e.SpeedButton3Click();
+         },
+         true},
+        {"a photo chosen by a double click on the photo box",
+         [&](Tfrm_employee& e) {
+             loadOwnRow(e);
+             e.SpeedButton1->click();
+             QTest::mouseDClick(e.Image2, Qt::LeftButton);
+             EXPECT_TRUE(e.photoplace->text().isEmpty());
+         },
+         true},
+        {"删除 clicked", [&](Tfrm_employee& e) { QTest::mouseClick(e.sb_sc, Qt::LeftButton); },
+         false},
+        {"删除's handler", [&](Tfrm_employee& e) { e.sb_scClick(); }, true},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        const QString before = testing_support::databaseText(db());
+        messages_.clear();
+        messages_.answers = {ui::Answer::Yes, ui::Answer::Yes};
+        r.take(*w);
+        EXPECT_EQ(testing_support::databaseText(db()), before);
+        EXPECT_EQ(messages_.texts(), r.refused ? QStringList{kNoRight} : QStringList());
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT basewages FROM tbl_employee WHERE empid = "
+                                             "'1001'"))
+                  .toString(2),
+              "2700.00");
+    for (QPushButton* b : {w->sb_xz, w->sb_sc, w->SpeedButton3, w->SpeedButton4})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    // Looking stays open to him: refresh, the photo box, the query.
+    for (QPushButton* b : {w->SpeedButton1, w->SpeedButton2, w->SpeedButton5, w->sb_gb})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    w->close();
+}
+
+// The same button for the administrator: the window is his to change.
+TEST_F(EmployeeWindowOfAnOperator, TheAdministratorChangesThroughTheSameButton) {
+    Tfrm_employee* w = openAs("9999", "admin");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->findChild<QLabel*>("lb_readonly")->isVisible());
+    loadOwnRow(*w);
+    w->basewages->setText("2800");
+    w->SpeedButton4->click();
+    EXPECT_EQ(messages_.texts(), QStringList());
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT basewages FROM tbl_employee WHERE empid = "
+                                             "'1001'"))
+                  .toString(2),
+              "2800.00");
+    w->close();
 }
 
 // ---- pick lists

@@ -33,7 +33,17 @@ struct NewRowCase {
     const char* shown; // a value of the new row the grid must show
 };
 
-class NewRowShown : public FrontdeskTest, public testing::WithParamInterface<NewRowCase> {};
+// The windows of the settings menu, opened by the administrator they belong to.
+class AsAdministrator : public FrontdeskTest {
+protected:
+    void SetUp() override {
+        FrontdeskTest::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(loginAdmin());
+    }
+};
+
+class NewRowShown : public AsAdministrator, public testing::WithParamInterface<NewRowCase> {};
 
 TEST_P(NewRowShown, InTheGridAndCurrent) {
     std::unique_ptr<QWidget> window;
@@ -121,7 +131,8 @@ struct ChangedRowCase {
     const char* shown;
 };
 
-class ChangedRowShown : public FrontdeskTest, public testing::WithParamInterface<ChangedRowCase> {};
+class ChangedRowShown : public AsAdministrator,
+                        public testing::WithParamInterface<ChangedRowCase> {};
 
 TEST_P(ChangedRowShown, InTheGridAndCurrent) {
     std::unique_ptr<QWidget> window;

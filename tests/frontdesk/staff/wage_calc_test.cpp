@@ -367,14 +367,21 @@ TEST_F(Wages, TotalsFollowAnEdit) {
     EXPECT_EQ(rows[0][ColTotal], u("1012.5"));
     EXPECT_EQ(rows.last()[ColReward], u("12.50"));
     EXPECT_EQ(rows.last()[ColTotal], u("3010.5"));
-    rows[1][ColBase] = u("abc");
-    recomputeTotals(rows);
-    EXPECT_EQ(rows[1][ColTotal], QString());
-    EXPECT_EQ(rows.last()[ColBase], QString());
-    const auto bad = firstBadCell(rows.mid(0, 2));
-    ASSERT_TRUE(bad.has_value());
-    EXPECT_EQ(bad->first, 1);
-    EXPECT_EQ(bad->second, int(ColBase));
+    // A cell that is no figure, a signed one among them, leaves its row's
+    // total and its column's sum empty, and the save names it.
+    for (const char* slip : {"abc", "-5", "+5"}) {
+        SCOPED_TRACE(slip);
+        auto edited = rows;
+        edited[1][ColPenalty] = u(slip);
+        recomputeTotals(edited);
+        EXPECT_EQ(edited[1][ColTotal], QString());
+        EXPECT_EQ(edited.last()[ColPenalty], QString());
+        EXPECT_EQ(edited[0][ColTotal], u("1012.5"));
+        const auto bad = firstBadCell(edited.mid(0, 2));
+        ASSERT_TRUE(bad.has_value());
+        EXPECT_EQ(bad->first, 1);
+        EXPECT_EQ(bad->second, int(ColPenalty));
+    }
 }
 
 class WageSave : public Wages {

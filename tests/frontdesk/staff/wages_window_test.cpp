@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <tuple>
 
 #include "common/base/money.h"
@@ -77,8 +78,120 @@ TEST_F(WageWindow, ComputeShowsTheSheetAndTotalsFollowAnEdit) {
     EXPECT_EQ(cell(3, 15), u("3050"));
     EXPECT_FALSE(w->sg_yggz->item(1, 15)->flags() & Qt::ItemIsEditable);
     EXPECT_FALSE(w->sg_yggz->item(3, 2)->flags() & Qt::ItemIsEditable);
-    w->dtp_z->setDate(QDate(2026, 11, 29));
-    EXPECT_TRUE(w->sb_tj->isEnabled());
+}
+
+// 统计 is on when the window shows and whenever the end date changes, and off
+// after each run: a second run needs a new end date, and it starts again from
+// an empty grid (a figure typed over in the first sheet is gone).
+TEST_F(WageWindow, ComputeIsOffAfterEachRunUntilTheEndDateChanges) {
+    emp("E1", "李丽", "1000");
+    db().insert("tbl_empin", {{"id", 1},
+                              {"empno", u("E1")},
+                              {"empname", u("李丽")},
+                              {"prokind", u("奖励")},
+                              {"proname", u("全勤")},
+                              {"promoney", u("30")},
+                              {"empdate", u("2026-11-20")}});
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool enabled;      // 统计 afterwards
+        const char* total; // E1's total afterwards; empty: not looked at
+    };
+    const QList<Step> steps = {
+        {"shown", [] {}, true, ""},
+        {"统计", [&] { w->sb_tj->click(); }, false, "1030"},
+        {"a figure typed over", [&] { w->sg_yggz->item(1, ColReward)->setText(u("50")); }, false,
+         "1050"},
+        {"the start date changed", [&] { w->dtp_y->setDate(QDate(2026, 11, 21)); }, false, "1050"},
+        {"统计 while off", [&] { w->sb_tj->click(); }, false, "1050"},
+        {"the end date changed", [&] { w->dtp_z->setDate(QDate(2026, 11, 29)); }, true, "1050"},
+        {"统计 again", [&] { w->sb_tj->click(); }, false, "1000"},
+        {"the end date back", [&] { w->dtp_z->setDate(QDate(2026, 11, 30)); }, true, "1000"},
+        {"统计 over the first range",
+         [&] {
+             w->dtp_y->setDate(QDate(2026, 11, 1));
+             w->sb_tj->click();
+         },
+         false, "1030"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(w->sb_tj->isEnabled(), s.enabled);
+        if (*s.total)
+            EXPECT_EQ(cell(1, ColTotal), u(s.total));
+    }
+    EXPECT_EQ(w->sg_yggz->rowCount(), 3);
+}
+
+// A start date after the end date is refused with a word before anything is
+// computed: the grid keeps what it showed, and no sheet is saved over a month
+// from the reversed range.
+TEST_F(WageWindow, AReversedRangeIsRefusedAndSavesNothing) {
+    const QString reversed = u("开始日期不能晚于结束日期,请核对！");
+    emp("E1", "李丽", "1000");
+    db().insert("tbl_gz", {{"monthgz", u("202611")},
+                           {"begindate", u("2026-11-01")},
+                           {"enddate", u("2026-11-30")},
+                           {"empno", u("E1")},
+                           {"empname", u("李丽")},
+                           {"empmoney", u("1000")},
+                           {"summoney", u("1234.5")}});
+    struct Case {
+        const char* name;
+        bool octoberFirst; // a run over October before the reversed one
+        const char* save;  // what 保存 then says
+        const char* month; // the month it files
+    };
+    const Case cases[] = {
+        {"a fresh window", false, "请您先进行统计再保存!", ""},
+        {"after a run over October", true, "保存完毕", "202610"},
+    };
+    const auto november = [this] {
+        QStringList out;
+        for (const QVariantMap& r : db().select("SELECT * FROM tbl_gz WHERE monthgz = '202611'"))
+            for (auto it = r.begin(); it != r.end(); ++it)
+                out << it.key() + "=" + it.value().toString();
+        return out.join(',');
+    };
+    const QString saved = november();
+    const auto grid = [this] {
+        QStringList out;
+        for (int r = 0; r < w->sg_yggz->rowCount(); ++r)
+            for (int c = 0; c < w->sg_yggz->columnCount(); ++c)
+                out << cell(r, c);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete w;
+        w = new Tfrm_yggz(frm_main->session(), frm_main);
+        w->show();
+        db().exec("DELETE FROM tbl_gz WHERE monthgz <> '202611'");
+        if (c.octoberFirst) {
+            w->dtp_y->setDate(QDate(2026, 10, 1));
+            w->dtp_z->setDate(QDate(2026, 10, 31));
+            w->sb_tj->click();
+        }
+        const QStringList before = grid();
+        w->dtp_y->setDate(QDate(2026, 12, 1));
+        w->dtp_z->setDate(QDate(2026, 11, 30));
+        ASSERT_TRUE(w->sb_tj->isEnabled());
+        messages_.clear();
+        w->sb_tj->click();
+        EXPECT_EQ(messages_.texts(), QStringList{reversed});
+        EXPECT_EQ(grid(), before);
+        messages_.clear();
+        messages_.answers = {ui::Answer::Yes, ui::Answer::Yes};
+        w->SpeedButton1->click();
+        EXPECT_EQ(messages_.last(), u(c.save));
+        EXPECT_EQ(november(), saved);
+        const auto filed = db().select("SELECT monthgz FROM tbl_gz WHERE monthgz <> '202611'");
+        EXPECT_EQ(filed.size(), *c.month ? 1 : 0);
+        if (!filed.isEmpty())
+            EXPECT_EQ(filed[0]["monthgz"].toString(), u(c.month));
+    }
 }
 
 TEST_F(WageWindow, SaveAsksAndOverwritesOnlyOnYes) {
@@ -173,8 +286,8 @@ TEST_F(WageWindow, ANonNumberCellOrNoStaffWritesNothing) {
 }
 
 // Every figure of the sheet may be overtyped: a slip typed into its cell
-// stays in the sheet, and the save refuses it by the figure's heading and
-// writes nothing.
+// (a figure with a sign among them) stays in the sheet, and the save refuses
+// it by the figure's heading and writes nothing.
 TEST_F(WageWindow, ASlipTypedIntoAFigureIsRefusedByItsHeadingAtTheSave) {
     emp("E1", "李丽", "1000");
     w->sb_tj->click();
@@ -190,6 +303,10 @@ TEST_F(WageWindow, ASlipTypedIntoAFigureIsRefusedByItsHeadingAtTheSave) {
         QMap<QString, typed_inputs::Verdict> want =
             typed_inputs::cellVerdicts(u("员工 E1 的“%1”不是数字,未保存任何记录!").arg(heading));
         want["eleven_nines"] = {{}, u("saved")};
+        // A figure is an amount, never below 0: the kind of a fine or a
+        // penalty is its column, never a sign.
+        for (const char* signed_ : {"minus_price", "minus", "plus"})
+            want[signed_] = {u("员工 E1 的“%1”不能带正负号,未保存任何记录!").arg(heading)};
         typed_inputs::walk(
             want,
             [&](const QString& text, const typed_inputs::Verdict&) -> typed_inputs::Verdict {
@@ -210,6 +327,7 @@ TEST_F(WageWindow, ASlipTypedIntoAFigureIsRefusedByItsHeadingAtTheSave) {
                 w->SpeedButton1->click();
                 const QString said = messages_.last();
                 const int rows = stored();
+                db().exec("DELETE FROM tbl_gz"); // a figure that was saved, for the next slip
                 // The figure as it was, for the next slip.
                 testing_support::typeIntoCell(w->sg_yggz, w->sg_yggz->model()->index(1, c), before);
                 return rows == 0 ? typed_inputs::Verdict{said}
@@ -414,12 +532,52 @@ TEST_F(RewardWindow, OnlyAnEmployeesNumberAndNameReachTheWageSheet) {
     EXPECT_EQ(cell(2, ColEmpno), u("E1"));
     EXPECT_EQ(Money::fromString(cell(2, ColPenalty)).toString(2), u("5.50"));
     EXPECT_EQ(Money::fromString(cell(2, ColTotal)).toString(2), u("994.50"));
-    // A range after the entries' day, the end date left as it was.
-    EXPECT_TRUE(sheet.sb_tj->isEnabled());
-    sheet.dtp_y->setDate(frm_main->session().now().date().addDays(1));
+    // A range after the entries' day: a new end date turns 统计 on again.
+    EXPECT_FALSE(sheet.sb_tj->isEnabled());
+    const QDate after = frm_main->session().now().date().addDays(1);
+    sheet.dtp_y->setDate(after);
+    sheet.dtp_z->setDate(after.addMonths(1));
     sheet.sb_tj->click();
     EXPECT_EQ(Money::fromString(cell(1, ColTotal)).toString(2), u("1000.00"));
     EXPECT_EQ(Money::fromString(cell(2, ColTotal)).toString(2), u("1000.00"));
+}
+
+// An employee who has left is on no wage sheet: a reward or a penalty for
+// him, typed in or picked before he left, is refused with its own word and
+// nothing is written.
+TEST_F(RewardWindow, AnEmployeeWhoHasLeftTakesNoEntry) {
+    const QString left = u("此员工已离职,不能录入奖励扣罚,请核对！");
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+    };
+    const QList<Case> cases = {
+        {"typed",
+         [&] {
+             typeNumber("1003");
+             w->empname->setText(u("吴伟文"));
+         }},
+        {"picked, then left",
+         [&] {
+             db().execAffected("UPDATE tbl_employee SET zt = :zt WHERE empid = '1003'",
+                               {{"zt", u("在职")}});
+             pick("wwy");
+             db().execAffected("UPDATE tbl_employee SET zt = :zt WHERE empid = '1003'",
+                               {{"zt", u("离职")}});
+         }},
+    };
+    db().execAffected("UPDATE tbl_employee SET zt = :zt WHERE empid = '1003'", {{"zt", u("离职")}});
+    for (const Case& c : cases)
+        for (const char* kind : {"奖励", "扣罚"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + kind);
+            messages_.clear();
+            c.choose();
+            ASSERT_EQ(w->empname->text(), u("吴伟文"));
+            entry(kind, "20");
+            EXPECT_EQ(messages_.texts(), QStringList{left});
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_empin").toInt(), 0);
+            EXPECT_EQ(w->id->text(), u("1"));
+        }
 }
 
 TEST_F(RewardWindow, NumbersAmountsAndATakenNumber) {

@@ -3,11 +3,16 @@
 // window of its kind, 入库 of the open purchase orders and 货品信息 of the
 // line picker. Without the right each road is refused with the gate's word,
 // nothing opens and nothing is written; with it each road reaches the window.
+// The roads that ask no key are found by taking every one the main window
+// offers, and each window they reach stands in a table with who may write
+// there.
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QMap>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +32,7 @@
 #include "stockroom/documents/TFrmvou.h"
 #include "support/db_text.h"
 #include "support/stockroom_env.h"
+#include "support/window_roads.h"
 
 using namespace testing_support;
 using stockroom::Command;
@@ -207,6 +213,112 @@ TEST_F(GateRoads, WithItsRightEveryRoadReachesTheCommandsWindow) {
     for (const Command* c : std::as_const(administrators))
         for (const Road& road : roadsTo(*c))
             expectReached(*c, road);
+}
+
+// ---- windows reached without a key
+
+// Who may write in a window an operator reaches without a key.
+enum class Writer {
+    Everyone,      // what the window writes is any operator's
+    Administrator, // the window is the settings menu's: read-only to anyone else
+};
+
+struct KeylessWindow {
+    const char* window;
+    Writer writer;
+    const char* writes; // what it writes, for the reader
+    // What the operator finds there, checked in the window (may be empty).
+    std::function<void(QWidget&)> asOperator = {};
+};
+
+// Every window the main window's roads reach without asking a key, with who
+// writes there. None is an administrator's: the settings and analysis
+// commands refuse anyone else whatever road asks (TMainfrm::execute).
+const QList<KeylessWindow>& keylessWindows() {
+    static const QList<KeylessWindow> t = {
+        // Commands whose caption names no right (the gate lets them pass).
+        {"TFrmselectz", Writer::Everyone, "a query: document headers"},
+        {"TFrmselectmx", Writer::Everyone, "a query: document lines"},
+        {"TQ_dategoods", Writer::Everyone, "a query: a kind's date reports"},
+        {"TFrmpurzh", Writer::Everyone, "a query: purchase returns together"},
+        {"TFrmwhozh", Writer::Everyone, "a query: wholesale returns together"},
+        {"TFrmabout", Writer::Everyone, "nothing: the about box"},
+        {"TFrmlogin", Writer::Everyone, "nothing: another operator's login"},
+        // The window of 库存种类, 货品品牌 and 单据编号 too: this road shows
+        // the password page alone, so those pages' writes are not offered.
+        {"TFrmkindbrand", Writer::Everyone, "his own password",
+         [](QWidget& w) {
+             auto* pages = w.findChild<QStackedWidget*>("pages");
+             ASSERT_NE(pages, nullptr);
+             EXPECT_EQ(pages->currentWidget()->objectName(), "p_password");
+             for (int i = 0; i < pages->count(); ++i)
+                 if (pages->widget(i) != pages->currentWidget())
+                     for (QWidget* c : pages->widget(i)->findChildren<QWidget*>())
+                         EXPECT_FALSE(c->isVisible()) << c->objectName().toStdString();
+         }},
+    };
+    return t;
+}
+
+class KeylessRoads : public GateRoads {
+protected:
+    // Every road the main window offers, found as a user finds them: each
+    // item of the menus, each picture button of every page, each label.
+    QList<Road> offeredRoads() {
+        QList<Road> roads;
+        for (const auto& [path, a] : offeredMenuItems(Mainfrm->menuBar()))
+            roads << direct(path, [a] { a->trigger(); });
+        for (QToolButton* b : Mainfrm->findChildren<QToolButton*>())
+            if (b->isEnabled() && !b->objectName().isEmpty())
+                roads << direct("button " + b->objectName(), [b] { b->click(); });
+        for (QLabel* l : Mainfrm->findChildren<QLabel*>())
+            if (!l->objectName().isEmpty())
+                roads << direct("label " + l->objectName(),
+                                [l] { QTest::mouseClick(l, Qt::LeftButton); });
+        return roads;
+    }
+    // Takes the road with every question answered No (the exit keeps the
+    // program); the classes of the windows shown, modal or not, each handed
+    // to `inWindow` before it goes.
+    QStringList takeDeclining(const Road& road, const std::function<void(QWidget&)>& inWindow) {
+        messages_.clear();
+        messages_.answers = QList<ui::Answer>(4, ui::Answer::No);
+        const QStringList shown = takeRoad(road.take, inWindow);
+        messages_.answers.clear();
+        return shown;
+    }
+};
+
+// An operator without a single right takes every road the main window
+// offers him: each window he reaches without a key stands in the table, so a
+// new road to a window shows here, and each shows him what the table says.
+TEST_F(KeylessRoads, EveryWindowReachedWithoutAKeyIsKnownWithWhoWritesThere) {
+    ASSERT_TRUE(
+        loginOperator("7001", QStringLiteral("店员"), QString(stockroom::kRightCount, '0')));
+    QMap<QString, const KeylessWindow*> known;
+    for (const KeylessWindow& k : keylessWindows())
+        known.insert(QString::fromUtf8(k.window), &k);
+    QMap<QString, QStringList> reached;
+    for (const Road& road : offeredRoads()) {
+        SCOPED_TRACE(road.name.toStdString());
+        const QStringList shown = takeDeclining(road, [&](QWidget& w) {
+            const KeylessWindow* k = known.value(QString::fromLatin1(w.metaObject()->className()));
+            if (k && k->asOperator)
+                k->asOperator(w);
+        });
+        if (messages_.texts().contains(kNoRight))
+            continue;
+        for (const QString& cls : shown)
+            reached[cls] << road.name;
+    }
+    for (auto it = reached.begin(); it != reached.end(); ++it)
+        EXPECT_TRUE(known.contains(it.key()))
+            << it.key().toStdString() << " reached without a key by "
+            << it.value().join(", ").toStdString();
+    for (auto it = known.begin(); it != known.end(); ++it)
+        EXPECT_TRUE(reached.contains(it.key()))
+            << it.key().toStdString() << " is reached by no road";
+    ASSERT_TRUE(Mainfrm->isVisible());
 }
 
 } // namespace gate_roads

@@ -135,7 +135,7 @@ TEST_F(CountTest, CountedQuantityMustBeANumberOfZeroOrMore) {
     receive("R1", "G1", "4");
     const QString n = startStocktaking(db(), clock_.today());
     const qint64 id = lineOf(n, "G1");
-    for (const char* bad : {"", " ", "-1", "abc", "1e3", "1,5"})
+    for (const char* bad : {"", " ", "-1", "abc", "1e3", "1,5", "+5", "-0"})
         EXPECT_FALSE(setCounted(db(), id, bad).isEmpty()) << bad;
     EXPECT_EQ(setCounted(db(), id, " 2.5 "), "");
     EXPECT_EQ(cell("SELECT stalk_num2 FROM new_stalk WHERE id = :i", {{"i", id}}).toDouble(), 2.5);

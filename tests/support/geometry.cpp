@@ -479,6 +479,13 @@ QStringList pickListFaults(QWidget* window) {
     return out;
 }
 
+void openPickListsByTyping(
+    QWidget* window,
+    const std::function<void(const QList<QAbstractItemView*>& lists, const QString& how)>& opened) {
+    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit*,
+                                  const QString& how, const QSize&) { opened(lists, how); });
+}
+
 QStringList pickListEscapeFaults(QWidget* window) {
     QStringList out;
     const QPointer<QWidget> alive(window);

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -81,6 +82,12 @@ QStringList screenFitFaults(QWidget* window);
 // One line each ("DBGrid2 at \"D\" in Edit5: window 372x658 -> 372x799"); a
 // list no key opens is passed over. The window is hidden again afterwards.
 QStringList pickListFaults(QWidget* window);
+// Opens window's pick lists as pickListFaults does, by a click and keys in
+// each field, and hands the lists each opened to `opened` with how they
+// were reached ("\"1\" in Edit5"). The window is hidden again afterwards.
+void openPickListsByTyping(
+    QWidget* window,
+    const std::function<void(const QList<QAbstractItemView*>& lists, const QString& how)>& opened);
 // What Escape does in each pick list opened as pickListFaults opens them:
 // the first closes the list and leaves the window open with the keys in the
 // field and its typed text kept; a second closes the window. One line per

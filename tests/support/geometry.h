@@ -2,6 +2,7 @@
 #pragma once
 #include <QFont>
 #include <QMap>
+#include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -14,7 +15,14 @@ class QLineEdit;
 class QTableView;
 class QWidget;
 
+class QLayout;
+
 namespace testing_support {
+
+// A widget's object name, else its class name.
+QString nameOf(const QWidget* w);
+// True when layout l, or a layout within it, holds w.
+bool layoutHolds(const QLayout* l, const QWidget* w);
 
 // The window's size and where each of its shown fields lies (line edits,
 // boxes, date and number fields, buttons), by object name, in the window's
@@ -127,6 +135,7 @@ public:
 
 private:
     QFont font_;
+    QPalette palette_;
 };
 
 } // namespace testing_support

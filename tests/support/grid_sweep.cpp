@@ -21,11 +21,6 @@
 namespace testing_support {
 namespace {
 
-QString listName(const QWidget* w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                     : w->objectName();
-}
-
 // The columns the view shows: a table's and a tree's not hidden, a list's one.
 QList<int> shownColumns(const QAbstractItemView* view) {
     const QAbstractItemModel* m = view->model();
@@ -84,7 +79,7 @@ QString blankRows(const QAbstractItemView* view) {
     if (behind.isEmpty())
         return {};
     return QStringLiteral("%1: %2 rows, every cell blank, behind them %3")
-        .arg(listName(view))
+        .arg(nameOf(view))
         .arg(m->rowCount())
         .arg(behind);
 }

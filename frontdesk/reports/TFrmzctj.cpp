@@ -59,6 +59,7 @@ void TFrmzctj::FormShow() {
 }
 
 void TFrmzctj::SpeedButton4Click() {
+    // The total and the list change together, once both are read.
     QString total;
     try {
         total = expenseTotalLine(session_.db(), DateTimePicker1->date(), DateTimePicker2->date());
@@ -66,9 +67,9 @@ void TFrmzctj::SpeedButton4Click() {
         ui::showDbError(e, this);
         return;
     }
-    Label2->setText(total);
-    reports_ui::run(items_, expenseItemsQuery(DateTimePicker1->date(), DateTimePicker2->date()),
-                    this);
+    if (reports_ui::run(items_, expenseItemsQuery(DateTimePicker1->date(), DateTimePicker2->date()),
+                        this))
+        Label2->setText(total);
 }
 
 print::BandedReport TFrmzctj::printout() const {

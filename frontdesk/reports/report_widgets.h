@@ -187,10 +187,10 @@ private:
 };
 
 // Reopens the set on the selection; false with the error shown (the set
-// keeps its rows).
+// keeps its rows and its selection, so the window shows what it showed).
 inline bool run(db::DataSet* ds, const frontdesk::reports::Query& q, QWidget* parent) {
     try {
-        ds->reopen(q.sql, q.params);
+        ds->reopenKeeping(q.sql, q.params);
         return true;
     } catch (const std::exception& e) {
         ui::showDbError(e, parent);

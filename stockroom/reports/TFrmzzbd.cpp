@@ -129,24 +129,31 @@ void TFrmzzbd::FormShow() {
 }
 
 void TFrmzzbd::ListBox1Click() {
-    if (QListWidgetItem* it = ListBox1->currentItem())
-        Chart2->chart()->setTitle(it->text() + QStringLiteral(" 曲线分析图"));
-    SpeedButton1Click();
+    // The goods' name heads its line once the line is drawn.
+    if (analyse())
+        if (QListWidgetItem* it = ListBox1->currentItem())
+            Chart2->chart()->setTitle(it->text() + QStringLiteral(" 曲线分析图"));
 }
 
 void TFrmzzbd::SpeedButton1Click() {
-    Chart2->chart()->removeAllSeries();
-    Chart1->chart()->removeAllSeries();
-    points_.clear();
+    analyse();
+}
+
+bool TFrmzzbd::analyse() {
     const int no = analysisno();
     const QListWidgetItem* it = ListBox1->currentItem();
+    QList<AnalysisPoint> points;
     try {
-        points_ = analysisPoints(data_.ADOConnection1(), no, it ? it->text() : QString(),
-                                 DateTimePicker1->date(), DateTimePicker2->date());
+        points = analysisPoints(data_.ADOConnection1(), no, it ? it->text() : QString(),
+                                DateTimePicker1->date(), DateTimePicker2->date());
     } catch (const db::DbError& e) {
+        // The chart of the last whole read stays.
         ui::showDbError(e, this);
-        return;
+        return false;
     }
+    Chart2->chart()->removeAllSeries();
+    Chart1->chart()->removeAllSeries();
+    points_ = points;
     if (isPieAnalysis(no)) {
         auto* pie = new QPieSeries;
         for (const AnalysisPoint& p : points_) {
@@ -155,9 +162,10 @@ void TFrmzzbd::SpeedButton1Click() {
             s->setLabelVisible(true);
         }
         Chart1->chart()->addSeries(pie);
-        return;
+        return true;
     }
     drawLine();
+    return true;
 }
 
 void TFrmzzbd::drawLine() {

@@ -48,6 +48,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Reads the analysis and draws it; false, the chart as it was, when the
+    // read failed.
+    bool analyse();
     void drawLine();
     QList<stockroom::AnalysisPoint> points_;
     bool filled_ = false;

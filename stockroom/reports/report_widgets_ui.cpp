@@ -14,7 +14,6 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
-#include "stockroom/documents/list_grid_ui.h"
 
 namespace stockroom::reports {
 
@@ -70,7 +69,13 @@ QLabel* label(QWidget* parent, const QString& text, const char* name) {
 }
 
 bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent) {
-    return stockroom::reopenOrKeep(ds, q.sql, q.params, parent);
+    try {
+        ds->reopenKeeping(q.sql, q.params);
+        return true;
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, parent);
+        return false;
+    }
 }
 
 void setWidths(QTableView* grid, const std::function<int(int column)>& width) {

@@ -116,7 +116,9 @@ TEST_F(ChartsAndAmounts, DateReportRunsPrintsOnceAndOpensMaximised) {
     EXPECT_TRUE(w.SpeedButton2->isEnabled());
 }
 
-TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
+// A run that fails leaves the last whole report on the screen, never a
+// half-filled one that would read as complete.
+TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheLastWholeReport) {
     DataFrm->curkind = 5;
     DataFrm->reportkind = 2;
     TQ_dategoods w(*DataFrm);
@@ -124,10 +126,20 @@ TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
     w.DateTimePicker1->setDate(QDate(2026, 6, 1));
     click(w.SpeedButton1);
     ASSERT_EQ(w.qdategoods->rowCount(), 1);
+    const auto firstRow = [&] {
+        QStringList row;
+        for (int c = 0; c < w.qdategoods->columnCount(); ++c)
+            row << w.qdategoods->item(0, c)->text();
+        return row;
+    };
+    const QStringList row = firstRow();
+    const QString status = w.t_tj->text();
     db().failAfterStatements(1);
     click(w.SpeedButton1);
     db().failAfterStatements(0);
-    EXPECT_EQ(w.qdategoods->rowCount(), 0);
+    ASSERT_EQ(w.qdategoods->rowCount(), 1);
+    EXPECT_EQ(firstRow(), row);
+    EXPECT_EQ(w.t_tj->text(), status);
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
 
@@ -137,10 +149,12 @@ TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
     z.ComboBox1->setEditText(QStringLiteral("主仓库"));
     click(z.SpeedButton1);
     ASSERT_EQ(z.StringGrid1->rowCount(), 3);
+    const QString first = z.StringGrid1->item(0, 0)->text();
     db().failAfterStatements(4);
     click(z.SpeedButton1);
     db().failAfterStatements(0);
-    EXPECT_EQ(z.StringGrid1->rowCount(), 0);
+    ASSERT_EQ(z.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(z.StringGrid1->item(0, 0)->text(), first);
     EXPECT_EQ(messages_.shown.size(), 2);
 }
 

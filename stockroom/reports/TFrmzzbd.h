@@ -2,6 +2,7 @@
 // as a line over dates or a pie over partners.
 #pragma once
 #include <QDialog>
+#include <QPointF>
 
 #include "stockroom/reports/analysis.h"
 
@@ -52,6 +53,11 @@ private:
     // read failed.
     bool analyse();
     void drawLine();
+    // The date axis' ticks on whole days, as many as stand whole across the
+    // plot's width.
+    void fitDateTicks();
+    // The day under the mouse and its amounts; empty off every point.
+    QString pointName(QPointF value) const;
     QList<stockroom::AnalysisPoint> points_;
     bool filled_ = false;
 };

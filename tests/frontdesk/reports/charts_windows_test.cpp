@@ -4,12 +4,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
-#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -25,6 +23,7 @@
 #include "frontdesk/reports/Tmemnum_frm.h"
 #include "frontdesk/reports/Tsportmemnum_frm.h"
 #include "report_fixture.h"
+#include "support/chart_labels.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -124,29 +123,6 @@ TEST_F(Charts, FitnessPeriodOfOneDayHoldsThatDayAndHoursAreCharted) {
     EXPECT_EQ(w.chart->axisY()->max(), 10);
 }
 
-// The date axis' labels as the chart draws them: each shown text item of
-// the chart's scene that is a day ("11-19") or an hour ("08"), or that Qt
-// Charts cut ("11-…"), with where it stands.
-struct DrawnLabel {
-    QString text;
-    QRectF at;
-};
-QList<DrawnLabel> drawnDayLabels(PeakChartPanel* panel) {
-    static const QRegularExpression day(QStringLiteral("^(\\d\\d-\\d\\d|\\d\\d)$|…|\\.\\.\\."));
-    QList<DrawnLabel> out;
-    auto* view = panel->findChild<QChartView*>();
-    for (QGraphicsItem* item : view->scene()->items()) {
-        auto* t = dynamic_cast<QGraphicsTextItem*>(item);
-        // The left axis' figures stand left of the plot.
-        if (t && t->isVisible() && day.match(t->toPlainText()).hasMatch() &&
-            t->sceneBoundingRect().top() >= view->chart()->plotArea().bottom())
-            out << DrawnLabel{t->toPlainText(), t->sceneBoundingRect()};
-    }
-    std::sort(out.begin(), out.end(),
-              [](const DrawnLabel& a, const DrawnLabel& b) { return a.at.left() < b.at.left(); });
-    return out;
-}
-
 struct LabelCase {
     const char* name;
     int days;
@@ -191,14 +167,16 @@ TEST_P(ChartLabels, EachDayDrawnIsReadable) {
     w->DateTimePicker2->setDate(first.addDays(60));
     QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
     QApplication::processEvents();
-    const QList<DrawnLabel> drawn = drawnDayLabels(w->chart);
+    auto* view = w->chart->findChild<QChartView*>();
+    EXPECT_EQ(testing_support::unreadableLabels(view), QStringList());
+    const QList<testing_support::DrawnLabel> drawn = testing_support::bottomAxisLabels(view);
     ASSERT_FALSE(drawn.isEmpty());
     const QStringList page = days.mid(0, c.fitness ? 8 : 30);
     int step = 0, last = -1;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         SCOPED_TRACE(drawn[i].text.toStdString());
         const int at = int(page.indexOf(drawn[i].text));
-        ASSERT_GE(at, 0) << "no day of the page, or cut";
+        ASSERT_GE(at, 0) << "no day of the page";
         if (i == 0)
             EXPECT_EQ(at, 0) << "the first day unlabelled";
         else if (i == 1)
@@ -206,8 +184,6 @@ TEST_P(ChartLabels, EachDayDrawnIsReadable) {
         else
             EXPECT_EQ(at - last, step) << "days not evenly thinned";
         last = at;
-        if (i > 0)
-            EXPECT_LE(drawn[i - 1].at.right(), drawn[i].at.left()) << "over the label before";
     }
     if (c.everyDay)
         EXPECT_EQ(drawn.size(), page.size());

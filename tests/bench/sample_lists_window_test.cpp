@@ -10,6 +10,7 @@
 #include "stockroom/app/globals_ui.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/app/startup_ui.h"
+#include "support/core/sample_month.h"
 #include "support/frontdesk_env.h"
 #include "support/geometry.h"
 #include "support/grid_sweep.h"
@@ -28,12 +29,7 @@ protected:
         Program::SetUp();
         if (this->HasFatalFailure())
             return;
-        sample::Options o;
-        o.size = sample::Size::tiny();
-        o.lastDay = kLastDay;
-        o.days = 31;
-        o.staffInService = true;
-        sample::generate(this->db(), o);
+        sample::generate(this->db(), testing_support::sampleMonth(kLastDay));
         this->clock_.setNow(QDateTime(kLastDay, QTime(18, 0)));
     }
     static QStringList blankLists(QWidget* w) {

@@ -11,6 +11,7 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/shell/shell.h"
 #include "sample/generator.h"
+#include "support/core/sample_month.h"
 #include "support/frontdesk_env.h"
 #include "support/report_runs.h"
 
@@ -25,12 +26,7 @@ protected:
         FrontdeskTest::SetUp();
         if (HasFatalFailure())
             return;
-        sample::Options o;
-        o.size = sample::Size::tiny();
-        o.lastDay = kLastDay;
-        o.days = 31;
-        o.staffInService = true;
-        sample::generate(db(), o);
+        sample::generate(db(), testing_support::sampleMonth(kLastDay));
         // The fitness area's entries and a pre-sale, which the sample has not.
         for (int d = 0; d < 20; ++d) {
             const QString day = kLastDay.addDays(-d).toString(Qt::ISODate);

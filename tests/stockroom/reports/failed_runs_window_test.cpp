@@ -13,6 +13,7 @@
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/TMainfrm.h"
 #include "stockroom/app/globals_ui.h"
+#include "support/core/sample_month.h"
 #include "support/report_runs.h"
 #include "support/stockroom_env.h"
 
@@ -36,12 +37,8 @@ protected:
         StockroomTest::SetUp();
         if (HasFatalFailure())
             return;
-        sample::Options o;
-        o.size = sample::Size::tiny();
+        sample::Options o = testing_support::sampleMonth(kLastDay);
         o.size.stockLines = 800; // documents of every kind, returns among them
-        o.lastDay = kLastDay;
-        o.days = 31;
-        o.staffInService = true;
         sample::generate(db(), o);
         clock_.setNow(QDateTime(kLastDay, QTime(18, 0)));
     }

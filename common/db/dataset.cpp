@@ -392,23 +392,43 @@ QList<QVariantList> DataSet::readBatch(int count, QStringList* cols, bool first)
     return readRows(q, cols);
 }
 
-void DataSet::open() {
+void DataSet::read() {
     QList<QVariantList> rows;
     QStringList cols;
     bool more = false;
+    if (batch_ > 0 && !batchOrder().isEmpty()) {
+        rows = readBatch(batch_, &cols, true);
+        more = rows.size() == batch_;
+    } else {
+        QSqlQuery q = database().exec(sql_, params_);
+        rows = readRows(q, &cols);
+    }
+    hold(std::move(cols), std::move(rows), more);
+}
+
+void DataSet::open() {
     try {
-        if (batch_ > 0 && !batchOrder().isEmpty()) {
-            rows = readBatch(batch_, &cols, true);
-            more = rows.size() == batch_;
-        } else {
-            QSqlQuery q = database().exec(sql_, params_);
-            rows = readRows(q, &cols);
-        }
+        read();
     } catch (...) {
         close();
         throw;
     }
-    hold(std::move(cols), std::move(rows), more);
+}
+
+void DataSet::reopenKeeping(const QString& sql, const Params& params) {
+    const QString sqlBefore = sql_;
+    const Params paramsBefore = params_;
+    // A first batch resolves the order's columns and each row read moves the
+    // last row's values: the rows held still need those of their own batches.
+    std::unique_ptr<Keyset> keysBefore = keyset_ ? std::make_unique<Keyset>(*keyset_) : nullptr;
+    setSql(sql, params);
+    try {
+        read();
+    } catch (...) {
+        setSql(sqlBefore, paramsBefore);
+        keyset_ = std::move(keysBefore);
+        throw;
+    }
 }
 
 void DataSet::openOn(const QStringList& columns, const QList<QVariantMap>& rows) {

@@ -86,6 +86,10 @@ public:
     bool isOpen() const { return open_; }
     // setSql + open in one step.
     void reopen(const QString& sql, const Params& params = {});
+    // reopen, but a read that fails leaves the set as it was (its SQL, its
+    // rows, its current row) and throws DbError: a list whose new selection
+    // could not be read goes on showing the one before.
+    void reopenKeeping(const QString& sql, const Params& params = {});
     void refresh() { open(); }
 
     // Reading in batches: open() reads the first `size` rows and the count of
@@ -176,6 +180,8 @@ private:
     QString keyWhere() const;
     // Makes rows the set's rows, read with those columns, and opens it.
     void hold(QStringList cols, QList<QVariantList> rows, bool more);
+    // Reads the SQL's rows and holds them; throws DbError before holding any.
+    void read();
     // Reads the rows of q in the set's columns.
     QList<QVariantList> readRows(QSqlQuery& q, QStringList* cols);
     // The first batch, or the next one: after the last row read (see

@@ -115,7 +115,7 @@ bool moveCurrentRow(db::DataSet* ds, int key) {
 QList<db::Field> columns(std::initializer_list<std::pair<const char*, const char*>> f) {
     QList<db::Field> out;
     for (const auto& [n, l] : f)
-        out.append({QString::fromLatin1(n), QString::fromUtf8(l)});
+        out.append({QString::fromUtf8(n), QString::fromUtf8(l)});
     return out;
 }
 } // namespace ui

@@ -30,6 +30,7 @@ bool moveCurrentRow(db::DataSet* ds, int key);
 // it): the grid's minimum height is that of its heading, the rows, its frame
 // and a horizontal scroll bar, measured again when its font or style change.
 void keepRowsInView(QTableView* grid, int rows);
-// A grid's column list from name and (UTF-8) label pairs.
+// A grid's column list from name and label pairs, both UTF-8 (a field of
+// the expense table is named in Chinese).
 QList<db::Field> columns(std::initializer_list<std::pair<const char*, const char*>> f);
 } // namespace ui

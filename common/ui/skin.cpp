@@ -1,8 +1,10 @@
-// The one look of both programs (the skinned frames and buttons of old become a style sheet on ordinary Qt widgets).
+// The one look of both programs (the skinned frames and buttons of old become a style sheet on
+// ordinary Qt widgets).
 #include "common/ui/skin.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 
 namespace ui {
 void applySkin(QApplication& app) {
@@ -10,6 +12,11 @@ void applySkin(QApplication& app) {
     f.setFamilies({"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Sans Serif"});
     f.setPointSize(10);
     app.setFont(f);
+    // A panel that fills its background (one shown over a list) takes the
+    // windows' colour of the style sheet below.
+    QPalette p = app.palette();
+    p.setColor(QPalette::Window, QColor(0xee, 0xf2, 0xf7));
+    app.setPalette(p);
     app.setStyleSheet(R"(
 QMainWindow, QDialog { background: #eef2f7; }
 QPushButton, QToolButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fdfdfd, stop:1 #dfe5ec);

@@ -63,9 +63,8 @@ void TFrmmltj::SpeedButton4Click() {
     try {
         computeGrossProfit(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), g);
     } catch (const std::exception& e) {
-        LabeledEdit1->setText(g.cash);
-        LabeledEdit2->setText(g.cost);
-        LabeledEdit3->setText(g.expenses);
+        // The figures of the last whole run stay: a part of this one beside
+        // them would make a profit of no period.
         ui::showDbError(e, this);
         return;
     }

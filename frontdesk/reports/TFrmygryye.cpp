@@ -85,7 +85,7 @@ void TFrmygryye::SpeedButton4Click() {
                         staffTurnoverRows(session_.db(), DateTimePicker1->date(),
                                           DateTimePicker2->date(), mrsname->text()));
     } catch (const std::exception& e) {
-        result_->close();
+        // The result shown before stays, and prints.
         ui::showDbError(e, this);
     }
 }

@@ -68,7 +68,7 @@ void TFrmzctj::SpeedButton4Click() {
             [&] {
                 total = expenseTotalLine(session_.db(), d1, d2);
                 const Query q = expenseItemsQuery(d1, d2);
-                items_->reopen(q.sql, q.params);
+                items_->reopenKeeping(q.sql, q.params);
             },
             this))
         return;

@@ -184,7 +184,7 @@ void Tfrm_mrxjsr::SpeedButton1Click() {
         computeCashIncome(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), line,
                           session_.op.no, c);
     } catch (const std::exception& e) {
-        showFigures(c);
+        // The figures of the last whole run stay, none of this one's among them.
         ui::showDbError(e, this);
         return;
     }

@@ -356,14 +356,16 @@ void Tfrmyysrrbb::fitSheet() {
 }
 
 void Tfrmyysrrbb::SpeedButton2Click() {
+    RevenueGrid computed;
     try {
-        computeRevenue(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), grid_);
+        computeRevenue(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), computed);
     } catch (const std::exception& e) {
-        // What was written before the failing query stays, without totals.
-        showGrid();
+        // The grid of the last whole run stays: blocks of this one beside it
+        // would be figures of no period.
         ui::showDbError(e, this);
         return;
     }
+    grid_ = std::move(computed);
     showGrid();
 }
 

@@ -2,7 +2,7 @@
 // PageDown.
 #include "frontdesk/reports/peak_chart_ui.h"
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
+#include "common/ui/chart_pointer.h"
 #include "common/ui/widgets.h"
 
 namespace frontdesk::reports {
@@ -29,7 +32,9 @@ PeakChartPanel::PeakChartPanel(const QString& title, int fixedTop, int perPage, 
     series_->setColor(color);
     series_->setPointsVisible(false);
     chart_->addSeries(series_);
-    axisX_ = new QBarCategoryAxis;
+    // Each label stands at its day's point, so that days can be left out.
+    axisX_ = new QCategoryAxis;
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisX_->setTitleText(QStringLiteral("日期"));
     axisY_ = new QValueAxis;
     axisY_->setTitleText(QStringLiteral("顾客人数"));
@@ -39,6 +44,8 @@ PeakChartPanel::PeakChartPanel(const QString& title, int fixedTop, int perPage, 
     series_->attachAxis(axisX_);
     series_->attachAxis(axisY_);
     view_ = new QChartView(chart_, this);
+    // Room for a month's days turned upright, every third at the least.
+    view_->setMinimumSize(480, 300);
     btnPrior = ui::namedButton(this, "btnPrior", QStringLiteral("上一页"));
     btnNext = ui::namedButton(this, "btnNext", QStringLiteral("下一页"));
     pageLabel_ = new QLabel(this);
@@ -56,7 +63,64 @@ PeakChartPanel::PeakChartPanel(const QString& title, int fixedTop, int perPage, 
     v->addLayout(captions);
     connect(btnPrior, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
     connect(btnNext, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
+    // Labelled again once the chart has laid its plot out (not within it).
+    connect(chart_, &QChart::plotAreaChanged, this, &PeakChartPanel::fitDayLabels,
+            Qt::QueuedConnection);
+    ui::namePointUnderMouse(view_, [this](QPointF v) { return pointName(v); });
     showPage(0);
+}
+
+QStringList PeakChartPanel::dayLabels() const {
+    QStringList out;
+    for (const PeakPoint& p : peakPage(points_, page_, perPage_))
+        out << peakAxisLabel(p.label);
+    return out;
+}
+
+QString PeakChartPanel::pointName(QPointF value) const {
+    const QList<PeakPoint> shown = peakPage(points_, page_, perPage_);
+    const long i = std::lround(value.x());
+    if (i < 0 || i >= shown.size())
+        return {};
+    return shown[i].label + QStringLiteral("  人数：") + QString::number(shown[i].count);
+}
+
+void PeakChartPanel::fitDayLabels() {
+    const QStringList labels = dayLabels();
+    const int n = int(labels.size());
+    const QFontMetricsF fm(axisX_->labelsFont());
+    qreal widest = 0;
+    for (const QString& l : labels)
+        widest = std::max(widest, fm.horizontalAdvance(l));
+    // Qt Charts gives each label the axis' width shared by its labels and
+    // one more, less its padding either side and the text's margins.
+    constexpr qreal kAround = 12;
+    const auto room = [&](int step) {
+        return chart_->plotArea().width() / ((n + step - 1) / step + 1);
+    };
+    int angle = 0, step = 1;
+    if (n > 0 && widest + kAround > room(1)) {
+        angle = -90;
+        while (step < n && fm.height() + kAround > room(step))
+            ++step;
+    }
+    if (n == 0)
+        step = 0;
+    const QStringList before = axisX_->categoriesLabels();
+    QStringList wanted;
+    for (int i = 0; step > 0 && i < n; i += step)
+        wanted << labels[i];
+    if (wanted == before && angle == labelAngle_ && step == labelStep_)
+        return;
+    labelAngle_ = angle;
+    labelStep_ = step;
+    for (const QString& l : before)
+        axisX_->remove(l);
+    axisX_->setStartValue(-0.5);
+    for (int i = 0; step > 0 && i < n; i += step)
+        axisX_->append(labels[i], i);
+    axisX_->setLabelsAngle(angle);
+    axisX_->setRange(-0.5, std::max(n, 1) - 0.5);
 }
 
 int PeakChartPanel::pageCount() const {
@@ -73,13 +137,9 @@ void PeakChartPanel::showPage(int page) {
     page_ = std::clamp(page, 0, pageCount() - 1);
     const QList<PeakPoint> shown = peakPage(points_, page_, perPage_);
     series_->clear();
-    axisX_->clear();
-    QStringList labels;
-    for (int i = 0; i < shown.size(); ++i) {
-        labels << peakAxisLabel(shown[i].label);
+    for (int i = 0; i < shown.size(); ++i)
         series_->append(i, shown[i].count);
-    }
-    axisX_->append(labels);
+    fitDayLabels();
     btnPrior->setEnabled(page_ > 0);
     btnNext->setEnabled(page_ + 1 < pageCount());
     pageLabel_->setText(QStringLiteral("第 %1/%2 页").arg(page_ + 1).arg(pageCount()));

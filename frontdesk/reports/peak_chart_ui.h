@@ -11,13 +11,16 @@ class QLabel;
 class QChart;
 class QChartView;
 class QLineSeries;
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QValueAxis;
 
 namespace frontdesk::reports {
 
 // One line series of counts under a title, `perPage` points a page, the left
-// axis from 1 to `fixedTop` (higher only when a point exceeds it).
+// axis from 1 to `fixedTop` (higher only when a point exceeds it). The date
+// axis labels each day whole: across while they fit, turned upright where
+// they do not, every n-th day where even that is too narrow; the mouse over
+// a day names it and its count.
 class PeakChartPanel : public QWidget {
     Q_OBJECT
 public:
@@ -29,19 +32,25 @@ public:
     int pageCount() const;
     QLineSeries* series() const { return series_; }
     QValueAxis* axisY() const { return axisY_; }
-    QBarCategoryAxis* axisX() const { return axisX_; }
+    QCategoryAxis* axisX() const { return axisX_; }
+    // The labels of the page's points ("11-19", "08"), labelled or thinned out.
+    QStringList dayLabels() const;
     QPushButton *btnPrior, *btnNext;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Labels the page's days as the plot's width lets them be read whole.
+    void fitDayLabels();
+    QString pointName(QPointF value) const;
     QList<PeakPoint> points_;
     int fixedTop_, perPage_, page_ = 0;
+    int labelAngle_ = 0, labelStep_ = 0; // as the axis is labelled now
     QChart* chart_;
     QChartView* view_;
     QLineSeries* series_;
-    QBarCategoryAxis* axisX_;
+    QCategoryAxis* axisX_;
     QValueAxis* axisY_;
     QLabel* pageLabel_;
 };

@@ -188,10 +188,10 @@ private:
 };
 
 // Reopens the set on the selection; false with the error shown (the set
-// keeps its rows).
+// keeps its rows and its selection, so the window shows what it showed).
 inline bool run(db::DataSet* ds, const frontdesk::reports::Query& q, QWidget* parent) {
     try {
-        ds->reopen(q.sql, q.params);
+        ds->reopenKeeping(q.sql, q.params);
         return true;
     } catch (const std::exception& e) {
         ui::showDbError(e, parent);
@@ -214,7 +214,7 @@ inline bool readAll(db::DataSet* ds, QWidget* parent) {
 // Reopens the set on the selection and adds up the kind totals of every line of its result, read
 // or not, at one moment. Summing a long range reads every line in SQL: the window shows the first
 // rows, with the total fields empty, before that. None, with the error shown once the read has
-// ended, when either fails.
+// ended, when either fails; a list that cannot be read keeps the rows it showed.
 inline std::optional<frontdesk::reports::KindTotals>
 runWithKindTotals(db::DataSet* ds, const frontdesk::reports::Query& q, const QString& amountColumn,
                   std::initializer_list<QLineEdit*> totalFields, QWidget* parent) {
@@ -222,7 +222,7 @@ runWithKindTotals(db::DataSet* ds, const frontdesk::reports::Query& q, const QSt
     ui::readAtOneMoment(
         ds->database(),
         [&] {
-            ds->reopen(q.sql, q.params);
+            ds->reopenKeeping(q.sql, q.params);
             for (QLineEdit* e : totalFields)
                 e->clear();
             parent->repaint();

@@ -46,23 +46,13 @@ void CurrentRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 }
 
 bool reopenOrKeep(db::DataSet* ds, const QString& sql, const db::Params& params, QWidget* parent) {
-    const bool wasOpen = ds->isOpen();
-    const QString oldSql = ds->sql();
-    const db::Params oldParams = ds->params();
     try {
-        ds->reopen(sql, params);
+        ds->reopenKeeping(sql, params);
         return true;
     } catch (const db::DbError& e) {
         ui::showDbError(e, parent);
+        return false;
     }
-    if (wasOpen) {
-        try {
-            ds->reopen(oldSql, oldParams);
-        } catch (const db::DbError&) {
-            // The box has been shown once; the list stays empty.
-        }
-    }
-    return false;
 }
 
 } // namespace stockroom

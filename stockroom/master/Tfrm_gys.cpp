@@ -29,6 +29,21 @@ using namespace stockroom;
 namespace {
 const QString kSaveFailed = QStringLiteral("保存失败，请检查原因");
 
+// A panel shown over the list: a widget that fills its background (the
+// style sheet paints no group box's), framed by a group box that holds the
+// fields.
+QGroupBox* framedPanel(QWidget* parent, const char* name, QWidget** panel,
+                       const QString& title = {}) {
+    *panel = new QWidget(parent);
+    (*panel)->setObjectName(QString::fromLatin1(name));
+    (*panel)->setAutoFillBackground(true);
+    auto* box = new QGroupBox(title, *panel);
+    auto* l = new QVBoxLayout(*panel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(box);
+    return box;
+}
+
 } // namespace
 
 Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
@@ -67,10 +82,8 @@ Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
                       {"comppage", QStringLiteral("公司主页")}});
 
     // The entry panel, over the list's top-left corner while it is shown.
-    panel_add = new QGroupBox(this);
-    panel_add->setObjectName("panel_add");
-    panel_add->setAutoFillBackground(true);
-    auto* g = new QGridLayout(panel_add);
+    QGroupBox* entry = framedPanel(this, "panel_add", &panel_add);
+    auto* g = new QGridLayout(entry);
     struct F {
         QLineEdit** edit;
         const char* name;
@@ -86,14 +99,14 @@ Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     };
     int i = 0;
     for (const F& f : fields) {
-        *f.edit = mw::edit(panel_add, f.name);
+        *f.edit = mw::edit(entry, f.name);
         chain_.append(*f.edit);
-        g->addWidget(mw::label(panel_add, QString::fromUtf8(f.label), *f.edit), i / 2, (i % 2) * 2);
+        g->addWidget(mw::label(entry, QString::fromUtf8(f.label), *f.edit), i / 2, (i % 2) * 2);
         g->addWidget(*f.edit, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    btn_ok = mw::button(panel_add, "btn_ok", QStringLiteral("确定"));
-    btn_cancel = mw::button(panel_add, "btn_cancel", QStringLiteral("取消"));
+    btn_ok = mw::button(entry, "btn_ok", QStringLiteral("确定"));
+    btn_cancel = mw::button(entry, "btn_cancel", QStringLiteral("取消"));
     auto* pb = new QHBoxLayout;
     pb->addStretch();
     pb->addWidget(btn_ok);
@@ -102,10 +115,7 @@ Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     panel_add->adjustSize();
     panel_add->hide();
 
-    panel_query = new QWidget(this);
-    panel_query->setObjectName("panel_query");
-    panel_query->setAutoFillBackground(true);
-    auto* qbox = new QGroupBox(QStringLiteral("查询条件"), panel_query);
+    QGroupBox* qbox = framedPanel(this, "panel_query", &panel_query, QStringLiteral("查询条件"));
     auto* qg = new QGridLayout(qbox);
     ledt_querybh = mw::edit(qbox, "ledt_querybh");
     ledt_querymc = mw::edit(qbox, "ledt_querymc");
@@ -115,9 +125,6 @@ Tfrm_gys::Tfrm_gys(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     qg->addWidget(mw::label(qbox, QStringLiteral("企业名称： "), ledt_querymc), 1, 0);
     qg->addWidget(ledt_querymc, 1, 1);
     qg->addWidget(btn_query, 2, 1);
-    auto* ql = new QVBoxLayout(panel_query);
-    ql->setContentsMargins(0, 0, 0, 0);
-    ql->addWidget(qbox);
     panel_query->adjustSize();
     panel_query->hide();
 

@@ -196,8 +196,6 @@ void TFrmstore::storeref() {
     // filter and one moment. A list that cannot be read keeps the rows it had. Without the
     // totals the pane is emptied (another filter's figures would mislead) and the count is of
     // the rows read.
-    const BoundSql kept{store_ado->sql(), store_ado->params()};
-    const bool wasOpen = store_ado->isOpen();
     bool listed = false;
     int rows = 0;
     QString totals;
@@ -205,20 +203,13 @@ void TFrmstore::storeref() {
         data_.ADOConnection1(),
         [&] {
             const BoundSql q = stockListQuery(cond);
-            store_ado->reopen(q.sql, q.params);
+            store_ado->reopenKeeping(q.sql, q.params);
             listed = true;
             totals = stockTotalsText(stockKindTotals(store_ado->database(), cond, &rows));
         },
         this);
-    if (!listed) {
-        try {
-            if (wasOpen)
-                store_ado->reopen(kept.sql, kept.params);
-        } catch (const db::DbError&) {
-            // The box has been shown once; the list stays empty.
-        }
+    if (!listed)
         return;
-    }
     rw::setWidths(DBGrid1, [](int col) { return col == 2 ? 100 : col == 7 ? 30 : 60; });
     if (read) {
         RichEdit1->setPlainText(totals);

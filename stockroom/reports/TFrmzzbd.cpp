@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QListWidget>
@@ -17,8 +18,11 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
+
 #include "common/db/db.h"
 #include "common/platform/clock.h"
+#include "common/ui/chart_pointer.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/reports/report_widgets_ui.h"
@@ -32,6 +36,14 @@ const QColor kRed(255, 0, 0);
 // Chart values are drawn from the exact amount's text.
 qreal plotted(const Money& m) {
     return m.toString(4).toDouble();
+}
+
+QDate dayOf(const AnalysisPoint& p) {
+    return QDate::fromString(p.label, QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime midnight(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
 }
 } // namespace
 
@@ -48,6 +60,8 @@ TFrmzzbd::TFrmzzbd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     Chart2 = new QChartView(Panel5);
     Chart2->setObjectName("Chart2");
     Chart2->setRenderHint(QPainter::Antialiasing);
+    // Room for three dates across under the line.
+    Chart2->setMinimumSize(480, 300);
     auto* h5 = new QHBoxLayout(Panel5);
     h5->setContentsMargins(0, 0, 0, 0);
     h5->addWidget(ListBox1);
@@ -93,6 +107,50 @@ TFrmzzbd::TFrmzzbd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrmzzbd::SpeedButton1Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFrmzzbd::SpeedButton3Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::close);
+    // Ticked again once the chart has laid its plot out (not within it).
+    connect(Chart2->chart(), &QChart::plotAreaChanged, this, &TFrmzzbd::fitDateTicks,
+            Qt::QueuedConnection);
+    ui::namePointUnderMouse(Chart2, [this](QPointF v) { return pointName(v); });
+}
+
+QString TFrmzzbd::pointName(QPointF value) const {
+    // The day whose midnight lies within half a day of the mouse.
+    constexpr qint64 kHalfDay = 12 * 3600 * 1000;
+    const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(value.x()) + kHalfDay).date();
+    QStringList values;
+    for (const AnalysisPoint& p : points_)
+        if (dayOf(p) == day)
+            values << p.value.toString(2);
+    if (values.isEmpty())
+        return {};
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") +
+           values.join(QStringLiteral("、"));
+}
+
+void TFrmzzbd::fitDateTicks() {
+    QChart* chart = Chart2->chart();
+    auto* x = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).value(0));
+    if (!x || points_.isEmpty())
+        return;
+    // A tick on every step-th day from the day before the first point to
+    // one after the last, the step the least whose dates stand whole side by
+    // side: Qt Charts gives each label the plot's width shared by the ticks
+    // and one more, less its padding either side and the text's margins.
+    constexpr qreal kAround = 12;
+    const QDate first = dayOf(points_.first()).addDays(-1);
+    const qint64 days = std::max<qint64>(2, first.daysTo(dayOf(points_.last()).addDays(1)));
+    const qreal wide = QFontMetricsF(x->labelsFont()).horizontalAdvance(x->format()) + kAround;
+    const qreal plot = chart->plotArea().width();
+    const auto intervals = [&](qint64 step) { return (days + step - 1) / step; };
+    qint64 step = 1;
+    while (step < days && plot / (intervals(step) + 2) < wide)
+        ++step;
+    const int ticks = int(intervals(step)) + 1;
+    const QDateTime end = midnight(first.addDays(intervals(step) * step));
+    if (x->tickCount() == ticks && x->min() == midnight(first) && x->max() == end)
+        return;
+    x->setTickCount(ticks);
+    x->setRange(midnight(first), end);
 }
 
 int TFrmzzbd::analysisno() const {
@@ -129,24 +187,31 @@ void TFrmzzbd::FormShow() {
 }
 
 void TFrmzzbd::ListBox1Click() {
-    if (QListWidgetItem* it = ListBox1->currentItem())
-        Chart2->chart()->setTitle(it->text() + QStringLiteral(" 曲线分析图"));
-    SpeedButton1Click();
+    // The goods' name heads its line once the line is drawn.
+    if (analyse())
+        if (QListWidgetItem* it = ListBox1->currentItem())
+            Chart2->chart()->setTitle(it->text() + QStringLiteral(" 曲线分析图"));
 }
 
 void TFrmzzbd::SpeedButton1Click() {
-    Chart2->chart()->removeAllSeries();
-    Chart1->chart()->removeAllSeries();
-    points_.clear();
+    analyse();
+}
+
+bool TFrmzzbd::analyse() {
     const int no = analysisno();
     const QListWidgetItem* it = ListBox1->currentItem();
+    QList<AnalysisPoint> points;
     try {
-        points_ = analysisPoints(data_.ADOConnection1(), no, it ? it->text() : QString(),
-                                 DateTimePicker1->date(), DateTimePicker2->date());
+        points = analysisPoints(data_.ADOConnection1(), no, it ? it->text() : QString(),
+                                DateTimePicker1->date(), DateTimePicker2->date());
     } catch (const db::DbError& e) {
+        // The chart of the last whole read stays.
         ui::showDbError(e, this);
-        return;
+        return false;
     }
+    Chart2->chart()->removeAllSeries();
+    Chart1->chart()->removeAllSeries();
+    points_ = points;
     if (isPieAnalysis(no)) {
         auto* pie = new QPieSeries;
         for (const AnalysisPoint& p : points_) {
@@ -155,9 +220,10 @@ void TFrmzzbd::SpeedButton1Click() {
             s->setLabelVisible(true);
         }
         Chart1->chart()->addSeries(pie);
-        return;
+        return true;
     }
     drawLine();
+    return true;
 }
 
 void TFrmzzbd::drawLine() {
@@ -171,8 +237,7 @@ void TFrmzzbd::drawLine() {
     line->setPointsVisible(false);
     line->setPointLabelsVisible(false);
     for (const AnalysisPoint& p : points_) {
-        const QDateTime t(QDate::fromString(p.label, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-        line->append(qreal(t.toMSecsSinceEpoch()), plotted(p.value));
+        line->append(qreal(midnight(dayOf(p)).toMSecsSinceEpoch()), plotted(p.value));
     }
     QAbstractSeries* series = line;
     if (filled_) {
@@ -195,10 +260,7 @@ void TFrmzzbd::drawLine() {
         for (const AnalysisPoint& p : points_)
             hi = std::max(hi, plotted(p.value)), lo = std::min(lo, plotted(p.value));
         y->setRange(lo, hi > lo ? hi * 1.1 : lo + 1);
-        const QDate first = QDate::fromString(points_.first().label, QStringLiteral("yyyy-MM-dd"));
-        const QDate last = QDate::fromString(points_.last().label, QStringLiteral("yyyy-MM-dd"));
-        x->setRange(QDateTime(first.addDays(-1), QTime(0, 0)),
-                    QDateTime(last.addDays(1), QTime(0, 0)));
+        fitDateTicks();
     }
 }
 

@@ -2,6 +2,7 @@
 // as a line over dates or a pie over partners.
 #pragma once
 #include <QDialog>
+#include <QPointF>
 
 #include "stockroom/reports/analysis.h"
 
@@ -48,7 +49,15 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Reads the analysis and draws it; false, the chart as it was, when the
+    // read failed.
+    bool analyse();
     void drawLine();
+    // The date axis' ticks on whole days, as many as stand whole across the
+    // plot's width.
+    void fitDateTicks();
+    // The day under the mouse and its amounts; empty off every point.
+    QString pointName(QPointF value) const;
     QList<stockroom::AnalysisPoint> points_;
     bool filled_ = false;
 };

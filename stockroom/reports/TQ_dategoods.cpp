@@ -121,8 +121,7 @@ void TQ_dategoods::SpeedButton1Click() {
         fill(runDateReport(data_.ADOConnection1(), data_.curkind, data_.reportkind,
                            DateTimePicker1->date(), DateTimePicker2->date()));
     } catch (const db::DbError& e) {
-        // A half-filled report would read as a complete one.
-        fill(DateReport{});
+        // The last whole report stays: a half-filled one would read as complete.
         ui::showDbError(e, this);
     }
 }

@@ -190,8 +190,7 @@ void Tzhdslfrm::SpeedButton1Click() {
         rows = stockAmountReport(data_.ADOConnection1(), ComboBox1->currentText(),
                                  DateTimePicker1->date(), DateTimePicker2->date());
     } catch (const db::DbError& e) {
-        // A half-filled report would read as a complete one.
-        StringGrid1->setRowCount(0);
+        // The last whole report stays: a half-filled one would read as complete.
         ui::showDbError(e, this);
         return;
     }

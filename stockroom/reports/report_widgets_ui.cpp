@@ -14,7 +14,6 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
-#include "stockroom/documents/list_grid_ui.h"
 
 namespace stockroom::reports {
 

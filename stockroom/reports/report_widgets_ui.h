@@ -33,7 +33,8 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text,
 QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr);
 
 // Reopens the list on the query; a failure is shown (ui::showDbError) and
-// the list keeps what it showed. True when the new rows are in.
+// the list keeps what it showed, without reading it again (the server may
+// be gone). True when the new rows are in.
 bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent);
 
 // Runs emptied() whenever the list's set is closed (a read that failed and

@@ -30,6 +30,20 @@
 
 namespace testing_support {
 
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+bool layoutHolds(const QLayout* l, const QWidget* w) {
+    for (int i = 0; l && i < l->count(); ++i) {
+        QLayoutItem* item = l->itemAt(i);
+        if (item->widget() == w || layoutHolds(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
 namespace {
 bool isField(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
@@ -79,20 +93,6 @@ int spinTextNeed(const QAbstractSpinBox* spin) {
         if (c.isDigit())
             c = widest;
     return fm.horizontalAdvance(t);
-}
-
-QString nameOf(const QWidget* w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                     : w->objectName();
-}
-
-bool layoutHolds(const QLayout* l, const QWidget* w) {
-    for (int i = 0; l && i < l->count(); ++i) {
-        QLayoutItem* item = l->itemAt(i);
-        if (item->widget() == w || layoutHolds(item->layout(), w))
-            return true;
-    }
-    return false;
 }
 
 // A list that opens over the window's fields or among them: a drop-down or
@@ -479,6 +479,13 @@ QStringList pickListFaults(QWidget* window) {
     return out;
 }
 
+void openPickListsByTyping(
+    QWidget* window,
+    const std::function<void(const QList<QAbstractItemView*>& lists, const QString& how)>& opened) {
+    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit*,
+                                  const QString& how, const QSize&) { opened(lists, how); });
+}
+
 QStringList pickListEscapeFaults(QWidget* window) {
     QStringList out;
     const QPointer<QWidget> alive(window);
@@ -689,13 +696,14 @@ QStringList previewHindrances(QWidget* d) {
     return out;
 }
 
-SkinScope::SkinScope() : font_(qApp->font()) {
+SkinScope::SkinScope() : font_(qApp->font()), palette_(qApp->palette()) {
     ui::applySkin(*qApp);
 }
 
 SkinScope::~SkinScope() {
     qApp->setStyleSheet(QString());
     qApp->setFont(font_);
+    qApp->setPalette(palette_);
 }
 
 } // namespace testing_support

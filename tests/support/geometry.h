@@ -2,6 +2,7 @@
 #pragma once
 #include <QFont>
 #include <QMap>
+#include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -9,11 +10,19 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QLineEdit;
 class QTableView;
 class QWidget;
 
+class QLayout;
+
 namespace testing_support {
+
+// A widget's object name, else its class name.
+QString nameOf(const QWidget* w);
+// True when layout l, or a layout within it, holds w.
+bool layoutHolds(const QLayout* l, const QWidget* w);
 
 // The window's size and where each of its shown fields lies (line edits,
 // boxes, date and number fields, buttons), by object name, in the window's
@@ -81,6 +90,12 @@ QStringList screenFitFaults(QWidget* window);
 // One line each ("DBGrid2 at \"D\" in Edit5: window 372x658 -> 372x799"); a
 // list no key opens is passed over. The window is hidden again afterwards.
 QStringList pickListFaults(QWidget* window);
+// Opens window's pick lists as pickListFaults does, by a click and keys in
+// each field, and hands the lists each opened to `opened` with how they
+// were reached ("\"1\" in Edit5"). The window is hidden again afterwards.
+void openPickListsByTyping(
+    QWidget* window,
+    const std::function<void(const QList<QAbstractItemView*>& lists, const QString& how)>& opened);
 // What Escape does in each pick list opened as pickListFaults opens them:
 // the first closes the list and leaves the window open with the keys in the
 // field and its typed text kept; a second closes the window. One line per
@@ -120,6 +135,7 @@ public:
 
 private:
     QFont font_;
+    QPalette palette_;
 };
 
 } // namespace testing_support

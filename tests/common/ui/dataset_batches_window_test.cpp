@@ -77,6 +77,34 @@ TEST_F(DataSetBatches, AnotherOrderIsReadAnewFromTheWholeResult) {
     EXPECT_EQ(grid_.model()->index(kRows - 1, 0).data().toString(), unitName(kRows));
 }
 
+// A new selection whose read fails leaves the list as it was: its rows, the
+// row the user stood on, and its own selection, whose further batches follow
+// the rows read before without a gap or a row twice.
+TEST_F(DataSetBatches, ANewSelectionThatCannotBeReadKeepsTheListShown) {
+    QTest::keyClick(&grid_, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid_.model()->rowCount(), 2 * kBatch);
+    ds().setCurrentRow(150);
+    const QString sql = ds().sql();
+    db().failAfterStatements(1, db::DbError::Kind::ConnectionLost);
+    EXPECT_THROW(ds().reopenKeeping(QStringLiteral("SELECT unitname FROM tbl_unit ORDER BY "
+                                                   "unitname")),
+                 db::DbError);
+    EXPECT_EQ(grid_.model()->rowCount(), 2 * kBatch);
+    EXPECT_EQ(grid_.model()->index(0, 0).data().toString(), unitName(kRows));
+    EXPECT_EQ(ds().currentRow(), 150);
+    EXPECT_EQ(grid_.currentIndex().row(), 150);
+    EXPECT_EQ(ds().sql(), sql);
+    EXPECT_EQ(ds().totalCount(), kRows);
+    scrollToEnd();
+    ASSERT_EQ(grid_.model()->rowCount(), kRows);
+    for (int r = 0; r < kRows; ++r)
+        ASSERT_EQ(grid_.model()->index(r, 0).data().toString(), unitName(kRows - r)) << r;
+    // Read, the new selection takes the list's place.
+    ds().reopenKeeping(QStringLiteral("SELECT unitname FROM tbl_unit ORDER BY unitname"));
+    EXPECT_EQ(grid_.model()->index(0, 0).data().toString(), unitName(1));
+}
+
 TEST_F(DataSetBatches, TotalsComeFromTheWholeResult) {
     const QVariantList t = ds().aggregate({"COUNT(*)", "SUM(len)", "MIN(unitname)"});
     ASSERT_EQ(t.size(), 3);

@@ -57,14 +57,17 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         font_ = qApp->font();
+        palette_ = qApp->palette();
         ui::applySkin(*qApp);
     }
     void TearDown() override {
         qApp->setStyleSheet(QString());
         qApp->setFont(font_);
+        qApp->setPalette(palette_);
         UiTest::TearDown();
     }
     QFont font_;
+    QPalette palette_;
 };
 
 struct ListKind {

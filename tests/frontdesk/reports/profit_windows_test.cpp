@@ -81,7 +81,7 @@ TEST_F(ProfitWindows, GrossProfitClearsOnShowComputesAndPrintsOnePage) {
     EXPECT_TRUE(w.LabeledEdit1->text().isEmpty());
 }
 
-TEST_F(ProfitWindows, ExpenseListPrintsItsRangeLineAndSummary) {
+TEST_F(ProfitWindows, ExpenseListShowsItsItemsAndPrintsItsRangeLineAndSummary) {
     ASSERT_TRUE(loginAdmin());
     db().insert("费用支出", {{"支出日期", today()}, {"项目名称", "水费"}, {"金额", "7.5"}});
     db().insert("费用支出", {{"支出日期", today()}, {"项目名称", "水费"}, {"金额", "2.5"}});
@@ -90,6 +90,11 @@ TEST_F(ProfitWindows, ExpenseListPrintsItsRangeLineAndSummary) {
     QTest::mouseClick(w.SpeedButton4, Qt::LeftButton);
     EXPECT_EQ(w.Label2->text(), QStringLiteral("合计金额 :10.00"));
     EXPECT_EQ(w.items()->rowCount(), 1);
+    // The grid shows the item and its sum under the table's Chinese names.
+    const QAbstractItemModel* shown = w.DBGrid1->model();
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("水费"));
+    EXPECT_EQ(shown->index(0, 1).data().toString(), QStringLiteral("10"));
     w.DateTimePicker1->setDate(session().now().date().addDays(-1));
     QStringList texts;
     ui::pushDialogScript([&](QDialog& dlg) {

@@ -1,19 +1,24 @@
 // The analysis charts, the stock amount report and the date-range reports driven offscreen:
 // controls, results, printing.
+#include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPieSeries>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
@@ -25,6 +30,7 @@
 #include "stockroom/reports/TQ_dategoods.h"
 #include "stockroom/reports/Tzhdslfrm.h"
 #include "stockroom/reports/stock_amount.h"
+#include "support/chart_labels.h"
 #include "support/core/stock_check.h"
 #include "support/preview_texts.h"
 #include "support/ui_env.h"
@@ -116,7 +122,9 @@ TEST_F(ChartsAndAmounts, DateReportRunsPrintsOnceAndOpensMaximised) {
     EXPECT_TRUE(w.SpeedButton2->isEnabled());
 }
 
-TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
+// A run that fails leaves the last whole report on the screen, never a
+// half-filled one that would read as complete.
+TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheLastWholeReport) {
     DataFrm->curkind = 5;
     DataFrm->reportkind = 2;
     TQ_dategoods w(*DataFrm);
@@ -124,10 +132,20 @@ TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
     w.DateTimePicker1->setDate(QDate(2026, 6, 1));
     click(w.SpeedButton1);
     ASSERT_EQ(w.qdategoods->rowCount(), 1);
+    const auto firstRow = [&] {
+        QStringList row;
+        for (int c = 0; c < w.qdategoods->columnCount(); ++c)
+            row << w.qdategoods->item(0, c)->text();
+        return row;
+    };
+    const QStringList row = firstRow();
+    const QString status = w.t_tj->text();
     db().failAfterStatements(1);
     click(w.SpeedButton1);
     db().failAfterStatements(0);
-    EXPECT_EQ(w.qdategoods->rowCount(), 0);
+    ASSERT_EQ(w.qdategoods->rowCount(), 1);
+    EXPECT_EQ(firstRow(), row);
+    EXPECT_EQ(w.t_tj->text(), status);
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Error);
 
@@ -137,10 +155,12 @@ TEST_F(ChartsAndAmounts, ADatabaseErrorLeavesTheReportEmpty) {
     z.ComboBox1->setEditText(QStringLiteral("主仓库"));
     click(z.SpeedButton1);
     ASSERT_EQ(z.StringGrid1->rowCount(), 3);
+    const QString first = z.StringGrid1->item(0, 0)->text();
     db().failAfterStatements(4);
     click(z.SpeedButton1);
     db().failAfterStatements(0);
-    EXPECT_EQ(z.StringGrid1->rowCount(), 0);
+    ASSERT_EQ(z.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(z.StringGrid1->item(0, 0)->text(), first);
     EXPECT_EQ(messages_.shown.size(), 2);
 }
 
@@ -304,6 +324,63 @@ TEST_F(ChartsAndAmounts, AnalysisDrawsALineAndAPie) {
     EXPECT_TRUE(pie->slices()[0]->isLabelVisible());
     EXPECT_EQ(pie->slices()[0]->label(), QStringLiteral("甲 55.00"));
     EXPECT_EQ(w.Chart1->chart()->title(), QStringLiteral("进  货  单【货品金额+渠道】曲线分析"));
+}
+
+// The line of an analysis is read as the peak charts are: its dates whole
+// on the axis however wide the window, and the point under the mouse named
+// with its date and figure.
+TEST_F(ChartsAndAmounts, AnalysisLineDatesReadWholeAndThePointUnderTheMouseIsNamed) {
+    for (int d = 0; d < 12; ++d) {
+        const QString number = QStringLiteral("RKD%1").arg(d);
+        addHeader(3, number, QDate(2026, 5, 18).addDays(d * 2).toString(Qt::ISODate));
+        addLine(3, number, "G1", QString::number(d + 1), "10");
+    }
+    db().exec("UPDATE new_goods SET goods_name = '玫瑰精油' WHERE goods_id = 'G1'");
+    TFrmzzbd w(*DataFrm);
+    w.setProperty("analysisNumber", 1);
+    w.show();
+    w.ListBox1->setCurrentRow(0);
+    w.ListBox1Click();
+    ASSERT_EQ(w.points().size(), 12); // 06-01 falls on the fixture's own
+    // As opened, at its least, and at a few sizes up to the whole screen.
+    for (const QSize size :
+         {QSize(), QSize(1, 1), QSize(700, 500), QSize(1000, 640), QSize(1366, 740)}) {
+        SCOPED_TRACE(size.width());
+        if (size == QSize(1, 1))
+            w.resize(w.minimumSizeHint());
+        else if (size.isValid())
+            w.resize(size);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testing_support::unreadableLabels(w.Chart2), QStringList());
+        const QList<testing_support::DrawnLabel> labels =
+            testing_support::bottomAxisLabels(w.Chart2);
+        EXPECT_GE(labels.size(), 3);
+        // Each a day of its own.
+        QSet<QDate> days;
+        for (const testing_support::DrawnLabel& l : labels) {
+            const QDate d = QDate::fromString(l.text, Qt::ISODate);
+            EXPECT_TRUE(d.isValid()) << l.text.toStdString();
+            days.insert(d);
+        }
+        EXPECT_EQ(days.size(), labels.size());
+    }
+    QChart* chart = w.Chart2->chart();
+    const auto hover = [&](QPointF value) {
+        const QPoint at = w.Chart2->mapFromScene(
+            chart->mapToScene(chart->mapToPosition(value, chart->series().value(0))));
+        QMouseEvent move(QEvent::MouseMove, at, w.Chart2->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.Chart2->viewport(), &move);
+    };
+    for (int i : {0, 5, 11}) {
+        SCOPED_TRACE(i);
+        const AnalysisPoint& p = w.points()[i];
+        const QDateTime day(QDate::fromString(p.label, Qt::ISODate), QTime(0, 0));
+        // A few hours beside the day, where the mouse rests on its point.
+        hover(QPointF(qreal(day.toMSecsSinceEpoch() + 3 * 3600 * 1000), 1));
+        EXPECT_EQ(QToolTip::text(), QString(p.label + QStringLiteral("  ") + p.value.toString(2)));
+    }
 }
 
 } // namespace

@@ -103,7 +103,13 @@ bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent) {
     ListShown* shown = shownOf(ds);
     if (shown)
         shown->reloading = true;
-    const bool ok = stockroom::reopenOrKeep(ds, q.sql, q.params, parent);
+    bool ok = true;
+    try {
+        ds->reopenKeeping(q.sql, q.params);
+    } catch (const db::DbError& e) {
+        ui::showDbError(e, parent);
+        ok = false;
+    }
     if (shown) {
         shown->reloading = false;
         shown->check();

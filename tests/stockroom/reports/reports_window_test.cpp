@@ -399,25 +399,26 @@ private:
     db::Db& db_;
 };
 
-// A read that fails with the server gone leaves an empty list: its count
-// line goes with it (and the stock browse's totals pane), in the stock browse
-// and in the two document queries; so does the stock browse's when its window
-// closes. A list read again counts again.
+// The count line follows what the list shows: a read that fails with the server gone keeps
+// the rows, and their count (and the stock browse's totals pane) with them, in the stock browse
+// and in the two document queries; a list emptied as its window closes takes its count along.
+// A list read again counts again.
 TEST_F(ReportsWindow, AListEmptiedByAFailedReadKeepsNoCount) {
     TFrmstore s(*DataFrm);
     s.show();
     click(&s, "tb_browse");
     ASSERT_EQ(s.StatusBar1->text(), QStringLiteral("当前共有：1 条记录！"));
-    ASSERT_FALSE(s.RichEdit1->toPlainText().isEmpty());
+    const QString pane = s.RichEdit1->toPlainText();
+    ASSERT_FALSE(pane.isEmpty());
     {
         ServerGone gone(db());
         s.t_id->setText(QStringLiteral("G1"));
         click(&s, "sb_ok");
     }
     EXPECT_FALSE(messages_.shown.isEmpty());
-    EXPECT_EQ(s.DBGrid1->model()->rowCount(), 0);
-    EXPECT_EQ(s.StatusBar1->text(), QString());
-    EXPECT_EQ(s.RichEdit1->toPlainText(), QString());
+    EXPECT_EQ(s.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(s.StatusBar1->text(), QStringLiteral("当前共有：1 条记录！"));
+    EXPECT_EQ(s.RichEdit1->toPlainText(), pane);
     click(&s, "sb_ok");
     EXPECT_EQ(s.StatusBar1->text(), QStringLiteral("当前共有：1 条记录！"));
     s.close();
@@ -435,8 +436,8 @@ TEST_F(ReportsWindow, AListEmptiedByAFailedReadKeepsNoCount) {
         ServerGone gone(db());
         click(&z, "sb_query");
     }
-    EXPECT_EQ(z.DBGrid1->model()->rowCount(), 0);
-    EXPECT_EQ(z.aa->text(), QString());
+    EXPECT_EQ(z.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(z.aa->text(), QStringLiteral("[ 当前 2 条记录！]"));
 
     TFrmselectmx m(*DataFrm);
     m.show();
@@ -448,8 +449,8 @@ TEST_F(ReportsWindow, AListEmptiedByAFailedReadKeepsNoCount) {
         ServerGone gone(db());
         click(m.p1, "sb_ok");
     }
-    EXPECT_EQ(m.DBGrid1->model()->rowCount(), 0);
-    EXPECT_EQ(m.Label1->text(), QString());
+    EXPECT_EQ(m.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(m.Label1->text(), QStringLiteral("当前条件共有 ：2 条记录！"));
 }
 
 TEST_F(ReportsWindow, AClickOnAReturnShowsItsDetails) {

@@ -386,15 +386,6 @@ void removePresaleRecords(db::Db& db, const QString& number) {
 
 namespace {
 
-// What the empty-field and format messages call a field.
-QString nameOf(const HeaderField& f) {
-    if (!f.required.isEmpty())
-        return f.required;
-    QString c = f.caption;
-    c.remove(QLatin1Char(' ')).remove(QStringLiteral("："));
-    return c.isEmpty() ? f.column : c;
-}
-
 // The value of a field as the caller gave it, as text (a date as 'yyyy-mm-dd').
 QString rawText(const DocumentHeader& h, const HeaderField& f) {
     if (f.value == Value::Number)
@@ -461,6 +452,14 @@ QVariantMap headerRow(db::Db& db, const DocumentKind& k, const DocumentHeader& h
 
 } // namespace
 
+QString headerFieldName(const HeaderField& f) {
+    if (!f.required.isEmpty())
+        return f.required;
+    QString c = f.caption;
+    c.remove(QLatin1Char(' ')).remove(QStringLiteral("："));
+    return c.isEmpty() ? f.column : c;
+}
+
 QString validateHeader(const DocumentHeader& header) {
     const DocumentKind* k = documentKind(header.kind);
     if (!k)
@@ -485,9 +484,9 @@ QString validateHeader(const DocumentHeader& header) {
             bool ok = false;
             Money::fromString(t, &ok);
             if (!ok)
-                return QStringLiteral("【%1】不是有效的金额：%2").arg(nameOf(f), t);
+                return QStringLiteral("【%1】不是有效的金额：%2").arg(headerFieldName(f), t);
         } else if (f.value == Value::Date && !parseDate(t).isValid()) {
-            return QStringLiteral("【%1】不是有效的日期：%2").arg(nameOf(f), t);
+            return QStringLiteral("【%1】不是有效的日期：%2").arg(headerFieldName(f), t);
         }
     }
     const QString number = header.number.trimmed();
@@ -503,7 +502,15 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
     if (!out.error.isEmpty())
         return out;
     const DocumentKind& k = *documentKind(header.kind);
+    const QString number = header.number.trimmed();
     try {
+        // The number's header stands while the workstation holds it no more: the save before
+        // went through, its answer lost on the way. It is not saved twice.
+        if (!header.workstation.isEmpty() && documentExists(db, header.kind, number) &&
+            !numberHeld(db, header.kind, header.workstation, number)) {
+            out.saved = out.savedBefore = true;
+            return out;
+        }
         db::unitOfWork(db, [&] {
             if (k.fromOrder) {
                 // The order's row is held until the commit, so that two
@@ -535,7 +542,10 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
         });
         out.saved = true;
     } catch (const db::DbError& e) {
-        out.error = e.message();
+        out.error = e.kind() == db::DbError::Kind::OutcomeUnknown
+                        ? db::outcomeUnknownText(QStringLiteral("单据 %1").arg(number),
+                                                 QStringLiteral("保存"))
+                        : e.message();
         out.errorKind = e.kind();
     }
     return out;

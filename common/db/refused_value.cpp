@@ -146,7 +146,14 @@ QString fieldLabel(const QString& table, const QString& column) {
     const auto full = g_labels.constFind(t + QLatin1Char('.') + c);
     if (full != g_labels.constEnd())
         return *full;
-    return g_labels.value(c);
+    const auto plain = g_labels.constFind(c);
+    if (plain != g_labels.constEnd())
+        return *plain;
+    // A column named in Chinese (the expenses' "备注") is named as its window labels it.
+    for (const QChar ch : column)
+        if (ch.unicode() > 0x7f)
+            return column;
+    return {};
 }
 
 RefusedValue refusalOf(Engine engine, const QSqlError& error, const QString& sql) {

@@ -33,7 +33,8 @@ struct RefusedValue {
 // The names the windows give the columns they fill, by "table.column" or by "column" alone (the
 // same label wherever the column is met). Each program sets its table once at start.
 void setFieldLabels(QHash<QString, QString> labels);
-// The label of a column: by "table.column", else by "column", else empty.
+// The label of a column: by "table.column", else by "column", else the column's own name when
+// it is Chinese, else empty.
 QString fieldLabel(const QString& table, const QString& column);
 
 // The refusal a driver's error stands for, from the engine's native code and the database's text

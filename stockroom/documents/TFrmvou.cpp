@@ -731,12 +731,7 @@ void TFrmvou::B_saveClick() {
     }
     const SaveOutcome out = saveDocument(data_.ADOConnection1(), header);
     if (!out.saved) {
-        // A save that may have gone through is never told as not saved.
-        const bool mayStand = out.errorKind == db::DbError::Kind::OutcomeUnknown;
-        ui::showDbError(
-            db::DbError((mayStand ? QString() : QStringLiteral("单据没有保存：")) + out.error, {},
-                        out.errorKind),
-            this);
+        ui::showDbError(db::DbError(notSavedMessage(out), {}, out.errorKind), this);
         return;
     }
     // The window goes on with the kind's next document.

@@ -495,6 +495,13 @@ QString validateHeader(const DocumentHeader& header) {
     return {};
 }
 
+QString notSavedMessage(const SaveOutcome& out) {
+    // A save that may have gone through is never told as not saved.
+    if (out.errorKind == db::DbError::Kind::OutcomeUnknown)
+        return out.error;
+    return QStringLiteral("单据没有保存：") + out.error;
+}
+
 SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
                          const std::function<void()>& alongside) {
     SaveOutcome out;

@@ -147,6 +147,9 @@ struct SaveOutcome {
     // been saved, error says what to do); Other for a check.
     db::DbError::Kind errorKind = db::DbError::Kind::Other;
 };
+// What a window says of a save that failed: "单据没有保存：" and why; of one that may have
+// gone through (OutcomeUnknown), only what to do.
+QString notSavedMessage(const SaveOutcome& out);
 // Saves a checked header in one unit of work: its person reference, the
 // header row under its number and, for a pre-sale, the pre-sale records. A
 // receipt of an order that another receipt received already is refused. The

@@ -6,7 +6,7 @@
 #include "billing_window_fixture.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/billing/Tfrm_salevou.h"
-#include "support/core/pg_relay.h"
+#include "support/core/lost_answer.h"
 #include "support/core/server_sessions.h"
 
 using namespace billing_fixture;
@@ -30,19 +30,13 @@ protected:
         ASSERT_NE(w, nullptr);
         messages_.clear();
     }
-    void TearDown() override {
-        // The till back on its own connection before the relay goes.
-        if (relay)
-            dm->ADOCon().reconnect(testing_support::testSettings(programDir()), programDir());
-        relay.reset();
-        BillingWindowTest::TearDown();
-    }
     // The till reaches the server through a relay that can lose an answer.
     void throughRelay() {
-        const db::ConnectionSettings s = testing_support::testSettings(programDir());
-        relay = std::make_unique<testing_support::PgRelay>(s.dataSource.section(':', 0, 0),
-                                                           s.dataSource.section(':', 1).toInt());
-        ASSERT_TRUE(dm->ADOCon().reconnect(relay->through(s), programDir()));
+        relay = std::make_unique<testing_support::Relayed>(dm->ADOCon(), programDir());
+    }
+    void TearDown() override {
+        relay.reset();
+        BillingWindowTest::TearDown();
     }
     // A walk-in (her name typed, no card) has 面部补水护理 for 370 in cash.
     void walkInLine() {
@@ -90,7 +84,7 @@ protected:
             EXPECT_FALSE(testing_support::hasDriverWords(t)) << t.toStdString();
     }
 
-    std::unique_ptr<testing_support::PgRelay> relay;
+    std::unique_ptr<testing_support::Relayed> relay;
     Tfrm_salevou* w = nullptr;
 };
 
@@ -113,7 +107,7 @@ TEST_F(LostCommitBilling, AnAnswerLostAfterTheCommitIsASave) {
         const QString bill = w->saleid->text();
         const qsizetype printed = printer_.jobs.size();
         messages_.clear();
-        relay->cutAfterAnswer("COMMIT");
+        (*relay)->cutAfterAnswer("COMMIT");
         press(ui::Answer::Yes);
         EXPECT_EQ(messages_.texts(), QStringList{kPrintQuestion}) << c.name;
         EXPECT_EQ(printer_.jobs.size(), printed + 1) << c.name;
@@ -129,7 +123,7 @@ TEST_F(LostCommitBilling, AnAnswerLostAfterTheCommitIsASave) {
     }
     EXPECT_EQ(bills(), 2);
     EXPECT_EQ(savedLines(), 2);
-    EXPECT_TRUE(relay->waitForCuts(2, 2000));
+    EXPECT_TRUE((*relay)->waitForCuts(2, 2000));
     expectNoDriverWords();
 }
 
@@ -141,7 +135,7 @@ TEST_F(LostCommitBilling, ACommitThatNeverReachedTheServerIsNoSave) {
     throughRelay();
     cardLine();
     const QString bill = w->saleid->text();
-    relay->cutBefore("COMMIT");
+    (*relay)->cutBefore("COMMIT");
     press(ui::Answer::No);
     EXPECT_EQ(messages_.texts(), (QStringList{kPrintQuestion, db::connectionLostText()}));
     EXPECT_EQ(bills(), 0);
@@ -155,19 +149,16 @@ TEST_F(LostCommitBilling, ACommitThatNeverReachedTheServerIsNoSave) {
     EXPECT_NE(w->saleid->text(), bill);
 }
 
-struct UnknownCase {
-    const char* name;
-    bool committed; // what the server did with the COMMIT whose answer was lost
-};
-class UnknownOutcomeBilling : public LostCommitBilling,
-                              public ::testing::WithParamInterface<UnknownCase> {};
+class UnknownOutcomeBilling
+    : public LostCommitBilling,
+      public ::testing::WithParamInterface<testing_support::UnknownOutcome> {};
 
 // The answer is lost and the server cannot be asked: the till says the bill may be saved and to
 // press 开单打印 again once the connection is back, never that it was not saved; the bill stays
 // on the window. Pressed again, a bill that stands is not saved twice (the till says so and goes
 // on as after the save, the card charged once); one that does not is saved now.
 TEST_P(UnknownOutcomeBilling, APressAfterwardsSettlesIt) {
-    const UnknownCase& c = GetParam();
+    const testing_support::UnknownOutcome& c = GetParam();
     for (const BillCase& b : kBills) {
         b.card ? cardLine() : walkInLine();
         const QString bill = w->saleid->text();
@@ -199,9 +190,7 @@ TEST_P(UnknownOutcomeBilling, APressAfterwardsSettlesIt) {
     expectNoDriverWords();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnknownOutcomeBilling,
-                         ::testing::Values(UnknownCase{"committed", true},
-                                           UnknownCase{"rolled_back", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnknownOutcomeBilling, testing_support::unknownOutcomes(),
+                         testing_support::unknownOutcomeName);
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "card_services_fixture.h"
 #include "frontdesk/app/Tdm.h"
-#include "support/core/pg_relay.h"
+#include "support/core/lost_answer.h"
 #include "support/core/server_sessions.h"
 
 using namespace card_windows_fixture;
@@ -15,8 +15,6 @@ namespace {
 class LostCommitRecharge : public RechargeWindow {
 protected:
     void TearDown() override {
-        if (relay)
-            dm->ADOCon().reconnect(testing_support::testSettings(programDir()), programDir());
         relay.reset();
         RechargeWindow::TearDown();
     }
@@ -31,7 +29,7 @@ protected:
         for (const QString& t : messages_.texts())
             EXPECT_FALSE(testing_support::hasDriverWords(t)) << t.toStdString();
     }
-    std::unique_ptr<testing_support::PgRelay> relay;
+    std::unique_ptr<testing_support::Relayed> relay;
 };
 
 // The server commits and the answer is lost: the window learns on a new connection that the
@@ -39,34 +37,28 @@ protected:
 TEST_F(LostCommitRecharge, AnAnswerLostAfterTheCommitIsASave) {
     if (testing_support::testEngine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite runs in the till: a COMMIT's answer cannot be lost";
-    const db::ConnectionSettings s = testing_support::testSettings(programDir());
-    relay = std::make_unique<testing_support::PgRelay>(s.dataSource.section(':', 0, 0),
-                                                       s.dataSource.section(':', 1).toInt());
-    ASSERT_TRUE(dm->ADOCon().reconnect(relay->through(s), programDir()));
+    relay = std::make_unique<testing_support::Relayed>(dm->ADOCon(), programDir());
     const QString number = w->lsid->text();
-    relay->cutAfterAnswer("COMMIT");
+    (*relay)->cutAfterAnswer("COMMIT");
     recharge();
     EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
-    EXPECT_TRUE(relay->waitForCuts(1, 2000));
+    EXPECT_TRUE((*relay)->waitForCuts(1, 2000));
     EXPECT_NE(w->lsid->text(), number);
     EXPECT_TRUE(w->cardid->text().isEmpty());
     EXPECT_EQ(recharges(), 1);
     EXPECT_EQ(balance("C1"), "1300.00");
 }
 
-struct UnknownCase {
-    const char* name;
-    bool committed; // what the server did with the COMMIT whose answer was lost
-};
-class UnknownOutcomeRecharge : public LostCommitRecharge,
-                               public ::testing::WithParamInterface<UnknownCase> {};
+class UnknownOutcomeRecharge
+    : public LostCommitRecharge,
+      public ::testing::WithParamInterface<testing_support::UnknownOutcome> {};
 
 // The answer is lost and the server cannot be asked: the window says the recharge may be saved
 // and to press 充值 again once the connection is back, and keeps its number and fields. Pressed
 // again, a recharge that stands is not saved twice (the window says so and goes on); one that
 // does not is saved now. The card is credited once.
 TEST_P(UnknownOutcomeRecharge, ASecondPressSettlesIt) {
-    const UnknownCase& c = GetParam();
+    const testing_support::UnknownOutcome& c = GetParam();
     const QString number = w->lsid->text();
     dm->ADOCon().loseCommitAnswers(1, c.committed);
     recharge();
@@ -88,9 +80,7 @@ TEST_P(UnknownOutcomeRecharge, ASecondPressSettlesIt) {
     expectNoDriverWords();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnknownOutcomeRecharge,
-                         ::testing::Values(UnknownCase{"committed", true},
-                                           UnknownCase{"rolled_back", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnknownOutcomeRecharge, testing_support::unknownOutcomes(),
+                         testing_support::unknownOutcomeName);
 
 } // namespace

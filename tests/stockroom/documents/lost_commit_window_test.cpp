@@ -10,7 +10,7 @@
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/master/master_env.h"
 #include "support/cell_typing.h"
-#include "support/core/pg_relay.h"
+#include "support/core/lost_answer.h"
 #include "support/core/server_sessions.h"
 #include "support/core/stock_check.h"
 
@@ -37,16 +37,11 @@ protected:
                                   {"goods_sale", "9"}});
     }
     void TearDown() override {
-        if (relay)
-            DataFrm->ADOConnection1().reconnect(testSettings(programDir()), programDir());
         relay.reset();
         StockChecked<MasterTest>::TearDown();
     }
     void throughRelay() {
-        const db::ConnectionSettings s = testSettings(programDir());
-        relay = std::make_unique<PgRelay>(s.dataSource.section(':', 0, 0),
-                                          s.dataSource.section(':', 1).toInt());
-        ASSERT_TRUE(DataFrm->ADOConnection1().reconnect(relay->through(s), programDir()));
+        relay = std::make_unique<Relayed>(DataFrm->ADOConnection1(), programDir());
     }
     // The receipt of G2 × 5 as a storekeeper enters it: G2 picked, 入库数量 and 有效期至 typed
     // into their cells, the header filled in.
@@ -86,7 +81,7 @@ protected:
         for (const QString& t : messages_.texts())
             EXPECT_FALSE(hasDriverWords(t)) << t.toStdString();
     }
-    std::unique_ptr<PgRelay> relay;
+    std::unique_ptr<Relayed> relay;
 };
 
 // The server commits and the answer is lost: the window learns on a new connection that the
@@ -100,7 +95,7 @@ TEST_F(LostCommitReceipt, AnAnswerLostAfterTheCommitIsASave) {
         enterReceipt(w);
         const QString mine = shown(w);
         messages_.clear();
-        relay->cutAfterAnswer("COMMIT");
+        (*relay)->cutAfterAnswer("COMMIT");
         press(w);
         EXPECT_EQ(messages_.texts(), QStringList{kSaved});
         EXPECT_NE(shown(w), mine);
@@ -110,7 +105,7 @@ TEST_F(LostCommitReceipt, AnAnswerLostAfterTheCommitIsASave) {
         EXPECT_EQ(messages_.texts(), QStringList{kNoLines});
         w.reject();
     });
-    EXPECT_TRUE(relay->waitForCuts(1, 2000));
+    EXPECT_TRUE((*relay)->waitForCuts(1, 2000));
     EXPECT_EQ(receipts(), 1);
     EXPECT_EQ(inStock(), "5");
     expectNoDriverWords();
@@ -126,7 +121,7 @@ TEST_F(LostCommitReceipt, ACommitThatNeverReachedTheServerIsNoSave) {
         enterReceipt(w);
         const QString mine = shown(w);
         messages_.clear();
-        relay->cutBefore("COMMIT");
+        (*relay)->cutBefore("COMMIT");
         press(w);
         EXPECT_EQ(messages_.texts(),
                   QStringList{QStringLiteral("单据没有保存：") + db::connectionLostText()});
@@ -142,19 +137,15 @@ TEST_F(LostCommitReceipt, ACommitThatNeverReachedTheServerIsNoSave) {
     expectNoDriverWords();
 }
 
-struct UnknownCase {
-    const char* name;
-    bool committed; // what the server did with the COMMIT whose answer was lost
-};
 class UnknownOutcomeReceipt : public LostCommitReceipt,
-                              public ::testing::WithParamInterface<UnknownCase> {};
+                              public ::testing::WithParamInterface<UnknownOutcome> {};
 
 // The answer is lost and the server cannot be asked: the window says the receipt may be saved
 // and to press 保存 again once the connection is back, never that it was not saved, and keeps
 // it. Pressed again, a receipt that stands is not saved twice (the window says so and goes on
 // with the next number); one that does not is saved now. The five are in stock once.
 TEST_P(UnknownOutcomeReceipt, ASecondSaveSettlesIt) {
-    const UnknownCase& c = GetParam();
+    const UnknownOutcome& c = GetParam();
     run<TFrmvou>("C3", [&](TFrmvou& w) {
         enterReceipt(w);
         const QString mine = shown(w);
@@ -181,10 +172,7 @@ TEST_P(UnknownOutcomeReceipt, ASecondSaveSettlesIt) {
     expectNoDriverWords();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnknownOutcomeReceipt,
-                         ::testing::Values(UnknownCase{"committed", true},
-                                           UnknownCase{"rolled_back", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnknownOutcomeReceipt, unknownOutcomes(), unknownOutcomeName);
 
 // A header under the number the window holds, written meanwhile by another program: the save
 // is refused in the user's words, naming the field by its caption, and nothing is written.

@@ -188,6 +188,13 @@ QStringList PgRelay::statements() const {
 }
 
 void PgRelay::closePipe(Pipe& p, bool counted) {
+    // Counted before the program can see the connection end, so that a test that asks right
+    // after finds the cut.
+    if (counted) {
+        std::lock_guard lock(mutex_);
+        ++cuts_;
+        changed_.notify_all();
+    }
     if (p.client >= 0) {
         ::shutdown(p.client, SHUT_RDWR);
         ::close(p.client);
@@ -197,11 +204,6 @@ void PgRelay::closePipe(Pipe& p, bool counted) {
         ::close(p.server);
     }
     p.client = p.server = -1;
-    if (counted) {
-        std::lock_guard lock(mutex_);
-        ++cuts_;
-        changed_.notify_all();
-    }
 }
 
 void PgRelay::run() {

@@ -122,7 +122,9 @@ TEST_F(LostCommit, TheUnitTellsWhatBecameOfItsTransaction) {
                       .toInt(),
                   c.rows)
             << c.name;
-        db::unitOfWork(*till, [&] { till->insert("tbl_unit", {{"unitname", QString(unit + "+")}}); });
+        db::unitOfWork(*till, [&] {
+            till->insert("tbl_unit", {{"unitname", QString(unit + "+")}});
+        });
         EXPECT_EQ(units(QString(unit + "+")), 1) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 // reads on each key says so once, a bill save cut off writes nothing, and the next action goes
 // through.
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 

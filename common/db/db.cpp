@@ -78,7 +78,25 @@ void pauseBeforeRetry(int attempt, const DbError& e) {
 
 DbError::DbError(const QString& message, const QString& sql, Kind kind, bool serverAway)
     : std::runtime_error(message.toStdString()), message_(message), sql_(sql), kind_(kind),
-      serverAway_(serverAway && kind == Kind::ConnectionLost) {}
+      serverAway_(serverAway && (kind == Kind::ConnectionLost || kind == Kind::OutcomeUnknown)) {}
+
+DbError::DbError(const QString& message, const QString& sql, Kind kind, const RefusedValue& refusal)
+    : DbError(message, sql, kind) {
+    refused_ = refusal;
+}
+
+DbError DbError::withMessage(const QString& message) const {
+    DbError e(message, sql_, kind_, refused_);
+    e.serverAway_ = serverAway_;
+    e.readFailed_ = readFailed_;
+    return e;
+}
+
+DbError DbError::asReadFailure(const QString& message) const {
+    DbError e = withMessage(message);
+    e.readFailed_ = true;
+    return e;
+}
 
 DbError::Kind DbError::kindOf(Engine engine, const QString& code) {
     const QString c = code.trimmed();
@@ -128,12 +146,32 @@ void Db::countStatement(const QString& sql) {
     }
 }
 
+DbError Db::lostError(const QString& sql) const {
+    const DbError lost(kLostText, sql, DbError::Kind::ConnectionLost,
+                       settings_.engine == Engine::PostgreSQL);
+    return depth_ == 0 && isRead(sql) ? lost.asReadFailure(readLostText()) : lost;
+}
+
+void Db::openFor(const QString& sql) {
+    try {
+        ensureOpen();
+    } catch (const DbError& e) {
+        // A connection that had opened and cannot open again is told as lost: for a read, that
+        // nothing was read.
+        if (depth_ == 0 && e.kind() == DbError::Kind::ConnectionLost && e.message() == kLostText &&
+            isRead(sql))
+            throw e.asReadFailure(readLostText());
+        throw;
+    }
+}
+
 DbError Db::failure(const QSqlError& e, const QString& sql) {
     DbError::Kind kind = DbError::kindOf(settings_.engine, e.nativeErrorCode());
     // A driver that lost its connection closes itself, whatever code it gave.
     if (!isOpen())
         kind = DbError::Kind::ConnectionLost;
     if (kind == DbError::Kind::ConnectionLost) {
+        const DbError lost = lostError(sql);
         closeHandle(); // reopened on the next use outside a transaction
         if (depth_ > 0)
             lost_ = true;
@@ -141,10 +179,15 @@ DbError Db::failure(const QSqlError& e, const QString& sql) {
             dropped_ = true;
         // The driver's words say the same in English ("server closed the connection
         // unexpectedly", "terminating connection due to administrator command").
-        return DbError(kLostText, sql, kind, settings_.engine == Engine::PostgreSQL);
+        return lost;
     }
     if (depth_ > 0)
         statementFailed_ = true;
+    // A value the database refused is said in the user's words, by the field's label: the
+    // driver's text is English ("duplicate key value violates unique constraint").
+    const RefusedValue refusal = refusalOf(settings_.engine, e, sql);
+    if (refusal.reason != RefusedValue::Reason::None)
+        return DbError(refusalText(refusal), sql, kind, refusal);
     QString text = e.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("数据库操作失败");
@@ -211,7 +254,7 @@ template <class Run> auto Db::readingAgain(const QString& sql, Run&& run) -> dec
 }
 
 std::shared_ptr<Kept> Db::runKeptStatement(const QString& sql, const Params& params) {
-    ensureOpen();
+    openFor(sql);
     countStatement(sql);
     return runKept(*this, sql, params, [&](const QSqlError& e) { return failure(e, sql); });
 }
@@ -231,7 +274,7 @@ QSqlQuery Db::execOnce(const QString& sql, const Params& params) {
         return runKeptStatement(sql, params)->query;
         QT_WARNING_POP
     }
-    ensureOpen();
+    openFor(sql);
     countStatement(sql);
     checkSqliteSchema(*this);
     QSqlQuery q(qdb());
@@ -487,12 +530,16 @@ void Db::checkWidths(const QString& table, const QVariantMap& values) {
             continue;
         QString s = it.value().toString();
         int len = text::gbkLength(s);
-        if (len > w)
-            throw DbError(QStringLiteral("字段 %1.%2 的值过长（%3 字节，最多 %4 字节）：%5")
-                              .arg(table, it.key())
-                              .arg(len)
-                              .arg(w)
-                              .arg(s));
+        if (len > w) {
+            RefusedValue r;
+            r.reason = RefusedValue::Reason::TooLong;
+            r.table = table;
+            r.column = it.key();
+            r.value = s;
+            r.width = w;
+            r.length = len;
+            throw DbError(refusalText(r), {}, DbError::Kind::Other, r);
+        }
     }
 }
 
@@ -561,11 +608,16 @@ void Db::commit() {
     const StatementEnd end{*this};
     struct Leave {
         Db* db;
-        ~Leave() { db->endTransaction(); }
+        bool left = false;
+        void now() {
+            if (!std::exchange(left, true))
+                db->endTransaction();
+        }
+        ~Leave() { now(); }
     } leave{this};
+    const bool server = settings_.engine == Engine::PostgreSQL;
     if (lost_)
-        throw DbError(kLostText, "COMMIT", DbError::Kind::ConnectionLost,
-                      settings_.engine == Engine::PostgreSQL);
+        throw DbError(kLostText, "COMMIT", DbError::Kind::ConnectionLost, server);
     auto rollbackQuietly = [this] {
         if (isOpen()) {
             QSqlQuery r(qdb());
@@ -585,12 +637,81 @@ void Db::commit() {
         rollbackQuietly();
         throw DbError("injected commit failure", "COMMIT", failCommitKind_);
     }
+    if (loseAnswers_ > 0) {
+        --loseAnswers_;
+        QSqlQuery(qdb()).exec(loseAnswerCommits_ ? "COMMIT" : "ROLLBACK");
+        throw DbError(outcomeUnknownText(), "COMMIT", DbError::Kind::OutcomeUnknown, server);
+    }
+    // The server's transaction id, taken before the COMMIT goes out: should its answer be lost,
+    // a new connection asks the server what became of it. SQLite, in the process, never loses
+    // an answer.
+    QVariant txid, pid;
+    if (server) {
+        QSqlQuery t(qdb());
+        if (!t.exec("SELECT txid_current_if_assigned(), pg_backend_pid()") || !t.next()) {
+            // Lost here, the COMMIT never went out: the server rolls the transaction back.
+            const DbError e = failure(t.lastError(), "COMMIT");
+            if (e.kind() != DbError::Kind::ConnectionLost)
+                rollbackQuietly();
+            throw e;
+        }
+        txid = t.value(0);
+        pid = t.value(1);
+    }
     QSqlQuery q(qdb());
-    if (!q.exec("COMMIT")) {
-        DbError e = failure(q.lastError(), "COMMIT");
-        if (e.kind() != DbError::Kind::ConnectionLost)
-            rollbackQuietly();
+    if (q.exec("COMMIT"))
+        return;
+    const DbError e = failure(q.lastError(), "COMMIT");
+    if (e.kind() != DbError::Kind::ConnectionLost) {
+        rollbackQuietly();
         throw e;
+    }
+    if (!server)
+        throw e;
+    // Out of the transaction, so that the connection opens again.
+    leave.now();
+    settleLostCommit(txid, pid);
+}
+
+void Db::settleLostCommit(const QVariant& txid, const QVariant& pid) {
+    // A transaction that wrote nothing was given no id: there is nothing to be lost.
+    if (txid.isNull())
+        return;
+    const DbError unknown(outcomeUnknownText(), "COMMIT", DbError::Kind::OutcomeUnknown, true);
+    const DbError notSaved(kLostText, "COMMIT", DbError::Kind::ConnectionLost, true);
+    // The server process that ran it may not have seen its connection go yet (a network that
+    // dropped leaves it waiting): it is ended then, so that the transaction is settled either
+    // way. Only that process with that transaction, not one that took its number since.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool endAsked = false;
+    for (;;) {
+        if (!isOpen() && !open())
+            throw unknown;
+        QSqlQuery q(qdb());
+        q.prepare("SELECT txid_status(:id)");
+        q.bindValue(":id", txid);
+        if (!q.exec() || !q.next()) {
+            failure(q.lastError(), "COMMIT");
+            throw unknown;
+        }
+        const QString status = q.value(0).toString();
+        if (status == QLatin1String("committed"))
+            return;
+        // Aborted, or (NULL) too old to be known: a transaction that is not committed by now
+        // never was.
+        if (status != QLatin1String("in progress"))
+            throw notSaved;
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw unknown;
+        if (!std::exchange(endAsked, true)) {
+            QSqlQuery k(qdb());
+            k.prepare("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = :p "
+                      "AND backend_xid::text = :x");
+            k.bindValue(":p", pid);
+            k.bindValue(":x", QString::number(txid.toLongLong() & 0xffffffffLL));
+            k.exec();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "common/db/dialect.h"
+#include "common/db/refused_value.h"
 #include "common/db/settings.h"
 
 namespace db {
@@ -32,12 +33,15 @@ public:
     // connection's schema change made stale inside a transaction; the
     // connection has forgotten its kept statements), a window shows its own
     // message for Duplicate and the database's reason for the rest.
-    enum class Kind { Other, Duplicate, Busy, Deadlock, StalePlan, ConnectionLost };
+    // OutcomeUnknown: the answer to a COMMIT was lost and the server could not be asked
+    // afterwards whether the transaction stands: the writes may or may not have been saved.
+    enum class Kind { Other, Duplicate, Busy, Deadlock, StalePlan, ConnectionLost, OutcomeUnknown };
 
     // serverAway: a ConnectionLost of a server connection that had been open (the server
     // ended it, or cannot be reached again), as against settings that never connected.
     explicit DbError(const QString& message, const QString& sql = {}, Kind kind = Kind::Other,
                      bool serverAway = false);
+    DbError(const QString& message, const QString& sql, Kind kind, const RefusedValue& refusal);
     QString message() const { return message_; }
     QString sql() const { return sql_; }
     Kind kind() const { return kind_; }
@@ -45,6 +49,16 @@ public:
     bool retryable() const {
         return kind_ == Kind::Busy || kind_ == Kind::Deadlock || kind_ == Kind::StalePlan;
     }
+    // A value the database refused, by the field it was meant for (Reason::None otherwise):
+    // the message names the field as the windows label it (field_labels.h).
+    const RefusedValue& refused() const { return refused_; }
+    // The connection was lost under a call that only read (outside a transaction): nothing
+    // was to be saved, and nothing was read.
+    bool readFailed() const { return readFailed_; }
+    // The same error with another message (a rule saying what it means for its document).
+    DbError withMessage(const QString& message) const;
+    // The same error as the failure of a call that only read.
+    DbError asReadFailure(const QString& message) const;
 
     // The kind a driver's native error code stands for: SQLite's (extended)
     // result code, PostgreSQL's SQLSTATE. An unknown or empty code is Other.
@@ -55,6 +69,8 @@ private:
     QString sql_;
     Kind kind_ = Kind::Other;
     bool serverAway_ = false;
+    bool readFailed_ = false;
+    RefusedValue refused_;
 };
 
 using Params = QVariantMap; // ":name" placeholders; keys without the colon
@@ -69,6 +85,32 @@ inline QString rowGoneText() {
 // unit was rolled back whole.
 inline QString connectionLostText() {
     return QStringLiteral("与数据库的连接已断开，本次操作没有保存，请稍后重试");
+}
+
+// What a window says when the connection was lost under a read: nothing was read (and nothing
+// was to be saved).
+inline QString readLostText() {
+    return QStringLiteral("与数据库的连接已断开，未能读取数据，请稍后重试");
+}
+
+// What a window says when the answer to a COMMIT was lost and the server could not be asked
+// whether it stands: the save may have gone through, and is not to be done again before that is
+// known. A rule that knows its document names it (`what`, "单据 RK001") and the command that
+// settles it once the connection is back (a save that finds its document standing does not
+// save it again).
+inline QString outcomeUnknownText(const QString& what = {}, const QString& command = {}) {
+    if (what.isEmpty() || command.isEmpty())
+        return QStringLiteral("与数据库的连接在保存的最后一步断开，无法确认本次操作是否已经保存："
+                              "请不要马上重做，待连接恢复后先查看是否已经保存");
+    return QStringLiteral("与数据库的连接在保存的最后一步断开，无法确认%1是否已经保存：请不要重做，"
+                          "待连接恢复后再按一次【%2】，已经保存的不会重复保存")
+        .arg(what, command);
+}
+
+// What a window says when its save found its document standing, saved by a save before whose
+// answer was lost (`what`, "单据 RK001"): it was not saved twice.
+inline QString savedBeforeText(const QString& what) {
+    return QStringLiteral("%1在连接断开前已经保存，没有重复保存").arg(what);
 }
 
 // How many times a connection of this process has been opened so far: a connection that is
@@ -170,7 +212,10 @@ public:
     // lost, and when a statement inside failed and was not undone to a
     // savepoint (PostgreSQL would turn such a COMMIT into a silent rollback,
     // SQLite would keep the half that worked); the transaction is rolled
-    // back then.
+    // back then. On the server a COMMIT whose answer was lost is settled on a
+    // new connection by the transaction's id: the commit returns when the
+    // transaction stands, throws ConnectionLost when it does not, and
+    // OutcomeUnknown when the server cannot be asked.
     void begin();
     // A transaction that only reads, at one moment: use db::ReportRead, not this.
     void beginRead();
@@ -216,6 +261,13 @@ public:
     void failCommits(int n, DbError::Kind kind = DbError::Kind::Other) {
         failCommits_ = n;
         failCommitKind_ = kind;
+    }
+    // Test hook: the next n outermost commits are committed (or, committed false, rolled
+    // back) and then fail as a COMMIT whose answer was lost while the server cannot be asked
+    // (OutcomeUnknown), on either engine.
+    void loseCommitAnswers(int n, bool committed) {
+        loseAnswers_ = n;
+        loseAnswerCommits_ = committed;
     }
 
 private:
@@ -269,6 +321,15 @@ private:
     // The error of a failed statement, with its kind; marks the connection
     // lost (and the transaction failed) as the failure says.
     DbError failure(const QSqlError& e, const QString& sql);
+    // The lost connection's error for statement sql: a read outside a transaction says that
+    // nothing was read, anything else that nothing was saved.
+    DbError lostError(const QString& sql) const;
+    // ensureOpen() for statement sql: a read that finds no connection says it read nothing.
+    void openFor(const QString& sql);
+    // After the answer to the COMMIT of transaction txid (of server process pid) was lost:
+    // returns when it stands, throws ConnectionLost when it does not, OutcomeUnknown when the
+    // server cannot tell.
+    void settleLostCommit(const QVariant& txid, const QVariant& pid);
     void applyLockTimeout();
     // Opens the outermost transaction with the statement given, or joins the open one.
     void beginWith(const QString& statement);
@@ -306,6 +367,8 @@ private:
     DbError::Kind failKind_ = DbError::Kind::Other;
     int failCommits_ = 0;
     DbError::Kind failCommitKind_ = DbError::Kind::Other;
+    int loseAnswers_ = 0;
+    bool loseAnswerCommits_ = false;
     QHash<QString, QList<ColumnInfo>> tableInfo_;
 };
 

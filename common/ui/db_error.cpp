@@ -30,9 +30,10 @@ void showDbError(const std::exception& e, QWidget* parent) {
     auto* d = dynamic_cast<const db::DbError*>(&e);
     if (d && d->serverAway()) {
         // While the server stays away, every key and every tick that reads would say so again:
-        // one box, until a connection has opened again.
+        // one box, until a connection has opened again. A write (a save, a void, a print that
+        // marks its bill) is always answered: the user asked for it and must know it failed.
         const quint64 opens = db::connectionOpens();
-        if (g_awayToldAt == opens)
+        if (d->readFailed() && g_awayToldAt == opens)
             return;
         g_awayToldAt = opens;
     }

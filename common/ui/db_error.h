@@ -10,8 +10,9 @@ namespace ui {
 // The data layer's error box: the database's own text, titled with the
 // program's name; for a lock another program held through the bounded wait
 // (Busy), lockBusyText(). Windows show every DbError through it and stay usable.
-// A server that went away (DbError::serverAway) is told once: later ones stay
-// silent until a connection has opened again.
+// A server that went away (DbError::serverAway) is told once for reads: later
+// reads that fail stay silent until a connection has opened again. A write that
+// fails (a save, a void, a restore) is always told.
 void showDbError(const std::exception& e, QWidget* parent = nullptr);
 // The text of that box, for a window that shows a database failure among
 // messages of its own.

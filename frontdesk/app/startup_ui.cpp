@@ -11,6 +11,7 @@
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/Tfrm_xtdl.h"
+#include "frontdesk/app/field_labels.h"
 #include "frontdesk/app/globals_ui.h"
 
 namespace frontdesk {
@@ -30,6 +31,8 @@ void createStartObjects() {
     // 'yyyy-mm-dd', whatever the desktop's language.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         ui::installSystemDateDisplay(*app);
+    // A value the database refuses names its field as the windows do.
+    installFieldLabels();
     theSession() = std::make_unique<Session>();
     Session& s = *theSession();
     registerAllWindows(s);

@@ -122,6 +122,13 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
         error(billing::saveMessage(res.verdict), this);
         return false;
     }
+    // The save before went through, its answer lost: the bill stands once, and the window goes
+    // on as after its save.
+    if (res.savedBefore)
+        ui::Messages::info(
+            frontdesk::infoSystemTitle(),
+            db::savedBeforeText(QStringLiteral("开单号 %1 的单据").arg(saleid->text().trimmed())),
+            this);
     const QString lastLine = committedLsids.isEmpty() ? QString() : committedLsids.last();
     committedLsids.clear();
     clearBillExtras();

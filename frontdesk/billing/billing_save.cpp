@@ -142,6 +142,35 @@ void lowerLineCharge(db::Db& db, const QList<QVariantMap>& lines, const CashLine
         throw SaveRefusal{SaveVerdict::LinesChanged};
 }
 
+// The bill as a save before left it, when its header stands and every listed line is saved
+// under it: that save went through and its answer was lost on the way. None otherwise.
+std::optional<SaveResult> savedBefore(db::Db& db, const SaveRequest& req, const QString& saleid,
+                                      qsizetype listed, const QString& filter,
+                                      const db::Params& lp) {
+    const QList<QVariantMap> header =
+        db.select(QStringLiteral("SELECT memno, memcode FROM tbl_salevou WHERE saleid = :s"),
+                  {{"s", saleid}});
+    if (header.isEmpty())
+        return std::nullopt;
+    db::Params sp = lp;
+    sp.insert("y", kYes);
+    SaveResult r;
+    r.lines = db.select(QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND "
+                                       "ynsave = :y AND ") +
+                            filter + QStringLiteral(" ORDER BY lsid"),
+                        sp);
+    if (r.lines.size() != listed)
+        return std::nullopt;
+    r.verdict = SaveVerdict::Saved;
+    r.savedBefore = true;
+    r.memno = header.first().value("memno").toString();
+    r.memcode = header.first().value("memcode").toString();
+    r.cardPaid = cardPaidWorth(r.lines).rounded(2);
+    if (!noCard(req.cardid))
+        r.balance = validCardBalance(db, req.cardid);
+    return r;
+}
+
 SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& saleid,
                            const QStringList& lsids) {
     SaveResult r;
@@ -154,6 +183,12 @@ SaveResult saveListedLines(db::Db& db, const SaveRequest& req, const QString& sa
             QStringLiteral("SELECT * FROM tbl_salevoumx WHERE saleid = :s AND ynsave = :n AND ") +
                 filter + QStringLiteral(" ORDER BY lsid") + db.dialect().forUpdate(),
             lp);
+    // Listed lines saved meanwhile: by this bill's save before, whose answer was lost? Then
+    // the bill stands, and is not saved twice.
+    if (!lsids.isEmpty() && lines.size() != lsids.size())
+        if (std::optional<SaveResult> before =
+                savedBefore(db, req, saleid, lsids.size(), filter, lp))
+            return *before;
 
     // A bill is one card's (or a walk-in's): a line of another card, or a
     // card-paid line on a bill without a card, would pay from a card the
@@ -374,6 +409,11 @@ SaveResult saveBill(db::Db& db, const SaveRequest& req) {
         SaveResult r;
         r.verdict = f.verdict;
         return r;
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::OutcomeUnknown)
+            throw;
+        throw e.withMessage(db::outcomeUnknownText(QStringLiteral("开单号 %1 的单据").arg(saleid),
+                                                   QStringLiteral("开单打印")));
     }
 }
 

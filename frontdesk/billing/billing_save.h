@@ -75,6 +75,9 @@ struct SaveResult {
     QString memno, memcode;
     // A typed 实收金额: the bill's due and what came off each cash line.
     TypedSplit typed;
+    // Saved before: the bill stood already, saved by a save whose answer was lost on the way;
+    // nothing was written now (lines, card balance and member as they stand).
+    bool savedBefore = false;
 };
 
 // Reads the listed lines (unsaved, of this bill), checks the bill's card
@@ -83,7 +86,10 @@ struct SaveResult {
 // lines' factor in that unit). A balance spent meanwhile by another till is caught by
 // the checked update itself; any refusal writes nothing. Balances are written
 // to the cent. The bill number was reserved when it was taken: nothing is
-// stepped here. Throws db::DbError (nothing written).
+// stepped here. A bill whose header stands with the listed lines saved under
+// it was saved before (its save's answer was lost): Saved, savedBefore, and
+// nothing written. Throws db::DbError (nothing written; OutcomeUnknown naming
+// the bill and 开单打印: it may have been saved).
 SaveResult saveBill(db::Db& db, const SaveRequest& req);
 
 // "此卡在开单期间曾被硬性修改,请核对!" / "此卡余额不够本次消费,请核对!" /

@@ -313,6 +313,10 @@ void Tfrm_fillcard::sb_czClick() {
         return;
     }
     const QString saved = r.row.value("lsid").toString().trimmed();
+    if (r.savedBefore)
+        ui::Messages::info(kTitleInfoSystem,
+                           db::savedBeforeText(QStringLiteral("流水号 %1 的充值").arg(saved)),
+                           this);
     ui::statusNote(this, QStringLiteral("充值已保存：卡 %1 充值 %2")
                              .arg(r.row.value("cardid").toString(),
                                   shortestText(Money::fromVariant(r.row.value("fillmoney")))));

@@ -169,11 +169,30 @@ RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req) {
         r.verdict = f.verdict;
         return r;
     } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::OutcomeUnknown)
+            throw e.withMessage(db::outcomeUnknownText(QStringLiteral("流水号 %1 的充值").arg(lsid),
+                                                       QStringLiteral("充值")));
         if (e.kind() != db::DbError::Kind::Duplicate)
             throw;
-        r.verdict = RechargeVerdict::NumberUsed;
+    }
+    // The number is on a saved recharge: this very one, when a save before went through and
+    // its answer was lost on the way (same card, amounts, day and operator). It is not saved
+    // twice.
+    const QList<QVariantMap> saved =
+        db.select(QStringLiteral("SELECT * FROM tbl_fillcard WHERE lsid = :l"), {{"l", lsid}});
+    const QVariantMap row = saved.value(0);
+    if (saved.size() == 1 && rowText(row, "cardid") == req.cardid.trimmed() &&
+        Money::fromVariant(row.value("fillmoney")) == *fill &&
+        Money::fromVariant(row.value("getmoney")) == *get &&
+        rowText(row, "filldate") == req.filldate.toString("yyyy-MM-dd") &&
+        rowText(row, "operno") == req.operno.trimmed()) {
+        r.verdict = RechargeVerdict::Saved;
+        r.savedBefore = true;
+        r.row = row;
         return r;
     }
+    r.verdict = RechargeVerdict::NumberUsed;
+    return r;
 }
 
 QString rechargeMessage(const RechargeResult& r) {

@@ -77,6 +77,9 @@ struct RechargeResult {
     RechargeVerdict verdict = RechargeVerdict::Empty;
     Verdict card = Verdict::Accepted; // with CardRefused
     QVariantMap row;                  // the tbl_fillcard row written
+    // Saved before: the recharge stood already, saved by a save whose answer was lost on the
+    // way; nothing was written now (row: the recharge as it stands).
+    bool savedBefore = false;
 };
 
 // Checks the fields, then in one unit of work: the card checks again on the
@@ -84,7 +87,9 @@ struct RechargeResult {
 // the tbl_fillcard row with the commission worked out from the amount
 // credited; a number already used (the key refuses it) rolls everything
 // back. The number was reserved when it was taken. Any refusal writes
-// nothing. Throws db::DbError (nothing written).
+// nothing; a number on this very recharge (same card, amounts, day and
+// operator) is the save before, whose answer was lost: Saved, savedBefore.
+// Throws db::DbError (nothing written; OutcomeUnknown: it may have been saved).
 RechargeResult saveRecharge(db::Db& db, const RechargeRequest& req);
 QString rechargeMessage(const RechargeResult& r);
 

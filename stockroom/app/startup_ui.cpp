@@ -8,6 +8,7 @@
 #include "stockroom/app/TFrmlogin.h"
 #include "stockroom/app/TMainfrm.h"
 #include "stockroom/app/globals_ui.h"
+#include "stockroom/documents/field_labels.h"
 
 namespace stockroom {
 namespace {
@@ -50,6 +51,8 @@ const QStringList& startTimeWindowClasses() {
 }
 
 bool createStartObjects(bool splash) {
+    // A value the database refuses names its field as the windows do.
+    installFieldLabels();
     registerAllWindows();
     Mainfrm = new TMainfrm;
     setWindowCommandRunner([](const QString& cls, int kind, QWidget* from) {

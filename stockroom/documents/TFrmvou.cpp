@@ -711,12 +711,16 @@ void TFrmvou::B_saveClick() {
         return;
     }
     // Every message is shown before the unit of work begins, none inside it.
-    const DocumentHeader header = readHeader();
+    DocumentHeader header = readHeader();
+    // The number held for the document tells a save whose answer was lost from a new one.
+    if (number().taken())
+        header.workstation = data_.workstation();
     QString problem = validateHeader(header);
     if (problem.isEmpty() && documentKind(kind_)->fromOrder) {
         try {
             const QString receipt = orderReceipt(data_.ADOConnection1(), copiedOrder_);
-            if (!receipt.isEmpty())
+            // Received by this very document: a save whose answer was lost (the save says so).
+            if (!receipt.isEmpty() && receipt.trimmed() != header.number.trimmed())
                 problem = orderReceivedMessage(copiedOrder_, receipt);
         } catch (const db::DbError& err) {
             ui::showDbError(err, this);
@@ -733,8 +737,7 @@ void TFrmvou::B_saveClick() {
             requireOrderLinesOnly(db, copiedOrder_, header.number);
     });
     if (!out.saved) {
-        ui::showDbError(
-            db::DbError(QStringLiteral("单据没有保存：") + out.error, {}, out.errorKind), this);
+        ui::showDbError(db::DbError(notSavedMessage(out), {}, out.errorKind), this);
         return;
     }
     // The window goes on with the kind's next document.
@@ -743,8 +746,10 @@ void TFrmvou::B_saveClick() {
     number().show();
     clearform(this);
     reloadLines();
-    // A receipt says that the goods are in stock now.
-    if (kind_ == 3 || kind_ == 13)
+    // A receipt says that the goods are in stock now; a document saved before, that it was.
+    if (out.savedBefore)
+        showmsg(1, db::savedBeforeText(QStringLiteral("单据 %1 ").arg(header.number.trimmed())));
+    else if (kind_ == 3 || kind_ == 13)
         showmsg(1, QStringLiteral("保存成功！"));
 }
 

@@ -10,10 +10,6 @@
 
 namespace stockroom {
 
-QString notSavedMessage(const QString& reason) {
-    return QStringLiteral("单据没有保存：") + reason;
-}
-
 QString valueText(const QVariant& v) {
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
         return {};
@@ -60,7 +56,7 @@ DocumentSave saveHeader(db::Db& db, const DocumentHeader& header,
             extra();
     });
     if (!s.saved)
-        return {false, 3, notSavedMessage(s.error), s.errorKind};
+        return {false, 3, notSavedMessage(s), s.errorKind};
     return {true, 0, {}};
 }
 

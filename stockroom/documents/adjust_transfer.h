@@ -57,9 +57,6 @@ private:
     std::function<QString()> given_;
 };
 
-// The message of a save the database refused.
-QString notSavedMessage(const QString& reason);
-
 // The columns that order the stock lists' rows apart after store_id: the
 // tail of their batches (db::DataSet::setBatches).
 QString stockRowsApart();

@@ -291,7 +291,7 @@ saveReturn(db::Db& db, const DocumentHeader& header, const SourceKind& s, const 
         reissue(head, sourceHeader(db, s, source));
     });
     if (!out.saved)
-        return {false, 3, notSavedMessage(out.error), out.errorKind};
+        return {false, 3, notSavedMessage(out), out.errorKind};
     return {true, 1, QStringLiteral("退货完成！")};
 }
 

@@ -113,6 +113,12 @@ void setHeldHeader(db::Db& db, int kind, const QString& workstation, const QStri
             p);
 }
 
+bool numberHeld(db::Db& db, int kind, const QString& workstation, const QString& number) {
+    return db.exists(QStringLiteral("SELECT 1 FROM new_voucher_held WHERE voucher_kind = :k AND "
+                                    "workstation = :w AND voucher_id = :n"),
+                     heldKey(kind, workstation, number));
+}
+
 void releaseSavedNumber(db::Db& db, int kind, const QString& number) {
     db.exec(QStringLiteral("DELETE FROM new_voucher_held WHERE voucher_kind = :k AND "
                            "voucher_id = :n"),

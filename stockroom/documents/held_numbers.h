@@ -48,6 +48,8 @@ void forgetSourceOfEmptyNumber(db::Db& db, int kind, const QString& number);
 // The texts of the document's header fields, kept with the number.
 void setHeldHeader(db::Db& db, int kind, const QString& workstation, const QString& number,
                    const QString& header);
+// Whether the workstation keeps the number for a document of the kind (not yet saved).
+bool numberHeld(db::Db& db, int kind, const QString& workstation, const QString& number);
 // Lets a kept number go: its document was saved, or given up.
 void releaseHeldNumber(db::Db& db, int kind, const QString& workstation, const QString& number);
 // Inside the unit that writes the header of document `number`: the number is

@@ -403,15 +403,6 @@ void removePresaleRecords(db::Db& db, const QString& number) {
 
 namespace {
 
-// What the empty-field and format messages call a field.
-QString nameOf(const HeaderField& f) {
-    if (!f.required.isEmpty())
-        return f.required;
-    QString c = f.caption;
-    c.remove(QLatin1Char(' ')).remove(QStringLiteral("："));
-    return c.isEmpty() ? f.column : c;
-}
-
 // The value of a field as the caller gave it, as text (a date as 'yyyy-mm-dd').
 QString rawText(const DocumentHeader& h, const HeaderField& f) {
     if (f.value == Value::Number)
@@ -478,6 +469,14 @@ QVariantMap headerRow(db::Db& db, const DocumentKind& k, const DocumentHeader& h
 
 } // namespace
 
+QString headerFieldName(const HeaderField& f) {
+    if (!f.required.isEmpty())
+        return f.required;
+    QString c = f.caption;
+    c.remove(QLatin1Char(' ')).remove(QStringLiteral("："));
+    return c.isEmpty() ? f.column : c;
+}
+
 QString validateHeader(const DocumentHeader& header) {
     const DocumentKind* k = documentKind(header.kind);
     if (!k)
@@ -502,15 +501,22 @@ QString validateHeader(const DocumentHeader& header) {
             bool ok = false;
             Money::fromString(t, &ok);
             if (!ok)
-                return QStringLiteral("【%1】不是有效的金额：%2").arg(nameOf(f), t);
+                return QStringLiteral("【%1】不是有效的金额：%2").arg(headerFieldName(f), t);
         } else if (f.value == Value::Date && !parseDate(t).isValid()) {
-            return QStringLiteral("【%1】不是有效的日期：%2").arg(nameOf(f), t);
+            return QStringLiteral("【%1】不是有效的日期：%2").arg(headerFieldName(f), t);
         }
     }
     const QString number = header.number.trimmed();
     if (number.isEmpty() || number == QStringLiteral("0"))
         return QStringLiteral("单据编号无法生成，请在【单据编号】中设置！");
     return {};
+}
+
+QString notSavedMessage(const SaveOutcome& out) {
+    // A save that may have gone through is never told as not saved.
+    if (out.errorKind == db::DbError::Kind::OutcomeUnknown)
+        return out.error;
+    return QStringLiteral("单据没有保存：") + out.error;
 }
 
 SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
@@ -520,7 +526,15 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
     if (!out.error.isEmpty())
         return out;
     const DocumentKind& k = *documentKind(header.kind);
+    const QString number = header.number.trimmed();
     try {
+        // The number's header stands while the workstation holds it no more: the save before
+        // went through, its answer lost on the way. It is not saved twice.
+        if (!header.workstation.isEmpty() && documentExists(db, header.kind, number) &&
+            !numberHeld(db, header.kind, header.workstation, number)) {
+            out.saved = out.savedBefore = true;
+            return out;
+        }
         db::unitOfWork(db, [&] {
             if (k.fromOrder) {
                 // The order's row is held until the commit, so that two
@@ -552,7 +566,10 @@ SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
         });
         out.saved = true;
     } catch (const db::DbError& e) {
-        out.error = e.message();
+        out.error = e.kind() == db::DbError::Kind::OutcomeUnknown
+                        ? db::outcomeUnknownText(QStringLiteral("单据 %1").arg(number),
+                                                 QStringLiteral("保存"))
+                        : e.message();
         out.errorKind = e.kind();
     }
     return out;

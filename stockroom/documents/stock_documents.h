@@ -10,6 +10,7 @@
 
 #include "common/base/money.h"
 #include "common/db/db.h"
+#include "stockroom/documents/document_kinds.h"
 
 // Besides: the edits of a line, the copy of a purchase order into a receipt
 // and the pre-sale records. What differs by kind comes from the table of
@@ -128,7 +129,14 @@ struct DocumentHeader {
     QString number;
     QVariantMap values;
     QString operatorName;
+    // The workstation that holds the number for the document (new_voucher_held), when one
+    // does: a header that stands under it while the workstation holds it no more is this
+    // document saved before (a save whose answer was lost).
+    QString workstation;
 };
+
+// What the empty-field and format messages, and a refusal of the field's value, call a field.
+QString headerFieldName(const HeaderField& f);
 
 // The check of a header before anything is written: the message to show for
 // the first required field left empty ("对不起，【供应商名称】不能为空！") or for
@@ -138,10 +146,17 @@ QString validateHeader(const DocumentHeader& header);
 
 struct SaveOutcome {
     bool saved = false;
+    // Saved before: a save of this document went through and its answer was lost on the way;
+    // nothing was written now.
+    bool savedBefore = false;
     QString error; // why not: the check's message or the database's text
-    // The database failure's kind (Busy: another program's lock); Other for a check.
+    // The database failure's kind (Busy: another program's lock; OutcomeUnknown: it may have
+    // been saved, error says what to do); Other for a check.
     db::DbError::Kind errorKind = db::DbError::Kind::Other;
 };
+// What a window says of a save that failed: "单据没有保存：" and why; of one that may have
+// gone through (OutcomeUnknown), only what to do.
+QString notSavedMessage(const SaveOutcome& out);
 // Saves a checked header in one unit of work: its person reference, the
 // header row under its number and, for a pre-sale, the pre-sale records. A
 // receipt of an order that another receipt received already is refused. The
@@ -149,7 +164,9 @@ struct SaveOutcome {
 // not written; on any failure nothing is. `alongside` runs inside the same
 // unit just before the header row is written: the writes that belong to the
 // save (a re-issue, new catalogue prices, the next number); it throws
-// db::DbError to refuse the save.
+// db::DbError to refuse the save. A header whose number its workstation held
+// and holds no more, under which a header stands, was saved before (its
+// save's answer was lost): it is saved, savedBefore, and nothing is written.
 SaveOutcome saveDocument(db::Db& db, const DocumentHeader& header,
                          const std::function<void()>& alongside = {});
 

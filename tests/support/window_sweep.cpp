@@ -55,7 +55,8 @@ void tryWindowAsAUser(QWidget* w) {
 QStringList connectionFaults(const QStringList& shown) {
     static const QRegularExpression fault(
         QStringLiteral("与数据库的连接已断开|数据库连接|ERROR:|syntax error|no such (table|column)|"
-                       "QPSQL|QSQLITE|Parameter count mismatch"));
+                       "QPSQL|QSQLITE|Parameter count mismatch|violates|constraint failed|"
+                       "value too long|invalid input syntax|out of range|tbl_\\w+\\.\\w+"));
     QStringList out;
     for (const QString& t : shown)
         if (fault.match(t).hasMatch())

@@ -17,7 +17,8 @@ namespace testing_support {
 void tryWindowAsAUser(QWidget* w);
 
 // The texts among `shown` that speak of a lost or broken connection, or that
-// come from the database instead of from the window (an SQL error).
+// come from the database instead of from the window (an SQL error, a refusal
+// in the driver's English or by a column's name).
 QStringList connectionFaults(const QStringList& shown);
 
 // Tries each window of `classes` as a user does and fails the test on any box

@@ -123,6 +123,8 @@ const char* kindName(Kind k) {
         return "StalePlan";
     case Kind::ConnectionLost:
         return "ConnectionLost";
+    case Kind::OutcomeUnknown:
+        return "OutcomeUnknown";
     }
     return "?";
 }

@@ -44,18 +44,20 @@ protected:
     std::unique_ptr<db::Db> till;
 };
 
-// Cut before the statement: the server never ran it. Cut after the commit's answer: the server
-// committed, the program heard nothing. Either way the program's next use goes through again.
+// Cut before the statement: the server never ran it. Cut after the answer of an insert run
+// alone: the server ran and kept it, the program heard nothing. Either way the program's next
+// use goes through again. (A unit's COMMIT whose answer is lost: lost_commit_test.cpp.)
 TEST_F(Relay, ACutLandsBeforeAStatementOrAfterItsAnswer) {
     struct Case {
         const char* name;
         bool before;
         const char* prefix;
         int rowsAfter;
+        bool alone = false; // the insert outside a unit
     };
     const std::vector<Case> cases = {{"before_the_insert", true, "INSERT", 0},
                                      {"before_the_commit", true, "COMMIT", 0},
-                                     {"after_the_commit_answered", false, "COMMIT", 1}};
+                                     {"after_the_insert_answered", false, "INSERT", 1, true}};
     for (const Case& c : cases) {
         const QString unit = QString::fromUtf8(c.name).left(8);
         if (c.before)
@@ -64,7 +66,10 @@ TEST_F(Relay, ACutLandsBeforeAStatementOrAfterItsAnswer) {
             relay->cutAfterAnswer(c.prefix);
         const int cutsBefore = relay->cuts();
         try {
-            addUnit(unit);
+            if (c.alone)
+                till->insert("tbl_unit", {{"unitname", unit}});
+            else
+                addUnit(unit);
             ADD_FAILURE() << c.name << ": the save went through";
         } catch (const db::DbError& e) {
             EXPECT_EQ(e.kind(), Kind::ConnectionLost) << c.name;

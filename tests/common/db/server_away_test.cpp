@@ -111,8 +111,9 @@ TEST_F(ServerAway, AUnitWhoseSessionEndsFailsWholeInTheUsersWords) {
     EXPECT_EQ(units(), 2);
 }
 
-// While the server stays away every use fails as the server being away, in the user's words;
-// once it is back the next read goes through.
+// While the server stays away every use fails as the server being away, in the user's words: a
+// read that it read nothing (a salon reads "not saved" as something lost), a write that it saved
+// nothing; once it is back the next read goes through.
 TEST_F(ServerAway, WhileTheServerStaysAwayEachUseSaysSoAndTheNextOneAfterGoesThrough) {
     server->away();
     for (int i = 0; i < 3; ++i) {
@@ -122,14 +123,27 @@ TEST_F(ServerAway, WhileTheServerStaysAwayEachUseSaysSoAndTheNextOneAfterGoesThr
         } catch (const db::DbError& e) {
             EXPECT_EQ(e.kind(), Kind::ConnectionLost);
             EXPECT_TRUE(e.serverAway());
-            EXPECT_EQ(e.message(), db::connectionLostText());
+            EXPECT_TRUE(e.readFailed());
+            EXPECT_EQ(e.message(), db::readLostText());
         }
     }
-    EXPECT_THROW(db::unitOfWork(db(),
-                                [&] {
-                                    db().insert("tbl_unit", {{"unitname", "x"}});
-                                }),
-                 db::DbError);
+    for (const auto& [name, write] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"unit",
+              [&] { db::unitOfWork(db(), [&] {
+                        db().insert("tbl_unit", {{"unitname", "x"}});
+                    }); }},
+             {"alone", [&] {
+                  db().insert("tbl_unit", {{"unitname", "x"}});
+              }}}) {
+        try {
+            write();
+            ADD_FAILURE() << name << ": written while away";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), Kind::ConnectionLost) << name;
+            EXPECT_FALSE(e.readFailed()) << name;
+            EXPECT_EQ(e.message(), db::connectionLostText()) << name;
+        }
+    }
     const quint64 opens = db::connectionOpens();
     server->back();
     EXPECT_EQ(units(), 1);

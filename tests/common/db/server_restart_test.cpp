@@ -165,7 +165,7 @@ TEST_F(ServerRestart, AUnitCutOffByTheStopWritesNothingAndTheFirstUseAfterTheSta
             ADD_FAILURE() << "a read while the server is down";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.serverAway());
-            EXPECT_EQ(e.message(), db::connectionLostText());
+            EXPECT_EQ(e.message(), db::readLostText());
         }
     }
     ASSERT_TRUE(server_->up());

@@ -175,13 +175,15 @@ TEST_P(AppendFails, WithTheDatabasesReason) {
     EXPECT_EQ(ds->rowCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppendFails,
-    ::testing::Values(AppendFailure{"text_too_long", "一二三四五六", db::DbError::Kind::Other,
-                                    "字段 tbl_bespeak.memname 的值过长"},
-                      AppendFailure{"connection_lost", "李四", db::DbError::Kind::ConnectionLost,
-                                    "injected failure"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AppendFails,
+                         ::testing::Values(
+                             AppendFailure{
+                                 "text_too_long", "一二三四五六", db::DbError::Kind::Other,
+                                 "会员姓名最多 10 个字节（一个汉字算 2 个），“一二三四五六”有 12 "
+                                 "个字节"},
+                             AppendFailure{"connection_lost", "李四",
+                                           db::DbError::Kind::ConnectionLost, "injected failure"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SharedMethods, ConfirmDeleteOfARowGoneElsewhereSaysSo) {
     addAppointment("yy1", QStringLiteral("张三"));

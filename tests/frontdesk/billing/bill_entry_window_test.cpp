@@ -1,6 +1,6 @@
 // Tests of the bill page's entry through its controls: a picked member typed over, a walk-in's
 // goods, the bill grid's numbers, the day of an item put on account from a bill, and the figures
-// the page fills in taken over by the cashier's keys.
+// the page fills in taken over by the cashier's keys; a walk-in's name too long for the bill.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -299,6 +299,31 @@ TEST_F(BillEntryWindows, CardSaleAmountTakesTheTypedOne) {
         Money::fromVariant(db().scalar("SELECT sellmoney FROM tbl_cardgrant WHERE cardid = 'C900'"))
             .toString(2),
         "280.00");
+}
+
+// A walk-in's name wider than the bill's column (10 bytes, a Chinese character two): 开单打印
+// names the field by its label, says how long it may be and how long it is, and writes nothing;
+// the name shortened, the bill is saved.
+TEST_F(BillEntryWindows, AWalkInNameTooLongForTheBillNamesItsField) {
+    billLine(w, "60", false);
+    w->memcode->setText(QStringLiteral("欧阳娜娜娜娜"));
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.texts(),
+              (QStringList{QStringLiteral("您确实想打印此单据吗?"),
+                           QStringLiteral("会员姓名最多 10 个字节（一个汉字算 2 个），"
+                                          "“欧阳娜娜娜娜”有 12 个字节")}));
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
+    EXPECT_EQ(w->memcode->text(), QStringLiteral("欧阳娜娜娜娜"));
+    w->memcode->setText(QStringLiteral("欧阳娜娜"));
+    messages_.clear();
+    messages_.answers = {ui::Answer::No};
+    w->SpeedButton7->click();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou WHERE memname = :m",
+                    {{"m", QStringLiteral("欧阳娜娜")}}),
+              1);
 }
 
 } // namespace

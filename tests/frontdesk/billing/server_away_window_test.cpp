@@ -2,6 +2,7 @@
 // reads on each key says so once, a bill save cut off writes nothing, and the next action goes
 // through.
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -50,13 +51,14 @@ protected:
     Tfrm_salevou* w = nullptr;
 };
 
-// While the server stays away, the staff field that lists employees on each key says so once;
-// back, the next key lists them without a word.
+// While the server stays away, the staff field that lists employees on each key says so once,
+// as a read that was not done (nothing of the bill is lost by it); back, the next key lists them
+// without a word.
 TEST_F(ServerAwayBilling, AFieldThatReadsOnEachKeySaysOnceThatTheServerIsAway) {
     server->away();
     type(w->mrsname, "lm");
     QTest::keyClick(w->mrsname, Qt::Key_Backspace);
-    EXPECT_EQ(messages_.texts(), QStringList{db::connectionLostText()});
+    EXPECT_EQ(messages_.texts(), QStringList{db::readLostText()});
     server->back();
     messages_.clear();
     type(w->mrsname, "l");
@@ -125,6 +127,31 @@ TEST_F(ServerAwayBilling, ABillSaveCutOffWritesNothingAndTheNextSaveGoesThrough)
     EXPECT_EQ(bills(), 1);
     EXPECT_EQ(unsaved(), 0);
     EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+}
+
+// While the server stays away, 开单打印 after the one box of a field that reads on each key is
+// answered each time it is pressed: nothing was saved; back, the next press saves the bill once.
+TEST_F(ServerAwayBilling, EachSavePressedWhileTheServerIsAwayIsAnswered) {
+    billLine(w, "30", true);
+    messages_.clear();
+    server->away();
+    type(w->mrsname, "l");
+    ASSERT_EQ(messages_.texts(), QStringList{db::readLostText()});
+    for (int press = 1; press <= 2; ++press) {
+        messages_.clear();
+        save();
+        EXPECT_EQ(messages_.texts(),
+                  (QStringList{QStringLiteral("您确实想打印此单据吗?"), db::connectionLostText()}))
+            << press;
+    }
+    server->back();
+    EXPECT_EQ(bills(), 0);
+    messages_.clear();
+    save();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    EXPECT_EQ(bills(), 1);
+    EXPECT_EQ(balance(db(), "C001").toString(2), "70.00");
+    expectNoDriverWords();
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 // The fixture of the card service window tests: an administrator logged in, two card kinds
 // with a recharge commission, two members with a card each, the shop's ticket lines and a
-// recording printer.
+// recording printer; the recharge window on them.
 #pragma once
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
 #include "common/base/flag_words.h"
 #include "common/base/money.h"
 #include "common/print/printer_ui.h"
 #include "common/security/password.h"
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/shell/shell.h"
+#include "frontdesk/cards/Tfrm_fillcard.h"
 #include "support/frontdesk_env.h"
 
 namespace card_windows_fixture {
@@ -78,6 +85,39 @@ protected:
     }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
     print::RecordingPrinter printer_;
+};
+
+// The recharge window "会员卡充值" made as its command makes it, with its first number drawn.
+class RechargeWindow : public CardServiceWindows {
+protected:
+    void SetUp() override {
+        CardServiceWindows::SetUp();
+        if (HasFatalFailure())
+            return;
+        w = std::make_unique<Tfrm_fillcard>(session(), frm_main);
+        ASSERT_TRUE(frontdesk::newserialno(session(), "cz", w->lsid, w.get()));
+        messages_.clear();
+    }
+    void TearDown() override {
+        w.reset();
+        CardServiceWindows::TearDown();
+    }
+    // Picks the member by code, types the card and password and checks it.
+    void checkCard(const char* code, const char* card, const char* pw = "123") {
+        w->memcode->clear();
+        QTest::keyClicks(w->memcode, code);
+        QTest::keyClick(w->memcode, Qt::Key_Return);
+        w->cardid->setText(card);
+        w->password->setText(pw);
+        QTest::keyClick(w->password, Qt::Key_Return);
+    }
+    void amounts(const char* get, const char* fill) {
+        w->getmoney->setText(get);
+        w->fillmoney->clear();
+        QTest::keyClicks(w->fillmoney, fill);
+        w->mrsname->setText(QStringLiteral("李美"));
+    }
+    std::unique_ptr<Tfrm_fillcard> w;
 };
 
 } // namespace card_windows_fixture

@@ -41,38 +41,6 @@ namespace {
 
 // ---- recharge
 
-class RechargeWindow : public CardServiceWindows {
-protected:
-    void SetUp() override {
-        CardServiceWindows::SetUp();
-        if (HasFatalFailure())
-            return;
-        w = std::make_unique<Tfrm_fillcard>(session(), frm_main);
-        ASSERT_TRUE(frontdesk::newserialno(session(), "cz", w->lsid, w.get()));
-        messages_.clear();
-    }
-    void TearDown() override {
-        w.reset();
-        CardServiceWindows::TearDown();
-    }
-    // Picks the member by code, types the card and password and checks it.
-    void checkCard(const char* code, const char* card, const char* pw = "123") {
-        w->memcode->clear();
-        QTest::keyClicks(w->memcode, code);
-        QTest::keyClick(w->memcode, Qt::Key_Return);
-        w->cardid->setText(card);
-        w->password->setText(pw);
-        QTest::keyClick(w->password, Qt::Key_Return);
-    }
-    void amounts(const char* get, const char* fill) {
-        w->getmoney->setText(get);
-        w->fillmoney->clear();
-        QTest::keyClicks(w->fillmoney, fill);
-        w->mrsname->setText(QStringLiteral("李美"));
-    }
-    std::unique_ptr<Tfrm_fillcard> w;
-};
-
 TEST_F(RechargeWindow, APickedEmployeeIsStoredByNumberATypedNameWithout) {
     db().insert("tbl_employee", {{"empid", "E7"},
                                  {"empname", QStringLiteral("李美")},

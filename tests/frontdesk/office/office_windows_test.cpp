@@ -538,7 +538,8 @@ TEST_F(Expenses, BadInputAndARefusedSaveKeepTheInputs) {
     enter("水电", "1", "2");
     w->LabeledEdit5->setText(QString(60, QChar(0x6C34))); // 120 bytes: refused by the width
     w->SpeedButton1->click();
-    EXPECT_TRUE(messages_.last().contains(QStringLiteral("过长")));
+    EXPECT_EQ(messages_.last(), QStringLiteral("备注最多 100 个字节（一个汉字算 2 个），“") +
+                                    QString(60, QChar(0x6C34)) + QStringLiteral("”有 120 个字节"));
     EXPECT_EQ(w->LabeledEdit1->text(), QStringLiteral("水电"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"费用支出\""), 0);
 }

@@ -232,8 +232,8 @@ TEST_F(EmployeeWindow, ModifyRefusedForAnotherReasonShowsThatReason) {
     w->empname->setText(QStringLiteral("一二三四五六")); // 12 bytes, the column holds 10
     w->SpeedButton4->click();
     ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("字段 tbl_employee.empname 的值过长")))
-        << messages_.last().toStdString();
+    EXPECT_EQ(messages_.last(), QStringLiteral("员工姓名最多 10 个字节（一个汉字算 2 个），"
+                                               "“一二三四五六”有 12 个字节"));
     EXPECT_EQ(employee("E01")["empname"].toString(), QStringLiteral("李丽"));
     EXPECT_EQ(w->empname->text(), QStringLiteral("一二三四五六")); // kept to correct
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace testing_support {
 
@@ -84,6 +85,7 @@ struct PgRelay::Pipe {
     int oneByteAnswers = 0; // the server's one-byte answers to TLS / GSS requests still due
     bool opaque = false;    // encrypted: forwarded as it comes, never read
     bool holding = false;   // a statement's answer is held back until the server is ready
+    bool held = false;      // a statement waits in fromClient for the relay to forward again
     QHash<QString, QString> prepared; // statement name -> its text
     QString bound;                    // the prepared statement the last Bind named
 };
@@ -116,6 +118,8 @@ PgRelay::~PgRelay() {
     thread_.join();
     for (auto& p : pipes_)
         closePipe(*p, false);
+    for (int fd : leftOpen_)
+        ::close(fd);
     ::close(listenFd_);
     ::close(wakeFd_[0]);
     ::close(wakeFd_[1]);
@@ -134,6 +138,16 @@ void PgRelay::cutAfterAnswer(const QString& prefix, int nth) {
 void PgRelay::cutBefore(const QString& prefix, int nth) {
     std::lock_guard lock(mutex_);
     rule_ = {Rule::When::Before, prefix, nth};
+}
+
+void PgRelay::dropBefore(const QString& prefix, int nth) {
+    std::lock_guard lock(mutex_);
+    rule_ = {Rule::When::DropBefore, prefix, nth};
+}
+
+void PgRelay::stallBefore(const QString& prefix, int nth) {
+    std::lock_guard lock(mutex_);
+    rule_ = {Rule::When::StallBefore, prefix, nth};
 }
 
 void PgRelay::stall() {
@@ -226,6 +240,10 @@ void PgRelay::run() {
             accept();
         if (stalled)
             continue;
+        // What a stall held back goes on first.
+        for (auto& p : pipes_)
+            if (p->client >= 0 && std::exchange(p->held, false) && !clientMessages(*p))
+                closePipe(*p, false);
         for (size_t i = 2; i + 1 < fds.size(); i += 2) {
             Pipe& p = *pipes_[(i - 2) / 2];
             if (p.client >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !fromClient(p))
@@ -334,7 +352,7 @@ bool PgRelay::clientMessages(Pipe& p) {
             runs = p.prepared.value(p.bound);
             hasStatement = true;
         }
-        bool cutHere = false;
+        bool cutHere = false, dropHere = false, stallHere = false;
         if (hasStatement) {
             std::lock_guard lock(mutex_);
             statements_ << runs;
@@ -343,10 +361,25 @@ bool PgRelay::clientMessages(Pipe& p) {
                 --rule_.left == 0) {
                 if (rule_.when == Rule::When::Before)
                     cutHere = true;
+                else if (rule_.when == Rule::When::DropBefore)
+                    dropHere = true;
+                else if (rule_.when == Rule::When::StallBefore)
+                    stallHere = stalled_ = true;
                 else
                     p.holding = true;
                 rule_ = {};
             }
+        }
+        if (stallHere) {
+            // Held where it is, unread, until the relay forwards again.
+            p.held = true;
+            return true;
+        }
+        if (dropHere) {
+            // The server's side stays open and unread until the relay ends.
+            leftOpen_.push_back(std::exchange(p.server, -1));
+            closePipe(p, true);
+            return true;
         }
         if (cutHere) {
             closePipe(p, true);

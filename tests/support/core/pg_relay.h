@@ -38,9 +38,16 @@ public:
     void cutAfterAnswer(const QString& prefix, int nth = 1);
     // The nth such statement never reaches the server: the connection is cut in its place.
     void cutBefore(const QString& prefix, int nth = 1);
+    // The nth such statement never reaches the server, and only the program's side of its
+    // connection is closed: the server hears nothing, as when a network between them went
+    // away, and its session waits on in its transaction.
+    void dropBefore(const QString& prefix, int nth = 1);
     // Stops forwarding either way on every connection, new ones too, and closes nothing: a
     // server that answers nothing. resume() forwards again what waited.
     void stall();
+    // Stalls once the nth such statement comes, holding it back: the program waits for its
+    // answer.
+    void stallBefore(const QString& prefix, int nth = 1);
     void resume();
     // Cuts every connection now.
     void cutAll();
@@ -54,7 +61,7 @@ public:
 private:
     struct Pipe;
     struct Rule {
-        enum class When { None, Before, AfterAnswer } when = When::None;
+        enum class When { None, Before, DropBefore, StallBefore, AfterAnswer } when = When::None;
         QString prefix;
         int left = 0;
     };
@@ -74,6 +81,7 @@ private:
     int wakeFd_[2] = {-1, -1};
     int port_ = 0;
     std::vector<std::unique_ptr<Pipe>> pipes_;
+    std::vector<int> leftOpen_; // the server's sides of dropped connections, closed at the end
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     Rule rule_;

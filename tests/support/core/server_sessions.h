@@ -54,13 +54,15 @@ public:
         endAll();
     }
     void back() { refuseConnections(false); }
-
-private:
+    // New sessions refused (true) while the open ones go on, as a server that cannot be
+    // reached again after a connection broke; or taken again (false).
     void refuseConnections(bool refuse) {
         // The database's name is the test program's own, made of letters, digits and _.
         admin_->exec("ALTER DATABASE " + database_ + " ALLOW_CONNECTIONS " +
                      (refuse ? "false" : "true"));
     }
+
+private:
     QString database_;
     std::unique_ptr<db::Db> admin_;
 };

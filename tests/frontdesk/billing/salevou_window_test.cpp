@@ -281,7 +281,7 @@ TEST_F(BillingWindow, EmployeeTwoAndQuantityCommissions) {
     w->edt_kwje->setText("50");
     messages_.clear();
     enter(w->edt_kwje);
-    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("员工二请按员工代码从列表中选取!"));
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 1);
 }
 

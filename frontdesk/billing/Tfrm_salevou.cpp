@@ -453,8 +453,10 @@ bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
         }
         return QDialog::eventFilter(o, e);
     }
-    if (o == sellname)
-        DBGrid_lookup->hide(); // shown again by the next change
+    // Shown again by the next change; Escape is the list's own, which closes
+    // it and leaves the window.
+    if (o == sellname && k->key() != Qt::Key_Escape)
+        DBGrid_lookup->hide();
     if (!isEnter(e))
         return QDialog::eventFilter(o, e);
 

@@ -2,8 +2,10 @@
 // reads on each key says so once, a bill save cut off writes nothing, and the next action goes
 // through.
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 #include "billing_window_fixture.h"
 #include "frontdesk/app/Tdm.h"

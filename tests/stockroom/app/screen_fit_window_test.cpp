@@ -1,6 +1,7 @@
 // Tests that every window of the back store fits a 1366 × 768 screen with its lists usable.
 #include <QWidget>
 
+#include "sample/generator.h"
 #include "stockroom/app/TFrmlogin.h"
 #include "stockroom/app/TMainfrm.h"
 #include "stockroom/app/globals_ui.h"
@@ -28,6 +29,32 @@ TEST_F(StockroomScreenFit, EveryWindowFitsTheScreenWithItsListsUsable) {
     testing_support::expectEachFitsTheScreen(
         stockroom::windows().names(), stockroom::startWindow,
         [](const QString& cls) { return stockroom::windows().create(cls, nullptr); });
+}
+
+// The back store on a small salon's data, so that typing opens pick lists.
+class StockroomScreenFitOnASalon : public StockroomTest {
+protected:
+    void SetUp() override {
+        StockroomTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sample::Options o;
+        o.size = sample::Size::tiny();
+        o.days = 31;
+        sample::generate(db(), o);
+    }
+};
+
+// Each pick list a user opens by typing, a click or Enter, in every window of
+// the back store: Escape closes the list and leaves the window, the keys and
+// the typed text where they were; a second Escape closes the window.
+TEST_F(StockroomScreenFitOnASalon, EscapeInAnOpenPickListClosesTheListOnly) {
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(loginAdmin());
+    testing_support::expectEachFitsTheScreen(
+        stockroom::windows().names(), stockroom::startWindow,
+        [](const QString& cls) { return stockroom::windows().create(cls, nullptr); },
+        testing_support::pickListEscapeFaults);
 }
 
 } // namespace

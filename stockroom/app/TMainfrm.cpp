@@ -21,6 +21,7 @@
 
 #include "common/platform/clock.h"
 #include "common/platform/launcher.h"
+#include "common/ui/close_rule.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
@@ -291,6 +292,11 @@ void TMainfrm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // Each window still open goes by its own close rule first.
+    if (!ui::closeShownWindows(this)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     requestTerminate();
 }
@@ -401,7 +407,8 @@ bool TMainfrm::execute(const Command& c, QWidget* from) {
             break;
         case Action::Exit:
             if (ui::Messages::askYes(QString::fromUtf8(kTitleSystem),
-                                     QStringLiteral("你确定要退出系统吗？"), this))
+                                     QStringLiteral("你确定要退出系统吗？"), this) &&
+                ui::closeShownWindows(this))
                 requestTerminate();
             break;
         case Action::Relogin:

@@ -122,7 +122,9 @@ bool takeCloseRoad(QWidget* window, CloseRoad road, QWidget* main) {
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
             QString t = b->text();
             t.remove(QRegularExpression("\\s|&"));
-            if (t == QStringLiteral("关闭") && b->isVisibleTo(window) && b->isEnabled())
+            // 关闭, or 退出 as the back store's windows name it.
+            if ((t == QStringLiteral("关闭") || t == QStringLiteral("退出")) &&
+                b->window() == window && b->isVisibleTo(window) && b->isEnabled())
                 button = b;
         }
         if (!button)

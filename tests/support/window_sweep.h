@@ -30,7 +30,7 @@ void expectEachWorksAsAUser(const QStringList& classes,
                             ui::RecordingMessages& messages);
 
 // The roads a user takes out of a window: Escape where the keys are, its 关闭
-// button, the frame's close button or Alt+F4 (the close request the window
+// button (退出 in the back store), the frame's close button or Alt+F4 (the close request the window
 // manager sends for both), and the program's main window closing.
 enum class CloseRoad { Escape, CloseButton, Frame, MainWindow };
 QString roadName(CloseRoad road);

@@ -313,19 +313,19 @@ void TMainfrm::refreshCommandStates() {
     }
 }
 
-void TMainfrm::refuse() {
+void TMainfrm::refuse(QWidget* from) {
     if (DataFrm) {
         DataFrm->msgkind = 1;
         DataFrm->msgtext = kNoRight;
     }
-    ui::Messages::info(QString::fromUtf8(kTitleMgmt), kNoRight, this);
+    ui::Messages::info(QString::fromUtf8(kTitleMgmt), kNoRight, from ? from : this);
 }
 
-bool TMainfrm::setqx(const QString& key, const QString& caption) {
+bool TMainfrm::setqx(const QString& key, const QString& caption, QWidget* from) {
     const RightFlags flags = DataFrm ? DataFrm->qxflags : RightFlags{};
     if (gateAllows(flags, key, caption))
         return true;
-    refuse();
+    refuse(from);
     return false;
 }
 
@@ -345,10 +345,11 @@ bool TMainfrm::runWindowCommand(const QString& cls, int kind, QWidget* from) {
 bool TMainfrm::execute(const Command& c, QWidget* from) {
     // Settings and analysis are the administrator's, whatever the menus show.
     if (c.adminOnly && !(DataFrm && isAdministrator(DataFrm->curuser))) {
-        refuse();
+        refuse(from);
         return false;
     }
-    if (c.gate != Gate::None && !setqx(c.key, c.gateCaption.isEmpty() ? c.caption : c.gateCaption))
+    if (c.gate != Gate::None &&
+        !setqx(c.key, c.gateCaption.isEmpty() ? c.caption : c.gateCaption, from))
         return false;
     if (c.kind >= 0)
         DataFrm->curkind = c.kind;

@@ -6,8 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "frontdesk/billing/billing_window_fixture.h"
-#include "screen/real_screen.h"
+#include "screen/bill_screen.h"
 
 using namespace testing_support;
 
@@ -18,17 +17,7 @@ struct CloseKey {
     const char* keys; // as xdotool names them
 };
 
-class CloseRuleOnScreen : public billing_fixture::BillingWindowTest,
-                          public ::testing::WithParamInterface<CloseKey> {
-protected:
-    void SetUp() override {
-        REQUIRE_REAL_SCREEN();
-        BillingWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        walkInPrice("60");
-    }
-};
+class CloseRuleOnScreen : public BillOnScreen, public ::testing::WithParamInterface<CloseKey> {};
 
 TEST_P(CloseRuleOnScreen, AnUnsavedLineKeepsTheBillOpen) {
     Tfrm_salevou* b = openBilling();

@@ -4,23 +4,13 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "frontdesk/billing/billing_window_fixture.h"
-#include "screen/real_screen.h"
+#include "screen/bill_screen.h"
 
 using namespace testing_support;
 
 namespace {
 
-class PickListOnScreen : public billing_fixture::BillingWindowTest {
-protected:
-    void SetUp() override {
-        REQUIRE_REAL_SCREEN();
-        BillingWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        walkInPrice("60");
-    }
-};
+using PickListOnScreen = BillOnScreen;
 
 // A bill with a line in hand; the cashier types the staff code into 员工一,
 // the staff list drops down, Escape puts it away: the bill is still the active

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "billing_window_fixture.h"
-#include "common/base/flag_words.h"
 
 using namespace billing_fixture;
 
@@ -29,14 +28,7 @@ protected:
         if (HasFatalFailure())
             return;
         addMember(db(), "M002", QStringLiteral("李四"), "LS");
-        db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
-                                 {"cardmoney", "300"},
-                                 {"limup", "1000"},
-                                 {"limdown", "10"},
-                                 {"ynvolid", kYes}});
-        db().insert(
-            "tbl_selldraw",
-            {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+        addCardKindOnSale(db(), QStringLiteral("银卡"), "300");
         addEmployee("E7", QStringLiteral("许青"), "x");
         db().exec("UPDATE tbl_employee SET email = 'XQ' WHERE empid = 'E7'");
         w = openBilling();

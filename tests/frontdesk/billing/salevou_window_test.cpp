@@ -840,14 +840,7 @@ TEST_F(BillingWindow, GoodsSoldLeaveTheStockOnceSaved) {
 }
 
 TEST_F(BillingWindow, SellACardFromTheCardSaleTab) {
-    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
-                             {"cardmoney", "300"},
-                             {"limup", "1000"},
-                             {"limdown", "10"},
-                             {"ynvolid", kYes}});
-    db().insert(
-        "tbl_selldraw",
-        {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+    addCardKindOnSale(db(), QStringLiteral("银卡"), "300");
     w->PageControl1->setCurrentIndex(3);
     // After the tab's own numbers were reserved: the sale draws from the counters.
     db().exec("UPDATE tbl_frontid SET basenum = 17 WHERE flag = 'kd' OR flag = 'ls'");

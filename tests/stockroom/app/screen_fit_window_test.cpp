@@ -1,13 +1,13 @@
 // Tests that every window of the back store fits a 1366 × 768 screen with its lists usable.
 #include <QWidget>
 
-#include "sample/generator.h"
 #include "stockroom/app/TFrmlogin.h"
 #include "stockroom/app/TMainfrm.h"
 #include "stockroom/app/globals_ui.h"
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/app/startup_ui.h"
 #include "support/geometry.h"
+#include "support/small_salon.h"
 #include "support/stockroom_env.h"
 
 using testing_support::StockroomTest;
@@ -32,18 +32,7 @@ TEST_F(StockroomScreenFit, EveryWindowFitsTheScreenWithItsListsUsable) {
 }
 
 // The back store on a small salon's data, so that typing opens pick lists.
-class StockroomScreenFitOnASalon : public StockroomTest {
-protected:
-    void SetUp() override {
-        StockroomTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        sample::Options o;
-        o.size = sample::Size::tiny();
-        o.days = 31;
-        sample::generate(db(), o);
-    }
-};
+using StockroomScreenFitOnASalon = testing_support::OnASmallSalon<StockroomTest>;
 
 // Each pick list a user opens by typing, a click or Enter, in every window of
 // the back store: Escape closes the list and leaves the window, the keys and

@@ -82,14 +82,6 @@ protected:
     int unsaved() {
         return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}});
     }
-    // Typed key by key, Chinese characters too.
-    void typeText(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        field->clear();
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
     Tfrm_salevou* w = nullptr;
 };
 

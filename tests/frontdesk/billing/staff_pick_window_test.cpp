@@ -35,13 +35,6 @@ protected:
         type(w->password, "123");
         enter(w->password);
     }
-    // Typed key by key, Chinese characters too.
-    static void typeText(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        field->clear();
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
     Tfrm_salevou* w = nullptr;
 };
 

@@ -69,15 +69,13 @@ const UnsavedWindow kUnsavedWindows[] = {
      "SELECT COUNT(*) FROM new_goods WHERE voucher_kind = '11'"},
 };
 
-class UnsavedCloseRoads
-    : public StockChecked<MasterTest>,
-      public ::testing::WithParamInterface<std::tuple<UnsavedWindow, CloseRoad, bool>> {
+// G1 in 主仓库, received on R1.
+class StockOfG1 : public StockChecked<MasterTest> {
 protected:
     void SetUp() override {
         StockChecked<MasterTest>::SetUp();
         if (HasFatalFailure())
             return;
-        // G1 in 主仓库, received on R1.
         db::unitOfWork(db(), [&] {
             db().insert("tbl_goods", {{"goods_id", "G1"},
                                       {"goods_code", "CG1"},
@@ -98,6 +96,10 @@ protected:
         });
     }
 };
+
+class UnsavedCloseRoads
+    : public StockOfG1,
+      public ::testing::WithParamInterface<std::tuple<UnsavedWindow, CloseRoad, bool>> {};
 
 TEST_P(UnsavedCloseRoads, EveryRoadOutAsksAndTheAnswerDecides) {
     const auto& [c, road, answerGo] = GetParam();
@@ -130,5 +132,33 @@ INSTANTIATE_TEST_SUITE_P(Windows, UnsavedCloseRoads,
                                     roadTag(std::get<1>(info.param)) +
                                     (std::get<2>(info.param) ? "_Goes" : "_Stays");
                          });
+
+// The receipt's line picker: every road out of it lets its rows go.
+class PickerCloseRoads : public StockOfG1, public ::testing::WithParamInterface<CloseRoad> {};
+
+TEST_P(PickerCloseRoads, TheRowsGoWithThePicker) {
+    const CloseRoad road = GetParam();
+    bool noRoad = false;
+    run<TFrmvou>("C3", [&](TFrmvou& w) {
+        w.findChild<QPushButton*>("B_add")->click();
+        TFrmStoreInf* p = w.picker();
+        ASSERT_TRUE(p->isVisible());
+        ASSERT_FALSE(p->rows().isEmpty());
+        if (!takeCloseRoad(p, road, Mainfrm)) {
+            noRoad = true;
+            return;
+        }
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_TRUE(p->rows().isEmpty());
+        EXPECT_TRUE(w.isVisible());
+    });
+    if (noRoad)
+        GTEST_SKIP() << "the picker has no such road";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PickerCloseRoads,
+                         ::testing::Values(CloseRoad::Escape, CloseRoad::CloseButton,
+                                           CloseRoad::Frame),
+                         [](const auto& info) { return std::string(roadTag(info.param)); });
 
 } // namespace

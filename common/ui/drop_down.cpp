@@ -2,7 +2,6 @@
 #include "common/ui/drop_down.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -65,7 +64,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (list_ && o == list_ && e->type() == QEvent::Show) {
             watchWindow();
-            typedIn_ = fieldOf(QApplication::focusWidget());
+            typedIn_ = fieldOf(window_->focusWidget());
         } else if (ofWindow(o) && e->type() == QEvent::Hide && !list_->isHidden()) {
             list_->hide();
         } else if (ofWindow(o) && e->type() == QEvent::KeyPress && list_->isVisible() &&
@@ -88,8 +87,12 @@ private:
         for (QAbstractItemView* v : window_->findChildren<QAbstractItemView*>())
             if (closesWithWindow(v) && v->window() == window_ && v->isVisible())
                 v->hide();
-        // Where the user was typing as the list opened, else the field it drops from.
-        QWidget* back = typedIn_ ? typedIn_.data() : fieldOf(field_);
+        // The field the user is in, else where the user was typing as the
+        // list opened (a click in the list may have taken the keys), else
+        // the field it drops from.
+        QWidget* back = fieldOf(window_->focusWidget());
+        if (!back)
+            back = typedIn_ ? typedIn_.data() : fieldOf(field_);
         if (back && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus)
             back->setFocus(Qt::OtherFocusReason);
     }
@@ -102,6 +105,11 @@ class DropDown : public WindowWatcher {
 public:
     DropDown(QAbstractItemView* list, QWidget* anchor) : WindowWatcher(list), anchor_(anchor) {
         list_->setProperty(kDropDownProperty, true);
+    }
+    void setAnchor(QWidget* anchor) {
+        anchor_ = anchor;
+        if (list_ && list_->isVisible())
+            place();
     }
 
 protected:
@@ -181,16 +189,23 @@ private:
 } // namespace
 
 namespace {
-CloseWithWindow* closer(QAbstractItemView* list) {
+template <class Helper> Helper* helperOf(QAbstractItemView* list) {
     for (QObject* c : list->children())
-        if (auto* w = dynamic_cast<CloseWithWindow*>(c))
+        if (auto* w = dynamic_cast<Helper*>(c))
             return w;
-    return new CloseWithWindow(list);
+    return nullptr;
+}
+CloseWithWindow* closer(QAbstractItemView* list) {
+    CloseWithWindow* c = helperOf<CloseWithWindow>(list);
+    return c ? c : new CloseWithWindow(list);
 }
 } // namespace
 
 void dropDownUnder(QAbstractItemView* list, QWidget* anchor) {
-    new DropDown(list, anchor);
+    if (DropDown* d = helperOf<DropDown>(list))
+        d->setAnchor(anchor);
+    else
+        new DropDown(list, anchor);
     closer(list)->setField(anchor);
 }
 

@@ -173,8 +173,8 @@ QStringList takeRefusals() {
 } // namespace Messages
 
 Answer RecordingMessages::show(MsgKind kind, const QString& title, const QString& text,
-                               Buttons buttons, QWidget*) {
-    shown.append({kind, title, text});
+                               Buttons buttons, QWidget* parent) {
+    shown.append({kind, title, text, parent});
     if (!answers.isEmpty())
         return answers.takeFirst();
     switch (buttons) {

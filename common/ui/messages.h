@@ -1,7 +1,9 @@
 // Every message box goes through here, so that tests read what was shown and script the answers.
 #pragma once
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
@@ -66,6 +68,7 @@ public:
         MsgKind kind;
         QString title;
         QString text;
+        QPointer<QWidget> parent; // the window the box stands above
     };
     Answer show(MsgKind kind, const QString& title, const QString& text, Buttons buttons,
                 QWidget* parent) override;

@@ -14,6 +14,7 @@
 
 #include "common/platform/clock.h"
 #include "common/platform/program_dir.h"
+#include "common/ui/close_rule.h"
 #include "common/ui/messages.h"
 #include "frontdesk/app/commands.h"
 #include "frontdesk/app/globals_ui.h"
@@ -190,6 +191,12 @@ void Tfrm_main::showalreadyrunning() {
 }
 
 void Tfrm_main::closeEvent(QCloseEvent* e) {
+    // Each window still open goes by its own close rule first: one that stays
+    // (a bill with unsaved lines) keeps the program.
+    if (!ui::closeShownWindows(this)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     qApp->quit();
 }

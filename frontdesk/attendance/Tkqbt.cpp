@@ -42,7 +42,8 @@ bool refused(const OperatorCheck& c, QWidget* parent) {
 }
 } // namespace
 
-Tkqbt::Tkqbt(frontdesk::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+Tkqbt::Tkqbt(frontdesk::Session& session, QWidget* parent)
+    : ui::RuledDialog(parent), session_(session) {
     setObjectName("kqbt");
     setWindowTitle(QStringLiteral("考勤补填"));
     records_ = new db::DataSet(session_.db(), QStringLiteral("kqbt"), this);
@@ -146,9 +147,9 @@ void Tkqbt::showEvent(QShowEvent* e) {
     FormShow();
 }
 
-void Tkqbt::closeEvent(QCloseEvent* e) {
+bool Tkqbt::mayClose() {
     Panel_password->hide();
-    QDialog::closeEvent(e);
+    return true;
 }
 
 void Tkqbt::setLocked(bool locked) {

@@ -1,8 +1,7 @@
 // Window "考勤补填": an authorised employee adds an attendance record by hand, stamped with their
 // name and the program clock.
 #pragma once
-#include <QDialog>
-
+#include "common/ui/close_rule.h"
 #include "frontdesk/app/session.h"
 
 class QComboBox;
@@ -18,7 +17,7 @@ class DataSet;
 // 考勤补填: locked until an employee in service with kqqx "是" gives their
 // number and password; then supplements may be entered one after another.
 // Made once and kept: closing only hides the password panel.
-class Tkqbt : public QDialog {
+class Tkqbt : public ui::RuledDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation
 public:
@@ -58,6 +57,7 @@ private:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Every road out hides the password panel.
+    bool mayClose() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -75,7 +75,7 @@ const QStringList kGoodsColumns = {
 } // namespace
 
 TFrmchange::TFrmchange(frontdesk::Session& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
+    : ui::RuledDialog(parent), session_(session) {
     setObjectName("Frmchange");
     setWindowTitle(QStringLiteral("疗程计次"));
     db::Db& con = session_.dm->ADOCon();
@@ -651,8 +651,7 @@ void TFrmchange::printClick() {
         ui::Messages::warning(saveTitle(), QStringLiteral("票据未能打印,请检查打印机!"), this);
 }
 
-void TFrmchange::reject() {
-    // A visit not saved leaves no goods taken behind.
+bool TFrmchange::mayClose() {
     if (!saved_ && !lsid_.isEmpty()) {
         try {
             dropUsedGoods(session_.dm->ADOCon(), lsid_);
@@ -661,7 +660,7 @@ void TFrmchange::reject() {
             ui::showDbError(ex, this);
         }
     }
-    QDialog::reject();
+    return true;
 }
 
 // ---------------------------------------------------------------- keys

@@ -2,10 +2,10 @@
 // receipts.
 #pragma once
 #include "frontdesk/app/session.h"
-#include <QDialog>
 #include <QHash>
 #include <QString>
 
+#include "common/ui/close_rule.h"
 #include "frontdesk/billing/course_visits.h"
 
 class QComboBox;
@@ -37,7 +37,7 @@ struct VisitHandover {
 // billing window's course tabs, one visit per showing. The numbers are made
 // at each show and stepped only by a save; goods taken for a visit that is
 // not saved are deleted when the window closes.
-class TFrmchange : public QDialog {
+class TFrmchange : public ui::RuledDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation
 public:
@@ -84,9 +84,10 @@ public Q_SLOTS:
     void goodscodeEnter();
     void saveClick();
     void printClick();
-    void reject() override; // 关闭, the frame's close and Esc
 
 protected:
+    // A visit not saved leaves no goods taken behind.
+    bool mayClose() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -2,7 +2,6 @@
 // the settle ticket.
 #include "frontdesk/billing/TFrmgzgl.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -38,7 +37,7 @@ QList<db::Field> columns(const char* dateColumn, const char* dateLabel) {
 } // namespace
 
 TFrmgzgl::TFrmgzgl(frontdesk::Session& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
+    : ui::RuledDialog(parent), session_(session) {
     setObjectName("Frmgzgl");
     setWindowTitle(QStringLiteral("挂帐管理"));
     open_ = new db::DataSet(session_.dm->ADOCon(), QStringLiteral("gzopen"), this);
@@ -118,10 +117,10 @@ void TFrmgzgl::showEvent(QShowEvent* e) {
     DateTimePicker2->setDate(today);
 }
 
-void TFrmgzgl::closeEvent(QCloseEvent* e) {
+bool TFrmgzgl::mayClose() {
     open_->close();
     closed_->close();
-    QDialog::closeEvent(e);
+    return true;
 }
 
 void TFrmgzgl::SpeedButton1Click() {

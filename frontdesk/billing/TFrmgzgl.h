@@ -1,8 +1,7 @@
 // Window "挂帐管理": lists open and closed deposits and on-account items, settles, voids and prints
 // the settle ticket.
 #pragma once
-#include <QDialog>
-
+#include "common/ui/close_rule.h"
 #include "frontdesk/app/session.h"
 
 class QComboBox;
@@ -17,7 +16,7 @@ class DataSet;
 // 挂帐管理, made at start: open entries ("[ 挂帐信息 ]") and closed ones
 // ("[ 消帐信息 ]") of a period and type; 销帐 settles the highlighted
 // on-account item, 作废 voids the highlighted deposit, each that row alone.
-class TFrmgzgl : public QDialog {
+class TFrmgzgl : public ui::RuledDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation
 public:
@@ -41,7 +40,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // The two lists go with the window.
+    bool mayClose() override;
 
 private:
     void closeHighlighted(bool settle);

@@ -132,6 +132,10 @@ void Tfrm_delete::SpeedButton1Click() {
 }
 
 void Tfrm_delete::SpeedButton2Click() {
+    // 应找回 shows what this press hands back: a press that voids nothing (a
+    // refusal, No, a database error) leaves it empty, never a figure of an
+    // earlier void for the cashier to pay out again.
+    yzh->clear();
     if (!lines_->isOpen())
         return;
     if (lines_->isEmpty() || lines_->atEnd()) {
@@ -158,7 +162,6 @@ void Tfrm_delete::SpeedButton2Click() {
         }
     }
     if (r.verdict != billing::VoidVerdict::Voided) {
-        yzh->clear(); // the hand-back shown is of no line voided now
         if (r.verdict == billing::VoidVerdict::CardSale)
             ui::Messages::warning(frontdesk::infoSystemTitle(), billing::voidMessage(r.verdict),
                                   this);

@@ -5,7 +5,6 @@
 // Tfrm_salevou_cardsale.cpp.
 #include "frontdesk/billing/Tfrm_salevou.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,7 +50,7 @@ using namespace frontdesk;
 using namespace frontdesk::salevou;
 
 Tfrm_salevou::Tfrm_salevou(frontdesk::Session& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
+    : ui::RuledDialog(parent), session_(session) {
     setObjectName("frm_salevou");
     setWindowTitle(QStringLiteral("会员开单"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -453,8 +452,10 @@ bool Tfrm_salevou::eventFilter(QObject* o, QEvent* e) {
         }
         return QDialog::eventFilter(o, e);
     }
-    if (o == sellname)
-        DBGrid_lookup->hide(); // shown again by the next change
+    // Shown again by the next change; Escape is the list's own, which closes
+    // it and leaves the window.
+    if (o == sellname && k->key() != Qt::Key_Escape)
+        DBGrid_lookup->hide();
     if (!isEnter(e))
         return QDialog::eventFilter(o, e);
 
@@ -514,14 +515,13 @@ void Tfrm_salevou::SpeedButton9Click() {
     close();
 }
 
-void Tfrm_salevou::closeEvent(QCloseEvent* e) {
+bool Tfrm_salevou::mayClose() {
     if (unsavedLinesExist()) {
         error(QStringLiteral("请先清除收银记录在关闭窗体！"), this);
-        e->ignore();
-        return;
+        return false;
     }
     dropEnteredGoods();
-    QDialog::closeEvent(e);
+    return true;
 }
 
 void Tfrm_salevou::dropEnteredGoods() {

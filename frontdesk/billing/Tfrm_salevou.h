@@ -2,13 +2,13 @@
 // card is sold.
 #pragma once
 #include "frontdesk/app/session.h"
-#include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+#include "common/ui/close_rule.h"
 #include "frontdesk/billing/billing_lines.h"
 #include "frontdesk/billing/billing_money.h"
 #include "frontdesk/billing/line_cover.h"
@@ -30,7 +30,7 @@ class DataSet;
 // 会员开单: the member bill (page 0: services, goods and courses line by line,
 // paid from a card or in cash, saved with its receipt), the two course-visit
 // pages and the card sale (page 3).
-class Tfrm_salevou : public QDialog {
+class Tfrm_salevou : public ui::RuledDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation
 public:
@@ -156,7 +156,9 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Refused while the bill has unsaved lines; the goods taken for the line
+    // being entered go with the window.
+    bool mayClose() override;
 
 private:
     void buildPage0(QWidget* page);

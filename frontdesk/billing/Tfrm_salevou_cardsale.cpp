@@ -86,10 +86,12 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
     add(3, 2, QStringLiteral("开单项目："), suiComboBox1);
     // The part put on account, held until the sale writes it.
     add(4, 0, QStringLiteral("挂帐金额："), heldgzje);
+    // The one lookup list drops down under the field it serves (members,
+    // card kinds, sellers), over what lies below, as page 0's lists do.
     DBGrid_lookup = grid(page, "DBGrid_lookup");
     DBGrid_lookup->hide();
     ui::bindGrid(DBGrid_lookup, lookup_);
-    v->addWidget(DBGrid_lookup);
+    ui::dropDownUnder(DBGrid_lookup, Edit6);
     DBGrid2 = grid(page, "DBGrid2");
     ui::bindGrid(DBGrid2, sold_,
                  fields({{"memno", "会员编号"},
@@ -143,6 +145,7 @@ void Tfrm_salevou::buildCardSalePage(QWidget* page) {
 
 void Tfrm_salevou::openLookup(int mode) {
     lookupmode = mode;
+    ui::dropDownUnder(DBGrid_lookup, mode == 1 ? Edit6 : mode == 2 ? Edit3 : sellname);
     try {
         if (mode == 1) {
             const QString t = Edit6->text().trimmed();

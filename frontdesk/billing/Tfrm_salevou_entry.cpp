@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <tuple>
+
 #include "common/base/flag_words.h"
 #include "common/base/numbers.h"
 #include "common/db/dataset.h"
@@ -176,7 +178,8 @@ void Tfrm_salevou::employeeTyped(QLineEdit* field, db::DataSet* ds, QTableView* 
         ui::showDbError(ex, this);
         return;
     }
-    list->show();
+    // No employee's code begins so: no list stands over the fields below.
+    list->setVisible(!ds->isEmpty());
 }
 
 void Tfrm_salevou::employeeEnter(int which) {
@@ -192,8 +195,8 @@ void Tfrm_salevou::employeeEnter(int which) {
         field->setText(ds->text("empname"));
         filling_ = false;
         (which == 1 ? emp1no : emp2no) = ds->text("empid");
-        list->hide();
     }
+    list->hide(); // the cashier moves on: the list goes with the field
     if (which == 1)
         ui::focusSelected(zlname);
     else
@@ -398,11 +401,20 @@ void Tfrm_salevou::linecommit() {
             return;
         }
     }
-    // An employee named without a picked number would be credited to nobody.
-    if (itemid.isEmpty() || emp1no.isEmpty() ||
-        (!zlname->text().trimmed().isEmpty() && emp2no.isEmpty())) {
+    if (itemid.isEmpty()) {
         frontdesk::emptyinfo(this);
         return;
+    }
+    // An employee named without a picked number would be credited to nobody:
+    // the name (or a number) typed is no pick, the code typed and the list are.
+    for (auto [field, no, text] :
+         {std::tuple{mrsname, &emp1no, QStringLiteral("员工一请按员工代码从列表中选取!")},
+          std::tuple{zlname, &emp2no, QStringLiteral("员工二请按员工代码从列表中选取!")}}) {
+        if (!field->text().trimmed().isEmpty() && no->isEmpty()) {
+            error(text, this);
+            ui::focusSelected(field);
+            return;
+        }
     }
     if (!cardAccepted()) {
         error(QStringLiteral("请先输入密码再确认!"), this);

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -90,7 +89,7 @@ void Tmainfrm::setFallbackBindAddress(const QHostAddress& a) {
 }
 
 Tmainfrm::Tmainfrm(frontdesk::Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), settings_(platform::programDir()),
+    : ui::RuledDialog(parent), session_(session), settings_(platform::programDir()),
       peerUploadPort_(kUploadPort) {
     setObjectName("mainfrm");
     setWindowTitle(QStringLiteral("文件传送"));
@@ -409,11 +408,9 @@ void Tmainfrm::Button1Click() {
         Edit1->setText(path);
 }
 
-void Tmainfrm::closeEvent(QCloseEvent* e) {
-    if (closing_) { // closed again while its question waits
-        e->ignore();
-        return;
-    }
+bool Tmainfrm::mayClose() {
+    if (closing_) // closed again while its question waits
+        return false;
     addlog(QStringLiteral("系统信息: 正在中断线程，请稍候..."));
     PageControl1->setCurrentIndex(1);
     holdPeers(true);
@@ -424,8 +421,7 @@ void Tmainfrm::closeEvent(QCloseEvent* e) {
         l->selectAll();
         if (ui::Messages::question(kTip, QStringLiteral("确定取消下载吗？")) != ui::Answer::Yes) {
             holdPeers(false); // the transfers go on, the window stays
-            e->ignore();
-            return;
+            return false;
         }
         cancelRows(l);
     }
@@ -438,13 +434,7 @@ void Tmainfrm::closeEvent(QCloseEvent* e) {
     if (tray_)
         tray_->hide();
     clearremotelist();
-    e->accept();
-    // Ends the showing; the window then frees itself.
-    QDialog::done(QDialog::Rejected);
-}
-
-void Tmainfrm::reject() {
-    close();
+    return true; // the showing ends; the window then frees itself
 }
 
 void Tmainfrm::changeEvent(QEvent* e) {

@@ -1,7 +1,6 @@
 // Window "文件传送": file transfer between shops (server, client, uploads) and the way to the card
 // exchange.
 #pragma once
-#include <QDialog>
 #include <QHostAddress>
 #include <QPointer>
 
@@ -10,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/ui/close_rule.h"
 #include "frontdesk/app/session.h"
 #include "frontdesk/exchange/remote_view_ui.h"
 #include "frontdesk/exchange/transfer_settings.h"
@@ -55,7 +55,7 @@ struct NodeStruc {
 // receives uploads into its download folder. Made for each opening and freed
 // when it closes; every way out (退出程序, the close button, Esc) runs the
 // closing steps.
-class Tmainfrm : public QDialog {
+class Tmainfrm : public ui::RuledDialog {
     Q_OBJECT
     frontdesk::Session& session_;
 
@@ -114,8 +114,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override; // Esc: the closing steps as well
+    // Every road out (Esc too) takes the closing steps: the downloads asked
+    // about, the ports and workers stopped.
+    bool mayClose() override;
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -1,7 +1,6 @@
 // Window "系统挂起": the lock screen, until the operator or the administrator unlocks it.
 #include "frontdesk/office/Tfrm_xtgq.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,7 +16,7 @@
 using frontdesk::office::Unlock;
 
 Tfrm_xtgq::Tfrm_xtgq(frontdesk::Session& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
+    : ui::RuledDialog(parent), session_(session) {
     setObjectName("frm_xtgq");
     setWindowTitle(QStringLiteral("系统挂起"));
     // A frame without a close button.
@@ -65,16 +64,4 @@ void Tfrm_xtgq::SpeedButton2Click() {
     edt_yhm->clear();
     edt_mm->clear();
     edt_yhm->setFocus();
-}
-
-void Tfrm_xtgq::reject() {
-    if (unlocked_)
-        QDialog::reject();
-}
-
-void Tfrm_xtgq::closeEvent(QCloseEvent* e) {
-    if (!unlocked_)
-        e->ignore();
-    else
-        QDialog::closeEvent(e);
 }

@@ -1,7 +1,6 @@
 // Window "系统挂起": the lock screen, until the operator or the administrator unlocks it.
 #pragma once
-#include <QDialog>
-
+#include "common/ui/close_rule.h"
 #include "frontdesk/app/session.h"
 
 class QLineEdit;
@@ -9,7 +8,7 @@ class QPushButton;
 
 // 系统挂起: covers the program; only the operator who logged in or
 // "管理员" unlocks it. Its frame's close and Esc do nothing.
-class Tfrm_xtgq : public QDialog {
+class Tfrm_xtgq : public ui::RuledDialog {
     Q_OBJECT
     frontdesk::Session& session_; // the program's session, given at creation
 public:
@@ -22,10 +21,10 @@ public:
 public Q_SLOTS:
     void sb_qdClick();        // 确定
     void SpeedButton2Click(); // 请空
-    void reject() override;   // Esc: stays locked
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Every road out stays locked until unlocked.
+    bool mayClose() override { return unlocked_; }
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -1,7 +1,6 @@
 // Window "货品销售明细": the sale lines of one goods item, opened from the goods sales query.
 #include "frontdesk/reports/Tfrmhpxsmx.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
 #include "frontdesk/reports/report_widgets.h"
@@ -9,7 +8,7 @@
 using namespace frontdesk::reports;
 
 Tfrmhpxsmx::Tfrmhpxsmx(frontdesk::Session& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
+    : ui::RuledDialog(parent), session_(session) {
     setObjectName("Frmhpxsmx");
     setWindowTitle(QStringLiteral("货品销售明细"));
     lines_ = new db::DataSet(session_.db(), QStringLiteral("hpxsmx"), this);
@@ -23,8 +22,7 @@ bool Tfrmhpxsmx::load(QDate d1, QDate d2, const QString& proid, const QString& l
     return reports_ui::run(lines_, goodsSalesDetailQuery(d1, d2, proid, line), this);
 }
 
-void Tfrmhpxsmx::closeEvent(QCloseEvent* e) {
+bool Tfrmhpxsmx::mayClose() {
     lines_->close();
-    hide();
-    e->ignore();
+    return true;
 }

@@ -1,7 +1,6 @@
 // Window "货品销售明细": the sale lines of one goods item, opened from the goods sales query.
 #pragma once
-#include <QDialog>
-
+#include "common/ui/close_rule.h"
 #include "frontdesk/app/session.h"
 
 class QTableView;
@@ -11,7 +10,7 @@ class DataSet;
 
 // 货品销售明细: created once at start, shown without being modal; closing
 // hides it and closes its list.
-class Tfrmhpxsmx : public QDialog {
+class Tfrmhpxsmx : public ui::RuledDialog {
     Q_OBJECT
     frontdesk::Session& session_;
 
@@ -24,7 +23,8 @@ public:
     bool load(QDate d1, QDate d2, const QString& proid, const QString& line);
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Every road out closes its list.
+    bool mayClose() override;
 
 private:
     db::DataSet* lines_;

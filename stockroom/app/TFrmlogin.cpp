@@ -16,7 +16,7 @@
 
 using namespace stockroom;
 
-TFrmlogin::TFrmlogin(QWidget* parent) : QDialog(parent) {
+TFrmlogin::TFrmlogin(QWidget* parent) : ui::RuledDialog(parent) {
     setObjectName("Frmlogin");
     setWindowTitle(QStringLiteral("系统登录"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -144,9 +144,9 @@ void TFrmlogin::BitBtn2Click() {
     reject();
 }
 
-void TFrmlogin::reject() {
+bool TFrmlogin::mayClose() {
     requestTerminate();
-    QDialog::reject();
+    return true;
 }
 
 void TFrmlogin::l_idKeyPress() {

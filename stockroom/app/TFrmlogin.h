@@ -1,6 +1,6 @@
 // Window "系统登录": the back-store login.
 #pragma once
-#include <QDialog>
+#include "common/ui/close_rule.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 // from conn.ini (a failure ends the program); 确定 logs an operator in with
 // his back-store rights and says so (operatorLoggedIn: the start connects the
 // main window to it). 注销用户 shows it again, modally, to log in anew.
-class TFrmlogin : public QDialog {
+class TFrmlogin : public ui::RuledDialog {
     Q_OBJECT
 public:
     explicit TFrmlogin(QWidget* parent = nullptr);
@@ -40,11 +40,12 @@ public Q_SLOTS:
     void BitBtn2Click();
     void l_idKeyPress();
     void l_mmKeyPress();
-    // Escape is 取消: it ends the program, at the first login and at 注销用户
-    // alike, so no operator holds the session without a login.
-    void reject() override;
 
 protected:
+    // Escape is 取消, as every road out: it ends the program, at the first
+    // login and at 注销用户 alike, so no operator holds the session without a
+    // login.
+    bool mayClose() override;
     // Each showing (the start, 注销用户) activates the window, its number
     // field focused, once it is on the screen.
     void showEvent(QShowEvent* e) override;

@@ -21,6 +21,7 @@
 
 #include "common/platform/clock.h"
 #include "common/platform/launcher.h"
+#include "common/ui/close_rule.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
@@ -291,6 +292,11 @@ void TMainfrm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // Each window still open goes by its own close rule first.
+    if (!ui::closeShownWindows(this)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     requestTerminate();
 }
@@ -307,19 +313,19 @@ void TMainfrm::refreshCommandStates() {
     }
 }
 
-void TMainfrm::refuse() {
+void TMainfrm::refuse(QWidget* from) {
     if (DataFrm) {
         DataFrm->msgkind = 1;
         DataFrm->msgtext = kNoRight;
     }
-    ui::Messages::info(QString::fromUtf8(kTitleMgmt), kNoRight, this);
+    ui::Messages::info(QString::fromUtf8(kTitleMgmt), kNoRight, from ? from : this);
 }
 
-bool TMainfrm::setqx(const QString& key, const QString& caption) {
+bool TMainfrm::setqx(const QString& key, const QString& caption, QWidget* from) {
     const RightFlags flags = DataFrm ? DataFrm->qxflags : RightFlags{};
     if (gateAllows(flags, key, caption))
         return true;
-    refuse();
+    refuse(from);
     return false;
 }
 
@@ -339,10 +345,11 @@ bool TMainfrm::runWindowCommand(const QString& cls, int kind, QWidget* from) {
 bool TMainfrm::execute(const Command& c, QWidget* from) {
     // Settings and analysis are the administrator's, whatever the menus show.
     if (c.adminOnly && !(DataFrm && isAdministrator(DataFrm->curuser))) {
-        refuse();
+        refuse(from);
         return false;
     }
-    if (c.gate != Gate::None && !setqx(c.key, c.gateCaption.isEmpty() ? c.caption : c.gateCaption))
+    if (c.gate != Gate::None &&
+        !setqx(c.key, c.gateCaption.isEmpty() ? c.caption : c.gateCaption, from))
         return false;
     if (c.kind >= 0)
         DataFrm->curkind = c.kind;
@@ -401,7 +408,8 @@ bool TMainfrm::execute(const Command& c, QWidget* from) {
             break;
         case Action::Exit:
             if (ui::Messages::askYes(QString::fromUtf8(kTitleSystem),
-                                     QStringLiteral("你确定要退出系统吗？"), this))
+                                     QStringLiteral("你确定要退出系统吗？"), this) &&
+                ui::closeShownWindows(this))
                 requestTerminate();
             break;
         case Action::Relogin:

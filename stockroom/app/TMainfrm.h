@@ -55,8 +55,9 @@ public:
     static const QColor kSelectedColor;
 
     // The rights gate: false (after "对不起，你没有此权限！") when the key's
-    // right or the caption's right is not granted to the operator.
-    bool setqx(const QString& key, const QString& caption);
+    // right or the caption's right is not granted to the operator. The box
+    // stands above the window that asked (`from`; none: the main window).
+    bool setqx(const QString& key, const QString& caption, QWidget* from = nullptr);
 
     // Runs a command by its menu item's name, as a click on it does; false
     // when it is unknown or off.
@@ -109,7 +110,9 @@ private:
     void showTarget(QWidget* w, QWidget* from = nullptr);
     QWidget* target(const QString& cls);
     void changeResolution(int width, int height);
-    void refuse();
+    // "对不起，你没有此权限！" above the window that asked, which keeps its
+    // place and has the keys again after it.
+    void refuse(QWidget* from);
 
     QHash<QString, bool> enabled_;
     QHash<QString, QAction*> actions_;

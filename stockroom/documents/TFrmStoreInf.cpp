@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,7 +76,7 @@ QString textOf(const QVariant& v) {
 }
 } // namespace
 
-TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
+TFrmStoreInf::TFrmStoreInf(TDataFrm& data, QWidget* parent) : ui::RuledDialog(parent), data_(data) {
     setObjectName("FrmStoreInf");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -201,13 +200,12 @@ void TFrmStoreInf::hideEvent(QHideEvent* e) {
     opening_.closes(e);
 }
 
-void TFrmStoreInf::closeEvent(QCloseEvent* e) {
-    // A cost price still open in its cell goes to its row before the rows go:
-    // the frame's close comes before the editor would lose the focus.
+bool TFrmStoreInf::mayClose() {
+    // The frame's close comes before the editor would lose the focus.
     ui::commitOpenEditor(DBGrid1);
     rows_.clear();
     store_->close();
-    QDialog::closeEvent(e);
+    return true;
 }
 
 void TFrmStoreInf::build() {

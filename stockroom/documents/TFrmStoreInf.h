@@ -2,8 +2,7 @@
 #pragma once
 #include <functional>
 
-#include <QDialog>
-
+#include "common/ui/close_rule.h"
 #include "stockroom/documents/opening_guard.h"
 #include <QList>
 #include <QString>
@@ -29,7 +28,7 @@ class QTreeWidgetItem;
 // catalogue (kinds 1, 3, 9) or the current stock (the other kinds), with a
 // tree of kinds and names and three search fields. A double click writes the
 // row as a new line of the document being entered (DataFrm->curvouid).
-class TFrmStoreInf : public QDialog {
+class TFrmStoreInf : public ui::RuledDialog {
     Q_OBJECT
     TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
@@ -56,7 +55,9 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Every road out: a cost price still open in its cell goes to its row,
+    // then the rows go.
+    bool mayClose() override;
 
 private:
     void build();

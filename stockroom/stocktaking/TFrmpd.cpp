@@ -84,7 +84,7 @@ private:
 
 } // namespace
 
-TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(data) {
+TFrmpd::TFrmpd(TDataFrm& data, QWidget* parent) : ui::RuledDialog(parent), data_(data) {
     setObjectName("Frmpd");
     setWindowTitle(QStringLiteral("库存盘点"));
     resize(960, 600);
@@ -399,7 +399,7 @@ void TFrmpd::goods_codeChange() {
     openLines(false, {}, {}, goods_code->text());
 }
 
-void TFrmpd::reject() {
+bool TFrmpd::mayClose() {
     bool unsaved = false;
     try {
         unsaved = hasUnsavedLines(data_.ADOConnection1(), number_);
@@ -409,12 +409,12 @@ void TFrmpd::reject() {
     if (unsaved) {
         if (!ui::Messages::askYes(QString::fromUtf8(kTitleSystem),
                                   QStringLiteral("你确定不保存，并清除尚未保存的数据吗？"), this))
-            return;
+            return false;
         try {
             discardStocktaking(data_.ADOConnection1(), number_);
         } catch (const db::DbError& e) {
             ui::showDbError(e, this);
-            return;
+            return false;
         }
         lines_->close();
         number_.clear();
@@ -422,5 +422,5 @@ void TFrmpd::reject() {
         state_ = State::Idle;
         setButtons();
     }
-    QDialog::reject();
+    return true;
 }

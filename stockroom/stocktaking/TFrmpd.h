@@ -1,6 +1,6 @@
 // Window "库存盘点": takes a stock count, marks its lines and saves it.
 #pragma once
-#include <QDialog>
+#include "common/ui/close_rule.h"
 
 #include "stockroom/documents/opening_guard.h"
 
@@ -22,7 +22,7 @@ class DataSetModel;
 // of a new stocktaking, the counted quantities are corrected in the grid,
 // 生成盘点单 marks and sums every line, 保存盘点单 writes the header. Closing
 // an unsaved stocktaking asks before its lines are deleted.
-class TFrmpd : public QDialog {
+class TFrmpd : public ui::RuledDialog {
     Q_OBJECT
     TDataFrm& data_; // the back store's data module: connection, operator, hand-over values
 public:
@@ -63,7 +63,8 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-    void reject() override;
+    // Unsaved counts: asked, and dropped on Yes.
+    bool mayClose() override;
 
 private:
     // The lines of the open stocktaking: the result grid, or the entry grid

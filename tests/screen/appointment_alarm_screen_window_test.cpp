@@ -7,9 +7,8 @@
 
 #include "common/ui/dialogs.h"
 #include "frontdesk/billing/TFrmgz.h"
-#include "frontdesk/billing/billing_window_fixture.h"
 #include "frontdesk/office/Tfrm_xtgq.h"
-#include "screen/real_screen.h"
+#include "screen/bill_screen.h"
 
 using namespace testing_support;
 using billing_fixture::Card;
@@ -18,14 +17,12 @@ namespace {
 
 // The front desk on a real screen: real dialogs and message boxes, a waiting
 // appointment that is due and the alarm switched on.
-class AlarmOnScreen : public billing_fixture::BillingWindowTest {
+class AlarmOnScreen : public BillOnScreen {
 protected:
     void SetUp() override {
-        REQUIRE_REAL_SCREEN();
-        BillingWindowTest::SetUp();
-        if (HasFatalFailure())
+        BillOnScreen::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
-        walkInPrice("60");
         db().exec("UPDATE tbl_frontid SET basenum = 1 WHERE flag = 'bj'");
         db().insert("tbl_bespeak", {{"lsid", "yy1"},
                                     {"memname", QStringLiteral("王五")},
@@ -36,7 +33,7 @@ protected:
         if (QWidget* a = frm_main ? frm_main->alarmWindow() : nullptr)
             a->close();
         ui::Messages::setService(&messages_);
-        BillingWindowTest::TearDown();
+        BillOnScreen::TearDown();
     }
 
     // The bill, opened by its command, has the keys.

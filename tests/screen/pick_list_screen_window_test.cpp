@@ -4,28 +4,18 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "frontdesk/billing/billing_window_fixture.h"
-#include "screen/real_screen.h"
+#include "screen/bill_screen.h"
 
 using namespace testing_support;
 
 namespace {
 
-class PickListOnScreen : public billing_fixture::BillingWindowTest {
-protected:
-    void SetUp() override {
-        REQUIRE_REAL_SCREEN();
-        BillingWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        walkInPrice("60");
-    }
-};
+using PickListOnScreen = BillOnScreen;
 
 // A bill with a line in hand; the cashier types the staff code into 员工一,
 // the staff list drops down, Escape puts it away: the bill is still the active
-// window with its line, the keys in 员工一 with the code typed. Only the next
-// Escape closes the bill.
+// window with its line, the keys in 员工一 with the code typed. The next Escape
+// reaches the bill, whose line keeps it open.
 TEST_F(PickListOnScreen, EscapeInTheStaffListKeepsTheBillAndItsField) {
     Tfrm_salevou* b = openBilling();
     ASSERT_NE(b, nullptr);
@@ -51,8 +41,12 @@ TEST_F(PickListOnScreen, EscapeInTheStaffListKeepsTheBillAndItsField) {
     EXPECT_EQ(QApplication::focusWidget(), b->mrsname);
     EXPECT_EQ(b->mrsname->text(), "lm");
     EXPECT_EQ(b->DBGrid1->model()->rowCount(), lines);
+    messages_.clear();
     runSteps({{QStringLiteral("a second Escape"), nullptr, [] { x11::key("Escape"); }},
-              {QStringLiteral("the bill closed"), [b] { return !b->isVisible(); }, nullptr}});
+              {QStringLiteral("the bill's close rule said why"),
+               [&] { return !messages_.shown.isEmpty(); }, nullptr}});
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("请先清除收银记录在关闭窗体！")});
+    EXPECT_TRUE(b->isVisible());
 }
 
 } // namespace

@@ -58,7 +58,8 @@ TEST_F(WindowRoadsOnScreen, TheGoodsWindowStandsAboveThePicker) {
 }
 
 // 采购单管理 without 建立采购单: 添加 is refused with the gate's box over the
-// management window, and after 确定 the management window has the keys again.
+// management window, which keeps its place above the main window while the
+// box stands and after 确定, when it has the keys again.
 TEST_F(WindowRoadsOnScreen, TheRefusalOfAddStandsAboveTheManagementWindow) {
     QString qx(stockroom::kRightCount, '1');
     qx[0] = '0';
@@ -78,6 +79,7 @@ TEST_F(WindowRoadsOnScreen, TheRefusalOfAddStandsAboveTheManagementWindow) {
                [&] {
                    EXPECT_EQ(box()->text(), QStringLiteral("对不起，你没有此权限！"));
                    EXPECT_GT(x11::place(box()), x11::place(manage));
+                   EXPECT_GT(x11::place(manage), x11::place(Mainfrm));
                    EXPECT_EQ(x11::active(), box()->winId());
                    x11::key("Return");
                }},
@@ -86,7 +88,10 @@ TEST_F(WindowRoadsOnScreen, TheRefusalOfAddStandsAboveTheManagementWindow) {
                    return QApplication::activeModalWidget() == manage &&
                           x11::active() == manage->winId() && settled();
                },
-               [&] { manage->reject(); }}});
+               [&] {
+                   EXPECT_GT(x11::place(manage), x11::place(Mainfrm));
+                   manage->reject();
+               }}});
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -377,17 +378,56 @@ QStringList screenFitFaults(QWidget* window) {
 }
 
 namespace {
-// The lists one click or key opened at field (how says which), and the
-// window's size before it.
-using OpenedLists = std::function<void(const QList<QAbstractItemView*>& lists, QLineEdit* field,
+// The lists one click or key opened, the field the keys were in as they
+// opened (where Escape gives them back), how, and the window's size before it.
+using OpenedLists = std::function<void(const QList<QAbstractItemView*>& lists, QWidget* keys,
                                        const QString& how, const QSize& before)>;
 
+// The buttons that open a list beside a field ("…").
+bool opensAList(const QAbstractButton* b) {
+    const QString t = b->text().trimmed();
+    return t == QLatin1String("...") || t == QStringLiteral("…");
+}
+
+// The page of each tab control of window in turn: the control and the page
+// shown, then the first page shown again. A page the window keeps from
+// showing (it refuses the change) is passed over.
+void forEachPage(QWidget* window, const std::function<void()>& walk) {
+    const QPointer<QWidget> alive(window);
+    walk();
+    if (!alive)
+        return;
+    QList<QPointer<QTabWidget>> controls;
+    for (QTabWidget* t : window->findChildren<QTabWidget*>())
+        controls << t;
+    for (const QPointer<QTabWidget>& tabs : controls) {
+        if (!alive || !tabs || tabs->window() != window)
+            continue;
+        const int first = tabs->currentIndex();
+        for (int i = 0; alive && tabs && i < tabs->count() && window->isVisible(); ++i) {
+            if (i == first)
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            if (tabs && tabs->currentIndex() == i)
+                walk();
+        }
+        if (alive && tabs && window->isVisible())
+            tabs->setCurrentIndex(first);
+        QApplication::processEvents();
+    }
+}
+
 // Opens window's pick lists as a user does, shown as screenFitFaults shows
-// it: each field that takes keys is clicked into and typed into, one key at a
-// time of the digits and letters codes begin with, until a list opens at it
-// (one still closed before); `opened` then runs. A window that closed (at a
-// key, or in `opened`) is shown again for the next field. The window is
-// hidden again afterwards.
+// it, on each page of its tab controls: each field that takes keys is
+// clicked into and typed into, one key at a time of the digits and letters
+// codes begin with, until a list opens at it; the same key again and Enter
+// then take the list's row, as a cashier picks, which may open the next
+// field's list; each "…" button is clicked. A list counts as opened by a
+// step when it shows at it, or stands open where the step put the keys
+// (one list serving several fields); `opened` runs for each list and field
+// not met before. A window that closed (at a key, or in `opened`) is shown
+// again for the next step. The window is hidden again afterwards.
 void openListsByTyping(QWidget* window, const OpenedLists& opened) {
     // The keys the salon's codes begin with: digits, then capitals.
     static const QString keys = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -397,65 +437,130 @@ void openListsByTyping(QWidget* window, const OpenedLists& opened) {
     if (!alive || !window->isVisible())
         return; // it closed itself as it opened
     fitUnderDesktopFrame(window);
+    // The lists that may open: those shut as the window shows, and those it
+    // makes as the user works.
+    QList<const QWidget*> atStart;
     QList<QPointer<QAbstractItemView>> closed;
-    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        atStart << v;
         if (v->window() == window && v->isHidden() &&
             !qobject_cast<QAbstractItemView*>(v->parentWidget()))
             closed << v;
-    QList<QPointer<QLineEdit>> fields;
-    for (QLineEdit* e : window->findChildren<QLineEdit*>())
-        fields << e;
-    QList<const QWidget*> seen;
-    // Runs `opened` for the lists that opened since `before`; false when none did.
-    auto check = [&](QLineEdit* field, const QSize& before, const QString& how) {
+    }
+    auto gatherNew = [&] {
+        for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
+            if (!atStart.contains(v) && !closed.contains(v) && v->window() == window &&
+                !qobject_cast<QAbstractItemView*>(v->parentWidget()))
+                closed << v;
+    };
+    QList<QPair<const QWidget*, const QWidget*>> seen; // a list and the keys' field
+    // Where the keys are, and which lists are shut, before a step.
+    struct Before {
+        QSize size;
+        QPointer<QWidget> keys;
+        QList<const QWidget*> shut;
+    };
+    auto before = [&] {
+        gatherNew();
+        Before b{window->size(), QApplication::focusWidget(), {}};
+        for (const QPointer<QAbstractItemView>& v : closed)
+            if (v && !v->isVisible())
+                b.shut << v;
+        return b;
+    };
+    // Runs `opened` for the lists the step opened; false when none did.
+    auto check = [&](Before b, const QString& how) {
+        if (!alive || !window->isVisible())
+            return false;
+        const qsizetype known = closed.size();
+        gatherNew();
+        for (qsizetype i = known; i < closed.size(); ++i)
+            b.shut << closed[i].data(); // made by the step
+        QWidget* at = QApplication::focusWidget();
+        if (at && at->window() != window)
+            at = nullptr;
+        const bool moved = at != b.keys.data();
         QList<QAbstractItemView*> lists;
         for (const QPointer<QAbstractItemView>& v : closed) {
-            if (v && v->isVisible() && !seen.contains(v)) {
-                seen << v;
-                lists << v;
-            }
+            if (!v || !v->isVisible() || (!b.shut.contains(v) && !moved) ||
+                seen.contains({v.data(), at}))
+                continue;
+            seen.append({v.data(), at});
+            lists << v;
         }
         if (!lists.isEmpty())
-            opened(lists, field, how, before);
+            opened(lists, at, how, b.size);
         return !lists.isEmpty();
     };
-    for (const QPointer<QLineEdit>& e : fields) {
-        if (!alive)
-            return;
-        if (closed.isEmpty() || seen.size() == closed.size())
-            break;
-        if (!window->isVisible())
-            showAndSettle(window);
-        if (!e || !takesKeys(e, window))
-            continue;
-        // A click into the field first, as a user puts the cursor there.
-        const QSize clicked = window->size();
-        QTest::mouseClick(e, Qt::LeftButton);
+    auto reshow = [&] {
+        if (alive && !window->isVisible())
+            showAndSettle(window); // it closed itself at a key
+    };
+    // The key in place of what the field holds, as a user types over it.
+    auto typeOver = [](QLineEdit* e, QChar key) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QString(key));
         QApplication::processEvents();
-        if (alive && check(e, clicked, QStringLiteral("a click in ") + nameOf(e)))
-            continue;
-        for (const QChar key : keys) {
-            if (!alive || !e)
+    };
+    auto walk = [&] {
+        QList<QPointer<QLineEdit>> fields;
+        for (QLineEdit* e : window->findChildren<QLineEdit*>())
+            fields << e;
+        for (const QPointer<QLineEdit>& e : fields) {
+            if (!alive)
                 return;
-            if (!window->isVisible())
-                showAndSettle(window); // it closed itself at a key
-            if (!takesKeys(e, window))
-                break;
-            const QSize before = window->size();
-            e->setFocus();
-            // The key in place of what the field holds, as a user types over it.
-            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(e, QString(key));
+            reshow();
+            if (!e || !takesKeys(e, window))
+                continue;
+            // A click into the field first, as a user puts the cursor there.
+            const Before clicked = before();
+            QTest::mouseClick(e, Qt::LeftButton);
             QApplication::processEvents();
-            if (check(e, before, QStringLiteral("\"%1\" in %2").arg(key).arg(nameOf(e))))
+            if (check(clicked, QStringLiteral("a click in ") + nameOf(e)))
+                continue;
+            for (const QChar key : keys) {
+                if (!alive || !e)
+                    return;
+                reshow();
+                if (!takesKeys(e, window))
+                    break;
+                const Before typed = before();
+                typeOver(e, key);
+                if (!check(typed, QStringLiteral("\"%1\" in %2").arg(key).arg(nameOf(e))))
+                    continue;
+                // Enter takes the list's row: the pick may open the next list.
+                reshow();
+                if (alive && e && takesKeys(e, window)) {
+                    typeOver(e, key);
+                    const Before picked = before();
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                : e.data(),
+                                    Qt::Key_Return);
+                    QApplication::processEvents();
+                    check(picked,
+                          QStringLiteral("Enter after \"%1\" in %2").arg(key).arg(nameOf(e)));
+                }
                 break;
+            }
+            reshow();
+            if (alive && e && takesKeys(e, window)) {
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(e, Qt::Key_Backspace);
+                QApplication::processEvents();
+            }
         }
-        if (alive && e && window->isVisible() && takesKeys(e, window)) {
-            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(e, Qt::Key_Backspace);
+        for (const QPointer<QAbstractButton>& b : window->findChildren<QAbstractButton*>()) {
+            reshow();
+            if (!alive || !b || !b->isVisibleTo(window) || !b->isEnabled() || !opensAList(b))
+                continue;
+            const Before pressed = before();
+            QTest::mouseClick(b, Qt::LeftButton);
             QApplication::processEvents();
+            check(pressed, QStringLiteral("a click on ") + nameOf(b));
         }
-    }
+    };
+    forEachPage(window, walk);
     if (alive && !wasVisible)
         window->hide();
 }
@@ -470,7 +575,7 @@ QString namesOf(const QList<QAbstractItemView*>& lists) {
 
 QStringList pickListFaults(QWidget* window) {
     QStringList out;
-    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit*,
+    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QWidget*,
                                   const QString& how, const QSize& before) {
         for (const QAbstractItemView* v : lists)
             for (const QString& f : openedListFaults(window, v, before))
@@ -498,10 +603,11 @@ QStringList pickListEscapeFaults(QWidget* window) {
     for (const QWidget* l : pickListsOf(window))
         if (ui::closesWithWindow(l) && !l->isHidden())
             out << nameOf(l) + QStringLiteral(" open as the window opens");
-    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit* field,
+    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QWidget* field,
                                   const QString& how, const QSize&) {
         const QString at = QStringLiteral("%1 at %2").arg(namesOf(lists), how);
-        const QString typed = field->text();
+        auto* line = qobject_cast<QLineEdit*>(field);
+        const QString typed = line ? line->text() : QString();
         pressEscape(window);
         for (const QAbstractItemView* l : lists)
             if (l->isVisible())
@@ -511,10 +617,11 @@ QStringList pickListEscapeFaults(QWidget* window) {
             return;
         }
         const QWidget* keys = QApplication::focusWidget();
-        if (keys != field)
-            out << QStringLiteral("%1: the keys with %2").arg(at, keys ? nameOf(keys) : "nobody");
-        if (field->text() != typed)
-            out << QStringLiteral("%1: \"%2\" became \"%3\"").arg(at, typed, field->text());
+        if (field && keys != field)
+            out << QStringLiteral("%1: the keys with %2 in place of %3")
+                       .arg(at, keys ? nameOf(keys) : "nobody", nameOf(field));
+        if (line && line->text() != typed)
+            out << QStringLiteral("%1: \"%2\" became \"%3\"").arg(at, typed, line->text());
         pressEscape(window);
         if (alive && window->isVisible())
             out << at + QStringLiteral(": a second Escape left the window open");

@@ -83,12 +83,16 @@ void expectNoListOpenAfterClosing(const QStringList& classes,
 // each; empty when the window fits. The window is hidden again afterwards.
 QStringList screenFitFaults(QWidget* window);
 // What opening its pick lists does to window on its screen: shown as
-// screenFitFaults shows it, each field that takes keys is clicked into and
-// typed into, one key at a time of the digits and letters codes begin with,
-// until a list opens at it (one still closed before). The window then keeps its size and its frame
-// stays on the screen, and the list lies within the window and on the screen.
-// One line each ("DBGrid2 at \"D\" in Edit5: window 372x658 -> 372x799"); a
-// list no key opens is passed over. The window is hidden again afterwards.
+// screenFitFaults shows it, on each page of its tab controls, each field that
+// takes keys is clicked into and typed into, one key at a time of the digits
+// and letters codes begin with, until a list opens at it (one still closed
+// before, or one standing open where the step put the keys); the same key
+// and Enter then pick from it as a cashier does, which may open the next
+// field's list; each "…" button is clicked. The window then keeps its size
+// and its frame stays on the screen, and the list lies within the window and
+// on the screen. One line each ("DBGrid2 at \"D\" in Edit5: window 372x658 ->
+// 372x799"); a list no step opens is passed over. The window is hidden again
+// afterwards.
 QStringList pickListFaults(QWidget* window);
 // Opens window's pick lists as pickListFaults does, by a click and keys in
 // each field, and hands the lists each opened to `opened` with how they
@@ -98,8 +102,9 @@ void openPickListsByTyping(
     const std::function<void(const QList<QAbstractItemView*>& lists, const QString& how)>& opened);
 // What Escape does in each pick list opened as pickListFaults opens them:
 // the first closes the list and leaves the window open with the keys in the
-// field and its typed text kept; a second closes the window. One line per
-// fault ("grid_emp1 at \"1\" in mrsname: Escape closed the window").
+// field they were in as it opened and its typed text kept; a second closes
+// the window. One line per fault ("grid_emp1 at \"1\" in mrsname: Escape
+// closed the window").
 QStringList pickListEscapeFaults(QWidget* window);
 // `faults` of each class (GoogleTest expectations, one per class): the
 // window the program kept from the start (`kept`), or else one `make`

@@ -1,13 +1,16 @@
-// A user's first steps in a window: type into its first fields, press its list and query buttons.
+// A user's first steps in a window: type into its first fields, press its list and query buttons;
+// the roads a user takes out of a window.
 #include "support/window_sweep.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,73 @@ void expectEachWorksAsAUser(const QStringList& classes,
         tryWindowAsAUser(w);
         EXPECT_EQ(connectionFaults(messages.texts()), QStringList());
     }
+}
+
+QString roadName(CloseRoad road) {
+    switch (road) {
+    case CloseRoad::Escape:
+        return QStringLiteral("Escape");
+    case CloseRoad::CloseButton:
+        return QStringLiteral("关闭");
+    case CloseRoad::Frame:
+        return QStringLiteral("the frame's close");
+    case CloseRoad::MainWindow:
+        return QStringLiteral("the main window closing");
+    }
+    return {};
+}
+
+const char* roadTag(CloseRoad road) {
+    switch (road) {
+    case CloseRoad::Escape:
+        return "Escape";
+    case CloseRoad::CloseButton:
+        return "CloseButton";
+    case CloseRoad::Frame:
+        return "FrameClose";
+    case CloseRoad::MainWindow:
+        return "MainWindowCloses";
+    }
+    return "";
+}
+
+bool takeCloseRoad(QWidget* window, CloseRoad road, QWidget* main) {
+    switch (road) {
+    case CloseRoad::Escape: {
+        QWidget* keys = window->focusWidget();
+        QTest::keyClick(keys ? keys : window, Qt::Key_Escape);
+        break;
+    }
+    case CloseRoad::CloseButton: {
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            QString t = b->text();
+            t.remove(QRegularExpression("\\s|&"));
+            // 关闭, or 退出 as the back store's windows name it.
+            if ((t == QStringLiteral("关闭") || t == QStringLiteral("退出")) &&
+                b->window() == window && b->isVisibleTo(window) && b->isEnabled())
+                button = b;
+        }
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    }
+    case CloseRoad::Frame: {
+        // What the platform hands the window when its manager asks it to close.
+        QWindow* handle = window->windowHandle();
+        if (!handle)
+            return false;
+        QCloseEvent e;
+        QCoreApplication::sendEvent(handle, &e);
+        break;
+    }
+    case CloseRoad::MainWindow:
+        main->close();
+        break;
+    }
+    QApplication::processEvents();
+    return true;
 }
 
 } // namespace testing_support

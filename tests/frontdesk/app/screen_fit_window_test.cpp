@@ -6,9 +6,9 @@
 #include "frontdesk/app/Tfrm_xtdl.h"
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/app/shell/shell.h"
-#include "sample/generator.h"
 #include "support/frontdesk_env.h"
 #include "support/geometry.h"
+#include "support/small_salon.h"
 
 using testing_support::FrontdeskTest;
 
@@ -32,17 +32,8 @@ TEST_F(ScreenFit, EveryWindowFitsACashiersScreenWithItsListsUsable) {
 }
 
 // The front desk on a small salon's data, so that typing opens pick lists.
-class ScreenFitOnASalon : public FrontdeskTest {
+class ScreenFitOnASalon : public testing_support::OnASmallSalon<FrontdeskTest> {
 protected:
-    void SetUp() override {
-        FrontdeskTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        sample::Options o;
-        o.size = sample::Size::tiny();
-        o.days = 31;
-        sample::generate(db(), o);
-    }
     // faults of every window the program can open, the administrator logged in.
     void eachWindow(const std::function<QStringList(QWidget*)>& faults) {
         ASSERT_TRUE(loginAdmin());

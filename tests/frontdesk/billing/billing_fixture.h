@@ -130,6 +130,16 @@ inline void addHeldVouchers(db::Db& db, const QString& d_no, const QString& d_ki
                               {"num", num}});
 }
 
+// A valid card kind on sale at `money` (limits 1000 and 10) with a card-sale
+// commission of 5, as the card-sale page lists it.
+inline void addCardKindOnSale(db::Db& db, const QString& name, const QString& money) {
+    db.insert("tbl_card", {{"cardname", name},
+                           {"cardmoney", money},
+                           {"limup", "1000"},
+                           {"limdown", "10"},
+                           {"ynvolid", QStringLiteral("是")}});
+    db.insert("tbl_selldraw", {{"cardname", name}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+}
 inline int count(db::Db& db, const QString& sql, const db::Params& p = {}) {
     return db.scalar(sql, p).toInt();
 }

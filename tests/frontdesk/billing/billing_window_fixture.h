@@ -68,6 +68,13 @@ protected:
         QTest::keyClicks(field, text);
     }
     void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+    // Typed key by key, Chinese characters too.
+    static void typeText(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->clear();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 
     // One service line on the billing window as the cashier enters it: the
     // card (or none, then the member) when the bill has none yet, the staff,

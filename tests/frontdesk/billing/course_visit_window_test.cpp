@@ -34,6 +34,7 @@
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
 #include "support/typed_inputs.h"
+#include "support/window_sweep.h"
 
 using namespace billing_fixture;
 using testing_support::FrontdeskTest;
@@ -751,6 +752,11 @@ TEST_F(CourseVisitWindows, GoodsOfTheLineBeingEnteredGoWithItsClearing) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM new_goods"), 0);
 }
 
+using Road = testing_support::CloseRoad;
+void leave(Tfrm_salevou* w, Road road) {
+    testing_support::takeCloseRoad(w, road, frm_main);
+}
+
 // Every way of giving up the line being entered takes the goods taken for
 // it along: its item was never sold.
 struct GiveUpCase {
@@ -794,7 +800,37 @@ INSTANTIATE_TEST_SUITE_P(
                        QTest::keyClick(w->procode, Qt::Key_Return);
                        ASSERT_EQ(w->procode->text(), QStringLiteral("头部按摩"));
                    }},
-        GiveUpCase{"window_closed", [](Tfrm_salevou* w) { w->SpeedButton9->click(); }}),
+        GiveUpCase{"window_closed", [](Tfrm_salevou* w) { w->SpeedButton9->click(); }},
+        GiveUpCase{"window_left_by_Escape", [](Tfrm_salevou* w) { leave(w, Road::Escape); }},
+        GiveUpCase{"window_closed_by_its_frame", [](Tfrm_salevou* w) { leave(w, Road::Frame); }},
+        GiveUpCase{"program_closed", [](Tfrm_salevou* w) { leave(w, Road::MainWindow); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Goods taken in the visit window go with a visit not saved, whatever the
+// road out.
+class VisitGoodsByEveryRoad : public CourseVisitWindows,
+                              public ::testing::WithParamInterface<Road> {};
+
+TEST_P(VisitGoodsByEveryRoad, GoWithTheUnsavedVisit) {
+    presoldMask();
+    int taken = 0;
+    bool closed = false;
+    inVisit([&](TFrmchange& v) {
+        v.grid_presold->selectRow(0);
+        v.sb_one->click();
+        taken = count(db(), "SELECT COUNT(*) FROM tbl_usegoods");
+        testing_support::takeCloseRoad(&v, GetParam(), frm_main);
+        closed = !v.isVisible();
+    });
+    type(page(1)->edt_gkcode, "zs");
+    enter(page(1)->edt_gkcode);
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_usegoods"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, VisitGoodsByEveryRoad,
+                         ::testing::Values(Road::Escape, Road::CloseButton, Road::Frame),
+                         [](const auto& info) { return testing_support::roadTag(info.param); });
 
 } // namespace

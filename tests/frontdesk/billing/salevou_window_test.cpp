@@ -82,14 +82,6 @@ protected:
     int unsaved() {
         return count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE ynsave = :n", {{"n", kNo}});
     }
-    // Typed key by key, Chinese characters too.
-    void typeText(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        field->clear();
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
     Tfrm_salevou* w = nullptr;
 };
 
@@ -281,7 +273,7 @@ TEST_F(BillingWindow, EmployeeTwoAndQuantityCommissions) {
     w->edt_kwje->setText("50");
     messages_.clear();
     enter(w->edt_kwje);
-    EXPECT_EQ(messages_.last(), QStringLiteral("信息为空,无法继续进行!"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("员工二请按员工代码从列表中选取!"));
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx"), 1);
 }
 
@@ -840,14 +832,7 @@ TEST_F(BillingWindow, GoodsSoldLeaveTheStockOnceSaved) {
 }
 
 TEST_F(BillingWindow, SellACardFromTheCardSaleTab) {
-    db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
-                             {"cardmoney", "300"},
-                             {"limup", "1000"},
-                             {"limdown", "10"},
-                             {"ynvolid", kYes}});
-    db().insert(
-        "tbl_selldraw",
-        {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+    addCardKindOnSale(db(), QStringLiteral("银卡"), "300");
     w->PageControl1->setCurrentIndex(3);
     // After the tab's own numbers were reserved: the sale draws from the counters.
     db().exec("UPDATE tbl_frontid SET basenum = 17 WHERE flag = 'kd' OR flag = 'ls'");

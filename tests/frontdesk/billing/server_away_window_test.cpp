@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 #include "billing_window_fixture.h"
 #include "frontdesk/app/Tdm.h"

@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "support/window_sweep.h"
 #include "transfer_fixture.h"
 
 using namespace transfer_fixture;
@@ -63,7 +64,7 @@ protected:
 
 struct WayOut {
     const char* name;
-    const char* how; // "exit" 退出程序, "button" the close button, "esc"
+    const char* how; // "exit" 退出程序, "button" the close button, "frame" its frame, "esc"
     bool withRow;    // a download waits: the question comes
 };
 class WaysOut : public Lifetime, public ::testing::WithParamInterface<WayOut> {};
@@ -95,6 +96,8 @@ TEST_P(WaysOut, CloseThePortsAndFreeTheWindow) {
             w.N4->trigger();
         else if (how == "button")
             w.close();
+        else if (how == "frame")
+            testing_support::takeCloseRoad(&w, testing_support::CloseRoad::Frame, frm_main);
         else
             QTest::keyClick(&w, Qt::Key_Escape);
         returned = !w.isVisible();
@@ -125,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaysOut,
                                            WayOut{"ExitCommandWithARow", "exit", true},
                                            WayOut{"CloseButton", "button", false},
                                            WayOut{"CloseButtonWithARow", "button", true},
+                                           WayOut{"FrameClose", "frame", false},
+                                           WayOut{"FrameCloseWithARow", "frame", true},
                                            WayOut{"Escape", "esc", false},
                                            WayOut{"EscapeWithARow", "esc", true}),
                          [](const auto& i) { return std::string(i.param.name); });

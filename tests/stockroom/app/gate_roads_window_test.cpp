@@ -65,6 +65,9 @@ struct Road {
     QString via;
     std::function<void(QDialog&)> atVia;
     bool viaWrites = false; // the window on the way reserves its number
+    // The window that asks the gate: the one on the way (the main window on
+    // a road straight from it), or this one of it.
+    QString asks = {};
 };
 
 // A road straight from the main window.
@@ -107,13 +110,16 @@ protected:
                           },
                           false};
         if (c.window == QLatin1String("TFrmgoods"))
-            roads << Road{"货品信息 of the line picker", [] { action("N4")->trigger(); }, "TFrmvou",
+            roads << Road{"货品信息 of the line picker",
+                          [] { action("N4")->trigger(); },
+                          "TFrmvou",
                           [](QDialog& d) {
                               d.findChild<QPushButton*>("B_add")->click();
                               // Off for other operators; its handler is asked all the same.
                               qobject_cast<TFrmvou*>(&d)->picker()->SpeedButton3Click();
                           },
-                          true};
+                          true,
+                          "TFrmStoreInf"};
         return roads;
     }
 
@@ -142,6 +148,16 @@ protected:
         const QStringList shown = take(road);
         EXPECT_FALSE(shown.contains(c.window)) << shown.join(' ').toStdString();
         EXPECT_EQ(messages_.texts(), QStringList{kNoRight});
+        // The refusal stands above the window that asked: the main window
+        // when it refused the window on the way already.
+        const QString asker = road.via.isEmpty() || !shown.contains(road.via)
+                                  ? QStringLiteral("TMainfrm")
+                              : road.asks.isEmpty() ? road.via
+                                                    : road.asks;
+        for (const auto& m : messages_.shown)
+            EXPECT_EQ(m.parent ? QString::fromLatin1(m.parent->metaObject()->className())
+                               : QStringLiteral("(none)"),
+                      asker);
     }
 
     void expectReached(const Command& c, const Road& road) {

@@ -7,6 +7,7 @@
 #include "stockroom/app/shell/shell.h"
 #include "stockroom/app/startup_ui.h"
 #include "support/geometry.h"
+#include "support/small_salon.h"
 #include "support/stockroom_env.h"
 
 using testing_support::StockroomTest;
@@ -28,6 +29,21 @@ TEST_F(StockroomScreenFit, EveryWindowFitsTheScreenWithItsListsUsable) {
     testing_support::expectEachFitsTheScreen(
         stockroom::windows().names(), stockroom::startWindow,
         [](const QString& cls) { return stockroom::windows().create(cls, nullptr); });
+}
+
+// The back store on a small salon's data, so that typing opens pick lists.
+using StockroomScreenFitOnASalon = testing_support::OnASmallSalon<StockroomTest>;
+
+// Each pick list a user opens by typing, a click or Enter, in every window of
+// the back store: Escape closes the list and leaves the window, the keys and
+// the typed text where they were; a second Escape closes the window.
+TEST_F(StockroomScreenFitOnASalon, EscapeInAnOpenPickListClosesTheListOnly) {
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(loginAdmin());
+    testing_support::expectEachFitsTheScreen(
+        stockroom::windows().names(), stockroom::startWindow,
+        [](const QString& cls) { return stockroom::windows().create(cls, nullptr); },
+        testing_support::pickListEscapeFaults);
 }
 
 } // namespace

@@ -587,7 +587,7 @@ QStringList pickListFaults(QWidget* window) {
 void openPickListsByTyping(
     QWidget* window,
     const std::function<void(const QList<QAbstractItemView*>& lists, const QString& how)>& opened) {
-    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QLineEdit*,
+    openListsByTyping(window, [&](const QList<QAbstractItemView*>& lists, QWidget*,
                                   const QString& how, const QSize&) { opened(lists, how); });
 }
 

@@ -90,11 +90,12 @@ inline QVariant columnValue(const QSqlQuery& q, int i) {
 }
 
 // One connection, with the engine's dialect. Outside a transaction it reopens
-// itself on the next use after it was lost or could not be opened, and a read
-// (SELECT, WITH) whose connection was lost under it runs once more on the new
-// one. Inside one it never does: a transaction whose connection was lost fails
-// whole (every further statement and its commit throw ConnectionLost), and the
-// connection reopens once the transaction has been left. A connection that
+// itself on the next use after it was lost or could not be opened, and a
+// statement that only reads (onlyReads: it writes nothing and reads nothing
+// of the session) whose connection was lost under it runs once more on the
+// new one. Inside one it never does: a transaction whose connection was lost
+// fails whole (every further statement and its commit throw ConnectionLost),
+// and the connection reopens once the transaction has been left. A connection that
 // cannot be opened says why in the user's words (lastOpenError), naming the
 // INI file to mend. Every statement is fixed text with bound parameters.
 class Db {
@@ -231,8 +232,8 @@ private:
     // the first try's short wait runs once more, the wait told, for the rest
     // of the bounded wait.
     template <class Run> auto waitingForLocks(Run&& run) -> decltype(run());
-    // Runs one public call; a read outside a transaction whose connection was lost under it
-    // runs once more, on a connection opened again.
+    // Runs one public call; a statement that only reads (onlyReads), outside a transaction,
+    // whose connection was lost under it runs once more, on a connection opened again.
     template <class Run> auto readingAgain(const QString& sql, Run&& run) -> decltype(run());
     // Why the connection could not be opened, in the user's words.
     QString openFailureText() const;

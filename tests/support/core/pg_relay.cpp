@@ -174,6 +174,12 @@ QStringList PgRelay::statements() const {
 }
 
 void PgRelay::closePipe(Pipe& p, bool counted) {
+    // Counted before the close: the program may see the close and ask at once.
+    if (counted) {
+        std::lock_guard lock(mutex_);
+        ++cuts_;
+        changed_.notify_all();
+    }
     if (p.client >= 0) {
         ::shutdown(p.client, SHUT_RDWR);
         ::close(p.client);
@@ -183,11 +189,6 @@ void PgRelay::closePipe(Pipe& p, bool counted) {
         ::close(p.server);
     }
     p.client = p.server = -1;
-    if (counted) {
-        std::lock_guard lock(mutex_);
-        ++cuts_;
-        changed_.notify_all();
-    }
 }
 
 void PgRelay::run() {

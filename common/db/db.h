@@ -125,6 +125,10 @@ public:
     // Closes the connection; inside a transaction, that transaction is lost.
     void close();
     bool isOpen() const;
+    // The connection open now, by a number no other connection of this process has had; 0 while
+    // none is open. What a connection holds beside its rows (a temporary table) lives on the
+    // connection of that number: once the number has changed, it is gone.
+    quint64 connectionId() const { return isOpen() ? connectionId_ : 0; }
     QString lastOpenError() const { return openError_; }
     // Opens the connection when it is not open; throws DbError (ConnectionLost)
     // when it cannot, or when a transaction is open on the lost connection.
@@ -304,6 +308,8 @@ private:
     int failCommits_ = 0;
     DbError::Kind failCommitKind_ = DbError::Kind::Other;
     QHash<QString, QList<ColumnInfo>> tableInfo_;
+    // connectionId() of the connection last opened.
+    quint64 connectionId_ = 0;
 };
 
 // Writes that belong together: commit() makes them stick; leaving the scope

@@ -113,7 +113,7 @@ bool Db::openConnection(bool createFile) {
     }
     openError_.clear();
     opened_ = true;
-    ++g_connectionOpens;
+    connectionId_ = ++g_connectionOpens;
     const StatementEnd end{*this};
     QSqlQuery q(d);
     if (settings_.engine == Engine::SQLite) {

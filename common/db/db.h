@@ -132,6 +132,9 @@ public:
     QString lastOpenError() const { return openError_; }
     // Opens the connection when it is not open; throws DbError (ConnectionLost)
     // when it cannot, or when a transaction is open on the lost connection.
+    // Once a reopen of a server that had been open waited out its whole
+    // timeout, each later use first gives the server's port a second to
+    // answer, and throws at once when it does not.
     void ensureOpen();
 
     const Dialect& dialect() const { return *dialect_; }
@@ -310,6 +313,8 @@ private:
     QHash<QString, QList<ColumnInfo>> tableInfo_;
     // connectionId() of the connection last opened.
     quint64 connectionId_ = 0;
+    // The last reopen of a server that had been open waited out its timeout (ensureOpen).
+    bool unanswered_ = false;
 };
 
 // Writes that belong together: commit() makes them stick; leaving the scope

@@ -1,0 +1,62 @@
+// A network link between the program and the PostgreSQL test server that can be made to drop
+// every packet, as a Wi-Fi link that goes away or a firewall rule that drops does: no reset, no
+// answer, so only TCP's own timers can tell.
+#pragma once
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "common/db/settings.h"
+
+namespace testing_support {
+
+// The program connects to an address inside a network namespace of the link's own, over a veth
+// pair; a plain forwarder listening there passes each connection on to the server. drop() sets
+// the far end of the pair down: whatever either side sends is lost and nothing is closed.
+// restore() sets it up again. Needs root (network namespaces) and the ip command (iproute2).
+class DroppingLink {
+public:
+    // Why this machine cannot make such a link, or empty when it can.
+    static QString unavailable();
+    // Whether a run must have the link: CI runs as root and installs iproute2.
+    static bool required();
+
+    // Throws std::runtime_error, with what the ip command said, when the link cannot be made.
+    DroppingLink(const QString& serverHost, int serverPort);
+    ~DroppingLink();
+    DroppingLink(const DroppingLink&) = delete;
+    DroppingLink& operator=(const DroppingLink&) = delete;
+
+    // The same settings with Data Source pointed at the far end of the link.
+    db::ConnectionSettings through(db::ConnectionSettings settings) const;
+    void drop();
+    void restore();
+
+private:
+    void forward();
+
+    QString namespace_, hostSide_, farSide_, farAddress_;
+    QString serverHost_;
+    int serverPort_ = 0;
+    int listenFd_ = -1;
+    int port_ = 0;
+    int wakeFd_[2] = {-1, -1};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace testing_support
+
+// In SetUp: a machine that cannot make the link skips the test and says why; a CI run as root
+// fails instead.
+#define REQUIRE_DROPPING_LINK()                                                                    \
+    do {                                                                                           \
+        if (const QString why = testing_support::DroppingLink::unavailable(); !why.isEmpty()) {    \
+            if (testing_support::DroppingLink::required())                                         \
+                FAIL() << why.toStdString();                                                       \
+            GTEST_SKIP() << why.toStdString();                                                     \
+        }                                                                                          \
+    } while (false)

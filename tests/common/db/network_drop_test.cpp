@@ -3,8 +3,6 @@
 #include <QElapsedTimer>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "support/core/dropping_link.h"
@@ -29,8 +27,7 @@ protected:
             GTEST_SKIP() << "SQLite has no network between the program and its file";
         REQUIRE_DROPPING_LINK();
         const db::ConnectionSettings s = testing_support::testSettings(programDir());
-        link = std::make_unique<testing_support::DroppingLink>(
-            s.dataSource.section(':', 0, 0), s.dataSource.section(':', 1).toInt());
+        link = std::make_unique<testing_support::DroppingLink>(s);
         till = std::make_unique<db::Db>("over_the_link", link->through(s), programDir());
         ASSERT_TRUE(till->open()) << till->lastOpenError().toStdString();
     }
@@ -39,31 +36,8 @@ protected:
         link.reset();
         DbTest::TearDown();
     }
-    // Drops the network after `after`, and brings it back once `bound` has passed from now
-    // without done(): a connection that never notices fails the test in time, not the suite.
-    void dropFor(std::chrono::milliseconds after, std::chrono::seconds bound) {
-        watch = std::thread([this, after, bound] {
-            std::unique_lock lock(mutex);
-            if (!doneChanged.wait_for(lock, after, [this] { return finished; }))
-                link->drop();
-            doneChanged.wait_for(lock, bound + 5s - after, [this] { return finished; });
-            link->restore();
-        });
-    }
-    void done() {
-        {
-            const std::lock_guard lock(mutex);
-            finished = true;
-        }
-        doneChanged.notify_all();
-        watch.join();
-    }
     std::unique_ptr<testing_support::DroppingLink> link;
     std::unique_ptr<db::Db> till;
-    std::thread watch;
-    std::mutex mutex;
-    std::condition_variable doneChanged;
-    bool finished = false;
 };
 
 // The network drops under a read that is on its way to the server, or that waits for the
@@ -78,11 +52,8 @@ TEST_F(NetworkDrop, ABusyConnectionIsKnownLostWithinTheBound) {
     for (const Case& c : {Case{"sent_into_the_drop", 0ms, "SELECT COUNT(*) FROM tbl_unit"},
                           Case{"waiting_for_its_answer", 500ms,
                                "SELECT COUNT(*) FROM tbl_unit, (SELECT pg_sleep(2)) s"}}) {
-        finished = false;
         ASSERT_GE(till->scalar("SELECT COUNT(*) FROM tbl_unit").toInt(), 0) << c.name;
-        if (c.dropAfter == 0ms)
-            link->drop();
-        dropFor(c.dropAfter, std::chrono::duration_cast<std::chrono::seconds>(kBound));
+        link->dropFor(c.dropAfter, kBound + 5s);
         QElapsedTimer t;
         t.start();
         try {
@@ -93,7 +64,7 @@ TEST_F(NetworkDrop, ABusyConnectionIsKnownLostWithinTheBound) {
             EXPECT_EQ(e.message(), db::connectionLostText()) << c.name;
         }
         const qint64 took = t.elapsed();
-        done();
+        link->restore();
         EXPECT_LE(took, std::chrono::milliseconds(kBound).count()) << c.name;
         EXPECT_GE(till->scalar("SELECT COUNT(*) FROM tbl_unit").toInt(), 0) << c.name;
     }

@@ -15,9 +15,6 @@
 #include "support/frontdesk_env.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 using testing_support::FrontdeskTest;
 
@@ -36,8 +33,7 @@ protected:
             GTEST_SKIP() << "SQLite has no network between the till and its file";
         REQUIRE_DROPPING_LINK();
         const db::ConnectionSettings s = testing_support::testSettings(programDir());
-        link = std::make_unique<testing_support::DroppingLink>(
-            s.dataSource.section(':', 0, 0), s.dataSource.section(':', 1).toInt());
+        link = std::make_unique<testing_support::DroppingLink>(s);
         // The till's settings name the server as seen over the link; it starts as main() does.
         frontdesk::destroyStartObjects();
         QFile ini(programDir() + "/databaseconnection.ini");
@@ -54,26 +50,8 @@ protected:
         messages_.clear();
     }
     void TearDown() override {
-        if (watch.joinable()) {
-            {
-                const std::lock_guard lock(mutex);
-                finished = true;
-            }
-            changed.notify_all();
-            watch.join();
-        }
         FrontdeskTest::TearDown();
         link.reset();
-    }
-    // Brings the network back after the bound and a margin, should the till never notice: the
-    // test then fails on the time it took, not by hanging the run.
-    void restoreLate() {
-        watch = std::thread([this] {
-            std::unique_lock lock(mutex);
-            if (!changed.wait_for(lock, std::chrono::milliseconds(kBoundMs + 10000),
-                                  [this] { return finished; }))
-                link->restore();
-        });
     }
     QWidget* memberWindow() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -82,10 +60,6 @@ protected:
         return nullptr;
     }
     std::unique_ptr<testing_support::DroppingLink> link;
-    std::thread watch;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool finished = false;
 };
 
 // 会员信息 clicked while the network drops: within the bound the till says once, in Chinese,
@@ -96,8 +70,7 @@ TEST_F(TillOverADroppingLink, AClickThatReadsIsAnsweredWithinTheBoundAndTheNextO
               {{"h", QStringLiteral("朋友介绍")}});
     QPushButton* members = frm_main->commandButton("suiButton13");
     ASSERT_NE(members, nullptr);
-    link->drop();
-    restoreLate();
+    link->dropFor(std::chrono::milliseconds(0), std::chrono::milliseconds(kBoundMs + 10000));
     QElapsedTimer t;
     t.start();
     members->click();

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -142,10 +143,13 @@ bool DroppingLink::required() {
     return qgetenv("CI") == "true" && ::geteuid() == 0;
 }
 
-DroppingLink::DroppingLink(const QString& serverHost, int serverPort)
-    : serverHost_(serverHost == QLatin1String("localhost") ? QStringLiteral("127.0.0.1")
-                                                           : serverHost),
-      serverPort_(serverPort) {
+DroppingLink::DroppingLink(const db::ConnectionSettings& server)
+    : serverHost_(server.dataSource.section(':', 0, 0)),
+      serverPort_(server.dataSource.section(':', 1).toInt()) {
+    if (serverHost_.isEmpty() || serverHost_ == QLatin1String("localhost"))
+        serverHost_ = QStringLiteral("127.0.0.1");
+    if (serverPort_ == 0)
+        serverPort_ = 5432;
     static std::atomic<int> links{0};
     const int n = links.fetch_add(1);
     const QString id = QStringLiteral("%1x%2").arg(::getpid()).arg(n);
@@ -182,6 +186,7 @@ DroppingLink::DroppingLink(const QString& serverHost, int serverPort)
 }
 
 DroppingLink::~DroppingLink() {
+    callOffWatch();
     stop_ = true;
     const char c = 0;
     [[maybe_unused]] auto n = ::write(wakeFd_[1], &c, 1);
@@ -198,12 +203,47 @@ db::ConnectionSettings DroppingLink::through(db::ConnectionSettings settings) co
     return settings;
 }
 
+void DroppingLink::setFarSide(const char* state) {
+    ip({"-n", namespace_, "link", "set", farSide_, state});
+}
+
 void DroppingLink::drop() {
-    ip({"-n", namespace_, "link", "set", farSide_, "down"});
+    setFarSide("down");
+}
+
+void DroppingLink::callOffWatch() {
+    {
+        const std::lock_guard lock(watchMutex_);
+        restoring_ = true;
+    }
+    restoreAsked_.notify_all();
+    if (watch_.joinable())
+        watch_.join();
+    restoring_ = false;
+}
+
+void DroppingLink::dropFor(std::chrono::milliseconds after, std::chrono::milliseconds atMost) {
+    callOffWatch();
+    const auto from = std::chrono::steady_clock::now();
+    // At once: down before the caller's next statement leaves.
+    const bool now = after <= std::chrono::milliseconds(0);
+    if (now)
+        setFarSide("down");
+    watch_ = std::thread([this, after, atMost, from, now] {
+        std::unique_lock lock(watchMutex_);
+        if (!now) {
+            if (restoreAsked_.wait_until(lock, from + after, [this] { return restoring_; }))
+                return;
+            setFarSide("down");
+        }
+        if (!restoreAsked_.wait_until(lock, from + atMost, [this] { return restoring_; }))
+            setFarSide("up");
+    });
 }
 
 void DroppingLink::restore() {
-    ip({"-n", namespace_, "link", "set", farSide_, "up"});
+    callOffWatch();
+    setFarSide("up");
 }
 
 void DroppingLink::forward() {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
-#include <vector>
 
 #include "common/db/settings.h"
 
@@ -24,8 +26,9 @@ public:
     // Whether a run must have the link: CI runs as root and installs iproute2.
     static bool required();
 
-    // Throws std::runtime_error, with what the ip command said, when the link cannot be made.
-    DroppingLink(const QString& serverHost, int serverPort);
+    // To the server of these settings. Throws std::runtime_error, with what the ip command
+    // said, when the link cannot be made.
+    explicit DroppingLink(const db::ConnectionSettings& server);
     ~DroppingLink();
     DroppingLink(const DroppingLink&) = delete;
     DroppingLink& operator=(const DroppingLink&) = delete;
@@ -33,10 +36,17 @@ public:
     // The same settings with Data Source pointed at the far end of the link.
     db::ConnectionSettings through(db::ConnectionSettings settings) const;
     void drop();
+    // Drops after `after` (none: before it returns), and brings the link back once `atMost` has
+    // passed from now unless
+    // restore() came first: a program that never notices fails its test in time, without
+    // hanging the run.
+    void dropFor(std::chrono::milliseconds after, std::chrono::milliseconds atMost);
     void restore();
 
 private:
     void forward();
+    void setFarSide(const char* state);
+    void callOffWatch();
 
     QString namespace_, hostSide_, farSide_, farAddress_;
     QString serverHost_;
@@ -46,6 +56,11 @@ private:
     int wakeFd_[2] = {-1, -1};
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    // dropFor()'s watch, and restore() calling it off.
+    std::thread watch_;
+    std::mutex watchMutex_;
+    std::condition_variable restoreAsked_;
+    bool restoring_ = false;
 };
 
 } // namespace testing_support

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -99,6 +100,27 @@ int listenInside(const QString& ns, quint32 address, int* port) {
     return fd;
 }
 
+// Whether a connection to address:port opens within ms.
+bool opensWithin(quint32 address, int port, int ms) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(quint16(port));
+    a.sin_addr.s_addr = htonl(address);
+    bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (!open && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t len = sizeof error;
+        open = ::poll(&p, 1, ms) > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 &&
+               error == 0;
+    }
+    ::close(fd);
+    return open;
+}
+
 int connectToServer(const QString& host, int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
@@ -157,6 +179,7 @@ DroppingLink::DroppingLink(const db::ConnectionSettings& server)
     hostSide_ = QStringLiteral("sh") + id;
     farSide_ = QStringLiteral("sf") + id;
     const quint32 net = nextNetwork();
+    farNetwork_ = net;
     farAddress_ = dotted(net + 2);
     try {
         ip({"netns", "add", namespace_});
@@ -244,6 +267,11 @@ void DroppingLink::dropFor(std::chrono::milliseconds after, std::chrono::millise
 void DroppingLink::restore() {
     callOffWatch();
     setFarSide("up");
+    // The system starts to send over a link that came up a moment later: back once a
+    // connection crosses it.
+    for (int tries = 0; !opensWithin(farNetwork_ + 2, port_, 200); ++tries)
+        if (tries == 50)
+            throw std::runtime_error("link: the far end takes no connection after coming up");
 }
 
 void DroppingLink::forward() {

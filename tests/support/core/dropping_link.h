@@ -41,6 +41,7 @@ public:
     // restore() came first: a program that never notices fails its test in time, without
     // hanging the run.
     void dropFor(std::chrono::milliseconds after, std::chrono::milliseconds atMost);
+    // Returns once a connection crosses the link again.
     void restore();
 
 private:
@@ -51,6 +52,7 @@ private:
     QString namespace_, hostSide_, farSide_, farAddress_;
     QString serverHost_;
     int serverPort_ = 0;
+    quint32 farNetwork_ = 0; // the link's /30
     int listenFd_ = -1;
     int port_ = 0;
     int wakeFd_[2] = {-1, -1};

@@ -162,6 +162,7 @@ bool Db::openConnection(bool createFile) {
     }
     openError_.clear();
     opened_ = true;
+    unanswered_ = false;
     connectionId_ = ++g_connectionOpens;
     const StatementEnd end{*this};
     QSqlQuery q(d);
@@ -320,13 +321,12 @@ void Db::ensureOpen() {
             throw DbError(connectionLostText(), {}, DbError::Kind::ConnectionLost, true);
     }
     const auto start = std::chrono::steady_clock::now();
-    const bool opens = open();
-    unanswered_ = !opens && away &&
-                  std::chrono::steady_clock::now() - start >=
-                      std::chrono::seconds(kConnectTimeoutSeconds) - std::chrono::seconds(1);
-    if (!opens)
+    if (!open()) {
+        unanswered_ = away && std::chrono::steady_clock::now() - start >=
+                                  std::chrono::seconds(kConnectTimeoutSeconds - 1);
         throw DbError(openError_.isEmpty() ? QStringLiteral("数据库连接失败") : openError_, {},
                       DbError::Kind::ConnectionLost, away);
+    }
 }
 
 } // namespace db

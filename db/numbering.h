@@ -26,7 +26,10 @@ struct Reserved {
 // it at 1, so the number is used up as soon as it is shown; numbers never
 // saved leave gaps. Flags compare with letter case ("GZ" and "gz" are two
 // rows). A missing or doubled prefix row changes nothing and gives Missing /
-// Doubled. Runs as a unit of work (joining an open one). Throws db::DbError.
+// Doubled. Runs as a unit of work (joining an open one). Throws db::DbError;
+// a step whose connection was lost under it is never taken again by itself
+// (ConnectionLost): the server may have stepped the counter, and the number
+// it gave is then a gap, never handed out twice.
 Reserved reserve(db::Db& db, const QString& shopcode, const QString& prefix, const QDateTime& now);
 
 // ---- back-store counters (new_voucher)

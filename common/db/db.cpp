@@ -6,6 +6,7 @@
 #include "common/db/identifiers.h"
 #include "common/db/kept_statements.h"
 #include "common/db/kept_statements_detail.h"
+#include "common/db/only_reads.h"
 #include "common/db/sqlite_file.h"
 #include "common/db/unit_of_work.h"
 
@@ -34,16 +35,6 @@ std::atomic<int> g_openTransactions{0};
 thread_local int t_openTransactions = 0;
 
 const QString kLostText = connectionLostText();
-
-// A statement that only reads, so that running it once more changes nothing.
-bool isRead(const QString& sql) {
-    const QStringView t = QStringView(sql).trimmed();
-    auto word = [&](QLatin1String w) {
-        return t.startsWith(w, Qt::CaseInsensitive) &&
-               (t.size() == w.size() || !t.at(w.size()).isLetterOrNumber());
-    };
-    return word(QLatin1String("SELECT")) || word(QLatin1String("WITH"));
-}
 
 RetryPause& retryPause() {
     static RetryPause p;
@@ -238,7 +229,7 @@ template <class Run> auto Db::waitingForLocks(Run&& run) -> decltype(run()) {
 }
 
 template <class Run> auto Db::readingAgain(const QString& sql, Run&& run) -> decltype(run()) {
-    if (statementDepth_ > 0 || depth_ > 0 || !isRead(sql))
+    if (statementDepth_ > 0 || depth_ > 0 || !onlyReads(sql))
         return run();
     dropped_ = false;
     try {

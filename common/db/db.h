@@ -132,11 +132,12 @@ inline QVariant columnValue(const QSqlQuery& q, int i) {
 }
 
 // One connection, with the engine's dialect. Outside a transaction it reopens
-// itself on the next use after it was lost or could not be opened, and a read
-// (SELECT, WITH) whose connection was lost under it runs once more on the new
-// one. Inside one it never does: a transaction whose connection was lost fails
-// whole (every further statement and its commit throw ConnectionLost), and the
-// connection reopens once the transaction has been left. A connection that
+// itself on the next use after it was lost or could not be opened, and a
+// statement that only reads (onlyReads: it writes nothing and reads nothing
+// of the session) whose connection was lost under it runs once more on the
+// new one. Inside one it never does: a transaction whose connection was lost
+// fails whole (every further statement and its commit throw ConnectionLost),
+// and the connection reopens once the transaction has been left. A connection that
 // cannot be opened says why in the user's words (lastOpenError), naming the
 // INI file to mend. Every statement is fixed text with bound parameters.
 class Db {
@@ -166,9 +167,16 @@ public:
     // Closes the connection; inside a transaction, that transaction is lost.
     void close();
     bool isOpen() const;
+    // The connection open now, by a number no other connection of this process has had; 0 while
+    // none is open. What a connection holds beside its rows (a temporary table) lives on the
+    // connection of that number: once the number has changed, it is gone.
+    quint64 connectionId() const { return isOpen() ? connectionId_ : 0; }
     QString lastOpenError() const { return openError_; }
     // Opens the connection when it is not open; throws DbError (ConnectionLost)
     // when it cannot, or when a transaction is open on the lost connection.
+    // Once a reopen of a server that had been open waited out its whole
+    // timeout, each later use first gives the server's port a second to
+    // answer, and throws at once when it does not.
     void ensureOpen();
 
     const Dialect& dialect() const { return *dialect_; }
@@ -285,8 +293,8 @@ private:
     // the first try's short wait runs once more, the wait told, for the rest
     // of the bounded wait.
     template <class Run> auto waitingForLocks(Run&& run) -> decltype(run());
-    // Runs one public call; a read outside a transaction whose connection was lost under it
-    // runs once more, on a connection opened again.
+    // Runs one public call; a statement that only reads (onlyReads), outside a transaction,
+    // whose connection was lost under it runs once more, on a connection opened again.
     template <class Run> auto readingAgain(const QString& sql, Run&& run) -> decltype(run());
     // Why the connection could not be opened, in the user's words.
     QString openFailureText() const;
@@ -370,6 +378,10 @@ private:
     int loseAnswers_ = 0;
     bool loseAnswerCommits_ = false;
     QHash<QString, QList<ColumnInfo>> tableInfo_;
+    // connectionId() of the connection last opened.
+    quint64 connectionId_ = 0;
+    // The last reopen of a server that had been open waited out its timeout (ensureOpen).
+    bool unanswered_ = false;
 };
 
 // Writes that belong together: commit() makes them stick; leaving the scope

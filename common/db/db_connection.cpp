@@ -12,13 +12,55 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 namespace db {
 
 namespace {
 std::atomic<quint64> g_connectionOpens{0};
+// How long an open of a server connection may wait for the server.
+constexpr int kConnectTimeoutSeconds = 5;
+// How long a server whose last reopen waited out that timeout is given to take a connection
+// before a statement says it is lost.
+constexpr int kAnswerMs = 1000;
+
+// Whether an attempt to reach the server's port ends (taken or refused) within ms: over a
+// network that drops what is sent it waits without an answer.
+bool answersWithin(const QString& host, int port, int ms) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    // A name that does not resolve is the open's to say.
+    if (::getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints,
+                      &found) != 0)
+        return true;
+    bool answered = false;
+    for (addrinfo* a = found; a && !answered; a = a->ai_next) {
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0 || errno != EINPROGRESS) {
+            answered = true;
+        } else {
+            pollfd p{fd, POLLOUT, 0};
+            answered = ::poll(&p, 1, ms) > 0;
+        }
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    return answered;
+}
 } // namespace
 
 quint64 connectionOpens() {
@@ -99,8 +141,15 @@ bool Db::openConnection(bool createFile) {
         QString app =
             settings_.workstation.isEmpty() ? QStringLiteral("salon") : settings_.workstation;
         app.remove(QRegularExpression("[^A-Za-z0-9_.-]"));
-        d.setConnectOptions("connect_timeout=5;application_name=" +
-                            (app.isEmpty() ? "salon" : app));
+        // A server that stops answering, as over a network that drops its packets, is known
+        // lost within seconds, the connection idle or busy: probes after 2 s of quiet, one a
+        // second, and whatever was sent (a statement, a probe) unanswered for 5 s ends it.
+        // Without them a read waits for as long as the system retransmits, a quarter of an hour.
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=2;"
+                                           "keepalives_interval=1;keepalives_count=3;"
+                                           "tcp_user_timeout=5000;application_name=")
+                                .arg(kConnectTimeoutSeconds) +
+                            (app.isEmpty() ? QStringLiteral("salon") : app));
     }
     // The restore's lock file: held shared while this connection is open.
     if (settings_.engine == Engine::SQLite &&
@@ -113,7 +162,8 @@ bool Db::openConnection(bool createFile) {
     }
     openError_.clear();
     opened_ = true;
-    ++g_connectionOpens;
+    unanswered_ = false;
+    connectionId_ = ++g_connectionOpens;
     const StatementEnd end{*this};
     QSqlQuery q(d);
     if (settings_.engine == Engine::SQLite) {
@@ -200,6 +250,7 @@ bool Db::reconnect(const ConnectionSettings& settings, const QString& programDir
     programDir_ = programDir;
     unsetReason_.clear();
     opened_ = false;
+    unanswered_ = false;
     // The new connection may reach another database with other columns.
     tableInfo_.clear();
     if (depth_ > 0) {
@@ -260,10 +311,22 @@ void Db::ensureOpen() {
         lost_ = true;
         throw DbError(connectionLostText(), {}, DbError::Kind::ConnectionLost, server);
     }
-    const bool hadOpened = opened_;
-    if (!open())
+    const bool away = server && opened_;
+    // A server that had been open and whose last reopen waited out its whole timeout (a network
+    // that drops what is sent) is not waited for so long again by each statement of an action:
+    // while its port does not answer within a second, the statement fails at once.
+    if (away && unanswered_) {
+        const QSqlDatabase d = qdb();
+        if (!answersWithin(d.hostName(), d.port(), kAnswerMs))
+            throw DbError(connectionLostText(), {}, DbError::Kind::ConnectionLost, true);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!open()) {
+        unanswered_ = away && std::chrono::steady_clock::now() - start >=
+                                  std::chrono::seconds(kConnectTimeoutSeconds - 1);
         throw DbError(openError_.isEmpty() ? QStringLiteral("数据库连接失败") : openError_, {},
-                      DbError::Kind::ConnectionLost, server && hadOpened);
+                      DbError::Kind::ConnectionLost, away);
+    }
 }
 
 } // namespace db

@@ -170,6 +170,11 @@ void TForm4::Button3Click() {
 
 void TForm4::Button4Click() {
     try {
+        // A stage gone with an earlier connection is said before anything runs.
+        if (const QString lost = lostStageRefusal(session_.db()); !lost.isEmpty()) {
+            ui::Messages::info(kTitle, lost, this);
+            return;
+        }
         BusyCursor busy;
         result_->setRows(analyseCards(session_.db()));
     } catch (const std::exception& e) {

@@ -5,6 +5,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "common/base/gbk.h"
@@ -45,6 +48,55 @@ QString createSql(const QString& table, bool keyed) {
                "opername VARCHAR(10), ynvolid VARCHAR(2), zt VARCHAR(10), limdown NUMERIC(19,4), "
                "cardkind VARCHAR(10))")
         .arg(table, keyed ? QStringLiteral(" PRIMARY KEY") : QString());
+}
+
+// The connection each of A and B was imported on in this run (0: not
+// imported), per connection object. Keyed by the object's life token, so an
+// object made later at the same address starts with nothing imported.
+struct Imported {
+    quint64 on[2] = {0, 0};
+};
+std::mutex g_importedMutex;
+std::map<std::weak_ptr<const void>, Imported, std::owner_less<>> g_imported;
+
+Imported importedOn(const db::Db& db) {
+    const std::lock_guard hold(g_importedMutex);
+    const auto it = g_imported.find(db.lifeToken());
+    return it == g_imported.end() ? Imported{} : it->second;
+}
+
+void noteImported(const db::Db& db, Stage s, quint64 connection) {
+    const std::lock_guard hold(g_importedMutex);
+    std::erase_if(g_imported, [](const auto& e) { return e.first.expired(); });
+    g_imported[db.lifeToken()].on[s == Stage::A ? 0 : 1] = connection;
+}
+
+// The refusal when a stage imported in this run is not on the connection open now.
+QString lostText(const db::Db& db) {
+    const Imported imported = importedOn(db);
+    const quint64 now = db.connectionId();
+    QStringList lost;
+    if (imported.on[0] != 0 && imported.on[0] != now)
+        lost << QStringLiteral("A数据");
+    if (imported.on[1] != 0 && imported.on[1] != now)
+        lost << QStringLiteral("B数据");
+    if (lost.isEmpty())
+        return {};
+    const QString what = lost.join(QStringLiteral("和"));
+    return QStringLiteral("与数据库的连接已重新建立，之前导入的%1已不存在，请重新导入%1！")
+        .arg(what);
+}
+
+// One transaction on the stages, on the connection it begins on (a dead one
+// is opened again at its start): the tables made when they are missing, then
+// fn. With refuseLost, a lost stage throws its refusal before fn runs.
+template <class Fn> auto onStages(db::Db& db, bool refuseLost, Fn&& fn) {
+    return db::unitOfWork(db, [&] {
+        ensureStagingTables(db);
+        if (const QString lost = refuseLost ? lostText(db) : QString(); !lost.isEmpty())
+            throw db::DbError(lost);
+        return fn();
+    });
 }
 
 QString cellText(const QString& column, const QVariant& v) {
@@ -91,6 +143,10 @@ void ensureStagingTables(db::Db& db) {
     db.exec(createSql(stageTable(Stage::A), true));
     db.exec(createSql(stageTable(Stage::B), true));
     db.exec(createSql(stageTable(Stage::R), false));
+}
+
+QString lostStageRefusal(db::Db& db) {
+    return onStages(db, false, [&] { return lostText(db); });
 }
 
 void prepareCardExchange(db::Db& db) {
@@ -177,10 +233,11 @@ QString titleRefusal(const QList<QStringList>& sheetRows) {
 int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows) {
     if (!titleRefusal(sheetRows).isEmpty())
         throw std::invalid_argument("the sheet's titles are not the cards' titles");
-    ensureStagingTables(db);
     const QString table = stageTable(into);
     const QStringList& cols = cardColumns();
-    return db::unitOfWork(db, [&] {
+    quint64 connection = 0;
+    const int read = onStages(db, false, [&] {
+        connection = db.connectionId();
         db.exec(QStringLiteral("DELETE FROM %1").arg(table));
         db.exec(QStringLiteral("DELETE FROM %1").arg(stageTable(Stage::R)));
         BatchInsert insert(db, table);
@@ -217,10 +274,12 @@ int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows) {
         insert.flush();
         return n;
     });
+    if (into != Stage::R)
+        noteImported(db, into, connection);
+    return read;
 }
 
 QList<QStringList> analyseCards(db::Db& db) {
-    ensureStagingTables(db);
     const QString a = stageTable(Stage::A), b = stageTable(Stage::B), r = stageTable(Stage::R);
     const QString cols = joined();
     // Balances compare as four-place amounts on both engines.
@@ -237,7 +296,9 @@ QList<QStringList> analyseCards(db::Db& db) {
                     .arg(r, cols, prefixed("x"), x, y, op));
     };
     const QString l = QStringLiteral("tbl_cardgrant");
-    db::unitOfWork(db, [&] {
+    // R is read inside the transaction too: after it, R may be on a
+    // connection that has gone.
+    const QList<QStringList> flagged = onStages(db, true, [&] {
         db.exec(QStringLiteral("DELETE FROM %1").arg(r));
         db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE cardid NOT IN "
                                "(SELECT cardid FROM %1)")
@@ -268,11 +329,12 @@ QList<QStringList> analyseCards(db::Db& db) {
             larger(a, b);
         if (exists(a, "<", b))
             larger(b, a);
+        return cardRows(db, r);
     });
     // The grid shows each row once, though a repeated step adds it again.
     QList<QStringList> rows;
     QSet<QString> seen;
-    for (const QStringList& row : cardRows(db, r))
+    for (const QStringList& row : flagged)
         if (!seen.contains(row.join(QChar(0x1f)))) {
             seen.insert(row.join(QChar(0x1f)));
             rows << row;
@@ -280,9 +342,14 @@ QList<QStringList> analyseCards(db::Db& db) {
     return rows;
 }
 
-int stageCount(db::Db& db, Stage s) {
-    ensureStagingTables(db);
+namespace {
+int rowsOf(db::Db& db, Stage s) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(stageTable(s))).toInt();
+}
+} // namespace
+
+int stageCount(db::Db& db, Stage s) {
+    return onStages(db, false, [&] { return rowsOf(db, s); });
 }
 
 int cardCount(db::Db& db) {
@@ -297,14 +364,17 @@ QString exportRefusal(const QString& operatorName) {
 QString refillRefusal(db::Db& db, const QString& operatorName) {
     if (operatorName != QStringLiteral("管理员"))
         return QStringLiteral("只有管理员才能更新数据库！");
-    if (stageCount(db, Stage::A) == 0)
-        return QStringLiteral("A数据为空，请先导入数据！");
-    return {};
+    return onStages(db, false, [&] {
+        if (QString lost = lostText(db); !lost.isEmpty())
+            return lost;
+        if (rowsOf(db, Stage::A) == 0)
+            return QStringLiteral("A数据为空，请先导入数据！");
+        return QString();
+    });
 }
 
 void refillCards(db::Db& db) {
-    ensureStagingTables(db);
-    db::unitOfWork(db, [&] {
+    onStages(db, true, [&] {
         db.exec(QStringLiteral("DELETE FROM tbl_cardgrant"));
         db.exec(QStringLiteral("INSERT INTO tbl_cardgrant (%1) SELECT %1 FROM %2")
                     .arg(joined(), stageTable(Stage::A)));

@@ -19,11 +19,19 @@ inline constexpr const char* kCardSheet = "当天数据";
 
 // The staging tables: per-connection temporary tables, so each desk has its
 // own. A = shop A's cards, B = shop B's, R = the cards the analysis flags.
+// A stage imported in this run lives on the connection it was imported on:
+// once that connection has gone (the server ended it, a restore or a new
+// login closed it) the stage is gone with it, and the analysis and the refill
+// refuse until it is imported again, never working on it made again empty.
 enum class Stage { A, B, R };
 QString stageTable(Stage s);
 // Makes the three tables on this connection when they are missing (after a
 // reconnect too); every call below makes sure of them first.
 void ensureStagingTables(db::Db& db);
+// Empty, or the refusal naming the stages imported in this run that went
+// with an earlier connection. Asked inside a transaction, so that a
+// connection found dead is opened again first.
+QString lostStageRefusal(db::Db& db);
 // What the start-up does: the tables, then limdown = 0 where it is null.
 void prepareCardExchange(db::Db& db);
 
@@ -42,7 +50,8 @@ QString titleRefusal(const QList<QStringList>& sheetRows);
 int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows);
 
 // Merges A and B and collects the disagreeing cards into R (emptied first).
-// Returns R's distinct rows as text.
+// Returns R's distinct rows as text. Throws db::DbError with the refusal of
+// lostStageRefusal, changing nothing, when a stage is lost.
 QList<QStringList> analyseCards(db::Db& db);
 
 int stageCount(db::Db& db, Stage s);
@@ -53,7 +62,8 @@ int cardCount(db::Db& db);
 QString exportRefusal(const QString& operatorName);
 
 // Replaces every issued card by A's, in one transaction. Refused (returns a
-// message) when the operator is not "管理员" or A is empty; an error rolls back.
+// message) when the operator is not "管理员", a stage is lost or A is empty;
+// an error rolls back, and a lost stage throws as the analysis does.
 QString refillRefusal(db::Db& db, const QString& operatorName);
 void refillCards(db::Db& db);
 

@@ -1,8 +1,9 @@
 // A number taken on its own commits by itself, waits out a counter another workstation holds and
-// leaves the connection's later commits durable; taken inside a unit of work it is that unit's and
-// goes with it.
+// leaves the connection's later commits durable, and is never stepped twice for an answer lost;
+// taken inside a unit of work it is that unit's and goes with it.
 #include "common/db/unit_of_work.h"
 #include "db/numbering.h"
+#include "support/core/pg_relay.h"
 #include "support/core/test_env.h"
 
 using testing_support::DbTest;
@@ -83,6 +84,46 @@ TEST_F(NumberAlone, LaterCommitsOfTheConnectionStayDurable) {
         EXPECT_FALSE(numbering::reserve(db(), "B", "ls", kAloneNow).number.isEmpty());
     });
     EXPECT_EQ(durability(), durable);
+}
+
+// The connection is cut under a lone number's step: before the step reaches the server, or after
+// the server ran it and before its answer came back. Either way the caller is told the connection
+// was lost, the step is not run a second time on the new connection, and the next number follows
+// the counter as the server keeps it: a number lost is a gap, never a number handed out twice.
+TEST_F(NumberAlone, AStepCutOffIsNeverRunTwiceAndTheCallerIsTold) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server's answer can be lost on the way";
+    const db::ConnectionSettings s = testing_support::testSettings(programDir());
+    testing_support::PgRelay relay(s.dataSource.section(':', 0, 0),
+                                   s.dataSource.section(':', 1).toInt());
+    db::Db till("relayed_till", relay.through(s), programDir());
+    ASSERT_TRUE(till.open()) << till.lastOpenError().toStdString();
+    struct Case {
+        const char* name;
+        bool answerLost; // else cut before the step reached the server
+        int stepped;     // how far the server's counter moved
+    };
+    for (const Case& c :
+         {Case{"cut_before_the_step", false, 0}, Case{"answer_of_the_step_lost", true, 1}}) {
+        db().exec("UPDATE tbl_frontid SET hdate = '2026-06-15 08:00:00', basenum = 5 "
+                  "WHERE flag = 'ls'");
+        if (c.answerLost)
+            relay.cutAfterAnswer("WITH quick");
+        else
+            relay.cutBefore("WITH quick");
+        const int cuts = relay.cuts();
+        try {
+            const numbering::Reserved r = numbering::reserve(till, "B", "ls", kAloneNow);
+            ADD_FAILURE() << c.name << ": handed out " << r.number.toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << c.name;
+        }
+        EXPECT_EQ(relay.cuts(), cuts + 1) << c.name;
+        EXPECT_EQ(counter(), 5 + c.stepped) << c.name;
+        const numbering::Reserved next = numbering::reserve(till, "B", "ls", kAloneNow);
+        EXPECT_EQ(next.counter, 5 + c.stepped) << c.name;
+        EXPECT_EQ(counter(), 6 + c.stepped) << c.name;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/base/gbk.h"
 #include "common/db/db.h"
@@ -414,11 +415,72 @@ TEST_F(CardExchange, TwoConnectionsHaveTheirOwnStagingTables) {
     importCards(*second, Stage::A, sheet({{"C1", "11"}, {"C2", "2"}}));
     EXPECT_EQ(stageCount(db(), Stage::A), 1);
     EXPECT_EQ(stageCount(*second, Stage::A), 2);
-    // After a reconnect the tables are made again, empty.
-    db().close();
-    ASSERT_TRUE(db().open());
-    EXPECT_EQ(stageCount(db(), Stage::A), 0);
 }
+
+// The connection closed and opened again between the steps of an exchange (a restore closes it,
+// the server may end it): a stage imported before lived on the connection that went, so the
+// analysis and the refill refuse, naming what to import again, and the shop's cards stay as they
+// were; a stage imported again on the new connection counts again.
+struct StageLoss {
+    const char* name;
+    QList<Stage> before; // imported before the connection went
+    QList<Stage> after;  // imported on the new one
+    const char* lost;    // what the refusal names; empty: nothing lost
+};
+class StagesAfterAReopen : public CardExchange, public ::testing::WithParamInterface<StageLoss> {};
+TEST_P(StagesAfterAReopen, ALostStageIsRefusedUntilImportedAgain) {
+    const StageLoss& c = GetParam();
+    addCard("C001", "100");
+    addCard("C002", "200");
+    auto sheetOf = [](Stage s) {
+        return s == Stage::A ? sheet({{"C001", "100"}, {"C002", "200"}, {"C003", "30"}})
+                             : sheet({{"C001", "100"}, {"C004", "40"}});
+    };
+    for (Stage s : c.before)
+        importCards(db(), s, sheetOf(s));
+    db().close();
+    for (Stage s : c.after)
+        importCards(db(), s, sheetOf(s));
+    auto cards = [&] {
+        QStringList out;
+        for (const QStringList& r : cardRows(db()))
+            out << r[3] + '=' + r[6];
+        return out.join(' ');
+    };
+    const QString lost = QString::fromUtf8(c.lost);
+    if (lost.isEmpty()) {
+        EXPECT_EQ(lostStageRefusal(db()), "");
+        analyseCards(db());
+        EXPECT_EQ(refillRefusal(db(), "管理员"), "");
+        refillCards(db());
+        EXPECT_EQ(cards(), "C001=100.00 C002=200.00 C003=30.00 C004=40.00");
+        return;
+    }
+    const QString refusal =
+        QStringLiteral("与数据库的连接已重新建立，之前导入的%1已不存在，请重新导入%1！").arg(lost);
+    EXPECT_EQ(lostStageRefusal(db()), refusal);
+    EXPECT_EQ(refillRefusal(db(), "管理员"), refusal);
+    for (const auto& step : std::vector<std::function<void()>>{[&] { analyseCards(db()); },
+                                                               [&] { refillCards(db()); }}) {
+        try {
+            step();
+            ADD_FAILURE() << "a lost stage went through";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+    }
+    EXPECT_EQ(cards(), "C001=100.00 C002=200.00");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StagesAfterAReopen,
+    ::testing::Values(StageLoss{"AImportedBeforeBAfter", {Stage::A}, {Stage::B}, "A数据"},
+                      StageLoss{"BImportedBeforeAAfter", {Stage::B}, {Stage::A}, "B数据"},
+                      StageLoss{"BothImportedBefore", {Stage::A, Stage::B}, {}, "A数据和B数据"},
+                      StageLoss{"OnlyAImportedAgain", {Stage::A, Stage::B}, {Stage::A}, "B数据"},
+                      StageLoss{
+                          "BothImportedAgain", {Stage::A, Stage::B}, {Stage::A, Stage::B}, ""},
+                      StageLoss{"BothImportedAfterOnly", {}, {Stage::A, Stage::B}, ""}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CardExchange, ExchangeTimes) {
     EXPECT_EQ(loadExchangeTimes(db()).out, QTime(0, 0));

@@ -21,6 +21,7 @@
 #include "frontdesk/exchange/Toptionfrm.h"
 #include "frontdesk/exchange/card_exchange.h"
 #include "frontdesk/exchange/transfer_settings.h"
+#include "support/core/server_sessions.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -218,6 +219,87 @@ INSTANTIATE_TEST_SUITE_P(
         BadBook{
             "OtherTitles", "other.xlsx", {}, true, "工作表“当天数据”的第一行不是卡数据的22个标题"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// The desk's connection goes between the imports of A and B (the server ends the session, a
+// restore closes it) and 用户操作 is opened again: B imports on the new connection, but A, imported
+// on the one that went, is gone with it. The analysis and the refill say so and change nothing:
+// the shop keeps C002 with its 200.00. A imported again, the merge keeps every shop's cards.
+struct ConnectionBreak {
+    const char* name;
+    bool serverEnds; // else the restore's close, on either engine
+};
+class CardsAcrossAReconnect : public ExchangeWindows,
+                              public ::testing::WithParamInterface<ConnectionBreak> {};
+TEST_P(CardsAcrossAReconnect, AStageGoneWithTheConnectionIsImportedAgainBeforeTheMerge) {
+    const ConnectionBreak& c = GetParam();
+    if (c.serverEnds && testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server to end the session";
+    ASSERT_TRUE(loginAdmin());
+    addCard("C001", "100");
+    addCard("C002", "200");
+    QTemporaryDir dir;
+    auto book = [&](const QString& name, const QList<QPair<QString, QString>>& cards) {
+        QList<QStringList> rows;
+        for (const auto& [id, money] : cards) {
+            QStringList r(22);
+            r[0] = "M" + id;
+            r[3] = id;
+            r[6] = money;
+            rows << r;
+        }
+        xlsx::SheetData sheet{"当天数据", 10, {}, rows};
+        for (const QString& t : cardTitles())
+            sheet.columns << xlsx::Column{t, 25};
+        EXPECT_TRUE(xlsx::writeSheet(dir.filePath(name), sheet));
+        return dir.filePath(name);
+    };
+    const QString a = book("A.xlsx", {{"C001", "100.00"}, {"C002", "200.00"}, {"C003", "30.00"}});
+    const QString b = book("B.xlsx", {{"C001", "100.00"}, {"C004", "40.00"}});
+    auto cards = [&] {
+        QStringList out;
+        for (const QStringList& r : cardRows(db()))
+            out << r[3] + '=' + r[6];
+        return out.join(' ');
+    };
+    auto importInto = [&](QPushButton* button, const QString& path) {
+        ui::pushFileAnswer(path);
+        button->click();
+    };
+    TForm4 w(session(), frm_main);
+    w.show();
+    importInto(w.Button2, a);
+    ASSERT_EQ(messages_.last(), "导入完毕");
+    w.hide();
+    if (c.serverEnds)
+        testing_support::ServerSessions(programDir()).end(shared());
+    else
+        shared().close();
+    messages_.clear();
+    w.show();
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
+    importInto(w.Button3, b);
+    const QString refusal =
+        QStringLiteral("与数据库的连接已重新建立，之前导入的A数据已不存在，请重新导入A数据！");
+    w.Button4->click();
+    messages_.answers = {ui::Answer::Yes};
+    w.Button5->click();
+    EXPECT_EQ(messages_.texts(), (QStringList{"导入完毕", refusal, refusal}));
+    EXPECT_EQ(cards(), "C001=100.00 C002=200.00");
+
+    messages_.clear();
+    importInto(w.Button2, a);
+    w.Button4->click();
+    messages_.answers = {ui::Answer::Yes};
+    w.Button5->click();
+    EXPECT_EQ(messages_.texts(),
+              (QStringList{"导入完毕", "数据分析完毕",
+                           "将用A数据的4张卡替换本店现有的2张卡，确定吗？", "数据库更新完毕"}));
+    EXPECT_EQ(cards(), "C001=100.00 C002=200.00 C003=30.00 C004=40.00");
+}
+INSTANTIATE_TEST_SUITE_P(Roads, CardsAcrossAReconnect,
+                         ::testing::Values(ConnectionBreak{"ServerEndsTheSession", true},
+                                           ConnectionBreak{"RestoreClosesTheConnection", false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ExchangeWindows, BadWorkbookAndForeignOperator) {
     ASSERT_TRUE(loginAdmin());

@@ -140,7 +140,7 @@ void Db::countStatement(const QString& sql) {
 DbError Db::lostError(const QString& sql) const {
     const DbError lost(kLostText, sql, DbError::Kind::ConnectionLost,
                        settings_.engine == Engine::PostgreSQL);
-    return depth_ == 0 && isRead(sql) ? lost.asReadFailure(readLostText()) : lost;
+    return depth_ == 0 && onlyReads(sql) ? lost.asReadFailure(readLostText()) : lost;
 }
 
 void Db::openFor(const QString& sql) {
@@ -150,7 +150,7 @@ void Db::openFor(const QString& sql) {
         // A connection that had opened and cannot open again is told as lost: for a read, that
         // nothing was read.
         if (depth_ == 0 && e.kind() == DbError::Kind::ConnectionLost && e.message() == kLostText &&
-            isRead(sql))
+            onlyReads(sql))
             throw e.asReadFailure(readLostText());
         throw;
     }

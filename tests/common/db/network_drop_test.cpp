@@ -61,7 +61,7 @@ TEST_F(NetworkDrop, ABusyConnectionIsKnownLostWithinTheBound) {
             ADD_FAILURE() << c.name << ": the read went through";
         } catch (const db::DbError& e) {
             EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost) << c.name;
-            EXPECT_EQ(e.message(), db::connectionLostText()) << c.name;
+            EXPECT_EQ(e.message(), db::readLostText()) << c.name;
         }
         const qint64 took = t.elapsed();
         link->restore();

@@ -76,7 +76,7 @@ TEST_F(TillOverADroppingLink, AClickThatReadsIsAnsweredWithinTheBoundAndTheNextO
     members->click();
     const qint64 took = t.elapsed();
     EXPECT_LE(took, kBoundMs);
-    EXPECT_EQ(messages_.texts(), QStringList{db::connectionLostText()});
+    EXPECT_EQ(messages_.texts(), QStringList{db::readLostText()});
     for (const QString& text : messages_.texts())
         EXPECT_FALSE(testing_support::hasDriverWords(text)) << text.toStdString();
     if (QWidget* w = memberWindow())

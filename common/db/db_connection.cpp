@@ -317,7 +317,8 @@ void Db::ensureOpen() {
     // while its port does not answer within a second, the statement fails at once.
     if (away && unanswered_) {
         const QSqlDatabase d = qdb();
-        if (!answersWithin(d.hostName(), d.port(), kAnswerMs))
+        // libpq's own default port when Data Source names none.
+        if (!answersWithin(d.hostName(), d.port() > 0 ? d.port() : 5432, kAnswerMs))
             throw DbError(connectionLostText(), {}, DbError::Kind::ConnectionLost, true);
     }
     const auto start = std::chrono::steady_clock::now();

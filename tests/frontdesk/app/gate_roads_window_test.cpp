@@ -185,7 +185,7 @@ void setText(QWidget& w, const char* field, const QString& text) {
 }
 
 // Every window the main window's roads reach without asking a key, with who
-// writes there. The Part gives these commands no gate: what they write is any
+// writes there. The command table gives these commands no key: what they write is any
 // operator's, except the settings menu's employee window, which the button
 // 员工信息 opens too.
 const QList<KeylessWindow>& keylessWindows() {

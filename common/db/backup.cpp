@@ -326,6 +326,13 @@ QString lastKeptData() {
     return keptData();
 }
 
+QString keptDataText(Db& db, const QString& kept) {
+    if (db.engine() == Engine::PostgreSQL)
+        return QStringLiteral("原数据保存在数据库 %1 的模式 %2 中")
+            .arg(db.settings().database, kept);
+    return QStringLiteral("原数据保存在文件 %1 中").arg(QDir::toNativeSeparators(kept));
+}
+
 void removeKeptData(Db& db, const QString& kept) {
     if (db.engine() == Engine::PostgreSQL)
         backup_detail::dropKeptSchema(db, kept);

@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include "card_services_fixture.h"
 #include "common/ui/dialogs.h"
 #include "frontdesk/cards/TZhuanKa_F.h"
@@ -20,6 +22,30 @@ using namespace card_windows_fixture;
 namespace {
 
 // ---- transfer
+
+// 转卡 opened by its command (会 员 转 卡) as the cashier meets it: body fills
+// it, then 确定 moves the card without a word and empties the fields.
+class TransferWindow : public CardServiceWindows {
+protected:
+    void transferViaCommand(const std::function<void(TZhuanKa_F&)>& body) {
+        bool shown = false;
+        ui::pushDialogScript([&](QDialog& d) {
+            auto* w = qobject_cast<TZhuanKa_F*>(&d);
+            ASSERT_NE(w, nullptr);
+            shown = true;
+            body(*w);
+            if (HasFatalFailure())
+                return;
+            messages_.clear();
+            w->sb_qd->click();
+            EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+            EXPECT_TRUE(w->cardid->text().isEmpty());
+            d.reject();
+        });
+        frm_main->runCommand("N125");
+        ASSERT_TRUE(shown);
+    }
+};
 
 TEST_F(CardServiceWindows, TransferNeedsRight24) {
     QString qx1(65, '1');
@@ -78,12 +104,9 @@ TEST_F(CardServiceWindows, TheTransferCardListShowsItsColumnsWhole) {
     }
 }
 
-TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
-    bool shown = false;
-    ui::pushDialogScript([&](QDialog& d) {
-        auto* w = qobject_cast<TZhuanKa_F*>(&d);
-        ASSERT_NE(w, nullptr);
-        shown = true;
+TEST_F(TransferWindow, TransferMovesTheCardWholeAndKeepsARecord) {
+    transferViaCommand([&](TZhuanKa_F& window) {
+        TZhuanKa_F* w = &window;
         EXPECT_EQ(w->newcardname->count(), 2);
         QTest::keyClicks(w->memcode, "wf");
         EXPECT_FALSE(w->DBGrid1->isHidden());
@@ -102,14 +125,7 @@ TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
         QTest::keyClicks(w->newmemname, "ln");
         QTest::keyClick(w->newmemname, Qt::Key_Return);
         EXPECT_EQ(w->newmemname->text(), QStringLiteral("李娜"));
-        messages_.clear();
-        w->sb_qd->click();
-        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
-        EXPECT_TRUE(w->cardid->text().isEmpty());
-        d.reject();
     });
-    frm_main->runCommand("N125");
-    EXPECT_TRUE(shown);
     auto card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
     EXPECT_EQ(card.value("cardname").toString(), QStringLiteral("包卡"));
     EXPECT_EQ(card.value("memno").toString(), "M2");
@@ -274,7 +290,7 @@ struct TillATransfer {
     friend void PrintTo(const TillATransfer& t, std::ostream* os) { *os << t.name; }
 };
 
-class TransferAtTwoTills : public CardServiceWindows,
+class TransferAtTwoTills : public TransferWindow,
                            public ::testing::WithParamInterface<TillATransfer> {};
 
 // Till B gives the card to 王五 after till A moved it: refused with the word
@@ -284,11 +300,8 @@ class TransferAtTwoTills : public CardServiceWindows,
 TEST_P(TransferAtTwoTills, TillBMovesTheCardOnlyAsItStands) {
     const TillATransfer& a = GetParam();
     addMember("M3", QStringLiteral("王五"), "ww01");
-    bool shown = false;
-    ui::pushDialogScript([&](QDialog& d) {
-        auto* w = qobject_cast<TZhuanKa_F*>(&d);
-        ASSERT_NE(w, nullptr);
-        shown = true;
+    transferViaCommand([&](TZhuanKa_F& window) {
+        TZhuanKa_F* w = &window;
         QTest::keyClicks(w->memcode, "wf");
         QTest::keyClick(w->memcode, Qt::Key_Return);
         ASSERT_EQ(w->memname->text(), QStringLiteral("王芳"));
@@ -330,15 +343,7 @@ TEST_P(TransferAtTwoTills, TillBMovesTheCardOnlyAsItStands) {
         EXPECT_EQ(w->cardid->text(), "C1");
         EXPECT_EQ(w->newmemname->text(), QStringLiteral("王五"));
         EXPECT_EQ(w->newcardname->currentText(), kGold);
-
-        messages_.clear();
-        w->sb_qd->click();
-        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
-        EXPECT_TRUE(w->cardid->text().isEmpty());
-        d.reject();
     });
-    frm_main->runCommand("N125");
-    ASSERT_TRUE(shown);
     const QVariantMap card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
     EXPECT_EQ(card.value("memno").toString(), "M3");
     EXPECT_EQ(card.value("cardname").toString(), kGold);

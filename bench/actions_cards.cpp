@@ -253,12 +253,16 @@ QList<Action> cardsActions(db::Db& db, const Probe& p, const QString&) {
     auto next = std::make_shared<cards::TransferRequest>();
     auto pick = [b, kinds, next, now] {
         const QList<QVariantMap> card =
-            b->db.select(QStringLiteral("SELECT cardname, surmoney FROM tbl_cardgrant WHERE "
-                                        "cardid = :c"),
+            b->db.select(QStringLiteral("SELECT memno, memcode, memname, cardname, surmoney "
+                                        "FROM tbl_cardgrant WHERE cardid = :c"),
                          {{"c", b->probe.cardid}});
         next->memcode = b->check.card.value("memcode").toString();
         next->cardid = b->probe.cardid;
         const QString kind = card.value(0).value("cardname").toString().trimmed();
+        next->shownHolder = {card.value(0).value("memno").toString(),
+                             card.value(0).value("memcode").toString(),
+                             card.value(0).value("memname").toString()};
+        next->shownCardname = kind;
         next->newCardname = kinds->value(kind == kinds->value(0) ? 1 : 0);
         next->pickedBalance = Money::fromVariant(card.value(0).value("surmoney"));
         next->balanceText = next->pickedBalance.toString(4);

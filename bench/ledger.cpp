@@ -372,6 +372,9 @@ void Sequence::transfer() {
     r.memcode = ledgerMemberNo(c.holder);
     r.cardid = c.cardid;
     r.newCardname = kKind;
+    r.shownHolder = {ledgerMemberNo(c.holder), ledgerMemberNo(c.holder),
+                     ledgerMemberName(c.holder)};
+    r.shownCardname = kKind;
     r.pickedBalance = c.balance;
     r.balanceText = balance.toString(2);
     r.typedHolder = ledgerMemberName(to);

@@ -10,7 +10,7 @@
 #
 # The private server stands in for Debian's cluster 15/main: the same authentication
 # (peer on the socket, scram-sha-256 over TCP), a conf.d folder, run by the postgres account,
-# on a free port. Only the names of that cluster are put in the private one's place (the table
+# on a free port, and down until the README's lines start it. Only the names of that cluster are put in the private one's place (the table
 # below); the server of test.sh and the machine's own cluster are left alone.
 # Needs root (runuser, as the README's lines do); elsewhere it says so and stops, under CI it
 # fails then. Usage: tools/readme-postgres.sh [BUILD_DIR]
@@ -75,7 +75,7 @@ listen_addresses = 'localhost'
 fsync = off
 include_dir = 'conf.d'
 CONF
-runuser -u postgres -- "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w start >/dev/null
+# Left down, as a new user may find an installed server: the README's lines start it.
 
 # The README's names of Debian's cluster and of the salon's machines, and what stands for them
 # here (the package is there already: test.sh installs what packages.txt lists, and the README's
@@ -84,6 +84,7 @@ runuser -u postgres -- "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -
 password="Salon-$RANDOM-$RANDOM"
 from=(
     "apt-get install -y --no-upgrade"
+    "pg_ctlcluster 15 main"
     "/etc/postgresql/15/main"
     "systemctl restart postgresql"
     "127.0.0.1:5432"
@@ -95,6 +96,7 @@ from=(
 )
 to=(
     "apt-get install -y --no-upgrade"
+    "runuser -u postgres -- $pgbin/pg_ctl -D $pgdir/data -l $pgdir/server.log -w"
     "$pgdir/data"
     "runuser -u postgres -- $pgbin/pg_ctl -D $pgdir/data -l $pgdir/server.log -w restart"
     "127.0.0.1:$port"

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "common/db/backup_detail.h"
 #include "common/db/sqlite_lock.h"
@@ -19,6 +21,22 @@ namespace {
 QString& keptData() {
     static QString s;
     return s;
+}
+
+// A backup holds every member's data and the staff's password hashes: its
+// file is made anew, readable and writable by its owner only from the moment
+// it exists (the mode given at its creation, which no umask can widen), and
+// the tools then write into it. Whatever stood at the path goes first.
+bool createOwnerOnly(const QString& path, QString* error) {
+    QFile::remove(path);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 // ---- SQLite
@@ -114,9 +132,12 @@ bool checkSqliteFile(const QString& file, QString* error) {
     return true;
 }
 
-// Writes `from` into a new single file at `target` and checks it.
+// Writes `from` into a new single file at `target`, its owner's only, and
+// checks it. SQLite takes an empty file for an empty database, and gives the
+// journal it keeps beside it the file's own mode.
 bool sqliteCopyToFile(sqlite3* from, const QString& target, QString* error) {
-    QFile::remove(target);
+    if (!createOwnerOnly(target, error))
+        return false;
     {
         SqliteHandle to;
         if (!openSqlite(to, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
@@ -234,7 +255,8 @@ bool backupDatabase(Db& db, const QString& target, QString* error) {
             else
                 ok = sqliteCopyToFile(h, temp, &e);
         } else {
-            ok = backup_detail::dumpServer(db, temp, &e);
+            // pg_dump writes into the file as it is, keeping its mode.
+            ok = createOwnerOnly(temp, &e) && backup_detail::dumpServer(db, temp, &e);
         }
     } catch (const DbError& x) {
         e = x.message();
@@ -302,6 +324,13 @@ bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, cons
 
 QString lastKeptData() {
     return keptData();
+}
+
+QString keptDataText(Db& db, const QString& kept) {
+    if (db.engine() == Engine::PostgreSQL)
+        return QStringLiteral("原数据保存在数据库 %1 的模式 %2 中")
+            .arg(db.settings().database, kept);
+    return QStringLiteral("原数据保存在文件 %1 中").arg(QDir::toNativeSeparators(kept));
 }
 
 void removeKeptData(Db& db, const QString& kept) {

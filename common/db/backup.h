@@ -54,6 +54,9 @@ bool restoreDatabase(Db& db, const QString& file, const QString& safetyDir, cons
 // Where the last successful restore of this process kept the data it
 // replaced: the schema (PostgreSQL) or the safety copy's file (SQLite).
 QString lastKeptData();
+// Where `kept` (lastKeptData() after a restore) is, in the words the restore's
+// box ends with: the file, or the schema in the connection's database.
+QString keptDataText(Db& db, const QString& kept);
 // Removes such kept data: the schema with everything in it, or the file.
 // Throws DbError.
 void removeKeptData(Db& db, const QString& kept);

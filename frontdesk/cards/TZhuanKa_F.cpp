@@ -81,14 +81,7 @@ TZhuanKa_F::TZhuanKa_F(frontdesk::Session& session, QWidget* parent)
                            {{"p", db::likePrefix(t)}});
             return cards_->tryOpen();
         },
-        [this] {
-            memcode->setText(cards_->text("memcode"));
-            memname->setText(cards_->text("memname"));
-            cardid->setText(cards_->text("cardid"));
-            oldcardname->setText(cards_->text("cardname"));
-            pickedBalance_ = Money::fromVariant(cards_->value("surmoney"));
-            surmoney->setText(balanceText(*pickedBalance_));
-        });
+        [this] { showCard(cards_->currentMap()); });
     new cards::PickList(
         newmemname, DBGrid2, members_,
         [this](const QString& t) {
@@ -131,8 +124,22 @@ void TZhuanKa_F::FormShow() {
     newcardname->setCurrentIndex(-1);
 }
 
+void TZhuanKa_F::showCard(const QVariantMap& card) {
+    auto text = [&card](const char* c) {
+        return card.value(QString::fromLatin1(c)).toString().trimmed();
+    };
+    memcode->setText(text("memcode"));
+    memname->setText(text("memname"));
+    cardid->setText(text("cardid"));
+    oldcardname->setText(text("cardname"));
+    shownHolder_ = {text("memno"), text("memcode"), text("memname")};
+    pickedBalance_ = Money::fromVariant(card.value("surmoney"));
+    surmoney->setText(balanceText(*pickedBalance_));
+}
+
 void TZhuanKa_F::forgetCard() {
     pickedBalance_.reset();
+    shownHolder_ = {};
     for (QLineEdit* e : {memname, cardid, oldcardname, surmoney})
         e->clear();
 }
@@ -152,6 +159,8 @@ void TZhuanKa_F::sb_qdClick() {
     req.memcode = memcode->text();
     req.cardid = pickedBalance_ ? cardid->text() : QString();
     req.newCardname = newcardname->currentText();
+    req.shownHolder = shownHolder_;
+    req.shownCardname = oldcardname->text();
     req.pickedBalance = pickedBalance_.value_or(Money());
     req.balanceText = surmoney->text();
     req.typedHolder = newmemname->text();
@@ -160,14 +169,23 @@ void TZhuanKa_F::sb_qdClick() {
     req.opername = session_.op.name;
     req.now = session_.now();
     cards::TransferVerdict v;
+    QVariantMap now;
     try {
-        v = cards::transferCard(session_.db(), req);
+        v = cards::transferCard(session_.db(), req, &now);
     } catch (const std::exception& e) {
         ui::showDbError(e, this);
         return;
     }
     if (v == cards::TransferVerdict::NoCard)
         return; // nothing picked: nothing changes
+    if (v == cards::TransferVerdict::Changed) {
+        // Another till moved the card: the window shows it as it stands (the
+        // new kind and holder chosen stay), and 确定 moves that once read.
+        ui::Messages::error(frontdesk::kTitleInfoSystem, cards::transferChangedMessage(req, now),
+                            this);
+        showCard(now);
+        return;
+    }
     if (v != cards::TransferVerdict::Transferred) {
         ui::Messages::error(frontdesk::kTitleInfoSystem, cards::transferMessage(v), this);
         return;

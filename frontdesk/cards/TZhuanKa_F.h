@@ -46,6 +46,10 @@ protected:
 
 private:
     void forgetCard();
+    // Fills the card's fields from its row (the pick list's, or the card as
+    // it stands after another till moved it) and keeps them as shown.
+    void showCard(const QVariantMap& card);
     std::optional<Money> pickedBalance_;
+    cards::TransferHolder shownHolder_;
     std::optional<cards::TransferHolder> pickedHolder_;
 };

@@ -505,7 +505,24 @@ QString passwordMessage(PasswordVerdict v) {
 
 // ---- card transfer
 
-TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
+namespace {
+// What of the card moved from what the transfer window showed: its holder,
+// its kind, its balance, as the words name them.
+QStringList movedSinceShown(const TransferRequest& req, const QVariantMap& card) {
+    QStringList moved;
+    if (rowText(card, "memno") != req.shownHolder.memno.trimmed() ||
+        rowText(card, "memcode") != req.shownHolder.memcode.trimmed() ||
+        rowText(card, "memname") != req.shownHolder.memname.trimmed())
+        moved << QStringLiteral("会员");
+    if (rowText(card, "cardname") != req.shownCardname.trimmed())
+        moved << QStringLiteral("卡名称");
+    if (Money::fromVariant(card.value("surmoney")) != req.pickedBalance)
+        moved << QStringLiteral("余额");
+    return moved;
+}
+} // namespace
+
+TransferVerdict transferCard(db::Db& db, const TransferRequest& req, QVariantMap* now) {
     if (req.memcode.trimmed().isEmpty() || req.newCardname.trimmed().isEmpty())
         return TransferVerdict::Empty;
     if (req.cardid.trimmed().isEmpty())
@@ -532,10 +549,17 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
             return TransferVerdict::NoCard;
         if (isRefunded(db, req.cardid))
             return TransferVerdict::Refunded;
+        const QVariantMap& card = rows.first();
+        // The card is moved as the cashier saw it: another till's transfer,
+        // kind change or bill meanwhile is not overwritten unseen.
+        if (!movedSinceShown(req, card).isEmpty()) {
+            if (now)
+                *now = card;
+            return TransferVerdict::Changed;
+        }
         if (!db.exists(QStringLiteral("SELECT 1 FROM tbl_card WHERE cardname = :n"),
                        {{"n", req.newCardname.trimmed()}}))
             return TransferVerdict::KindMissing;
-        const QVariantMap& card = rows.first();
         TransferHolder holder{rowText(card, "memno"), rowText(card, "memcode"),
                               rowText(card, "memname")};
         if (!typed.isEmpty())
@@ -556,7 +580,7 @@ TransferVerdict transferCard(db::Db& db, const TransferRequest& req) {
              {"id", req.cardid.trimmed()},
              {"old", req.pickedBalance.toVariant()}});
         if (n != 1)
-            return TransferVerdict::Changed; // nothing written yet
+            throw db::DbError(db::rowGoneText()); // the locked row was compared above
         db.insert(QStringLiteral("tbl_cardtransfer"),
                   {{"cardid", req.cardid.trimmed()},
                    {"oldcardname", rowText(card, "cardname")},
@@ -585,12 +609,20 @@ QString transferMessage(TransferVerdict v) {
     case TransferVerdict::HolderNotPicked:
         return QStringLiteral("现会员姓名请从会员列表中选取!");
     case TransferVerdict::Changed:
-        return QStringLiteral("此卡余额在转卡期间已被修改,请重新选取此卡!");
+        return QStringLiteral("此卡已变动,请核对后再转卡!");
     case TransferVerdict::Refunded:
         return stoppedCardMessage();
     default:
         return {};
     }
+}
+
+QString transferChangedMessage(const TransferRequest& req, const QVariantMap& now) {
+    const QStringList moved = movedSinceShown(req, now);
+    if (moved.isEmpty())
+        return transferMessage(TransferVerdict::Changed);
+    return QStringLiteral("此卡的") + moved.join(QStringLiteral("、")) +
+           QStringLiteral("已变动,请核对后再转卡!");
 }
 
 } // namespace cards

@@ -181,12 +181,14 @@ struct TransferHolder {
     QString memno, memcode, memname;
 };
 struct TransferRequest {
-    QString memcode;                            // 会员代号 of the window
-    QString cardid;                             // the card picked from the list
-    QString newCardname;                        // 现卡名称
-    Money pickedBalance;                        // the balance shown when the card was picked
-    QString balanceText;                        // 卡中余额 as typed
-    QString typedHolder;                        // 现会员姓名 as typed
+    QString memcode;            // 会员代号 of the window
+    QString cardid;             // the card picked from the list
+    QString newCardname;        // 现卡名称
+    TransferHolder shownHolder; // the card's holder as the window showed it at the pick
+    QString shownCardname;      // 原卡名称 as shown at the pick
+    Money pickedBalance;        // the balance shown when the card was picked
+    QString balanceText;        // 卡中余额 as typed
+    QString typedHolder;        // 现会员姓名 as typed
     std::optional<TransferHolder> pickedHolder; // the member picked for it
     QString operno, opername;
     QDateTime now;
@@ -198,13 +200,18 @@ enum class TransferVerdict {
     KindMissing, // the new kind is not a card kind
     BadBalance,  // not money of 0 or more
     HolderNotPicked,
-    Changed,  // the balance moved since the card was picked
+    Changed,  // the holder, the kind or the balance moved since the card was picked
     Refunded, // the card was refunded (退卡): it is no one's to move
 };
-// One unit: the card's kind, holder (memno, memcode, memname together) and
-// balance by a checked update that needs the balance still as picked, and a
-// tbl_cardtransfer row. Throws db::DbError.
-TransferVerdict transferCard(db::Db& db, const TransferRequest& req);
+// One unit: the card's locked row compared with what the window showed at the
+// pick (holder, kind and balance), then its kind, holder (memno, memcode,
+// memname together) and balance by a checked update, and a tbl_cardtransfer
+// row. Changed writes nothing and gives the card's row as it stands in *now,
+// for the window to show. Throws db::DbError.
+TransferVerdict transferCard(db::Db& db, const TransferRequest& req, QVariantMap* now = nullptr);
 QString transferMessage(TransferVerdict v);
+// The word of Changed: which of holder, kind and balance moved from what req
+// showed to the card as it stands.
+QString transferChangedMessage(const TransferRequest& req, const QVariantMap& now);
 
 } // namespace cards

@@ -160,8 +160,13 @@ void Tfrm_database::SpeedButton2Click() {
         &error);
     // Every shared data set reads the data that is there now.
     session_.dm->reopenOpenSets();
+    // The data replaced is kept: the box says where, for the administrator
+    // who wants it back or away.
     if (ok)
-        ui::Messages::info(title, QStringLiteral("恢复成功"), this);
+        ui::Messages::info(title,
+                           QStringLiteral("恢复成功\n") +
+                               db::keptDataText(session_.db(), db::lastKeptData()),
+                           this);
     else
         ui::Messages::error(title, QStringLiteral("恢复失败\n") + error, this);
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "common/db/backup.h"
@@ -157,6 +159,56 @@ TEST_F(Backup, WritesACheckedFileAndRestoresIt) {
         EXPECT_EQ(QDir(programDir() + "/db_backup").entryList({"*.sqlite3"}).size(), 1);
     else
         EXPECT_FALSE(db::lastKeptData().isEmpty());
+}
+
+// The permission bits of a file, or -1 when there is none.
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The process's umask for a scope.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t m) : old_(::umask(m)) {}
+    ~UmaskScope() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+// A backup holds the members and the staff's password hashes: the file, the
+// part it is written into, and the copy a restore keeps of the data it
+// replaces are their owner's alone from the moment they exist, whatever the
+// umask lets through, and also where a file readable by all stood before.
+TEST_F(Backup, FilesAreReadableByTheirOwnerOnly) {
+    const UmaskScope anyoneMayRead(0);
+    addMember("M1");
+    const QString target = file("b" + ext());
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    QList<int> partAtToolStart;
+    db::setToolObserver([&](const db::ToolRun& r) {
+        if (r.program == "pg_dump")
+            partAtToolStart << modeOf(target + ".part");
+    });
+    QString err;
+    ASSERT_TRUE(db::backupDatabase(db(), target, &err)) << err.toStdString();
+    EXPECT_EQ(modeOf(target), 0600);
+    if (db().engine() == db::Engine::PostgreSQL)
+        EXPECT_EQ(partAtToolStart, QList<int>{0600}); // made so before pg_dump writes a byte
+    ASSERT_TRUE(db::checkBackupFile(db(), target, &err)) << err.toStdString();
+
+    addMember("M2");
+    ASSERT_TRUE(restore(target, &err)) << err.toStdString();
+    EXPECT_EQ(members(), 1);
+    if (db().engine() == db::Engine::SQLite) {
+        const QString kept = db::lastKeptData();
+        ASSERT_TRUE(QFileInfo(kept).isFile()) << kept.toStdString();
+        EXPECT_EQ(modeOf(kept), 0600) << kept.toStdString();
+    }
 }
 
 TEST_F(Backup, PasswordOnlyInTheChildsEnvironment) {

@@ -506,6 +506,8 @@ protected:
         r.memcode = "wf";
         r.cardid = "C1";
         r.newCardname = kPack;
+        r.shownHolder = {"M1", "wf", QStringLiteral("王芳")};
+        r.shownCardname = kGold;
         r.pickedBalance = Money::fromString("100");
         r.balanceText = balanceText;
         r.operno = "9999";
@@ -643,14 +645,105 @@ TEST_F(CardServices, EnableWhileAnotherTillRefundsIsRefusedOrRefundsAfter) {
     EXPECT_TRUE(enabled == EnableVerdict::Enabled || enabled == EnableVerdict::Refunded);
 }
 
-TEST_F(Transfer, BalanceSpentAtAnotherTillMeanwhile) {
-    auto other = secondConnection();
-    other->exec("UPDATE tbl_cardgrant SET surmoney = 60 WHERE cardid = 'C1'");
-    EXPECT_EQ(transferCard(db(), request("100")), TransferVerdict::Changed);
-    EXPECT_EQ(balance("C1"), "60.00");
-    EXPECT_EQ(db().scalar("SELECT cardname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
-              kGold);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 0);
+// What another till did to C1 (王芳's 金卡 of 100.00) after this till's
+// window picked it, on a connection of its own.
+struct TransferMeanwhile {
+    const char* name;
+    const char* change;
+    const char* word;
+    friend void PrintTo(const TransferMeanwhile& m, std::ostream* os) { *os << m.name; }
+};
+
+class TransferOfAMovedCard : public Transfer,
+                             public ::testing::WithParamInterface<TransferMeanwhile> {};
+
+// The transfer is refused with the word of what moved and writes nothing; the
+// card as it stands comes with the refusal, and a transfer of that is taken,
+// its record moving the card from what the cashier was shown.
+TEST_P(TransferOfAMovedCard, IsRefusedAndTheCardAsItStandsMovesOnlyOnceShown) {
+    auto other = secondConnection("tillA");
+    if (std::string(GetParam().name) == "GivenToAnother") {
+        // Till A's own transfer of the card to 李四, kind and balance kept.
+        TransferRequest a = request("100");
+        a.newCardname = kGold;
+        a.typedHolder = QStringLiteral("李四");
+        a.pickedHolder = TransferHolder{"M2", "ls", QStringLiteral("李四")};
+        ASSERT_EQ(transferCard(*other, a), TransferVerdict::Transferred);
+    } else {
+        other->exec(QString::fromUtf8(GetParam().change));
+    }
+    const QVariantMap before = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+    const int records = count("SELECT COUNT(*) FROM tbl_cardtransfer");
+
+    TransferRequest b = request("100");
+    b.typedHolder = QStringLiteral("王五");
+    b.pickedHolder = TransferHolder{"M5", "ww", QStringLiteral("王五")};
+    QVariantMap now;
+    ASSERT_EQ(transferCard(db(), b, &now), TransferVerdict::Changed);
+    EXPECT_EQ(transferChangedMessage(b, now), QString::fromUtf8(GetParam().word));
+    EXPECT_EQ(db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0], before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), records);
+    EXPECT_EQ(now, before);
+
+    // As the window shows it after the refusal.
+    b.memcode = now.value("memcode").toString();
+    b.shownHolder = {now.value("memno").toString(), now.value("memcode").toString(),
+                     now.value("memname").toString()};
+    b.shownCardname = now.value("cardname").toString();
+    b.pickedBalance = Money::fromVariant(now.value("surmoney"));
+    b.balanceText = b.pickedBalance.toString(2);
+    ASSERT_EQ(transferCard(db(), b), TransferVerdict::Transferred);
+    const QVariantMap rec = db().select("SELECT * FROM tbl_cardtransfer WHERE newmemno = 'M5'")[0];
+    EXPECT_EQ(rec.value("oldmemno").toString(), before.value("memno").toString());
+    EXPECT_EQ(rec.value("oldmemname").toString(), before.value("memname").toString());
+    EXPECT_EQ(rec.value("oldcardname").toString(), before.value("cardname").toString());
+    EXPECT_EQ(Money::fromVariant(rec.value("oldsurmoney")),
+              Money::fromVariant(before.value("surmoney")));
+    EXPECT_EQ(db().scalar("SELECT memname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              QStringLiteral("王五"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, TransferOfAMovedCard,
+    ::testing::Values(
+        TransferMeanwhile{"GivenToAnother", "", "此卡的会员已变动,请核对后再转卡!"},
+        TransferMeanwhile{"HolderRenamed",
+                          "UPDATE tbl_cardgrant SET memname = '王芳芳' WHERE cardid = 'C1'",
+                          "此卡的会员已变动,请核对后再转卡!"},
+        TransferMeanwhile{"MadeAnotherKind",
+                          "UPDATE tbl_cardgrant SET cardname = '包卡' WHERE cardid = 'C1'",
+                          "此卡的卡名称已变动,请核对后再转卡!"},
+        TransferMeanwhile{"Spent", "UPDATE tbl_cardgrant SET surmoney = 60 WHERE cardid = 'C1'",
+                          "此卡的余额已变动,请核对后再转卡!"},
+        TransferMeanwhile{"ByATenThousandth",
+                          "UPDATE tbl_cardgrant SET surmoney = 100.0001 WHERE cardid = 'C1'",
+                          "此卡的余额已变动,请核对后再转卡!"},
+        TransferMeanwhile{"KindAndBalance",
+                          "UPDATE tbl_cardgrant SET cardname = '包卡', surmoney = 0 "
+                          "WHERE cardid = 'C1'",
+                          "此卡的卡名称、余额已变动,请核对后再转卡!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two tills that picked the card alike move it at once: one transfer is
+// taken, the other refused as moved; the card is one holder's, with one record.
+TEST_F(Transfer, TwoTillsMovingOneCardMoveItOnce) {
+    TransferVerdict verdicts[2];
+    const auto errors = runOnConnections(2, programDir(), [&](db::Db& conn, int i) {
+        TransferRequest r = request("100");
+        r.typedHolder = i == 0 ? QStringLiteral("李四") : QStringLiteral("王五");
+        r.pickedHolder = i == 0 ? TransferHolder{"M2", "ls", QStringLiteral("李四")}
+                                : TransferHolder{"M5", "ww", QStringLiteral("王五")};
+        verdicts[i] = transferCard(conn, r);
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ((verdicts[0] == TransferVerdict::Transferred) +
+                  (verdicts[1] == TransferVerdict::Transferred),
+              1);
+    EXPECT_TRUE(verdicts[0] == TransferVerdict::Changed || verdicts[1] == TransferVerdict::Changed);
+    const auto rec = db().select("SELECT newmemno FROM tbl_cardtransfer");
+    ASSERT_EQ(rec.size(), 1);
+    EXPECT_EQ(db().scalar("SELECT memno FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
+              rec[0].value("newmemno").toString());
 }
 
 } // namespace

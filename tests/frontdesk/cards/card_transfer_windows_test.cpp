@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include "card_services_fixture.h"
 #include "common/ui/dialogs.h"
 #include "frontdesk/cards/TZhuanKa_F.h"
@@ -20,6 +22,30 @@ using namespace card_windows_fixture;
 namespace {
 
 // ---- transfer
+
+// 转卡 opened by its command (会 员 转 卡) as the cashier meets it: body fills
+// it, then 确定 moves the card without a word and empties the fields.
+class TransferWindow : public CardServiceWindows {
+protected:
+    void transferViaCommand(const std::function<void(TZhuanKa_F&)>& body) {
+        bool shown = false;
+        ui::pushDialogScript([&](QDialog& d) {
+            auto* w = qobject_cast<TZhuanKa_F*>(&d);
+            ASSERT_NE(w, nullptr);
+            shown = true;
+            body(*w);
+            if (HasFatalFailure())
+                return;
+            messages_.clear();
+            w->sb_qd->click();
+            EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+            EXPECT_TRUE(w->cardid->text().isEmpty());
+            d.reject();
+        });
+        frm_main->runCommand("N125");
+        ASSERT_TRUE(shown);
+    }
+};
 
 TEST_F(CardServiceWindows, TransferNeedsRight24) {
     QString qx1(65, '1');
@@ -78,12 +104,9 @@ TEST_F(CardServiceWindows, TheTransferCardListShowsItsColumnsWhole) {
     }
 }
 
-TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
-    bool shown = false;
-    ui::pushDialogScript([&](QDialog& d) {
-        auto* w = qobject_cast<TZhuanKa_F*>(&d);
-        ASSERT_NE(w, nullptr);
-        shown = true;
+TEST_F(TransferWindow, TransferMovesTheCardWholeAndKeepsARecord) {
+    transferViaCommand([&](TZhuanKa_F& window) {
+        TZhuanKa_F* w = &window;
         EXPECT_EQ(w->newcardname->count(), 2);
         QTest::keyClicks(w->memcode, "wf");
         EXPECT_FALSE(w->DBGrid1->isHidden());
@@ -102,14 +125,7 @@ TEST_F(CardServiceWindows, TransferMovesTheCardWholeAndKeepsARecord) {
         QTest::keyClicks(w->newmemname, "ln");
         QTest::keyClick(w->newmemname, Qt::Key_Return);
         EXPECT_EQ(w->newmemname->text(), QStringLiteral("李娜"));
-        messages_.clear();
-        w->sb_qd->click();
-        EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
-        EXPECT_TRUE(w->cardid->text().isEmpty());
-        d.reject();
     });
-    frm_main->runCommand("N125");
-    EXPECT_TRUE(shown);
     auto card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
     EXPECT_EQ(card.value("cardname").toString(), QStringLiteral("包卡"));
     EXPECT_EQ(card.value("memno").toString(), "M2");
@@ -250,8 +266,9 @@ TEST_F(CardServiceWindows, TransferOfABalanceSpentMeanwhileIsRefused) {
     w.newcardname->setCurrentText(QStringLiteral("包卡"));
     db().exec("UPDATE tbl_cardgrant SET surmoney = 940 WHERE cardid = 'C1'"); // another till
     w.sb_qd->click();
-    EXPECT_EQ(messages_.last(), QStringLiteral("此卡余额在转卡期间已被修改,请重新选取此卡!"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("此卡的余额已变动,请核对后再转卡!"));
     EXPECT_EQ(balance("C1"), "940.00");
+    EXPECT_EQ(w.surmoney->text(), "940.00");
     // A typed code without a pick finds no card and changes nothing.
     messages_.clear();
     w.memcode->clear();
@@ -262,5 +279,89 @@ TEST_F(CardServiceWindows, TransferOfABalanceSpentMeanwhileIsRefused) {
     EXPECT_EQ(db().scalar("SELECT cardname FROM tbl_cardgrant WHERE cardid = 'C1'").toString(),
               kGold);
 }
+
+// What till A did to C1 (王芳's 金卡 of 1000.00) while till B's 转卡 showed it.
+struct TillATransfer {
+    const char* name;
+    const char* kind;   // 现卡名称 at till A
+    bool toAnother;     // till A gave the card to 李娜
+    const char* word;   // till B's refusal
+    const char* holder; // the card's holder afterwards, as till B's window then shows it
+    friend void PrintTo(const TillATransfer& t, std::ostream* os) { *os << t.name; }
+};
+
+class TransferAtTwoTills : public TransferWindow,
+                           public ::testing::WithParamInterface<TillATransfer> {};
+
+// Till B gives the card to 王五 after till A moved it: refused with the word
+// of what moved, nothing written over till A's move; the window shows the
+// card as it stands, keeps the new kind and holder chosen, and 确定 then moves
+// that card, its record naming what the cashier was shown.
+TEST_P(TransferAtTwoTills, TillBMovesTheCardOnlyAsItStands) {
+    const TillATransfer& a = GetParam();
+    addMember("M3", QStringLiteral("王五"), "ww01");
+    transferViaCommand([&](TZhuanKa_F& window) {
+        TZhuanKa_F* w = &window;
+        QTest::keyClicks(w->memcode, "wf");
+        QTest::keyClick(w->memcode, Qt::Key_Return);
+        ASSERT_EQ(w->memname->text(), QStringLiteral("王芳"));
+        ASSERT_EQ(w->oldcardname->text(), kGold);
+        ASSERT_EQ(w->surmoney->text(), "1000.00");
+        w->newcardname->setCurrentText(kGold);
+        QTest::keyClicks(w->newmemname, "ww");
+        QTest::keyClick(w->newmemname, Qt::Key_Return);
+
+        auto tillA = secondConnection("tillA");
+        cards::TransferRequest r;
+        r.memcode = "wf01";
+        r.cardid = "C1";
+        r.newCardname = QString::fromUtf8(a.kind);
+        r.shownHolder = {"M1", "wf01", QStringLiteral("王芳")};
+        r.shownCardname = kGold;
+        r.pickedBalance = Money::fromString("1000");
+        r.balanceText = "1000.00";
+        if (a.toAnother) {
+            r.typedHolder = QStringLiteral("李娜");
+            r.pickedHolder = cards::TransferHolder{"M2", "ln01", QStringLiteral("李娜")};
+        }
+        r.operno = "1001";
+        r.opername = QStringLiteral("收银员甲");
+        r.now = session().now();
+        ASSERT_EQ(cards::transferCard(*tillA, r), cards::TransferVerdict::Transferred);
+        const QVariantMap afterA =
+            db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+
+        messages_.clear();
+        w->sb_qd->click();
+        EXPECT_EQ(messages_.texts(), QStringList{QString::fromUtf8(a.word)});
+        EXPECT_EQ(db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0], afterA);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_cardtransfer"), 1);
+        EXPECT_EQ(w->memname->text(), QString::fromUtf8(a.holder));
+        EXPECT_EQ(w->memcode->text(), afterA.value("memcode").toString());
+        EXPECT_EQ(w->oldcardname->text(), QString::fromUtf8(a.kind));
+        EXPECT_EQ(w->surmoney->text(), "1000.00");
+        EXPECT_EQ(w->cardid->text(), "C1");
+        EXPECT_EQ(w->newmemname->text(), QStringLiteral("王五"));
+        EXPECT_EQ(w->newcardname->currentText(), kGold);
+    });
+    const QVariantMap card = db().select("SELECT * FROM tbl_cardgrant WHERE cardid = 'C1'")[0];
+    EXPECT_EQ(card.value("memno").toString(), "M3");
+    EXPECT_EQ(card.value("cardname").toString(), kGold);
+    EXPECT_EQ(balance("C1"), "1000.00");
+    const auto rec =
+        db().select("SELECT oldmemname, oldcardname, newmemname FROM tbl_cardtransfer ORDER BY id");
+    ASSERT_EQ(rec.size(), 2);
+    EXPECT_EQ(rec[1].value("oldmemname").toString(), QString::fromUtf8(a.holder));
+    EXPECT_EQ(rec[1].value("oldcardname").toString(), QString::fromUtf8(a.kind));
+    EXPECT_EQ(rec[1].value("newmemname").toString(), QStringLiteral("王五"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TillA, TransferAtTwoTills,
+    ::testing::Values(TillATransfer{"GaveItToAnother", "金卡", true,
+                                    "此卡的会员已变动,请核对后再转卡!", "李娜"},
+                      TillATransfer{"MadeItAnotherKind", "包卡", false,
+                                    "此卡的卡名称已变动,请核对后再转卡!", "王芳"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -285,7 +286,7 @@ TEST_F(Database, RestoreFromTheMainWindowsCommandBringsTheBackupsDayBack) {
         ui::pushFileAnswer(folder() + "/day" + ext());
         w->SpeedButton2->click();
     });
-    EXPECT_EQ(messages_.last(), QStringLiteral("恢复成功"))
+    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("恢复成功\n原数据保存在")))
         << messages_.texts().join("|").toStdString();
     EXPECT_EQ(dayFigures(), backedUp);
 }
@@ -342,9 +343,30 @@ TEST_F(Database, RestoreBringsTheBackupBackAndTheDataSetsAreCurrent) {
     w->SpeedButton2->click();
     ASSERT_EQ(messages_.shown.size(), 2) << messages_.last().toStdString();
     EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("确定要用备份文件")));
-    EXPECT_EQ(messages_.last(), QStringLiteral("恢复成功"));
     EXPECT_EQ(dm->ado_member->rowCount(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tbl_member"), 1);
+
+    // The box names where the data it replaced is kept, and the two members are there.
+    const bool sqlite = db().engine() == db::Engine::SQLite;
+    const QRegularExpression said(
+        sqlite ? QStringLiteral("^恢复成功\n原数据保存在文件 (.+/db_backup/[^/]+-恢复前-\\d{14}"
+                                "\\.sqlite3) 中$")
+               : QStringLiteral("^恢复成功\n原数据保存在数据库 %1 的模式 "
+                                "(before_restore_\\d{14}(?:_\\d+)?) 中$")
+                     .arg(QRegularExpression::escape(db().settings().database)));
+    const QRegularExpressionMatch m = said.match(messages_.last());
+    ASSERT_TRUE(m.hasMatch()) << messages_.last().toStdString();
+    const QString kept = m.captured(1);
+    if (sqlite) {
+        ASSERT_TRUE(QFileInfo(kept).isFile()) << kept.toStdString();
+        db::ConnectionSettings s = db().settings();
+        s.dataSource = kept;
+        db::Db copy("kept_copy", s, programDir());
+        ASSERT_TRUE(copy.open()) << copy.lastOpenError().toStdString();
+        EXPECT_EQ(copy.scalar("SELECT COUNT(*) FROM tbl_member").toInt(), 2);
+    } else {
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + kept + ".tbl_member").toInt(), 2);
+    }
 }
 
 TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpenGoesThroughOnceItHasEnded) {
@@ -369,7 +391,8 @@ TEST_F(Database, RestoreRefusedWhileAnotherConnectionIsOpenGoesThroughOnceItHasE
     messages_.clear();
     ui::pushFileAnswer(folder() + "/b" + ext());
     w->SpeedButton2->click();
-    EXPECT_EQ(messages_.last(), QStringLiteral("恢复成功"));
+    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("恢复成功\n原数据保存在")))
+        << messages_.last().toStdString();
     db::Db nextStart("next_start", db().settings(), programDir());
     ASSERT_TRUE(nextStart.open()) << nextStart.lastOpenError().toStdString();
     EXPECT_EQ(nextStart.scalar("SELECT COUNT(*) FROM tbl_member").toInt(), 0);

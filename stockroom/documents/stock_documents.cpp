@@ -6,6 +6,7 @@
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
+#include "stockroom/documents/copied_source.h"
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/held_numbers.h"
 #include "stockroom/documents/share_class.h"
@@ -477,6 +478,14 @@ QString headerFieldName(const HeaderField& f) {
     return c.isEmpty() ? f.column : c;
 }
 
+namespace {
+// How the entry window names a receipt of an order.
+CopiedSourceNames receiptSourceNames(const DocumentKind& k) {
+    return {QStringLiteral("入库单"), QStringLiteral("采购单"),
+            headerFieldName(*k.field("purchase_id")), QStringLiteral("...")};
+}
+} // namespace
+
 QString validateHeader(const DocumentHeader& header) {
     const DocumentKind* k = documentKind(header.kind);
     if (!k)
@@ -493,6 +502,12 @@ QString validateHeader(const DocumentHeader& header) {
         if (f->requiredAsTyped ? t.isEmpty() : t.trimmed().isEmpty())
             return QStringLiteral("对不起，【") + f->required + QStringLiteral("】不能为空！");
     }
+    // A receipt books the order its header names: the lines it holds are that order's.
+    if (k->fromOrder && header.linesFrom)
+        if (const QString p = copiedSourceProblem(receiptSourceNames(*k), *header.linesFrom,
+                                                  rawText(header, *k->field("purchase_id")));
+            !p.isEmpty())
+            return p;
     for (const HeaderField& f : k->fields) {
         const QString t = rawText(header, f).trimmed();
         if (t.isEmpty())

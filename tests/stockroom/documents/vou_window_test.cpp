@@ -732,10 +732,18 @@ TEST_F(VouTest, AReceiptRecordsTheOrderItCopiedAndNoOrderIsReceivedTwice) {
     ASSERT_EQ(w_->lines().size(), 1);
     EXPECT_EQ(w_->lines()[0].value("goods_id").toString(), "G1");
     EXPECT_EQ(w_->copiedOrder(), "CG9");
-    // The field edited after the copy does not change what is received.
+    // The field edited after the copy names another order than the lines are of: the save
+    // refuses until it names the copied one again.
     setText("t_cin_cgid", "CG8");
     fillHeader(13);
     const QString first = shownNumber(13);
+    w_->findChild<QPushButton*>("B_save")->click();
+    ASSERT_EQ(messages_.texts(),
+              QStringList{"入库单中的明细是采购单【CG9】的，采购单号却是【CG8】，不能保存！请按"
+                          "“...”取采购单【CG8】的明细，或把采购单号改回【CG9】。"});
+    EXPECT_EQ(headers(13, first), 0);
+    messages_.clear();
+    setText("t_cin_cgid", "CG9");
     w_->findChild<QPushButton*>("B_save")->click();
     ASSERT_EQ(messages_.texts(), QStringList{"保存成功！"}) << messages_.last().toStdString();
     EXPECT_EQ(
@@ -871,7 +879,8 @@ TEST_F(VouTest, AReceiptWithoutACopiedOrderIsNotSaved) {
     addLine(3, shownNumber(13), "G1", "2", "10");
     w_->findChild<QPushButton*>("B_ref")->click();
     w_->findChild<QPushButton*>("B_save")->click();
-    EXPECT_EQ(messages_.last(), "对不起，【采购单号】不能为空！");
+    EXPECT_EQ(messages_.last(), "入库单中的明细不是采购单【CG9】的，不能保存！请按“...”取采购单"
+                                "【CG9】的明细。");
     EXPECT_EQ(
         db().scalar("SELECT COUNT(*) FROM new_instore WHERE instore_kind = '采购入库'").toInt(), 0);
 }

@@ -424,8 +424,10 @@ void TFrmvou::onItemChanged(QStandardItem* item) {
         reloadLines();
         if (r < model_->rowCount())
             grid_ok->setCurrentIndex(model_->index(r, c));
-        if (refused)
+        if (refused) {
             ui::showDbError(*refused, this);
+            ui::backToCell(grid_ok, row, col);
+        }
     });
 }
 
@@ -607,6 +609,10 @@ void TFrmvou::B_saveClick() {
     if (!check.passed) {
         if (check.endRow >= 0 && check.endRow < model_->rowCount())
             grid_ok->setCurrentIndex(model_->index(check.endRow, 6));
+        // The keys go to the cell the last word spoke of.
+        const CheckIssue& last = check.issues.last();
+        if (const int c = int(columns_.indexOf(last.column)); c >= 0 && !grid_ok->isColumnHidden(c))
+            ui::backToCell(grid_ok, last.row, c);
         return;
     }
     if (data_.curvouid == "0") {

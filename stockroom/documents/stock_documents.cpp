@@ -123,38 +123,36 @@ CheckResult checkLines(int kind, const QList<QVariantMap>& lines) {
     for (int i = 0; i < lines.size(); ++i) {
         const QVariantMap& l = lines[i];
         r.endRow = i;
-        auto stop = [&](int msgkind, const QString& text) {
+        auto stop = [&](int msgkind, const QString& text, const QString& column) {
             r.passed = false;
-            r.issues.append({i, msgkind, text});
+            r.issues.append({i, msgkind, text, column});
         };
         if (!readsAsNumber(l.value("goods_num"))) {
             stop(2,
-                 QStringLiteral("对不起,[") + quantityTitle(kind) + QStringLiteral("]输入非法！"));
+                 QStringLiteral("对不起,[") + quantityTitle(kind) + QStringLiteral("]输入非法！"),
+                 QStringLiteral("goods_num"));
             return r;
         }
         if (!k)
             continue;
         if (k->lineDates) {
             if (!parseDate(textOf(l.value("goods_date"))).isValid()) {
-                stop(2, QStringLiteral("对不起，[生产日期]非法！"));
+                stop(2, QStringLiteral("对不起，[生产日期]非法！"), QStringLiteral("goods_date"));
                 return r;
             }
             if (!parseDate(textOf(l.value("goods_yxdate"))).isValid()) {
-                stop(2, QStringLiteral("对不起，[有效日期]非法！"));
+                stop(2, QStringLiteral("对不起，[有效日期]非法！"), QStringLiteral("goods_yxdate"));
                 return r;
             }
         }
         if (k->lineWarehouse && textOf(l.value("warehouse")).isEmpty()) {
-            stop(1, noWarehouse);
+            stop(1, noWarehouse, QStringLiteral("warehouse"));
             return r;
         }
         // A bad price is reported and the check goes on with the next line.
-        if (!k->sharePriceTitle.isEmpty() && !readsAsNumber(l.value("goods_share"))) {
-            r.passed = false;
-            r.issues.append(
-                {i, 2,
-                 QStringLiteral("对不起，[") + k->sharePriceTitle + QStringLiteral("]非法！")});
-        }
+        if (!k->sharePriceTitle.isEmpty() && !readsAsNumber(l.value("goods_share")))
+            stop(2, QStringLiteral("对不起，[") + k->sharePriceTitle + QStringLiteral("]非法！"),
+                 QStringLiteral("goods_share"));
     }
     return r;
 }

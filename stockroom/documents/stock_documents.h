@@ -56,12 +56,13 @@ QString lineColumnTitle(int kind, const QString& column);
 // empty when it can.
 QString lineValueProblem(int kind, const QString& column, const QString& text);
 
-// One failed test of the line check: the row, the message kind of showmsg
-// and its text.
+// One failed test of the line check: the row, the message kind of showmsg,
+// its text and the line's column it speaks of (empty for none).
 struct CheckIssue {
     int row = -1;
     int msgkind = 2;
     QString text;
+    QString column;
 };
 struct CheckResult {
     bool passed = true;

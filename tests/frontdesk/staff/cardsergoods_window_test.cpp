@@ -124,6 +124,7 @@ TEST_F(CommissionWindow, CorrectionIsSavedWhenTheCursorLeavesTheRow) {
     ASSERT_TRUE(m->flags(m->index(g1, 5)) & Qt::ItemIsEditable);
     w->DBGrid1->setCurrentIndex(m->index(g1, 5));
     EXPECT_FALSE(m->setData(m->index(g1, 5), "abc", Qt::EditRole));
+    QApplication::processEvents(); // the word waits for the cell's editor to close
     EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
     ASSERT_TRUE(m->setData(m->index(g1, 5), "88.5", Qt::EditRole));
     ASSERT_TRUE(m->setData(m->index(g1, 3), QStringLiteral(" 晚霜 "), Qt::EditRole));

@@ -25,6 +25,7 @@
 #include "support/cell_typing.h"
 #include "support/core/stock_check.h"
 #include "support/frontdesk_env.h"
+#include "support/price_list_rows.h"
 
 using namespace testing_support;
 
@@ -253,21 +254,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(loginAdmin());
-        db().insert("tbl_card", {{"cardname", QStringLiteral("金卡")},
-                                 {"ynvolid", QStringLiteral("是")},
-                                 {"mrzk", 0.8},
-                                 {"discount", 0.9}});
-        db().insert("tbl_servername", {{"serverid", "S1"},
-                                       {"servername", QStringLiteral("面部护理")},
-                                       {"servercode", "mbhl"},
-                                       {"servershow", QStringLiteral("美容")},
-                                       {"servermoney", "200"},
-                                       {"ynvolid", QStringLiteral("是")}});
-        db().insert("tbl_goods", {{"goods_id", "G1"},
-                                  {"goods_name", QStringLiteral("面霜")},
-                                  {"goods_code", "ms"},
-                                  {"goods_kind", QStringLiteral("美容")},
-                                  {"goods_sale", "100"}});
+        testing_support::addPriceListSources(db());
         db().insert("tbl_employee", {{"empid", "E1"},
                                      {"empname", QStringLiteral("李丽")},
                                      {"basewages", "1000"},

@@ -3,12 +3,18 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QMetaProperty>
 #include <QPointer>
 
 #include "common/ui/messages.h"
 
 namespace ui {
+
+namespace {
+// Marks the editor backToCell opened.
+const char* const kSentBack = "salonSentBackToCell";
+} // namespace
 
 void commitOpenEditor(QAbstractItemView* grid) {
     if (!grid)
@@ -33,6 +39,36 @@ void afterEditorClosed(QObject* context, std::function<void()> then) {
     QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
 }
 
+void backToCell(QAbstractItemView* grid, int row, int column) {
+    if (!grid || !grid->isVisible() || !grid->model())
+        return;
+    const QAbstractItemModel* m = grid->model();
+    if (row < 0 || column < 0 || row >= m->rowCount() || column >= m->columnCount())
+        return;
+    const QModelIndex cell = m->index(row, column);
+    // The cursor goes back first: an editor the refusal's Tab or Return opened
+    // on the next cell is left as it opened.
+    grid->setCurrentIndex(cell);
+    grid->scrollTo(cell);
+    grid->setFocus(Qt::OtherFocusReason);
+    // The view opens the editor with the keys in it and its text selected.
+    if ((cell.flags() & Qt::ItemIsEditable) && !grid->indexWidget(cell)) {
+        grid->edit(cell);
+        if (QWidget* editor = grid->indexWidget(cell))
+            editor->setProperty(kSentBack, true);
+    }
+}
+
+void refuseCell(QAbstractItemView* grid, int row, int column, std::function<void()> say) {
+    QPointer<QAbstractItemView> view = grid;
+    QObject* context = grid ? static_cast<QObject*>(grid) : QCoreApplication::instance();
+    afterEditorClosed(context, [view, row, column, say = std::move(say)] {
+        if (say)
+            say();
+        backToCell(view, row, column);
+    });
+}
+
 CheckedCellDelegate::CheckedCellDelegate(QObject* parent, Check check)
     : QStyledItemDelegate(parent), check_(std::move(check)) {}
 
@@ -42,11 +78,24 @@ void CheckedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
         // The editor's own value, as the base class would hand it on.
         const QMetaProperty p = editor->metaObject()->userProperty();
         const QString text = p.isValid() ? p.read(editor).toString() : QString();
+        // The editor the keys were sent back to, left as it opened, changes
+        // nothing and says nothing: a cell whose stored value its check
+        // refuses would otherwise hold the keys until something else is typed.
+        if (editor->property(kSentBack).toBool() && text == index.data(Qt::EditRole).toString())
+            return;
         const QString word = check_(index, text);
         if (!word.isEmpty()) {
             QPointer<QWidget> window = editor->window();
-            afterEditorClosed(window, [window, word] {
-                if (window)
+            // The editor lies in the view's viewport.
+            QAbstractItemView* view = nullptr;
+            for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
+                view = qobject_cast<QAbstractItemView*>(w);
+            refuseCell(view, index.row(), index.column(), [window, word, say = say_] {
+                if (!window)
+                    return;
+                if (say)
+                    say(window, word);
+                else
                     Messages::warning(window->windowTitle(), word, window);
             });
             return;

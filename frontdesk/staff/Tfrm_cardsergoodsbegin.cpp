@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -83,8 +84,13 @@ public:
         if (isMoney(c) && !value.toString().isEmpty()) {
             const std::optional<Money> m = typedFigure(c, value.toString());
             if (!m) {
-                ui::Messages::error(kTitleInfoSystem, QStringLiteral("键入信息非法,请核对！"),
-                                    owner_);
+                // Said once the editor has closed, the keys back in the cell then.
+                QPointer<QWidget> owner = owner_;
+                ui::refuseCell(grid_, i.row(), i.column(), [owner] {
+                    if (owner)
+                        ui::Messages::error(kTitleInfoSystem,
+                                            QStringLiteral("键入信息非法,请核对！"), owner);
+                });
                 return false;
             }
             value = m->toVariant();
@@ -98,6 +104,9 @@ public:
         Q_EMIT dataChanged(i, i);
         return true;
     }
+
+    // The grid that shows the list, where a refused cell gets the keys back.
+    void setGrid(QAbstractItemView* grid) { grid_ = grid; }
 
     int pendingRow() const { return pending_.isEmpty() ? -1 : row_; }
 
@@ -136,6 +145,7 @@ private:
     db::DataSetModel* source_;
     db::DataSet* rows_; // the price-list rows the grid shows
     QWidget* owner_;
+    QPointer<QAbstractItemView> grid_;
     int row_ = -1;
     QVariantMap pending_;
 };
@@ -196,6 +206,7 @@ Tfrm_cardsergoodsbegin::Tfrm_cardsergoodsbegin(frontdesk::Session& session, QWid
     source->setParent(this);
     edits_ = new PriceListEditModel(source, session_.dm->ADOQ_cardsergood, this);
     DBGrid1->setModel(edits_);
+    edits_->setGrid(DBGrid1);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/db_error.h"
+#include "common/ui/grid_edits.h"
 #include "common/ui/messages.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/titles.h"
@@ -185,6 +186,8 @@ void Tfrm_yggz::SpeedButton1Click() {
         const QStringList& row = rows[bad->first];
         ui::Messages::error(kWagesTitle, badCellText(row[ColEmpno], bad->second, row[bad->second]),
                             this);
+        // The sheet's first row holds the headings.
+        ui::backToCell(sg_yggz, bad->first + 1, bad->second);
         return;
     }
     const QString month = wageMonth(runTo_);

@@ -426,6 +426,7 @@ void TFrmStoreInf::onItemChanged(QStandardItem* item) {
                 filling_ = false;
             }
             ui::showDbError(e, this);
+            ui::backToCell(DBGrid1, row, col);
         });
     }
 }

@@ -424,8 +424,10 @@ void TFrmvou::onItemChanged(QStandardItem* item) {
         reloadLines();
         if (r < model_->rowCount())
             grid_ok->setCurrentIndex(model_->index(r, c));
-        if (refused)
+        if (refused) {
             ui::showDbError(*refused, this);
+            ui::backToCell(grid_ok, row, col);
+        }
     });
 }
 
@@ -579,9 +581,14 @@ DocumentHeader TFrmvou::readHeader() const {
         else if (auto* e = findChild<QLineEdit*>(f.widget))
             h.values.insert(f.column, e->text());
     }
-    if (k->fromOrder)
-        h.values.insert(QStringLiteral("purchase_id"), copiedOrder_);
     return h;
+}
+
+QString TFrmvou::linesOrder() {
+    // Copied in this opening, or by the run that left the receipt's lines.
+    if (copiedOrder_.isEmpty() && !lines_.isEmpty())
+        return number().source();
+    return copiedOrder_;
 }
 
 void TFrmvou::B_saveClick() {
@@ -602,6 +609,10 @@ void TFrmvou::B_saveClick() {
     if (!check.passed) {
         if (check.endRow >= 0 && check.endRow < model_->rowCount())
             grid_ok->setCurrentIndex(model_->index(check.endRow, 6));
+        // The keys go to the cell the last word spoke of.
+        const CheckIssue& last = check.issues.last();
+        if (const int c = int(columns_.indexOf(last.column)); c >= 0 && !grid_ok->isColumnHidden(c))
+            ui::backToCell(grid_ok, last.row, c);
         return;
     }
     if (data_.curvouid == "0") {
@@ -613,13 +624,18 @@ void TFrmvou::B_saveClick() {
     // The number held for the document tells a save whose answer was lost from a new one.
     if (number().taken())
         header.workstation = data_.workstation();
+    // A receipt is of the order its 采购单号 names, and holds that order's lines.
+    const bool fromOrder = documentKind(kind_)->fromOrder;
+    if (fromOrder)
+        header.linesFrom = linesOrder();
     QString problem = validateHeader(header);
-    if (problem.isEmpty() && documentKind(kind_)->fromOrder) {
+    const QString order = fromOrder ? header.linesFrom->trimmed() : QString();
+    if (problem.isEmpty() && fromOrder) {
         try {
-            const QString receipt = orderReceipt(data_.ADOConnection1(), copiedOrder_);
+            const QString receipt = orderReceipt(data_.ADOConnection1(), order);
             // Received by this very document: a save whose answer was lost (the save says so).
             if (!receipt.isEmpty() && receipt.trimmed() != header.number.trimmed())
-                problem = orderReceivedMessage(copiedOrder_, receipt);
+                problem = orderReceivedMessage(order, receipt);
         } catch (const db::DbError& err) {
             ui::showDbError(err, this);
             return;
@@ -631,8 +647,8 @@ void TFrmvou::B_saveClick() {
     }
     db::Db& db = data_.ADOConnection1();
     const SaveOutcome out = saveDocument(db, header, [&] {
-        if (documentKind(kind_)->fromOrder)
-            requireOrderLinesOnly(db, copiedOrder_, header.number);
+        if (fromOrder)
+            requireOrderLinesOnly(db, order, header.number);
     });
     if (!out.saved) {
         ui::showDbError(db::DbError(notSavedMessage(out), {}, out.errorKind), this);

@@ -102,6 +102,10 @@ private:
     QDate dateOf(const QString& name) const;
     // The header of the shown document as its fields hold it.
     stockroom::DocumentHeader readHeader() const;
+    // The order whose lines the receipt (kind 13) holds: the one copied in
+    // this opening, else the one a run that ended copied them from; empty
+    // when none was.
+    QString linesOrder();
     // The number of the shown kind's document in progress.
     stockroom::DocumentNumber& number();
 

@@ -66,6 +66,8 @@ void ReturnWindow::layOut(const QString& idCaption, const QString& chooseCaption
         }
         return g;
     };
+    names_ = {QStringLiteral("退货单"), QString(idCaption).remove(QStringLiteral("号")), idCaption,
+              chooseCaption, true};
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(idCaption, this), 0, 0);
     head->addWidget(t_id, 0, 1);
@@ -227,8 +229,15 @@ void ReturnWindow::N_refClick() {
 }
 
 void ReturnWindow::B_saveClick() {
-    if (!open_)
+    // A return is of the source its number field names: the lines it holds are that source's.
+    // Any change of the field closes the lines; the save of lines kept under the return's number
+    // then says why it writes nothing.
+    if (const QString problem = copiedSourceProblem(names_, chosen_, t_id->text());
+        !open_ || !problem.isEmpty()) {
+        if (!problem.isEmpty() && holdsLines())
+            showmsg(3, problem);
         return;
+    }
     // The lines stand under the number the window took for them, or, left by
     // a run that ended, under the one it shows, which is taken now.
     if (!lines_.isEmpty() && !number_.own()) {
@@ -255,6 +264,17 @@ void ReturnWindow::B_saveClick() {
     closeGrids();
     L_number->setText(kNoNumber);
     returnDate->setText(platform::clock().today().toString("yyyy-MM-dd"));
+}
+
+bool ReturnWindow::holdsLines() {
+    if (chosen_.isEmpty() || !number_.taken())
+        return false;
+    try {
+        return !stockroom::returnLines(data_.ADOConnection1(), kind_, number_.number()).isEmpty();
+    } catch (const db::DbError& err) {
+        ui::showDbError(err, this);
+        return false;
+    }
 }
 
 bool ReturnWindow::dropUnsaved() {

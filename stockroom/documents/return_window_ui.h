@@ -5,6 +5,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "stockroom/documents/copied_source.h"
 #include "stockroom/documents/document_number_ui.h"
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/document_window_ui.h"
@@ -90,10 +91,13 @@ protected:
 private:
     void closeGrids();
     bool dropUnsaved();
+    // True when lines of the source chosen stand under the return's number.
+    bool holdsLines();
 
     QList<GridColumn> sourceColumns_, returnColumns_;
-    DocumentNumber number_; // the return's, shown once a source was chosen
-    QString chosen_;        // the source whose lines the return holds
+    DocumentNumber number_;   // the return's, shown once a source was chosen
+    QString chosen_;          // the source whose lines the return holds
+    CopiedSourceNames names_; // how the window names the return and its source
     bool open_ = false;
     QList<QVariantMap> source_, lines_;
 };

@@ -6,6 +6,7 @@
 #include "common/base/numbers.h"
 #include "common/db/unit_of_work.h"
 #include "db/stock_balance.h"
+#include "stockroom/documents/copied_source.h"
 #include "stockroom/documents/document_kinds.h"
 #include "stockroom/documents/held_numbers.h"
 #include "stockroom/documents/share_class.h"
@@ -122,38 +123,36 @@ CheckResult checkLines(int kind, const QList<QVariantMap>& lines) {
     for (int i = 0; i < lines.size(); ++i) {
         const QVariantMap& l = lines[i];
         r.endRow = i;
-        auto stop = [&](int msgkind, const QString& text) {
+        auto stop = [&](int msgkind, const QString& text, const QString& column) {
             r.passed = false;
-            r.issues.append({i, msgkind, text});
+            r.issues.append({i, msgkind, text, column});
         };
         if (!readsAsNumber(l.value("goods_num"))) {
             stop(2,
-                 QStringLiteral("对不起,[") + quantityTitle(kind) + QStringLiteral("]输入非法！"));
+                 QStringLiteral("对不起,[") + quantityTitle(kind) + QStringLiteral("]输入非法！"),
+                 QStringLiteral("goods_num"));
             return r;
         }
         if (!k)
             continue;
         if (k->lineDates) {
             if (!parseDate(textOf(l.value("goods_date"))).isValid()) {
-                stop(2, QStringLiteral("对不起，[生产日期]非法！"));
+                stop(2, QStringLiteral("对不起，[生产日期]非法！"), QStringLiteral("goods_date"));
                 return r;
             }
             if (!parseDate(textOf(l.value("goods_yxdate"))).isValid()) {
-                stop(2, QStringLiteral("对不起，[有效日期]非法！"));
+                stop(2, QStringLiteral("对不起，[有效日期]非法！"), QStringLiteral("goods_yxdate"));
                 return r;
             }
         }
         if (k->lineWarehouse && textOf(l.value("warehouse")).isEmpty()) {
-            stop(1, noWarehouse);
+            stop(1, noWarehouse, QStringLiteral("warehouse"));
             return r;
         }
         // A bad price is reported and the check goes on with the next line.
-        if (!k->sharePriceTitle.isEmpty() && !readsAsNumber(l.value("goods_share"))) {
-            r.passed = false;
-            r.issues.append(
-                {i, 2,
-                 QStringLiteral("对不起，[") + k->sharePriceTitle + QStringLiteral("]非法！")});
-        }
+        if (!k->sharePriceTitle.isEmpty() && !readsAsNumber(l.value("goods_share")))
+            stop(2, QStringLiteral("对不起，[") + k->sharePriceTitle + QStringLiteral("]非法！"),
+                 QStringLiteral("goods_share"));
     }
     return r;
 }
@@ -477,6 +476,14 @@ QString headerFieldName(const HeaderField& f) {
     return c.isEmpty() ? f.column : c;
 }
 
+namespace {
+// How the entry window names a receipt of an order.
+CopiedSourceNames receiptSourceNames(const DocumentKind& k) {
+    return {QStringLiteral("入库单"), QStringLiteral("采购单"),
+            headerFieldName(*k.field("purchase_id")), QStringLiteral("...")};
+}
+} // namespace
+
 QString validateHeader(const DocumentHeader& header) {
     const DocumentKind* k = documentKind(header.kind);
     if (!k)
@@ -493,6 +500,12 @@ QString validateHeader(const DocumentHeader& header) {
         if (f->requiredAsTyped ? t.isEmpty() : t.trimmed().isEmpty())
             return QStringLiteral("对不起，【") + f->required + QStringLiteral("】不能为空！");
     }
+    // A receipt books the order its header names: the lines it holds are that order's.
+    if (k->fromOrder && header.linesFrom)
+        if (const QString p = copiedSourceProblem(receiptSourceNames(*k), *header.linesFrom,
+                                                  rawText(header, *k->field("purchase_id")));
+            !p.isEmpty())
+            return p;
     for (const HeaderField& f : k->fields) {
         const QString t = rawText(header, f).trimmed();
         if (t.isEmpty())

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 #include "common/base/money.h"
 #include "common/db/db.h"
@@ -55,12 +56,13 @@ QString lineColumnTitle(int kind, const QString& column);
 // empty when it can.
 QString lineValueProblem(int kind, const QString& column, const QString& text);
 
-// One failed test of the line check: the row, the message kind of showmsg
-// and its text.
+// One failed test of the line check: the row, the message kind of showmsg,
+// its text and the line's column it speaks of (empty for none).
 struct CheckIssue {
     int row = -1;
     int msgkind = 2;
     QString text;
+    QString column;
 };
 struct CheckResult {
     bool passed = true;
@@ -133,15 +135,21 @@ struct DocumentHeader {
     // does: a header that stands under it while the workstation holds it no more is this
     // document saved before (a save whose answer was lost).
     QString workstation;
+    // For a kind whose lines are copied from another document (a receipt's
+    // order): the document the window copied them from. The header's own
+    // field (purchase_id, as typed) must name it, or the save is refused
+    // (copiedSourceProblem). Unset where no window copied the lines.
+    std::optional<QString> linesFrom;
 };
 
 // What the empty-field and format messages, and a refusal of the field's value, call a field.
 QString headerFieldName(const HeaderField& f);
 
 // The check of a header before anything is written: the message to show for
-// the first required field left empty ("对不起，【供应商名称】不能为空！") or for
-// an amount or a date that is none, or when the document has no number;
-// empty when the header may be saved.
+// the first required field left empty ("对不起，【供应商名称】不能为空！"), for
+// a receipt whose order field names another order than the one its lines
+// were copied from (linesFrom), for an amount or a date that is none, or when
+// the document has no number; empty when the header may be saved.
 QString validateHeader(const DocumentHeader& header);
 
 struct SaveOutcome {

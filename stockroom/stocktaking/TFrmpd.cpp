@@ -275,11 +275,15 @@ bool TFrmpd::storeCell(const QModelIndex& index, const QString& text) {
     }
     // The lines are read again, and a refusal shown, once the editor has
     // closed: both would take it from under the grid while it is stored.
-    ui::afterEditorClosed(this, [this, row, problem, failed] {
-        if (failed)
-            return ui::showDbError(*failed, this);
-        if (!problem.isEmpty())
-            return void(showmsg(2, problem));
+    const int column = index.column();
+    ui::afterEditorClosed(this, [this, row, column, problem, failed] {
+        if (failed || !problem.isEmpty()) {
+            if (failed)
+                ui::showDbError(*failed, this);
+            else
+                showmsg(2, problem);
+            return ui::backToCell(DBGrid1, row, column);
+        }
         try {
             lines_->refresh();
             // The edited row may lie beyond the first batch.

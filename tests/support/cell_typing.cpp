@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMutex>
 #include <QTableView>
 #include <QTest>
@@ -42,6 +43,19 @@ void record(QtMsgType type, const QMessageLogContext& context, const QString& ms
 }
 
 } // namespace
+
+void expectKeysInCell(QAbstractItemView* grid, const QModelIndex& index) {
+    EXPECT_EQ(grid->currentIndex(), index);
+    QWidget* editor = grid->indexWidget(index);
+    ASSERT_TRUE(editor) << "no editor open in the cell";
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == editor || editor->isAncestorOf(focus)))
+        << "the keys go to " << (focus ? focus->objectName().toStdString() : "nothing")
+        << (focus ? std::string(" (") + focus->metaObject()->className() + ")" : "");
+    // What the cell holds, selected: the next key replaces it.
+    if (auto* e = qobject_cast<QLineEdit*>(focus))
+        EXPECT_EQ(e->selectedText(), index.data(Qt::EditRole).toString());
+}
 
 bool typeIntoCell(QAbstractItemView* grid, const QModelIndex& index, const QString& text,
                   OpenBy open, LeaveBy leave) {
@@ -120,6 +134,7 @@ void walkCellSlips(const SlipWalk& w, ui::RecordingMessages& messages) {
             if (!want.refused.isEmpty()) {
                 EXPECT_EQ(w.stored(), before);
                 EXPECT_EQ(now, was);
+                expectKeysInCell(grid, at());
             }
             if (messages.shown.isEmpty())
                 return {{}, now};

@@ -25,6 +25,10 @@ enum class LeaveBy { Enter, Tab };
 bool typeIntoCell(QAbstractItemView* grid, const QModelIndex& index, const QString& text,
                   OpenBy open = OpenBy::F2, LeaveBy leave = LeaveBy::Enter);
 
+// After a cell was refused: the cell is the current one and its editor,
+// open, has the keys, with what the cell holds selected.
+void expectKeysInCell(QAbstractItemView* grid, const QModelIndex& index);
+
 // The column of `grid` whose header shows `title`; -1 when none does.
 int columnTitled(const QAbstractItemView* grid, const QString& title);
 
@@ -49,9 +53,10 @@ struct SlipWalk {
 
 // Types every slip into the cell, opening and leaving its editor by each road
 // in turn: the window stays, no view loses an editor under it, a refused
-// slip leaves the cell and `stored` as they were and shows one box, titled
-// `boxTitle`, with the verdict's message; a slip read shows as the verdict
-// says. Then the valid value goes in without a word.
+// slip leaves the cell and `stored` as they were, shows one box, titled
+// `boxTitle`, with the verdict's message, and gives the keys back to the
+// cell (expectKeysInCell); a slip read shows as the verdict says. Then the
+// valid value goes in without a word.
 void walkCellSlips(const SlipWalk& walk, ui::RecordingMessages& messages);
 
 // Answers each box as a person does: the box takes the keys from the window

@@ -19,6 +19,7 @@
 #include "frontdesk/staff/Tfrm_djcx.h"
 #include "support/cell_typing.h"
 #include "support/frontdesk_env.h"
+#include "support/price_list_rows.h"
 
 using testing_support::FrontdeskTest;
 
@@ -30,21 +31,7 @@ protected:
         FrontdeskTest::SetUp();
         if (HasFatalFailure())
             return;
-        db().insert("tbl_card", {{"cardname", QStringLiteral("金卡")},
-                                 {"ynvolid", QStringLiteral("是")},
-                                 {"mrzk", 0.8},
-                                 {"discount", 0.9}});
-        db().insert("tbl_servername", {{"serverid", "S1"},
-                                       {"servername", QStringLiteral("面部护理")},
-                                       {"servercode", "mbhl"},
-                                       {"servershow", QStringLiteral("美容")},
-                                       {"servermoney", "200"},
-                                       {"ynvolid", QStringLiteral("是")}});
-        db().insert("tbl_goods", {{"goods_id", "G1"},
-                                  {"goods_name", QStringLiteral("面霜")},
-                                  {"goods_code", "ms"},
-                                  {"goods_kind", QStringLiteral("美容")},
-                                  {"goods_sale", "100"}});
+        testing_support::addPriceListSources(db());
         w = new Tfrm_cardsergoodsbegin(frm_main->session(), frm_main);
         w->show();
         messages_.clear();
@@ -124,6 +111,7 @@ TEST_F(CommissionWindow, CorrectionIsSavedWhenTheCursorLeavesTheRow) {
     ASSERT_TRUE(m->flags(m->index(g1, 5)) & Qt::ItemIsEditable);
     w->DBGrid1->setCurrentIndex(m->index(g1, 5));
     EXPECT_FALSE(m->setData(m->index(g1, 5), "abc", Qt::EditRole));
+    QApplication::processEvents(); // the word waits for the cell's editor to close
     EXPECT_EQ(messages_.last(), QStringLiteral("键入信息非法,请核对！"));
     ASSERT_TRUE(m->setData(m->index(g1, 5), "88.5", Qt::EditRole));
     ASSERT_TRUE(m->setData(m->index(g1, 3), QStringLiteral(" 晚霜 "), Qt::EditRole));

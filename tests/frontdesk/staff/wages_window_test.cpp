@@ -287,7 +287,7 @@ TEST_F(WageWindow, ANonNumberCellOrNoStaffWritesNothing) {
 
 // Every figure of the sheet may be overtyped: a slip typed into its cell
 // (a figure with a sign among them) stays in the sheet, and the save refuses
-// it by the figure's heading and writes nothing.
+// it by the figure's heading, writes nothing and gives the keys to its cell.
 TEST_F(WageWindow, ASlipTypedIntoAFigureIsRefusedByItsHeadingAtTheSave) {
     emp("E1", "李丽", "1000");
     w->sb_tj->click();
@@ -327,6 +327,9 @@ TEST_F(WageWindow, ASlipTypedIntoAFigureIsRefusedByItsHeadingAtTheSave) {
                 w->SpeedButton1->click();
                 const QString said = messages_.last();
                 const int rows = stored();
+                // Refused, the keys are back in the figure's cell.
+                if (rows == 0)
+                    testing_support::expectKeysInCell(w->sg_yggz, w->sg_yggz->model()->index(1, c));
                 db().exec("DELETE FROM tbl_gz"); // a figure that was saved, for the next slip
                 // The figure as it was, for the next slip.
                 testing_support::typeIntoCell(w->sg_yggz, w->sg_yggz->model()->index(1, c), before);

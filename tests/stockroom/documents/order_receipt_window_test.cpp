@@ -243,6 +243,73 @@ TEST_F(OrderReceipt, ACopyOverAReceiptThatCameBackTakesOnlyTheNewOrdersLines) {
     EXPECT_TRUE(stockroom::isOpenOrder(db(), "CG1"));
 }
 
+class RenamedOrder : public OrderReceipt, public ::testing::WithParamInterface<Then> {
+protected:
+    // 采购单号 typed over as a clerk types it: its text selected, the keys typed.
+    static void typeOrder(TFrmvou& w, const QString& order) {
+        auto* e = w.findChild<QLineEdit*>("t_cin_cgid");
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, order);
+        ASSERT_EQ(e->text(), order);
+    }
+};
+
+// CG1's lines copied by "...", then CG2 typed into 采购单号 and "..." not pressed: the save
+// refuses, naming both orders, and writes nothing, in the run that copied them or after the
+// program started again. CG1 typed back, the receipt is CG1's, with CG1's lines; CG2 stays open.
+TEST_P(RenamedOrder, IsNeverReceivedWithAnotherOrdersLines) {
+    addOrderOfG3(db());
+    const QString word = QStringLiteral("入库单中的明细是采购单【CG1】的，采购单号却是【CG2】，"
+                                        "不能保存！请按“...”取采购单【CG2】的明细，或把采购单号"
+                                        "改回【CG1】。");
+    const auto nothingReceived = [this] {
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM new_instore"), "0");
+        EXPECT_TRUE(stockroom::isOpenOrder(db(), "CG1"));
+        EXPECT_TRUE(stockroom::isOpenOrder(db(), "CG2"));
+    };
+    QString number;
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        copyOrder(w, "CG1");
+        ASSERT_EQ(w.lines().size(), 2);
+        for (int r = 0; r < 2; ++r)
+            setQuantity(w, "采购数量", r, "6");
+        number = w.findChild<QLabel*>("t_cin_id")->text();
+        typeOrder(w, "CG2");
+        if (GetParam() == Then::SameRun) {
+            saveReceipt(w);
+            EXPECT_EQ(messages_.last(), word) << messages_.texts().join(" | ").toStdString();
+            nothingReceived();
+        }
+        w.hide(); // left open with its lines; in the other road the program ends here
+    });
+    if (GetParam() == Then::RunKilled) {
+        restart();
+        run<TFrmvou>("A1", [&](TFrmvou& w) {
+            ASSERT_EQ(w.findChild<QLineEdit*>("t_cin_cgid")->text(), "CG2");
+            ASSERT_EQ(w.lines().size(), 2);
+            saveReceipt(w);
+            EXPECT_EQ(messages_.last(), word) << messages_.texts().join(" | ").toStdString();
+            nothingReceived();
+            w.hide();
+        });
+    }
+    run<TFrmvou>("A1", [&](TFrmvou& w) {
+        typeOrder(w, "CG1");
+        saveReceipt(w);
+        EXPECT_EQ(messages_.last(), "保存成功！") << messages_.texts().join(" | ").toStdString();
+    });
+    EXPECT_EQ(cell("SELECT purchase_id FROM new_instore WHERE instore_id = :n", {{"n", number}}),
+              "CG1");
+    EXPECT_EQ(receiptLines(number), (QStringList{"G1x6", "G2x6"}));
+    EXPECT_TRUE(stockroom::isOpenOrder(db(), "CG2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RenamedOrder, ::testing::Values(Then::SameRun, Then::RunKilled),
+                         [](const auto& info) {
+                             return info.param == Then::SameRun ? "SameRun" : "RunKilled";
+                         });
+
 // When a stray loose line (an older program's, which took receipt numbers without keeping
 // them) stands under the receipt's number: before the copy, or written after it.
 enum class Stray { BeforeTheCopy, AfterTheCopy };

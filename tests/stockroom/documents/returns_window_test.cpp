@@ -136,6 +136,39 @@ TEST_F(ReturnsWindowTest, PurchaseReturnChoosesReturnsAndSaves) {
     EXPECT_EQ(messages_.last(), "此单据已退过货，请对【CG3新】退货！");
 }
 
+// The order's number typed over after its lines were returned, without choosing (both grids
+// close): 保存 names both orders and writes nothing. Chosen again, the return is saved against
+// the order whose lines it holds.
+TEST_F(ReturnsWindowTest, AReturnIsSavedOnlyAgainstTheOrderItsFieldNames) {
+    addOrder("CG1");
+    addOrder("CG3");
+    TFrmreject w(*DataFrm);
+    w.show();
+    choose(w, "CG1");
+    click(w, "B_all");
+    ASSERT_EQ(w.returnLines().size(), 2);
+    child<QLineEdit>(w, "t_re_vou")->setText("FP1");
+    auto* id = child<QLineEdit>(w, "t_id");
+    id->setFocus();
+    QTest::keyClick(id, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(id, "CG3");
+    EXPECT_TRUE(w.returnLines().isEmpty());
+    messages_.clear();
+    click(w, "B_save");
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral(
+                                     "退货单中的明细是采购单【CG1】的，采购单号却是【CG3】，不能"
+                                     "保存！请按“选择采购单”取采购单【CG3】的明细，或把采购单"
+                                     "号改回【CG1】再按“选择采购单”。")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_reject"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_purchase WHERE purchase_id LIKE '%新'"), 0);
+    choose(w, "CG1");
+    ASSERT_EQ(w.returnLines().size(), 2);
+    click(w, "B_save");
+    EXPECT_EQ(messages_.last(), "退货完成！");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_reject WHERE purchase_id = 'CG1'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM new_reject"), 1);
+}
+
 TEST_F(ReturnsWindowTest, AGivenUpReturnLeavesAGap) {
     addOrder("CG1");
     TFrmreject w(*DataFrm);

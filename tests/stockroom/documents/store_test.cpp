@@ -3,6 +3,7 @@
 #include "common/base/money.h"
 #include "documents_env.h"
 #include "stockroom/documents/share_class.h"
+#include "stockroom/documents/stock_documents.h"
 #include "support/core/stock_check.h"
 
 using namespace stockroom;

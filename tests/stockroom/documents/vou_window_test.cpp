@@ -28,6 +28,7 @@
 #include "stockroom/documents/document_returns.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
+#include "support/cell_typing.h"
 #include "support/ui_env.h"
 
 using namespace stockroom;
@@ -130,6 +131,16 @@ protected:
         ASSERT_GE(col, 0) << column.toStdString();
         m->item(row, col)->setText(text);
         QCoreApplication::processEvents();
+    }
+    // 保存 pressed in the window that has the keys.
+    void save() {
+        QApplication::setActiveWindow(w_.get());
+        w_->findChild<QPushButton*>("B_save")->click();
+    }
+    // A refused line's cell has the keys.
+    void expectKeysInCell(int row, const QString& column) {
+        auto* grid = w_->findChild<QTableView*>("grid_ok");
+        testing_support::expectKeysInCell(grid, grid->model()->index(row, columnOf(column)));
     }
     int columnOf(const QString& column) {
         auto q = db().exec(vougridsql(DataFrm->curkind) + " LIMIT 0", {{"vid", "x"}});
@@ -391,10 +402,11 @@ TEST_F(VouTest, TheLineCheckStopsAtAnOrderLineWithoutWarehouse) {
     setCell(0, "goods_num", "3");
     setCell(0, "warehouse", "");
     setText("t_gustomer", "供应商甲");
-    w_->findChild<QPushButton*>("B_save")->click();
+    save();
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].kind, ui::MsgKind::Info);
     EXPECT_EQ(messages_.last(), "对不起，[仓库名称]不能为空！");
+    expectKeysInCell(0, "warehouse");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_purchase").toInt(), 0);
 }
 
@@ -410,8 +422,9 @@ TEST_F(VouTest, APickedOrderLineHasNoQuantityUntilOneIsEntered) {
     // A preset date is today, not a fixed day long past.
     EXPECT_EQ(l.value("goods_date").toString(), platform::clock().today().toString("yyyy-MM-dd"));
     setText("t_gustomer", "供应商甲");
-    w_->findChild<QPushButton*>("B_save")->click();
+    save();
     EXPECT_EQ(messages_.last(), "对不起,[采购数量]输入非法！");
+    expectKeysInCell(0, "goods_num");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM new_purchase").toInt(), 0);
 }
 
@@ -426,8 +439,9 @@ TEST_F(VouTest, ANewReceiptLineExpiresOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(l.value("goods_yxdate").isNull());
     setCell(0, "goods_num", "2");
     fillHeader(3);
-    w_->findChild<QPushButton*>("B_save")->click();
+    save();
     EXPECT_EQ(messages_.last(), "对不起，[有效日期]非法！");
+    expectKeysInCell(0, "goods_yxdate");
     setCell(0, "goods_yxdate", "2028-01-01");
     w_->findChild<QPushButton*>("B_save")->click();
     EXPECT_EQ(messages_.last(), "保存成功！");
@@ -732,10 +746,18 @@ TEST_F(VouTest, AReceiptRecordsTheOrderItCopiedAndNoOrderIsReceivedTwice) {
     ASSERT_EQ(w_->lines().size(), 1);
     EXPECT_EQ(w_->lines()[0].value("goods_id").toString(), "G1");
     EXPECT_EQ(w_->copiedOrder(), "CG9");
-    // The field edited after the copy does not change what is received.
+    // The field edited after the copy names another order than the lines are of: the save
+    // refuses until it names the copied one again.
     setText("t_cin_cgid", "CG8");
     fillHeader(13);
     const QString first = shownNumber(13);
+    w_->findChild<QPushButton*>("B_save")->click();
+    ASSERT_EQ(messages_.texts(),
+              QStringList{"入库单中的明细是采购单【CG9】的，采购单号却是【CG8】，不能保存！请按"
+                          "“...”取采购单【CG8】的明细，或把采购单号改回【CG9】。"});
+    EXPECT_EQ(headers(13, first), 0);
+    messages_.clear();
+    setText("t_cin_cgid", "CG9");
     w_->findChild<QPushButton*>("B_save")->click();
     ASSERT_EQ(messages_.texts(), QStringList{"保存成功！"}) << messages_.last().toStdString();
     EXPECT_EQ(
@@ -871,7 +893,8 @@ TEST_F(VouTest, AReceiptWithoutACopiedOrderIsNotSaved) {
     addLine(3, shownNumber(13), "G1", "2", "10");
     w_->findChild<QPushButton*>("B_ref")->click();
     w_->findChild<QPushButton*>("B_save")->click();
-    EXPECT_EQ(messages_.last(), "对不起，【采购单号】不能为空！");
+    EXPECT_EQ(messages_.last(), "入库单中的明细不是采购单【CG9】的，不能保存！请按“...”取采购单"
+                                "【CG9】的明细。");
     EXPECT_EQ(
         db().scalar("SELECT COUNT(*) FROM new_instore WHERE instore_kind = '采购入库'").toInt(), 0);
 }

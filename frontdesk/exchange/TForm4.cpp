@@ -153,6 +153,9 @@ void TForm4::importInto(int stage) {
     }
     try {
         importCards(session_.db(), Stage(stage), *rows);
+    } catch (const CardRowRefused& e) {
+        ui::Messages::error(kTitle, e.text(), this);
+        return;
     } catch (const std::exception&) {
         ui::Messages::error(kTitle, kImportError, this);
         return;

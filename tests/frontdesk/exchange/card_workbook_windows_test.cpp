@@ -1,4 +1,4 @@
-// Tests of 用户操作 with workbooks another program saved: the shop's balances.
+// Tests of 用户操作: workbooks another program saved, imports that fail, the shop's balances.
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -11,12 +11,15 @@
 #include "frontdesk/app/globals_ui.h"
 #include "frontdesk/exchange/TForm4.h"
 #include "frontdesk/exchange/card_exchange.h"
+#include "support/core/server_sessions.h"
 #include "support/core/workbook_parts.h"
 #include "support/frontdesk_env.h"
 
 using namespace frontdesk::exchange;
 
 namespace {
+
+const QString kImportError = QStringLiteral("数据库错误或有重复编号,请检查");
 
 // The shop's cards, 80000004 with 20960.00 among them, and 用户操作 open on them.
 class CardWorkbooks : public testing_support::FrontdeskTest {
@@ -157,5 +160,64 @@ TEST_F(CardWorkbooks, AnEmptyMemberNumberEndsTheImport) {
     EXPECT_EQ(messages_.texts(), QStringList{"将用A数据的1张卡替换本店现有的3张卡，确定吗？"});
     EXPECT_EQ(cardCount(shop()), 3);
 }
+
+// B数据导入 failing: a connection lost (the server away, or the COMMIT's answer lost) is said in
+// the lost connection's words, a card twice in the Part's; the stage as it was.
+struct ImportFailure {
+    const char* name;
+    enum { ServerAway, CommitAnswerLost, CardTwice } how;
+    bool committed; // CommitAnswerLost: what the server did with the COMMIT
+};
+class FailedImports : public CardWorkbooks, public ::testing::WithParamInterface<ImportFailure> {};
+TEST_P(FailedImports, SayWhatHappened) {
+    const ImportFailure& c = GetParam();
+    if (c.how == ImportFailure::ServerAway &&
+        testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server to go away";
+    QList<QStringList> rows = exported();
+    ASSERT_EQ(rows.size(), 4);
+    const QString a = savedInline(rows, "A.xlsx");
+    if (c.how == ImportFailure::CardTwice)
+        rows[2][column("cardid")] = rows[1][column("cardid")];
+    const QString b = savedInline(rows, "B.xlsx");
+    import(w->Button2, a);
+    ASSERT_EQ(messages_.texts(), QStringList{"导入完毕"});
+    messages_.clear();
+    std::unique_ptr<testing_support::ServerSessions> server;
+    if (c.how == ImportFailure::ServerAway) {
+        server = std::make_unique<testing_support::ServerSessions>(programDir());
+        server->away();
+    } else if (c.how == ImportFailure::CommitAnswerLost) {
+        shop().loseCommitAnswers(1, c.committed);
+    }
+    import(w->Button3, b);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    const QString said = messages_.last();
+    if (c.how == ImportFailure::CardTwice) {
+        EXPECT_EQ(said, kImportError);
+        EXPECT_EQ(stageCount(shop(), Stage::B), 0);
+        return;
+    }
+    EXPECT_NE(said, kImportError);
+    EXPECT_TRUE(said.contains(QStringLiteral("连接"))) << said.toStdString();
+    EXPECT_FALSE(testing_support::hasDriverWords(said)) << said.toStdString();
+    if (c.how == ImportFailure::CommitAnswerLost) {
+        EXPECT_EQ(said, db::connectionLostText());
+    }
+    // Back again, B imports.
+    if (server)
+        server->back();
+    messages_.clear();
+    import(w->Button3, b);
+    EXPECT_EQ(messages_.texts(), QStringList{"导入完毕"});
+}
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FailedImports,
+    ::testing::Values(
+        ImportFailure{"ServerAway", ImportFailure::ServerAway, false},
+        ImportFailure{"CommitAnswerLostCommitted", ImportFailure::CommitAnswerLost, true},
+        ImportFailure{"CommitAnswerLostRolledBack", ImportFailure::CommitAnswerLost, false},
+        ImportFailure{"CardTwice", ImportFailure::CardTwice, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

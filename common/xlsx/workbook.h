@@ -1,4 +1,4 @@
-// Workbooks of one sheet of text cells: write (libxlsxwriter) and read back (liborcus).
+// Workbooks of one sheet of text cells: write (libxlsxwriter) and read back.
 #pragma once
 #include <QList>
 #include <QString>
@@ -30,8 +30,12 @@ bool writeSheet(const QString& path, const SheetData& sheet, QString* error = nu
                 const std::function<void(int)>& progress = {});
 
 // The cells of the named sheet as text, row by row from row 1 (index 0);
-// missing cells are empty text. Empty when the file cannot be read or has no
-// such sheet (*error says why).
+// missing cells are empty text. A sheet written by another program reads the
+// same whatever form it stored a cell in: shared or inline text (rich text
+// runs joined), a number as written (cell_text.h), TRUE / FALSE, a formula's
+// kept value, a date as "yyyy-mm-dd" (with " hh:mm:ss" when it shows a time).
+// Empty when the file cannot be read or has no such sheet (*error says why,
+// in Chinese).
 std::optional<QList<QStringList>> readSheet(const QString& path, const QString& sheetName,
                                             QString* error = nullptr);
 

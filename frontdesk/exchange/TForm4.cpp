@@ -153,6 +153,21 @@ void TForm4::importInto(int stage) {
     }
     try {
         importCards(session_.db(), Stage(stage), *rows);
+    } catch (const CardRowRefused& e) {
+        ui::Messages::error(kTitle, e.text(), this);
+        return;
+    } catch (const db::DbError& e) {
+        // A connection that went is said in its own words: nothing is duplicated then. The
+        // stage lived on that connection, so an import whose COMMIT went unanswered is gone
+        // with it too. What the database refused (a card twice, a value too wide) keeps the
+        // exchange's words.
+        if (e.kind() == db::DbError::Kind::ConnectionLost)
+            ui::showDbError(e, this);
+        else if (e.kind() == db::DbError::Kind::OutcomeUnknown)
+            ui::showDbError(e.withMessage(db::connectionLostText()), this);
+        else
+            ui::Messages::error(kTitle, kImportError, this);
+        return;
     } catch (const std::exception&) {
         ui::Messages::error(kTitle, kImportError, this);
         return;

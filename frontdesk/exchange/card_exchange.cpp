@@ -24,6 +24,18 @@ const QSet<QString>& moneyColumns() {
     return m;
 }
 
+// What every card has: its number, its balance (a card without one would pay nothing, and the
+// analysis, which compares balances, would pass it by), and its kind (billing finds the card's
+// prices by it and refuses a card without one). The card table asks only for the number.
+const QStringList& requiredColumns() {
+    static const QStringList r = {"cardid", "surmoney", "cardname"};
+    return r;
+}
+
+QString titleOf(const QString& column) {
+    return cardTitles().value(int(cardColumns().indexOf(column)));
+}
+
 QString joined() {
     return cardColumns().join(QStringLiteral(", "));
 }
@@ -230,13 +242,87 @@ QString titleRefusal(const QList<QStringList>& sheetRows) {
         .arg(titles.mid(0, 3).join(QStringLiteral("、")));
 }
 
+CardRowRefused::CardRowRefused(const QString& text)
+    : std::runtime_error(text.toStdString()), text_(text) {}
+
+namespace {
+// The values one workbook row stages, in the card table's order; sheetRow is the row's number
+// in the sheet (1: the titles). A password that is not one of our hashes is hashed here, before
+// the stage's transaction begins.
+QVariantList stagedValues(const QStringList& row, int sheetRow) {
+    const QStringList& cols = cardColumns();
+    const QString card = row.value(int(cols.indexOf(QStringLiteral("cardid")))).trimmed();
+    auto refuse = [&](const QString& column, const QString& what) {
+        const QString where = card.isEmpty()
+                                  ? QStringLiteral("第%1行").arg(sheetRow)
+                                  : QStringLiteral("第%1行（卡编号 %2）").arg(sheetRow).arg(card);
+        throw CardRowRefused(QStringLiteral("%1的“%2”%3，这个工作簿没有导入，请改正后重新导入！")
+                                 .arg(where, titleOf(column), what));
+    };
+    QVariantList values;
+    values.reserve(cols.size());
+    for (int c = 0; c < cols.size(); ++c) {
+        const QString t = row.value(c);
+        const bool blank = t.trimmed().isEmpty();
+        if (blank && requiredColumns().contains(cols[c]))
+            refuse(cols[c], QStringLiteral("是空的"));
+        QVariant value = t.isEmpty() ? QVariant() : QVariant(t);
+        if (moneyColumns().contains(cols[c])) {
+            value = QVariant();
+            if (!blank) {
+                bool ok = false;
+                const Money m = Money::fromString(t.trimmed(), &ok);
+                if (!ok)
+                    refuse(cols[c], QStringLiteral("（%1）不是金额").arg(t.trimmed()));
+                value = m.toVariant();
+            }
+        } else if (cols[c] == QLatin1String("password") && !t.isEmpty() &&
+                   !security::isPasswordHash(t)) {
+            value = security::hashPassword(t);
+        }
+        values << value;
+    }
+    return values;
+}
+
+// The refusal for the first card of A without what every card has; empty when there is none.
+QString incompleteCard(db::Db& db) {
+    QStringList missing;
+    for (const QString& c : requiredColumns())
+        missing << (moneyColumns().contains(c)
+                        ? c + QStringLiteral(" IS NULL")
+                        : QStringLiteral("%1 IS NULL OR TRIM(%1) = ''").arg(c));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY cardid LIMIT 1")
+                              .arg(requiredColumns().join(QStringLiteral(", ")),
+                                   stageTable(Stage::A), missing.join(QStringLiteral(" OR "))));
+    if (!q.next())
+        return {};
+    const QString card = q.value(0).toString().trimmed();
+    for (int i = 0; i < requiredColumns().size(); ++i)
+        if (q.value(i).isNull() || q.value(i).toString().trimmed().isEmpty())
+            return (card.isEmpty() ? QStringLiteral("A数据中有一张卡")
+                                   : QStringLiteral("A数据中卡编号为 %1 的卡").arg(card)) +
+                   QStringLiteral("没有“%1”，不能用它更新数据库，请重新导入A数据！")
+                       .arg(titleOf(requiredColumns()[i]));
+    return {};
+}
+} // namespace
+
 int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows) {
     if (!titleRefusal(sheetRows).isEmpty())
         throw std::invalid_argument("the sheet's titles are not the cards' titles");
+    // Every row is checked before the stage is touched: a refused row keeps the stage whole.
+    QList<QVariantList> staged;
+    for (int r = 1; r < sheetRows.size(); ++r) {
+        const QStringList& row = sheetRows[r];
+        if (row.isEmpty() || row[0].isEmpty())
+            break;
+        staged << stagedValues(row, r + 1);
+    }
     const QString table = stageTable(into);
     const QStringList& cols = cardColumns();
     quint64 connection = 0;
-    const int read = onStages(db, false, [&] {
+    onStages(db, false, [&] {
         connection = db.connectionId();
         db.exec(QStringLiteral("DELETE FROM %1").arg(table));
         db.exec(QStringLiteral("DELETE FROM %1").arg(stageTable(Stage::R)));
@@ -245,38 +331,17 @@ int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows) {
         QList<int> widths;
         for (const QString& c : cols)
             widths << db.columnWidth(QStringLiteral("tbl_cardgrant"), c);
-        int n = 0;
-        for (int r = 1; r < sheetRows.size(); ++r) {
-            const QStringList& row = sheetRows[r];
-            if (row.isEmpty() || row[0].isEmpty())
-                break;
-            QVariantList values;
-            for (int c = 0; c < cols.size(); ++c) {
-                const QString t = c < row.size() ? row[c] : QString();
-                QVariant value = t.isEmpty() ? QVariant() : QVariant(t);
-                if (moneyColumns().contains(cols[c]) && !t.trimmed().isEmpty()) {
-                    bool ok = false;
-                    const Money m = Money::fromString(t.trimmed(), &ok);
-                    if (!ok)
-                        throw std::runtime_error("not an amount");
-                    value = m.toVariant();
-                } else if (cols[c] == QLatin1String("password") && !t.isEmpty() &&
-                           !security::isPasswordHash(t)) {
-                    value = security::hashPassword(t);
-                }
-                if (widths[c] > 0 && text::gbkLength(value.toString()) > widths[c])
-                    db.checkWidths(QStringLiteral("tbl_cardgrant"), {{cols[c], value}});
-                values << value;
-            }
+        for (const QVariantList& values : staged) {
+            for (int c = 0; c < cols.size(); ++c)
+                if (widths[c] > 0 && text::gbkLength(values[c].toString()) > widths[c])
+                    db.checkWidths(QStringLiteral("tbl_cardgrant"), {{cols[c], values[c]}});
             insert.add(values);
-            ++n;
         }
         insert.flush();
-        return n;
     });
     if (into != Stage::R)
         noteImported(db, into, connection);
-    return read;
+    return int(staged.size());
 }
 
 QList<QStringList> analyseCards(db::Db& db) {
@@ -369,12 +434,14 @@ QString refillRefusal(db::Db& db, const QString& operatorName) {
             return lost;
         if (rowsOf(db, Stage::A) == 0)
             return QStringLiteral("A数据为空，请先导入数据！");
-        return QString();
+        return incompleteCard(db);
     });
 }
 
 void refillCards(db::Db& db) {
     onStages(db, true, [&] {
+        if (const QString incomplete = incompleteCard(db); !incomplete.isEmpty())
+            throw db::DbError(incomplete);
         db.exec(QStringLiteral("DELETE FROM tbl_cardgrant"));
         db.exec(QStringLiteral("INSERT INTO tbl_cardgrant (%1) SELECT %1 FROM %2")
                     .arg(joined(), stageTable(Stage::A)));

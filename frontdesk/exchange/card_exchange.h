@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 
 namespace db {
 class Db;
@@ -42,11 +43,25 @@ QList<QStringList> cardRows(db::Db& db, const QString& table = QStringLiteral("t
 // refusal to show: a sheet of another layout is never taken by position.
 QString titleRefusal(const QList<QStringList>& sheetRows);
 
+// A workbook row that would stage a card without what every card has: its
+// number (卡编号), its balance (卡剩余金额) and its kind (卡名称, by which
+// billing finds the card's prices), or with a money cell that is not an
+// amount. text() names the row and the field.
+class CardRowRefused : public std::runtime_error {
+public:
+    explicit CardRowRefused(const QString& text);
+    QString text() const { return text_; }
+
+private:
+    QString text_;
+};
+
 // Replaces the stage's rows and empties R, in one transaction: rows from row 2
 // of the sheet while column A is not empty. A password that is not one of our
-// hashes is hashed. Throws db::DbError (or std::runtime_error for a bad value,
-// std::invalid_argument for other titles) with nothing kept. Returns the
-// number of cards read.
+// hashes is hashed; another money cell left empty (or blank) is staged empty.
+// Throws CardRowRefused for a row without what a card must have, db::DbError
+// (or std::invalid_argument for other titles) with nothing of the workbook
+// staged and the stage as it was. Returns the number of cards read.
 int importCards(db::Db& db, Stage into, const QList<QStringList>& sheetRows);
 
 // Merges A and B and collects the disagreeing cards into R (emptied first).
@@ -62,8 +77,10 @@ int cardCount(db::Db& db);
 QString exportRefusal(const QString& operatorName);
 
 // Replaces every issued card by A's, in one transaction. Refused (returns a
-// message) when the operator is not "管理员", a stage is lost or A is empty;
-// an error rolls back, and a lost stage throws as the analysis does.
+// message) when the operator is not "管理员", a stage is lost, A is empty or
+// A holds a card without what a card must have (whatever put it there); an
+// error rolls back, and a lost stage or such a card throws that refusal as a
+// db::DbError with the shop's cards as they were.
 QString refillRefusal(db::Db& db, const QString& operatorName);
 void refillCards(db::Db& db);
 

@@ -263,8 +263,8 @@ protected:
         security::setFastHashing(true);
     }
     void addCard(const QString& id, const QString& money, const QString& table = "tbl_cardgrant") {
-        db().exec(QStringLiteral("INSERT INTO %1 (cardid, memno, surmoney, password, limdown) "
-                                 "VALUES (:id, :m, :s, :p, :l)")
+        db().exec(QStringLiteral("INSERT INTO %1 (cardid, memno, cardname, surmoney, password, "
+                                 "limdown) VALUES (:id, :m, '金卡', :s, :p, :l)")
                       .arg(table),
                   db::Params{{"id", id},
                              {"m", QString("M" + id)},
@@ -281,6 +281,7 @@ protected:
                 r << (c == "cardid"     ? id
                       : c == "surmoney" ? money
                       : c == "memno"    ? QString("M" + id)
+                      : c == "cardname" ? QString("金卡")
                                         : QString());
             rows << r;
         }
@@ -481,6 +482,45 @@ INSTANTIATE_TEST_SUITE_P(
                           "BothImportedAgain", {Stage::A, Stage::B}, {Stage::A, Stage::B}, ""},
                       StageLoss{"BothImportedAfterOnly", {}, {Stage::A, Stage::B}, ""}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Whatever put a card without its balance, number or kind into stage A, the refill writes none
+// of it: refused before the question and in the refill itself, the shop's cards as they were.
+TEST_F(CardExchange, TheRefillNeverWritesACardWithoutWhatACardMustHave) {
+    addCard("80000004", "20960");
+    addCard("C2", "100");
+    const QString before = "80000004=20960.00 C2=100.00";
+    auto cards = [&] {
+        QStringList out;
+        for (const QStringList& r : cardRows(db()))
+            out << r[3] + '=' + r[6];
+        return out.join(' ');
+    };
+    ASSERT_EQ(cards(), before);
+    const struct {
+        const char* set;
+        const char* refusal;
+    } cases[] = {
+        {"surmoney = NULL WHERE cardid = '80000004'",
+         "A数据中卡编号为 80000004 的卡没有“卡剩余金额”，不能用它更新数据库，请重新导入A数据！"},
+        {"cardname = '  ' WHERE cardid = 'C2'",
+         "A数据中卡编号为 C2 的卡没有“卡名称”，不能用它更新数据库，请重新导入A数据！"},
+        {"cardid = ' ' WHERE cardid = 'C2'",
+         "A数据中有一张卡没有“卡编号”，不能用它更新数据库，请重新导入A数据！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        importCards(db(), Stage::A, sheet({{"80000004", "20960.00"}, {"C2", "100.00"}}));
+        db().exec(QStringLiteral("UPDATE tmp_cardgrant1 SET ") + c.set);
+        EXPECT_EQ(refillRefusal(db(), "管理员"), QString::fromUtf8(c.refusal));
+        try {
+            refillCards(db());
+            ADD_FAILURE() << "the refill wrote an incomplete card";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(cards(), before);
+    }
+}
 
 TEST_F(CardExchange, ExchangeTimes) {
     EXPECT_EQ(loadExchangeTimes(db()).out, QTime(0, 0));

@@ -38,8 +38,8 @@ protected:
     frontdesk::Session& session() { return frm_main->session(); }
     db::Db& shared() { return session().db(); }
     void addCard(const QString& id, const QString& money) {
-        shared().exec("INSERT INTO tbl_cardgrant (cardid, memno, surmoney, limdown) VALUES "
-                      "(:id, 'M1', :s, 0)",
+        shared().exec("INSERT INTO tbl_cardgrant (cardid, memno, cardname, surmoney, limdown) "
+                      "VALUES (:id, 'M1', '金卡', :s, 0)",
                       db::Params{{"id", id}, {"s", money}});
     }
 };
@@ -176,6 +176,8 @@ TEST_P(BadWorkbooks, RefusedWithTheReasonAndTheStagingUnchanged) {
     good << QStringList(22, QString());
     good[1][0] = "M1";
     good[1][3] = "C1";
+    good[1][4] = "金卡";
+    good[1][6] = "10.00";
     QTemporaryDir dir;
     const QString goodPath = dir.filePath("good.xlsx");
     xlsx::SheetData g{"当天数据", 10, {}, good.mid(1)};
@@ -244,6 +246,7 @@ TEST_P(CardsAcrossAReconnect, AStageGoneWithTheConnectionIsImportedAgainBeforeTh
             QStringList r(22);
             r[0] = "M" + id;
             r[3] = id;
+            r[4] = "金卡";
             r[6] = money;
             rows << r;
         }

@@ -55,26 +55,7 @@ protected:
     testing_support::SaveRoad walkInBill(ui::Answer print) {
         testing_support::SaveRoad r;
         r.name = QStringLiteral("walk-in cash bill");
-        r.actions = {[this] {
-                         type(w->cardid, "");
-                         enter(w->cardid);
-                         enter(w->password);
-                         typeText(w->memcode, QStringLiteral("王芳"));
-                         enter(w->memcode);
-                         type(w->mrsname, "lm");
-                         enter(w->mrsname);
-                         enter(w->zlname);
-                         enter(w->prokind);
-                         type(w->procode, "bs");
-                         enter(w->procode);
-                         w->ynsub->setCurrentText(kNo);
-                         enter(w->ynsub);
-                         enter(w->ynpoint);
-                         type(w->salenum, "1");
-                         enter(w->salenum);
-                         w->edt_kwje->setText("370");
-                     },
-                     [this] { enter(w->edt_kwje); },
+        r.actions = {[this] { walkInLineUpToItsCommit(w); }, [this] { enter(w->edt_kwje); },
                      [this, print] {
                          messages_.answers = {print};
                          w->SpeedButton7->click();
@@ -100,13 +81,7 @@ protected:
     }
     // 售卡开单: 张三 buys a 银卡 for 300, a new card number at each sale.
     testing_support::SaveRoad cardSale() {
-        db().insert("tbl_card", {{"cardname", QStringLiteral("银卡")},
-                                 {"cardmoney", "300"},
-                                 {"limdown", "0"},
-                                 {"ynvolid", kYes}});
-        db().insert(
-            "tbl_selldraw",
-            {{"cardname", QStringLiteral("银卡")}, {"tnum", 5}, {"flag", QStringLiteral("金额")}});
+        addCardKindOnSale(db(), QStringLiteral("银卡"), "300");
         w->PageControl1->setCurrentIndex(3);
         testing_support::SaveRoad r;
         r.name = QStringLiteral("card sale");

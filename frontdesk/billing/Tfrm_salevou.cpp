@@ -555,10 +555,14 @@ void runRegisteredDialog(const QString& className, QWidget* parent) {
 } // namespace
 
 void Tfrm_salevou::SpeedButton10Click() {
-    if (lsid->text().trimmed().isEmpty() || procode->text().trimmed().isEmpty()) {
+    if (procode->text().trimmed().isEmpty()) {
         error(QStringLiteral("信息为空,无需进行货品选取!"), this);
         return;
     }
+    // The goods are taken under the line's number: one the window could not take before is
+    // taken now.
+    if (!frontdesk::numberAtUse(session_, QStringLiteral("ls"), lsid, this))
+        return;
     runRegisteredDialog(QStringLiteral("Tfrm_usegoods"), this);
 }
 

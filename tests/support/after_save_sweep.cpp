@@ -2,6 +2,7 @@
 #include "support/after_save_sweep.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include "common/ui/messages.h"
 
@@ -59,6 +60,19 @@ RoadRun takeRoad(PgRelay& relay, ui::RecordingMessages& messages, const SaveRoad
     return run;
 }
 
+// A box's text with its numbers left out: the road's boxes name each document's own number.
+QString shapeOf(const QString& t) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    return QString(t).replace(digits, QStringLiteral("#"));
+}
+
+bool usualBox(const QStringList& usual, const QString& t) {
+    for (const QString& u : usual)
+        if (shapeOf(u) == shapeOf(t))
+            return true;
+    return false;
+}
+
 QString faultOfCutBox(const QString& t) {
     if (t.contains(QStringLiteral("没有保存")))
         return QStringLiteral("says nothing was saved");
@@ -103,7 +117,7 @@ QStringList sweepAfterSave(PgRelay& relay, ui::RecordingMessages& messages, cons
         const RoadRun next = takeRoad(relay, messages, road);
         for (qsizetype i = 0; i < next.texts.size(); ++i)
             for (const QString& t : next.texts[i])
-                if (!clean.texts.value(i).contains(t))
+                if (!usualBox(clean.texts.value(i), t))
                     fault(
                         where,
                         QStringLiteral("the next use's action %1 shows \"%2\"").arg(i + 1).arg(t));
@@ -122,7 +136,7 @@ QStringList sweepAfterSave(PgRelay& relay, ui::RecordingMessages& messages, cons
         for (qsizetype i = 0; i < run.texts.size(); ++i) {
             const QStringList& usual = clean.texts.value(i);
             for (const QString& t : run.texts[i]) {
-                if (usual.contains(t))
+                if (usualBox(usual, t))
                     continue;
                 if (i == run.cutAt) {
                     if (const QString f = faultOfCutBox(t); !f.isEmpty())

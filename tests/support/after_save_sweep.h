@@ -39,7 +39,8 @@ struct SaveRoad {
 // statement the window runs after the COMMIT meets the cut, whichever code runs it. Where the
 // action that met the cut saved rows of the road's documents (a save that stood), each fault
 // found is one line naming the road, the COMMIT and what was wrong:
-// - a box of that action, not shown on the road without a cut, that does not say that the save
+// - a box of that action, not shown on the road without a cut (numbers apart), that does not say
+// that the save
 //   stood ("已经保存"), or that says that nothing was saved ("没有保存"), that nothing was read
 //   ("未能读取数据") or that it cannot tell;
 // - a box of a later action that the road without a cut does not show (the window does not go

@@ -89,15 +89,7 @@ protected:
                          ++sold;
                          type(w->Edit6, "zs");
                          enter(w->Edit6);
-                         w->Edit3->setText(QStringLiteral("银卡"));
-                         type(w->Edit4, QStringLiteral("C9%1").arg(sold, 2, 10, QChar('0')));
-                         w->sellmoney->setText("300");
-                         w->Edit5->setText("1");
-                         w->mmqr->setText("1");
-                         w->surmoney->setText("300");
-                         w->cardyj->setText("0");
-                         type(w->sellname, "lm");
-                         enter(w->sellname);
+                         silverCardFields(w, QStringLiteral("C9%1").arg(sold, 2, 10, QChar('0')));
                      },
                      [this] { w->sb_xz->click(); }};
         r.documents = [this] {

@@ -97,6 +97,19 @@ protected:
         enter(w->salenum);
         w->edt_kwje->setText("370");
     }
+    // The card sale's fields after the member: a 银卡 numbered `card` for 300, password "1", a
+    // balance of 300 without deposit, sold by 李美 (code "lm").
+    void silverCardFields(Tfrm_salevou* w, const QString& card) {
+        w->Edit3->setText(QStringLiteral("银卡"));
+        type(w->Edit4, card);
+        w->sellmoney->setText("300");
+        w->Edit5->setText("1");
+        w->mmqr->setText("1");
+        w->surmoney->setText("300");
+        w->cardyj->setText("0");
+        type(w->sellname, "lm");
+        enter(w->sellname);
+    }
     // One service line on the billing window as the cashier enters it: the
     // card (or none, then the member) when the bill has none yet, the staff,
     // the service "mb", and the amount charged, committed by Enter.

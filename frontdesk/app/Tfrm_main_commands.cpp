@@ -17,6 +17,7 @@
 #include "frontdesk/app/Tfrm_main.h"
 #include "frontdesk/app/commands.h"
 #include "frontdesk/app/globals_ui.h"
+#include "frontdesk/app/shell/shell.h"
 
 using frontdesk::Command;
 using frontdesk::Kind;
@@ -173,20 +174,20 @@ void Tfrm_main::afterOpen(const Command& c, QWidget* w) {
             e->setFocus();
         [[fallthrough]];
     case Step::BillNumbers:
-        newserialno(QStringLiteral("kd"), edit(w, "saleid"));
-        newserialno(QStringLiteral("ls"), edit(w, "lsid"));
+        frontdesk::openingNumber(session_, QStringLiteral("kd"), edit(w, "saleid"), this);
+        frontdesk::openingNumber(session_, QStringLiteral("ls"), edit(w, "lsid"), this);
         break;
     case Step::ServiceNumber:
-        newserialno(QStringLiteral("fw"), edit(w, "serverid"));
+        frontdesk::openingNumber(session_, QStringLiteral("fw"), edit(w, "serverid"), this);
         break;
     case Step::BandNumber:
-        newserialno(QStringLiteral("dk"), edit(w, "tno"));
+        frontdesk::openingNumber(session_, QStringLiteral("dk"), edit(w, "tno"), this);
         break;
     case Step::CourseNumber:
-        newserialno(QStringLiteral("tc"), edit(w, "lsid"));
+        frontdesk::openingNumber(session_, QStringLiteral("tc"), edit(w, "lsid"), this);
         break;
     case Step::RechargeNumber:
-        newserialno(QStringLiteral("cz"), edit(w, "lsid"));
+        frontdesk::openingNumber(session_, QStringLiteral("cz"), edit(w, "lsid"), this);
         break;
     case Step::EmpReadOnly:
         // Each employee's own view: his number and name, fixed.
@@ -224,7 +225,7 @@ bool Tfrm_main::depositFirst() {
     QWidget* w = openWindow(*frontdesk::findCommand(QStringLiteral("N100")));
     if (!w)
         return false;
-    newserialno(QStringLiteral("GZ"), edit(w, "Edit1"));
+    frontdesk::openingNumber(session_, QStringLiteral("GZ"), edit(w, "Edit1"), this);
     return true;
 }
 

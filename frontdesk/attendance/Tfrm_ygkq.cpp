@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/platform/clock.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
@@ -98,7 +99,12 @@ void Tfrm_ygkq::FormShow() {
     shownOn_ = now.date();
     listToday();
     try {
+        // The week's shift rotation is a step of the opening, not a save the user asked for.
         runRotationIfDue(session_.db(), shownOn_, lastRotation());
+    } catch (const std::exception& e) {
+        ui::showStepError(e, QStringLiteral("轮换本周排班"), this);
+    }
+    try {
         const QSignalBlocker block(ComboBox1);
         ComboBox1->clear();
         for (const QVariantMap& r : session_.db().select(

@@ -13,6 +13,7 @@
 
 #include "common/db/dataset.h"
 #include "common/db/like.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
@@ -223,12 +224,12 @@ void TFDaiJin_F::SpeedButton3Click() {
         ui::Messages::error(frontdesk::infoSystemTitle(), billing::issueMessage(v), this);
         return;
     }
-    try {
+    // The vouchers stand: a list that cannot be read now is told as following them.
+    ui::AfterSave after(QStringLiteral("代金券"), this);
+    after.run(QStringLiteral("刷新已发代金券列表"), [&] {
         issued_->reopen(QStringLiteral("SELECT * FROM tbl_daijinf WHERE memno = :m ORDER BY d_no"),
                         {{"m", r.memno.trimmed()}});
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-    }
+    });
     filling_ = true;
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8})
         e->clear();

@@ -18,6 +18,7 @@
 #include "common/ui/number_keys.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/app/Tdm.h"
+#include "frontdesk/app/shell/shell.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/billing/accounts_widgets.h"
 #include "frontdesk/billing/on_account.h"
@@ -138,6 +139,11 @@ void TFrmgz::amountChange() {
 }
 
 void TFrmgz::SpeedButton1Click() {
+    // A deposit's number the window could not take at its opening is taken now (an entry's
+    // saving unit takes the one after it).
+    if (lineNumber.isEmpty() && !hold &&
+        !frontdesk::numberAtUse(session_, QStringLiteral("GZ"), Edit1, this))
+        return;
     for (const QString& t :
          {Edit1->text(), LabeledEdit5->text(), LabeledEdit3->text(), ComboBox1->currentText(),
           ComboBox2->currentText(), LabeledEdit2->text()})

@@ -22,6 +22,7 @@
 #include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
@@ -398,8 +399,9 @@ void Tfrm_salevou::PageControl1Change(int index) {
     committedLsids.clear();
     cover.clear();
     refreshOnAccount();
-    frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
-    frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
+    // A number the database cannot give now is taken at the next line.
+    frontdesk::openingNumber(session_, QStringLiteral("kd"), saleid, this);
+    frontdesk::openingNumber(session_, QStringLiteral("ls"), lsid, this);
     if (index == 3) {
         DBGrid_lookup->hide();
         ui::focusSelected(Edit6);
@@ -534,7 +536,10 @@ void Tfrm_salevou::dropEnteredGoods() {
         if (!billing::lineNumberUsed(session_.dm->ADOCon(), lsid->text()))
             billing::dropUsedGoods(session_.dm->ADOCon(), lsid->text());
     } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
+        if (afterSave_)
+            afterSave_->failed(QStringLiteral("放回未开单的货品"), ex);
+        else
+            ui::showDbError(ex, this);
     }
 }
 
@@ -550,10 +555,14 @@ void runRegisteredDialog(const QString& className, QWidget* parent) {
 } // namespace
 
 void Tfrm_salevou::SpeedButton10Click() {
-    if (lsid->text().trimmed().isEmpty() || procode->text().trimmed().isEmpty()) {
+    if (procode->text().trimmed().isEmpty()) {
         error(QStringLiteral("信息为空,无需进行货品选取!"), this);
         return;
     }
+    // The goods are taken under the line's number: one the window could not take before is
+    // taken now.
+    if (!frontdesk::numberAtUse(session_, QStringLiteral("ls"), lsid, this))
+        return;
     runRegisteredDialog(QStringLiteral("Tfrm_usegoods"), this);
 }
 

@@ -23,6 +23,9 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QWidget;
+namespace ui {
+class AfterSave;
+}
 namespace db {
 class DataSet;
 }
@@ -200,6 +203,8 @@ private:
     Money unitMrstc_, unitZltc_;
     int appliedQty_ = 1;
     bool filling_ = false;
+    // While the steps after a save run: their failures join its box.
+    ui::AfterSave* afterSave_ = nullptr;
     bool shown_ = false;
     // The cashier typed 实收金额: from then on until the bill is saved or has
     // no line left, it stands that much below (or above) the bill's due,

@@ -17,6 +17,7 @@
 #include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
@@ -314,16 +315,16 @@ void Tfrm_salevou::sb_xzClick() {
         error(billing::cardSaleMessage(r.verdict), this);
         return;
     }
-    try {
+    // The card is sold: a list that cannot be read now is told as following the sale.
+    ui::AfterSave after(QStringLiteral("卡号 %1 的售卡").arg(q.cardid.trimmed()), this);
+    after.run(QStringLiteral("显示售出的卡"), [&] {
         // Every column the grid shows; the password hash stays in the table.
         sold_->reopen(
             QStringLiteral("SELECT memno, memname, cardid, cardname, surmoney, grantdate, "
                            "voldate, cardyj, sellmoney, sellnameno, sellname, ynvolid "
                            "FROM tbl_cardgrant WHERE cardid = :c"),
             {{"c", q.cardid.trimmed()}});
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-    }
+    });
     cardSaleItem.reset(); // written with the sale
     showHeldCardSaleItem();
     filling_ = true;

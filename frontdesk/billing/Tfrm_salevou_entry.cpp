@@ -13,6 +13,7 @@
 #include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
@@ -393,9 +394,8 @@ void Tfrm_salevou::showTotals() {
 }
 
 void Tfrm_salevou::linecommit() {
-    for (QString t : {saleid->text(), prokind->currentText(), procode->text(), mrsname->text(),
-                      salemoney->text(), salenum->text(), ynsub->currentText(), cardid->text(),
-                      cardname->text()}) {
+    for (QString t : {prokind->currentText(), procode->text(), mrsname->text(), salemoney->text(),
+                      salenum->text(), ynsub->currentText(), cardid->text(), cardname->text()}) {
         if (t.trimmed().isEmpty()) {
             frontdesk::emptyinfo(this);
             return;
@@ -441,6 +441,11 @@ void Tfrm_salevou::linecommit() {
         ui::focusSelected(edt_kwje);
         return;
     }
+    // A bill or line number the window could not take (the database away when it opened or after
+    // the last save) is taken now; without one nothing is written.
+    if (!frontdesk::numberAtUse(session_, QStringLiteral("kd"), saleid, this) ||
+        !frontdesk::numberAtUse(session_, QStringLiteral("ls"), lsid, this))
+        return;
     if (cardid->text().trimmed() == kNone)
         setYnsub(kNo);
     edt_kwzk->clear();
@@ -491,7 +496,11 @@ void Tfrm_salevou::linecommit() {
     cover.addLine(l.lsid, worth, l.ynsub == kYes);
     showTotals();
     grid_member->hide();
-    reloadLines(l.lsid); // the line just committed is the one highlighted
+    // The steps after the line stands are told as such, in one box.
+    ui::AfterSave after(QStringLiteral("流水号 %1 的明细").arg(l.lsid), this);
+    if (after.run(QStringLiteral("刷新明细列表"),
+                  [&] { billing::loadUnsavedLines(linesSet(), saleid->text()); }))
+        linesSet()->locate(QStringLiteral("lsid"), l.lsid); // the line just committed
     edt_kwje->clear();
     filling_ = true;
     procode->clear();
@@ -506,7 +515,8 @@ void Tfrm_salevou::linecommit() {
     // the receipt name employee one); typing another name drops the number.
     itemid.clear();
     pickedstock.reset();
-    frontdesk::newserialno(session_, QStringLiteral("ls"), lsid, this);
+    // The committed line's number is never written under again.
+    frontdesk::nextNumberAfterSave(session_, QStringLiteral("ls"), lsid, after);
     ui::focusSelected(mrsname);
     refreshOnAccount();
 }

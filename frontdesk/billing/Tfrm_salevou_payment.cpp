@@ -2,12 +2,15 @@
 // (代金卷) and the on-account item (挂帐) raised for a committed line.
 #include "frontdesk/billing/Tfrm_salevou.h"
 
+#include <QScopeGuard>
+
 #include "common/base/flag_words.h"
 #include "common/base/numbers.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/platform/clock.h"
 #include "common/print/printer_ui.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
@@ -129,6 +132,11 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
             frontdesk::infoSystemTitle(),
             db::savedBeforeText(QStringLiteral("开单号 %1 的单据").arg(saleid->text().trimmed())),
             this);
+    // What follows the save (the receipt's figures, the emptied list, the next number) is told
+    // as following a bill that stands, in one box once the window is ready for the next bill.
+    ui::AfterSave after(QStringLiteral("开单号 %1 的单据").arg(saleid->text().trimmed()), this);
+    afterSave_ = &after;
+    const auto afterSaveDone = qScopeGuard([this] { afterSave_ = nullptr; });
     const QString lastLine = committedLsids.isEmpty() ? QString() : committedLsids.last();
     committedLsids.clear();
     clearBillExtras();
@@ -141,18 +149,13 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     r.memname = memcode->text().trimmed();
     // 开单总额, 减卡总额 and 实收金额 as the reissue prints them, from the
     // lines as saved (a typed 实收金额 is in their worth now).
-    bool figuresRead = !printYes;
-    if (printYes) {
-        try {
-            const billing::BillFigures f = billing::billFigures(session_.dm->ADOCon(), res.lines);
-            r.billTotal = f.total.toString(2);
-            r.cardTotal = f.card.toString(2);
-            r.received = f.received.toString(2);
-            figuresRead = true;
-        } catch (const db::DbError& ex) {
-            ui::showDbError(ex, this);
-        }
-    }
+    const QString printStep = QStringLiteral("打印票据（请用单据补发重新打印）");
+    const bool figuresRead = !printYes || after.run(printStep, [&] {
+        const billing::BillFigures f = billing::billFigures(session_.dm->ADOCon(), res.lines);
+        r.billTotal = f.total.toString(2);
+        r.cardTotal = f.card.toString(2);
+        r.received = f.received.toString(2);
+    });
     r.showBalance = res.balance.has_value();
     if (res.balance)
         r.balance = res.balance->toString(2);
@@ -179,11 +182,11 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     r.address = session_.shop.shopaddress;
     r.remark = session_.shop.shopremark;
 
-    try {
-        billing::loadUnsavedLines(linesSet(), saleid->text());
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-    }
+    // The saved bill's number is never written under again: the next is taken now, or at the
+    // next line when the database fails.
+    frontdesk::nextNumberAfterSave(session_, QStringLiteral("kd"), saleid, after);
+    after.run(QStringLiteral("刷新明细列表"),
+              [&] { billing::loadUnsavedLines(linesSet(), saleid->text()); });
     // The next bill is mostly of the same kind of item: 项目类别 stays.
     const QString itemKind = prokind->currentText();
     clearEntry();
@@ -201,14 +204,13 @@ bool Tfrm_salevou::saveCommon(bool printLater) {
     edt_ssje->setText("0");
     receivedTyped_ = false;
     typedOff_.reset();
-    frontdesk::newserialno(session_, QStringLiteral("kd"), saleid, this);
     ui::focusSelected(cardid);
 
-    if (printYes) {
+    if (printYes && figuresRead) {
         QString why;
-        if (!figuresRead || !print::printOnDefault(
-                                QStringLiteral("会员开单票据"),
-                                [&r](QPaintDevice& dev) { drawBillReceipt(dev, r); }, &why))
+        if (!print::printOnDefault(
+                QStringLiteral("会员开单票据"),
+                [&r](QPaintDevice& dev) { drawBillReceipt(dev, r); }, &why))
             ui::Messages::warning(frontdesk::infoSystemTitle(),
                                   QStringLiteral("单据已保存,但票据未能打印,请用单据补发重新打印!"),
                                   this);

@@ -13,6 +13,7 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/print/printer_ui.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
@@ -272,6 +273,10 @@ std::optional<cards::RechargeReceipt> Tfrm_fillcard::receiptOfSelected() const {
 }
 
 void Tfrm_fillcard::sb_czClick() {
+    // A number the window could not take (the database away at its opening or after the last
+    // recharge) is taken now.
+    if (!frontdesk::numberAtUse(session_, QStringLiteral("cz"), lsid, this))
+        return;
     cards::RechargeRequest req;
     req.check = check_;
     req.lsid = lsid->text();
@@ -324,8 +329,12 @@ void Tfrm_fillcard::sb_czClick() {
     forgetCheck();
     fillOperator();
     memcode->setFocus(); // the member of the next recharge is picked by code
-    frontdesk::newserialno(session_, QStringLiteral("cz"), lsid, this);
-    sb_sxClick();
+    // The steps after the recharge stands are told as such, in one box; the saved number is
+    // never used again.
+    ui::AfterSave after(QStringLiteral("流水号 %1 的充值").arg(saved), this);
+    frontdesk::nextNumberAfterSave(session_, QStringLiteral("cz"), lsid, after);
+    after.run(QStringLiteral("刷新充值列表"),
+              [this] { cards::loadRecharges(session_.dm->ADOQ_fillcard); });
     // The recharge just saved is the row shown.
     if (session_.dm->ADOQ_fillcard->locate("lsid", saved))
         db_fillcard->scrollTo(

@@ -12,6 +12,7 @@
 #include "common/db/dataset.h"
 #include "common/db/like.h"
 #include "common/print/printer_ui.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
@@ -288,7 +289,11 @@ void Tfrm_bespeak::SpeedButton1Click() {
         return;
     }
     clearFields();
-    reload(QString::fromUtf8(kAppointmentsByMemberSql));
+    // The appointment stands: a list that cannot be read now is told as following it.
+    ui::AfterSave after(QStringLiteral("预约 %1 ").arg(b.lsid), this);
+    after.run(QStringLiteral("刷新预约列表"), [this] {
+        session_.dm->ADOQ_bespeak->reopen(QString::fromUtf8(kAppointmentsByMemberSql));
+    });
 }
 
 void Tfrm_bespeak::DBGrid1DblClick() {
@@ -327,7 +332,10 @@ void Tfrm_bespeak::SpeedButton2Click() {
     }
     SpeedButton1->setEnabled(true);
     clearFields();
-    reload(QString::fromUtf8(kAppointmentSql), {{"lsid", lsid_}});
+    ui::AfterSave after(QStringLiteral("预约 %1 的修改").arg(lsid_), this);
+    after.run(QStringLiteral("刷新预约列表"), [this] {
+        session_.dm->ADOQ_bespeak->reopen(QString::fromUtf8(kAppointmentSql), {{"lsid", lsid_}});
+    });
 }
 
 void Tfrm_bespeak::SpeedButton3Click() {

@@ -17,6 +17,7 @@
 #include "common/base/flag_words.h"
 #include "common/db/dataset.h"
 #include "common/db/like.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/drop_down.h"
 #include "common/ui/grid.h"
@@ -349,13 +350,13 @@ void Tfrm_clearskin::bt_newClick() {
     Cob_zs->setCurrentText(kNo);
     prokind->setCurrentIndex(-1);
     ynwarn->setCurrentIndex(-1);
-    try {
+    // The record stands: a list that cannot be read now is told as following it.
+    ui::AfterSave after(QStringLiteral("档案 %1 ").arg(r.lsid.trimmed()), this);
+    after.run(QStringLiteral("刷新档案列表"), [this] {
         (recordSet_ ? recordSet_ : session_.dm->ADOQ_jfda)
             ->reopen(QStringLiteral("SELECT * FROM view_clearskin WHERE prokind = :k"),
                      {{"k", QStringLiteral("美容")}});
-    } catch (const db::DbError& ex) {
-        ui::showDbError(ex, this);
-    }
+    });
 }
 
 void Tfrm_clearskin::bt_clearClick() {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/messages.h"
@@ -107,8 +108,13 @@ void Tfrm_follow::bt_newClick() {
     }
     // The entries stay for the next visit.
     lsid->setText(added.lsid);
-    load(follow_, followQuery({}, {}, {{"cardid", record_}}), this);
-    follow_->locate("lsid", added.lsid);
+    // The visit stands: a list that cannot be read now is told as following it.
+    ui::AfterSave after(QStringLiteral("流水号 %1 的回访记录").arg(added.lsid), this);
+    if (after.run(QStringLiteral("刷新回访列表"), [&] {
+            const auto q = followQuery({}, {}, {{"cardid", record_}});
+            follow_->reopen(q.sql, q.params);
+        }))
+        follow_->locate("lsid", added.lsid);
     beginweight->setFocus();
 }
 

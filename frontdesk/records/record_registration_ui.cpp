@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
@@ -160,7 +161,12 @@ bool RecordRegistration::save(const Registration& r, const QString& numberUsedTe
                             this);
         return false;
     }
-    load(recordSet_ ? recordSet_ : session_.dm->ADOQ_jfda, kindQuery(kind_), this);
+    // The record stands: a list that cannot be read now is told as following it.
+    ui::AfterSave after(QStringLiteral("档案 %1 ").arg(r.lsid.trimmed()), this);
+    after.run(QStringLiteral("刷新档案列表"), [this] {
+        const Query q = kindQuery(kind_);
+        (recordSet_ ? recordSet_ : session_.dm->ADOQ_jfda)->reopen(q.sql, q.params);
+    });
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/db/dataset.h"
 #include "common/db/like.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/drop_down.h"
@@ -230,6 +231,11 @@ void Tfrm_empdraw::SpeedButton1Click() {
 }
 
 void Tfrm_empdraw::sb_xzClick() {
+    // A number the window could not take (the database away at its opening or after the last
+    // course) is taken now.
+    if (!frontdesk::numberAtUse(session_, QStringLiteral("tc"), lsid, this))
+        return;
+    const QString number = lsid->text().trimmed();
     const courses::CourseInput in{lsid->text(),           memno->text(),      memname->text(),
                                   memcode->text(),        serverid->text(),   servername->text(),
                                   servercode->text(),     empno->text(),      empname->text(),
@@ -260,8 +266,11 @@ void Tfrm_empdraw::sb_xzClick() {
     }
     frontdesk::clearinputs(p_empdraw);
     memcode->setFocus();
-    frontdesk::newserialno(session_, QStringLiteral("tc"), lsid, this);
-    reload();
+    // The steps after the course stands are told as such, in one box; its number is never
+    // used again.
+    ui::AfterSave after(QStringLiteral("流水号 %1 的疗程").arg(number), this);
+    frontdesk::nextNumberAfterSave(session_, QStringLiteral("tc"), lsid, after);
+    after.run(QStringLiteral("刷新疗程列表"), [this] { session_.dm->ADOQ_empdraw->open(); });
 }
 
 void Tfrm_empdraw::sb_xgClick() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "common/ui/messages.h"
@@ -92,6 +93,11 @@ void Tfrm_guestdraw::FormShow() {
 }
 
 void Tfrm_guestdraw::sb_xzClick() {
+    // A number the window could not take (the database away at its opening or after the last
+    // band) is taken now.
+    if (!frontdesk::numberAtUse(session_, QStringLiteral("dk"), tno, this))
+        return;
+    const QString number = tno->text().trimmed();
     const commissions::BandInput in{tno->text(), limup->text(), limdown->text(), tnum->text(),
                                     flag->currentText()};
     commissions::BandResult r;
@@ -117,8 +123,18 @@ void Tfrm_guestdraw::sb_xzClick() {
     limup->setFocus();
     // The shown number was reserved when it was taken: the next band gets a
     // fresh one, also after a refused number.
-    frontdesk::newserialno(session_, QStringLiteral("dk"), tno, this);
-    SpeedButton1Click();
+    if (r != commissions::BandResult::Added) {
+        frontdesk::newserialno(session_, QStringLiteral("dk"), tno, this);
+        SpeedButton1Click();
+        return;
+    }
+    // The steps after the band stands are told as such, in one box.
+    ui::AfterSave after(QStringLiteral("编号 %1 的提成档位").arg(number), this);
+    frontdesk::nextNumberAfterSave(session_, QStringLiteral("dk"), tno, after);
+    after.run(QStringLiteral("刷新列表"), [this] {
+        session_.dm->ADOQ_guestdraw->reopen(
+            QStringLiteral("select * from tbl_guestdraw order by tno"));
+    });
 }
 
 void Tfrm_guestdraw::sb_xcClick() {

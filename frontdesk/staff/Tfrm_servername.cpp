@@ -10,6 +10,7 @@
 
 #include "common/base/money.h"
 #include "common/db/dataset.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/grid.h"
@@ -126,6 +127,10 @@ bool Tfrm_servername::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Tfrm_servername::SpeedButton5Click() {
+    // A number the window could not take (the database away at its opening or after the last
+    // service) is taken now.
+    if (!frontdesk::numberAtUse(session_, kFw, serverid, this))
+        return;
     const bool moneyOk = typedAmount(servermoney->text()).has_value();
     if (serverid->text().trimmed().isEmpty() || servername->text().trimmed().isEmpty() ||
         servercode->text().trimmed().isEmpty() || servermoney->text().trimmed().isEmpty() ||
@@ -148,10 +153,12 @@ void Tfrm_servername::SpeedButton5Click() {
         servername->setFocus();
         return;
     }
+    const QString saved = serverid->text().trimmed();
     frontdesk::clearinputs(p_servername);
     servername->setFocus();
     // The number shown is used now: the next entry takes a new one.
-    frontdesk::newserialno(session_, kFw, serverid, this);
+    ui::AfterSave after(QStringLiteral("服务编号 %1 的服务").arg(saved), this);
+    frontdesk::nextNumberAfterSave(session_, kFw, serverid, after);
     ynvolid->setCurrentText(QStringLiteral("是"));
 }
 
@@ -189,9 +196,11 @@ void Tfrm_servername::SpeedButton2Click() {
         ui::showDbError(e, this);
         return;
     }
+    const QString saved = serverid->text().trimmed();
     frontdesk::clearinputs(p_servername);
     servername->setFocus();
-    frontdesk::newserialno(session_, kFw, serverid, this);
+    ui::AfterSave after(QStringLiteral("服务编号 %1 的服务").arg(saved), this);
+    frontdesk::nextNumberAfterSave(session_, kFw, serverid, after);
     ynvolid->setCurrentText(QStringLiteral("是"));
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/adjust_transfer.h"
@@ -266,15 +267,24 @@ void TFrmallcate::B_saveClick() {
         return;
     }
     const QString saved = number_.number();
+    // What cannot follow the adjustment now is told as following one that stands, in one box.
+    ui::AfterSave after(QStringLiteral("调价单 %1 ").arg(saved), this);
     number_.saved();
     clearform(this);
-    number_.show();
+    number_.showAfterSave(after);
     t_all_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
-    allref();
-    // The stock below shows the sale prices as they are now. The front desk
-    // charges from its own price list, which the adjustment leaves as it is:
-    // the message says what changed, and what did not.
-    B_filterClick();
+    if (after.anyFailed()) {
+        // The database is away: the saved lines are not shown as the next adjustment's.
+        lines_.clear();
+        fillRowsGrid(grid_lines, kLineColumns, lines_);
+        after.skipped(QStringLiteral("刷新库存列表"));
+    } else {
+        allref();
+        // The stock below shows the sale prices as they are now. The front desk
+        // charges from its own price list, which the adjustment leaves as it is:
+        // the message says what changed, and what did not.
+        B_filterClick();
+    }
     showmsg(1, QStringLiteral(
                    "调价单【%"
                    "1】保存成功，货品资料及库存货品的售价已改为调后价格（前台收银的价目表未改）！")

@@ -15,6 +15,7 @@
 
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/adjust_transfer.h"
@@ -301,10 +302,21 @@ void TFrminto::B_saveClick() {
         return;
     }
     const QString source = t_into_to->currentText();
+    // What cannot follow the transfer now is told as following one that stands, in one box.
+    ui::AfterSave after(QStringLiteral("调拨单 %1 ").arg(h.number.trimmed()), this);
     number_.saved();
     clearform(this);
-    number_.show();
+    number_.showAfterSave(after);
     t_into_date->setText(platform::clock().today().toString("yyyy-MM-dd"));
+    if (after.anyFailed()) {
+        // The database is away: the saved lines are not shown as the next transfer's.
+        lines_.clear();
+        fillRowsGrid(grid_lines, kIntoLineColumns, lines_);
+        lockWarehouses();
+        showmsg(1, QStringLiteral("保存成功！"));
+        after.skipped(QStringLiteral("刷新库存列表"));
+        return;
+    }
     intoref();
     showmsg(1, QStringLiteral("保存成功！"));
     // The source's stock as the save left it.

@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "common/platform/clock.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid_edits.h"
 #include "common/ui/messages.h"
@@ -323,7 +324,7 @@ void TFrmvou::refillLists(int kind) {
 
 // ---- lines ----
 
-void TFrmvou::reloadLines() {
+void TFrmvou::reloadLines(ui::AfterSave* after) {
     commitOpenEdit();
     lines_.clear();
     if (!panels_.contains(kind_)) {
@@ -331,7 +332,10 @@ void TFrmvou::reloadLines() {
         return;
     }
     data_.vousql = vougridsql(kind_);
-    number().refresh();
+    if (after)
+        number().refreshAfterSave(*after);
+    else
+        number().refresh();
     try {
         db::Db& db = data_.ADOConnection1();
         if (data_.share_adomx)
@@ -343,7 +347,10 @@ void TFrmvou::reloadLines() {
         for (int i = 0; i < rec.count(); ++i)
             columns_ << rec.fieldName(i).toLower();
     } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
+        if (after)
+            after->failed(QStringLiteral("刷新明细"), e);
+        else
+            ui::showDbError(e, this);
     }
     filling_ = true;
     model_->clear();
@@ -654,12 +661,14 @@ void TFrmvou::B_saveClick() {
         ui::showDbError(db::DbError(notSavedMessage(out), {}, out.errorKind), this);
         return;
     }
-    // The window goes on with the kind's next document.
+    // The window goes on with the kind's next document; what cannot follow now is told as
+    // following a document that stands, in one box.
+    ui::AfterSave after(QStringLiteral("单据 %1 ").arg(header.number.trimmed()), this);
     copiedOrder_.clear();
     number().saved();
-    number().show();
+    number().showAfterSave(after);
     clearform(this);
-    reloadLines();
+    reloadLines(&after);
     // A receipt says that the goods are in stock now; a document saved before, that it was.
     if (out.savedBefore)
         showmsg(1, db::savedBeforeText(QStringLiteral("单据 %1 ").arg(header.number.trimmed())));

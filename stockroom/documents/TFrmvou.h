@@ -84,7 +84,9 @@ private:
 
     void openDocument();
     void refillLists(int kind);
-    void reloadLines();
+    // Reads the document's lines again; right after a save (`after`), a failure joins that
+    // save's box instead of a box of its own.
+    void reloadLines(ui::AfterSave* after = nullptr);
     void layoutGrid();
     // Stores the cell being edited in the lines grid, if any, and closes its
     // editor, before anything reads or rebuilds the grid.

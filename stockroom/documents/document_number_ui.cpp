@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "common/platform/run_mark.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/document_kinds.h"
@@ -34,33 +35,51 @@ void DocumentNumber::setShown(const QString& number) {
         shownTo_(number);
 }
 
-const QString& DocumentNumber::show() {
+QString DocumentNumber::numberToShow() {
+    if (!held_.isEmpty() && documentExists(db(), kind_, held_)) {
+        // Saved: the number is its header's now.
+        const QString done = held_;
+        saved();
+        releaseHeldNumber(db(), kind_, data_.workstation(), done);
+    }
+    resumeHeld();
+    // The lines copied from the source went (dropped at a close, cleared,
+    // deleted one by one): the number went on without it.
+    if (!held_.isEmpty() && !source_.isEmpty() && !documentHasLines(db(), kind_, held_))
+        source_.clear();
+    return held_.isEmpty() ? peekvouid(db(), kind_) : held_;
+}
+
+const QString& DocumentNumber::showOr(const std::function<void(const db::DbError&)>& failed) {
     QString shown;
     try {
-        if (!held_.isEmpty() && documentExists(db(), kind_, held_)) {
-            // Saved: the number is its header's now.
-            const QString done = held_;
-            saved();
-            releaseHeldNumber(db(), kind_, data_.workstation(), done);
-        }
-        resumeHeld();
-        // The lines copied from the source went (dropped at a close, cleared,
-        // deleted one by one): the number went on without it.
-        if (!held_.isEmpty() && !source_.isEmpty() && !documentHasLines(db(), kind_, held_))
-            source_.clear();
-        shown = held_.isEmpty() ? peekvouid(db(), kind_) : held_;
+        shown = numberToShow();
     } catch (const db::DbError& err) {
         // Only the database failed: the number held stays the window's, and
         // its lines with it.
         shown = held_.isEmpty() ? QStringLiteral("0") : held_;
-        ui::showDbError(err, window_);
+        failed(err);
     }
     setShown(shown);
     return shown_;
 }
 
+const QString& DocumentNumber::show() {
+    return showOr([this](const db::DbError& err) { ui::showDbError(err, window_); });
+}
+
 const QString& DocumentNumber::refresh() {
     return taken() ? shown_ : show();
+}
+
+const QString& DocumentNumber::showAfterSave(ui::AfterSave& after) {
+    return showOr([&after](const db::DbError& err) {
+        after.failed(QStringLiteral("取得下一张单据的编号"), err);
+    });
+}
+
+const QString& DocumentNumber::refreshAfterSave(ui::AfterSave& after) {
+    return taken() ? shown_ : showAfterSave(after);
 }
 
 void DocumentNumber::resumeHeld() {

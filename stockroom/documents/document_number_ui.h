@@ -13,6 +13,9 @@
 
 class QWidget;
 class TDataFrm;
+namespace ui {
+class AfterSave;
+}
 
 namespace stockroom {
 
@@ -45,6 +48,11 @@ public:
     // none (lines left under the counter's number by a program that did not
     // keep the numbers it took).
     const QString& refresh();
+    // show() and refresh() right after a save that stood: a database that fails joins the
+    // after-save box (the save stands, the next number could not be read) and shows "0", which
+    // no line is written under: the next line takes its number from the counter.
+    const QString& showAfterSave(ui::AfterSave& after);
+    const QString& refreshAfterSave(ui::AfterSave& after);
     // Takes the number shown before a first line is written, unless the
     // window took it already; the number shown may change. False, with the
     // reason shown, when the counter gives none.
@@ -94,6 +102,10 @@ public:
 
 private:
     void setShown(const QString& number);
+    // The number to show, reading the database (throws db::DbError).
+    QString numberToShow();
+    // Shows the number to show, a database failure handed to `failed`.
+    const QString& showOr(const std::function<void(const db::DbError&)>& failed);
     void resumeHeld(); // resume(), throwing db::DbError
 
     TDataFrm& data_;

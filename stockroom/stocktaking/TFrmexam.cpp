@@ -11,6 +11,7 @@
 
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
@@ -96,6 +97,10 @@ void TFrmexam::refreshList() {
     } catch (const db::DbError& e) {
         ui::showDbError(e, this);
     }
+    showListCount();
+}
+
+void TFrmexam::showListCount() {
     Panel4->setText(QStringLiteral("【 当前共有：") + QString::number(exam_->rowCount()) +
                     QStringLiteral("条未审批的单据！ 】"));
     showNumber();
@@ -117,7 +122,10 @@ void TFrmexam::ToolButton1Click() {
         ui::showDbError(e, this);
         return;
     }
-    refreshList();
+    // The approval stands: a list that cannot be read now is told as following it.
+    ui::AfterSave after(QStringLiteral("单据 %1 的审批").arg(number.trimmed()), this);
+    after.run(QStringLiteral("刷新列表"), [this] { exam_->reopen(examListSql(kind_)); });
+    showListCount(); // of the list as it shows now
 }
 
 void TFrmexam::ToolButton3Click() {

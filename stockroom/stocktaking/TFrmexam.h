@@ -45,6 +45,7 @@ protected:
 
 private:
     void refreshList();
+    void showListCount(); // the count of the list as it shows
     void showNumber();
 
     db::DataSet* exam_ = nullptr;

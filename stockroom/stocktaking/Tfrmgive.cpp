@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/dataset.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
 #include "stockroom/app/TDataFrm.h"
@@ -241,14 +242,24 @@ void Tfrmgive::SpeedButton1Click() {
         break;
     }
     clearEntries();
-    offerNumber();
-    try {
+    // What cannot follow the gift now is told as following one that stands, in one box; the
+    // saved number is not offered again.
+    ui::AfterSave after(QStringLiteral("赠送单 %1 ").arg(o.number), this);
+    offered_.clear();
+    LabeledEdit1->clear();
+    after.run(QStringLiteral("取得下一张单据的编号"), [this] {
+        offered_ = peekvouid(data_.ADOConnection1(), 77);
+        LabeledEdit1->setText(offered_);
+    });
+    if (after.anyFailed()) {
+        after.skipped(QStringLiteral("刷新列表"));
+        return;
+    }
+    after.run(QStringLiteral("刷新列表"), [&] {
         give_->refresh();
         give_->locate(QStringLiteral("give_id"), o.number);
         give_mx_->refresh();
-    } catch (const db::DbError& err) {
-        ui::showDbError(err, this);
-    }
+    });
 }
 
 void Tfrmgive::SpeedButton2Click() {

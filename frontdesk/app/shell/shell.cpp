@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
+#include "common/ui/after_save.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
 #include "db/numbering.h"
@@ -73,15 +76,13 @@ void confirmvalid(db::DataSet* ds, const QString& title, const QString& question
     }
 }
 
-QString nextSerialNumber(Session& s, const QString& prefix, QWidget* parent) {
-    numbering::Reserved n;
-    try {
-        // Numbers carry the time of day of the machine, not the program clock.
-        n = numbering::reserve(s.db(), s.shop.shopcode, prefix, platform::clock().now());
-    } catch (const std::exception& e) {
-        ui::showDbError(e, parent);
-        return {};
-    }
+namespace {
+// Reserves the prefix's next number; a missing or doubled counter row is told here, a database
+// failure is thrown.
+QString reserveNumber(Session& s, const QString& prefix, QWidget* parent) {
+    // Numbers carry the time of day of the machine, not the program clock.
+    const numbering::Reserved n =
+        numbering::reserve(s.db(), s.shop.shopcode, prefix, platform::clock().now());
     if (n.error == numbering::Error::Missing) {
         ui::Messages::error(kTitleInfoSystem, QStringLiteral("此编号不存在,请立即维护!"), parent);
         return {};
@@ -93,6 +94,20 @@ QString nextSerialNumber(Session& s, const QString& prefix, QWidget* parent) {
     return n.number;
 }
 
+QString takeStep(const QString& prefix) {
+    return QStringLiteral("取得") + numberName(prefix);
+}
+} // namespace
+
+QString nextSerialNumber(Session& s, const QString& prefix, QWidget* parent) {
+    try {
+        return reserveNumber(s, prefix, parent);
+    } catch (const std::exception& e) {
+        ui::showDbError(e, parent);
+        return {};
+    }
+}
+
 bool newserialno(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent) {
     QString n = nextSerialNumber(s, prefix, parent);
     if (n.isEmpty())
@@ -100,6 +115,56 @@ bool newserialno(Session& s, const QString& prefix, QLineEdit* target, QWidget* 
     if (target)
         target->setText(n);
     return true;
+}
+
+QString numberName(const QString& prefix) {
+    const QString p = prefix.toLower();
+    if (p == QStringLiteral("kd"))
+        return QStringLiteral("开单号");
+    if (p == QStringLiteral("ls") || p == QStringLiteral("cz") || p == QStringLiteral("tc"))
+        return QStringLiteral("流水号");
+    return QStringLiteral("编号");
+}
+
+namespace {
+// Reserves into target; a database failure goes to `failed` with target emptied.
+bool numberInto(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent,
+                const std::function<void(const std::exception&)>& failed) {
+    QString n;
+    try {
+        n = reserveNumber(s, prefix, parent);
+    } catch (const std::exception& e) {
+        if (target)
+            target->clear();
+        failed(e);
+        return false;
+    }
+    if (target)
+        target->setText(n); // empty after a refusal told: no number to write under
+    return !n.isEmpty();
+}
+} // namespace
+
+bool openingNumber(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent) {
+    return numberInto(s, prefix, target, parent, [&](const std::exception& e) {
+        ui::showStepError(e, takeStep(prefix), parent);
+    });
+}
+
+void nextNumberAfterSave(Session& s, const QString& prefix, QLineEdit* target,
+                         ui::AfterSave& after) {
+    numberInto(s, prefix, target, target ? target->window() : nullptr,
+               [&](const std::exception& e) {
+                   after.failed(QStringLiteral("取得下一个") + numberName(prefix), e);
+               });
+}
+
+bool numberAtUse(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent) {
+    if (!target || !target->text().trimmed().isEmpty())
+        return true;
+    return numberInto(s, prefix, target, parent, [&](const std::exception& e) {
+        ui::showStepError(e, takeStep(prefix), parent, true);
+    });
 }
 
 QStringList gridFields(db::DataSet* ds, QTableView* grid) {

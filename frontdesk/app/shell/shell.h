@@ -15,6 +15,9 @@ class QWidget;
 namespace db {
 class DataSet;
 }
+namespace ui {
+class AfterSave;
+}
 
 namespace frontdesk {
 
@@ -44,6 +47,20 @@ QString nextSerialNumber(Session& s, const QString& prefix, QWidget* parent);
 // Reserves the prefix's next number and puts it into target; false (target
 // unchanged) on a reported failure.
 bool newserialno(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent);
+// What a prefix's numbers are called in the windows ("开单号", "流水号", "编号").
+QString numberName(const QString& prefix);
+// As newserialno, for the number a window takes when it opens: a database that fails is told as
+// that step failing ("未能取得开单号：…", once while the server stays away), never as something
+// unsaved; target is emptied, and the window takes its number at its first use (numberAtUse).
+bool openingNumber(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent);
+// After a save that stood: the prefix's next number into target. On a failure target is
+// emptied, so that the saved document's number is never written under again, and the failure
+// joins the after-save box; the window takes the next number at its first use.
+void nextNumberAfterSave(Session& s, const QString& prefix, QLineEdit* target,
+                         ui::AfterSave& after);
+// Before a use writes under target's number: true when target holds one, taking it now when it
+// is empty; false, with the reason told, when none can be taken (the caller writes nothing).
+bool numberAtUse(Session& s, const QString& prefix, QLineEdit* target, QWidget* parent);
 // Appends a record to ds from the container's same-named controls, for the
 // fields the grid shows (all fields without a grid). On a refusal it shows
 // "信息重复,系统将自动清除此记录,请重新输入!", keeps nothing, and returns

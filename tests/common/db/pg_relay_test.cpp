@@ -105,4 +105,31 @@ TEST_F(Relay, AStalledRelayHoldsAReadUntilResumed) {
     EXPECT_EQ(relay->cuts(), 0);
 }
 
+// Cut after a COMMIT: the unit stands, the next statement (a read) meets a server that refuses
+// connections, and a read-only transaction's COMMIT is not counted. Let in again, it goes
+// through.
+TEST_F(Relay, ACutAfterACommitRefusesConnectionsUntilLetIn) {
+    relay->cutAfterCommit(2);
+    addUnit(QStringLiteral("件"));
+    till->beginRead();
+    till->scalar("SELECT COUNT(*) FROM tbl_unit");
+    till->commit();
+    addUnit(QStringLiteral("盒"));
+    EXPECT_EQ(units(QStringLiteral("盒")), 1);
+    EXPECT_EQ(relay->cuts(), 0);
+    try {
+        till->scalar("SELECT COUNT(*) FROM tbl_unit");
+        ADD_FAILURE() << "the read after the COMMIT went through";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::ConnectionLost);
+    }
+    EXPECT_EQ(relay->cuts(), 1);
+    EXPECT_THROW(till->scalar("SELECT COUNT(*) FROM tbl_unit"), db::DbError);
+    relay->admit();
+    EXPECT_EQ(till->scalar("SELECT COUNT(*) FROM tbl_unit WHERE unitname = :u",
+                           {{"u", QStringLiteral("盒")}})
+                  .toInt(),
+              1);
+}
+
 } // namespace

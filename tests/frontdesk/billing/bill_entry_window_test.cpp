@@ -117,15 +117,7 @@ TEST_F(BillEntryWindows, CardSaleMemberTypedOverIsDropped) {
     type(w->Edit6, "ww");
     EXPECT_TRUE(w->salememno.isEmpty());
     EXPECT_TRUE(w->salememcode.isEmpty());
-    w->Edit3->setText(QStringLiteral("银卡"));
-    type(w->Edit4, "C900");
-    w->sellmoney->setText("300");
-    w->Edit5->setText("1");
-    w->mmqr->setText("1");
-    w->surmoney->setText("300");
-    w->cardyj->setText("0");
-    type(w->sellname, "lm");
-    enter(w->sellname);
+    silverCardFields(w, "C900");
     messages_.clear();
     w->sb_xz->click();
     EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();

@@ -76,6 +76,40 @@ protected:
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
+    // A walk-in (王芳, her name typed, no card) has 面部补水护理 (code "bs", priced for 无) for
+    // 370 in cash: the line entered up to Enter in 实收金额, which commits it.
+    void walkInLineUpToItsCommit(Tfrm_salevou* w) {
+        type(w->cardid, "");
+        enter(w->cardid);
+        enter(w->password);
+        typeText(w->memcode, QStringLiteral("王芳"));
+        enter(w->memcode);
+        type(w->mrsname, "lm");
+        enter(w->mrsname);
+        enter(w->zlname);
+        enter(w->prokind);
+        type(w->procode, "bs");
+        enter(w->procode);
+        w->ynsub->setCurrentText(QStringLiteral("否"));
+        enter(w->ynsub);
+        enter(w->ynpoint);
+        type(w->salenum, "1");
+        enter(w->salenum);
+        w->edt_kwje->setText("370");
+    }
+    // The card sale's fields after the member: a 银卡 numbered `card` for 300, password "1", a
+    // balance of 300 without deposit, sold by 李美 (code "lm").
+    void silverCardFields(Tfrm_salevou* w, const QString& card) {
+        w->Edit3->setText(QStringLiteral("银卡"));
+        type(w->Edit4, card);
+        w->sellmoney->setText("300");
+        w->Edit5->setText("1");
+        w->mmqr->setText("1");
+        w->surmoney->setText("300");
+        w->cardyj->setText("0");
+        type(w->sellname, "lm");
+        enter(w->sellname);
+    }
     // One service line on the billing window as the cashier enters it: the
     // card (or none, then the member) when the bill has none yet, the staff,
     // the service "mb", and the amount charged, committed by Enter.

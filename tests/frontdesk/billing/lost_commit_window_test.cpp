@@ -40,32 +40,8 @@ protected:
     }
     // A walk-in (her name typed, no card) has 面部补水护理 for 370 in cash.
     void walkInLine() {
-        type(w->cardid, "");
-        enter(w->cardid);
-        enter(w->password);
-        typeName(QStringLiteral("王芳"));
-        enter(w->memcode);
-        type(w->mrsname, "lm");
-        enter(w->mrsname);
-        enter(w->zlname);
-        enter(w->prokind);
-        type(w->procode, "bs");
-        enter(w->procode);
-        w->ynsub->setCurrentText(kNo);
-        enter(w->ynsub);
-        enter(w->ynpoint);
-        type(w->salenum, "1");
-        enter(w->salenum);
-        w->edt_kwje->setText("370");
+        walkInLineUpToItsCommit(w);
         enter(w->edt_kwje);
-    }
-    // A name typed key by key into 会员姓名, as a walk-in's is.
-    void typeName(const QString& name) {
-        w->memcode->setFocus();
-        w->memcode->clear();
-        for (const QChar c : name)
-            QTest::sendKeyEvent(QTest::Click, w->memcode, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
     }
     // 张三's card C001 (100.00) pays 30.
     void cardLine() { billLine(w, "30", true); }

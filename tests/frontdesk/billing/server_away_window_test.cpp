@@ -155,4 +155,34 @@ TEST_F(ServerAwayBilling, EachSavePressedWhileTheServerIsAwayIsAnswered) {
     expectNoDriverWords();
 }
 
+// 会员开单 opened while the server is away: one box, in the words of what it could not do (no
+// number taken, nothing unsaved), and the window opens without a bill number. Once the server
+// is back the first line takes the numbers and the bill is saved under them.
+TEST_F(ServerAwayBilling, AWindowOpenedWhileTheServerIsAwayTakesItsNumbersAtTheFirstLine) {
+    w->close();
+    server->away();
+    Tfrm_salevou* opened = openBilling();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened, w);
+    ASSERT_EQ(messages_.shown.size(), 1) << messages_.texts().join('|').toStdString();
+    EXPECT_FALSE(messages_.last().contains(QStringLiteral("没有保存")))
+        << messages_.last().toStdString();
+    EXPECT_TRUE(opened->saleid->text().isEmpty());
+    EXPECT_TRUE(opened->lsid->text().isEmpty());
+    server->back();
+    messages_.clear();
+    billLine(opened, "30", true);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.last().toStdString();
+    const QString bill = opened->saleid->text();
+    EXPECT_FALSE(bill.isEmpty());
+    EXPECT_FALSE(opened->lsid->text().isEmpty());
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevoumx WHERE saleid = :s", {{"s", bill}}),
+              1);
+    w = opened;
+    save();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("您确实想打印此单据吗?")});
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou WHERE saleid = :s", {{"s", bill}}), 1);
+    expectNoDriverWords();
+}
+
 } // namespace

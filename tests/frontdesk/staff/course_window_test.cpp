@@ -18,6 +18,8 @@
 #include "frontdesk/staff/Tfrm_empdraw.h"
 #include "frontdesk/staff/Tfrm_xmtcjexg.h"
 #include "frontdesk/staff/utf8_text.h"
+#include "support/after_save_sweep.h"
+#include "support/core/lost_answer.h"
 #include "support/frontdesk_env.h"
 
 using testing_support::FrontdeskTest;
@@ -184,6 +186,31 @@ TEST_F(CourseQuery, TotalAndOneRowPerEmployeeNumber) {
     w.hide();
     w.show(); // every show resets the fields
     EXPECT_TRUE(w.empno1->text().isEmpty());
+}
+
+// 新增 right after a course that stood, on the server: the connection is cut after each COMMIT
+// before the window's next statement, and the server refuses new connections until the press is
+// over. The window says the course stood and what could not follow, never writes under its number
+// again, and the next course goes on as usual.
+TEST_F(CourseWindow, EveryStepAfterACourseIsToldAsFollowingIt) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite runs in the till: its connection is never cut after a COMMIT";
+    testing_support::Relayed relay(dm->ADOCon(), programDir());
+    testing_support::SaveRoad road;
+    road.name = QStringLiteral("course");
+    road.actions = {[this] { fill("30"); }, [this] { w->sb_xz->click(); }};
+    road.documents = [this] {
+        QStringList out;
+        for (const QVariantMap& r : db().select("SELECT lsid FROM tbl_empdraw"))
+            out << r.value("lsid").toString().trimmed();
+        return out;
+    };
+    road.rowsUnder = [this](const QString& n) {
+        return db().scalar("SELECT COUNT(*) FROM tbl_empdraw WHERE lsid = :l", {{"l", n}}).toInt();
+    };
+    road.rows = [this] { return courses(); };
+    const QStringList faults = testing_support::sweepAfterSave(*relay, messages_, road);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "stockroom/documents/adjust_transfer.h"
 #include "stockroom/documents/share_class.h"
 #include "stockroom/documents/stock_documents.h"
+#include "support/after_save_sweep.h"
+#include "support/core/lost_answer.h"
 #include "support/ui_env.h"
 
 using namespace stockroom;
@@ -302,6 +304,79 @@ TEST_F(AdjustTransferWindowTest, TheAdministratorIsAmongTheTransferAndAdjustment
     TFrmallcate adjust(*DataFrm);
     adjust.show();
     EXPECT_GE(child<QComboBox>(adjust, "t_all_per")->findText("管理员"), 0);
+}
+
+// 保存 of a transfer and of a price adjustment right after it stood, on the server: the
+// connection is cut after each COMMIT before the window's next statement, and the server refuses
+// new connections until the press is over. Each window says the document stood and what could not
+// follow, never shows its number for the next one, and the next document goes on as usual.
+TEST_F(AdjustTransferWindowTest, EveryStepAfterASaveIsToldAsFollowingIt) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite runs in the program: its connection is never cut after a COMMIT";
+    testing_support::Relayed relay(DataFrm->ADOConnection1(), programDir());
+    // The test reads on a connection of its own: the window's meets the cuts.
+    const std::unique_ptr<db::Db> mine = secondConnection("sweep");
+    auto numbers = [&](const char* sql) {
+        QStringList out;
+        for (const QVariantMap& r : mine->select(QString::fromLatin1(sql)))
+            out << r.value("n").toString().trimmed();
+        return out;
+    };
+    auto rows = [&](const char* header) {
+        return mine->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(header))
+                   .toInt() +
+               mine->scalar("SELECT COUNT(*) FROM new_goods").toInt();
+    };
+    auto under = [&](const char* sql, const QString& n) {
+        return mine->scalar(QString::fromLatin1(sql), {{"n", n}}).toInt() +
+               mine->scalar("SELECT COUNT(*) FROM new_goods WHERE voucher_id = :n", {{"n", n}})
+                   .toInt();
+    };
+    {
+        TFrminto w(*DataFrm);
+        w.show();
+        testing_support::SaveRoad road;
+        road.name = QStringLiteral("调拨");
+        road.actions = {[&] {
+                            child<QComboBox>(w, "t_into_to")->setEditText("主仓库");
+                            click(w, "B_source");
+                            selectRow(w, "grid_store", 0);
+                            child<QComboBox>(w, "t_into_in")->setEditText("二号仓");
+                            child<QLineEdit>(w, "t_into_num")->setText("1");
+                            click(w, "B_move");
+                        },
+                        [&] { click(w, "B_save"); }};
+        road.documents = [&] { return numbers("SELECT allcate_id AS n FROM new_allcate"); };
+        road.rows = [&] { return rows("new_allcate"); };
+        road.rowsUnder = [&](const QString& n) {
+            return under("SELECT COUNT(*) FROM new_allcate WHERE allcate_id = :n", n);
+        };
+        const QStringList faults = testing_support::sweepAfterSave(*relay, messages_, road);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    {
+        TFrmallcate w(*DataFrm);
+        w.show();
+        int price = 30;
+        testing_support::SaveRoad road;
+        road.name = QStringLiteral("调价");
+        road.actions = {[&] {
+                            selectRow(w, "grid_store", 0);
+                            child<QLineEdit>(w, "t_THJE")->setText(QString::number(++price));
+                            click(w, "B_adjust");
+                        },
+                        [&] {
+                            child<QComboBox>(w, "t_all_per")->setEditText("张三");
+                            click(w, "B_save");
+                        }};
+        road.documents = [&] { return numbers("SELECT adjust_id AS n FROM adjust"); };
+        road.rows = [&] { return rows("adjust"); };
+        road.rowsUnder = [&](const QString& n) {
+            return under("SELECT COUNT(*) FROM adjust WHERE adjust_id = :n", n);
+        };
+        const QStringList faults = testing_support::sweepAfterSave(*relay, messages_, road);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/base/money.h"
+#include "loose_receipt.h"
 #include "stockroom/documents/TFrmStoreInf.h"
 #include "stockroom/documents/TFrmvou.h"
 #include "stockroom/master/master_env.h"
@@ -28,13 +29,7 @@ protected:
         StockChecked<MasterTest>::SetUp();
         if (HasFatalFailure())
             return;
-        db().insert("tbl_goods", {{"goods_id", "G2"},
-                                  {"goods_code", "CG2"},
-                                  {"goods_name", QStringLiteral("面膜")},
-                                  {"goods_kind", QStringLiteral("美容")},
-                                  {"goods_unit", QStringLiteral("盒")},
-                                  {"goods_price", "4"},
-                                  {"goods_sale", "9"}});
+        loose_receipt::addMask(db());
     }
     void TearDown() override {
         relay.reset();
@@ -43,29 +38,7 @@ protected:
     void throughRelay() {
         relay = std::make_unique<Relayed>(DataFrm->ADOConnection1(), programDir());
     }
-    // The receipt of G2 × 5 as a storekeeper enters it: G2 picked, 入库数量 and 有效期至 typed
-    // into their cells, the header filled in.
-    static void enterReceipt(TFrmvou& w) {
-        w.findChild<QPushButton*>("B_add")->click();
-        TFrmStoreInf* p = w.picker();
-        auto* picks = p->findChild<QTableView*>("DBGrid1");
-        for (int r = 0; r < p->rows().size(); ++r)
-            if (p->rows()[r].value("goods_id").toString() == "G2") {
-                picks->setCurrentIndex(picks->model()->index(r, 0));
-                p->DBGrid1DblClick();
-            }
-        auto* grid = w.findChild<QTableView*>("grid_ok");
-        ASSERT_EQ(grid->model()->rowCount(), 1);
-        for (const auto& [title, text] : {std::pair{"入库数量", "5"}, {"有效期至", "2028-01-01"}})
-            ASSERT_TRUE(typeIntoCell(
-                grid, grid->model()->index(0, columnTitled(grid, QString::fromUtf8(title))),
-                QString::fromLatin1(text)))
-                << title;
-        setBox(w, "t_ins_gustomer", QStringLiteral("供应商甲"));
-        setBox(w, "t_ins_way", QStringLiteral("现金"));
-        setBox(w, "t_ins_invoice", "FP9");
-        setBox(w, "t_ins_smoney", "20");
-    }
+    static void enterReceipt(TFrmvou& w) { loose_receipt::enterReceipt(w); }
     static void press(TFrmvou& w) { w.findChild<QPushButton*>("B_save")->click(); }
     static QString shown(TFrmvou& w) { return w.findChild<QLabel*>("T_ins_id")->text(); }
     int receipts() { return cell("SELECT COUNT(*) FROM new_instore").toInt(); }

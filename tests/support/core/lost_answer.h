@@ -27,6 +27,7 @@ public:
     Relayed(const Relayed&) = delete;
     Relayed& operator=(const Relayed&) = delete;
     PgRelay* operator->() { return relay_.get(); }
+    PgRelay& operator*() { return *relay_; }
 
 private:
     db::Db& db_;

@@ -88,6 +88,7 @@ struct PgRelay::Pipe {
     bool held = false;      // a statement waits in fromClient for the relay to forward again
     QHash<QString, QString> prepared; // statement name -> its text
     QString bound;                    // the prepared statement the last Bind named
+    bool readOnly = false;            // the open transaction began READ ONLY
 };
 
 PgRelay::PgRelay(const QString& serverHost, int serverPort)
@@ -148,6 +149,18 @@ void PgRelay::dropBefore(const QString& prefix, int nth) {
 void PgRelay::stallBefore(const QString& prefix, int nth) {
     std::lock_guard lock(mutex_);
     rule_ = {Rule::When::StallBefore, prefix, nth};
+}
+
+void PgRelay::cutAfterCommit(int nth) {
+    std::lock_guard lock(mutex_);
+    rule_ = nth > 0 ? Rule{Rule::When::AfterCommit, QStringLiteral("COMMIT"), nth} : Rule{};
+    cutNext_ = false;
+}
+
+void PgRelay::admit() {
+    std::lock_guard lock(mutex_);
+    refusing_ = false;
+    cutNext_ = false;
 }
 
 void PgRelay::stall() {
@@ -259,6 +272,13 @@ void PgRelay::accept() {
     const int c = ::accept(listenFd_, nullptr, nullptr);
     if (c < 0)
         return;
+    {
+        std::lock_guard lock(mutex_);
+        if (refusing_) {
+            ::close(c);
+            return;
+        }
+    }
     const int s = connectTo(serverHost_, serverPort_);
     if (s < 0) {
         ::close(c);
@@ -354,17 +374,29 @@ bool PgRelay::clientMessages(Pipe& p) {
         }
         bool cutHere = false, dropHere = false, stallHere = false;
         if (hasStatement) {
+            // A transaction that only reads commits nothing a window saved.
+            const QStringView st = QStringView(runs).trimmed();
+            if (st.startsWith(u"BEGIN", Qt::CaseInsensitive) ||
+                st.startsWith(u"START TRANSACTION", Qt::CaseInsensitive))
+                p.readOnly = st.contains(u"READ ONLY", Qt::CaseInsensitive);
             std::lock_guard lock(mutex_);
             statements_ << runs;
-            if (rule_.when != Rule::When::None &&
-                QStringView(runs).trimmed().startsWith(rule_.prefix, Qt::CaseInsensitive) &&
-                --rule_.left == 0) {
+            if (cutNext_) {
+                cutNext_ = false;
+                refusing_ = true;
+                cutHere = true;
+            } else if (rule_.when != Rule::When::None &&
+                       QStringView(runs).trimmed().startsWith(rule_.prefix, Qt::CaseInsensitive) &&
+                       !(rule_.when == Rule::When::AfterCommit && p.readOnly) &&
+                       --rule_.left == 0) {
                 if (rule_.when == Rule::When::Before)
                     cutHere = true;
                 else if (rule_.when == Rule::When::DropBefore)
                     dropHere = true;
                 else if (rule_.when == Rule::When::StallBefore)
                     stallHere = stalled_ = true;
+                else if (rule_.when == Rule::When::AfterCommit)
+                    cutNext_ = true; // the COMMIT passes, and its answer with it
                 else
                     p.holding = true;
                 rule_ = {};

@@ -49,6 +49,12 @@ public:
     // answer.
     void stallBefore(const QString& prefix, int nth = 1);
     void resume();
+    // Once the server has run the nth COMMIT from now, the next statement of any connection never
+    // reaches it: that connection is cut in its place, and from then on every new connection is
+    // closed as it comes (a server refusing connections) until admit(). What a window does right
+    // after a save that stood meets a server gone away. 0 forgets a cut not made yet.
+    void cutAfterCommit(int nth = 1);
+    void admit();
     // Cuts every connection now.
     void cutAll();
 
@@ -61,7 +67,14 @@ public:
 private:
     struct Pipe;
     struct Rule {
-        enum class When { None, Before, DropBefore, StallBefore, AfterAnswer } when = When::None;
+        enum class When {
+            None,
+            Before,
+            DropBefore,
+            StallBefore,
+            AfterAnswer,
+            AfterCommit
+        } when = When::None;
         QString prefix;
         int left = 0;
     };
@@ -87,6 +100,8 @@ private:
     Rule rule_;
     bool stalled_ = false;
     bool cutAllAsked_ = false;
+    bool cutNext_ = false;  // the COMMIT of an AfterCommit rule has run: cut the next statement
+    bool refusing_ = false; // new connections are closed as they come
     int cuts_ = 0;
     QStringList statements_;
     std::atomic<bool> stop_{false};

@@ -111,6 +111,7 @@ TFrmzzbd::TFrmzzbd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(Chart2->chart(), &QChart::plotAreaChanged, this, &TFrmzzbd::fitDateTicks,
             Qt::QueuedConnection);
     ui::namePointUnderMouse(Chart2, [this](QPointF v) { return pointName(v); });
+    ui::nameSliceUnderMouse(Chart1);
 }
 
 QString TFrmzzbd::pointName(QPointF value) const {

@@ -24,22 +24,32 @@ QString dbErrorText(const std::exception& e) {
 namespace {
 // The connection count when a box last said that the server is away; none yet.
 quint64 g_awayToldAt = ~quint64(0);
-} // namespace
 
-void showDbError(const std::exception& e, QWidget* parent) {
+// pressed: a button asked for the read, and its press is answered.
+void showDbBox(const std::exception& e, QWidget* parent, bool pressed) {
     auto* d = dynamic_cast<const db::DbError*>(&e);
     if (d && d->serverAway()) {
         // While the server stays away, every key and every tick that reads would say so again:
         // one box, until a connection has opened again. A write (a save, a void, a print that
-        // marks its bill) is always answered: the user asked for it and must know it failed.
+        // marks its bill) and a button's read are always answered: the user asked for it and
+        // must know it failed.
         const quint64 opens = db::connectionOpens();
-        if (d->readFailed() && g_awayToldAt == opens)
+        if (d->readFailed() && !pressed && g_awayToldAt == opens)
             return;
         g_awayToldAt = opens;
     }
     const QString text = dbErrorText(e);
     QString title = QGuiApplication::applicationDisplayName();
     Messages::error(title.isEmpty() ? QStringLiteral("系统提示") : title, text, parent);
+}
+} // namespace
+
+void showDbError(const std::exception& e, QWidget* parent) {
+    showDbBox(e, parent, false);
+}
+
+void showPressedDbError(const std::exception& e, QWidget* parent) {
+    showDbBox(e, parent, true);
 }
 
 void installDbErrorReporter() {

@@ -11,9 +11,14 @@ namespace ui {
 // program's name; for a lock another program held through the bounded wait
 // (Busy), lockBusyText(). Windows show every DbError through it and stay usable.
 // A server that went away (DbError::serverAway) is told once for reads: later
-// reads that fail stay silent until a connection has opened again. A write that
+// reads that fail stay silent until a connection has opened again, so that a
+// field that reads at each key and a timer's query say it once. A write that
 // fails (a save, a void, a restore) is always told.
 void showDbError(const std::exception& e, QWidget* parent = nullptr);
+// The same for a read a button asked for (统计, 查询, 浏览, 打印 …): it is
+// always told, a box before it or not; the reads after it that keys and timers
+// make stay silent as after any box of the outage.
+void showPressedDbError(const std::exception& e, QWidget* parent = nullptr);
 // The text of that box, for a window that shows a database failure among
 // messages of its own.
 QString dbErrorText(const std::exception& e);

@@ -12,6 +12,7 @@
 #include "common/print/printer_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
+#include "common/ui/report_read_ui.h"
 #include "common/ui/widgets.h"
 #include "frontdesk/attendance/attendance_widgets.h"
 #include "frontdesk/attendance/kq_reports.h"
@@ -41,9 +42,11 @@ Tfrm_kqhz::Tfrm_kqhz(frontdesk::Session& session, QWidget* parent)
     top->addStretch();
     for (QPushButton* b : {btn_query, btn_print, btn_close})
         top->addWidget(b);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(StringGrid1, 1);
+    v->addWidget(reportResult_->note());
     connect(btn_query, &QPushButton::clicked, this, &Tfrm_kqhz::suitempbtn_queryClick);
     connect(btn_print, &QPushButton::clicked, this, &Tfrm_kqhz::suitempbtn_printClick);
     connect(btn_close, &QPushButton::clicked, this, &Tfrm_kqhz::suitempbtn_closeClick);
@@ -69,12 +72,10 @@ void Tfrm_kqhz::FormShow() {
 
 void Tfrm_kqhz::suitempbtn_queryClick() {
     QList<QStringList> rows;
-    try {
-        rows = summaryRows(session_.db(), dtp_begin->date(), dtp_end->date());
-    } catch (const std::exception& e) {
-        ui::showDbError(e, this);
+    // A summary that cannot be read leaves the last one, marked as its own dates'.
+    if (!reportResult_->run(
+            [&] { rows = summaryRows(session_.db(), dtp_begin->date(), dtp_end->date()); }))
         return;
-    }
     StringGrid1->setRowCount(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < 7; ++c)
@@ -82,6 +83,8 @@ void Tfrm_kqhz::suitempbtn_queryClick() {
 }
 
 void Tfrm_kqhz::suitempbtn_printClick() {
+    if (!reportResult_->mayPrint())
+        return;
     QList<QStringList> rows;
     for (int r = 1; r < StringGrid1->rowCount(); ++r) {
         QStringList cells;

@@ -9,6 +9,10 @@ class QDateEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace ui {
+class ReportResult;
+}
+
 // 考勤汇总: 查询 fills StringGrid1 within the dates, 打印 draws the ruled
 // summary on the default printer.
 class Tfrm_kqhz : public QWidget {
@@ -32,4 +36,7 @@ private:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/messages.h"
+#include "common/ui/report_read_ui.h"
 #include "frontdesk/app/titles.h"
 #include "frontdesk/club/club_widgets.h"
 #include "frontdesk/club/source_queries.h"
@@ -83,11 +84,13 @@ SourceQueryWindow::SourceQueryWindow(frontdesk::Session& session, bool trial, QW
     counts->addWidget(new QLabel(QStringLiteral("人 "), this));
     for (QPushButton* b : {BitBtn1, BitBtn3, BitBtn2})
         counts->addWidget(b);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(heading);
     v->addLayout(top);
     v->addLayout(counts);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     connect(BitBtn1, &QPushButton::clicked, this, &SourceQueryWindow::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn3, &QPushButton::clicked, this, &SourceQueryWindow::BitBtn3Click);
@@ -116,13 +119,16 @@ void SourceQueryWindow::BitBtn1Click() {
                             QStringLiteral("日期颠倒"), this);
         return;
     }
-    try {
-        Edit2->setText(QString::number(namedMembers(session_.db())));
-        DBGrid1->setRows(trial_ ? trialQuery(session_.db(), q) : howLearnedQuery(session_.db(), q));
-    } catch (const std::exception& ex) {
-        ui::showDbError(ex, this);
+    // A query that cannot be read leaves the last one whole, marked as its own dates'.
+    int named = 0;
+    QList<QVariantMap> rows;
+    if (!reportResult_->run([&] {
+            named = namedMembers(session_.db());
+            rows = trial_ ? trialQuery(session_.db(), q) : howLearnedQuery(session_.db(), q);
+        }))
         return;
-    }
+    Edit2->setText(QString::number(named));
+    DBGrid1->setRows(rows);
     Edit1->setText(QString::number(DBGrid1->rows().size()));
 }
 
@@ -154,6 +160,8 @@ print::Grid SourceQueryWindow::report() const {
 }
 
 void SourceQueryWindow::BitBtn3Click() {
+    if (!reportResult_->mayPrint())
+        return;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     print::previewGrid(report(), this);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

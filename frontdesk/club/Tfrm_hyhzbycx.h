@@ -16,6 +16,10 @@ namespace print {
 struct Grid;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // The two source queries share their window; `trial` picks the bill items
 // (会员体验查询) or the members themselves (会员获知本院查询).
 class SourceQueryWindow : public QDialog {
@@ -47,6 +51,7 @@ protected:
 private:
     bool trial_;
     QString heading_;
+    ui::ReportResult* reportResult_ = nullptr;
 };
 
 class Tfrm_hyhzbycx : public SourceQueryWindow {

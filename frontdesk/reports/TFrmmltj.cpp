@@ -37,8 +37,10 @@ TFrmmltj::TFrmmltj(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     for (QPushButton* b : {SpeedButton4, SpeedButton1, sb_gb})
         bar->addWidget(b);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
     connect(SpeedButton4, &QPushButton::clicked, this, &TFrmmltj::SpeedButton4Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrmmltj::SpeedButton1Click);
@@ -56,18 +58,17 @@ void TFrmmltj::FormShow() {
     DateTimePicker2->setDate(today);
     for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4})
         e->clear();
+    reportResult_->clear();
 }
 
 void TFrmmltj::SpeedButton4Click() {
     GrossProfit g;
-    try {
-        computeGrossProfit(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), g);
-    } catch (const std::exception& e) {
-        // The figures of the last whole run stay: a part of this one beside
-        // them would make a profit of no period.
-        ui::showDbError(e, this);
+    // The figures of the last whole run stay when this one fails: a part of
+    // this one beside them would make a profit of no period.
+    if (!reportResult_->run([&] {
+            computeGrossProfit(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), g);
+        }))
         return;
-    }
     LabeledEdit1->setText(g.cash);
     LabeledEdit2->setText(g.cost);
     LabeledEdit3->setText(g.expenses);
@@ -110,6 +111,8 @@ void TFrmmltj::paintPage(QPaintDevice& dev, const QDate& d1, const QDate& d2,
 }
 
 void TFrmmltj::SpeedButton1Click() {
+    if (!reportResult_->mayPrint())
+        return;
     QString error;
     if (!print::printOnDefault(
             windowTitle(), [this](QPaintDevice& d) { drawPage(d); }, &error))

@@ -12,6 +12,10 @@ class QLineEdit;
 class QPaintDevice;
 class QPushButton;
 
+namespace ui {
+class ReportResult;
+}
+
 // 毛利统计: created once at start and shown modally; showing it clears the figures.
 class TFrmmltj : public QDialog {
     Q_OBJECT
@@ -36,4 +40,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    ui::ReportResult* reportResult_ = nullptr;
 };

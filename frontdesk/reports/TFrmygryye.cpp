@@ -50,10 +50,12 @@ TFrmygryye::TFrmygryye(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     for (QPushButton* b : {SpeedButton4, SpeedButton5, sb_gb})
         bar->addWidget(b);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
     v->addWidget(db_mrs);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
     employeeLookup(mrsname, staff_, db_mrs, [this](const QString& id, const QString& name) {
         mrsno->setText(id);
@@ -79,15 +81,13 @@ void TFrmygryye::FormShow() {
 }
 
 void TFrmygryye::SpeedButton4Click() {
-    try {
+    // The result shown before stays when this run fails, marked as its own dates'.
+    reportResult_->run([&] {
         result_->openOn({QStringLiteral("mrsname"), QStringLiteral("mrormf"),
                          QStringLiteral("prokind"), QStringLiteral("zje")},
                         staffTurnoverRows(session_.db(), DateTimePicker1->date(),
                                           DateTimePicker2->date(), mrsname->text()));
-    } catch (const std::exception& e) {
-        // The result shown before stays, and prints.
-        ui::showDbError(e, this);
-    }
+    });
 }
 
 void TFrmygryye::drawPages(QPaintDevice& dev) const {
@@ -125,6 +125,8 @@ void TFrmygryye::SpeedButton5Click() {
                             this);
         return;
     }
+    if (!reportResult_->mayPrint())
+        return;
     QString error;
     if (!print::printOnDefault(
             windowTitle(), [this](QPaintDevice& d) { drawPages(d); }, &error))

@@ -17,6 +17,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 员工日营业额汇总: created per opening, on top, freed when closed.
 class TFrmygryye : public QDialog {
     Q_OBJECT
@@ -47,4 +51,5 @@ protected:
 private:
     db::DataSet *result_, *staff_;
     bool shownOnce_ = false;
+    ui::ReportResult* reportResult_ = nullptr;
 };

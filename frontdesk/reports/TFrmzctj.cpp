@@ -35,10 +35,12 @@ TFrmzctj::TFrmzctj(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     for (QPushButton* b : {SpeedButton4, SpeedButton5, sb_gb})
         bar->addWidget(b);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
     v->addWidget(DBGrid1, 1);
     v->addWidget(Label2);
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
     connect(SpeedButton4, &QPushButton::clicked, this, &TFrmzctj::SpeedButton4Click);
     connect(SpeedButton5, &QPushButton::clicked, this, &TFrmzctj::SpeedButton5Click);
@@ -63,14 +65,11 @@ void TFrmzctj::SpeedButton4Click() {
     const QDate d1 = DateTimePicker1->date(), d2 = DateTimePicker2->date();
     QString total;
     // The total and the list of one moment.
-    if (!ui::readAtOneMoment(
-            session_.db(),
-            [&] {
-                total = expenseTotalLine(session_.db(), d1, d2);
-                const Query q = expenseItemsQuery(d1, d2);
-                items_->reopenKeeping(q.sql, q.params);
-            },
-            this))
+    if (!reportResult_->runAtOneMoment(session_.db(), [&] {
+            total = expenseTotalLine(session_.db(), d1, d2);
+            const Query q = expenseItemsQuery(d1, d2);
+            items_->reopenKeeping(q.sql, q.params);
+        }))
         return;
     Label2->setText(total);
 }
@@ -100,6 +99,8 @@ print::BandedReport TFrmzctj::printout() const {
 }
 
 void TFrmzctj::SpeedButton5Click() {
+    if (!reportResult_->mayPrint())
+        return;
     print::previewBanded(printout(), this);
 }
 

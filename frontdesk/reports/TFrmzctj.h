@@ -15,6 +15,10 @@ namespace print {
 struct BandedReport;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 费用支出统计: created per opening, on top, freed when closed.
 class TFrmzctj : public QDialog {
     Q_OBJECT
@@ -42,4 +46,5 @@ protected:
 private:
     db::DataSet* items_;
     bool shownOnce_ = false;
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -54,10 +54,12 @@ Tfrm_hydkcxfx::Tfrm_hydkcxfx(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     bar->addWidget(SpeedButton1);
     bar->addWidget(SpeedButton2);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
     v->addWidget(db_mrs);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
     auto* staff =
         employeeLookup(mrsno, staff_, db_mrs, [this](const QString& id, const QString& name) {
@@ -87,8 +89,8 @@ void Tfrm_hydkcxfx::SpeedButton1Click() {
     f.cardname = cardname->text();
     f.mrsno = mrsno->text();
     f.mrsname = mrsname->text();
-    const auto t = reports_ui::runWithKindTotals(lines_, designatedQuery(f),
-                                                 QStringLiteral("worth"), {fwze, hpze}, this);
+    const auto t = reports_ui::runWithKindTotals(
+        lines_, designatedQuery(f), QStringLiteral("worth"), {fwze, hpze}, *reportResult_, this);
     if (!t)
         return;
     fwze->setText(t->services.toString(2));

@@ -14,6 +14,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 会员点客查询分析: created per opening as an ordinary window, freed when
 // closed; Enter acts as Tab.
 class Tfrm_hydkcxfx : public QDialog {
@@ -38,4 +42,5 @@ public Q_SLOTS:
 
 private:
     db::DataSet *lines_, *staff_;
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -42,10 +42,12 @@ Tfrm_hyfwtj::Tfrm_hyfwtj(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     bar->addWidget(SpeedButton1);
     bar->addWidget(SpeedButton2);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
     v->addWidget(db_servername);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
     new reports_ui::TypeAhead(
         proname, services_, db_servername,
@@ -76,7 +78,7 @@ void Tfrm_hyfwtj::SpeedButton1Click() {
     reports_ui::run(counts_,
                     serviceCountQuery(DateTimePicker1->date(), DateTimePicker2->date(),
                                       proname->text(), proid->text()),
-                    this);
+                    *reportResult_);
 }
 
 void Tfrm_hyfwtj::SpeedButton2Click() {

@@ -12,6 +12,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 会员服务统计: created per opening, on top, freed when closed; Enter acts as Tab.
 class Tfrm_hyfwtj : public QDialog {
     Q_OBJECT
@@ -37,4 +41,5 @@ protected:
 private:
     db::DataSet *counts_, *services_;
     bool shownOnce_ = false;
+    ui::ReportResult* reportResult_ = nullptr;
 };

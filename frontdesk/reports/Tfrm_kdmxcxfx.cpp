@@ -126,11 +126,13 @@ Tfrm_kdmxcxfx::Tfrm_kdmxcxfx(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     for (QPushButton* b : {SpeedButton1, SpeedButton4, SpeedButton2})
         bar->addWidget(b);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
     for (QTableView* p : {suiDBGrid1, db_servername, db_hpls, dbgrid8, db_mrs, db_mrs01})
         v->addWidget(p);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
 
     // Type-ahead pick lists, each on a data set of this window.
@@ -218,7 +220,7 @@ void Tfrm_kdmxcxfx::SpeedButton1Click() {
     f.staff = mrsname->text();
     f.opername = suiEdit2->text();
     const auto t = reports_ui::runWithKindTotals(lines_, saleDetailQuery(f), QStringLiteral("je"),
-                                                 {fwze, suiEdit1, hpze}, this);
+                                                 {fwze, suiEdit1, hpze}, *reportResult_, this);
     if (!t)
         return;
     fwze->setText(t->services.toString(1));
@@ -241,7 +243,7 @@ void Tfrm_kdmxcxfx::SpeedButton4Click() {
                 {"数量", "salenum"},     {"卡编号", "cardid"},    {"卡名称", "cardname"}};
     for (const auto& c : cols)
         r.columns.append({QString::fromUtf8(c.caption)});
-    if (!reports_ui::readAll(lines_, this))
+    if (!reportResult_->mayPrint() || !reports_ui::readAll(lines_, this))
         return;
     for (int row = 0; row < lines_->rowCount(); ++row) {
         QStringList cells;

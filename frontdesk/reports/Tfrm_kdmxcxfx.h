@@ -17,6 +17,10 @@ namespace reports_ui {
 class TypeAhead;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 开单明细查询分析: created per opening, on top of the other windows except
 // while its print preview is open, freed when closed. Its lists and pick
 // lists live in data sets of its own.
@@ -50,4 +54,5 @@ private:
     db::DataSet *lines_, *members_, *services_, *stock_, *cards_, *staff_, *cashiers_;
     reports_ui::TypeAhead* itemPick_ = nullptr;
     bool shownOnce_ = false;
+    ui::ReportResult* reportResult_ = nullptr;
 };

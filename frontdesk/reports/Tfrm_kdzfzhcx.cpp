@@ -63,12 +63,14 @@ Tfrm_kdzfzhcx::Tfrm_kdzfzhcx(frontdesk::Session& session, QWidget* parent)
     (new QVBoxLayout(g1))->addWidget(DBGrid1);
     auto* g2 = new QGroupBox(QStringLiteral("开单明细信息"), this);
     (new QVBoxLayout(g2))->addWidget(DBGrid2);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(heading);
     v->addLayout(f.layout());
     v->addWidget(db_member);
     v->addLayout(bar);
     v->addWidget(g1, 1);
+    v->addWidget(reportResult_->note());
     v->addWidget(g2, 1);
     memberLookup(memcode, members_, db_member, memno, memname, memcode);
     reports_ui::enterAsTab(this);
@@ -81,7 +83,7 @@ void Tfrm_kdzfzhcx::SpeedButton1Click() {
     reports_ui::run(bills_,
                     voidBillQuery(DateTimePicker1->date(), DateTimePicker2->date(), saleid->text(),
                                   memno->text(), memname->text(), memcode->text()),
-                    this);
+                    *reportResult_);
 }
 
 void Tfrm_kdzfzhcx::DBGrid1CellClick() {

@@ -13,6 +13,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 开单作废综合查询: created per opening, freed when closed; Enter acts as Tab.
 // Headers and lines are in data sets of its own, so billing's line set is
 // never reloaded under it.
@@ -37,4 +41,5 @@ public Q_SLOTS:
 
 private:
     db::DataSet *bills_, *lines_, *members_;
+    ui::ReportResult* reportResult_ = nullptr;
 };

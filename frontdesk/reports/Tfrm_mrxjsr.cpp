@@ -136,6 +136,7 @@ Tfrm_mrxjsr::Tfrm_mrxjsr(frontdesk::Session& session, QWidget* parent)
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_mrxjsr::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &Tfrm_mrxjsr::SpeedButton3Click);
 
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addLayout(f.layout());
@@ -143,6 +144,7 @@ Tfrm_mrxjsr::Tfrm_mrxjsr(frontdesk::Session& session, QWidget* parent)
     v->addWidget(DBGrid1, 1);
     v->addWidget(dbgrid2, 1);
     v->addWidget(dbgrid3, 1);
+    v->addWidget(reportResult_->note());
     v->addLayout(bottom.layout());
     v->addLayout(buttons);
 }
@@ -180,14 +182,12 @@ void Tfrm_mrxjsr::SpeedButton1Click() {
                               : RadioButton2->isChecked() ? BusinessLine::Hair
                                                           : BusinessLine::All;
     CashIncome c;
-    try {
-        computeCashIncome(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), line,
-                          session_.op.no, c);
-    } catch (const std::exception& e) {
-        // The figures of the last whole run stay, none of this one's among them.
-        ui::showDbError(e, this);
+    // The figures of the last whole run stay when this one fails, none of this one's among them.
+    if (!reportResult_->run([&] {
+            computeCashIncome(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), line,
+                              session_.op.no, c);
+        }))
         return;
-    }
     showFigures(c);
 }
 
@@ -202,7 +202,7 @@ void Tfrm_mrxjsr::showDetail(CashDetail d) {
     db::DataSet* ds = d == CashDetail::Refunds     ? ADOQuery3
                       : d == CashDetail::Recharges ? ADOQuery4
                                                    : ADOQuery2;
-    if (reports_ui::run(ds, q, this))
+    if (reportResult_->readBeside([&] { ds->reopenKeeping(q.sql, q.params); }))
         g->show();
 }
 
@@ -299,6 +299,8 @@ void Tfrm_mrxjsr::SpeedButton2Click() {
                            this);
         return;
     }
+    if (!reportResult_->mayPrint())
+        return;
     QString error;
     if (!print::printOnDefault(
             windowTitle(), [this](QPaintDevice& d) { drawSummary(d); }, &error))

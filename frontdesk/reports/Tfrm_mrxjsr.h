@@ -17,6 +17,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 每日现金收入: created per opening, on top of the other windows, freed when
 // closed. The fields keep the last computation.
 class Tfrm_mrxjsr : public QDialog {
@@ -58,4 +62,5 @@ private:
     void showFigures(const frontdesk::reports::CashIncome& c);
     db::DataSet *ADOQuery2, *ADOQuery3, *ADOQuery4;
     bool shownOnce_ = false;
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -72,11 +72,13 @@ Tfrm_tdmxcx::Tfrm_tdmxcx(frontdesk::Session& session, QWidget* parent)
     bar->addStretch();
     bar->addWidget(SpeedButton1);
     bar->addWidget(SpeedButton2);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
     for (QTableView* p : {db_member, db_servername, db_hpls, db_card, db_mrs})
         v->addWidget(p);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
 
     auto* m = memberLookup(memcode, members_, db_member, memno, memname, memcode);
@@ -141,7 +143,7 @@ void Tfrm_tdmxcx::SpeedButton1Click() {
     f.mrsno = mrsno->text();
     f.mrsname = heldMrsname;
     const auto t = reports_ui::runWithKindTotals(lines_, voidLineQuery(f), QStringLiteral("worth"),
-                                                 {fwze, hpze}, this);
+                                                 {fwze, hpze}, *reportResult_, this);
     if (!t)
         return;
     fwze->setText(t->services.toString(2));

@@ -17,6 +17,10 @@ namespace reports_ui {
 class TypeAhead;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 退单明细查询: created per opening, on top, freed when closed; Enter acts as
 // Tab. The item number and the employee name that the lookups set are held
 // unseen; clearing 项目名称 or 员工姓名 clears them.
@@ -47,4 +51,5 @@ protected:
 private:
     db::DataSet *lines_, *members_, *services_, *stock_, *cards_, *staff_;
     reports_ui::TypeAhead* itemPick_;
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -73,10 +73,12 @@ Tfrm_yzhpsyqk::Tfrm_yzhpsyqk(frontdesk::Session& session, QWidget* parent)
     (new QVBoxLayout(g1))->addWidget(DBGrid1);
     auto* g2 = new QGroupBox(QStringLiteral("货品使用情况"), this);
     (new QVBoxLayout(g2))->addWidget(DBGrid2);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(heading);
     v->addLayout(f.layout());
     v->addWidget(g1, 1);
+    v->addWidget(reportResult_->note());
     v->addWidget(g2, 1);
     v->addLayout(bar);
     reports_ui::enterAsTab(this);
@@ -95,7 +97,7 @@ void Tfrm_yzhpsyqk::SpeedButton1Click() {
     f.goodsname = goodsname->text();
     f.goodscode = goodscode->text();
     f.ynvolid = ynvolid->currentText();
-    reports_ui::run(presales_, presaleQuery(f), this);
+    reports_ui::run(presales_, presaleQuery(f), *reportResult_);
 }
 
 bool Tfrm_yzhpsyqk::loadUsage(const QString* proid) {

@@ -15,6 +15,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 院装货品使用情况: created per opening, on top, freed when closed; Enter acts as Tab.
 class Tfrm_yzhpsyqk : public QDialog {
     Q_OBJECT
@@ -42,4 +46,5 @@ private:
     bool loadUsage(const QString* proid);
     db::DataSet *presales_, *usage_;
     QString current_; // the pre-sale clicked
+    ui::ReportResult* reportResult_ = nullptr;
 };

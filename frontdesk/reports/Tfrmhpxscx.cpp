@@ -55,10 +55,12 @@ Tfrmhpxscx::Tfrmhpxscx(frontdesk::Session& session, QWidget* parent)
     bar->addWidget(Label_total, 1);
     bar->addWidget(SpeedButton1);
     bar->addWidget(SpeedButton2);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f.layout());
     v->addWidget(db_hpls);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     v->addLayout(bar);
     new reports_ui::TypeAhead(
         procode, stock_, db_hpls,
@@ -99,7 +101,7 @@ void Tfrmhpxscx::SpeedButton1Click() {
     f.payment = ComboBox2->currentIndex() == 0   ? Payment::Card
                 : ComboBox2->currentIndex() == 1 ? Payment::Cash
                                                  : Payment::All;
-    if (reports_ui::run(sales_, goodsSalesQuery(f), this))
+    if (reports_ui::run(sales_, goodsSalesQuery(f), *reportResult_))
         Label_total->setText(goodsSalesTotals(reports_ui::rowsOf(sales_)));
 }
 

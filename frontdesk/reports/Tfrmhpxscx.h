@@ -14,6 +14,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 货品销售查询: created per opening, on top, freed when closed. A
 // double-click on an item opens its lines in 货品销售明细.
 class Tfrmhpxscx : public QDialog {
@@ -43,4 +47,5 @@ protected:
 private:
     QString line() const;
     db::DataSet *sales_, *stock_;
+    ui::ReportResult* reportResult_ = nullptr;
 };

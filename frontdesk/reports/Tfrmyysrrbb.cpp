@@ -276,10 +276,12 @@ Tfrmyysrrbb::Tfrmyysrrbb(frontdesk::Session& session, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(sheet);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(scroll, 1);
     v->addWidget(Label25);
+    v->addWidget(reportResult_->note());
     resize(1200, 600);
 
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrmyysrrbb::SpeedButton2Click);
@@ -357,14 +359,13 @@ void Tfrmyysrrbb::fitSheet() {
 
 void Tfrmyysrrbb::SpeedButton2Click() {
     RevenueGrid computed;
-    try {
-        computeRevenue(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(), computed);
-    } catch (const std::exception& e) {
-        // The grid of the last whole run stays: blocks of this one beside it
-        // would be figures of no period.
-        ui::showDbError(e, this);
+    // The grid of the last whole run stays when this one fails: blocks of
+    // this one beside it would be figures of no period.
+    if (!reportResult_->run([&] {
+            computeRevenue(session_.db(), DateTimePicker1->date(), DateTimePicker2->date(),
+                           computed);
+        }))
         return;
-    }
     grid_ = std::move(computed);
     showGrid();
 }
@@ -464,6 +465,8 @@ print::BandedReport Tfrmyysrrbb::printout(const QList<QStringList>& rows) const 
 }
 
 void Tfrmyysrrbb::SpeedButton4Click() {
+    if (!reportResult_->mayPrint())
+        return;
     QList<QStringList> rows;
     try {
         QList<QStringList> shown;
@@ -480,7 +483,7 @@ void Tfrmyysrrbb::SpeedButton4Click() {
                              shown, DateTimePicker2->date());
         rows = loadRevenuePrint(session_.db(), id);
     } catch (const std::exception& e) {
-        ui::showDbError(e, this);
+        ui::showPressedDbError(e, this);
         return;
     }
     print::previewBanded(printout(rows), this);

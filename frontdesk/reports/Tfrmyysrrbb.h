@@ -17,6 +17,10 @@ namespace print {
 struct BandedReport;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // 营业收入日报表: created once at start and shown modally; the grid and the
 // totals line stay between openings, the dates go back to today.
 class Tfrmyysrrbb : public QDialog {
@@ -55,4 +59,5 @@ private:
     void fitSheet();
     frontdesk::reports::RevenueGrid grid_;
     QList<Heading> headings_;
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -158,7 +158,7 @@ void PeakChartPanel::keyPressEvent(QKeyEvent* e) {
 
 #include <QDateEdit>
 
-#include "common/ui/db_error.h"
+#include "common/ui/report_read_ui.h"
 #include "frontdesk/app/session.h"
 
 namespace frontdesk::reports {
@@ -185,9 +185,11 @@ PeakDialog::PeakDialog(Session& session, const PeakLayout& l, QWidget* parent)
     top->addStretch();
     top->addWidget(SpeedButton1);
     top->addWidget(SpeedButton2);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(chart, 1);
+    v->addWidget(reportResult_->note());
     resize(900, 560);
     connect(SpeedButton1, &QPushButton::clicked, this, &PeakDialog::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &PeakDialog::SpeedButton2Click);
@@ -205,12 +207,13 @@ void PeakDialog::FormShow() {
 }
 
 void PeakDialog::SpeedButton1Click() {
-    try {
-        chart->setPoints(
-            peakPoints(session_.db(), selection(DateTimePicker1->date(), DateTimePicker2->date())));
-    } catch (const std::exception& e) {
-        ui::showDbError(e, this);
-    }
+    // The chart of the last whole run stays when this one cannot be read.
+    QList<PeakPoint> points;
+    if (reportResult_->run([&] {
+            points = peakPoints(session_.db(),
+                                selection(DateTimePicker1->date(), DateTimePicker2->date()));
+        }))
+        chart->setPoints(points);
     chart->setFocus();
 }
 

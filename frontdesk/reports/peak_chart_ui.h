@@ -61,6 +61,9 @@ class QDateEdit;
 namespace frontdesk {
 class Session;
 }
+namespace ui {
+class ReportResult;
+}
 
 namespace frontdesk::reports {
 
@@ -89,6 +92,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     virtual Query selection(QDate d1, QDate d2) const = 0;
     Session& session_;
+
+private:
+    ui::ReportResult* reportResult_ = nullptr;
 };
 
 } // namespace frontdesk::reports

@@ -187,16 +187,22 @@ private:
     Take take_;
 };
 
-// Reopens the set on the selection; false with the error shown (the set
-// keeps its rows and its selection, so the window shows what it showed).
+// Reopens the set on the selection, a list a click or a button asks for beside
+// the window's result; false with the error shown (the set keeps its rows and
+// its selection, so the window shows what it showed).
 inline bool run(db::DataSet* ds, const frontdesk::reports::Query& q, QWidget* parent) {
     try {
         ds->reopenKeeping(q.sql, q.params);
         return true;
     } catch (const std::exception& e) {
-        ui::showDbError(e, parent);
+        ui::showPressedDbError(e, parent);
         return false;
     }
+}
+
+// The same as the window's run of its result (ui::ReportResult::run).
+inline bool run(db::DataSet* ds, const frontdesk::reports::Query& q, ui::ReportResult& result) {
+    return result.run([&] { ds->reopenKeeping(q.sql, q.params); });
 }
 
 // Reads the rows of the result not read yet (a printout takes every row);
@@ -206,29 +212,29 @@ inline bool readAll(db::DataSet* ds, QWidget* parent) {
         ds->fetchAll();
         return true;
     } catch (const std::exception& e) {
-        ui::showDbError(e, parent);
+        ui::showPressedDbError(e, parent);
         return false;
     }
 }
 
 // Reopens the set on the selection and adds up the kind totals of every line of its result, read
-// or not, at one moment. Summing a long range reads every line in SQL: the window shows the first
-// rows, with the total fields empty, before that. None, with the error shown once the read has
-// ended, when either fails; a list that cannot be read keeps the rows it showed.
+// or not, at one moment, as the window's run of its result. Summing a long range reads every line
+// in SQL: the window shows the first rows, with the total fields empty, before that. None, with
+// the error shown once the read has ended, when either fails; a list that cannot be read keeps
+// the rows it showed.
 inline std::optional<frontdesk::reports::KindTotals>
 runWithKindTotals(db::DataSet* ds, const frontdesk::reports::Query& q, const QString& amountColumn,
-                  std::initializer_list<QLineEdit*> totalFields, QWidget* parent) {
+                  std::initializer_list<QLineEdit*> totalFields, ui::ReportResult& result,
+                  QWidget* parent) {
     std::optional<frontdesk::reports::KindTotals> totals;
-    ui::readAtOneMoment(
-        ds->database(),
-        [&] {
-            ds->reopenKeeping(q.sql, q.params);
-            for (QLineEdit* e : totalFields)
-                e->clear();
-            parent->repaint();
-            totals = frontdesk::reports::kindTotals(*ds, amountColumn);
-        },
-        parent);
+    result.runAtOneMoment(ds->database(), [&] {
+        ds->reopenKeeping(q.sql, q.params);
+        result.replaced();
+        for (QLineEdit* e : totalFields)
+            e->clear();
+        parent->repaint();
+        totals = frontdesk::reports::kindTotals(*ds, amountColumn);
+    });
     return totals;
 }
 

@@ -15,6 +15,7 @@
 #include "common/db/like.h"
 #include "common/ui/db_error.h"
 #include "common/ui/grid.h"
+#include "common/ui/report_read_ui.h"
 #include "frontdesk/app/Tdm.h"
 #include "frontdesk/cards/pick_list_ui.h"
 #include "frontdesk/staff/course_commissions.h"
@@ -64,10 +65,12 @@ TForm31::TForm31(frontdesk::Session& session, QWidget* parent)
     bar->addWidget(sb_gb);
     bar->addStretch();
     bar->addWidget(Label4);
+    reportResult_ = new ui::ReportResult(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(bar);
     v->addWidget(DBGrid1, 1);
+    v->addWidget(reportResult_->note());
     resize(520, 420);
 
     connect(sb_cx, &QPushButton::clicked, this, &TForm31::sb_cxClick);
@@ -90,13 +93,12 @@ void TForm31::FormShow() {
 
 void TForm31::sb_cxClick() {
     courses::CourseLineTotals t;
-    try {
-        t = courses::courseLineTotals(session_.db(), DateTimePicker1->date(),
-                                      DateTimePicker2->date(), empno1->text(), empno->text());
-    } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
+    // Totals that cannot be read leave the last ones, marked as their own dates'.
+    if (!reportResult_->run([&] {
+            t = courses::courseLineTotals(session_.db(), DateTimePicker1->date(),
+                                          DateTimePicker2->date(), empno1->text(), empno->text());
+        }))
         return;
-    }
     Label4->setText(courses::courseTotalText(t));
     DBGrid1->setRowCount(int(t.rows.size()));
     for (int r = 0; r < t.rows.size(); ++r) {

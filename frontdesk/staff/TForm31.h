@@ -11,6 +11,10 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 
+namespace ui {
+class ReportResult;
+}
+
 // 疗程提成查询: made once at start; every show resets its fields.
 class TForm31 : public QDialog {
     Q_OBJECT
@@ -33,4 +37,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    ui::ReportResult* reportResult_ = nullptr;
 };

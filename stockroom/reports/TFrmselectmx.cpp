@@ -20,6 +20,7 @@
 #include "common/db/dataset.h"
 #include "common/print/grid_print_ui.h"
 #include "common/ui/grid.h"
+#include "common/ui/report_read_ui.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class_ui.h"
@@ -78,10 +79,12 @@ TFrmselectmx::TFrmselectmx(TDataFrm& data, QWidget* parent) : QDialog(parent), d
     Label1 = rw::label(this, QString(), "Label1");
     rw::whenClosed(selectmx_ado, [this] { Label1->clear(); });
 
+    reportResult_ = new ui::ReportResult(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(TabControl1);
     l->addLayout(bar);
     l->addWidget(Splitter1, 1);
+    l->addWidget(reportResult_->note());
     l->addWidget(Label1);
 
     // The floating condition panel over the grid, its shadow behind it.
@@ -174,8 +177,10 @@ void TFrmselectmx::showEvent(QShowEvent* e) {
 
 void TFrmselectmx::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         selectmx_ado->close();
+        reportResult_->clear();
+    }
 }
 
 void TFrmselectmx::resizeEvent(QResizeEvent* e) {
@@ -230,12 +235,12 @@ void TFrmselectmx::sb_okClick() {
         return;
     const HeaderConditions h = rw::readConditions(controls(), *k, t_id->text());
     LineConditions c{l_id->text(), l_code->text(), l_name->text(), l_ck->currentText()};
-    if (rw::reopenOrKeep(selectmx_ado, lineQuery(data_.curkind, &h, &c), this))
+    if (rw::reopenOrKeep(selectmx_ado, lineQuery(data_.curkind, &h, &c), *reportResult_))
         setWidths();
 }
 
 void TFrmselectmx::sb_refreshClick() {
-    if (rw::reopenOrKeep(selectmx_ado, lineQuery(data_.curkind, nullptr, nullptr), this))
+    if (rw::reopenOrKeep(selectmx_ado, lineQuery(data_.curkind, nullptr, nullptr), *reportResult_))
         setWidths();
 }
 
@@ -260,7 +265,7 @@ void TFrmselectmx::showHeaderInfo() {
 }
 
 void TFrmselectmx::sb_printClick() {
-    if (!selectmx_ado->isOpen() || !DBGrid1->model())
+    if (!selectmx_ado->isOpen() || !DBGrid1->model() || !reportResult_->mayPrint())
         return;
     print::Grid g = print::gridFromModel(*DBGrid1->model(), {TabControl1->tabText(0)});
     g.landscape = true;

@@ -23,6 +23,10 @@ namespace stockroom::reports {
 struct HeaderControls;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // One window for every document kind (DataFrm->curkind): the lines of the
 // kind whose document has a header, by the conditions of the floating panel
 // (确定) or all (刷新); 统计 the count; 信息 the pane with the header of the
@@ -75,4 +79,5 @@ private:
     stockroom::reports::HeaderControls controls() const;
     void setWidths();
     QString keyOf(int row) const;
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "common/db/dataset.h"
 #include "common/print/grid_print_ui.h"
 #include "common/ui/grid.h"
+#include "common/ui/report_read_ui.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/list_grid_ui.h"
 #include "stockroom/documents/share_class.h"
@@ -115,8 +116,10 @@ TFrmselectz::TFrmselectz(TDataFrm& data, QWidget* parent) : QDialog(parent), dat
     for (QToolButton* b : {sb_query, sb_detail, sb_count, sb_refresh, sb_print, sb_exit})
         bottom->addWidget(b);
 
+    reportResult_ = new ui::ReportResult(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(DBGrid1, 1);
+    l->addWidget(reportResult_->note());
     l->addWidget(Panel2);
     l->addWidget(Panel1);
     l->addLayout(bottom);
@@ -147,6 +150,7 @@ void TFrmselectz::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) {
         select_adoz->close();
         select_adom->close();
+        reportResult_->clear();
     }
 }
 
@@ -183,12 +187,12 @@ void TFrmselectz::sb_queryClick() {
         return;
     HeaderConditions c = rw::readConditions(controls(), *k, T_id->text());
     c.approved = CheckBox1->isChecked();
-    if (rw::reopenOrKeep(select_adoz, headerQuery(data_.curkind, &c), this))
+    if (rw::reopenOrKeep(select_adoz, headerQuery(data_.curkind, &c), *reportResult_))
         headerWidths();
 }
 
 void TFrmselectz::sb_refreshClick() {
-    if (rw::reopenOrKeep(select_adoz, headerQuery(data_.curkind, nullptr), this))
+    if (rw::reopenOrKeep(select_adoz, headerQuery(data_.curkind, nullptr), *reportResult_))
         headerWidths();
 }
 
@@ -218,6 +222,8 @@ void TFrmselectz::sb_countClick() {
 }
 
 void TFrmselectz::sb_printClick() {
+    if (!reportResult_->mayPrint())
+        return;
     // Each open list under the caption alone; a list never opened prints nothing.
     for (QTableView* grid : {DBGrid1, DBGrid2}) {
         db::DataSet* ds = grid == DBGrid1 ? select_adoz : select_adom;

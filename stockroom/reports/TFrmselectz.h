@@ -21,6 +21,10 @@ namespace stockroom::reports {
 struct HeaderControls;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 // One window for every document kind (DataFrm->curkind): 查询 by number,
 // party, dates and, for orders and damage reports, the approval; 刷新 all
 // headers; 明细 the line panel, loaded by a click on a header; 统计 the
@@ -68,4 +72,5 @@ private:
     stockroom::reports::HeaderControls controls() const;
     void headerWidths();
     void lineWidths();
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -112,9 +112,11 @@ TFrmstore::TFrmstore(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
         RichEdit1->clear();
     });
 
+    reportResult_ = new ui::ReportResult(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(bar);
     l->addWidget(split, 1);
+    l->addWidget(reportResult_->note());
     l->addWidget(box);
     l->addWidget(StatusBar1);
 
@@ -144,6 +146,7 @@ void TFrmstore::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) {
         store_ado->close();
         RichEdit1->clear();
+        reportResult_->clear();
     }
 }
 
@@ -199,15 +202,13 @@ void TFrmstore::storeref() {
     bool listed = false;
     int rows = 0;
     QString totals;
-    const bool read = ui::readAtOneMoment(
-        data_.ADOConnection1(),
-        [&] {
-            const BoundSql q = stockListQuery(cond);
-            store_ado->reopenKeeping(q.sql, q.params);
-            listed = true;
-            totals = stockTotalsText(stockKindTotals(store_ado->database(), cond, &rows));
-        },
-        this);
+    const bool read = reportResult_->runAtOneMoment(data_.ADOConnection1(), [&] {
+        const BoundSql q = stockListQuery(cond);
+        store_ado->reopenKeeping(q.sql, q.params);
+        listed = true;
+        reportResult_->replaced();
+        totals = stockTotalsText(stockKindTotals(store_ado->database(), cond, &rows));
+    });
     if (!listed)
         return;
     rw::setWidths(DBGrid1, [](int col) { return col == 2 ? 100 : col == 7 ? 30 : 60; });
@@ -261,13 +262,13 @@ print::BandedReport TFrmstore::report() const {
 
 void TFrmstore::tb_printClick() {
     // Before the list is loaded there is nothing to print.
-    if (!store_ado->isOpen())
+    if (!store_ado->isOpen() || !reportResult_->mayPrint())
         return;
     // The printout takes every row of the list, the ones not read yet too.
     try {
         store_ado->fetchAll();
     } catch (const db::DbError& e) {
-        ui::showDbError(e, this);
+        ui::showPressedDbError(e, this);
         return;
     }
     print::previewBanded(report(), this);

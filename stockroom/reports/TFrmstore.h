@@ -23,6 +23,10 @@ class DataSet;
 // quantity, unit and warehouse under their captions.
 print::BandedReport stockBrowseReport(const QList<QStringList>& rows);
 
+namespace ui {
+class ReportResult;
+}
+
 // The rows of the view store (浏览 all, 确定 by the conditions), their
 // count, the totals pane per goods kind and the printed stock list.
 class TFrmstore : public QDialog {
@@ -63,4 +67,5 @@ private:
     QString keyOf(int row) const;
     bool filtered_ = false;
     QString fid_, fcode_, fname_, fkind_, fbrand_, fhouse_; // storefilter
+    ui::ReportResult* reportResult_ = nullptr;
 };

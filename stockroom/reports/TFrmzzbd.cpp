@@ -24,6 +24,7 @@
 #include "common/platform/clock.h"
 #include "common/ui/chart_pointer.h"
 #include "common/ui/db_error.h"
+#include "common/ui/report_read_ui.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/reports/report_widgets_ui.h"
 
@@ -99,8 +100,10 @@ TFrmzzbd::TFrmzzbd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     for (QToolButton* b : {SpeedButton1, SpeedButton3, SpeedButton2})
         bottom->addWidget(b);
 
+    reportResult_ = new ui::ReportResult(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(panels, 1);
+    l->addWidget(reportResult_->note());
     l->addLayout(bottom);
 
     connect(ListBox1, &QListWidget::itemClicked, this, &TFrmzzbd::ListBox1Click);
@@ -111,6 +114,7 @@ TFrmzzbd::TFrmzzbd(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(dat
     connect(Chart2->chart(), &QChart::plotAreaChanged, this, &TFrmzzbd::fitDateTicks,
             Qt::QueuedConnection);
     ui::namePointUnderMouse(Chart2, [this](QPointF v) { return pointName(v); });
+    ui::nameSliceUnderMouse(Chart1);
 }
 
 QString TFrmzzbd::pointName(QPointF value) const {
@@ -201,14 +205,12 @@ bool TFrmzzbd::analyse() {
     const int no = analysisno();
     const QListWidgetItem* it = ListBox1->currentItem();
     QList<AnalysisPoint> points;
-    try {
-        points = analysisPoints(data_.ADOConnection1(), no, it ? it->text() : QString(),
-                                DateTimePicker1->date(), DateTimePicker2->date());
-    } catch (const db::DbError& e) {
-        // The chart of the last whole read stays.
-        ui::showDbError(e, this);
+    // The chart of the last whole read stays when this one fails.
+    if (!reportResult_->run([&] {
+            points = analysisPoints(data_.ADOConnection1(), no, it ? it->text() : QString(),
+                                    DateTimePicker1->date(), DateTimePicker2->date());
+        }))
         return false;
-    }
     Chart2->chart()->removeAllSeries();
     Chart1->chart()->removeAllSeries();
     points_ = points;

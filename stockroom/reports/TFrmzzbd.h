@@ -15,6 +15,10 @@ class QToolButton;
 class QWidget;
 class QChartView;
 
+namespace ui {
+class ReportResult;
+}
+
 // The main window sets the caption, the property "analysisNumber" (1..9)
 // and, for the pies, "chartTitle" before it shows the window. Every window
 // whose pick lists the analyses used to fill fills its own from the
@@ -60,4 +64,5 @@ private:
     QString pointName(QPointF value) const;
     QList<stockroom::AnalysisPoint> points_;
     bool filled_ = false;
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "common/print/grid_print_ui.h"
 #include "common/ui/db_error.h"
 #include "common/ui/fit_columns.h"
+#include "common/ui/report_read_ui.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/share_class_ui.h"
 #include "stockroom/reports/report_widgets_ui.h"
@@ -63,11 +64,13 @@ TQ_dategoods::TQ_dategoods(TDataFrm& data, QWidget* parent) : QDialog(parent), d
         QStringLiteral("QTableView { background: palette(tooltip-base); gridline-color: aqua; }"));
 
     t_tj = rw::label(this, QString(), "t_tj");
+    result_ = new ui::ReportResult(this);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(Panel1);
     l->addWidget(bar);
     l->addWidget(DBGrid1, 1);
+    l->addWidget(result_->note());
     l->addWidget(t_tj);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TQ_dategoods::SpeedButton1Click);
@@ -89,6 +92,7 @@ void TQ_dategoods::hideEvent(QHideEvent* e) {
     // or printed under its title.
     if (!e->spontaneous()) {
         fill(DateReport{});
+        result_->clear();
         SpeedButton2->setEnabled(false);
     }
 }
@@ -117,13 +121,14 @@ void TQ_dategoods::fill(const DateReport& r) {
 
 void TQ_dategoods::SpeedButton1Click() {
     SpeedButton2->setEnabled(true);
-    try {
-        fill(runDateReport(data_.ADOConnection1(), data_.curkind, data_.reportkind,
-                           DateTimePicker1->date(), DateTimePicker2->date()));
-    } catch (const db::DbError& e) {
-        // The last whole report stays: a half-filled one would read as complete.
-        ui::showDbError(e, this);
-    }
+    // The last whole report stays when this one cannot be read: a half-filled one would read
+    // as complete.
+    DateReport r;
+    if (result_->run([&] {
+            r = runDateReport(data_.ADOConnection1(), data_.curkind, data_.reportkind,
+                              DateTimePicker1->date(), DateTimePicker2->date());
+        }))
+        fill(r);
 }
 
 void TQ_dategoods::SpeedButton2Click() {
@@ -131,6 +136,8 @@ void TQ_dategoods::SpeedButton2Click() {
         showmsg(2, QStringLiteral("没有记录，不能打印"));
         return;
     }
+    if (!result_->mayPrint())
+        return;
     print::Grid g;
     g.titleLines = {dateReportPrintTitle(data_.reportcaption)};
     g.headers = report_.titles;

@@ -11,6 +11,9 @@ class QLabel;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
+namespace ui {
+class ReportResult;
+}
 
 // Runs the report of DataFrm's reportkind for its curkind over the two
 // dates; 打印 previews the rows as a grid titled by the caption without
@@ -43,4 +46,5 @@ protected:
 private:
     void fill(const stockroom::DateReport& r);
     stockroom::DateReport report_;
+    ui::ReportResult* result_ = nullptr;
 };

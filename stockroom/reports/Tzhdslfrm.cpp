@@ -19,6 +19,7 @@
 #include "common/db/db.h"
 #include "common/platform/clock.h"
 #include "common/ui/db_error.h"
+#include "common/ui/report_read_ui.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/documents/document_window_ui.h"
 #include "stockroom/documents/share_class_ui.h"
@@ -133,9 +134,11 @@ Tzhdslfrm::Tzhdslfrm(TDataFrm& data, QWidget* parent) : QDialog(parent), data_(d
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    reportResult_ = new ui::ReportResult(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(bar);
     l->addWidget(ScrollBox1, 1);
+    l->addWidget(reportResult_->note());
 
     connect(SpeedButton1, &QToolButton::clicked, this, &Tzhdslfrm::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tzhdslfrm::SpeedButton2Click);
@@ -186,14 +189,12 @@ void Tzhdslfrm::FormShow() {
 
 void Tzhdslfrm::SpeedButton1Click() {
     QList<QStringList> rows;
-    try {
-        rows = stockAmountReport(data_.ADOConnection1(), ComboBox1->currentText(),
-                                 DateTimePicker1->date(), DateTimePicker2->date());
-    } catch (const db::DbError& e) {
-        // The last whole report stays: a half-filled one would read as complete.
-        ui::showDbError(e, this);
+    // The last whole report stays when this one fails: a half-filled one would read as complete.
+    if (!reportResult_->run([&] {
+            rows = stockAmountReport(data_.ADOConnection1(), ComboBox1->currentText(),
+                                     DateTimePicker1->date(), DateTimePicker2->date());
+        }))
         return;
-    }
     StringGrid1->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < kStockAmountColumns; ++c)

@@ -13,6 +13,10 @@ class QTableWidget;
 class QToolButton;
 class QWidget;
 
+namespace ui {
+class ReportResult;
+}
+
 // 统计 fills the grid from stockroom::stockAmountReport, each column wide
 // enough for its figures; 打印 says why the report is not printed.
 class Tzhdslfrm : public QDialog {
@@ -50,4 +54,5 @@ private:
     };
     QList<HeaderCell> headerCells_;
     QWidget* inner_ = nullptr; // the box the header and the grid scroll in
+    ui::ReportResult* reportResult_ = nullptr;
 };

@@ -14,6 +14,7 @@
 
 #include "common/db/dataset.h"
 #include "common/ui/db_error.h"
+#include "common/ui/report_read_ui.h"
 
 namespace stockroom::reports {
 
@@ -99,22 +100,35 @@ ListShown* shownOf(db::DataSet* ds) {
 }
 } // namespace
 
-bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent) {
+namespace {
+// Runs reopen() with what the window shows beside the list waiting for its outcome.
+bool reloadShown(db::DataSet* ds, const std::function<bool()>& reopen) {
     ListShown* shown = shownOf(ds);
     if (shown)
         shown->reloading = true;
-    bool ok = true;
-    try {
-        ds->reopenKeeping(q.sql, q.params);
-    } catch (const db::DbError& e) {
-        ui::showDbError(e, parent);
-        ok = false;
-    }
+    const bool ok = reopen();
     if (shown) {
         shown->reloading = false;
         shown->check();
     }
     return ok;
+}
+} // namespace
+
+bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent) {
+    return reloadShown(ds, [&] {
+        try {
+            ds->reopenKeeping(q.sql, q.params);
+            return true;
+        } catch (const db::DbError& e) {
+            ui::showPressedDbError(e, parent);
+            return false;
+        }
+    });
+}
+
+bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, ui::ReportResult& result) {
+    return reloadShown(ds, [&] { return result.run([&] { ds->reopenKeeping(q.sql, q.params); }); });
 }
 
 void whenClosed(db::DataSet* ds, std::function<void()> emptied) {

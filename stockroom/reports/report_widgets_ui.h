@@ -19,6 +19,9 @@ class QWidget;
 namespace db {
 class DataSet;
 }
+namespace ui {
+class ReportResult;
+}
 
 namespace stockroom::reports {
 
@@ -32,10 +35,13 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text,
                     const QString& hint = {});
 QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr);
 
-// Reopens the list on the query; a failure is shown (ui::showDbError) and
-// the list keeps what it showed, without reading it again (the server may
-// be gone). True when the new rows are in.
+// Reopens the list on the query that a button or a click asks for; a failure
+// is shown (ui::showPressedDbError) and the list keeps what it showed, without
+// reading it again (the server may be gone). True when the new rows are in.
 bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, QWidget* parent);
+// The same as the window's run of its result (ui::ReportResult::run): a list
+// kept past a failure is marked as the run's before.
+bool reopenOrKeep(db::DataSet* ds, const BoundSql& q, ui::ReportResult& result);
 
 // Runs emptied() whenever the list's set is closed (a read that failed and
 // left no rows, the window closing), so that what the window shows of the

@@ -15,6 +15,7 @@
 #include "common/db/dataset.h"
 #include "common/platform/clock.h"
 #include "common/ui/grid.h"
+#include "common/ui/report_read_ui.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/reports/report_widgets_ui.h"
 
@@ -69,9 +70,11 @@ ReturnComposite::ReturnComposite(TDataFrm& data, const Composite& c, const QStri
     DBGrid2 = grid(this, "DBGrid2", thmx);
     DBGrid3 = grid(this, "DBGrid3", yd);
     DBGrid4 = grid(this, "DBGrid4", xd);
+    reportResult_ = new ui::ReportResult(this);
     auto* l = new QVBoxLayout(this);
     l->addLayout(bar);
     l->addWidget(DBGrid1, 2);
+    l->addWidget(reportResult_->note());
     l->addWidget(DBGrid2, 1);
     auto* lower = new QHBoxLayout;
     lower->addWidget(DBGrid3);
@@ -86,19 +89,21 @@ ReturnComposite::ReturnComposite(TDataFrm& data, const Composite& c, const QStri
 
 void ReturnComposite::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         for (db::DataSet* ds : {thz, thmx, yd, xd})
             ds->close();
+        reportResult_->clear();
+    }
 }
 
 void ReturnComposite::SpeedButton3Click() {
-    afterHeaders(rw::reopenOrKeep(thz, compositeHeaders(c_, nullptr), this));
+    afterHeaders(rw::reopenOrKeep(thz, compositeHeaders(c_, nullptr), *reportResult_));
 }
 
 void ReturnComposite::SpeedButton1Click() {
     const CompositeConditions cond{LabeledEdit1->text(), ComboBox1->currentText(),
                                    DateTimePicker1->date(), DateTimePicker2->date()};
-    afterHeaders(rw::reopenOrKeep(thz, compositeHeaders(c_, &cond), this));
+    afterHeaders(rw::reopenOrKeep(thz, compositeHeaders(c_, &cond), *reportResult_));
 }
 
 void ReturnComposite::afterHeaders(bool ok) {

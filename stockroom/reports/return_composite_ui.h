@@ -16,6 +16,10 @@ namespace db {
 class DataSet;
 }
 
+namespace ui {
+class ReportResult;
+}
+
 namespace stockroom {
 
 // 浏览 lists every return header, 查询 those of the dates, number and name;
@@ -46,6 +50,7 @@ private:
     void afterHeaders(bool ok);
     TDataFrm& data_;
     const Composite& c_;
+    ui::ReportResult* reportResult_ = nullptr;
 };
 
 } // namespace stockroom

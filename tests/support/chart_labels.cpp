@@ -1,10 +1,13 @@
-// A chart's axis labels as Qt Charts draws them: their texts and where they stand.
+// A chart's axis labels as Qt Charts draws them: their texts and where they stand; the names shown
+// over a chart.
 #include "support/chart_labels.h"
 
 #include <QAbstractAxis>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsTextItem>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -44,6 +47,17 @@ QStringList unreadableLabels(QChartView* view) {
         if (!chart.contains(l.at))
             out << l.text + QStringLiteral(": outside the chart");
     }
+    return out;
+}
+
+QStringList namesShownOver(const QWidget* view) {
+    const QRect over(view->mapToGlobal(QPoint()), view->size());
+    QStringList out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = qobject_cast<QLabel*>(w);
+            l && l->isVisible() && !l->text().isEmpty() &&
+            QRect(l->mapToGlobal(QPoint()), l->size()).intersects(over))
+            out << l->text();
     return out;
 }
 

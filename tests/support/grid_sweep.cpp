@@ -95,10 +95,7 @@ QStringList blankLists(QWidget* window) {
     return out;
 }
 
-void runOverPeriod(QWidget* window, QDate from, QDate to) {
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
+int setPeriod(QWidget* window, QDate from, QDate to) {
     QList<QDateTimeEdit*> dates;
     for (QDateTimeEdit* d : window->findChildren<QDateTimeEdit*>())
         if (d->window() == window && d->isVisibleTo(window) && d->isEnabled() && !d->isReadOnly())
@@ -110,6 +107,14 @@ void runOverPeriod(QWidget* window, QDate from, QDate to) {
     });
     for (qsizetype i = 0; i < dates.size(); ++i)
         dates[i]->setDate(i == 0 && dates.size() > 1 ? from : to);
+    return int(dates.size());
+}
+
+void runOverPeriod(QWidget* window, QDate from, QDate to) {
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    setPeriod(window, from, to);
     // The buttons that read: a count, a query, an analysis, a refresh.
     static const QRegularExpression reads(
         QStringLiteral("统计|汇总|查询|查找|检索|刷新|显示|分析"));

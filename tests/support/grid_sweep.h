@@ -18,10 +18,13 @@ QString blankRows(const QAbstractItemView* view);
 // blankRows of every item view of window that has a model, shown or not.
 QStringList blankLists(QWidget* window);
 
-// What a user does to see a period's figures: every date field of window set
-// to the period (the first in reading order to `from`, the others to `to`;
-// a lone one to `to`), then each button that runs a query or a count
-// pressed (统计, 查询, 分析, 刷新 ...). The window stays shown.
+// Every date field of window set to the period: the first in reading order
+// to `from`, the others to `to`, a lone one to `to`. The number of fields set.
+int setPeriod(QWidget* window, QDate from, QDate to);
+
+// What a user does to see a period's figures: setPeriod, then each button
+// that runs a query or a count pressed (统计, 查询, 分析, 刷新 ...). The window
+// stays shown.
 void runOverPeriod(QWidget* window, QDate from, QDate to);
 
 // blankLists of window as runOverPeriod leaves it, and of each pick list a

@@ -1,5 +1,5 @@
 // A report window's run as a user runs it, and the check that a run the server fails leaves the
-// window showing what it showed before.
+// window showing what it showed before, marked as the run's before, and every press answered.
 #pragma once
 #include <QDate>
 
@@ -14,6 +14,7 @@ class Db;
 namespace ui {
 class RecordingMessages;
 }
+class QDialog;
 
 namespace testing_support {
 
@@ -38,8 +39,32 @@ void runReport(QWidget& w, const ReportRun& r, QDate from, QDate to);
 // A run over the month to lastDay shows figures; the next, over another
 // period with db's server gone at each of r's statements in turn, says so in
 // an error box and leaves every list, field and chart of w as the first run
-// left them.
+// left them, with a line beside them that names the month's dates; 打印 then
+// puts nothing out and says why.
 void expectFailedRunsLeaveTheScreen(QWidget& w, const ReportRun& r, db::Db& db,
                                     ui::RecordingMessages& messages, QDate lastDay);
+
+class ServerSessions;
+// On the test server: a run over the month to lastDay shows figures; the
+// server away, each press of r's buttons is answered with a box, over the
+// month and over another period, and the month's figures stay with the line
+// naming their dates, 打印 refusing them; the server back, the run over the
+// other period shows its figures without a box or the line, and prints.
+void expectEveryPressAnsweredWhileTheServerIsAway(QWidget& w, const ReportRun& r,
+                                                  ServerSessions& server,
+                                                  ui::RecordingMessages& messages, QDate lastDay);
+
+// What pressing each 打印 button of w puts out: the dialogs it shows (a
+// print preview) by class and the print jobs by name, one line each.
+QStringList printedBy(QWidget& w);
+
+// For a sweep: w (shown) as a user meets it. When it is a report (it offers
+// no button that writes: 保存, 删除, 作废 …), has date fields and a run
+// over the month to lastDay shows figures, a run over another period
+// with db's server gone must not leave any of them on the screen without a
+// line naming the month's dates, nor let 打印 put them out. One line per
+// fault, naming the window.
+QStringList keptResultFaults(QWidget& w, db::Db& db, ui::RecordingMessages& messages,
+                             QDate lastDay);
 
 } // namespace testing_support

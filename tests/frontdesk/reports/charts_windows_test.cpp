@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <QValueAxis>
 
 #include <functional>
@@ -230,13 +229,14 @@ TEST_F(Charts, TheDayUnderTheMouseIsNamed) {
     };
     // Over the chart's title, off the plot: nothing is named.
     hover(QPoint(view->width() / 2, 4));
-    EXPECT_TRUE(QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
+    EXPECT_EQ(testing_support::namesShownOver(view), QStringList());
     for (int d : {0, 18, 27}) {
         SCOPED_TRACE(d);
         // A little beside the point, where the mouse rests on its day.
         hover(over(QPointF(d + 0.3, 50)));
-        EXPECT_EQ(QToolTip::text(), QDate(2026, 11, 1).addDays(d).toString("yyyy-MM-dd") +
-                                        QStringLiteral("  人数：%1").arg(d % 3 + 1));
+        EXPECT_EQ(testing_support::namesShownOver(view),
+                  QStringList{QDate(2026, 11, 1).addDays(d).toString("yyyy-MM-dd") +
+                              QStringLiteral("  人数：%1").arg(d % 3 + 1)});
     }
 }
 

@@ -1,5 +1,6 @@
 // Tests that a report whose run fails (the server gone) leaves its window showing what it showed
-// before: every report window of the front desk on the sample salon.
+// before, marked as the run's before, and answers every press: every report window of the front
+// desk on the sample salon.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include "frontdesk/app/shell/shell.h"
 #include "sample/generator.h"
 #include "support/core/sample_month.h"
+#include "support/core/server_sessions.h"
 #include "support/frontdesk_env.h"
 #include "support/report_runs.h"
 
@@ -19,8 +21,7 @@ namespace {
 
 const QDate kLastDay(2026, 12, 15);
 
-class FailedRuns : public testing_support::FrontdeskTest,
-                   public testing::WithParamInterface<testing_support::ReportRun> {
+class OnTheSampleMonth : public testing_support::FrontdeskTest {
 protected:
     void SetUp() override {
         FrontdeskTest::SetUp();
@@ -46,19 +47,70 @@ protected:
     }
 };
 
+class FailedRuns : public OnTheSampleMonth,
+                   public testing::WithParamInterface<testing_support::ReportRun> {
+protected:
+    QPointer<QWidget> open() {
+        QPointer<QWidget> w =
+            frontdesk::windows().create(QString::fromLatin1(GetParam().name), frm_main);
+        if (w) {
+            w->show();
+            QApplication::processEvents();
+        }
+        return w;
+    }
+};
+
 // A run over the sample's month shows its figures; the next, over another
 // period with the server gone (before the run or while it reads), says so in
 // a box and leaves every list, field and chart as the first run left them.
 TEST_P(FailedRuns, LeaveTheScreenAsItWas) {
     ASSERT_TRUE(loginAdmin());
-    QPointer<QWidget> w =
-        frontdesk::windows().create(QString::fromLatin1(GetParam().name), frm_main);
+    QPointer<QWidget> w = open();
     ASSERT_TRUE(w);
-    w->show();
-    QApplication::processEvents();
     testing_support::expectFailedRunsLeaveTheScreen(*w, GetParam(), frm_main->session().db(),
                                                     messages_, kLastDay);
     delete w.data();
+}
+
+// The server stopped: each press of the run is answered, over the same dates
+// and over others, and the month's figures stay marked as the month's; the
+// server back, the run goes through.
+TEST_P(FailedRuns, EveryPressIsAnsweredWhileTheServerIsAway) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server that could go away";
+    ASSERT_TRUE(loginAdmin());
+    testing_support::ServerSessions server(programDir());
+    QPointer<QWidget> w = open();
+    ASSERT_TRUE(w);
+    testing_support::expectEveryPressAnsweredWhileTheServerIsAway(*w, GetParam(), server, messages_,
+                                                                  kLastDay);
+    delete w.data();
+}
+
+// Every window of the front desk, made as the main window makes it: one
+// with date fields whose run over the month shows figures keeps none of them
+// under other dates, after a run the server failed, without a line naming the
+// month's dates, and does not print them.
+using KeptResults = OnTheSampleMonth;
+TEST_F(KeptResults, AreNeverShownAsAnotherPeriodsWithoutAWord) {
+    ASSERT_TRUE(loginAdmin());
+    QStringList faults;
+    for (const QString& cls : frontdesk::windows().names()) {
+        QWidget* kept = frontdesk::startWindow(cls);
+        QPointer<QWidget> w = kept ? kept : frontdesk::windows().create(cls, frm_main);
+        if (!w)
+            continue;
+        w->show();
+        QApplication::processEvents();
+        faults << testing_support::keptResultFaults(*w, frm_main->session().db(), messages_,
+                                                    kLastDay);
+        if (w)
+            w->hide();
+        if (w && !kept)
+            delete w.data();
+    }
+    EXPECT_EQ(faults, QStringList());
 }
 
 void chooseFirstRow(QWidget& w, const char* grid) {

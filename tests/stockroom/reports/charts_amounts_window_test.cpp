@@ -18,7 +18,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QToolTip>
 
 #include "common/base/money.h"
 #include "common/db/unit_of_work.h"
@@ -379,7 +378,8 @@ TEST_F(ChartsAndAmounts, AnalysisLineDatesReadWholeAndThePointUnderTheMouseIsNam
         const QDateTime day(QDate::fromString(p.label, Qt::ISODate), QTime(0, 0));
         // A few hours beside the day, where the mouse rests on its point.
         hover(QPointF(qreal(day.toMSecsSinceEpoch() + 3 * 3600 * 1000), 1));
-        EXPECT_EQ(QToolTip::text(), QString(p.label + QStringLiteral("  ") + p.value.toString(2)));
+        EXPECT_EQ(testing_support::namesShownOver(w.Chart2),
+                  QStringList{p.label + QStringLiteral("  ") + p.value.toString(2)});
     }
 }
 

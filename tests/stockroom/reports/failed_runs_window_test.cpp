@@ -1,5 +1,6 @@
 // Tests that a report whose run fails (the server gone) leaves its window showing what it showed
-// before: every report window of the back store on the sample salon.
+// before, marked as the run's before, and answers every press: every report window of the back
+// store on the sample salon.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTime>
@@ -12,10 +13,13 @@
 #include "sample/generator.h"
 #include "stockroom/app/TDataFrm.h"
 #include "stockroom/app/TMainfrm.h"
+#include "stockroom/app/commands.h"
 #include "stockroom/app/globals_ui.h"
 #include "support/core/sample_month.h"
+#include "support/core/server_sessions.h"
 #include "support/report_runs.h"
 #include "support/stockroom_env.h"
+#include "support/window_roads.h"
 
 namespace {
 
@@ -30,8 +34,7 @@ void PrintTo(const CommandRun& c, std::ostream* os) {
     *os << c.run.name;
 }
 
-class StockroomFailedRuns : public testing_support::StockroomTest,
-                            public testing::WithParamInterface<CommandRun> {
+class OnTheSampleMonthsStock : public testing_support::StockroomTest {
 protected:
     void SetUp() override {
         StockroomTest::SetUp();
@@ -43,6 +46,9 @@ protected:
         clock_.setNow(QDateTime(kLastDay, QTime(18, 0)));
     }
 };
+
+class StockroomFailedRuns : public OnTheSampleMonthsStock,
+                            public testing::WithParamInterface<CommandRun> {};
 
 // A run over the sample's month shows its figures; the next, over another
 // period with the server gone (before the run or while it reads), says so in
@@ -59,6 +65,49 @@ TEST_P(StockroomFailedRuns, LeaveTheScreenAsItWas) {
     });
     ASSERT_TRUE(Mainfrm->runCommand(QString::fromLatin1(GetParam().command)));
     EXPECT_TRUE(ran);
+}
+
+// The server stopped: each press of the run is answered, over the same dates
+// and over others, and the month's figures stay marked as the month's; the
+// server back, the run goes through.
+TEST_P(StockroomFailedRuns, EveryPressIsAnsweredWhileTheServerIsAway) {
+    if (testing_support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no server that could go away";
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(loginAdmin());
+    testing_support::ServerSessions server(programDir());
+    bool ran = false;
+    ui::pushDialogScript([&](QDialog& w) {
+        ran = true;
+        testing_support::expectEveryPressAnsweredWhileTheServerIsAway(w, GetParam().run, server,
+                                                                      messages_, kLastDay);
+        w.reject();
+    });
+    ASSERT_TRUE(Mainfrm->runCommand(QString::fromLatin1(GetParam().command)));
+    EXPECT_TRUE(ran);
+}
+
+// Every window the back store's commands open: one with date fields whose
+// run over the month shows figures keeps none of them under other dates,
+// after a run the server failed, without a line naming the month's dates,
+// and does not print them.
+using StockroomKeptResults = OnTheSampleMonthsStock;
+TEST_F(StockroomKeptResults, AreNeverShownAsAnotherPeriodsWithoutAWord) {
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(loginAdmin());
+    QStringList faults;
+    for (const stockroom::Command& c : stockroom::commands()) {
+        using stockroom::Action;
+        if (c.window.isEmpty() || c.action == Action::Nothing || c.action == Action::Exit ||
+            c.action == Action::Relogin || c.action == Action::Resolution)
+            continue;
+        testing_support::takeRoad([&] { Mainfrm->runCommand(c.name); },
+                                  [&](QWidget& w) {
+                                      faults << testing_support::keptResultFaults(
+                                          w, DataFrm->ADOConnection1(), messages_, kLastDay);
+                                  });
+    }
+    EXPECT_EQ(faults, QStringList());
 }
 
 void mainWarehouse(QWidget& w) {

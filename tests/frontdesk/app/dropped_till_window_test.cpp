@@ -115,6 +115,10 @@ protected:
                   1);
         EXPECT_EQ(balance(db(), "C001").toString(2), "130.00");
     }
+    void expectNoDriverWords() {
+        for (const QString& t : messages_.texts())
+            EXPECT_FALSE(testing_support::hasDriverWords(t)) << t.toStdString();
+    }
     // 数据还原 of the day's backup at this till, from the main window's command, no other
     // workstation (the test's own connection closed): what it said last.
     QString restoreAtTheTill() {
@@ -162,6 +166,7 @@ TEST_F(DroppedTill, ABillWhoseCommitWasCutOffIsSavedOnceTheServerAnswers) {
               (QStringList{kPrintQuestion,
                            db::outcomeUnknownText(QStringLiteral("开单号 %1 的单据").arg(bill),
                                                   QStringLiteral("开单打印"))}));
+    expectNoDriverWords();
     EXPECT_FALSE(locksAtOnce(bill)) << "the save's session held nothing";
 
     messages_.clear();
@@ -226,8 +231,8 @@ TEST_P(DroppedTillLink, TheBillIsSavedOnceWhenTheLinkIsBack) {
     dropInsideTheNextTransaction(2);
     press();
     ASSERT_TRUE(dropped_) << "the save ran no second statement";
-    ASSERT_FALSE(messages_.texts().isEmpty());
-    EXPECT_EQ(messages_.texts().mid(0, 2), (QStringList{kPrintQuestion, db::connectionLostText()}));
+    EXPECT_EQ(messages_.texts(), (QStringList{kPrintQuestion, db::connectionLostText()}));
+    expectNoDriverWords();
     while (!sessionGone(saving) && std::chrono::steady_clock::now() < *dropped_ + 15s)
         std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(sessionGone(saving)) << "the server keeps the save's session";

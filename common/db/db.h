@@ -113,11 +113,12 @@ inline QString savedBeforeText(const QString& what) {
     return QStringLiteral("%1在连接断开前已经保存，没有重复保存").arg(what);
 }
 
-// A session on the server: its server process and when that process started, in microseconds
-// since 1970. The process's number comes round again; with its start it names one session.
+// A session on the server: its server process, and when the connection to it had opened, by
+// this program's clock. The process's number comes round again, but only once the process has
+// ended; a process of that number that started before the connection had opened is the one.
 struct ServerSession {
     qint64 pid = 0;
-    qint64 startedUs = 0;
+    std::chrono::steady_clock::time_point opened;
     bool operator==(const ServerSession&) const = default;
 };
 
@@ -183,7 +184,7 @@ public:
     // Ends now the server sessions that connections of this program to this server lost
     // without ending them (a connection that was lost leaves its session there until the server
     // notices that its client has gone); each open does it before anything else. Returns how
-    // many it ended.
+    // many it ended, or -1 when the connection was lost under it (they are ended later).
     int endLeftSessions();
     // Opens the connection when it is not open; throws DbError (ConnectionLost)
     // when it cannot, or when a transaction is open on the lost connection.
@@ -266,6 +267,10 @@ public:
     // Test hook: how long one statement waits, in place of the share of the
     // bounded wait it is given.
     void setLockTimeout(int milliseconds);
+
+    // Test hook: notes the session of server process pid, on this connection's server, as left
+    // by a connection that had opened at `opened`.
+    void noteLeftSession(qint64 pid, std::chrono::steady_clock::time_point opened);
 
     // Test hooks: the n-th statement from now fails as a refusal of that
     // kind would (0 = off); the next n outermost commits fail with that
@@ -358,9 +363,10 @@ private:
     // What the server is told at a connection's start (libpq's options): the settings every
     // connection takes, at no round trip of their own.
     QString serverOptions() const;
-    // On the server, right after a connection opened: ends the sessions this program's lost
-    // connections left on that server, and learns the new session (session_), in one
-    // statement. False when the connection was lost under it (left_sessions.cpp).
+    // On the server, right after a connection opened: learns the new session (session_) from
+    // the driver, and ends the sessions this program's lost connections left on that server, in
+    // one statement when there are any. False when the connection was lost under it
+    // (left_sessions.cpp).
     bool startSession();
     // The open connection's session is given up without the server having been told: noted,
     // for the next connection to that server to end.

@@ -28,27 +28,29 @@ QHash<QString, QList<ServerSession>>& leftSessions() {
     return left;
 }
 
-// What a session is known by on the server: its process and when that process started, to the
-// microsecond. A process number comes round again; with its start it names one session only.
-const QString kStarted = QStringLiteral("(EXTRACT(EPOCH FROM %1backend_start) * 1000000)::bigint");
-
-// The expression that ends these sessions and counts those it ended. The numbers come from the
-// server and are written as numbers; each process is ended only where its start is the one
-// noted, which the CASE checks before pg_terminate_backend is called.
+// The expression that ends these sessions and counts those it ended. A process with a left
+// session's number is that session's only if it started before that session's connection had
+// opened: the number was the session's from its start to its end, and the system gives it to
+// another process only after that. The open's moment in the server's time is now() less the time
+// this program has counted since; the bound is a second later, and a thousandth of that time, for
+// the two clocks (a session that ended within a second of its open, its number handed out again
+// as soon, is beyond what a system does). Numbers are written as numbers; the CASE checks each
+// process before pg_terminate_backend is called.
 QString endingOf(const QList<ServerSession>& left) {
-    if (left.isEmpty())
-        return QStringLiteral("0");
-    QStringList pids, same;
+    const auto now = std::chrono::steady_clock::now();
+    QStringList pids, ours;
     for (const ServerSession& s : left) {
+        const double since = std::chrono::duration<double>(now - s.opened).count();
         pids << QString::number(s.pid);
-        same << QStringLiteral("(a.pid = %1 AND %2 = %3)")
+        ours << QStringLiteral("(a.pid = %1 AND a.backend_start <= now() - make_interval(secs => "
+                               "%2))")
                     .arg(s.pid)
-                    .arg(kStarted.arg(QStringLiteral("a.")))
-                    .arg(s.startedUs);
+                    .arg(since - 1.0 - since / 1000.0, 0, 'f', 6);
     }
-    return QStringLiteral("(SELECT COUNT(*) FROM pg_stat_activity a WHERE a.pid IN (%1) AND "
-                          "CASE WHEN %2 THEN pg_terminate_backend(a.pid, %3) ELSE false END)")
-        .arg(pids.join(','), same.join(QStringLiteral(" OR ")))
+    return QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity a WHERE a.pid IN (%1) AND a.pid "
+                          "<> pg_backend_pid() AND CASE WHEN %2 THEN pg_terminate_backend(a.pid, "
+                          "%3) ELSE false END")
+        .arg(pids.join(','), ours.join(QStringLiteral(" OR ")))
         .arg(kEndWaitMs);
 }
 
@@ -67,6 +69,15 @@ void keepLeft(const QString& server, const QList<ServerSession>& sessions) {
             left << s;
 }
 
+// libpq's connection under the driver (its type named by the struct behind PGconn).
+PGconn* libpqOf(const QSqlDatabase& d) {
+    const QVariant v = d.driver()->handle();
+    if (!v.isValid() ||
+        (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
 } // namespace
 
 QString Db::serverKey() const {
@@ -79,19 +90,10 @@ bool Db::startSession() {
     session_.reset();
     if (settings_.engine != Engine::PostgreSQL)
         return true;
-    const QString server = serverKey();
-    const QList<ServerSession> left = takeLeft(server);
-    QSqlQuery q(qdb());
-    if (!q.exec(QStringLiteral("SELECT pid, %1, %2 FROM pg_stat_activity WHERE pid = "
-                               "pg_backend_pid()")
-                    .arg(kStarted.arg(QString()), endingOf(left))) ||
-        !q.next()) {
-        // Lost under it: the sessions are ended by the open that gets through.
-        keepLeft(server, left);
-        return isOpen() && healthy();
-    }
-    session_ = ServerSession{q.value(0).toLongLong(), q.value(1).toLongLong()};
-    return true;
+    // The server process's number came with the connection's start: no statement asks for it.
+    if (PGconn* conn = libpqOf(qdb()); conn && PQbackendPID(conn) > 0)
+        session_ = ServerSession{PQbackendPID(conn), std::chrono::steady_clock::now()};
+    return endLeftSessions() >= 0;
 }
 
 int Db::endLeftSessions() {
@@ -102,11 +104,16 @@ int Db::endLeftSessions() {
     if (left.isEmpty())
         return 0;
     QSqlQuery q(qdb());
-    if (!q.exec(QStringLiteral("SELECT ") + endingOf(left)) || !q.next()) {
+    if (!q.exec(endingOf(left)) || !q.next()) {
+        // Lost under it: the sessions are ended by the connection that gets through.
         keepLeft(server, left);
-        return 0;
+        return healthy() ? 0 : -1;
     }
     return q.value(0).toInt();
+}
+
+void Db::noteLeftSession(qint64 pid, std::chrono::steady_clock::time_point opened) {
+    keepLeft(serverKey(), {ServerSession{pid, opened}});
 }
 
 void Db::leaveSession() {
@@ -119,11 +126,8 @@ bool Db::healthy() const {
         return false;
     if (settings_.engine != Engine::PostgreSQL)
         return true;
-    const QVariant v = qdb().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0)
-        return true;
-    PGconn* conn = *static_cast<PGconn* const*>(v.constData());
-    return conn && PQstatus(conn) == CONNECTION_OK;
+    const PGconn* conn = libpqOf(qdb());
+    return !conn || PQstatus(conn) == CONNECTION_OK;
 }
 
 } // namespace db

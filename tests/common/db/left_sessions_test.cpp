@@ -3,7 +3,9 @@
 // left as soon as it reaches the server again, before it runs anything else; a connection's
 // settings travel with its start and cost no statement of their own.
 #include <QCoreApplication>
+#include <QSqlDatabase>
 
+#include <chrono>
 #include <optional>
 
 #include "common/db/unit_of_work.h"
@@ -134,22 +136,43 @@ TEST_F(LeftSessions, TheFirstOpenThatGetsThroughEndsThem) {
     EXPECT_EQ(till->scalar("SELECT 1").toInt(), 1);
 }
 
-// What every connection is told at its start travels in the start itself: an open sends no
-// statement for its settings, only the one that learns its session (and ends those left).
-TEST_F(LeftSessions, AnOpenSendsNoStatementForItsSettings) {
-    const qsizetype before = relay->statements().size();
+// A process that has a left session's number but started after that session's connection had
+// opened is another's (the number was given again once the left one ended): it is not ended. One
+// that started before is the left session's own.
+TEST_F(LeftSessions, AProcessThatTookTheNumberSinceIsNotEnded) {
+    const auto other = secondConnection();
+    const QVariant pid = other->scalar("SELECT pg_backend_pid()");
+    db().noteLeftSession(pid.toLongLong(),
+                         std::chrono::steady_clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(db().endLeftSessions(), 0);
+    EXPECT_EQ(other->scalar("SELECT pg_backend_pid()"), pid);
+    db().noteLeftSession(pid.toLongLong(), std::chrono::steady_clock::now());
+    EXPECT_EQ(db().endLeftSessions(), 1);
+    EXPECT_EQ(sessionsOf(pid), 0);
+}
+
+// What every connection is told at its start travels in the start itself, and its session is
+// known from the start too: an open sends no statement of its own (only the driver's), unless
+// there are sessions left to end.
+TEST_F(LeftSessions, AnOpenSendsNoStatementOfItsOwn) {
+    // What the driver itself sends as it opens a connection.
+    qsizetype before = relay->statements().size();
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase("QPSQL", "plain_open");
+        plain.setHostName(QStringLiteral("127.0.0.1"));
+        plain.setPort(relay->port());
+        plain.setDatabaseName(till->settings().database);
+        plain.setUserName(till->settings().user);
+        plain.setPassword(till->settings().password);
+        ASSERT_TRUE(plain.open());
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase("plain_open");
+    const QStringList driver = relay->statements().mid(before);
+    before = relay->statements().size();
     db::Db other("relayed_other", till->settings(), programDir());
     ASSERT_TRUE(other.open()) << other.lastOpenError().toStdString();
-    const QStringList sent = relay->statements().mid(before);
-    QStringList ours;
-    for (const QString& s : sent)
-        for (const char* setting : {"client_min_messages", "jit", "lock_timeout", "keepalives",
-                                    "tcp_user_timeout", "pg_backend_pid"})
-            if (s.contains(QLatin1String(setting), Qt::CaseInsensitive) && !ours.contains(s))
-                ours << s;
-    ASSERT_EQ(ours.size(), 1) << sent.join('\n').toStdString();
-    EXPECT_TRUE(ours.first().contains(QStringLiteral("pg_backend_pid()")))
-        << sent.join('\n').toStdString();
+    EXPECT_EQ(relay->statements().mid(before), driver);
 }
 
 // The server's own keepalives end a session whose client went silent within seconds; they are

@@ -107,7 +107,10 @@ QString currentSchema(Db& db) {
 // The other connections to the database, each named by its application name (the workstation),
 // else by its address. A session that has just disconnected stays listed until its server
 // process has ended, so the list is asked again for a short while before another user is assumed.
+// The sessions this program's own lost connections left there (a network that dropped) are
+// ended first: they are no other workstation's.
 QStringList otherSessions(Db& db) {
+    db.endLeftSessions();
     QStringList who;
     for (int attempt = 0; attempt < 20; ++attempt) {
         who.clear();

@@ -137,10 +137,15 @@ void Db::countStatement(const QString& sql) {
     }
 }
 
+bool Db::reads(const QString& sql) const {
+    // Inside a transaction that only reads (a report's), nothing can have been written.
+    return depth_ > 0 ? readOnly_ : onlyReads(sql);
+}
+
 DbError Db::lostError(const QString& sql) const {
     const DbError lost(kLostText, sql, DbError::Kind::ConnectionLost,
                        settings_.engine == Engine::PostgreSQL);
-    return depth_ == 0 && onlyReads(sql) ? lost.asReadFailure(readLostText()) : lost;
+    return reads(sql) ? lost.asReadFailure(readLostText()) : lost;
 }
 
 void Db::openFor(const QString& sql) {
@@ -149,8 +154,7 @@ void Db::openFor(const QString& sql) {
     } catch (const DbError& e) {
         // A connection that had opened and cannot open again is told as lost: for a read, that
         // nothing was read.
-        if (depth_ == 0 && e.kind() == DbError::Kind::ConnectionLost && e.message() == kLostText &&
-            onlyReads(sql))
+        if (e.kind() == DbError::Kind::ConnectionLost && e.message() == kLostText && reads(sql))
             throw e.asReadFailure(readLostText());
         throw;
     }
@@ -163,6 +167,8 @@ DbError Db::failure(const QSqlError& e, const QString& sql) {
         kind = DbError::Kind::ConnectionLost;
     if (kind == DbError::Kind::ConnectionLost) {
         const DbError lost = lostError(sql);
+        // The server may not know yet that its client has gone: the next open ends the session.
+        leaveSession();
         closeHandle(); // reopened on the next use outside a transaction
         if (depth_ > 0)
             lost_ = true;
@@ -535,27 +541,37 @@ void Db::checkWidths(const QString& table, const QVariantMap& values) {
 }
 
 void Db::begin() {
-    beginWith(dialect_->beginWrite());
+    beginWith(dialect_->beginWrite(), false);
 }
 
 void Db::beginRead() {
-    beginWith(dialect_->beginRead());
+    beginWith(dialect_->beginRead(), true);
 }
 
-void Db::beginWith(const QString& statement) {
+void Db::beginWith(const QString& statement, bool reads) {
     if (depth_ == 0) {
         const StatementEnd end{*this};
-        ensureOpen();
+        // A read that finds the connection lost has read nothing.
+        const auto told = [reads](const DbError& e) {
+            return reads && e.kind() == DbError::Kind::ConnectionLost && e.message() == kLostText
+                       ? e.asReadFailure(readLostText())
+                       : e;
+        };
+        try {
+            ensureOpen();
+        } catch (const DbError& e) {
+            throw told(e);
+        }
         QSqlQuery q(qdb());
         if (!q.exec(statement)) {
             DbError e = failure(q.lastError(), statement);
             // A connection that died while idle (a server restart) is replaced
             // once: nothing of the transaction has run yet.
             if (e.kind() != DbError::Kind::ConnectionLost || !open())
-                throw e;
+                throw told(e);
             QSqlQuery again(qdb());
             if (!again.exec(statement))
-                throw failure(again.lastError(), statement);
+                throw told(failure(again.lastError(), statement));
         }
         // On the server, a unit's try after a lock wait waits what is left of
         // the bounded wait; a transaction of no unit, which nobody tries
@@ -568,6 +584,7 @@ void Db::beginWith(const QString& statement) {
             QSqlQuery(qdb()).exec("SET LOCAL lock_timeout = " + QString::number(wait));
         rollbackOnly_ = false;
         lost_ = false;
+        readOnly_ = reads;
         statementFailed_ = false;
         savepoints_.clear();
         ++g_openTransactions;
@@ -583,6 +600,7 @@ void Db::endTransaction() {
     if (lost_)
         closeHandle();
     lost_ = false;
+    readOnly_ = false;
     rollbackOnly_ = false;
     statementFailed_ = false;
     savepoints_.clear();
@@ -636,10 +654,10 @@ void Db::commit() {
     // The server's transaction id, taken before the COMMIT goes out: should its answer be lost,
     // a new connection asks the server what became of it. SQLite, in the process, never loses
     // an answer.
-    QVariant txid, pid;
+    QVariant txid;
     if (server) {
         QSqlQuery t(qdb());
-        if (!t.exec("SELECT txid_current_if_assigned(), pg_backend_pid()") || !t.next()) {
+        if (!t.exec("SELECT txid_current_if_assigned()") || !t.next()) {
             // Lost here, the COMMIT never went out: the server rolls the transaction back.
             const DbError e = failure(t.lastError(), "COMMIT");
             if (e.kind() != DbError::Kind::ConnectionLost)
@@ -647,7 +665,6 @@ void Db::commit() {
             throw e;
         }
         txid = t.value(0);
-        pid = t.value(1);
     }
     QSqlQuery q(qdb());
     if (q.exec("COMMIT"))
@@ -661,20 +678,19 @@ void Db::commit() {
         throw e;
     // Out of the transaction, so that the connection opens again.
     leave.now();
-    settleLostCommit(txid, pid);
+    settleLostCommit(txid);
 }
 
-void Db::settleLostCommit(const QVariant& txid, const QVariant& pid) {
+void Db::settleLostCommit(const QVariant& txid) {
     // A transaction that wrote nothing was given no id: there is nothing to be lost.
     if (txid.isNull())
         return;
     const DbError unknown(outcomeUnknownText(), "COMMIT", DbError::Kind::OutcomeUnknown, true);
     const DbError notSaved(kLostText, "COMMIT", DbError::Kind::ConnectionLost, true);
     // The server process that ran it may not have seen its connection go yet (a network that
-    // dropped leaves it waiting): it is ended then, so that the transaction is settled either
-    // way. Only that process with that transaction, not one that took its number since.
+    // dropped leaves it waiting): the new connection ends that session as it opens, and the
+    // transaction is settled either way. A process slow to go is given a few seconds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    bool endAsked = false;
     for (;;) {
         if (!isOpen() && !open())
             throw unknown;
@@ -694,14 +710,7 @@ void Db::settleLostCommit(const QVariant& txid, const QVariant& pid) {
             throw notSaved;
         if (std::chrono::steady_clock::now() >= deadline)
             throw unknown;
-        if (!std::exchange(endAsked, true)) {
-            QSqlQuery k(qdb());
-            k.prepare("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = :p "
-                      "AND backend_xid::text = :x");
-            k.bindValue(":p", pid);
-            k.bindValue(":x", QString::number(txid.toLongLong() & 0xffffffffLL));
-            k.exec();
-        }
+        endLeftSessions();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

@@ -52,8 +52,8 @@ public:
     // A value the database refused, by the field it was meant for (Reason::None otherwise):
     // the message names the field as the windows label it (field_labels.h).
     const RefusedValue& refused() const { return refused_; }
-    // The connection was lost under a call that only read (outside a transaction): nothing
-    // was to be saved, and nothing was read.
+    // The connection was lost under a call that only read (outside a transaction, or inside
+    // one that only reads, as a report's): nothing was to be saved, and nothing was read.
     bool readFailed() const { return readFailed_; }
     // The same error with another message (a rule saying what it means for its document).
     DbError withMessage(const QString& message) const;
@@ -112,6 +112,15 @@ inline QString outcomeUnknownText(const QString& what = {}, const QString& comma
 inline QString savedBeforeText(const QString& what) {
     return QStringLiteral("%1在连接断开前已经保存，没有重复保存").arg(what);
 }
+
+// A session on the server: its server process, and when the connection to it had opened, by
+// this program's clock. The process's number comes round again, but only once the process has
+// ended; a process of that number that started before the connection had opened is the one.
+struct ServerSession {
+    qint64 pid = 0;
+    std::chrono::steady_clock::time_point opened;
+    bool operator==(const ServerSession&) const = default;
+};
 
 // How many times a connection of this process has been opened so far: a connection that is
 // away stays away while this has not moved.
@@ -172,6 +181,11 @@ public:
     // connection of that number: once the number has changed, it is gone.
     quint64 connectionId() const { return isOpen() ? connectionId_ : 0; }
     QString lastOpenError() const { return openError_; }
+    // Ends now the server sessions that connections of this program to this server lost
+    // without ending them (a connection that was lost leaves its session there until the server
+    // notices that its client has gone); each open does it before anything else. Returns how
+    // many it ended, or -1 when the connection was lost under it (they are ended later).
+    int endLeftSessions();
     // Opens the connection when it is not open; throws DbError (ConnectionLost)
     // when it cannot, or when a transaction is open on the lost connection.
     // Once a reopen of a server that had been open waited out its whole
@@ -254,6 +268,10 @@ public:
     // bounded wait it is given.
     void setLockTimeout(int milliseconds);
 
+    // Test hook: notes the session of server process pid, on this connection's server, as left
+    // by a connection that had opened at `opened`.
+    void noteLeftSession(qint64 pid, std::chrono::steady_clock::time_point opened);
+
     // Test hooks: the n-th statement from now fails as a refusal of that
     // kind would (0 = off); the next n outermost commits fail with that
     // kind, after rolling back.
@@ -329,18 +347,37 @@ private:
     // The error of a failed statement, with its kind; marks the connection
     // lost (and the transaction failed) as the failure says.
     DbError failure(const QSqlError& e, const QString& sql);
-    // The lost connection's error for statement sql: a read outside a transaction says that
-    // nothing was read, anything else that nothing was saved.
+    // The lost connection's error for statement sql: a read outside a transaction, and any
+    // statement inside a transaction that only reads, says that nothing was read; anything else
+    // that nothing was saved.
     DbError lostError(const QString& sql) const;
+    // Whether statement sql, run now, only reads: outside a transaction by its text, inside one
+    // by the transaction's kind.
+    bool reads(const QString& sql) const;
     // ensureOpen() for statement sql: a read that finds no connection says it read nothing.
     void openFor(const QString& sql);
-    // After the answer to the COMMIT of transaction txid (of server process pid) was lost:
-    // returns when it stands, throws ConnectionLost when it does not, OutcomeUnknown when the
-    // server cannot tell.
-    void settleLostCommit(const QVariant& txid, const QVariant& pid);
+    // After the answer to the COMMIT of transaction txid was lost: returns when it stands, throws
+    // ConnectionLost when it does not, OutcomeUnknown when the server cannot tell.
+    void settleLostCommit(const QVariant& txid);
     void applyLockTimeout();
-    // Opens the outermost transaction with the statement given, or joins the open one.
-    void beginWith(const QString& statement);
+    // What the server is told at a connection's start (libpq's options): the settings every
+    // connection takes, at no round trip of their own.
+    QString serverOptions() const;
+    // On the server, right after a connection opened: learns the new session (session_) from
+    // the driver, and ends the sessions this program's lost connections left on that server, in
+    // one statement when there are any. False when the connection was lost under it
+    // (left_sessions.cpp).
+    bool startSession();
+    // The open connection's session is given up without the server having been told: noted,
+    // for the next connection to that server to end.
+    void leaveSession();
+    // The server, database and role of the connection, as left sessions are noted by.
+    QString serverKey() const;
+    // The connection is open and, on the server, libpq still holds it good.
+    bool healthy() const;
+    // Opens the outermost transaction with the statement given (reads: one that only reads), or
+    // joins the open one.
+    void beginWith(const QString& statement, bool reads);
     void closeHandle();
     bool openConnection(bool createFile);
     // Leaves the outermost transaction: the counts, the flags, and a lost
@@ -359,6 +396,7 @@ private:
     int depth_ = 0;
     bool rollbackOnly_ = false;
     bool lost_ = false;                      // the open transaction's connection is gone
+    bool readOnly_ = false;                  // the open transaction only reads
     bool statementFailed_ = false;           // a statement inside failed, not undone
     QList<QPair<QString, bool>> savepoints_; // name, statementFailed_ before it
     int lockTimeout_ = -1;                   // the test hook's wait of one statement, or none
@@ -380,6 +418,8 @@ private:
     QHash<QString, QList<ColumnInfo>> tableInfo_;
     // connectionId() of the connection last opened.
     quint64 connectionId_ = 0;
+    // The server session of the open connection, once known.
+    std::optional<ServerSession> session_;
     // The last reopen of a server that had been open waited out its timeout (ensureOpen).
     bool unanswered_ = false;
 };

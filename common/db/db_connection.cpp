@@ -32,6 +32,16 @@ constexpr int kConnectTimeoutSeconds = 5;
 // How long a server whose last reopen waited out that timeout is given to take a connection
 // before a statement says it is lost.
 constexpr int kAnswerMs = 1000;
+// A peer that stops answering, as over a network that drops its packets, is known lost within
+// seconds, on both ends of a server connection and whether it is idle or busy: probes after 2 s
+// of quiet, one a second, three unanswered end it; whatever was sent (a statement, a result, a
+// probe) unanswered for 5 s ends it too. Without them a read waits for as long as the system
+// retransmits, a quarter of an hour, and the server keeps a session whose client has gone, with
+// the rows its transaction locked, for the system's two hours.
+constexpr int kKeepaliveIdleS = 2;
+constexpr int kKeepaliveIntervalS = 1;
+constexpr int kKeepaliveCount = 3;
+constexpr int kUserTimeoutMs = 5000;
 
 // Whether an attempt to reach the server's port ends (taken or refused) within ms: over a
 // network that drops what is sent it waits without an answer.
@@ -141,14 +151,18 @@ bool Db::openConnection(bool createFile) {
         QString app =
             settings_.workstation.isEmpty() ? QStringLiteral("salon") : settings_.workstation;
         app.remove(QRegularExpression("[^A-Za-z0-9_.-]"));
-        // A server that stops answering, as over a network that drops its packets, is known
-        // lost within seconds, the connection idle or busy: probes after 2 s of quiet, one a
-        // second, and whatever was sent (a statement, a probe) unanswered for 5 s ends it.
-        // Without them a read waits for as long as the system retransmits, a quarter of an hour.
-        d.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=2;"
-                                           "keepalives_interval=1;keepalives_count=3;"
-                                           "tcp_user_timeout=5000;application_name=")
-                                .arg(kConnectTimeoutSeconds) +
+        // The driver puts these into libpq's connection string as they are, each ';' made a
+        // space: no value here holds a space, a quote, a backslash or a ';' but the options',
+        // quoted as libpq reads a value, whose own words are plain names and numbers.
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
+                                           "keepalives_interval=%3;keepalives_count=%4;"
+                                           "tcp_user_timeout=%5;options='%6';application_name=")
+                                .arg(kConnectTimeoutSeconds)
+                                .arg(kKeepaliveIdleS)
+                                .arg(kKeepaliveIntervalS)
+                                .arg(kKeepaliveCount)
+                                .arg(kUserTimeoutMs)
+                                .arg(serverOptions()) +
                             (app.isEmpty() ? QStringLiteral("salon") : app));
     }
     // The restore's lock file: held shared while this connection is open.
@@ -165,8 +179,14 @@ bool Db::openConnection(bool createFile) {
     unanswered_ = false;
     connectionId_ = ++g_connectionOpens;
     const StatementEnd end{*this};
-    QSqlQuery q(d);
+    if (!startSession()) {
+        // Lost as soon as it opened.
+        closeHandle();
+        openError_ = connectionLostText();
+        return false;
+    }
     if (settings_.engine == Engine::SQLite) {
+        QSqlQuery q(d);
         // A lock another connection holds is waited for by our own handler,
         // which the bounded wait and the lock-wait listener govern.
         installBusyHandler();
@@ -179,14 +199,23 @@ bool Db::openConnection(bool createFile) {
         // same pages from the file again for each of its statements).
         q.exec("PRAGMA cache_size=-65536");
         rememberSqliteFile(*this);
-    } else {
-        q.exec("SET client_min_messages TO warning");
-        // The stock views' estimated cost is far above the server's JIT threshold, and
-        // compiling them costs seconds per statement where running them costs milliseconds.
-        q.exec("SET jit = off");
     }
-    applyLockTimeout();
     return true;
+}
+
+QString Db::serverOptions() const {
+    // The stock views' estimated cost is far above the server's JIT threshold, and compiling
+    // them costs seconds per statement where running them costs milliseconds. The server's own
+    // keepalives end a session whose client has gone silent (the numbers above); every role may
+    // set them for its own sessions.
+    return QStringLiteral("-c client_min_messages=warning -c jit=off -c lock_timeout=%1 "
+                          "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 "
+                          "-c tcp_keepalives_count=%4 -c tcp_user_timeout=%5")
+        .arg(statementLockWait())
+        .arg(kKeepaliveIdleS)
+        .arg(kKeepaliveIntervalS)
+        .arg(kKeepaliveCount)
+        .arg(kUserTimeoutMs);
 }
 
 QString Db::openFailureText() const {
@@ -230,6 +259,11 @@ QString Db::openFailureText() const {
 }
 
 void Db::closeHandle() {
+    // A connection closed while it stands tells its server, which ends the session; one that was
+    // lost cannot, and leaves the session there.
+    if (session_ && !healthy())
+        leaveSession();
+    session_.reset();
     // Prepared statements belong to the connection they were prepared on.
     forgetStatements(*this);
     if (QSqlDatabase::contains(name_)) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/db/unit_of_work.h"
 #include "support/core/dropping_link.h"
 #include "support/core/test_env.h"
 
@@ -83,6 +84,54 @@ TEST_F(NetworkDrop, AnIdleConnectionIsKnownLostWithinTheBound) {
     const QVariant after = till->scalar("SELECT pg_backend_pid()");
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_NE(after, before);
+}
+
+// The network drops while a unit holds a row, its next statement on the way: the program learns
+// within the bound that nothing was saved, and the server, which hears nothing either, ends the
+// session on its own within the bound and lets go of the row while the network is still down
+// (the program cannot reach it to do so). Back, the next unit saves at once.
+TEST_F(NetworkDrop, TheServerLetsGoOfASilentClientsSessionWithinTheBound) {
+    db().insert("tbl_unit", {{"unitname", QStringLiteral("盒")}});
+    const QVariant left = till->scalar("SELECT pg_backend_pid()");
+    QElapsedTimer t;
+    try {
+        db::unitOfWork(*till, [&] {
+            till->exec("UPDATE tbl_unit SET unitname = unitname WHERE unitname = :u",
+                       {{"u", QStringLiteral("盒")}});
+            link->dropFor(0ms, kBound + 20s);
+            t.start();
+            till->insert("tbl_unit", {{"unitname", QStringLiteral("罐")}});
+        });
+        ADD_FAILURE() << "saved over a dropped network";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost);
+        EXPECT_EQ(e.message(), db::connectionLostText());
+    }
+    EXPECT_LE(t.elapsed(), std::chrono::milliseconds(kBound).count());
+    bool gone = false;
+    while (!gone && t.elapsed() < std::chrono::milliseconds(kBound).count()) {
+        gone = db().scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(:p AS integer)",
+                           {{"p", left}})
+                   .toInt() == 0;
+        if (!gone)
+            std::this_thread::sleep_for(200ms);
+    }
+    const qint64 took = t.elapsed();
+    EXPECT_TRUE(gone) << "the server still keeps the session after " << took << " ms";
+    // Still within the drop: only the server can have ended it.
+    EXPECT_LT(took, std::chrono::milliseconds(kBound + 20s).count());
+    {
+        db::Transaction lock(db());
+        EXPECT_NO_THROW(db().exec("SELECT unitname FROM tbl_unit WHERE unitname = '盒' FOR UPDATE "
+                                  "NOWAIT"));
+        lock.commit();
+    }
+    link->restore();
+    db::unitOfWork(*till, [&] { till->insert("tbl_unit", {{"unitname", QStringLiteral("罐")}}); });
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM tbl_unit WHERE unitname = :u",
+                          {{"u", QStringLiteral("罐")}})
+                  .toInt(),
+              1);
 }
 
 } // namespace

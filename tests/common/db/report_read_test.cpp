@@ -2,6 +2,9 @@
 // up (nothing), and how it joins, fails and ends.
 #include <QElapsedTimer>
 
+#include <functional>
+#include <optional>
+
 #include "common/db/report_read.h"
 #include "common/db/side_read.h"
 #include "common/db/unit_of_work.h"
@@ -132,6 +135,59 @@ TEST_F(ReportReadTest, OpensOnANewConnectionAfterTheServerEndedTheSession) {
     server.end(db());
     const db::ReportRead moment(db());
     EXPECT_EQ(units(db()), 1);
+}
+
+// The connection lost under a report's read, wherever in it, is a read that read nothing, never
+// a save that was not saved: the server gone before the read begins, under its first statement,
+// under the export of its moment, or under a statement of a kind no read outside a transaction
+// runs again.
+TEST_F(ReportReadTest, AConnectionLostUnderItIsAFailedRead) {
+    if (!onServer())
+        GTEST_SKIP() << "SQLite has no server to lose";
+    testing_support::ServerSessions server(programDir());
+    struct Case {
+        const char* name;
+        bool awayBefore; // the server away before the read begins, else ended inside it
+        std::function<void(db::Db&)> read;
+    };
+    const Case cases[] = {
+        {"away_before_it_begins", true, [](db::Db& d) { units(d); }},
+        {"under_its_first_statement", false, [](db::Db& d) { units(d); }},
+        {"under_the_export_of_its_moment", false, [](db::Db& d) { db::sharedMoment(d); }},
+        {"under_a_statement_that_reads_the_session", false,
+         [](db::Db& d) { d.scalar("SELECT txid_current_if_assigned()"); }},
+    };
+    for (const Case& c : cases) {
+        if (c.awayBefore)
+            server.away();
+        std::optional<db::DbError> error;
+        try {
+            const db::ReportRead moment(db());
+            if (!c.awayBefore)
+                server.end(db());
+            c.read(db());
+        } catch (const db::DbError& e) {
+            error = e;
+        }
+        server.back();
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->kind(), db::DbError::Kind::ConnectionLost) << c.name;
+        EXPECT_EQ(error->message(), db::readLostText()) << c.name;
+        EXPECT_TRUE(error->readFailed()) << c.name;
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+        EXPECT_EQ(units(db()), 1) << c.name;
+    }
+    // A write's transaction lost is still a write that was not saved.
+    try {
+        db::unitOfWork(db(), [&] {
+            server.end(db());
+            db().insert("tbl_unit", {{"unitname", QStringLiteral("盒")}});
+        });
+        ADD_FAILURE() << "saved on a connection the server ended";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), db::connectionLostText());
+        EXPECT_FALSE(e.readFailed());
+    }
 }
 
 } // namespace report_read_test

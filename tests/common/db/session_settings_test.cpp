@@ -17,7 +17,11 @@ QStringList sessionSettings(db::Db& d) {
             ? QStringList{"SELECT current_setting('jit')",
                           "SELECT current_setting('client_min_messages')",
                           "SELECT current_setting('lock_timeout')",
-                          "SELECT current_setting('application_name')"}
+                          "SELECT current_setting('application_name')",
+                          "SELECT current_setting('tcp_keepalives_idle')",
+                          "SELECT current_setting('tcp_keepalives_interval')",
+                          "SELECT current_setting('tcp_keepalives_count')",
+                          "SELECT current_setting('tcp_user_timeout')"}
             : QStringList{"PRAGMA journal_mode", "PRAGMA synchronous", "PRAGMA foreign_keys",
                           "PRAGMA cache_size", "SELECT 'a' LIKE 'A'"};
     QStringList out;

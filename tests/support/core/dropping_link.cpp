@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,21 @@ int connectToServer(const QString& host, int port) {
     return fd;
 }
 
+// A socket whose system discards every segment that arrives for it before TCP sees it (a socket
+// filter that keeps nothing): nothing is acknowledged and nothing is reset, as by a peer whose
+// network went away. Or takes them again.
+void setSilent(int fd, bool silent) {
+    if (silent) {
+        sock_filter keepNothing{BPF_RET | BPF_K, 0, 0, 0};
+        const sock_fprog program{1, &keepNothing};
+        // Refused only for a socket that is no socket: the test that needs the silence fails.
+        ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
+    } else {
+        const int none = 0;
+        ::setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, &none, sizeof none);
+    }
+}
+
 bool pass(int from, int to) {
     char buf[65536];
     const ssize_t n = ::recv(from, buf, sizeof buf, 0);
@@ -227,7 +244,21 @@ db::ConnectionSettings DroppingLink::through(db::ConnectionSettings settings) co
 }
 
 void DroppingLink::setFarSide(const char* state) {
+    const bool down = std::string_view(state) == "down";
+    // Silent before the far end goes down, so that no answer the server gives in between can pass.
+    if (down) {
+        const std::lock_guard lock(pipesMutex_);
+        silent_ = true;
+        for (const auto& p : pipes_)
+            setSilent(p.second, true);
+    }
     ip({"-n", namespace_, "link", "set", farSide_, state});
+    if (!down) {
+        const std::lock_guard lock(pipesMutex_);
+        silent_ = false;
+        for (const auto& p : pipes_)
+            setSilent(p.second, false);
+    }
 }
 
 void DroppingLink::drop() {
@@ -275,15 +306,25 @@ void DroppingLink::restore() {
 }
 
 void DroppingLink::forward() {
-    std::vector<std::pair<int, int>> pipes; // the program's end, the server's end
-    auto close = [](std::pair<int, int>& p) {
+    // Only this thread adds and closes connections; it holds the lock while it does, so that
+    // setFarSide() never meets a socket that is being closed.
+    auto close = [this](std::pair<int, int>& p) {
+        const std::lock_guard lock(pipesMutex_);
+        for (auto& q : pipes_)
+            if (q == p)
+                q = {-1, -1};
         ::close(p.first);
         ::close(p.second);
         p = {-1, -1};
     };
     while (!stop_) {
-        std::erase_if(pipes, [](const auto& p) { return p.first < 0; });
         std::vector<pollfd> fds{{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+        std::vector<std::pair<int, int>> pipes;
+        {
+            const std::lock_guard lock(pipesMutex_);
+            std::erase_if(pipes_, [](const auto& p) { return p.first < 0; });
+            pipes = pipes_;
+        }
         for (const auto& p : pipes) {
             fds.push_back({p.first, POLLIN, 0});
             fds.push_back({p.second, POLLIN, 0});
@@ -293,10 +334,14 @@ void DroppingLink::forward() {
         if (fds[1].revents & POLLIN) {
             const int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
             const int s = c >= 0 ? connectToServer(serverHost_, serverPort_) : -1;
-            if (s >= 0)
-                pipes.emplace_back(c, s);
-            else if (c >= 0)
+            if (s >= 0) {
+                const std::lock_guard lock(pipesMutex_);
+                if (silent_)
+                    setSilent(s, true);
+                pipes_.emplace_back(c, s);
+            } else if (c >= 0) {
                 ::close(c);
+            }
         }
         for (size_t i = 2; i + 1 < fds.size(); i += 2) {
             auto& p = pipes[(i - 2) / 2];
@@ -306,9 +351,13 @@ void DroppingLink::forward() {
                 close(p);
         }
     }
-    for (auto& p : pipes)
-        if (p.first >= 0)
-            close(p);
+    const std::lock_guard lock(pipesMutex_);
+    for (auto& p : pipes_)
+        if (p.first >= 0) {
+            ::close(p.first);
+            ::close(p.second);
+        }
+    pipes_.clear();
 }
 
 } // namespace testing_support

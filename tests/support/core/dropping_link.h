@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/db/settings.h"
 
@@ -17,8 +19,11 @@ namespace testing_support {
 
 // The program connects to an address inside a network namespace of the link's own, over a veth
 // pair; a plain forwarder listening there passes each connection on to the server. drop() sets
-// the far end of the pair down: whatever either side sends is lost and nothing is closed.
-// restore() sets it up again. Needs root (network namespaces) and the ip command (iproute2).
+// the far end of the pair down, and has the forwarder's own connections to the server discard
+// whatever the server sends them before their system can acknowledge it: whatever either side
+// sends is lost and nothing is closed, so that the server too meets a client gone silent, as a
+// till's Wi-Fi leaves it. restore() undoes both. Needs root (network namespaces) and the ip
+// command (iproute2).
 class DroppingLink {
 public:
     // Why this machine cannot make such a link, or empty when it can.
@@ -46,6 +51,7 @@ public:
 
 private:
     void forward();
+    // Sets the far end down and silences the server's side, or brings both back.
     void setFarSide(const char* state);
     void callOffWatch();
 
@@ -58,6 +64,11 @@ private:
     int wakeFd_[2] = {-1, -1};
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    // The forwarded connections: the program's end, the server's end. The forwarder changes
+    // them; setFarSide() silences the server's ends.
+    std::mutex pipesMutex_;
+    std::vector<std::pair<int, int>> pipes_;
+    bool silent_ = false;
     // dropFor()'s watch, and restore() calling it off.
     std::thread watch_;
     std::mutex watchMutex_;

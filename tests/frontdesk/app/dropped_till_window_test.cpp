@@ -183,7 +183,7 @@ TEST_F(DroppedTill, RestoreAtTheTillIsNotRefusedForItsOwnDeadSession) {
     throughRelay();
     const QVariant idle = tillSession();
     relay->dropBefore("SELECT current_schema()");
-    EXPECT_EQ(restoreAtTheTill(), QStringLiteral("恢复成功"))
+    EXPECT_TRUE(restoreAtTheTill().startsWith(QStringLiteral("恢复成功\n原数据保存在")))
         << messages_.texts().join('|').toStdString();
     EXPECT_TRUE(sessionGone(idle));
     EXPECT_EQ(relay->cuts(), 1);
@@ -246,7 +246,7 @@ TEST_P(DroppedTillLink, TheBillIsSavedOnceWhenTheLinkIsBack) {
     EXPECT_EQ(messages_.texts(), QStringList{kPrintQuestion});
     expectSavedOnce(bill);
     EXPECT_TRUE(locksAtOnce(bill));
-    EXPECT_EQ(restoreAtTheTill(), QStringLiteral("恢复成功"))
+    EXPECT_TRUE(restoreAtTheTill().startsWith(QStringLiteral("恢复成功\n原数据保存在")))
         << messages_.texts().join('|').toStdString();
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM tbl_salevou"), 0);
 }
